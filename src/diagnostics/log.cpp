@@ -1,0 +1,95 @@
+#include "diagnostics/log.h"
+
+#include "diagnostics/redact.h"
+#include "files.h"
+#include "paths.h"
+#include "time_stamp.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace diagnostics {
+namespace fs = std::filesystem;
+
+std::optional<fs::path> log_dir() {
+    if (const char* value = std::getenv("KORVANE_LOG_DIR"); value && files::is_utf8(value)) {
+        std::string_view text(value);
+        if (text.find_first_not_of(" \t\r\n\v\f") != std::string_view::npos) return fs::path(text);
+    }
+    auto data = paths::data_dir();
+    if (!data) return std::nullopt;
+    return *data / "logs";
+}
+
+void log(std::string_view message) {
+    auto folder = log_dir();
+    if (!folder) return;
+    files::make_private_dirs(*folder);
+    fs::path file = *folder / "app.log";
+    std::error_code ec;
+    if (auto size = fs::file_size(file, ec); !ec && size > log_rotate_bytes) {
+        fs::remove(*folder / "app.log.1", ec);
+        fs::rename(file, *folder / "app.log.1", ec);
+    }
+    std::string line = "[" + time_stamp::utc_now() + "] " + redact_secrets(message) + "\n";
+    files::write_private(file, line, /*append=*/true);
+}
+
+void append_status_history(std::string_view message) {
+    auto folder = log_dir();
+    if (!folder) return;
+    files::make_private_dirs(*folder);
+    fs::path file = *folder / "status_history.log";
+    auto now = time_stamp::Clock::now();
+
+    std::string kept;
+    if (auto text = files::read(file)) {
+        size_t start = 0;
+        while (start < text->size()) {
+            size_t end = text->find('\n', start);
+            std::string_view line(text->data() + start,
+                                  (end == std::string::npos ? text->size() : end) - start);
+            start = end == std::string::npos ? text->size() : end + 1;
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            if (line.empty() || line.front() != '[') continue;
+            size_t close = line.find(']');
+            if (close == std::string_view::npos) continue;
+            auto stamp = time_stamp::parse_utc(line.substr(1, close - 1));
+            if (!stamp) continue;
+            auto age = std::chrono::duration_cast<std::chrono::seconds>(now - *stamp).count();
+            if (age >= 3600) continue;
+            kept.append(line).push_back('\n');
+        }
+    }
+    kept += "[" + time_stamp::utc(now) + "] " + redact_secrets(message) + "\n";
+    files::write_private(file, kept);
+}
+
+std::string recent_log(std::size_t lines) {
+    auto folder = log_dir();
+    if (!folder || lines == 0) return {};
+    auto text = files::read(*folder / "app.log");
+    if (!text) return {};
+    std::vector<std::string_view> all;
+    std::string_view rest(*text);
+    while (!rest.empty()) {
+        size_t nl = rest.find('\n');
+        all.push_back(rest.substr(0, nl));
+        rest = nl == std::string_view::npos ? std::string_view{} : rest.substr(nl + 1);
+    }
+    std::string tail;
+    size_t first = all.size() > lines ? all.size() - lines : 0;
+    for (size_t i = first; i < all.size(); ++i) {
+        if (i != first) tail.push_back('\n');
+        tail.append(all[i]);
+    }
+    return redact(tail);
+}
+
+std::string read_redacted(const fs::path& file) {
+    auto text = files::read_text(file);
+    if (!text) return "<unreadable>";
+    return redact(*text);
+}
+
+}  // namespace diagnostics

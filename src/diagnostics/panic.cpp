@@ -1,0 +1,196 @@
+#include "diagnostics/panic.h"
+
+#include "build_info.h"
+#include "diagnostics/crash_reports.h"
+#include "diagnostics/log.h"
+#include "diagnostics/redact.h"
+#include "files.h"
+#include "time_stamp.h"
+
+#include <execinfo.h>
+#include <fmt/format.h>
+#include <signal.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <vector>
+
+extern char** environ;
+
+namespace diagnostics {
+namespace fs = std::filesystem;
+namespace {
+
+std::atomic<bool> g_restart_started{false};
+std::atomic<bool> g_hook_ran{false};
+constexpr int fatal_signals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+
+std::string capture_backtrace() {
+    void* frames[64];
+    int count = ::backtrace(frames, 64);
+    char** symbols = ::backtrace_symbols(frames, count);
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        out += fmt::format("{:4}: {}", i, symbols ? symbols[i] : "?");
+        if (i + 1 < count) out += '\n';
+    }
+    std::free(symbols);
+    return out;
+}
+
+std::optional<std::int64_t> read_attempt(std::string_view line) {
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.front()))) line.remove_prefix(1);
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.remove_suffix(1);
+    if (!line.empty() && line.front() == '+') line.remove_prefix(1);
+    if (line.empty() || line == "-") return std::nullopt;
+    std::int64_t value = 0;
+    auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), value);
+    if (ec != std::errc{} || end != line.data() + line.size()) return std::nullopt;
+    return value;
+}
+
+void start_new_instance() {
+    if (g_restart_started.exchange(true)) return;
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return;
+    std::string exe = self.string();
+    std::string flag(recovered_flag);
+    char* argv[] = {exe.data(), flag.data(), nullptr};
+    pid_t pid = 0;
+    ::posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ);
+}
+
+// Ends the process the way a fatal error does, without running this hook again.
+[[noreturn]] void end_process(int signal_number) {
+    ::signal(signal_number, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal_number);
+    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    ::raise(signal_number);
+    std::_Exit(128 + signal_number);
+}
+
+std::string describe_exception(std::exception_ptr error) {
+    if (!error) return "terminate called without an active exception";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (const std::string& s) {
+        return s;
+    } catch (const char* s) {
+        return s ? s : "<non-string panic payload>";
+    } catch (...) {
+    }
+    return "<non-string panic payload>";
+}
+
+[[noreturn]] void on_terminate() {
+    on_panic({describe_exception(std::current_exception()), "<unknown>:0:0"});
+}
+
+void on_fatal_signal(int signal_number, siginfo_t*, void*) {
+    // A second fault while the hook runs (or in it) must not loop.
+    if (g_hook_ran.load()) end_process(signal_number);
+    ::alarm(10);  // a hook stuck on a lock the fault left held still ends
+    const char* name = sigabbrev_np(signal_number);
+    on_panic({fmt::format("fatal signal SIG{} ({})", name ? name : "?", strsignal(signal_number)),
+              "<signal>:0:0"});
+}
+
+}  // namespace
+
+RestartDecision decide_restart(std::string_view attempts_text, std::int64_t now) {
+    std::vector<std::int64_t> counted;
+    while (!attempts_text.empty()) {
+        size_t nl = attempts_text.find('\n');
+        auto attempt = read_attempt(attempts_text.substr(0, nl));
+        attempts_text = nl == std::string_view::npos ? std::string_view{} : attempts_text.substr(nl + 1);
+        // Attempts far in the future (a clock that jumped back) no longer block restarts.
+        if (attempt && now - *attempt < restart_window_seconds &&
+            *attempt - now < restart_window_seconds)
+            counted.push_back(*attempt);
+    }
+    if (counted.size() >= static_cast<size_t>(restarts_per_window)) return {};
+    counted.push_back(now);
+    RestartDecision decision{.allowed = true};
+    for (auto attempt : counted) decision.new_attempts_text += fmt::format("{}\n", attempt);
+    return decision;
+}
+
+std::string version_line() {
+    return fmt::format("korvane v{} ({} {}, ndi-monitoring: {})", build_info::version,
+                       build_info::os_name, build_info::arch, build_info::ndi_monitoring);
+}
+
+std::string compose_crash_report(const PanicInfo& info, std::string_view crashed_stamp,
+                                 std::string_view backtrace, std::string_view recent_log) {
+    // The report is redacted before it is written, like every log line.
+    return fmt::format("{}\ncrashed {}\n\npanic: {}\nat: {}\n\nbacktrace:\n{}\n\nrecent log:\n{}\n",
+                       version_line(), crashed_stamp, redact_secrets(info.message), info.location,
+                       backtrace, recent_log);
+}
+
+std::string crash_report_name(std::string_view compact_stamp, long pid) {
+    return fmt::format("crash-{}-{}.txt", compact_stamp, pid);
+}
+
+void install_panic_hook() {
+    std::set_terminate(on_terminate);
+    static std::vector<char> alternate_stack(64 * 1024);
+    stack_t stack{};
+    stack.ss_sp = alternate_stack.data();
+    stack.ss_size = alternate_stack.size();
+    ::sigaltstack(&stack, nullptr);
+    struct sigaction action {};
+    action.sa_sigaction = on_fatal_signal;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    for (int sig : fatal_signals) ::sigaction(sig, &action, nullptr);
+}
+
+void on_panic(const PanicInfo& info) {
+    g_hook_ran = true;
+    auto folder = log_dir();
+    bool restart = false;
+    if (folder) {
+        files::make_private_dirs(*folder);
+        fs::path attempts = *folder / "restart-attempts.txt";
+        auto decision = decide_restart(files::read(attempts).value_or(""), time_stamp::unix_now());
+        if (decision.allowed) {
+            files::write_private(attempts, decision.new_attempts_text);
+            restart = true;
+        }
+
+        auto now = time_stamp::Clock::now();
+        std::string report = compose_crash_report(info, time_stamp::utc(now), capture_backtrace(),
+                                                  recent_log(120));
+        files::write_private(*folder / crash_report_name(time_stamp::compact(now), ::getpid()), report);
+
+        auto reports = crash_report_files(*folder);
+        std::error_code ec;
+        for (size_t i = 0; i + crash_reports_kept < reports.size(); ++i) fs::remove(reports[i], ec);
+
+        log(fmt::format("PANIC: {} at {}", info.message, info.location));
+    }
+    if (restart) start_new_instance();
+
+    // The previous hook's job: say it on standard error.
+    std::string line = fmt::format("korvane panicked at {}:\n{}\n", info.location, redact_secrets(info.message));
+    [[maybe_unused]] auto written = ::write(STDERR_FILENO, line.data(), line.size());
+    end_process(SIGABRT);
+}
+
+void panic(std::string_view message, std::source_location where) {
+    on_panic({std::string(message),
+              fmt::format("{}:{}:{}", where.file_name(), where.line(), where.column())});
+}
+
+}  // namespace diagnostics

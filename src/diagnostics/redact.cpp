@@ -1,0 +1,193 @@
+#include "diagnostics/redact.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace diagnostics {
+namespace {
+
+constexpr std::array secret_keys{
+    std::string_view{"authorization"}, std::string_view{"access_token"},
+    std::string_view{"client_secret"}, std::string_view{"api_key"},
+    std::string_view{"password"},      std::string_view{"passwd"},
+    std::string_view{"apikey"},        std::string_view{"secret"},
+    std::string_view{"token"},         std::string_view{"auth"},
+    std::string_view{"api"},           std::string_view{"key"},
+    std::string_view{"pwd"},           std::string_view{"kvn"},
+    std::string_view{"streamkey"},
+};
+
+bool is_value_stop(char c) {
+    switch (c) {
+        case ' ': case '"': case '\'': case ',': case '&': case ')': case ']': case '}':
+        case '\n': case '\r':
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool is_user_stop(char c) {
+    switch (c) {
+        case '\n': case ' ': case '"': case '\'': case ')': case ',': case '/': case ':':
+        case '\\': case ']':
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Whether the character that ends just before `pos` is a letter or digit. Non-ASCII letters
+// count as letters, so a key glued to "é" is not a key either.
+bool alnum_before(std::string_view text, size_t pos) {
+    if (pos == 0) return false;
+    size_t start = pos - 1;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+    auto lead = static_cast<unsigned char>(text[start]);
+    if (lead < 0x80) return std::isalnum(lead) != 0;
+    // Multi-byte: decode and treat everything but the Latin-1 and general punctuation blocks
+    // and the spaces as a letter or digit.
+    char32_t cp = 0;
+    int extra = (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : 3;
+    cp = lead & (0x3F >> extra);
+    for (int k = 1; k <= extra && start + k < pos; ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(text[start + k]) & 0x3F);
+    bool punctuation = (cp >= 0x80 && cp <= 0xBF) || cp == 0xD7 || cp == 0xF7 ||
+                       (cp >= 0x2000 && cp <= 0x206F) || cp == 0x3000 || cp == 0xFEFF;
+    return !punctuation;
+}
+
+char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool matches_at(std::string_view text, size_t pos, std::string_view key) {
+    if (pos + key.size() > text.size()) return false;
+    for (size_t i = 0; i < key.size(); ++i)
+        if (ascii_lower(text[pos + i]) != key[i]) return false;
+    return true;
+}
+
+// Where the separator of a key occurrence at `pos` stands, when the occurrence counts: the
+// key is not glued to a letter or digit before it, and after it (past a closing quote that
+// matches an opening one, then blanks) comes "=" or ":".
+std::optional<size_t> separator_after_key(std::string_view text, size_t pos, size_t key_len) {
+    if (alnum_before(text, pos)) return std::nullopt;
+    size_t i = pos + key_len;
+    if (pos > 0 && (text[pos - 1] == '"' || text[pos - 1] == '\'') && i < text.size() &&
+        text[i] == text[pos - 1])
+        ++i;
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i < text.size() && (text[i] == '=' || text[i] == ':')) return i;
+    return std::nullopt;
+}
+
+struct Candidate {
+    size_t start;
+    size_t separator;
+};
+
+std::optional<Candidate> first_key(std::string_view text, size_t from) {
+    std::optional<Candidate> best;
+    for (std::string_view key : secret_keys) {
+        for (size_t pos = from; pos + key.size() <= text.size(); ++pos) {
+            if (best && pos >= best->start) break;
+            if (!matches_at(text, pos, key)) continue;
+            if (auto sep = separator_after_key(text, pos, key.size())) {
+                best = Candidate{pos, *sep};
+                break;
+            }
+        }
+    }
+    return best;
+}
+
+// The end of a value that starts at `pos`. A quoted value runs to its closing quote (escapes
+// skipped), so JSON strings are masked whole; a bare value runs to the first stop character.
+// Returns the masked range [begin, end).
+std::pair<size_t, size_t> value_range(std::string_view text, size_t pos) {
+    if (pos < text.size() && (text[pos] == '"' || text[pos] == '\'')) {
+        char quote = text[pos];
+        size_t i = pos + 1;
+        while (i < text.size() && text[i] != quote && text[i] != '\n') {
+            if (text[i] == '\\' && i + 1 < text.size()) ++i;
+            ++i;
+        }
+        return {pos + 1, std::min(i, text.size())};
+    }
+    if (pos < text.size() && (text[pos] == '{' || text[pos] == '[')) return {pos, pos};
+    size_t end = pos;
+    while (end < text.size() && !is_value_stop(text[end])) ++end;
+    return {pos, end};
+}
+
+}  // namespace
+
+std::string redact_after_marker(std::string_view text, std::string_view marker) {
+    std::string out;
+    out.reserve(text.size());
+    size_t cursor = 0;
+    while (true) {
+        size_t pos = text.find(marker, cursor);
+        if (pos == std::string_view::npos || marker.empty()) {
+            out.append(text.substr(cursor));
+            return out;
+        }
+        size_t after = pos + marker.size();
+        out.append(text.substr(cursor, after - cursor));
+        if (alnum_before(text, pos)) {
+            cursor = after;
+            continue;
+        }
+        size_t end = after;
+        while (end < text.size() && !is_value_stop(text[end])) ++end;
+        if (end > after) out.append(redacted_text);
+        cursor = end;
+    }
+}
+
+std::string redact_key_values(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t cursor = 0;
+    while (auto found = first_key(text, cursor)) {
+        size_t value = found->separator + 1;
+        while (value < text.size() && text[value] == ' ') ++value;
+        out.append(text.substr(cursor, value - cursor));
+        auto [begin, end] = value_range(text, value);
+        out.append(text.substr(value, begin - value));
+        if (end > begin) out.append(redacted_text);
+        cursor = end;
+    }
+    out.append(text.substr(cursor));
+    return out;
+}
+
+std::string redact_secrets(std::string_view text) {
+    std::string step = redact_after_marker(text, "Bearer ");
+    step = redact_after_marker(step, inference_token_prefix);
+    return redact_key_values(step);
+}
+
+std::string redact(std::string_view text) {
+    std::string current(text);
+    for (std::string_view prefix : {std::string_view{"/Users/"}, std::string_view{"/home/"},
+                                    std::string_view{"C:\\Users\\"}, std::string_view{"c:\\users\\"}}) {
+        std::string out;
+        size_t cursor = 0;
+        while (true) {
+            size_t pos = current.find(prefix, cursor);
+            if (pos == std::string::npos) break;
+            size_t name = pos + prefix.size();
+            size_t end = name;
+            while (end < current.size() && !is_user_stop(current[end])) ++end;
+            out.append(current, cursor, name - cursor);
+            if (end > name) out.append(user_text);
+            cursor = end;
+        }
+        out.append(current, cursor);
+        current = std::move(out);
+    }
+    return redact_secrets(current);
+}
+
+}  // namespace diagnostics

@@ -1,0 +1,167 @@
+#include "process/child_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace process {
+namespace {
+
+std::vector<std::string> child_environment(const SpawnOptions& options) {
+    std::map<std::string, std::string> merged;
+    for (char** e = environ; e && *e; ++e) {
+        std::string entry(*e);
+        auto eq = entry.find('=');
+        if (eq != std::string::npos) merged[entry.substr(0, eq)] = entry.substr(eq + 1);
+    }
+    for (const auto& [name, value] : options.env) {
+        if (value) merged[name] = *value;
+        else merged.erase(name);
+    }
+    std::vector<std::string> out;
+    for (const auto& [name, value] : merged) out.push_back(name + "=" + value);
+    return out;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+    std::vector<char*> out;
+    for (auto& s : strings) out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+}  // namespace
+
+korvane::Result<pid_t> spawn(const SpawnOptions& options) {
+    if (options.argv.empty()) return korvane::fail("no program to start");
+    std::vector<std::string> argv_strings = options.argv;
+    std::vector<std::string> env_strings = child_environment(options);
+    std::vector<char*> argv = pointers(argv_strings);
+    std::vector<char*> envp = pointers(env_strings);
+    std::string dir = options.working_dir ? options.working_dir->string() : std::string();
+
+    // A pipe that closes on exec tells the parent whether exec succeeded.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) return korvane::fail(std::strerror(errno));
+    pid_t parent = ::getpid();
+    pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(report[0]);
+        ::close(report[1]);
+        return korvane::fail(std::strerror(errno));
+    }
+    if (pid == 0) {
+        if (options.parent_death_signal) {
+            ::prctl(PR_SET_PDEATHSIG, *options.parent_death_signal);
+            if (::getppid() != parent) ::_exit(127);
+        }
+        ::setpgid(0, 0);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        if (options.quiet) {
+            int null_fd = ::open("/dev/null", O_RDWR);
+            ::dup2(null_fd, STDOUT_FILENO);
+            ::dup2(null_fd, STDERR_FILENO);
+        }
+        if (!dir.empty() && ::chdir(dir.c_str()) != 0) {
+            int err = errno;
+            [[maybe_unused]] auto n = ::write(report[1], &err, sizeof err);
+            ::_exit(127);
+        }
+        long max_fd = ::sysconf(_SC_OPEN_MAX);
+        for (int fd = 3; fd < (max_fd > 0 ? max_fd : 1024) && fd < 4096; ++fd)
+            if (fd != report[1] && fd != options.pass_fd) ::close(fd);
+        if (options.pass_fd >= 0) ::fcntl(options.pass_fd, F_SETFD, 0);
+        ::execve(argv[0], argv.data(), envp.data());
+        if (errno == ENOENT && std::strchr(argv[0], '/') == nullptr) ::execvpe(argv[0], argv.data(), envp.data());
+        int err = errno;
+        [[maybe_unused]] auto n = ::write(report[1], &err, sizeof err);
+        ::_exit(127);
+    }
+    ::close(report[1]);
+    int child_errno = 0;
+    ssize_t got;
+    do got = ::read(report[0], &child_errno, sizeof child_errno);
+    while (got < 0 && errno == EINTR);
+    ::close(report[0]);
+    if (got == sizeof child_errno) {
+        ::waitpid(pid, nullptr, 0);
+        return korvane::fail(options.argv[0] + ": " + std::strerror(child_errno));
+    }
+    return pid;
+}
+
+std::optional<int> wait_for(pid_t pid, std::chrono::milliseconds limit) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (true) {
+        int status = 0;
+        pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) return status;
+        if (done < 0 && errno == ECHILD) return 0;
+        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+std::optional<int> stop(pid_t pid, int signal, std::chrono::milliseconds grace) {
+    ::kill(pid, signal);
+    if (auto status = wait_for(pid, grace)) return status;
+    ::kill(pid, SIGKILL);
+    return wait_for(pid, std::chrono::seconds(5));
+}
+
+bool is_running(pid_t pid) {
+    if (::kill(pid, 0) != 0) return false;
+    int status = 0;
+    return ::waitpid(pid, &status, WNOHANG) == 0;
+}
+
+korvane::Result<std::string> capture_output(const std::vector<std::string>& argv,
+                                            std::chrono::milliseconds limit) {
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return korvane::fail(std::strerror(errno));
+    // The child writes its standard output into the pipe.
+    pid_t pid = ::fork();
+    if (pid < 0) return korvane::fail(std::strerror(errno));
+    if (pid == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        int null_fd = ::open("/dev/null", O_RDWR);
+        ::dup2(null_fd, STDIN_FILENO);
+        std::vector<std::string> strings = argv;
+        std::vector<char*> args = pointers(strings);
+        ::execvp(args[0], args.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    std::string text;
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    char buffer[4096];
+    while (true) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd p{out[0], POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+        ssize_t n = ::read(out[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(out[0]);
+    if (!wait_for(pid, std::chrono::milliseconds(100))) {
+        ::kill(pid, SIGKILL);
+        wait_for(pid, std::chrono::seconds(2));
+        return korvane::fail(argv[0] + " did not finish in time");
+    }
+    return text;
+}
+
+}  // namespace process

@@ -1,0 +1,23 @@
+#pragma once
+// The font set installed at start: a proportional text face with a symbol and emoji face
+// merged in as fallback, loaded once per text style size.
+#include <imgui.h>
+
+namespace fonts {
+
+enum class TextStyle { Small, Body, Button, Heading, Monospace };
+
+// Point sizes of the text styles. Monospace uses the proportional face, like the others.
+float style_size(TextStyle style);
+
+// Builds every text style's font into the current ImGui context's atlas. Missing font files
+// fall back to ImGui's built-in face, so the program still starts.
+void install_font_definitions();
+
+// The font of a text style (the default font before install_font_definitions ran).
+ImFont* font(TextStyle style);
+
+// The glyph ranges loaded: Latin, punctuation, arrows, symbols, dingbats and emoji.
+const ImWchar* glyph_ranges();
+
+}  // namespace fonts

@@ -1,0 +1,137 @@
+#include "window_shell.h"
+
+#include "diagnostics/log.h"
+#include "diagnostics/panic.h"
+#include "ui/fonts.h"
+#include "ui/theme.h"
+
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3.h>
+#include <GLFW/glfw3native.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <imgui_impl_glfw.h>
+#include <imgui_impl_opengl3.h>
+#include <stb_image.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+extern const unsigned char app_icon_png[];
+extern const std::size_t app_icon_png_size;
+
+namespace window_shell {
+namespace {
+
+// Asks the window manager for the dark variant of its decorations.
+void prefer_dark_decorations(GLFWwindow* window) {
+    Display* display = glfwGetX11Display();
+    Window handle = glfwGetX11Window(window);
+    if (!display || !handle) return;
+    Atom variant = XInternAtom(display, "_GTK_THEME_VARIANT", False);
+    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const char dark[] = "dark";
+    XChangeProperty(display, handle, variant, utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(dark), 4);
+    XFlush(display);
+}
+
+}  // namespace
+
+Icon decode_app_icon() {
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load_from_memory(app_icon_png, static_cast<int>(app_icon_png_size),
+                                                  &width, &height, &channels, 4);
+    if (!pixels) diagnostics::panic("bundled app icon PNG must decode");
+    Icon icon{width, height, std::vector<std::uint8_t>(pixels, pixels + width * height * 4)};
+    stbi_image_free(pixels);
+    return icon;
+}
+
+int run(const Options& options, const Creator& creator) {
+    glfwSetErrorCallback([](int code, const char* text) {
+        diagnostics::log(std::string("window: GLFW error: ") + (text ? text : "?"));
+        std::fprintf(stderr, "GLFW error %d: %s\n", code, text ? text : "?");
+    });
+    if (!glfwInit()) {
+        std::fprintf(stderr, "Korvane: the window system could not be started\n");
+        return 1;
+    }
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHintString(GLFW_X11_CLASS_NAME, std::string(window_options::app_name).c_str());
+    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, std::string(window_options::app_name).c_str());
+    int width = static_cast<int>(std::lround(std::max(options.inner_size.width, options.minimum_size.width)));
+    int height = static_cast<int>(std::lround(std::max(options.inner_size.height, options.minimum_size.height)));
+    GLFWwindow* window = glfwCreateWindow(width, height, std::string(window_options::title).c_str(),
+                                          nullptr, nullptr);
+    if (!window) {
+        std::fprintf(stderr, "Korvane: the main window could not be created\n");
+        glfwTerminate();
+        return 1;
+    }
+    glfwSetWindowSizeLimits(window, static_cast<int>(options.minimum_size.width),
+                            static_cast<int>(options.minimum_size.height), GLFW_DONT_CARE, GLFW_DONT_CARE);
+    if (!options.icon.rgba.empty()) {
+        GLFWimage image{options.icon.width, options.icon.height,
+                        const_cast<unsigned char*>(options.icon.rgba.data())};
+        glfwSetWindowIcon(window, 1, &image);
+    }
+    glfwMakeContextCurrent(window);
+    glfwSwapInterval(1);
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;
+    ImGui_ImplGlfw_InitForOpenGL(window, true);
+    ImGui_ImplOpenGL3_Init("#version 330");
+
+    // The creator's order matters: fonts, the dark palette, then the text sizes on that style.
+    fonts::install_font_definitions();
+    theme::apply_dark_theme();
+    prefer_dark_decorations(window);
+    std::unique_ptr<ShellApp> app = creator();
+
+    bool closed = false;
+    while (!closed) {
+        auto repaint = app->repaint_after();
+        if (repaint) glfwWaitEventsTimeout(std::chrono::duration<double>(*repaint).count());
+        else glfwWaitEventsTimeout(0.5);  // still wakes now and then for background results
+
+        // Ctrl+Q asks to close the way the window's close button does.
+        if (glfwGetKey(window, GLFW_KEY_Q) == GLFW_PRESS &&
+            (glfwGetKey(window, GLFW_KEY_LEFT_CONTROL) == GLFW_PRESS ||
+             glfwGetKey(window, GLFW_KEY_RIGHT_CONTROL) == GLFW_PRESS))
+            glfwSetWindowShouldClose(window, GLFW_TRUE);
+        if (glfwWindowShouldClose(window)) {
+            if (app->on_close_requested()) closed = true;
+            else glfwSetWindowShouldClose(window, GLFW_FALSE);
+        }
+
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplGlfw_NewFrame();
+        ImGui::NewFrame();
+        app->update();
+        ImGui::Render();
+        int fb_width = 0, fb_height = 0;
+        glfwGetFramebufferSize(window, &fb_width, &fb_height);
+        glViewport(0, 0, fb_width, fb_height);
+        ImVec4 clear = app->clear_color();
+        glClearColor(clear.x, clear.y, clear.z, clear.w);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        glfwSwapBuffers(window);
+    }
+    app->on_exit();
+    app.reset();
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplGlfw_Shutdown();
+    ImGui::DestroyContext();
+    glfwDestroyWindow(window);
+    glfwTerminate();
+    return 0;
+}
+
+}  // namespace window_shell

@@ -1,0 +1,65 @@
+// The real main window under Xvfb: size from KORVANE_WINDOW_SIZE, title, first log line, theme.
+#include "process/child_process.h"
+#include "support/obs_instance.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stb_image.h>
+
+#include <regex>
+#include <thread>
+
+using namespace test_support;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string run(const std::vector<std::string>& argv, const std::string& display) {
+    ScopedEnv env("DISPLAY", display);
+    return process::capture_output(argv).value_or("");
+}
+
+}  // namespace
+
+TEST(MainWindow, OpensAtTheRequestedSizeWithTheDarkTheme) {
+    Xvfb xvfb;
+    TempDir home;
+    auto pid = process::spawn({.argv = {KORVANE_BINARY_DIR "/Korvane"},
+                               .env = {{"DISPLAY", xvfb.display()},
+                                       {"HOME", home.path().string()},
+                                       {"XDG_DATA_HOME", (home / "data").string()},
+                                       {"KORVANE_LOG_DIR", (home / "logs").string()},
+                                       {"KORVANE_WINDOW_SIZE", " 1280 X 720 "},
+                                       {"LIBGL_ALWAYS_SOFTWARE", "1"}},
+                               .parent_death_signal = SIGKILL,
+                               .quiet = true});
+    ASSERT_TRUE(pid) << pid.error();
+
+    std::string info;
+    auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        info = run({"xwininfo", "-name", "Korvane 1.1.17"}, xvfb.display());
+        if (info.find("Width:") != std::string::npos) break;
+        std::this_thread::sleep_for(200ms);
+    }
+    EXPECT_NE(info.find("Width: 1280"), std::string::npos) << info;
+    EXPECT_NE(info.find("Height: 720"), std::string::npos) << info;
+
+    std::this_thread::sleep_for(1500ms);  // a few frames
+    std::string shot = KORVANE_BINARY_DIR "/main-window.png";
+    run({"import", "-window", "root", "-crop", "1280x720+0+0", shot}, xvfb.display());
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(shot.c_str(), &w, &h, &n, 3);
+    ASSERT_NE(pixels, nullptr) << "no screenshot at " << shot;
+    // Far from any text: the Mocha base colour #1e1e2e.
+    const unsigned char* p = pixels + (600 * w + 1000) * 3;
+    EXPECT_NEAR(p[0], 0x1e, 2);
+    EXPECT_NEAR(p[1], 0x1e, 2);
+    EXPECT_NEAR(p[2], 0x2e, 2);
+    stbi_image_free(pixels);
+
+    process::stop(*pid, SIGTERM, 5s);
+    std::string log = read_file(home / "logs/app.log");
+    EXPECT_TRUE(std::regex_search(log, std::regex(R"(^\[[^\]]+\] --- session start: korvane v1\.1\.17 ---\n)"))) << log;
+}

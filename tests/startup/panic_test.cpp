@@ -1,0 +1,119 @@
+#include "diagnostics/crash_reports.h"
+#include "diagnostics/panic.h"
+#include "process/child_process.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <thread>
+
+using namespace test_support;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+TEST(RestartRule, AllowsThreeRestartsAMinute) {
+    std::string attempts;
+    // Crashes at 0, 10 and 20 seconds restart; the fourth at 30 does not and leaves the file.
+    for (int t : {0, 10, 20}) {
+        auto decision = diagnostics::decide_restart(attempts, 1000 + t);
+        ASSERT_TRUE(decision.allowed) << t;
+        attempts = decision.new_attempts_text;
+    }
+    EXPECT_EQ(attempts, "1000\n1010\n1020\n");
+    EXPECT_FALSE(diagnostics::decide_restart(attempts, 1030).allowed);
+    // 90 seconds after the third, only the new attempt remains.
+    auto later = diagnostics::decide_restart(attempts, 1110);
+    EXPECT_TRUE(later.allowed);
+    EXPECT_EQ(later.new_attempts_text, "1110\n");
+}
+
+TEST(RestartRule, DropsLinesThatDoNotReadAndIgnoresTheFarFuture) {
+    auto decision = diagnostics::decide_restart(" +995 \nnot a number\n\n-\n99999\n", 1000);
+    ASSERT_TRUE(decision.allowed);
+    EXPECT_EQ(decision.new_attempts_text, "995\n1000\n");
+}
+
+TEST(CrashReport, ComposesTheDocumentedLayoutWithTheMessageRedacted) {
+    std::string text = diagnostics::compose_crash_report({"boom password=x", "src/a.cpp:10:5"},
+                                                         "2025-03-07 14:05:09Z", "frame 0", "[t] line");
+    EXPECT_EQ(text, diagnostics::version_line() +
+                        "\ncrashed 2025-03-07 14:05:09Z\n\npanic: boom password=<redacted>\nat: src/a.cpp:10:5\n\n"
+                        "backtrace:\nframe 0\n\nrecent log:\n[t] line\n");
+    EXPECT_EQ(diagnostics::crash_report_name("20250307-140509", 4312), "crash-20250307-140509-4312.txt");
+}
+
+TEST(CrashReports, ListsOnlyCrashTextFilesAndSummarisesTheNewest) {
+    TempDir dir;
+    ScopedEnv env("KORVANE_LOG_DIR", dir.path().string());
+    EXPECT_FALSE(diagnostics::latest_crash());
+    EXPECT_EQ(diagnostics::crash_report_count(), 0u);
+    write_file(dir / "crash-20250101-000000-1.txt", "panic: old\nat: a:1:1\n");
+    write_file(dir / "crash-20250102-000000-2.txt", "x\npanic: new token=abc\nat: b:2:3\npanic: second\n");
+    write_file(dir / "crash-20250103-000000-3.log", "not listed");
+    write_file(dir / "crash-.txt", "listed");
+    EXPECT_EQ(diagnostics::crash_report_count(), 3u);
+    auto last = diagnostics::latest_crash();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->message, "new token=<redacted>");
+    EXPECT_EQ(last->location, "b:2:3");
+    auto shared = diagnostics::crash_reports(2);
+    ASSERT_EQ(shared.size(), 2u);
+    EXPECT_EQ(shared[0].file_name, "crash-20250102-000000-2.txt");
+}
+
+// The real hook, in a real process: korvane-dev raises a fault and the hook restarts it.
+class PanicHook : public testing::TestWithParam<std::string> {};
+
+TEST_P(PanicHook, WritesAReportAndStartsANewInstanceThatRecovers) {
+    TempDir dir;
+    ScopedEnv env("KORVANE_LOG_DIR", dir.path().string());
+    std::vector<std::string> argv = {KORVANE_BINARY_DIR "/korvane-dev", "panic"};
+    if (!GetParam().empty()) argv.push_back(GetParam());
+    auto pid = process::spawn({.argv = argv, .quiet = true});
+    ASSERT_TRUE(pid) << pid.error();
+    auto status = process::wait_for(*pid, 30s);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFSIGNALED(*status)) << "the failing process must end";
+
+    // The new instance logs that it started after the crash.
+    auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (read_file(dir / "app.log").find("started again after a crash") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(50ms);
+    std::string log = read_file(dir / "app.log");
+    EXPECT_NE(log.find("PANIC: "), std::string::npos) << log;
+    EXPECT_NE(log.find("started again after a crash"), std::string::npos) << log;
+
+    auto reports = diagnostics::crash_report_files(dir.path());
+    ASSERT_EQ(reports.size(), 1u);
+    std::string report = read_file(reports[0]);
+    EXPECT_TRUE(report.starts_with(diagnostics::version_line() + "\ncrashed ")) << report;
+    EXPECT_NE(report.find("\nbacktrace:\n"), std::string::npos);
+    struct stat st{};
+    ASSERT_EQ(::stat(reports[0].c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << "one restart only:\n" << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, PanicHook, testing::Values("", "--thread", "--signal"));
+
+TEST(PanicHookRule, TheFourthCrashInAMinuteDoesNotRestartAndOnlyFiveReportsStay) {
+    TempDir dir;
+    ScopedEnv env("KORVANE_LOG_DIR", dir.path().string());
+    for (int i = 0; i < 7; ++i) write_file(dir / ("crash-20000101-00000" + std::to_string(i) + "-1.txt"), "old");
+    auto now = std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
+                                  std::chrono::system_clock::now().time_since_epoch()).count());
+    write_file(dir / "restart-attempts.txt", now + "\n" + now + "\n" + now + "\n");
+    auto pid = process::spawn({.argv = {KORVANE_BINARY_DIR "/korvane-dev", "panic"}, .quiet = true});
+    ASSERT_TRUE(pid);
+    ASSERT_TRUE(process::wait_for(*pid, 30s));
+    std::this_thread::sleep_for(500ms);
+    std::string log = read_file(dir / "app.log");
+    EXPECT_EQ(log.find("started again"), std::string::npos);
+    EXPECT_EQ(read_file(dir / "restart-attempts.txt"), now + "\n" + now + "\n" + now + "\n");
+    auto reports = diagnostics::crash_report_files(dir.path());
+    ASSERT_EQ(reports.size(), 5u);
+    EXPECT_NE(read_file(reports.back()), "old");  // the new report is among the kept five
+}

@@ -1,0 +1,51 @@
+#include "diagnostics/redact.h"
+
+#include <gtest/gtest.h>
+
+using diagnostics::redact;
+using diagnostics::redact_secrets;
+
+struct RedactCase {
+    const char* input;
+    const char* expected;
+};
+
+class RedactSecrets : public testing::TestWithParam<RedactCase> {};
+
+TEST_P(RedactSecrets, MasksOnlySecretValues) {
+    EXPECT_EQ(redact_secrets(GetParam().input), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RedactSecrets,
+    testing::Values(
+        RedactCase{"nothing secret here", "nothing secret here"},
+        RedactCase{"PASSWORD=hunter2 next", "PASSWORD=<redacted> next"},
+        // Glued to a letter: not a key. After _ . - or a blank: a key.
+        RedactCase{"mytoken=abc", "mytoken=abc"},
+        RedactCase{"stream_key=abc x.key=def y-key=ghi", "stream_key=<redacted> x.key=<redacted> y-key=<redacted>"},
+        // Blanks around the separator are kept.
+        RedactCase{"token  :  abc,rest", "token  :  <redacted>,rest"},
+        RedactCase{"Authorization: Bearer abc.def", "Authorization: <redacted> <redacted>"},
+        RedactCase{"pwd=a&pwd=b&kvn=c", "pwd=<redacted>&pwd=<redacted>&kvn=<redacted>"},
+        RedactCase{"token=", "token="},
+        RedactCase{"use hf_abcdef123 now", "use hf_<redacted> now"},
+        // JSON keys and quoted values are masked too (obs-websocket traffic, stream settings).
+        RedactCase{R"({"password":"x y","user":"bob"})", R"({"password":"<redacted>","user":"bob"})"},
+        RedactCase{R"({"key": "live_abc\"def", "server": "rtmp://a"})",
+                   R"({"key": "<redacted>", "server": "rtmp://a"})"},
+        RedactCase{R"({"streamKey":"abcd"})", R"({"streamKey":"<redacted>"})"},
+        RedactCase{R"(secret='quoted value')", R"(secret='<redacted>')"},
+        // A structured value is left for its own keys.
+        RedactCase{R"({"auth":{"token":"t"}})", R"({"auth":{"token":"<redacted>"}})"}));
+
+TEST(Redact, ReplacesUserNamesOfHomeFolders) {
+    EXPECT_EQ(redact("/Users/alice/Movies/a.mp4 and /home/bob/x"), "/Users/<user>/Movies/a.mp4 and /home/<user>/x");
+    EXPECT_EQ(redact(R"(C:\Users\carol\file)"), R"(C:\Users\<user>\file)");
+    EXPECT_EQ(redact("/Users/ and /Users//x"), "/Users/ and /Users//x");
+    EXPECT_EQ(redact("/home/dave password=x"), "/home/<user> password=<redacted>");
+}
+
+TEST(Redact, BearerMarkerGluedToAWordIsLeftAlone) {
+    EXPECT_EQ(diagnostics::redact_after_marker("xBearer abc Bearer def", "Bearer "), "xBearer abc Bearer <redacted>");
+}

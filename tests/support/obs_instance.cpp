@@ -1,0 +1,133 @@
+#include "support/obs_instance.h"
+
+#include "process/child_process.h"
+#include "support/temp_dir.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+namespace test_support {
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+int free_loopback_port() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    int port = ntohs(addr.sin_port);
+    ::close(fd);
+    return port;
+}
+
+bool port_answers(int port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    return ok;
+}
+
+Xvfb::Xvfb() {
+    // Xvfb picks a free display itself and writes its number to the descriptor we pass.
+    int pipe_fds[2];
+    if (::pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
+    auto pid = process::spawn({.argv = {"/usr/bin/Xvfb", "-displayfd", std::to_string(pipe_fds[1]),
+                                        "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset"},
+                               .parent_death_signal = SIGKILL,
+                               .quiet = true,
+                               .pass_fd = pipe_fds[1]});
+    ::close(pipe_fds[1]);
+    if (!pid) {
+        ::close(pipe_fds[0]);
+        throw std::runtime_error("Xvfb did not start: " + pid.error());
+    }
+    pid_ = *pid;
+    std::string number;
+    pollfd p{pipe_fds[0], POLLIN, 0};
+    auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline && ::poll(&p, 1, 200) >= 0) {
+        char c;
+        if (p.revents & (POLLIN | POLLHUP)) {
+            if (::read(pipe_fds[0], &c, 1) != 1 || c == '\n') break;
+            number.push_back(c);
+        }
+    }
+    ::close(pipe_fds[0]);
+    if (number.empty()) {
+        process::stop(pid_, SIGTERM, 2s);
+        throw std::runtime_error("Xvfb did not report its display");
+    }
+    display_ = ":" + number;
+}
+
+Xvfb::~Xvfb() {
+    if (pid_ > 0) process::stop(pid_, SIGTERM, 5s);
+}
+
+void ObsInstance::write_config(const fs::path& config_home, int port, const std::string& password) {
+    fs::create_directories(config_home / "obs-studio");
+    std::ofstream ini(config_home / "obs-studio" / "global.ini");
+    // LastVersion and FirstRun keep OBS 29 from stopping at its first-start dialogs.
+    ini << "[General]\nLastVersion=486604800\nFirstRun=true\nEnableAutoUpdates=false\n"
+           "ConfirmOnExit=false\n\n"
+           "[BasicWindow]\nSysTrayEnabled=false\n\n"
+           "[OBSWebSocket]\nFirstLoad=false\nServerEnabled=true\nServerPort="
+        << port << "\nAlertsEnabled=false\nAuthRequired=true\nServerPassword=" << password << "\n";
+}
+
+ObsInstance& ObsInstance::shared() {
+    static ObsInstance instance;
+    return instance;
+}
+
+const fs::path& ObsInstance::config_home() const { return home_->path(); }
+
+ObsInstance::ObsInstance() : home_(std::make_unique<TempDir>()), xvfb_(std::make_unique<Xvfb>()) {
+    port_ = free_loopback_port();
+    password_ = "korvane-test-" + std::to_string(::getpid());
+    write_config(home_->path(), port_, password_);
+    auto pid = process::spawn({.argv = {"/usr/bin/obs", "--multi", "--disable-updater",
+                                        "--disable-shutdown-check", "--disable-missing-files-check"},
+                               .env = {{"DISPLAY", xvfb_->display()},
+                                       {"XDG_CONFIG_HOME", home_->path().string()},
+                                       {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                                       {"QT_QPA_PLATFORM", "xcb"}},
+                               .working_dir = home_->path(),
+                               .parent_death_signal = SIGKILL,
+                               .quiet = std::getenv("KORVANE_TEST_OBS_OUTPUT") == nullptr});
+    if (!pid) throw std::runtime_error("obs did not start: " + pid.error());
+    pid_ = *pid;
+    auto deadline = std::chrono::steady_clock::now() + 90s;
+    while (!port_answers(port_)) {
+        if (!process::is_running(pid_)) throw std::runtime_error("obs ended before its WebSocket answered");
+        if (std::chrono::steady_clock::now() > deadline)
+            throw std::runtime_error("obs-websocket did not answer within 90 seconds");
+        std::this_thread::sleep_for(100ms);
+    }
+}
+
+ObsInstance::~ObsInstance() {
+    // SIGINT makes OBS shut down in order; SIGTERM would end it at once.
+    if (pid_ > 0) process::stop(pid_, SIGINT, 20s);
+    xvfb_.reset();
+}
+
+}  // namespace test_support
