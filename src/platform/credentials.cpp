@@ -1,0 +1,83 @@
+#include "platform/credentials.h"
+
+#include <libsecret/secret.h>
+
+namespace credentials {
+namespace {
+
+// Items are found by their attributes alone, so an item another tool made with the same
+// service and account (secret-tool store service korvane account obs_password) is found too.
+const SecretSchema* schema() {
+    static const SecretSchema value = [] {
+        SecretSchema s{};
+        s.name = "org.korvane.Credential";
+        s.flags = SECRET_SCHEMA_DONT_MATCH_NAME;
+        s.attributes[0] = {"service", SECRET_SCHEMA_ATTRIBUTE_STRING};
+        s.attributes[1] = {"account", SECRET_SCHEMA_ATTRIBUTE_STRING};
+        return s;
+    }();
+    return &value;
+}
+
+std::string take_message(GError* error) {
+    std::string text = error && error->message ? error->message : "no reason given";
+    if (error) g_error_free(error);
+    return "The keyring (Secret Service) didn't answer: " + text;
+}
+
+class SecretServiceStore final : public CredentialStore {
+public:
+    explicit SecretServiceStore(std::string service) : service_(std::move(service)) {}
+
+    korvane::Result<std::optional<std::string>> get(std::string_view account) override {
+        std::string key(account);
+        GError* error = nullptr;
+        gchar* found = secret_password_lookup_sync(schema(), nullptr, &error, "service", service_.c_str(),
+                                                   "account", key.c_str(), nullptr);
+        if (error) {
+            if (found) secret_password_free(found);
+            return korvane::fail(take_message(error));
+        }
+        if (!found) return std::optional<std::string>();
+        std::string secret(found);
+        secret_password_free(found);
+        return std::optional<std::string>(std::move(secret));
+    }
+
+    korvane::Result<void> set(std::string_view account, std::string_view secret) override {
+        std::string key(account);
+        std::string value(secret);
+        std::string label = "Korvane: " + key;
+        GError* error = nullptr;
+        gboolean stored = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
+                                                     value.c_str(), nullptr, &error, "service",
+                                                     service_.c_str(), "account", key.c_str(), nullptr);
+        if (error || !stored) return korvane::fail(take_message(error));
+        return {};
+    }
+
+    korvane::Result<void> remove(std::string_view account) override {
+        std::string key(account);
+        GError* error = nullptr;
+        secret_password_clear_sync(schema(), nullptr, &error, "service", service_.c_str(), "account",
+                                   key.c_str(), nullptr);
+        if (error) return korvane::fail(take_message(error));
+        return {};
+    }
+
+private:
+    std::string service_;
+};
+
+}  // namespace
+
+std::unique_ptr<CredentialStore> secret_service_store(std::string service) {
+    return std::make_unique<SecretServiceStore>(std::move(service));
+}
+
+CredentialStore& system_store() {
+    static auto store = secret_service_store();
+    return *store;
+}
+
+}  // namespace credentials
