@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -55,6 +56,19 @@ bool write_atomic(const fs::path& file, std::string_view content) {
     if (ok && ::rename(temp.c_str(), file.c_str()) == 0) return true;
     ::unlink(temp.c_str());
     return false;
+}
+
+korvane::Result<void> replace(const fs::path& file, std::string_view content) {
+    std::string temp = (file.parent_path() / (file.filename().string() + ".korvane-tmp-XXXXXX")).string();
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // created 0600
+    if (fd < 0) return korvane::fail(std::strerror(errno));
+    bool ok = write_all(fd, content) && ::fsync(fd) == 0;
+    int err = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) ok = false, err = errno;
+    if (ok && ::rename(temp.c_str(), file.c_str()) == 0) return {};
+    if (ok) err = errno;
+    ::unlink(temp.c_str());
+    return korvane::fail(std::strerror(err));
 }
 
 std::optional<std::string> read(const fs::path& file) {

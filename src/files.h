@@ -1,6 +1,8 @@
 #pragma once
 // Small file helpers shared by every module that writes per-user files. Folders the program
 // creates are private to the user (0700) and so are the files it writes (0600).
+#include "result.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,6 +18,9 @@ bool make_private_dirs(const fs::path& folder);
 bool write_private(const fs::path& file, std::string_view content, bool append = false);
 // Writes to a temporary file beside the target, flushes it and renames it over the target.
 bool write_atomic(const fs::path& file, std::string_view content);
+// Like write_atomic, but the temporary file gets a unique name (two writers never share one)
+// and a failure carries the system's error text.
+korvane::Result<void> replace(const fs::path& file, std::string_view content);
 // The whole file as bytes; none when it cannot be read.
 std::optional<std::string> read(const fs::path& file);
 // The whole file as text; none when it cannot be read or is not UTF-8.

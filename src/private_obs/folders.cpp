@@ -1,0 +1,71 @@
+#include "private_obs/folders.h"
+
+#include "paths.h"
+
+namespace private_obs {
+namespace {
+
+std::optional<fs::path> in_data(std::initializer_list<const char*> parts) {
+    auto base = data_dir();
+    if (!base) return std::nullopt;
+    for (const char* part : parts) *base /= part;
+    return base;
+}
+
+std::optional<fs::path> in_config(std::initializer_list<const char*> parts) {
+    auto base = config_dir();
+    if (!base) return std::nullopt;
+    for (const char* part : parts) *base /= part;
+    return base;
+}
+
+}  // namespace
+
+std::optional<fs::path> data_dir() { return paths::data_dir(); }
+std::optional<fs::path> install_dir() { return in_data({"obs.noindex"}); }
+std::optional<fs::path> app_path() { return install_dir(); }
+std::optional<fs::path> pinned_executable_path() { return in_data({"obs.noindex", "bin", "64bit", "obs"}); }
+std::optional<fs::path> staging_dir() { return in_data({"obs-new.noindex"}); }
+std::optional<fs::path> old_install_dir() { return in_data({"obs-old.noindex"}); }
+std::optional<fs::path> installed_record_path() { return in_data({"obs-installed.json"}); }
+std::optional<fs::path> obs_home() { return in_data({"obs-home"}); }
+std::optional<fs::path> config_home() { return in_data({"obs-home", "config"}); }
+std::optional<fs::path> config_dir() { return in_data({"obs-home", "config", "obs-studio"}); }
+std::optional<fs::path> global_ini_path() { return in_config({"global.ini"}); }
+std::optional<fs::path> console_log_path() { return in_data({"obs-console.log"}); }
+
+std::optional<fs::path> scene_collection_path() {
+    return in_config({"basic", "scenes", "Korvane.json"});
+}
+
+std::optional<fs::path> profile_ini_path() {
+    return in_config({"basic", "profiles", profile_name, "basic.ini"});
+}
+
+std::optional<fs::path> websocket_config_path() {
+    return in_config({"plugin_config", "obs-websocket", "config.json"});
+}
+
+std::optional<fs::path> plugins_dir() { return in_config({"plugins"}); }
+std::optional<fs::path> sentinel_dir() { return in_config({".sentinel"}); }
+
+std::optional<fs::path> download_dir() {
+    auto cache = paths::cache_dir();
+    if (!cache) return std::nullopt;
+    return *cache / "korvane" / "obs-download";
+}
+
+std::string no_data_folder_text() {
+    return "Korvane has no data folder (neither HOME nor the user's account names a home folder).";
+}
+
+std::optional<fs::path> portable_config_dir(const fs::path& path) {
+    fs::path ancestor = path;
+    for (int i = 0; i < 3; ++i) {
+        if (!ancestor.has_relative_path() || ancestor.parent_path() == ancestor) return std::nullopt;
+        ancestor = ancestor.parent_path();
+    }
+    return ancestor / "config" / "obs-studio";
+}
+
+}  // namespace private_obs

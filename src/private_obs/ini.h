@@ -1,0 +1,41 @@
+#pragma once
+// OBS's INI files, read and changed as bytes: only "[", "]", "=", line breaks and ASCII blanks
+// mean anything, so nothing of a file that is not UTF-8 (or that holds lines this reader does
+// not understand) is lost by a rewrite. Line endings (LF or CRLF) are kept.
+#include "result.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace private_obs {
+
+namespace fs = std::filesystem;
+
+struct IniEntry {
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
+// The value of the first key line `key` in the first section named `section`… in fact in any
+// section of that name, first match wins.
+std::optional<std::string> ini_get(std::string_view text, std::string_view section, std::string_view key);
+
+// The text with every entry applied in order (a key replaced in place, or added at the end of
+// its section, or a new section appended).
+std::string ini_apply(std::string_view text, const std::vector<IniEntry>& entries);
+
+// Reads the file (missing = empty), applies the entries and writes it back atomically, 0600.
+korvane::Result<void> ini_set(const fs::path& file, const std::vector<IniEntry>& entries);
+
+// Writes through a temporary file beside the target, then renames it into place; parent
+// folders are made private (0700) and the file is 0600. Texts: "Couldn't make {}: {}",
+// "Couldn't write {}: {}".
+korvane::Result<void> write_atomic(const fs::path& file, std::string_view bytes);
+// write_atomic unless something already exists at the path.
+korvane::Result<void> write_if_missing(const fs::path& file, std::string_view bytes);
+
+}  // namespace private_obs

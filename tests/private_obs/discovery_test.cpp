@@ -1,0 +1,89 @@
+// OBS versions and their verdicts, the renderer setting, added modules and device keys; and the
+// profile entries the preparation writes.
+#include "private_obs/discovery.h"
+#include "recording_settings/profile_entries.h"
+
+#include <gtest/gtest.h>
+
+using namespace private_obs;
+
+namespace {
+
+template <class V>
+bool is(const ObsVersionVerdict& verdict) {
+    return std::holds_alternative<V>(verdict);
+}
+
+}  // namespace
+
+TEST(ObsVersions, ParseTakesTheLeadingDigitsAndDots) {
+    EXPECT_EQ(parse_version("31.0.0 beta"), (ObsVersion{31, 0, 0}));
+    EXPECT_EQ(parse_version("30.2.0-rc1"), (ObsVersion{30, 2, 0}));
+    EXPECT_EQ(parse_version("29.0.2.1-1+b1"), (ObsVersion{29, 0, 2}));
+    EXPECT_EQ(parse_version("letters"), (ObsVersion{0, 0, 0}));
+    EXPECT_EQ(parse_version("1..3"), (ObsVersion{1, 0, 3}));
+    EXPECT_EQ(parse_version("99999999999.1"), (ObsVersion{0, 1, 0}));
+    EXPECT_EQ(version_from_output("OBS Studio - 29.0.2.1-1+b1 (linux)\n"), "29.0.2.1-1+b1");
+    EXPECT_FALSE(version_from_output("no digits"));
+}
+
+TEST(ObsVersions, VerdictsWithTheMacosBounds) {
+    EXPECT_TRUE(is<verdict::TooOld>(version_compat(macos_bounds, 14, "30.1.9")));
+    EXPECT_TRUE(is<verdict::Fine>(version_compat(macos_bounds, 11, "30.2")));
+    EXPECT_TRUE(is<verdict::Fine>(version_compat(macos_bounds, 14, "30.2.0-beta")));
+    auto old_os = version_compat(macos_bounds, 12, "32.1.3");
+    ASSERT_TRUE(is<verdict::NeedsNewerOs>(old_os));
+    EXPECT_EQ(std::get<verdict::NeedsNewerOs>(old_os).os, "macOS 12");
+    EXPECT_EQ(std::get<verdict::NeedsNewerOs>(old_os).newest, "32.1.2");
+    EXPECT_TRUE(is<verdict::Fine>(version_compat(macos_bounds, 14, "32.1.3")));
+    EXPECT_TRUE(is<verdict::Fine>(version_compat(macos_bounds, std::nullopt, "32.1.3")));
+    EXPECT_EQ(std::get<verdict::Untested>(version_compat(macos_bounds, 14, "33.1")).newest_tested, "33.0.3");
+    EXPECT_TRUE(is<verdict::NeedsNewerOs>(version_compat(macos_bounds, 12, "33.1")));
+    EXPECT_EQ(std::get<verdict::NoVersion>(version_compat(macos_bounds, 12, std::nullopt)).suggest, "32.1.2");
+    EXPECT_EQ(std::get<verdict::NoVersion>(version_compat(macos_bounds, 15, std::nullopt)).suggest, "the latest version");
+    EXPECT_TRUE(is<verdict::TooOld>(version_compat(macos_bounds, 14, "letters")));
+}
+
+TEST(ObsVersions, DebiansObs29IsFineOnLinux) {
+    EXPECT_TRUE(is<verdict::Fine>(version_compat(linux_bounds, 12, "29.0.2.1-1+b1")));
+    EXPECT_TRUE(is<verdict::TooOld>(version_compat(linux_bounds, 12, "28.1.2")));
+    EXPECT_TRUE(is<verdict::Untested>(version_compat(linux_bounds, 12, "30.0.0")));
+    EXPECT_EQ(std::get<verdict::NoVersion>(version_compat(linux_bounds, 12, std::nullopt)).suggest, "the latest version");
+}
+
+TEST(ObsConfig, RendererIsTheFirstNonEmptyRendererLine) {
+    EXPECT_EQ(renderer_from_ini("[Video]\nRenderer=\n# Renderer=Direct3D\nRenderer=Metal\nRenderer=OpenGL\n"), "Metal");
+    EXPECT_EQ(renderer_from_ini("  Renderer= OpenGL  \r\n"), "OpenGL");
+    EXPECT_FALSE(renderer_from_ini("; Renderer=OpenGL\nrenderer=OpenGL\n"));
+}
+
+TEST(ObsConfig, AddedModulesAndDeviceKeys) {
+    EXPECT_FALSE(is_added_module("aja-output-ui"));
+    EXPECT_FALSE(is_added_module("linux-v4l2"));
+    EXPECT_TRUE(is_added_module("obs"));
+    EXPECT_TRUE(is_added_module(""));
+    EXPECT_TRUE(is_added_module("korvane-companion"));
+    EXPECT_EQ(device_key_of_kind("v4l2_input"), "device_id");
+    EXPECT_EQ(device_key_of_kind("pulse_input_capture"), "device_id");
+    EXPECT_EQ(device_key_of_kind("ndi_source"), "ndi_source_name");
+    EXPECT_EQ(device_key_of_kind("dshow_input"), "video_device_id");
+    EXPECT_EQ(device_key_of_kind("av_capture_input_v2"), "device");
+    EXPECT_EQ(device_key_of_kind("V4L2_input"), "device");
+}
+
+TEST(RecordingProfile, EntriesAndTheirSentence) {
+    using namespace recording_settings;
+    EXPECT_EQ(hardware_encoder_key({"com.apple.videotoolbox.videoencoder.ave.avc", "ffmpeg_nvenc"}), "nvenc");
+    EXPECT_FALSE(hardware_encoder_key({"obs_x264"}));
+    auto entries = profile_entries({.output_mode = "simple"}, "apple_h264");
+    EXPECT_EQ(entries, (std::vector<ProfileEntry>{{"RecRB", "true"}, {"StreamEncoder", "apple_h264"},
+                                                  {"RecEncoder", "apple_h264"}, {"RecQuality", "HQ"}}));
+    EXPECT_EQ(hardware_encoder_name(entries),
+              "Recording set to Apple's encoder, Indistinguishable quality; stream set to Apple's encoder; replay buffer on");
+    EXPECT_EQ(profile_entries({.rec_encoder = "x264_lowcpu"}, "apple_h264"),
+              (std::vector<ProfileEntry>{{"RecRB", "true"}, {"StreamEncoder", "apple_h264"}}));
+    EXPECT_TRUE(profile_entries({.output_mode = "Advanced"}, "nvenc").empty());
+    EXPECT_TRUE(profile_entries({.rec_rb = "true"}, std::nullopt).empty());
+    EXPECT_EQ(hardware_encoder_name({{"RecRB", "true"}}), "Replay buffer on");
+    EXPECT_EQ(hardware_encoder_name({}), "");
+}
