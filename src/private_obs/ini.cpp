@@ -101,15 +101,18 @@ std::string ini_apply(std::string_view text, const std::vector<IniEntry>& entrie
     return current;
 }
 
-korvane::Result<void> ini_set(const fs::path& file, const std::vector<IniEntry>& entries) {
-    std::string text;
+korvane::Result<std::string> read_or_empty(const fs::path& file) {
     std::error_code ec;
-    if (fs::exists(file, ec)) {
-        auto bytes = files::read(file);
-        if (!bytes) return korvane::fail("Couldn't read " + file.string() + ": " + error_text(errno));
-        text = std::move(*bytes);
-    }
-    return write_atomic(file, ini_apply(text, entries));
+    if (fs::symlink_status(file, ec).type() == fs::file_type::not_found) return std::string();
+    auto bytes = files::read(file);
+    if (!bytes) return korvane::fail("Couldn't read " + file.string() + ": " + error_text(errno ? errno : EIO));
+    return std::move(*bytes);
+}
+
+korvane::Result<void> ini_set(const fs::path& file, const std::vector<IniEntry>& entries) {
+    auto text = read_or_empty(file);
+    if (!text) return korvane::fail(text.error());
+    return write_atomic(file, ini_apply(*text, entries));
 }
 
 korvane::Result<void> write_atomic(const fs::path& file, std::string_view bytes) {

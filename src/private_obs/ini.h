@@ -20,13 +20,15 @@ struct IniEntry {
     std::string value;
 };
 
-// The value of the first key line `key` in the first section named `section`… in fact in any
-// section of that name, first match wins.
+// The value of the first key line `key` inside a section named `section`.
 std::optional<std::string> ini_get(std::string_view text, std::string_view section, std::string_view key);
 
 // The text with every entry applied in order (a key replaced in place, or added at the end of
 // its section, or a new section appended).
 std::string ini_apply(std::string_view text, const std::vector<IniEntry>& entries);
+
+// The file's bytes; an empty text when nothing is there; "Couldn't read {}: {}" otherwise.
+korvane::Result<std::string> read_or_empty(const fs::path& file);
 
 // Reads the file (missing = empty), applies the entries and writes it back atomically, 0600.
 korvane::Result<void> ini_set(const fs::path& file, const std::vector<IniEntry>& entries);

@@ -125,13 +125,9 @@ korvane::Result<std::string> write_json(const fs::path& file, std::uint16_t port
 }
 
 korvane::Result<std::string> write_ini(const fs::path& file, std::uint16_t port) {
-    std::string text;
-    std::error_code ec;
-    if (fs::exists(file, ec)) {
-        auto bytes = files::read(file);
-        if (!bytes) return korvane::fail("Couldn't read " + file.string() + ": " + error_text(errno));
-        text = std::move(*bytes);
-    }
+    auto existing = read_or_empty(file);
+    if (!existing) return korvane::fail(existing.error());
+    const std::string& text = *existing;
     std::string password = ini_get(text, ini_section, "ServerPassword").value_or("");
     if (password.empty()) password = new_password();
     std::vector<IniEntry> entries = {
