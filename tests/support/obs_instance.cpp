@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -98,18 +99,56 @@ ObsInstance& ObsInstance::shared() {
     return instance;
 }
 
+ObsInstance& ObsInstance::shared_with_companion() {
+    static ObsInstance instance(ObsOptions{.companion_plugin = fs::path(KORVANE_COMPANION_BUILD_PATH)});
+    return instance;
+}
+
+void ObsInstance::install_companion(const fs::path& config_home, const fs::path& plugin) {
+    // OBS's Linux per-user layout: plugins/<module>/bin/64bit/<module>.so plus data/.
+    fs::path module = config_home / "obs-studio" / "plugins" / "korvane-companion";
+    fs::create_directories(module / "bin" / "64bit");
+    fs::create_directories(module / "data");
+    fs::copy_file(plugin, module / "bin" / "64bit" / "korvane-companion.so", fs::copy_options::overwrite_existing);
+}
+
+void ObsInstance::stop() {
+    if (pid_ > 0) process::stop(pid_, SIGINT, 20s);
+    pid_ = -1;
+}
+
+std::string ObsInstance::log_text() const {
+    fs::path folder = home_->path() / "obs-studio" / "logs";
+    std::error_code error;
+    fs::path newest;
+    fs::file_time_type newest_time{};
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        auto time = entry.last_write_time(error);
+        if (!error && (newest.empty() || time > newest_time)) newest = entry.path(), newest_time = time;
+    }
+    if (newest.empty()) return {};
+    std::ifstream file(newest, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
 const fs::path& ObsInstance::config_home() const { return home_->path(); }
 
-ObsInstance::ObsInstance() : home_(std::make_unique<TempDir>()), xvfb_(std::make_unique<Xvfb>()) {
+ObsInstance::ObsInstance() : ObsInstance(ObsOptions{}) {}
+
+ObsInstance::ObsInstance(const ObsOptions& options)
+    : home_(std::make_unique<TempDir>()), xvfb_(std::make_unique<Xvfb>()) {
     port_ = free_loopback_port();
     password_ = "korvane-test-" + std::to_string(::getpid());
     write_config(home_->path(), port_, password_);
+    if (options.companion_plugin) install_companion(home_->path(), *options.companion_plugin);
+    std::map<std::string, std::optional<std::string>> env = {{"DISPLAY", xvfb_->display()},
+                                                              {"XDG_CONFIG_HOME", home_->path().string()},
+                                                              {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                                                              {"QT_QPA_PLATFORM", "xcb"}};
+    for (const auto& [name, value] : options.env) env[name] = value;
     auto pid = process::spawn({.argv = {"/usr/bin/obs", "--multi", "--disable-updater",
                                         "--disable-shutdown-check", "--disable-missing-files-check"},
-                               .env = {{"DISPLAY", xvfb_->display()},
-                                       {"XDG_CONFIG_HOME", home_->path().string()},
-                                       {"LIBGL_ALWAYS_SOFTWARE", "1"},
-                                       {"QT_QPA_PLATFORM", "xcb"}},
+                               .env = env,
                                .working_dir = home_->path(),
                                .parent_death_signal = SIGKILL,
                                .quiet = std::getenv("KORVANE_TEST_OBS_OUTPUT") == nullptr});
@@ -126,7 +165,7 @@ ObsInstance::ObsInstance() : home_(std::make_unique<TempDir>()), xvfb_(std::make
 
 ObsInstance::~ObsInstance() {
     // SIGINT makes OBS shut down in order; SIGTERM would end it at once.
-    if (pid_ > 0) process::stop(pid_, SIGINT, 20s);
+    stop();
     xvfb_.reset();
 }
 

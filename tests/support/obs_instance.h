@@ -5,7 +5,9 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace test_support {
@@ -23,13 +25,30 @@ private:
     std::string display_;
 };
 
+// What an OBS for tests starts with beyond the defaults.
+struct ObsOptions {
+    // A built plugin installed as the per-user module "korvane-companion" before OBS starts.
+    std::optional<std::filesystem::path> companion_plugin;
+    // Extra environment for OBS.
+    std::map<std::string, std::string> env;
+};
+
 class ObsInstance {
 public:
     // The shared instance of this test program.
     static ObsInstance& shared();
+    // The shared instance of a test program that needs the companion plugin: the plugin of
+    // this build installed into OBS's per-user plugin folder. A program uses one or the other.
+    static ObsInstance& shared_with_companion();
 
     ObsInstance();  // starts Xvfb and OBS and waits until obs-websocket answers
+    explicit ObsInstance(const ObsOptions& options);
     ~ObsInstance();
+
+    // Quits OBS in order (SIGINT) and waits for it; its config and logs stay for inspection.
+    void stop();
+    // The text of OBS's newest log file (empty when there is none yet).
+    std::string log_text() const;
 
     int port() const { return port_; }
     const std::string& password() const { return password_; }
@@ -41,6 +60,8 @@ public:
     // Writes a global.ini that enables obs-websocket on `port` with `password` and skips every
     // first-start dialog. Shared with tests that launch OBS themselves.
     static void write_config(const std::filesystem::path& config_home, int port, const std::string& password);
+    // Installs `plugin` as OBS's per-user module "korvane-companion" under `config_home`.
+    static void install_companion(const std::filesystem::path& config_home, const std::filesystem::path& plugin);
 
 private:
     std::unique_ptr<TempDir> home_;

@@ -1,0 +1,270 @@
+#include "scene_requests.h"
+
+#include "core.h"
+#include "ffi_guard.h"
+#include "host_fns.h"
+#include "metering.h"
+#include "obs_data.h"
+
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace scene_requests {
+namespace {
+
+bool holds_nul(const std::string& text) { return text.find('\0') != std::string::npos; }
+
+void reply_ok(obs_data_t* reply) { obsdata::set_bool(reply, "ok", true); }
+
+// ---- create_scene -----------------------------------------------------------------------------
+
+void handle_create_scene_impl(obs_data_t* request, obs_data_t* reply) {
+    std::string name = obsdata::get_string(request, "name").value_or("");
+    auto get_source = host::obs_get_source_by_name.get();
+    auto release = host::obs_source_release.get();
+    if (!get_source || !release) return obsdata::reply_error(reply, "required libobs symbols unavailable");
+    if (holds_nul(name)) return obsdata::reply_error(reply, "invalid scene name");
+    if (obs_source_t* existing = get_source(name.c_str())) {
+        // A source of that name (of any kind) already exists: nothing to create.
+        release(existing);
+        return reply_ok(reply);
+    }
+    auto create = host::obs_scene_create.get();
+    auto release_scene = host::obs_scene_release.get();
+    if (!create || !release_scene) return obsdata::reply_error(reply, "required libobs symbols unavailable");
+    obs_scene_t* scene = create(name.c_str());
+    if (!scene) {
+        core::log_line("create_scene '" + name + "' failed: obs_scene_create returned null");
+        return obsdata::reply_error(reply, "obs_scene_create returned null");
+    }
+    // OBS's scene list keeps its own reference; the plugin keeps none.
+    release_scene(scene);
+    core::log_line("created scene '" + name + "' natively (obs_scene_create)");
+    reply_ok(reply);
+}
+
+// ---- get_current_scenes ----------------------------------------------------------------------
+
+struct CurrentScenes {
+    std::optional<std::string> program;
+    std::optional<std::string> preview;
+    bool ran = false;
+    bool studio_mode = false;
+};
+
+void read_current_scenes_on_ui_thread(void* param) {
+    metering::ffi_guard("read_current_scenes_on_ui_thread", [&] {
+        auto* state = static_cast<CurrentScenes*>(param);
+        if (!state) return;
+        state->ran = true;
+        if (auto studio_mode = host::obs_frontend_preview_program_mode_active.get()) state->studio_mode = studio_mode();
+        state->program = metering::frontend_scene_name(host::obs_frontend_get_current_scene.get());
+        state->preview = metering::frontend_scene_name(host::obs_frontend_get_current_preview_scene.get());
+    });
+}
+
+void handle_get_current_scenes_impl(obs_data_t* request, obs_data_t* reply) {
+    CurrentScenes state;
+    if (!metering::run_on_ui_thread(read_current_scenes_on_ui_thread, &state))
+        return obsdata::reply_error(reply, "obs_queue_task unavailable");
+    if (!state.ran) return obsdata::reply_error(reply, "UI task handler unavailable");
+    reply_ok(reply);
+    obsdata::set_bool(reply, "studio_mode", state.studio_mode);
+    if (state.program) obsdata::set_string(reply, "program", *state.program);
+    if (state.preview) obsdata::set_string(reply, "preview", *state.preview);
+}
+
+// ---- ensure_profile -------------------------------------------------------------------------
+
+struct EnsureProfile {
+    std::string name;
+    std::optional<std::string> previous;
+    bool ran = false;
+    bool created = false;
+    bool switched = false;
+};
+
+void ensure_profile_on_ui_thread(void* param) {
+    metering::ffi_guard("ensure_profile_on_ui_thread", [&] {
+        auto* state = static_cast<EnsureProfile*>(param);
+        if (!state || holds_nul(state->name)) return;
+        auto current = current_profile_name();
+        if (!current) return;
+        state->ran = true;
+        if (*current == state->name) {
+            state->switched = true;
+            return;
+        }
+        state->previous = current;
+        if (auto set_profile = host::obs_frontend_set_current_profile.get()) set_profile(state->name.c_str());
+        if (current_profile_name() == state->name) {
+            state->switched = true;
+            return;
+        }
+        auto duplicate = host::obs_frontend_duplicate_profile.get();
+        if (!duplicate) return;
+        // OBS copies the active profile under the new name and makes the copy active.
+        duplicate(state->name.c_str());
+        state->created = true;
+        state->switched = current_profile_name() == state->name;
+    });
+}
+
+void handle_ensure_profile_impl(obs_data_t* request, obs_data_t* reply) {
+    EnsureProfile state;
+    state.name = obsdata::get_string(request, "name").value_or("");
+    if (state.name.empty()) return obsdata::reply_error(reply, "missing profile name");
+    if (!metering::run_on_ui_thread(ensure_profile_on_ui_thread, &state))
+        return obsdata::reply_error(reply, "obs_queue_task unavailable");
+    if (!state.ran) return obsdata::reply_error(reply, "profile frontend API unavailable");
+    if (state.created) core::log_line("created profile '" + state.name + "' by duplicating the active one");
+    reply_ok(reply);
+    obsdata::set_bool(reply, "switched", state.switched);
+    obsdata::set_bool(reply, "created", state.created);
+    if (state.previous) obsdata::set_string(reply, "previous", *state.previous);
+}
+
+// ---- list_video_outputs ---------------------------------------------------------------------
+
+using NamedKinds = std::vector<std::pair<std::string, std::string>>;
+
+bool collect_video_output(void* param, obs_output_t* output) {
+    return metering::ffi_guard("collect_video_output", true, [&] {
+        auto* list = static_cast<NamedKinds*>(param);
+        if (!list || !output) return true;
+        auto active = host::obs_output_active.get();
+        auto flags = host::obs_output_get_flags.get();
+        if (!active || !flags || !active(output) || (flags(output) & OBS_OUTPUT_VIDEO) == 0) return true;
+        auto get_name = host::obs_output_get_name.get();
+        const char* name = get_name ? get_name(output) : nullptr;
+        if (!name) return true;
+        auto get_id = host::obs_output_get_id.get();
+        const char* kind = get_id ? get_id(output) : nullptr;
+        list->emplace_back(obsdata::lossy_utf8(name), kind ? obsdata::lossy_utf8(kind) : std::string());
+        return true;
+    });
+}
+
+void handle_list_video_outputs_impl(obs_data_t* request, obs_data_t* reply) {
+    auto enum_outputs = host::obs_enum_outputs.get();
+    if (!enum_outputs) return obsdata::reply_error(reply, "obs_enum_outputs unavailable");
+    NamedKinds outputs;
+    enum_outputs(collect_video_output, &outputs);
+    if (!obsdata::set_pair_array(reply, "outputs", "kind", outputs))
+        return obsdata::reply_error(reply, "obs_data array symbols unavailable");
+    reply_ok(reply);
+}
+
+// ---- set_source_showing ---------------------------------------------------------------------
+
+// The one source whose showing count the plugin has raised and not yet lowered.
+std::mutex FORCED_SHOWING_LOCK;
+std::optional<std::string> FORCED_SHOWING;
+
+struct SetShowing {
+    std::string source;
+    std::optional<std::string> error;
+    std::optional<std::string> released;
+    bool ran = false;
+    bool showing = false;
+};
+
+// Lowers the count of the forced source named in the slot and empties the slot.
+void release_forced_source() {
+    std::optional<std::string> name = std::exchange(FORCED_SHOWING, std::nullopt);
+    if (!name || holds_nul(*name)) return;
+    auto get_source = host::obs_get_source_by_name.get();
+    auto release = host::obs_source_release.get();
+    auto dec_showing = host::obs_source_dec_showing.get();
+    if (obs_source_t* source = get_source(name->c_str())) {
+        dec_showing(source);
+        release(source);
+    }
+}
+
+void set_showing_on_ui_thread(void* param) {
+    metering::ffi_guard("set_showing_on_ui_thread", [&] {
+        auto* state = static_cast<SetShowing*>(param);
+        if (!state) return;
+        state->ran = true;
+        auto get_source = host::obs_get_source_by_name.get();
+        auto release = host::obs_source_release.get();
+        auto inc_showing = host::obs_source_inc_showing.get();
+        auto dec_showing = host::obs_source_dec_showing.get();
+        if (!get_source || !release || !inc_showing || !dec_showing) {
+            state->error = "required libobs symbols unavailable";
+            return;
+        }
+        std::lock_guard hold(FORCED_SHOWING_LOCK);
+        if (!state->showing) {
+            if (FORCED_SHOWING == state->source) release_forced_source();
+            return;
+        }
+        if (FORCED_SHOWING == state->source) return;  // raised once per forcing, never twice
+        if (FORCED_SHOWING) {
+            state->released = FORCED_SHOWING;
+            release_forced_source();
+        }
+        if (holds_nul(state->source)) {
+            state->error = "invalid source name";
+            return;
+        }
+        obs_source_t* source = get_source(state->source.c_str());
+        if (!source) {
+            state->error = "no source named '" + state->source + "'";
+            return;
+        }
+        inc_showing(source);
+        release(source);
+        FORCED_SHOWING = state->source;
+    });
+}
+
+void handle_set_source_showing_impl(obs_data_t* request, obs_data_t* reply) {
+    SetShowing state;
+    state.source = obsdata::get_string(request, "source").value_or("");
+    if (state.source.empty()) return obsdata::reply_error(reply, "missing source name");
+    state.showing = obsdata::get_optional_bool(request, "showing").value_or(false);
+    if (!metering::run_on_ui_thread(set_showing_on_ui_thread, &state))
+        return obsdata::reply_error(reply, "obs_queue_task unavailable");
+    if (!state.ran) return obsdata::reply_error(reply, "UI-thread task did not run");
+    if (state.error) return obsdata::reply_error(reply, *state.error);
+    if (state.released) {
+        core::log_line("set_source_showing '" + state.source + "' released previously forced '" + *state.released +
+                       "'");
+        obsdata::set_string(reply, "released", *state.released);
+    }
+    reply_ok(reply);
+}
+
+}  // namespace
+
+std::optional<std::string> current_profile_name() {
+    auto get_profile = host::obs_frontend_get_current_profile.get();
+    auto bfree = host::bfree.get();
+    if (!get_profile || !bfree) return std::nullopt;
+    char* name = get_profile();
+    if (!name) return std::nullopt;
+    std::string text = obsdata::lossy_utf8(name);
+    bfree(name);
+    return text;
+}
+
+void handle_create_scene(obs_data_t* request, obs_data_t* reply, void*) {
+    metering::ffi_guard("handle_create_scene", [&] { handle_create_scene_impl(request, reply); });
+}
+void handle_get_current_scenes(obs_data_t* request, obs_data_t* reply, void*) {
+    metering::ffi_guard("handle_get_current_scenes", [&] { handle_get_current_scenes_impl(request, reply); });
+}
+void handle_ensure_profile(obs_data_t* request, obs_data_t* reply, void*) {
+    metering::ffi_guard("handle_ensure_profile", [&] { handle_ensure_profile_impl(request, reply); });
+}
+void handle_list_video_outputs(obs_data_t* request, obs_data_t* reply, void*) {
+    metering::ffi_guard("handle_list_video_outputs", [&] { handle_list_video_outputs_impl(request, reply); });
+}
+void handle_set_source_showing(obs_data_t* request, obs_data_t* reply, void*) {
+    metering::ffi_guard("handle_set_source_showing", [&] { handle_set_source_showing_impl(request, reply); });
+}
+
+}  // namespace scene_requests

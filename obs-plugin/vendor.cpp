@@ -1,0 +1,109 @@
+#include "vendor.h"
+
+#include "core.h"
+#include "ffi_guard.h"
+#include "metering.h"
+#include "obs_data.h"
+#include "scene_requests.h"
+
+#include <string>
+
+namespace vendor {
+namespace {
+
+// A request whose work this build of the plugin does not do yet: it answers "ok" false with a
+// reason the operator can act on, under the request's own guard name.
+#define KORVANE_PENDING_REQUEST(NAME)                                                             \
+    void handle_##NAME(obs_data_t*, obs_data_t* reply, void*) {                                   \
+        metering::ffi_guard("handle_" #NAME, [&] {                                                \
+            obsdata::reply_error(reply, "\"" #NAME "\" is not available in this version of the " \
+                                         "Korvane companion plugin");                            \
+        });                                                                                       \
+    }
+
+KORVANE_PENDING_REQUEST(start_audio_tap)
+KORVANE_PENDING_REQUEST(stop_audio_tap)
+KORVANE_PENDING_REQUEST(projector_on_top)
+KORVANE_PENDING_REQUEST(ndi_outputs)
+KORVANE_PENDING_REQUEST(list_devices)
+KORVANE_PENDING_REQUEST(monitoring_device)
+KORVANE_PENDING_REQUEST(warm_browser_engine)
+KORVANE_PENDING_REQUEST(renderer)
+KORVANE_PENDING_REQUEST(tap_status)
+KORVANE_PENDING_REQUEST(set_mix_sources)
+KORVANE_PENDING_REQUEST(stop_mix_bus)
+KORVANE_PENDING_REQUEST(mix_status)
+KORVANE_PENDING_REQUEST(stream_quality)
+KORVANE_PENDING_REQUEST(start_video_feed)
+KORVANE_PENDING_REQUEST(stop_video_feed)
+KORVANE_PENDING_REQUEST(video_feed_status)
+KORVANE_PENDING_REQUEST(start_portrait_out)
+KORVANE_PENDING_REQUEST(start_site_out)
+KORVANE_PENDING_REQUEST(stop_portrait_out)
+KORVANE_PENDING_REQUEST(portrait_out_status)
+KORVANE_PENDING_REQUEST(start_iso)
+KORVANE_PENDING_REQUEST(stop_iso)
+KORVANE_PENDING_REQUEST(arm_iso)
+KORVANE_PENDING_REQUEST(disarm_isos)
+KORVANE_PENDING_REQUEST(probe_input)
+KORVANE_PENDING_REQUEST(mono)
+KORVANE_PENDING_REQUEST(main_window)
+KORVANE_PENDING_REQUEST(stream_keyframes)
+KORVANE_PENDING_REQUEST(set_scale_filters)
+
+#undef KORVANE_PENDING_REQUEST
+
+constexpr Request REQUESTS[] = {
+    {"start_audio_tap", handle_start_audio_tap},
+    {"stop_audio_tap", handle_stop_audio_tap},
+    {"create_scene", scene_requests::handle_create_scene},
+    {"get_current_scenes", scene_requests::handle_get_current_scenes},
+    {"list_video_outputs", scene_requests::handle_list_video_outputs},
+    {"projector_on_top", handle_projector_on_top},
+    {"ensure_profile", scene_requests::handle_ensure_profile},
+    {"ndi_outputs", handle_ndi_outputs},
+    {"list_devices", handle_list_devices},
+    {"monitoring_device", handle_monitoring_device},
+    {"rescan_now", metering::handle_rescan_now},
+    {"pause_rescan", metering::handle_pause_rescan},
+    {"resume_rescan", metering::handle_resume_rescan},
+    {"set_source_showing", scene_requests::handle_set_source_showing},
+    {"warm_browser_engine", handle_warm_browser_engine},
+    {"renderer", handle_renderer},
+    {"tap_status", handle_tap_status},
+    {"set_mix_sources", handle_set_mix_sources},
+    {"stop_mix_bus", handle_stop_mix_bus},
+    {"mix_status", handle_mix_status},
+    {"stream_quality", handle_stream_quality},
+    {"start_video_feed", handle_start_video_feed},
+    {"stop_video_feed", handle_stop_video_feed},
+    {"video_feed_status", handle_video_feed_status},
+    {"start_portrait_out", handle_start_portrait_out},
+    {"start_site_out", handle_start_site_out},
+    {"stop_portrait_out", handle_stop_portrait_out},
+    {"portrait_out_status", handle_portrait_out_status},
+    {"start_iso", handle_start_iso},
+    {"stop_iso", handle_stop_iso},
+    {"arm_iso", handle_arm_iso},
+    {"disarm_isos", handle_disarm_isos},
+    {"probe_input", handle_probe_input},
+    {"mono", handle_mono},
+    {"main_window", handle_main_window},
+    {"stream_keyframes", handle_stream_keyframes},
+    {"set_scale_filters", handle_set_scale_filters},
+};
+static_assert(std::size(REQUESTS) == 37);
+
+}  // namespace
+
+std::span<const Request> requests() { return REQUESTS; }
+
+void register_requests(void* vendor_handle) {
+    for (const auto& request : REQUESTS) {
+        bool registered = vendor_api::register_request(vendor_handle, request.name, request.handler);
+        core::log_line(std::string(registered ? "registered vendor request \"" : "failed to register vendor request \"") +
+                       request.name + "\"");
+    }
+}
+
+}  // namespace vendor

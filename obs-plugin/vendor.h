@@ -1,0 +1,21 @@
+#pragma once
+// The obs-websocket vendor "korvane": every request name with its handler, in the order
+// post-load registers them.
+#include "calldata.h"
+
+#include <span>
+
+namespace vendor {
+
+struct Request {
+    const char* name;
+    vendor_api::RequestHandler handler;
+};
+
+// All 37 requests.
+std::span<const Request> requests();
+
+// Registers every request on the vendor, logging each outcome; a refused one is not retried.
+void register_requests(void* vendor_handle);
+
+}  // namespace vendor

@@ -1,0 +1,288 @@
+// The companion plugin inside a real OBS: the built plugin is installed into the private OBS's
+// per-user plugin folder, OBS loads it, and the tests talk to the vendor "korvane" through
+// obs-websocket as the application does.
+#include "support/obs_instance.h"
+#include "support/obs_test_client.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <thread>
+
+using namespace test_support;
+using namespace std::chrono_literals;
+using json = nlohmann::json;
+
+namespace {
+
+constexpr int vendor_events = 1 << 9;
+
+// The order in which post-load registers the vendor requests.
+const std::vector<std::string> request_names = {
+    "start_audio_tap", "stop_audio_tap", "create_scene", "get_current_scenes", "list_video_outputs",
+    "projector_on_top", "ensure_profile", "ndi_outputs", "list_devices", "monitoring_device", "rescan_now",
+    "pause_rescan", "resume_rescan", "set_source_showing", "warm_browser_engine", "renderer", "tap_status",
+    "set_mix_sources", "stop_mix_bus", "mix_status", "stream_quality", "start_video_feed", "stop_video_feed",
+    "video_feed_status", "start_portrait_out", "start_site_out", "stop_portrait_out", "portrait_out_status",
+    "start_iso", "stop_iso", "arm_iso", "disarm_isos", "probe_input", "mono", "main_window", "stream_keyframes",
+    "set_scale_filters"};
+
+// Waits until OBS's log holds `line` (the plugin registers its requests after the WebSocket opens).
+bool wait_for_log(const ObsInstance& obs, const std::string& line, std::chrono::seconds limit = 30s) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (obs.log_text().find(line) != std::string::npos) return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
+ObsInstance& companion_obs() {
+    auto& obs = ObsInstance::shared_with_companion();
+    static bool ready = wait_for_log(obs, "[korvane] registered vendor request \"set_scale_filters\"");
+    EXPECT_TRUE(ready) << obs.log_text();
+    return obs;
+}
+
+// One vendor request; requestData is left out when empty (obs-websocket 5.1 refuses {}).
+json vendor(ObsTestClient& client, const std::string& type, const json& data = json::object()) {
+    json request = {{"vendorName", "korvane"}, {"requestType", type}};
+    if (!data.empty()) request["requestData"] = data;
+    json reply = client.call("CallVendorRequest", request);
+    return reply.value("responseData", json::object());
+}
+
+// Lines in this order somewhere in the text.
+::testing::AssertionResult in_order(const std::string& text, const std::vector<std::string>& lines) {
+    size_t at = 0;
+    for (const auto& line : lines) {
+        size_t found = text.find(line, at);
+        if (found == std::string::npos) return ::testing::AssertionFailure() << "missing in order: " << line;
+        at = found + line.size();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+void write_sine_wav(const std::filesystem::path& file, double amplitude, int seconds) {
+    const std::uint32_t rate = 48000, channels = 2, frames = rate * static_cast<std::uint32_t>(seconds);
+    const std::uint32_t data_bytes = frames * channels * 2;
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4), u32(36 + data_bytes), out.write("WAVEfmt ", 8), u32(16), u16(1), u16(channels);
+    u32(rate), u32(rate * channels * 2), u16(channels * 2), u16(16), out.write("data", 4), u32(data_bytes);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        auto sample = static_cast<std::int16_t>(amplitude * 32767.0 * std::sin(2 * M_PI * 440.0 * i / rate));
+        for (std::uint32_t c = 0; c < channels; ++c) u16(static_cast<std::uint16_t>(sample));
+    }
+}
+
+std::vector<std::string> scene_names(ObsTestClient& client) {
+    std::vector<std::string> names;
+    json list = client.call("GetSceneList");
+    for (const auto& scene : list["scenes"]) names.push_back(scene["sceneName"].get<std::string>());
+    return names;
+}
+
+bool has(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace
+
+TEST(Companion, LoadsFromThePerUserPluginFolderAndRegistersEverything) {
+    auto& obs = companion_obs();
+    std::vector<std::string> lines = {"[korvane] registered the Korvane view source (korvane_view)",
+                                      "[korvane] registered the Korvane mark filter (korvane_mark)",
+                                      "[korvane] loaded — watching for audio on Preview-only sources",
+                                      "[korvane] added Tools > Show Korvane",
+                                      "[korvane] registered as obs-websocket vendor \"korvane\" — forwarding audio levels"};
+    for (const auto& name : request_names) lines.push_back("[korvane] registered vendor request \"" + name + "\"");
+    EXPECT_TRUE(in_order(obs.log_text(), lines)) << obs.log_text();
+    EXPECT_EQ(obs.log_text().find("PANIC"), std::string::npos);
+
+    ObsTestClient client(obs.port(), obs.password());
+    auto kinds = client.call("GetInputKindList")["inputKinds"];
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), "korvane_view"), kinds.end()) << kinds.dump();
+}
+
+TEST(Companion, TheOtherRequestsAnswerThatTheyAreNotAvailableYet) {
+    auto& obs = companion_obs();
+    ObsTestClient client(obs.port(), obs.password());
+    json reply = vendor(client, "stream_quality");
+    EXPECT_EQ(reply["ok"], false);
+    EXPECT_EQ(reply["error"], "\"stream_quality\" is not available in this version of the Korvane companion plugin");
+    // An unknown request fails at obs-websocket's level.
+    json unknown = client.request("CallVendorRequest", {{"vendorName", "korvane"}, {"requestType", "no_such_request"}});
+    EXPECT_FALSE(unknown["requestStatus"]["result"].get<bool>());
+}
+
+TEST(Companion, CreateSceneMakesTheSceneOnceAndLeavesOtherSourcesAlone) {
+    auto& obs = companion_obs();
+    ObsTestClient client(obs.port(), obs.password());
+    EXPECT_EQ(vendor(client, "create_scene", {{"name", "Korvane A"}}), json({{"ok", true}}));
+    EXPECT_TRUE(has(scene_names(client), "Korvane A"));
+    EXPECT_EQ(vendor(client, "create_scene", {{"name", "Korvane A"}})["ok"], true);
+    auto names = scene_names(client);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Korvane A"), 1);
+    EXPECT_NE(obs.log_text().find("[korvane] created scene 'Korvane A' natively (obs_scene_create)"), std::string::npos);
+
+    // The name of an existing input: "ok" and no scene.
+    client.call("CreateInput", {{"sceneName", "Korvane A"}, {"inputName", "Backdrop"}, {"inputKind", "color_source_v3"}});
+    EXPECT_EQ(vendor(client, "create_scene", {{"name", "Backdrop"}})["ok"], true);
+    EXPECT_FALSE(has(scene_names(client), "Backdrop"));
+
+    client.call("RemoveInput", {{"inputName", "Backdrop"}});
+    client.call("RemoveScene", {{"sceneName", "Korvane A"}});
+}
+
+TEST(Companion, GetCurrentScenesFollowsStudioMode) {
+    auto& obs = companion_obs();
+    ObsTestClient client(obs.port(), obs.password());
+    std::string program = client.call("GetCurrentProgramScene")["currentProgramSceneName"];
+
+    json reply = vendor(client, "get_current_scenes");
+    EXPECT_EQ(reply, json({{"ok", true}, {"studio_mode", false}, {"program", program}}));
+
+    client.call("SetStudioModeEnabled", {{"studioModeEnabled", true}});
+    client.call("CreateScene", {{"sceneName", "Staged"}});
+    client.call("SetCurrentPreviewScene", {{"sceneName", "Staged"}});
+    reply = vendor(client, "get_current_scenes");
+    EXPECT_EQ(reply, json({{"ok", true}, {"studio_mode", true}, {"program", program}, {"preview", "Staged"}}));
+
+    client.call("SetStudioModeEnabled", {{"studioModeEnabled", false}});
+    client.call("RemoveScene", {{"sceneName", "Staged"}});
+}
+
+TEST(Companion, EnsureProfileSwitchesAndCreatesWhenMissing) {
+    auto& obs = companion_obs();
+    ObsTestClient client(obs.port(), obs.password());
+    std::string current = client.call("GetProfileList")["currentProfileName"];
+
+    EXPECT_EQ(vendor(client, "ensure_profile", {{"name", current}}),
+              json({{"ok", true}, {"switched", true}, {"created", false}}));
+
+    json reply = vendor(client, "ensure_profile", {{"name", "Korvane"}});
+    EXPECT_EQ(reply, json({{"ok", true}, {"switched", true}, {"created", true}, {"previous", current}}));
+    EXPECT_EQ(client.call("GetProfileList")["currentProfileName"], "Korvane");
+
+    // Now it exists: switching back and forth creates nothing.
+    client.call("SetCurrentProfile", {{"profileName", current}});
+    reply = vendor(client, "ensure_profile", {{"name", "Korvane"}});
+    EXPECT_EQ(reply, json({{"ok", true}, {"switched", true}, {"created", false}, {"previous", current}}));
+
+    EXPECT_EQ(vendor(client, "ensure_profile"), json({{"ok", false}, {"error", "missing profile name"}}));
+
+    client.call("SetCurrentProfile", {{"profileName", current}});
+    client.call("RemoveProfile", {{"profileName", "Korvane"}});
+}
+
+TEST(Companion, ListVideoOutputsIsEmptyWhileNothingRuns) {
+    auto& obs = companion_obs();
+    ObsTestClient client(obs.port(), obs.password());
+    EXPECT_EQ(vendor(client, "list_video_outputs"), json({{"ok", true}, {"outputs", json::array()}}));
+}
+
+TEST(Companion, SetSourceShowingHoldsOneSourceShownAtATime) {
+    auto& obs = companion_obs();
+    ObsTestClient client(obs.port(), obs.password());
+    client.call("CreateScene", {{"sceneName", "Backstage"}});
+    for (std::string name : {"Card A", "Card B"})
+        client.call("CreateInput", {{"sceneName", "Backstage"}, {"inputName", name}, {"inputKind", "color_source_v3"}});
+    auto showing = [&](const std::string& name) {
+        return client.call("GetSourceActive", {{"sourceName", name}})["videoShowing"].get<bool>();
+    };
+    ASSERT_FALSE(showing("Card A"));
+
+    EXPECT_EQ(vendor(client, "set_source_showing", {{"source", "Card A"}, {"showing", true}}), json({{"ok", true}}));
+    EXPECT_TRUE(showing("Card A"));
+    // Forcing it again raises nothing twice: one release lowers it.
+    EXPECT_EQ(vendor(client, "set_source_showing", {{"source", "Card A"}, {"showing", true}})["ok"], true);
+
+    EXPECT_EQ(vendor(client, "set_source_showing", {{"source", "Card B"}, {"showing", true}}),
+              json({{"ok", true}, {"released", "Card A"}}));
+    EXPECT_FALSE(showing("Card A"));
+    EXPECT_TRUE(showing("Card B"));
+
+    // A missing source releases the forced one and reports the name.
+    EXPECT_EQ(vendor(client, "set_source_showing", {{"source", "Nobody"}, {"showing", true}}),
+              json({{"ok", false}, {"error", "no source named 'Nobody'"}}));
+    EXPECT_FALSE(showing("Card B"));
+
+    EXPECT_EQ(vendor(client, "set_source_showing", {{"source", "Card B"}, {"showing", false}}), json({{"ok", true}}));
+    EXPECT_EQ(vendor(client, "set_source_showing", {{"showing", true}}),
+              json({{"ok", false}, {"error", "missing source name"}}));
+
+    client.call("RemoveScene", {{"sceneName", "Backstage"}});
+    for (std::string name : {"Card A", "Card B"}) client.request("RemoveInput", {{"inputName", name}});
+}
+
+TEST(Companion, RescanCanBePausedAndResumed) {
+    auto& obs = companion_obs();
+    ObsTestClient client(obs.port(), obs.password());
+    EXPECT_EQ(vendor(client, "rescan_now"), json({{"ok", true}}));
+    EXPECT_EQ(vendor(client, "pause_rescan"), json({{"ok", true}}));
+    EXPECT_EQ(vendor(client, "rescan_now"), json({{"ok", false}, {"error", "rescan paused or shutting down"}}));
+    EXPECT_EQ(vendor(client, "resume_rescan"), json({{"ok", true}}));
+    EXPECT_EQ(vendor(client, "rescan_now"), json({{"ok", true}}));
+}
+
+TEST(Companion, AudioLevelsArriveAboutEveryHundredMilliseconds) {
+    auto& obs = companion_obs();
+    TempDir media;
+    write_sine_wav(media / "tone.wav", 0.5, 2);
+    ObsTestClient client(obs.port(), obs.password());
+    std::string program = client.call("GetCurrentProgramScene")["currentProgramSceneName"];
+    client.call("CreateInput", {{"sceneName", program},
+                                {"inputName", "Tone"},
+                                {"inputKind", "ffmpeg_source"},
+                                {"inputSettings", {{"local_file", (media / "tone.wav").string()}, {"looping", true}}}});
+    // Tap the new input now, and let two scene passes learn the Program scene's members.
+    for (int pass = 0; pass < 3; ++pass) {
+        vendor(client, "rescan_now");
+        std::this_thread::sleep_for(300ms);
+    }
+
+    ObsTestClient listener(obs.port(), obs.password(), vendor_events);
+    std::optional<json> tone;
+    int events = 0;
+    auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < 3s) {
+        auto event = listener.wait_event("VendorEvent", 2s);
+        ASSERT_TRUE(event) << "no vendor event within 2 s";
+        const json& vendor_event = (*event)["eventData"];
+        ASSERT_EQ(vendor_event["vendorName"], "korvane");
+        ASSERT_EQ(vendor_event["eventType"], "audio_levels");
+        ++events;
+        for (const auto& level : vendor_event["eventData"]["levels"])
+            if (level["name"] == "Tone") tone = level;
+    }
+    // Three seconds at about 10 events a second, with room for a slow machine.
+    EXPECT_GE(events, 15);
+    EXPECT_LE(events, 35);
+    ASSERT_TRUE(tone) << "no reading of the tone";
+    EXPECT_NEAR((*tone)["peak_db"].get<double>(), -6.02, 0.5) << tone->dump();
+    EXPECT_EQ((*tone)["on_program"], true) << tone->dump();
+    ASSERT_EQ((*tone)["channel_peaks"].size(), 2u) << tone->dump();
+    EXPECT_NEAR((*tone)["channel_peaks"][0]["db"].get<double>(), -6.02, 0.5);
+
+    client.call("RemoveInput", {{"inputName", "Tone"}});
+}
+
+TEST(CompanionShutdown, UnloadsCleanlyWhenOBSQuits) {
+    // An OBS of its own, quit in order while the plugin's threads run.
+    ObsInstance obs(ObsOptions{.companion_plugin = std::filesystem::path(KORVANE_COMPANION_BUILD_PATH)});
+    ASSERT_TRUE(wait_for_log(obs, "[korvane] registered vendor request \"set_scale_filters\"")) << obs.log_text();
+    {
+        ObsTestClient listener(obs.port(), obs.password(), vendor_events);
+        EXPECT_TRUE(listener.wait_event("VendorEvent", 3s));
+    }
+    obs.stop();
+    std::string log = obs.log_text();
+    EXPECT_TRUE(in_order(log, {"==== Shutting down", "[korvane] unloaded — background threads stopped cleanly"})) << log;
+    EXPECT_EQ(log.find("PANIC"), std::string::npos) << log;
+}
