@@ -71,25 +71,25 @@ void set_string(obs_data_t* object, std::string_view key, std::string_view text)
     set(object, c_key.c_str(), c_text.c_str());
 }
 
+namespace {
+// Calls a libobs setter with the key cut at a NUL; nothing for a null object or absent setter.
+template <class Cell, class Value>
+void set_value(Cell& setter, obs_data_t* object, std::string_view key, Value value) {
+    auto set = setter.get();
+    if (!set || !object) return;
+    std::string c_key = cstr(key);
+    set(object, c_key.c_str(), value);
+}
+}  // namespace
+
 void set_int(obs_data_t* object, std::string_view key, std::int64_t value) {
-    auto set = host::obs_data_set_int.get();
-    if (!set || !object) return;
-    std::string c_key = cstr(key);
-    set(object, c_key.c_str(), value);
+    set_value(host::obs_data_set_int, object, key, value);
 }
-
 void set_bool(obs_data_t* object, std::string_view key, bool value) {
-    auto set = host::obs_data_set_bool.get();
-    if (!set || !object) return;
-    std::string c_key = cstr(key);
-    set(object, c_key.c_str(), value);
+    set_value(host::obs_data_set_bool, object, key, value);
 }
-
 void set_double(obs_data_t* object, std::string_view key, double value) {
-    auto set = host::obs_data_set_double.get();
-    if (!set || !object) return;
-    std::string c_key = cstr(key);
-    set(object, c_key.c_str(), value);
+    set_value(host::obs_data_set_double, object, key, value);
 }
 
 std::optional<std::int64_t> get_optional_int(obs_data_t* object, std::string_view key) {

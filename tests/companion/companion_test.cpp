@@ -275,7 +275,7 @@ TEST(Companion, AudioLevelsArriveAboutEveryHundredMilliseconds) {
 
 TEST(CompanionShutdown, UnloadsCleanlyWhenOBSQuits) {
     // An OBS of its own, quit in order while the plugin's threads run.
-    ObsInstance obs(ObsOptions{.companion_plugin = std::filesystem::path(KORVANE_COMPANION_BUILD_PATH)});
+    ObsInstance obs(ObsOptions{.companion_plugin = std::filesystem::path(KORVANE_COMPANION_BUILD_PATH), .env = {}});
     ASSERT_TRUE(wait_for_log(obs, "[korvane] registered vendor request \"set_scale_filters\"")) << obs.log_text();
     {
         ObsTestClient listener(obs.port(), obs.password(), vendor_events);

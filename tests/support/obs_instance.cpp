@@ -100,7 +100,7 @@ ObsInstance& ObsInstance::shared() {
 }
 
 ObsInstance& ObsInstance::shared_with_companion() {
-    static ObsInstance instance(ObsOptions{.companion_plugin = fs::path(KORVANE_COMPANION_BUILD_PATH)});
+    static ObsInstance instance(ObsOptions{.companion_plugin = fs::path(KORVANE_COMPANION_BUILD_PATH), .env = {}});
     return instance;
 }
 
