@@ -1,0 +1,222 @@
+#include "obs_crash/obs_crash.h"
+
+#include "diagnostics/crash_reports.h"
+#include "files.h"
+#include "text_lines.h"
+
+#include <fmt/format.h>
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+namespace obs_crash {
+namespace fs = std::filesystem;
+
+std::string normalise_line(std::string_view line) {
+    if (size_t sep = line.find(": "); sep != std::string_view::npos) {
+        auto prefix = line.substr(0, sep);
+        bool time_of_day = std::all_of(prefix.begin(), prefix.end(), [](char c) {
+            return (c >= '0' && c <= '9') || c == '.' || c == ':';
+        });
+        if (time_of_day) line.remove_prefix(sep + 2);
+    }
+    std::string out;
+    out.reserve(line.size());
+    for (size_t i = 0; i < line.size();) {
+        if (line[i] >= '0' && line[i] <= '9') {
+            while (i < line.size() && ((line[i] >= '0' && line[i] <= '9') || line[i] == '.' || line[i] == 'x')) ++i;
+            out.push_back('#');
+        } else {
+            out.push_back(line[i++]);
+        }
+    }
+    return std::string(text_lines::trim(out));
+}
+
+std::string line_value(std::string_view text, std::string_view needle) {
+    for (auto line : text_lines::split(text)) {
+        if (size_t at = line.find(needle); at != std::string_view::npos)
+            return std::string(text_lines::trim(line.substr(at + needle.size())));
+    }
+    return {};
+}
+
+std::string fingerprint(const CrashReport& report) {
+    std::string input = report.obs_version;
+    input += '\x1F';
+    input += report.os_version;
+    input += '\x1F';
+    input += report.gpu;
+    for (const auto& frame : report.frames) (input += '\x1E') += frame;
+    for (const auto& line : report.tail) (input += '\x1D') += line;
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(input.data(), input.size(), digest, &length, EVP_sha256(), nullptr);
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) hex += fmt::format("{:02x}", digest[i]);
+    return hex.substr(0, 16);
+}
+
+namespace {
+
+// The head and the tail of a log, each cut to whole lines; the same text twice when the log is
+// short enough to read whole. None when it cannot be read or is not UTF-8 text.
+struct LogText {
+    std::string head;
+    std::string tail;
+};
+
+std::optional<LogText> read_log(const fs::path& file) {
+    std::error_code ec;
+    auto size = fs::file_size(file, ec);
+    if (ec) return std::nullopt;
+    if (size <= log_head_bytes + log_tail_bytes) {
+        auto text = files::read_text(file);
+        if (!text) return std::nullopt;
+        return LogText{*text, *text};
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    LogText log;
+    log.head.resize(log_head_bytes);
+    in.read(log.head.data(), static_cast<std::streamsize>(log.head.size()));
+    log.head.resize(static_cast<size_t>(in.gcount()));
+    log.head.resize(log.head.rfind('\n') == std::string::npos ? 0 : log.head.rfind('\n') + 1);
+    in.clear();
+    in.seekg(-static_cast<std::streamoff>(log_tail_bytes), std::ios::end);
+    log.tail.resize(log_tail_bytes);
+    in.read(log.tail.data(), static_cast<std::streamsize>(log.tail.size()));
+    log.tail.resize(static_cast<size_t>(in.gcount()));
+    size_t first_break = log.tail.find('\n');
+    log.tail.erase(0, first_break == std::string::npos ? log.tail.size() : first_break + 1);
+    if (in.bad() || !files::is_utf8(log.head) || !files::is_utf8(log.tail)) return std::nullopt;
+    return log;
+}
+
+std::optional<fs::path> newest_log(const fs::path& folder) {
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return std::nullopt;
+    std::vector<fs::path> logs;
+    for (fs::directory_iterator end; it != end; it.increment(ec)) {
+        if (ec) return std::nullopt;
+        if (it->path().extension() == ".txt") logs.push_back(it->path());
+    }
+    if (logs.empty()) return std::nullopt;
+    return *std::max_element(logs.begin(), logs.end());
+}
+
+std::string obs_version_of(std::string_view head) {
+    for (auto line : text_lines::split(head)) {
+        size_t at = line.find("OBS ");
+        if (at != std::string_view::npos && line.find('(') != std::string_view::npos)
+            return std::string(text_lines::trim(line.substr(at + 4)));
+    }
+    return {};
+}
+
+// OBS on Linux writes no "OS Version:" line; its distribution and kernel lines say the same.
+std::string os_version_of(std::string_view head) {
+    std::string os = line_value(head, "OS Version:");
+    if (!os.empty()) return os;
+    std::string distribution = line_value(head, "Distribution:");
+    std::string kernel = line_value(head, "Kernel Version:");
+    if (distribution.empty() || kernel.empty()) return distribution + kernel;
+    return distribution + " " + kernel;
+}
+
+// Linux keeps no crash report of OBS; the signal that ended it, when the launcher saw it, is
+// the one frame we know.
+std::vector<std::string> frames_of(const ObsExit& exit) {
+    if (!exit.signal) return {};
+    const char* name = sigabbrev_np(*exit.signal);
+    return {name ? fmt::format("signal SIG{}", name) : fmt::format("signal {}", *exit.signal)};
+}
+
+}  // namespace
+
+std::optional<CrashReport> check_obs_crash_with(CrashHistory& history, std::int64_t now,
+                                                const fs::path& obs_logs_dir, ObsExit exit) {
+    auto log_path = newest_log(obs_logs_dir);
+    if (!log_path) return std::nullopt;
+    auto log = read_log(*log_path);
+    if (!log) return std::nullopt;
+
+    auto last_lines = text_lines::split(log->tail);
+    size_t from = last_lines.size() > clean_exit_lines ? last_lines.size() - clean_exit_lines : 0;
+    for (size_t i = from; i < last_lines.size(); ++i)
+        if (last_lines[i].find(clean_exit_marker) != std::string_view::npos) return std::nullopt;
+
+    CrashReport report;
+    report.log_file = log_path->string();
+    report.obs_version = obs_version_of(log->head);
+    for (size_t i = last_lines.size() > tail_lines ? last_lines.size() - tail_lines : 0; i < last_lines.size(); ++i)
+        if (auto line = normalise_line(last_lines[i]); !line.empty()) report.tail.push_back(std::move(line));
+    report.os_version = os_version_of(log->head);
+    report.gpu = line_value(log->head, "Loading up OpenGL on adapter ") + line_value(log->head, "Adapter 1:");
+    report.frames = frames_of(exit);
+
+    std::string name = log_path->filename().string();
+    std::optional<std::string> log_name;
+    if (files::is_utf8(name)) log_name = name;
+    MatchOutcome outcome;
+    if (!log_name || history.last_obs_log != log_name) {
+        outcome = history.record(report, CrashSource::Obs, now);
+        history.last_obs_log = log_name;
+    } else {
+        outcome = history.lookup(report);
+    }
+    report.seen_before = outcome.seen_before;
+    report.count = outcome.count;
+    report.first_seen = outcome.first_seen;
+    report.source = CrashSource::Obs;
+    report.crash_loop = history.obs_crash_loop(now);
+    return report;
+}
+
+std::optional<CrashReport> check_obs_crash(std::int64_t now, const std::optional<fs::path>& obs_logs_dir,
+                                           ObsExit exit) {
+    if (!obs_logs_dir) return std::nullopt;
+    CrashHistory history = CrashHistory::load();
+    auto report = check_obs_crash_with(history, now, *obs_logs_dir, exit);
+    if (report) (void)history.save();
+    return report;
+}
+
+std::string crash_notice(const CrashReport& report) {
+    std::string_view name = report.source == CrashSource::Obs ? "OBS" : "Korvane";
+    std::string first;
+    if (report.source == CrashSource::Obs && report.frames.empty())
+        first = fmt::format("⚠ {} crashed — no crash report was written, so this one cannot be matched "
+                            "against earlier crashes.",
+                            name);
+    else if (report.seen_before)
+        first = fmt::format("⚠ {} crashed — same crash as before ({} times now).", name, report.count);
+    else
+        first = fmt::format("⚠ {} crashed — first time this particular crash has been seen.", name);
+    if (report.crash_loop)
+        return fmt::format("{} It has crashed {}+ times in {} minutes, so Korvane has stopped restarting it "
+                           "automatically.",
+                           first, crash_loop_crashes, crash_loop_window_seconds / 60);
+    if (report.source == CrashSource::Obs) return first + " It was restarted.";
+    return first;
+}
+
+std::optional<AppCrashNotice> check_app_crash(std::int64_t now) {
+    CrashHistory history = CrashHistory::load();
+    std::optional<std::string> file_name;
+    if (auto newest = diagnostics::latest_crash_report())
+        file_name = text_lines::lossy_utf8(newest->filename().string());
+    auto crash = diagnostics::latest_crash();
+    std::optional<std::uint64_t> age;
+    if (auto seconds = diagnostics::latest_crash_age()) age = static_cast<std::uint64_t>(seconds->count());
+    auto report = history.record_app_crash(file_name, age, crash ? crash->message : "",
+                                           crash ? crash->location : "", now);
+    (void)history.save();
+    if (!report) return std::nullopt;
+    return AppCrashNotice{crash_notice(*report), *file_name};
+}
+
+}  // namespace obs_crash
