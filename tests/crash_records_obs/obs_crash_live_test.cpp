@@ -1,0 +1,73 @@
+// A real OBS with a throw-away configuration: a run ended by SIGSEGV is a crash, a run ended in
+// order (SIGINT) is not.
+#include "obs_crash/obs_crash.h"
+#include "process/child_process.h"
+#include "support/obs_instance.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <thread>
+
+using namespace test_support;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Starts OBS on the display with its own config home, waits until its WebSocket answers (so the
+// run is well under way), then ends it with `signal` and answers the wait status.
+std::optional<int> run_obs_and_end_with(const std::string& display, const fs::path& config_home, int signal) {
+    int port = free_loopback_port();
+    ObsInstance::write_config(config_home, port, "crash-test");
+    auto pid = process::spawn({.argv = {"/usr/bin/obs", "--multi", "--disable-updater", "--disable-shutdown-check",
+                                        "--disable-missing-files-check"},
+                               .env = {{"DISPLAY", display},
+                                       {"XDG_CONFIG_HOME", config_home.string()},
+                                       {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                                       {"QT_QPA_PLATFORM", "xcb"}},
+                               .working_dir = config_home,
+                               .parent_death_signal = SIGKILL,
+                               .quiet = true});
+    if (!pid) return std::nullopt;
+    auto deadline = std::chrono::steady_clock::now() + 90s;
+    while (!port_answers(port) && process::is_running(*pid) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(1s);
+    return process::stop(*pid, signal, 30s);
+}
+
+}  // namespace
+
+TEST(ObsCrashLive, SegfaultIsACrashAndAnOrderlyQuitIsNot) {
+    IsolatedHome home;  // the crash history goes here
+    Xvfb xvfb;
+    TempDir obs_home;
+    fs::path logs = obs_home / "obs-studio/logs";
+
+    auto status = run_obs_and_end_with(xvfb.display(), obs_home.path(), SIGSEGV);
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(WIFSIGNALED(*status));
+    auto crash = obs_crash::check_obs_crash(1000, logs);
+    ASSERT_TRUE(crash);
+    EXPECT_EQ(obs_crash::crash_notice(*crash),
+              "⚠ OBS crashed — no crash report was written, so this one cannot be matched against earlier "
+              "crashes. It was restarted.");
+    EXPECT_TRUE(crash->obs_version.starts_with("29.")) << crash->obs_version;
+    EXPECT_FALSE(crash->gpu.empty());
+    EXPECT_FALSE(crash->crash_loop);
+    // Told how the run ended, the check can tell this crash from others.
+    auto again = obs_crash::check_obs_crash(1001, logs, {.signal = WTERMSIG(*status)});
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->frames, std::vector<std::string>{"signal SIGSEGV"});
+    EXPECT_EQ(obs_crash::CrashHistory::load().obs_timeline.size(), 1u);
+
+    std::this_thread::sleep_for(1s);  // OBS names its logs by the second
+    status = run_obs_and_end_with(xvfb.display(), obs_home.path(), SIGINT);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status));
+    EXPECT_FALSE(obs_crash::check_obs_crash(1002, logs));
+    EXPECT_EQ(obs_crash::CrashHistory::load().obs_timeline.size(), 1u);
+}
