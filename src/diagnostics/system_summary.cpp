@@ -3,6 +3,7 @@
 #include "files.h"
 #include "paths.h"
 #include "platform.h"
+#include "private_obs/discovery.h"
 #include "text_lines.h"
 
 #include <fmt/format.h>
@@ -37,11 +38,6 @@ constexpr LogSign log_signs[] = {
     {"Failed to load", "failed to load"},
 };
 
-constexpr std::string_view obs_own_module_prefixes[] = {
-    "obs-",   "win-",         "mac-",     "linux-",       "decklink",          "aja",
-    "rtmp-",  "text-",        "image-source", "vlc-video", "coreaudio-encoder", "frontend-tools",
-    "nv-filters", "enc-amf",
-};
 
 std::string join(const std::vector<std::string>& parts, std::string_view separator) {
     std::string out;
@@ -93,11 +89,6 @@ std::optional<std::string> read_head(const fs::path& file, std::uintmax_t limit)
     if (in.bad()) return std::nullopt;
     bytes.resize(static_cast<size_t>(in.gcount()));
     return bytes;
-}
-
-bool is_obs_own_module(std::string_view name) {
-    return std::any_of(std::begin(obs_own_module_prefixes), std::end(obs_own_module_prefixes),
-                       [&](std::string_view prefix) { return name.starts_with(prefix); });
 }
 
 std::string running_exe_path() {
@@ -181,7 +172,7 @@ std::vector<std::string> obs_log_lines(std::string_view log_text) {
         if (!names.empty()) {
             std::vector<std::string> foreign;
             for (const auto& name : names)
-                if (!is_obs_own_module(name)) foreign.push_back(name);
+                if (private_obs::is_added_module(name)) foreign.push_back(name);
             out.push_back(fmt::format("obs modules loaded: {}; not OBS's own: {}", names.size(),
                                       foreign.empty() ? std::string("none") : join(foreign, ", ")));
         }

@@ -13,7 +13,7 @@ namespace diagnostics {
 // What the summary needs from the private OBS and the remote-guest code.
 struct SummaryInputs {
     std::optional<std::filesystem::path> obs_config_dir;  // private_obs::obs_config_dir()
-    std::optional<std::string> obs_renderer;              // private_obs::global_ini_summary()
+    std::optional<std::string> obs_renderer;              // private_obs::obs_renderer()
     std::vector<std::string> browser_names;               // names of vdo_ninja::pick_director_browser()
 };
 

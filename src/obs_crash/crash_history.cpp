@@ -249,10 +249,8 @@ Result<void> CrashHistory::save() const {
 }
 
 Result<void> CrashHistory::save_to(const fs::path& file) const {
-    files::make_private_dirs(file.parent_path());
-    if (!files::write_atomic(file, history_to_json(*this)))
-        return fail("could not write " + paths::display(file));
-    return {};
+    files::make_private_dirs(file.parent_path());  // a failure shows in the write's own error
+    return files::replace(file, history_to_json(*this));
 }
 
 // ---- recording ----------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "files.h"
 #include "maker_service.h"
 #include "obs_crash/obs_crash.h"
+#include "private_obs/discovery.h"
 #include "time_stamp.h"
 
 #include <cstdio>
@@ -31,12 +32,14 @@ void print_report(const obs_crash::CrashReport& report) {
 }
 
 DevCommand crash_check_command(
-    "crash-check", "crash-check DIR [--signal N]  examine the newest OBS log in DIR (OBS's logs folder)",
+    "crash-check", "crash-check [DIR] [--signal N]  examine the newest OBS log in DIR (default: the private OBS's logs)",
     [](const std::vector<std::string>& args) {
-        if (args.empty()) return 2;
+        std::optional<std::filesystem::path> logs;
+        if (!args.empty() && !args[0].starts_with("--")) logs = std::filesystem::path(args[0]);
+        else if (auto config = private_obs::obs_config_dir()) logs = *config / "logs";
         obs_crash::ObsExit exit;
         if (auto signal = option(args, "--signal")) exit.signal = std::stoi(*signal);
-        auto report = obs_crash::check_obs_crash(time_stamp::unix_now(), std::filesystem::path(args[0]), exit);
+        auto report = obs_crash::check_obs_crash(time_stamp::unix_now(), logs, exit);
         if (!report) {
             std::puts("no crash: OBS's last run ended in order (or there is no log to examine)");
             return 0;
@@ -55,14 +58,14 @@ DevCommand app_crash_check_command("app-crash-check",
                                    });
 
 DevCommand sysinfo_command(
-    "sysinfo", "sysinfo [--obs-config DIR]  print the system summary (DIR: OBS's obs-studio folder)",
+    "sysinfo", "sysinfo [--obs-config DIR]  print the system summary (DIR: an obs-studio folder; default the private OBS's)",
     [](const std::vector<std::string>& args) {
-        diagnostics::SummaryInputs inputs;
+        diagnostics::SummaryInputs inputs{.obs_config_dir = private_obs::obs_config_dir(),
+                                          .obs_renderer = private_obs::obs_renderer()};
         if (auto dir = option(args, "--obs-config")) {
             inputs.obs_config_dir = std::filesystem::path(*dir);
-            if (auto ini = files::read_text(*inputs.obs_config_dir / "global.ini"))
-                if (auto renderer = diagnostics::ini_value(*ini, "Renderer"); renderer != "not set" && !renderer.empty())
-                    inputs.obs_renderer = renderer;
+            auto ini = files::read(*inputs.obs_config_dir / "global.ini");
+            inputs.obs_renderer = ini ? private_obs::renderer_from_ini(*ini) : std::nullopt;
         }
         std::puts(diagnostics::system_summary(inputs).c_str());
         return 0;
