@@ -87,17 +87,20 @@ Result<CrashSource> read_source(const json& value) {
     return fail("unknown variant `" + name + "`, expected `Obs` or `Korvane`");
 }
 
+// Stores a field that was read, or passes its error on.
+template <class T, class Field>
+Result<void> take(Result<T> result, Field& field) {
+    if (!result) return fail(result.error());
+    field = std::move(*result);
+    return {};
+}
+
 // The fields of a record, by position, as the array form and the object form both give them.
 constexpr std::string_view record_keys[] = {"fingerprint", "source",      "first_seen", "last_seen",
                                             "count",       "obs_version", "tail"};
 
 Result<void> read_record_field(CrashRecord& record, size_t index, const json& value) {
     auto key = record_keys[index];
-    auto take = [&](auto result, auto& field) -> Result<void> {
-        if (!result) return fail(result.error());
-        field = std::move(*result);
-        return {};
-    };
     switch (index) {
         case 0: return take(read_text(value, key), record.fingerprint);
         case 1: return take(read_source(value), record.source);
@@ -135,11 +138,6 @@ constexpr std::string_view history_keys[] = {"last_korvane_crash_file", "last_ob
 
 Result<void> read_history_field(CrashHistory& history, size_t index, const json& value) {
     auto key = history_keys[index];
-    auto take = [&](auto result, auto& field) -> Result<void> {
-        if (!result) return fail(result.error());
-        field = std::move(*result);
-        return {};
-    };
     switch (index) {
         case 0: return take(read_optional_text(value, key), history.last_korvane_crash_file);
         case 1: return take(read_optional_text(value, key), history.last_obs_log);
