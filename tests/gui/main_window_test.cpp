@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <stb_image.h>
 
+#include <array>
 #include <regex>
 #include <thread>
 
@@ -46,18 +47,25 @@ TEST(MainWindow, OpensAtTheRequestedSizeWithTheDarkTheme) {
     EXPECT_NE(info.find("Width: 1280"), std::string::npos) << info;
     EXPECT_NE(info.find("Height: 720"), std::string::npos) << info;
 
-    std::this_thread::sleep_for(1500ms);  // a few frames
+    // The first frames can take a while on a loaded machine (software GL, font atlas): take
+    // screenshots until the theme's colour shows, far from any text: Mocha base #1e1e2e.
     std::string shot = KORVANE_BINARY_DIR "/main-window.png";
-    run({"import", "-window", "root", "-crop", "1280x720+0+0", shot}, xvfb.display());
-    int w = 0, h = 0, n = 0;
-    unsigned char* pixels = stbi_load(shot.c_str(), &w, &h, &n, 3);
-    ASSERT_NE(pixels, nullptr) << "no screenshot at " << shot;
-    // Far from any text: the Mocha base colour #1e1e2e.
-    const unsigned char* p = pixels + (600 * w + 1000) * 3;
-    EXPECT_NEAR(p[0], 0x1e, 2);
-    EXPECT_NEAR(p[1], 0x1e, 2);
-    EXPECT_NEAR(p[2], 0x2e, 2);
-    stbi_image_free(pixels);
+    std::array<int, 3> pixel{};
+    deadline = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        run({"import", "-window", "root", "-crop", "1280x720+0+0", shot}, xvfb.display());
+        int w = 0, h = 0, n = 0;
+        if (unsigned char* pixels = stbi_load(shot.c_str(), &w, &h, &n, 3)) {
+            const unsigned char* p = pixels + (600 * w + 1000) * 3;
+            pixel = {p[0], p[1], p[2]};
+            stbi_image_free(pixels);
+            if (pixel != std::array<int, 3>{0, 0, 0}) break;
+        }
+        std::this_thread::sleep_for(500ms);
+    }
+    EXPECT_NEAR(pixel[0], 0x1e, 2);
+    EXPECT_NEAR(pixel[1], 0x1e, 2);
+    EXPECT_NEAR(pixel[2], 0x2e, 2);
 
     process::stop(*pid, SIGTERM, 5s);
     std::string log = read_file(home / "logs/app.log");
