@@ -68,6 +68,12 @@ korvane::Result<pid_t> spawn(const SpawnOptions& options) {
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        if (options.stdin_null) {
+            int null_fd = ::open("/dev/null", O_RDONLY);
+            ::dup2(null_fd, STDIN_FILENO);
+        }
+        if (options.stdout_fd >= 0) ::dup2(options.stdout_fd, STDOUT_FILENO);
+        if (options.stderr_fd >= 0) ::dup2(options.stderr_fd, STDERR_FILENO);
         if (options.quiet) {
             int null_fd = ::open("/dev/null", O_RDWR);
             ::dup2(null_fd, STDOUT_FILENO);

@@ -21,6 +21,9 @@ struct SpawnOptions {
     std::optional<int> parent_death_signal;
     bool quiet = false;          // standard output and error to /dev/null
     int pass_fd = -1;            // a descriptor the child keeps open (everything else is closed)
+    bool stdin_null = false;     // standard input from /dev/null instead of ours
+    int stdout_fd = -1;          // standard output into this descriptor (unless quiet)
+    int stderr_fd = -1;          // standard error into this descriptor (unless quiet)
 };
 
 // Starts the program and answers its process id.

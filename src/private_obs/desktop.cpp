@@ -1,0 +1,228 @@
+#include "private_obs/desktop.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace private_obs {
+namespace {
+
+class NullDesktop final : public Desktop {
+public:
+    HideOutcome hide_windows(pid_t) override { return {}; }
+    bool show_windows(pid_t) override { return false; }
+    bool request_close(pid_t) override { return false; }
+    bool sees_windows() const override { return false; }
+};
+
+// Windows can vanish between a query and an action on them (OBS closes a dialog, or ends):
+// errors on our own connections are expected and ignored, others go to the handler that was
+// there before (GLFW's or Xlib's).
+std::mutex displays_mutex;
+std::set<Display*> our_displays;
+XErrorHandler previous_handler = nullptr;
+
+int on_x_error(Display* display, XErrorEvent* event) {
+    {
+        std::lock_guard lock(displays_mutex);
+        if (our_displays.contains(display)) return 0;
+    }
+    return previous_handler ? previous_handler(display, event) : 0;
+}
+
+void install_error_handler() {
+    static std::once_flag once;
+    std::call_once(once, [] { previous_handler = XSetErrorHandler(on_x_error); });
+}
+
+class X11Desktop final : public Desktop {
+public:
+    explicit X11Desktop(Display* display) : display_(display) {
+        std::lock_guard lock(displays_mutex);
+        our_displays.insert(display_);
+        pid_atom_ = XInternAtom(display_, "_NET_WM_PID", False);
+        hidden_atom_ = XInternAtom(display_, "_KORVANE_HIDDEN", False);
+        type_atom_ = XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False);
+        normal_atom_ = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_NORMAL", False);
+        active_atom_ = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+        protocols_atom_ = XInternAtom(display_, "WM_PROTOCOLS", False);
+        delete_atom_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+    }
+
+    ~X11Desktop() override {
+        XCloseDisplay(display_);
+        std::lock_guard lock(displays_mutex);
+        our_displays.erase(display_);
+    }
+
+    bool sees_windows() const override { return true; }
+
+    HideOutcome hide_windows(pid_t pid) override {
+        HideOutcome outcome;
+        for (Window w : windows_of(pid)) {
+            outcome.found = true;
+            if (!is_viewable(w)) continue;
+            outcome.was_hidden = false;
+            long one = 1;
+            XChangeProperty(display_, w, hidden_atom_, XA_CARDINAL, 32, PropModeReplace,
+                            reinterpret_cast<unsigned char*>(&one), 1);
+            XWithdrawWindow(display_, w, DefaultScreen(display_));
+        }
+        XSync(display_, False);
+        return outcome;
+    }
+
+    bool show_windows(pid_t pid) override {
+        auto windows = windows_of(pid);
+        for (Window w : windows) {
+            if (!has_property(w, hidden_atom_)) continue;
+            XDeleteProperty(display_, w, hidden_atom_);
+            XMapRaised(display_, w);
+        }
+        XSync(display_, False);
+        bool activated = false;
+        for (Window w : windows) {
+            if (!is_viewable(w)) continue;
+            XRaiseWindow(display_, w);
+            if (!activated) activate(w), activated = true;
+        }
+        XSync(display_, False);
+        return !windows.empty();
+    }
+
+    bool request_close(pid_t pid) override {
+        auto main = main_window(pid);
+        if (!main) return false;
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = *main;
+        event.xclient.message_type = protocols_atom_;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(delete_atom_);
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display_, *main, False, NoEventMask, &event);
+        XSync(display_, False);
+        return true;
+    }
+
+private:
+    std::optional<unsigned long> cardinal(Window w, Atom property) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display_, w, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                               &data) != Success)
+            return std::nullopt;
+        std::optional<unsigned long> value;
+        if (data && type == XA_CARDINAL && format == 32 && count == 1) value = *reinterpret_cast<unsigned long*>(data);
+        if (data) XFree(data);
+        return value;
+    }
+
+    bool has_property(Window w, Atom property) { return cardinal(w, property).has_value(); }
+
+    bool is_viewable(Window w) {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(display_, w, &attributes) && attributes.map_state == IsViewable;
+    }
+
+    // Top-level windows of the process: children of the root, or, under a reparenting window
+    // manager, the client windows inside its frames.
+    std::vector<Window> windows_of(pid_t pid) {
+        std::vector<Window> found;
+        collect(DefaultRootWindow(display_), pid, 0, found);
+        return found;
+    }
+
+    void collect(Window parent, pid_t pid, int depth, std::vector<Window>& found) {
+        Window root = 0, up = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display_, parent, &root, &up, &children, &count)) return;
+        std::vector<Window> list(children, children + count);
+        if (children) XFree(children);
+        for (Window w : list) {
+            auto owner = cardinal(w, pid_atom_);
+            if (owner) {
+                if (static_cast<pid_t>(*owner) == pid) found.push_back(w);
+                continue;
+            }
+            if (depth < 2) collect(w, pid, depth + 1, found);
+        }
+    }
+
+    std::string title(Window w) {
+        XTextProperty text{};
+        std::string out;
+        if (XGetWMName(display_, w, &text) && text.value) {
+            out.assign(reinterpret_cast<char*>(text.value), text.nitems);
+            XFree(text.value);
+        }
+        return out;
+    }
+
+    bool is_normal_top_level(Window w) {
+        Window transient_for = 0;
+        if (XGetTransientForHint(display_, w, &transient_for)) return false;
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        bool normal = false;
+        if (XGetWindowProperty(display_, w, type_atom_, 0, 1, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+                Success &&
+            data && count >= 1)
+            normal = reinterpret_cast<Atom*>(data)[0] == normal_atom_;
+        if (data) XFree(data);
+        return normal;
+    }
+
+    // OBS's main window: a normal top-level window whose title begins with "OBS " (projectors,
+    // docks and dialogs carry other titles or types); failing that, its first normal window.
+    std::optional<Window> main_window(pid_t pid) {
+        std::optional<Window> first_normal;
+        for (Window w : windows_of(pid)) {
+            if (!is_normal_top_level(w)) continue;
+            if (title(w).starts_with("OBS ")) return w;
+            if (!first_normal) first_normal = w;
+        }
+        return first_normal;
+    }
+
+    void activate(Window w) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = w;
+        event.xclient.message_type = active_atom_;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 2;  // a request from a pager-like tool, which managers honour
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &event);
+    }
+
+    Display* display_;
+    Atom pid_atom_, hidden_atom_, type_atom_, normal_atom_, active_atom_, protocols_atom_, delete_atom_;
+};
+
+}  // namespace
+
+std::unique_ptr<Desktop> open_desktop() {
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name) return std::make_unique<NullDesktop>();
+    install_error_handler();
+    Display* display = XOpenDisplay(name);
+    if (!display) return std::make_unique<NullDesktop>();
+    return std::make_unique<X11Desktop>(display);
+}
+
+}  // namespace private_obs

@@ -1,0 +1,169 @@
+#include "private_obs/process.h"
+
+#include "files.h"
+#include "private_obs/desktop.h"
+#include "private_obs/discovery.h"
+#include "private_obs/folders.h"
+#include "private_obs/installed.h"
+#include "private_obs/log.h"
+#include "private_obs/watchdog.h"
+#include "process/child_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <thread>
+
+namespace private_obs {
+
+std::atomic<bool> show_obs_clicked{false};
+
+namespace {
+
+// The name the kernel gives a process (its comm): the program's file name, cut to 15 bytes.
+std::string process_name_of(const fs::path& program) { return program.filename().string().substr(0, 15); }
+
+struct ProcStat {
+    std::string name;
+    char state = '?';
+};
+
+std::optional<ProcStat> read_stat(const fs::path& proc_dir) {
+    auto text = files::read(proc_dir / "stat");
+    if (!text) return std::nullopt;
+    size_t open = text->find('(');
+    size_t close = text->rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open || close + 2 >= text->size())
+        return std::nullopt;
+    return ProcStat{text->substr(open + 1, close - open - 1), (*text)[close + 2]};
+}
+
+}  // namespace
+
+std::vector<std::string> launch_arguments() {
+    return {"--multi", "--disable-updater", "--disable-missing-files-check",
+            "--profile", profile_name, "--collection", profile_name};
+}
+
+LaunchLock::~LaunchLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing the file releases the lock
+}
+
+korvane::Result<LaunchLock> LaunchLock::acquire() {
+    auto home = obs_home();
+    if (!home) return korvane::fail(no_data_folder_text());
+    if (!files::make_private_dirs(*home)) return korvane::fail("Couldn't make " + home->string() + ": " + error_text(errno));
+    fs::path file = *home / ".korvane-launch.lock";
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return korvane::fail("Couldn't open " + file.string() + ": " + error_text(errno));
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        int err = errno;
+        ::close(fd);
+        return korvane::fail("Couldn't lock " + file.string() + ": " + error_text(err));
+    }
+    return LaunchLock(fd);
+}
+
+bool environment_has_marker(std::string_view block, const fs::path& home) {
+    std::string wanted = std::string(marker_variable) + "=" + home.string();
+    while (!block.empty()) {
+        size_t end = block.find('\0');
+        if (block.substr(0, end) == wanted) return true;
+        if (end == std::string_view::npos) break;
+        block.remove_prefix(end + 1);
+    }
+    return false;
+}
+
+std::optional<pid_t> running_pid() {
+    auto home = obs_home();
+    auto record = read_installed();
+    if (!home || !record) return std::nullopt;
+    auto program = executable_for(*record);
+    if (!program) return std::nullopt;
+    std::string name = process_name_of(*program);
+    std::error_code ec;
+    for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+        std::string id = it->path().filename().string();
+        pid_t pid = 0;
+        auto [p, err] = std::from_chars(id.data(), id.data() + id.size(), pid);
+        if (err != std::errc{} || p != id.data() + id.size() || pid == ::getpid()) continue;
+        auto stat = read_stat(it->path());
+        if (!stat || stat->name != name || stat->state == 'Z' || stat->state == 'X') continue;
+        auto environment = files::read(it->path() / "environ");
+        if (environment && environment_has_marker(*environment, *home)) return pid;
+    }
+    return std::nullopt;
+}
+
+std::pair<bool, pid_t> obs_running_info() {
+    auto pid = running_pid();
+    return {pid.has_value(), pid.value_or(0)};
+}
+
+korvane::Result<pid_t> launch(std::uint16_t port) {
+    auto record = read_installed();
+    auto program = record ? executable_for(*record) : std::nullopt;
+    std::error_code ec;
+    if (!program || !fs::is_regular_file(*program, ec)) return korvane::fail("Korvane's OBS isn't installed.");
+    if (auto running = running_pid())
+        return korvane::fail("Korvane's OBS is running already (process " + std::to_string(*running) + ").");
+    auto data = data_dir();
+    auto home = obs_home();
+    auto config = config_home();
+    if (!data || !home || !config) return korvane::fail(no_data_folder_text());
+    if (!files::make_private_dirs(*config)) return korvane::fail("Couldn't start OBS: " + error_text(errno));
+
+    // Only the latest launch's output is kept; the file is the user's alone.
+    int log_fd = ::open(console_log_path()->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (log_fd < 0) return korvane::fail("Couldn't start OBS: " + error_text(errno));
+    int out_fd = ::fcntl(log_fd, F_DUPFD_CLOEXEC, 0);
+    if (out_fd < 0) {
+        int err = errno;
+        ::close(log_fd);
+        return korvane::fail("Couldn't start OBS: " + error_text(err));
+    }
+
+    process::SpawnOptions options;
+    options.argv.push_back(program->string());
+    for (auto& argument : launch_arguments()) options.argv.push_back(argument);
+    options.working_dir = program->has_parent_path() ? program->parent_path() : fs::path("/");
+    options.env["XDG_CONFIG_HOME"] = config->string();
+    options.env["KORVANE_HIDE_MAIN_WINDOW"] = "1";
+    options.env[marker_variable] = home->string();
+    if (auto ndi = ndi_runtime_dir()) options.env["NDI_RUNTIME_DIR_V6"] = ndi->string();
+    options.stdin_null = true;
+    options.stdout_fd = out_fd;
+    options.stderr_fd = log_fd;
+    auto pid = process::spawn(options);
+    ::close(out_fd);
+    ::close(log_fd);
+    if (!pid) return korvane::fail("Couldn't start OBS: " + pid.error());
+
+    log("started, process " + std::to_string(*pid) + ", port " + std::to_string(port));
+    std::thread([child = *pid] {
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    show_obs_clicked.store(false, std::memory_order_relaxed);
+    std::thread([child = *pid, port] { hide_watchdog(child, port); }).detach();
+    return *pid;
+}
+
+void quit() {
+    auto pid = running_pid();
+    if (!pid) return;
+    log("asked to quit with Korvane, process " + std::to_string(*pid));
+    if (!open_desktop()->request_close(*pid)) ::kill(*pid, SIGINT);
+}
+
+void start_housekeeping() {}
+
+}  // namespace private_obs

@@ -1,0 +1,73 @@
+#pragma once
+// The private OBS as a process: launching it with Korvane's profile and its own configuration
+// folder, finding it among the running processes, and asking it to quit.
+//
+// The program is shared with the user's own OBS (/usr/bin/obs), so Korvane's OBS is recognised
+// by a marker in its environment (KORVANE_PRIVATE_OBS = the private home folder), never by its
+// path. Only one private OBS may run per configuration folder: callers hold a LaunchLock around
+// "is it running, else prepare and launch".
+#include "result.h"
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace private_obs {
+
+namespace fs = std::filesystem;
+
+// The environment variable that marks Korvane's OBS.
+inline constexpr const char* marker_variable = "KORVANE_PRIVATE_OBS";
+
+// Set by "Show OBS"; cleared by each launch; watchdogs stop hiding OBS once it is set.
+extern std::atomic<bool> show_obs_clicked;
+
+// The command line after the program, in order.
+std::vector<std::string> launch_arguments();
+
+// An exclusive lock on the private OBS's configuration folder, across threads and processes.
+class LaunchLock {
+public:
+    LaunchLock(LaunchLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    LaunchLock& operator=(LaunchLock&&) = delete;
+    ~LaunchLock();
+    // Waits for the lock; fails only when the lock file can't be made.
+    static korvane::Result<LaunchLock> acquire();
+
+private:
+    explicit LaunchLock(int fd) : fd_(fd) {}
+    int fd_ = -1;
+};
+
+// Starts the OBS of the installed record with Korvane's profile and scene collection, its
+// output in "obs-console.log", standard input from /dev/null. Returns at once with the process
+// id; a thread reaps the process when it ends and the hidden-window watchdog keeps OBS out of
+// sight while it starts. `port` is only logged and probed. Refuses when Korvane's OBS runs
+// already. Texts: "Korvane's OBS isn't installed.", "Couldn't start OBS: {}",
+// "Korvane's OBS is running already (process {}).".
+korvane::Result<pid_t> launch(std::uint16_t port);
+
+// Korvane's OBS among the running processes: its environment carries the marker for this
+// data folder, its name is the recorded program's, and it is not a zombie.
+std::optional<pid_t> running_pid();
+std::pair<bool, pid_t> obs_running_info();
+
+// Whether a process's environment block (NUL-separated) carries the marker for `home`.
+bool environment_has_marker(std::string_view environ_block, const fs::path& home);
+
+// Asks Korvane's OBS to quit: the close request to its main window, or, where no window can be
+// reached, SIGINT, which OBS also answers with an orderly shutdown (never SIGTERM, which ends
+// OBS 29 at once). Does not wait. Nothing happens (and nothing is logged) when it isn't running.
+void quit();
+
+// Once per application start, on a thread of its own: nothing to migrate on Linux yet, and
+// the private OBS is never registered with the desktop, so there is nothing to undo.
+void start_housekeeping();
+
+}  // namespace private_obs

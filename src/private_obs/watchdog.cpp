@@ -1,0 +1,152 @@
+#include "private_obs/watchdog.h"
+
+#include "files.h"
+#include "private_obs/log.h"
+#include "private_obs/process.h"
+#include "private_obs/websocket_config.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <optional>
+#include <thread>
+
+namespace private_obs {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Alive: the process exists and has not ended (a zombie has).
+bool process_alive(pid_t pid) {
+    auto stat = files::read("/proc/" + std::to_string(pid) + "/stat");
+    if (!stat) return false;
+    size_t close = stat->rfind(')');
+    if (close == std::string::npos || close + 2 >= stat->size()) return false;
+    char state = (*stat)[close + 2];
+    return state != 'Z' && state != 'X';
+}
+
+std::string time_text(std::optional<Clock::time_point> when, Clock::time_point started) {
+    if (!when) return "never";
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(*when - started).count();
+    return std::to_string(ms < 0 ? 0 : ms) + " ms";
+}
+
+}  // namespace
+
+bool port_answers(std::uint16_t port, std::chrono::milliseconds limit) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(port);
+    bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    if (!connected && errno == EINPROGRESS) {
+        pollfd p{fd, POLLOUT, 0};
+        if (::poll(&p, 1, static_cast<int>(limit.count())) == 1) {
+            int error = 0;
+            socklen_t length = sizeof error;
+            connected = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+        }
+    }
+    ::close(fd);
+    return connected;
+}
+
+std::string run_watchdog(pid_t pid, std::uint16_t port, Desktop& desktop, const WatchdogTiming& timing) {
+    const auto started = Clock::now();
+    auto last_probe = started;
+    std::optional<Clock::time_point> app_seen, ws_answered, last_hidden;
+    std::uint32_t hidden_count = 0;
+    std::string reason = "after 2 minutes";
+    while (Clock::now() - started < timing.total) {
+        if (show_obs_clicked.load(std::memory_order_relaxed)) {
+            reason = "Show OBS clicked";
+            break;
+        }
+        bool alive = process_alive(pid);
+        // Without a window system to look at, the process itself stands for its windows.
+        auto look = desktop.sees_windows() ? desktop.hide_windows(pid) : Desktop::HideOutcome{alive, true};
+        if (look.found) {
+            auto now = Clock::now();
+            if (!app_seen) app_seen = now;
+            if (!look.was_hidden) ++hidden_count, last_hidden = now;
+            if (!alive) {
+                reason = "OBS ended";
+                break;
+            }
+        } else if (!alive && Clock::now() - started >= timing.not_found_limit) {
+            reason = "OBS ended";
+            break;
+        }
+        if (ws_answered) {
+            if (Clock::now() - *ws_answered >= timing.answered_for) {
+                reason = "its WebSocket had answered for 5 s";
+                break;
+            }
+        } else if (Clock::now() - last_probe >= timing.probe_every) {
+            last_probe = Clock::now();
+            if (port_answers(port, timing.probe_limit)) ws_answered = Clock::now();
+        }
+        std::this_thread::sleep_for(timing.tick);
+        if (Clock::now() - started >= timing.total) {
+            reason = "after 2 minutes";
+            break;
+        }
+    }
+    return "kept out of sight until " + reason + ": an app at " + time_text(app_seen, started) +
+           ", WebSocket answered at " + time_text(ws_answered, started) + ", hidden " + std::to_string(hidden_count) +
+           " times (last at " + time_text(last_hidden, started) + ")";
+}
+
+void hide_watchdog(pid_t pid, std::uint16_t port) {
+    auto desktop = open_desktop();
+    log(run_watchdog(pid, port, *desktop));
+}
+
+void show_obs() {
+    show_obs_clicked.store(true, std::memory_order_relaxed);
+    auto pid = running_pid();
+    if (!pid) return;
+    log("shown (Show OBS), process " + std::to_string(*pid));
+    open_desktop()->show_windows(*pid);
+}
+
+void open_obs_app() { show_obs(); }
+
+nlohmann::json main_window_request_data() { return {{"show", true}}; }
+
+korvane::Result<void> main_window_reply_outcome(const nlohmann::json& reply) {
+    if (reply.is_object()) {
+        auto ok = reply.find("ok");
+        if (ok != reply.end() && ok->is_boolean() && ok->get<bool>()) return {};
+        auto error = reply.find("error");
+        if (error != reply.end() && error->is_string()) return korvane::fail(error->get<std::string>());
+    }
+    return korvane::fail("no reason");
+}
+
+korvane::Result<void> show_main_window_via_plugin(const MainWindowRequest& request) {
+    auto settings = strict_connection_settings();
+    if (!settings) return korvane::fail(settings.error());
+    if (!request) return korvane::fail("no obs-websocket client to ask with");
+    auto reply = request(settings->port, settings->password);
+    if (!reply) return korvane::fail(reply.error());
+    return main_window_reply_outcome(*reply);
+}
+
+void show_obs_not_connected(MainWindowRequest request) {
+    show_obs();
+    std::thread([request = std::move(request)] {
+        auto outcome = show_main_window_via_plugin(request);
+        if (outcome) log("main window shown by the plugin (Show OBS, not connected)");
+        else log("main window not shown by the plugin (" + outcome.error() + "); the app brought forward only");
+    }).detach();
+}
+
+}  // namespace private_obs
