@@ -99,10 +99,14 @@ std::optional<std::string> machine_id_from(std::string_view machine_id_text) {
 }
 
 std::optional<std::string> machine_id() {
-    for (const char* file : {"/etc/machine-id", "/var/lib/dbus/machine-id"})
-        if (auto text = files::read(file))
-            if (auto id = machine_id_from(*text)) return id;
-    return std::nullopt;
+    // The frame asks every frame; the machine id does not change while the program runs.
+    static const std::optional<std::string> id = []() -> std::optional<std::string> {
+        for (const char* file : {"/etc/machine-id", "/var/lib/dbus/machine-id"})
+            if (auto text = files::read(file))
+                if (auto digest = machine_id_from(*text)) return digest;
+        return std::nullopt;
+    }();
+    return id;
 }
 
 bool stage_not_sent(bool send_install_ping, const std::vector<std::string>& setup_stages_sent, SetupMilestone stage,

@@ -235,6 +235,12 @@ std::string disk_line(const std::optional<fs::path>& path) {
                             static_cast<std::uint64_t>(figures.f_blocks) * figures.f_frsize);
 }
 
+SummaryInputs private_obs_inputs(std::vector<std::string> browser_names) {
+    return {.obs_config_dir = private_obs::obs_config_dir(),
+            .obs_renderer = private_obs::obs_renderer(),
+            .browser_names = std::move(browser_names)};
+}
+
 std::string system_summary(const SummaryInputs& inputs) {
     std::vector<std::string> lines;
     lines.push_back("exe: " + install_location(running_exe_path()));

@@ -17,6 +17,9 @@ struct SummaryInputs {
     std::vector<std::string> browser_names;               // names of vdo_ninja::pick_director_browser()
 };
 
+// The inputs for Korvane's private OBS, with the browsers the caller found.
+SummaryInputs private_obs_inputs(std::vector<std::string> browser_names = {});
+
 std::string system_summary(const SummaryInputs& inputs);
 
 // "{free} GB of {total} GB" (with " (LOW)" under 5 GB free) for the disk that holds the path,

@@ -2,6 +2,7 @@
 
 #include "diagnostics/crash_reports.h"
 #include "files.h"
+#include "private_obs/discovery.h"
 #include "text_lines.h"
 
 #include <fmt/format.h>
@@ -183,6 +184,11 @@ std::optional<CrashReport> check_obs_crash(std::int64_t now, const std::optional
     auto report = check_obs_crash_with(history, now, *obs_logs_dir, exit);
     if (report) (void)history.save();
     return report;
+}
+
+std::optional<CrashReport> check_obs_crash(std::int64_t now, ObsExit exit) {
+    auto config = private_obs::obs_config_dir();
+    return check_obs_crash(now, config ? std::optional<fs::path>(*config / "logs") : std::nullopt, exit);
 }
 
 std::string crash_notice(const CrashReport& report) {

@@ -42,6 +42,10 @@ std::optional<CrashReport> check_obs_crash(std::int64_t now,
                                            const std::optional<std::filesystem::path>& obs_logs_dir,
                                            ObsExit exit = {});
 
+// The same for the private OBS: its logs folder is "logs" in private_obs::obs_config_dir().
+// This is what the OBS connection runs (on its pool for blocking work) before each launch.
+std::optional<CrashReport> check_obs_crash(std::int64_t now, ObsExit exit = {});
+
 // The same over a history the caller keeps (used by check_obs_crash; handy for tests).
 std::optional<CrashReport> check_obs_crash_with(CrashHistory& history, std::int64_t now,
                                                 const std::filesystem::path& obs_logs_dir, ObsExit exit);

@@ -402,3 +402,14 @@ TEST(CheckObsCrash, ALongLogIsReadByItsHeadAndTail) {
     folder.write("2026-01-01 09-00-00.txt", {});  // older, ignored
     EXPECT_FALSE(check_obs_crash(200, folder.logs));
 }
+
+TEST(CheckObsCrash, ThePrivateOBSLogsByDefault) {
+    IsolatedHome home;
+    EXPECT_FALSE(check_obs_crash(100));
+    fs::path logs = home.path() / ".local/share/korvane/obs-home/config/obs-studio/logs";
+    fs::create_directories(logs);
+    write_file(logs / "2026-01-01 10-00-00.txt", "10:00:00.000: OBS 29.0.2 (linux)\n");
+    auto report = check_obs_crash(100);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->log_file, (logs / "2026-01-01 10-00-00.txt").string());
+}

@@ -34,12 +34,12 @@ void print_report(const obs_crash::CrashReport& report) {
 DevCommand crash_check_command(
     "crash-check", "crash-check [DIR] [--signal N]  examine the newest OBS log in DIR (default: the private OBS's logs)",
     [](const std::vector<std::string>& args) {
-        std::optional<std::filesystem::path> logs;
-        if (!args.empty() && !args[0].starts_with("--")) logs = std::filesystem::path(args[0]);
-        else if (auto config = private_obs::obs_config_dir()) logs = *config / "logs";
         obs_crash::ObsExit exit;
         if (auto signal = option(args, "--signal")) exit.signal = std::stoi(*signal);
-        auto report = obs_crash::check_obs_crash(time_stamp::unix_now(), logs, exit);
+        auto now = time_stamp::unix_now();
+        auto report = !args.empty() && !args[0].starts_with("--")
+                          ? obs_crash::check_obs_crash(now, std::filesystem::path(args[0]), exit)
+                          : obs_crash::check_obs_crash(now, exit);
         if (!report) {
             std::puts("no crash: OBS's last run ended in order (or there is no log to examine)");
             return 0;
@@ -60,8 +60,7 @@ DevCommand app_crash_check_command("app-crash-check",
 DevCommand sysinfo_command(
     "sysinfo", "sysinfo [--obs-config DIR]  print the system summary (DIR: an obs-studio folder; default the private OBS's)",
     [](const std::vector<std::string>& args) {
-        diagnostics::SummaryInputs inputs{.obs_config_dir = private_obs::obs_config_dir(),
-                                          .obs_renderer = private_obs::obs_renderer()};
+        auto inputs = diagnostics::private_obs_inputs();
         if (auto dir = option(args, "--obs-config")) {
             inputs.obs_config_dir = std::filesystem::path(*dir);
             auto ini = files::read(*inputs.obs_config_dir / "global.ini");
@@ -91,7 +90,7 @@ DevCommand bug_report_command(
         auto origin = option(args, "--origin").value_or(std::string(maker_service::default_api_origin));
         auto source = option(args, "--source").value_or("manual_app");
         auto channel = std::make_shared<Channel<bug_report::SendResult>>();
-        auto report = bug_report::gather(source, diagnostics::system_summary({}), option(args, "--description").value_or(""),
+        auto report = bug_report::gather(source, diagnostics::system_summary(diagnostics::private_obs_inputs()), option(args, "--description").value_or(""),
                                          option(args, "--email"), Sender<bug_report::SendResult>(channel));
         if (!bug_report::spawn_send(std::move(report), origin)) return 1;
         std::puts(std::string(bug_report::sending_text).c_str());
