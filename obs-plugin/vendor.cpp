@@ -1,5 +1,6 @@
 #include "vendor.h"
 
+#include "calldata.h"
 #include "core.h"
 #include "ffi_guard.h"
 #include "metering.h"

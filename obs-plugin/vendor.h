@@ -1,7 +1,7 @@
 #pragma once
 // The obs-websocket vendor "korvane": every request name with its handler, in the order
 // post-load registers them.
-#include "calldata.h"
+#include <obs.h>
 
 #include <span>
 
@@ -9,7 +9,7 @@ namespace vendor {
 
 struct Request {
     const char* name;
-    vendor_api::RequestHandler handler;
+    void (*handler)(obs_data_t* request, obs_data_t* reply, void* priv);
 };
 
 // All 37 requests.

@@ -1,0 +1,107 @@
+#pragma once
+// A fake OBS for in-process tests of the companion plugin: the host functions the plugin binds
+// by name are served from here (through the test build's resolver), behaving like libobs, its
+// frontend and obs-websocket's plugin API in what the plugin relies on. Any function can be
+// taken away to play an OBS that lacks it.
+#include <nlohmann/json.hpp>
+
+#include <obs.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+// The fake's objects behind libobs's opaque types.
+struct obs_data {
+    std::map<std::string, nlohmann::json> values;
+    std::map<std::string, obs_data_array*> arrays;
+    std::string text_cache;
+    int refs = 1;
+};
+struct obs_data_array {
+    std::vector<obs_data*> items;
+    int refs = 1;
+};
+struct obs_source {
+    std::string name;
+    bool is_scene = false;
+    int refs = 1;
+    int showing = 0;
+    float volume = 1.0f;
+    std::vector<obs_source*> children;  // active members of a scene
+    int capture_callbacks = 0;
+};
+struct obs_output {
+    std::string name;
+    std::string id;
+    bool active = false;
+    std::uint32_t flags = 0;
+};
+
+namespace fake {
+
+using RequestCallback = void (*)(obs_data_t*, obs_data_t*, void*);
+
+struct Event {
+    std::string type;
+    nlohmann::json data;  // null when no data object was passed
+};
+
+struct Host {
+    std::recursive_mutex lock;
+    std::set<std::string> absent;        // host functions this OBS lacks
+    std::map<std::string, int> lookups;  // resolver calls per name
+    std::vector<std::string> log;        // blog lines as OBS would write them
+    bool websocket_loaded = true;
+    bool ui_task_runs = true;            // false: obs_queue_task returns without running
+    std::set<std::string> refused_requests;
+    std::vector<std::string> vendors;    // names registered
+    std::map<std::string, RequestCallback> requests;
+    std::vector<Event> events;
+    std::vector<std::string> menu_items;
+    std::vector<std::pair<std::string, std::size_t>> registered_kinds;  // id, record size
+    std::vector<obs_source*> sources;    // the live ones, in creation order
+    std::vector<obs_output*> outputs;
+    std::optional<std::string> program_scene, preview_scene;
+    bool studio_mode = false;
+    std::string profile = "Untitled";
+    std::set<std::string> profiles{"Untitled"};
+    obs_audio_info audio{48000, SPEAKERS_STEREO};
+    bool audio_info_available = true;
+    bool scene_create_fails = false;
+    std::function<void()> on_get_string;  // runs inside obs_data_get_string (to make it fail)
+    std::vector<std::pair<obs_task_t, void*>> pending_ui_tasks;  // queued without waiting
+};
+
+// The fake of this test program; `reset` empties it and points the plugin's resolver at it.
+Host& host();
+void reset();
+// Puts the plugin's resolver back on dlsym and forgets the fake's objects.
+void detach();
+
+// Takes host functions away from here on (cells resolve afresh).
+void take_away(const std::set<std::string>& names);
+// Runs the UI tasks queued without waiting, as OBS's UI thread would next.
+void run_pending_ui_tasks();
+
+obs_source* add_source(const std::string& name, bool is_scene = false);
+obs_output* add_output(const std::string& name, const std::string& id, bool active, std::uint32_t flags);
+obs_source* find_source(const std::string& name);
+
+// A request object built from JSON (strings, integers, booleans), owned by the caller.
+obs_data_t* data_from(const nlohmann::json& value);
+nlohmann::json to_json(obs_data_t* data);
+void release(obs_data_t* data);
+
+// Calls the vendor request the plugin registered under `type`; answers the reply as JSON.
+nlohmann::json call(const std::string& type, const nlohmann::json& request = nlohmann::json::object());
+
+// Log lines that contain `text`.
+std::vector<std::string> log_lines_with(const std::string& text);
+
+}  // namespace fake

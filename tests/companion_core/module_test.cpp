@@ -1,0 +1,110 @@
+// Loading, post-loading and unloading the module in a fake OBS.
+#include "fake_host.h"
+
+#include "plugin-core/metering.h"
+#include "obs-plugin/vendor.h"
+#include "obs-plugin/video_tap.h"
+
+#include <obs-module.h>
+
+extern "C" uint32_t obs_module_ver(void);
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ModuleTest : ::testing::Test {
+    void SetUp() override { fake::reset(); }
+    void TearDown() override { fake::detach(); }
+
+    std::vector<std::string> korvane_lines() { return fake::log_lines_with("[korvane] "); }
+};
+
+TEST_F(ModuleTest, ThePlainExportsAnswerBeforeLoad) {
+    EXPECT_EQ(obs_module_ver(), 0x1E000000u);
+    EXPECT_STREQ(obs_module_name(), "Korvane Companion");
+    EXPECT_STREQ(obs_module_description(),
+                 "Reports real audio levels for Preview-only sources, and provides monitor-speaker audio taps over NDI.");
+}
+
+TEST_F(ModuleTest, ALoadedModuleRegistersItsKindsVendorAndRequestsThenUnloadsCleanly) {
+    ASSERT_TRUE(obs_module_load());
+    obs_module_post_load();
+    EXPECT_TRUE(video_tap::OUTPUT_TYPE_REGISTERED.load());
+    EXPECT_EQ(fake::host().registered_kinds,
+              (std::vector<std::pair<std::string, std::size_t>>{
+                  {"korvane_video_feed", 64}, {"korvane_view", 152}, {"korvane_mark", 128}}));
+    EXPECT_EQ(fake::host().menu_items, std::vector<std::string>{"Show Korvane"});
+    EXPECT_EQ(fake::host().vendors, std::vector<std::string>{"korvane"});
+    EXPECT_EQ(fake::host().requests.size(), 37u);
+    EXPECT_NE(metering::VENDOR.load(), nullptr);
+
+    obs_module_unload();
+    auto lines = korvane_lines();
+    ASSERT_GE(lines.size(), 43u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5),
+              (std::vector<std::string>{"[korvane] registered the Korvane view source (korvane_view)",
+                                        "[korvane] registered the Korvane mark filter (korvane_mark)",
+                                        "[korvane] loaded — watching for audio on Preview-only sources",
+                                        "[korvane] added Tools > Show Korvane",
+                                        "[korvane] registered as obs-websocket vendor \"korvane\" — forwarding audio levels"}));
+    auto requests = vendor::requests();
+    for (size_t i = 0; i < requests.size(); ++i)
+        EXPECT_EQ(lines[5 + i], std::string("[korvane] registered vendor request \"") + requests[i].name + "\"");
+    EXPECT_EQ(lines.back(), "[korvane] unloaded — background threads stopped cleanly");
+}
+
+TEST_F(ModuleTest, WithoutObsWebsocketOnlyTheMenuItemIsAdded) {
+    fake::host().websocket_loaded = false;
+    ASSERT_TRUE(obs_module_load());
+    obs_module_post_load();
+    auto lines = korvane_lines();
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "[korvane] registered the Korvane view source (korvane_view)",
+                         "[korvane] registered the Korvane mark filter (korvane_mark)",
+                         "[korvane] loaded — watching for audio on Preview-only sources",
+                         "[korvane] added Tools > Show Korvane",
+                         "[korvane] obs-websocket not installed/loaded — audio levels will only reach OBS's own log, not Korvane"}));
+    EXPECT_EQ(metering::VENDOR.load(), nullptr);
+    obs_module_unload();
+}
+
+TEST_F(ModuleTest, MissingHostFunctionsSwitchOffOnlyTheirFeature) {
+    fake::host().absent = {"obs_register_output_s", "obs_frontend_add_tools_menu_item"};
+    EXPECT_TRUE(obs_module_load());
+    obs_module_post_load();
+    EXPECT_FALSE(video_tap::OUTPUT_TYPE_REGISTERED.load());
+    EXPECT_EQ(fake::host().registered_kinds.size(), 2u);
+    EXPECT_EQ(fake::log_lines_with("obs_register_output_s unavailable — Preview video feed disabled").size(), 1u);
+    EXPECT_EQ(fake::log_lines_with("obs_frontend_add_tools_menu_item unavailable — no Tools > Show Korvane item").size(), 1u);
+    EXPECT_EQ(fake::host().requests.size(), 37u);
+    obs_module_unload();
+
+    fake::reset();
+    fake::host().absent = {"obs_register_source_s"};
+    EXPECT_TRUE(obs_module_load());
+    EXPECT_EQ(fake::log_lines_with("obs_register_source_s unavailable: no Korvane view source").size(), 1u);
+    EXPECT_EQ(fake::log_lines_with("obs_register_source_s unavailable: no Korvane mark").size(), 1u);
+    obs_module_unload();
+}
+
+TEST_F(ModuleTest, ARefusedRequestIsLoggedAndTheOthersStillRegister) {
+    fake::host().refused_requests = {"mono"};
+    obs_module_load();
+    obs_module_post_load();
+    EXPECT_EQ(fake::log_lines_with("[korvane] failed to register vendor request \"mono\"").size(), 1u);
+    EXPECT_EQ(fake::host().requests.size(), 36u);
+    EXPECT_EQ(fake::host().requests.count("main_window"), 1u);
+    obs_module_unload();
+}
+
+TEST_F(ModuleTest, RequestsOfLaterWorkAnswerThatTheyAreNotAvailable) {
+    obs_module_load();
+    obs_module_post_load();
+    EXPECT_EQ(fake::call("start_video_feed"),
+              nlohmann::json({{"ok", false},
+                              {"error", "\"start_video_feed\" is not available in this version of the Korvane companion plugin"}}));
+    obs_module_unload();
+}
+
+}  // namespace
