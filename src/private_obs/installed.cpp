@@ -81,10 +81,7 @@ std::optional<Build> ensure_installed_record(const fs::path& system_obs) {
 }
 
 InstalledState installed_state(const std::optional<Build>& pinned, const std::optional<Build>& installed) {
-    if (!pinned) {
-        if (installed && installed->platform == system_platform) return UpToDate{*installed};
-        return NoBuild{};
-    }
+    if (!pinned) return installed ? InstalledState(UpToDate{*installed}) : InstalledState(NoBuild{});
     if (!installed) return NotInstalled{*pinned};
     if (installed->sha256 == pinned->sha256) return UpToDate{*installed};
     return Differs{*installed, *pinned};

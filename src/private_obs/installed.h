@@ -40,7 +40,7 @@ struct UpToDate { Build installed; };
 using InstalledState = std::variant<NoBuild, NotInstalled, Differs, UpToDate>;
 
 // Compares what is installed with the pinned build for this computer; only the digest decides.
-// Without a pinned build for this computer a working system obs counts as up to date.
+// Without a pinned build for this computer whatever works (the system obs) counts as up to date.
 InstalledState installed_state(const std::optional<Build>& pinned, const std::optional<Build>& installed);
 InstalledState installed_state(const fs::path& system_obs);
 

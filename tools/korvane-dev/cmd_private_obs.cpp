@@ -2,9 +2,12 @@
 // and what Korvane knows about it.
 #include "command.h"
 
+#include "files.h"
+
 #include "platform.h"
 #include "private_obs/discovery.h"
 #include "private_obs/folders.h"
+#include "private_obs/install.h"
 #include "private_obs/installed.h"
 #include "private_obs/process.h"
 #include "private_obs/profile.h"
@@ -21,6 +24,8 @@ using namespace private_obs;
 
 struct Options {
     std::optional<std::string> obs;  // --obs PATH: the system OBS to use
+    std::optional<std::string> pins;    // --pins FILE: a list of builds in place of the compiled-in one
+    std::optional<std::string> mirror;  // --mirror URL: the download host
     bool show_password = false;
     int wait_seconds = 0;
     std::vector<std::string> rest;
@@ -30,6 +35,8 @@ Options parse(const std::vector<std::string>& args) {
     Options o;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--obs" && i + 1 < args.size()) o.obs = args[++i];
+        else if (args[i] == "--pins" && i + 1 < args.size()) o.pins = args[++i];
+        else if (args[i] == "--mirror" && i + 1 < args.size()) o.mirror = args[++i];
         else if (args[i] == "--show-password") o.show_password = true;
         else if (args[i] == "--wait" && i + 1 < args.size()) o.wait_seconds = std::stoi(args[++i]);
         else o.rest.push_back(args[i]);
@@ -153,9 +160,36 @@ int show(const Options&) {
     return 0;
 }
 
+int install(const Options& o) {
+    auto pins = o.pins ? (files::read(*o.pins) ? parse_pins(*files::read(*o.pins))
+                                               : korvane::Result<Pins>(korvane::fail("can't read " + *o.pins)))
+                       : load_pins();
+    if (!pins) return std::fprintf(stderr, "Korvane's list of OBS builds is unreadable: %s\n", pins.error().c_str()), 1;
+    if (o.mirror) pins->mirror = *o.mirror;
+    auto channel = std::make_shared<Channel<ObsInstallMsg>>();
+    spawn_obs_install(*pins, Sender<ObsInstallMsg>(channel));
+    std::string last;
+    while (true) {
+        for (auto& message : channel->drain()) {
+            if (auto* done = std::get_if<install_msg::Installed>(&message)) {
+                std::printf("installed OBS %s at %s\n", done->build.obs.c_str(), install_dir()->c_str());
+                return 0;
+            }
+            if (auto* failed = std::get_if<install_msg::Failed>(&message)) {
+                std::fprintf(stderr, "%s\n", failed->text.c_str());
+                return 1;
+            }
+            auto text = download_progress_text(message);
+            if (text != last) std::printf("%s\n", (last = text).c_str());
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
 DevCommand private_obs_command(
     "private-obs",
-    "private-obs prepare|launch [--wait S] [KEEP…]|running|quit [--wait S]|show|state|discover [--obs PATH] [--show-password]",
+    "private-obs prepare|launch [--wait S] [KEEP…]|running|quit [--wait S]|show|state|discover|install [--pins FILE]\n"
+    "                      [--mirror URL] [--obs PATH] [--show-password]   Korvane's own OBS",
     [](const std::vector<std::string>& args) -> int {
         if (args.empty()) return std::fprintf(stderr, "private-obs: say what to do\n"), 2;
         Options o = parse(std::vector<std::string>(args.begin() + 1, args.end()));
@@ -167,6 +201,7 @@ DevCommand private_obs_command(
         if (what == "show") return show(o);
         if (what == "state") return state(o);
         if (what == "discover") return discover(o);
+        if (what == "install") return install(o);
         std::fprintf(stderr, "private-obs: unknown action '%s'\n", what.c_str());
         return 2;
     });
