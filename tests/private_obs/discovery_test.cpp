@@ -1,6 +1,8 @@
 // OBS versions and their verdicts, the renderer setting, added modules and device keys; and the
 // profile entries the preparation writes.
 #include "private_obs/discovery.h"
+#include "private_obs/input_kinds.h"
+#include "private_obs/install_row.h"
 #include "recording_settings/profile_entries.h"
 
 #include <gtest/gtest.h>
@@ -86,4 +88,69 @@ TEST(RecordingProfile, EntriesAndTheirSentence) {
     EXPECT_TRUE(profile_entries({.rec_rb = "true"}, std::nullopt).empty());
     EXPECT_EQ(hardware_encoder_name({{"RecRB", "true"}}), "Replay buffer on");
     EXPECT_EQ(hardware_encoder_name({}), "");
+}
+
+// ---- input kinds ---------------------------------------------------------------------------
+
+
+TEST(InputKinds, LinuxKindsFromDebiansObs) {
+    // What Debian's OBS 29 offers under Xvfb.
+    std::vector<std::string> offered = {"image_source", "color_source_v3", "slideshow", "alsa_input_capture",
+                                        "xshm_input", "jack_output_capture", "pulse_input_capture",
+                                        "pulse_output_capture", "v4l2_input", "ffmpeg_source",
+                                        "text_ft2_source_v2", "vlc_source"};
+    auto kinds = obs::discover_input_kinds(offered);
+    EXPECT_EQ(kinds.at(obs::InputRole::Camera), "v4l2_input");
+    EXPECT_EQ(kinds.at(obs::InputRole::DisplayCapture), "xshm_input");
+    EXPECT_FALSE(kinds.contains(obs::InputRole::WindowCapture)) << "no Composite extension";
+    EXPECT_EQ(obs::input_kinds_summary(kinds),
+              "camera=v4l2_input, screen capture (display)=xshm_input, screen capture (window)=unavailable, "
+              "NDI source=unavailable, title/lower-third=text_ft2_source_v2, microphone input=pulse_input_capture, "
+              "system audio capture=pulse_output_capture, solid color=color_source_v3");
+}
+
+TEST(InputKinds, FirstOfferedCandidateWins) {
+    auto kinds = obs::discover_input_kinds({"av_capture_input", "screen_capture", "color_source", "color_source_v2"});
+    EXPECT_EQ(kinds.at(obs::InputRole::Camera), "av_capture_input");
+    EXPECT_EQ(kinds.at(obs::InputRole::WindowCapture), "screen_capture");
+    EXPECT_EQ(kinds.at(obs::InputRole::SolidColour), "color_source_v2");
+    EXPECT_FALSE(obs::discover_input_kinds({"Color_Source_v3"}).contains(obs::InputRole::SolidColour));
+}
+
+// ---- the Settings row of the private OBS -----------------------------------------------------
+
+TEST(InstallRow, ButtonAndLabelFollowTheState) {
+    Build pinned{.obs = "30.0.0", .platform = "linux-x86_64", .file = "f", .size = 1, .sha256 = "a"};
+    Build system{.obs = "29.0.2", .platform = "system", .file = "/usr/bin/obs", .size = 1, .sha256 = "b"};
+    auto row = install_row(std::nullopt, false, std::nullopt, InstalledState(NotInstalled{pinned}), false, "/p");
+    EXPECT_EQ(row.button, "Install");
+    EXPECT_TRUE(row.button_enabled);
+    EXPECT_EQ(row.label, "OBS 30.0.0 not installed");
+
+    row = install_row(std::nullopt, false, std::nullopt, InstalledState(Differs{system, pinned}), true, "/p");
+    EXPECT_EQ(row.button, "Update");
+    EXPECT_FALSE(row.button_enabled);
+    EXPECT_EQ(row.button_hover, "Disconnect from OBS first.");
+    EXPECT_EQ(row.label, "⚠ OBS 29.0.2 installed, 30.0.0 wanted");
+
+    row = install_row(std::nullopt, false, std::nullopt, InstalledState(UpToDate{system}), false, "/usr/bin/obs");
+    EXPECT_FALSE(row.button);
+    EXPECT_EQ(row.label, "✓ OBS 29.0.2 installed");
+    EXPECT_EQ(row.label_hover, "/usr/bin/obs");
+
+    row = install_row(ObsInstallMsg(install_msg::Progress{3'000'000, std::nullopt}), true, std::nullopt,
+                      InstalledState(NotInstalled{pinned}), false, "/p");
+    EXPECT_EQ(row.label, "Downloading OBS… 3 MB");
+    EXPECT_FALSE(row.button_enabled);
+    row = install_row(ObsInstallMsg(install_msg::Progress{50, 200}), true, std::nullopt, std::nullopt, false, "/p");
+    EXPECT_EQ(row.label, "Downloading OBS… 25%");
+    row = install_row(ObsInstallMsg(install_msg::Checking{}), true, std::nullopt, std::nullopt, false, "/p");
+    EXPECT_EQ(row.label, "Checking OBS…");
+
+    row = install_row(std::nullopt, false, std::string("The download answered 404 Not Found."), std::nullopt, false, "/p");
+    EXPECT_EQ(row.label, "⚠ Install failed");
+    EXPECT_EQ(row.label_hover, "The download answered 404 Not Found.");
+
+    row = install_row(std::nullopt, false, std::nullopt, InstalledState(NoBuild{}), false, "/p");
+    EXPECT_EQ(row.label, "⚠ No Korvane OBS for this computer");
 }
