@@ -1,0 +1,307 @@
+#pragma once
+// Records with named fields, described once by a table of fields; one engine reads and writes
+// them all. A record's table lists, in declaration order, each field's JSON key, its member, what
+// a missing key gives (required / a default of its own / none for an optional / the record
+// default's value) and when the writers leave it out. See json.h for how to declare one.
+#include "json/codec.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+namespace json {
+
+// Specialise for each record type T:
+//   static constexpr std::string_view name = "Crop";          // as error texts name it
+//   static auto fields() { return json::fields(json::field("left", &Crop::left), ...); }
+// and optionally:
+//   static T record_default();            // the record is defaulted as a whole
+//   static constexpr bool struct_variant = true;   // a field variant: name is "Enum::Variant"
+template <class T>
+struct Record;
+
+template <class T>
+concept RecordType = requires { Record<T>::fields(); };
+
+enum class Missing { required, own_default, none };
+
+template <class T>
+struct is_optional : std::false_type {};
+template <class T>
+struct is_optional<std::optional<T>> : std::true_type {};
+
+template <class R, class M>
+struct Field {
+    using record_type = R;
+    using member_type = M;
+
+    std::string_view key;
+    M R::*member;
+    Missing missing = Missing::required;
+    M fallback{};
+    bool (*skip)(const M&) = nullptr;
+    bool never_written = false;
+
+    // Left out of the written record while `rule` holds for the value.
+    Field skip_if(bool (*rule)(const M&)) const {
+        Field copy = *this;
+        copy.skip = rule;
+        return copy;
+    }
+    // Read but never written.
+    Field read_only() const {
+        Field copy = *this;
+        copy.never_written = true;
+        return copy;
+    }
+};
+
+// A field without a default of its own: required, or none when it is a std::optional (or the
+// record default's value when the record is defaulted as a whole).
+template <class R, class M>
+Field<R, M> field(std::string_view key, M R::*member) {
+    return Field<R, M>{key, member, is_optional<M>::value ? Missing::none : Missing::required};
+}
+
+// A field with a default of its own, taken when its key or position is missing.
+template <class R, class M, class D>
+Field<R, M> field(std::string_view key, M R::*member, D&& fallback) {
+    return Field<R, M>{key, member, Missing::own_default, M(std::forward<D>(fallback))};
+}
+
+template <class... F>
+auto fields(F... f) {
+    return std::make_tuple(std::move(f)...);
+}
+
+// Common skip rules.
+template <class M>
+bool is_empty(const M& value) { return value.empty(); }
+template <class M>
+bool is_none(const std::optional<M>& value) { return !value.has_value(); }
+inline bool is_false(const bool& value) { return !value; }
+template <class M>
+bool is_zero(const M& value) { return value == M{}; }
+
+namespace detail {
+
+template <class T>
+const auto& fields_of() {
+    static const auto table = Record<T>::fields();
+    return table;
+}
+
+template <class T>
+constexpr std::size_t field_count = std::tuple_size_v<std::decay_t<decltype(Record<T>::fields())>>;
+
+template <class T>
+concept WholeDefault = requires { Record<T>::record_default(); };
+
+template <class T>
+const T& record_default_of() {
+    static const T value = [] {
+        if constexpr (WholeDefault<T>) return Record<T>::record_default();
+        else return T{};
+    }();
+    return value;
+}
+
+template <class T>
+constexpr bool is_struct_variant() {
+    if constexpr (requires { Record<T>::struct_variant; }) return Record<T>::struct_variant;
+    else return false;
+}
+
+// "struct Crop" or "struct variant Placement::Corner".
+template <class T>
+const std::string& expecting_of() {
+    static const std::string text =
+        std::string(is_struct_variant<T>() ? "struct variant " : "struct ") + std::string(Record<T>::name);
+    return text;
+}
+
+// "struct Crop with 4 elements".
+template <class T>
+const std::string& length_expecting_of() {
+    static const std::string text = expecting_of<T>() + " with " + std::to_string(field_count<T>) +
+                                    (field_count<T> == 1 ? " element" : " elements");
+    return text;
+}
+
+template <class T, class F>
+void for_each_field(F&& f) {
+    std::apply([&](const auto&... field) {
+        std::size_t i = 0;
+        (f(field, i++), ...);
+    }, fields_of<T>());
+}
+
+// Calls f(field) for the field at `index`; answers f's answer.
+template <class T, class F>
+bool with_field(std::size_t index, F&& f) {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        bool result = false;
+        ((index == I ? (result = f(std::get<I>(fields_of<T>())), true) : false) || ...);
+        return result;
+    }(std::make_index_sequence<field_count<T>>{});
+}
+
+template <class T>
+int find_field(std::string_view key) {
+    int found = -1;
+    for_each_field<T>([&](const auto& field, std::size_t i) {
+        if (found < 0 && field.key == key) found = static_cast<int>(i);
+    });
+    return found;
+}
+
+// Gives a field whose key or position is missing its value: true, or false when it is required.
+template <class T, class F>
+bool fill_missing(T& out, const F& field, bool sequence_form) {
+    if (field.missing == Missing::own_default) {
+        out.*(field.member) = field.fallback;
+        return true;
+    }
+    if constexpr (WholeDefault<T>) {
+        out.*(field.member) = record_default_of<T>().*(field.member);
+        return true;
+    }
+    if (field.missing == Missing::none && !sequence_form) {
+        out.*(field.member) = typename F::member_type{};
+        return true;
+    }
+    return false;
+}
+
+// After the object: the fields not seen take their defaults; the first required one missing
+// (in declaration order) is the error.
+template <class T, class Fail>
+bool finish_object(T& out, const std::array<bool, field_count<T>>& seen, Fail&& fail) {
+    bool ok = true;
+    for_each_field<T>([&](const auto& field, std::size_t i) {
+        if (!ok || seen[i]) return;
+        if (!fill_missing(out, field, false)) ok = fail(missing_field(field.key));
+    });
+    return ok;
+}
+
+template <class T>
+bool read_object_text(TextReader& r, T& out) {
+    std::array<bool, field_count<T>> seen{};
+    bool first = true;
+    bool more = false;
+    std::string_view key;
+    while (r.next_key(first, more, key)) {
+        if (!more) {
+            return finish_object(out, seen, [&](std::string message) { return r.fail_unplaced(std::move(message)); });
+        }
+        int index = find_field<T>(key);
+        if (index < 0) {
+            if (!r.object_colon() || !r.ignore_value()) return false;
+            continue;
+        }
+        bool ok = with_field<T>(static_cast<std::size_t>(index), [&](const auto& field) {
+            if (seen[index]) return r.fail_unplaced(duplicate_field(field.key));
+            if (!r.object_colon()) return false;
+            using M = typename std::decay_t<decltype(field)>::member_type;
+            return Codec<M>::read(r, out.*(field.member));
+        });
+        if (!ok) return false;
+        seen[index] = true;
+    }
+    return false;
+}
+
+template <class T>
+bool read_sequence_text(TextReader& r, T& out) {
+    bool first = true;
+    bool more = true;
+    bool ok = true;
+    for_each_field<T>([&](const auto& field, std::size_t i) {
+        if (!ok) return;
+        if (more && !(ok = r.next_element(first, more))) return;
+        if (more) {
+            using M = typename std::decay_t<decltype(field)>::member_type;
+            ok = Codec<M>::read(r, out.*(field.member));
+        } else if (!fill_missing(out, field, true)) {
+            ok = r.fail_unplaced(invalid_length(i, length_expecting_of<T>()));
+        }
+    });
+    return ok;
+}
+
+template <class T>
+bool read_record_text(TextReader& r, T& out) {
+    bool is_array = false;
+    if (!r.open_record(expecting_of<T>(), is_array)) return false;
+    bool ok = is_array ? read_sequence_text(r, out) : read_object_text(r, out);
+    return r.close_record(is_array, ok);
+}
+
+template <class T>
+bool read_object_value(ValueReader& r, const nlohmann::json& v, T& out) {
+    std::array<bool, field_count<T>> seen{};
+    for (const auto& [key, member] : v.get_ref<const nlohmann::json::object_t&>()) {
+        int index = find_field<T>(key);
+        if (index < 0) continue;
+        bool ok = with_field<T>(static_cast<std::size_t>(index), [&](const auto& field) {
+            using M = typename std::decay_t<decltype(field)>::member_type;
+            return Codec<M>::read(r, member, out.*(field.member));
+        });
+        if (!ok) return false;
+        seen[index] = true;
+    }
+    return finish_object(out, seen, [&](std::string message) { return r.fail(std::move(message)); });
+}
+
+template <class T>
+bool read_sequence_value(ValueReader& r, const nlohmann::json& v, T& out) {
+    bool ok = true;
+    for_each_field<T>([&](const auto& field, std::size_t i) {
+        if (!ok) return;
+        if (i < v.size()) {
+            using M = typename std::decay_t<decltype(field)>::member_type;
+            ok = Codec<M>::read(r, v[i], out.*(field.member));
+        } else if (!fill_missing(out, field, true)) {
+            ok = r.fail(invalid_length(i, length_expecting_of<T>()));
+        }
+    });
+    if (ok && v.size() > field_count<T>) return r.fail(invalid_length(v.size(), "fewer elements in array"));
+    return ok;
+}
+
+template <class T>
+bool read_record_value(ValueReader& r, const nlohmann::json& v, T& out) {
+    if (v.is_object()) return read_object_value(r, v, out);
+    if (v.is_array()) return read_sequence_value(r, v, out);
+    return r.invalid_type(v, expecting_of<T>());
+}
+
+template <class T>
+void write_record(Writer& w, const T& value) {
+    w.begin_object();
+    for_each_field<T>([&](const auto& field, std::size_t) {
+        if (field.never_written) return;
+        const auto& member = value.*(field.member);
+        if (field.skip && field.skip(member)) return;
+        w.key(field.key);
+        using M = typename std::decay_t<decltype(field)>::member_type;
+        Codec<M>::write(w, member);
+    });
+    w.end_object();
+}
+
+}  // namespace detail
+
+template <RecordType T>
+struct Codec<T> {
+    static void write(Writer& w, const T& value) { detail::write_record(w, value); }
+    static bool read(TextReader& r, T& out) { return detail::read_record_text(r, out); }
+    static bool read(ValueReader& r, const nlohmann::json& v, T& out) { return detail::read_record_value(r, v, out); }
+};
+
+}  // namespace json

@@ -1,0 +1,217 @@
+#include "json/writer.h"
+
+#include "json/number_text.h"
+
+#include <array>
+#include <cmath>
+
+namespace json {
+
+// ---- strings --------------------------------------------------------------------------------
+
+namespace {
+
+// 0: written as it is; 'u': \u00xx; any other: the letter after the backslash.
+constexpr auto escape_table = [] {
+    std::array<char, 256> table{};
+    for (int c = 0; c < 0x20; ++c) table[c] = 'u';
+    table['\b'] = 'b';
+    table['\f'] = 'f';
+    table['\n'] = 'n';
+    table['\r'] = 'r';
+    table['\t'] = 't';
+    table['"'] = '"';
+    table['\\'] = '\\';
+    return table;
+}();
+
+}  // namespace
+
+void append_string(std::string& out, std::string_view text) {
+    out += '"';
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char escape = escape_table[static_cast<unsigned char>(text[i])];
+        if (escape == 0) continue;
+        out.append(text.data() + start, i - start);
+        start = i + 1;
+        out += '\\';
+        if (escape == 'u') {
+            static constexpr char hex[] = "0123456789abcdef";
+            auto c = static_cast<unsigned char>(text[i]);
+            out += "u00";
+            out += hex[c >> 4];
+            out += hex[c & 0xf];
+        } else {
+            out += escape;
+        }
+    }
+    out.append(text.data() + start, text.size() - start);
+    out += '"';
+}
+
+// ---- text -----------------------------------------------------------------------------------
+
+void TextWriter::new_line(std::size_t depth) {
+    out_ += '\n';
+    out_.append(depth * 2, ' ');
+}
+
+void TextWriter::before_value() {
+    if (after_key_) {
+        after_key_ = false;
+        return;
+    }
+    if (has_members_.empty()) return;
+    if (has_members_.back()) out_ += ',';
+    has_members_.back() = true;
+    if (indented_) new_line(has_members_.size());
+}
+
+void TextWriter::open(char bracket) {
+    before_value();
+    out_ += bracket;
+    has_members_.push_back(false);
+}
+
+void TextWriter::close(char bracket) {
+    bool had_members = has_members_.back();
+    has_members_.pop_back();
+    if (indented_ && had_members) new_line(has_members_.size());
+    out_ += bracket;
+}
+
+void TextWriter::null() {
+    before_value();
+    out_ += "null";
+}
+
+void TextWriter::boolean(bool value) {
+    before_value();
+    out_ += value ? "true" : "false";
+}
+
+void TextWriter::u64(std::uint64_t value) {
+    before_value();
+    append_u64(out_, value);
+}
+
+void TextWriter::i64(std::int64_t value) {
+    before_value();
+    append_i64(out_, value);
+}
+
+void TextWriter::f32(float value) {
+    before_value();
+    append_f32(out_, value);
+}
+
+void TextWriter::f64(double value) {
+    before_value();
+    append_f64(out_, value);
+}
+
+void TextWriter::string(std::string_view text) {
+    before_value();
+    append_string(out_, text);
+}
+
+void TextWriter::begin_array() { open('['); }
+void TextWriter::end_array() { close(']'); }
+void TextWriter::begin_object() { open('{'); }
+void TextWriter::end_object() { close('}'); }
+
+void TextWriter::key(std::string_view name) {
+    before_value();
+    append_string(out_, name);
+    out_ += indented_ ? ": " : ":";
+    after_key_ = true;
+}
+
+void TextWriter::value(const nlohmann::json& value) {
+    using Type = nlohmann::json::value_t;
+    switch (value.type()) {
+        case Type::null:
+        case Type::discarded:
+        case Type::binary: null(); break;
+        case Type::boolean: boolean(value.get<bool>()); break;
+        case Type::number_unsigned: u64(value.get<std::uint64_t>()); break;
+        case Type::number_integer: i64(value.get<std::int64_t>()); break;
+        case Type::number_float: f64(value.get<double>()); break;
+        case Type::string: string(value.get_ref<const std::string&>()); break;
+        case Type::array:
+            begin_array();
+            for (const auto& element : value) this->value(element);
+            end_array();
+            break;
+        case Type::object:
+            begin_object();
+            for (const auto& [name, member] : value.get_ref<const nlohmann::json::object_t&>()) {
+                key(name);
+                this->value(member);
+            }
+            end_object();
+            break;
+    }
+}
+
+std::string print_compact(const nlohmann::json& value) {
+    std::string out;
+    TextWriter writer(out, false);
+    writer.value(value);
+    return out;
+}
+
+std::string print_pretty(const nlohmann::json& value) {
+    std::string out;
+    TextWriter writer(out, true);
+    writer.value(value);
+    return out;
+}
+
+// ---- generic value --------------------------------------------------------------------------
+
+nlohmann::json& ValueWriter::place(nlohmann::json value) {
+    if (open_.empty()) {
+        root_ = std::move(value);
+        return root_;
+    }
+    nlohmann::json& container = *open_.back();
+    if (container.is_array()) {
+        container.get_ref<nlohmann::json::array_t&>().push_back(std::move(value));
+        return container.get_ref<nlohmann::json::array_t&>().back();
+    }
+    auto& object = container.get_ref<nlohmann::json::object_t&>();
+    auto [it, inserted] = object.insert_or_assign(std::move(pending_key_), std::move(value));
+    pending_key_.clear();
+    return it->second;
+}
+
+void ValueWriter::null() { place(nullptr); }
+void ValueWriter::boolean(bool value) { place(value); }
+void ValueWriter::u64(std::uint64_t value) { place(value); }
+void ValueWriter::i64(std::int64_t value) {
+    // Non-negative integers are held as unsigned, as the text reader holds them.
+    if (value >= 0) {
+        place(static_cast<std::uint64_t>(value));
+    } else {
+        place(value);
+    }
+}
+void ValueWriter::f32(float value) { f64(static_cast<double>(value)); }
+void ValueWriter::f64(double value) {
+    if (std::isfinite(value)) {
+        place(value);
+    } else {
+        place(nullptr);
+    }
+}
+void ValueWriter::string(std::string_view text) { place(std::string(text)); }
+void ValueWriter::begin_array() { open_.push_back(&place(nlohmann::json::array())); }
+void ValueWriter::end_array() { open_.pop_back(); }
+void ValueWriter::begin_object() { open_.push_back(&place(nlohmann::json::object())); }
+void ValueWriter::key(std::string_view name) { pending_key_.assign(name); }
+void ValueWriter::end_object() { open_.pop_back(); }
+void ValueWriter::value(const nlohmann::json& value) { place(value); }
+
+}  // namespace json

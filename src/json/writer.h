@@ -1,0 +1,100 @@
+#pragma once
+// The three destinations a record is written to: compact text (no whitespace), indented text
+// (two spaces a level, ": " after keys, [] and {} when empty, no final line feed) and a generic
+// value (nlohmann::json: objects keep their keys sorted, 32-bit floats are widened to 64 bits,
+// numbers that are not finite become null). Records write themselves through `Writer` and never
+// know which destination they feed.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace json {
+
+class Writer {
+public:
+    virtual ~Writer() = default;
+    virtual void null() = 0;
+    virtual void boolean(bool value) = 0;
+    virtual void u64(std::uint64_t value) = 0;
+    virtual void i64(std::int64_t value) = 0;
+    virtual void f32(float value) = 0;
+    virtual void f64(double value) = 0;
+    virtual void string(std::string_view text) = 0;
+    virtual void begin_array() = 0;
+    virtual void end_array() = 0;
+    virtual void begin_object() = 0;
+    virtual void key(std::string_view name) = 0;
+    virtual void end_object() = 0;
+    // A generic value, written as it is (its objects in their sorted order).
+    virtual void value(const nlohmann::json& value) = 0;
+};
+
+// Compact or indented text appended to `out`.
+class TextWriter final : public Writer {
+public:
+    TextWriter(std::string& out, bool indented) : out_(out), indented_(indented) {}
+    void null() override;
+    void boolean(bool value) override;
+    void u64(std::uint64_t value) override;
+    void i64(std::int64_t value) override;
+    void f32(float value) override;
+    void f64(double value) override;
+    void string(std::string_view text) override;
+    void begin_array() override;
+    void end_array() override;
+    void begin_object() override;
+    void key(std::string_view name) override;
+    void end_object() override;
+    void value(const nlohmann::json& value) override;
+
+private:
+    void before_value();
+    void open(char bracket);
+    void close(char bracket);
+    void new_line(std::size_t depth);
+
+    std::string& out_;
+    bool indented_;
+    bool after_key_ = false;
+    std::vector<bool> has_members_;  // one per open array or object
+};
+
+// A generic value built in memory.
+class ValueWriter final : public Writer {
+public:
+    void null() override;
+    void boolean(bool value) override;
+    void u64(std::uint64_t value) override;
+    void i64(std::int64_t value) override;
+    void f32(float value) override;
+    void f64(double value) override;
+    void string(std::string_view text) override;
+    void begin_array() override;
+    void end_array() override;
+    void begin_object() override;
+    void key(std::string_view name) override;
+    void end_object() override;
+    void value(const nlohmann::json& value) override;
+
+    nlohmann::json take() { return std::move(root_); }
+
+private:
+    nlohmann::json& place(nlohmann::json value);
+
+    nlohmann::json root_;
+    std::vector<nlohmann::json*> open_;
+    std::string pending_key_;
+};
+
+// A JSON string with its quotes: `"` and `\` escaped, \b \f \n \r \t by name, other control
+// characters as \u00xx; nothing else (not "/", not non-ASCII).
+void append_string(std::string& out, std::string_view text);
+
+// A generic value printed as text.
+std::string print_compact(const nlohmann::json& value);
+std::string print_pretty(const nlohmann::json& value);
+
+}  // namespace json
