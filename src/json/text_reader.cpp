@@ -425,14 +425,25 @@ bool TextReader::parse_unicode_escape(std::string& out) {
 
 // ---- arrays and objects ---------------------------------------------------------------------
 
-bool TextReader::open_seq(std::string_view expected) {
+bool TextReader::open_container(char bracket, std::string_view expected) {
     int c = peek_ws();
     if (c < 0) return fail_at_peek(syntax::eof_value);
-    if (c != '[') return peek_invalid_type(expected);
+    if (c != bracket) return peek_invalid_type(expected);
     if (!enter()) return false;
     eat();
     return true;
 }
+
+bool TextReader::close_container(bool ok, bool ended) {
+    leave();
+    if (!ok || !ended) {
+        fix_position();
+        return false;
+    }
+    return true;
+}
+
+bool TextReader::open_seq(std::string_view expected) { return open_container('[', expected); }
 
 bool TextReader::next_element(bool& first, bool& more) {
     int c = peek_ws();
@@ -470,23 +481,13 @@ bool TextReader::end_seq() {
 }
 
 bool TextReader::close_seq(bool ok) {
-    leave();
-    end_seq();
-    if (!ok || failed_) {
-        fix_position();
-        return false;
-    }
-    return true;
+    // The closing bracket is looked for even after an error: an error without a place gets
+    // the place after it, as the user would point at it.
+    bool ended = end_seq();
+    return close_container(ok, ended);
 }
 
-bool TextReader::open_map(std::string_view expected) {
-    int c = peek_ws();
-    if (c < 0) return fail_at_peek(syntax::eof_value);
-    if (c != '{') return peek_invalid_type(expected);
-    if (!enter()) return false;
-    eat();
-    return true;
-}
+bool TextReader::open_map(std::string_view expected) { return open_container('{', expected); }
 
 bool TextReader::next_key(bool& first, bool& more, std::string_view& key) {
     int c = peek_ws();
@@ -535,13 +536,8 @@ bool TextReader::end_map() {
 }
 
 bool TextReader::close_map(bool ok) {
-    leave();
-    end_map();
-    if (!ok || failed_) {
-        fix_position();
-        return false;
-    }
-    return true;
+    bool ended = end_map();
+    return close_container(ok, ended);
 }
 
 bool TextReader::open_record(std::string_view expected, bool& is_array) {
@@ -688,14 +684,7 @@ bool TextReader::ignore_value() {
                 return fail_at_peek(syntax::key_must_be_string);
             }
             if (!ignore_string()) return false;
-            c = peek_ws();
-            if (c == ':') {
-                eat();
-            } else if (c < 0) {
-                return fail_at_peek(syntax::eof_object);
-            } else {
-                return fail_at_peek(syntax::expected_colon);
-            }
+            if (!object_colon()) return false;
         }
         enclosing = frame;
     }

@@ -110,6 +110,8 @@ private:
     bool ignore_string();
     bool end_seq();
     bool end_map();
+    bool open_container(char bracket, std::string_view expected);
+    bool close_container(bool ok, bool ended);
     void set_error(std::string message, bool placed, std::size_t at);
 
     std::string_view text_;
