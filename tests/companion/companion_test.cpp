@@ -278,11 +278,16 @@ TEST(CompanionShutdown, UnloadsCleanlyWhenOBSQuits) {
     ObsInstance obs(ObsOptions{.companion_plugin = std::filesystem::path(KORVANE_COMPANION_BUILD_PATH), .env = {}});
     ASSERT_TRUE(wait_for_log(obs, "[korvane] registered vendor request \"set_scale_filters\"")) << obs.log_text();
     {
+        ObsTestClient client(obs.port(), obs.password());
+        vendor(client, "create_scene", {{"name", "Korvane A"}});
+        vendor(client, "get_current_scenes");
         ObsTestClient listener(obs.port(), obs.password(), vendor_events);
         EXPECT_TRUE(listener.wait_event("VendorEvent", 3s));
     }
     obs.stop();
     std::string log = obs.log_text();
-    EXPECT_TRUE(in_order(log, {"==== Shutting down", "[korvane] unloaded — background threads stopped cleanly"})) << log;
+    EXPECT_TRUE(in_order(log, {"==== Shutting down", "[korvane] unloaded — background threads stopped cleanly",
+                               "Number of memory leaks: 0"}))
+        << log;
     EXPECT_EQ(log.find("PANIC"), std::string::npos) << log;
 }
