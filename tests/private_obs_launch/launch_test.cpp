@@ -1,0 +1,121 @@
+// Debian's real OBS launched as Korvane's private OBS under Xvfb: prepared configuration,
+// obs-websocket with the generated password, found among the processes (a decoy is not),
+// hidden while it starts, shown on request, and quit in an orderly way.
+#include "files.h"
+#include "private_obs/desktop.h"
+#include "private_obs/folders.h"
+#include "private_obs/process.h"
+#include "private_obs/profile.h"
+#include "private_obs/watchdog.h"
+#include "process/child_process.h"
+#include "support/obs_instance.h"
+#include "support/obs_test_client.h"
+#include "support/temp_dir.h"
+
+#include <signal.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace private_obs;
+using testing::HasSubstr;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+template <class F>
+bool eventually(F&& condition, std::chrono::milliseconds limit) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return condition();
+}
+
+std::string app_log() { return files::read(*data_dir() / "logs" / "app.log").value_or(""); }
+
+// Whatever happens in the test, no OBS stays behind.
+struct NoObsLeftBehind {
+    ~NoObsLeftBehind() {
+        if (auto pid = running_pid()) {
+            ::kill(*pid, SIGKILL);
+            eventually([] { return !running_pid(); }, 5s);
+        }
+    }
+};
+
+}  // namespace
+
+TEST(PrivateObsLaunch, RealObsStartsHiddenAnswersShowsAndQuitsInOrder) {
+    test_support::IsolatedHome home;
+    test_support::Xvfb xvfb;
+    test_support::ScopedEnv env;
+    env.set("DISPLAY", xvfb.display());
+    env.set("LIBGL_ALWAYS_SOFTWARE", "1");
+    env.set("QT_QPA_PLATFORM", "xcb");
+    NoObsLeftBehind cleanup;
+
+    auto lock = LaunchLock::acquire();
+    ASSERT_TRUE(lock) << lock.error();
+    ASSERT_FALSE(running_pid());
+    auto access = prepare_profile("/usr/bin/obs");
+    ASSERT_TRUE(access) << access.error();
+    auto pid = launch(access->port);
+    ASSERT_TRUE(pid) << pid.error();
+    ASSERT_TRUE(eventually([&] { return port_answers(access->port, 100ms); }, 90s))
+        << files::read(*console_log_path()).value_or("");
+
+    test_support::ObsTestClient client(access->port, access->password);
+    EXPECT_EQ(client.call("GetProfileList")["currentProfileName"], "Korvane");
+    EXPECT_EQ(client.call("GetSceneCollectionList")["currentSceneCollectionName"], "Korvane");
+    EXPECT_EQ(running_pid(), *pid);
+
+    // The user's own OBS runs the same program; one named obs without the marker is not ours.
+    test_support::TempDir bin;
+    fs::copy_file("/bin/sleep", bin.path() / "obs");
+    fs::permissions(bin.path() / "obs", fs::perms::owner_all);
+    auto decoy = process::spawn({.argv = {(bin.path() / "obs").string(), "60"}, .parent_death_signal = SIGKILL});
+    ASSERT_TRUE(decoy);
+    EXPECT_EQ(running_pid(), *pid);
+
+    // The watchdog kept OBS's window out of sight until the WebSocket had answered for 5 s.
+    ASSERT_TRUE(eventually([] { return app_log().find("kept out of sight until") != std::string::npos; }, 30s));
+    EXPECT_THAT(app_log(), HasSubstr("Korvane's OBS: kept out of sight until its WebSocket had answered for 5 s: an app at "));
+    auto desktop = open_desktop();
+    auto look = desktop->hide_windows(*pid);
+    EXPECT_TRUE(look.found);
+    EXPECT_TRUE(look.was_hidden) << "no window of OBS is showing";
+
+    // Show OBS brings the window back.
+    show_obs();
+    EXPECT_THAT(app_log(), HasSubstr("Korvane's OBS: shown (Show OBS), process " + std::to_string(*pid)));
+    EXPECT_FALSE(desktop->hide_windows(*pid).was_hidden) << "a window was showing after Show OBS";
+    EXPECT_TRUE(desktop->show_windows(*pid));
+
+    // Without the companion plugin the one-off request gets obs-websocket's refusal.
+    auto outcome = show_main_window_via_plugin([&](std::uint16_t port, const std::string& password)
+                                                   -> korvane::Result<nlohmann::json> {
+        test_support::ObsTestClient once(port, password);
+        auto reply = once.request("CallVendorRequest", {{"vendorName", companion_vendor},
+                                                        {"requestType", main_window_request_type},
+                                                        {"requestData", main_window_request_data()}});
+        if (!reply["requestStatus"]["result"].get<bool>())
+            return korvane::fail(reply["requestStatus"].value("comment", std::string("the request failed")));
+        return reply["responseData"]["responseData"];
+    });
+    ASSERT_FALSE(outcome);
+    EXPECT_THAT(outcome.error(), HasSubstr("vendor"));
+
+    quit();
+    EXPECT_THAT(app_log(), HasSubstr("Korvane's OBS: asked to quit with Korvane, process " + std::to_string(*pid)));
+    ASSERT_TRUE(eventually([] { return !running_pid(); }, 30s)) << "OBS did not quit";
+    auto console = files::read(*console_log_path()).value_or("");
+    EXPECT_THAT(console, HasSubstr("==== Shutting down")) << "an orderly shutdown, not a kill";
+    EXPECT_THAT(console, HasSubstr("Number of memory leaks:"));
+    EXPECT_TRUE(process::is_running(*decoy)) << "the decoy is left alone";
+    process::stop(*decoy, SIGKILL, 1s);
+}
