@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <set>
 #include <thread>
 
 using namespace test_support;
@@ -271,6 +272,48 @@ TEST(Companion, AudioLevelsArriveAboutEveryHundredMilliseconds) {
     EXPECT_NEAR((*tone)["channel_peaks"][0]["db"].get<double>(), -6.02, 0.5);
 
     client.call("RemoveInput", {{"inputName", "Tone"}});
+}
+
+TEST(Companion, APreviewOnlySourceIsMeteredAsNotOnProgram) {
+    auto& obs = companion_obs();
+    TempDir media;
+    write_sine_wav(media / "tone.wav", 0.25, 2);
+    ObsTestClient client(obs.port(), obs.password());
+    std::string program = client.call("GetCurrentProgramScene")["currentProgramSceneName"];
+    client.call("SetStudioModeEnabled", {{"studioModeEnabled", true}});
+    client.call("CreateScene", {{"sceneName", "Staged"}});
+    client.call("SetCurrentPreviewScene", {{"sceneName", "Staged"}});
+    client.call("CreateInput", {{"sceneName", "Staged"},
+                                {"inputName", "Staged Tone"},
+                                {"inputKind", "ffmpeg_source"},
+                                // A media source plays only once on air unless told otherwise.
+                                {"inputSettings", {{"local_file", (media / "tone.wav").string()},
+                                                   {"looping", true},
+                                                   {"restart_on_activate", false}}}});
+    for (int pass = 0; pass < 3; ++pass) {
+        vendor(client, "rescan_now");
+        std::this_thread::sleep_for(300ms);
+    }
+
+    ObsTestClient listener(obs.port(), obs.password(), vendor_events);
+    std::optional<json> tone;
+    std::set<std::string> names;
+    for (int i = 0; i < 20; ++i) {
+        auto event = listener.wait_event("VendorEvent", 2s);
+        ASSERT_TRUE(event);
+        for (const auto& level : (*event)["eventData"]["eventData"]["levels"]) {
+            names.insert(level["name"].get<std::string>());
+            if (level["name"] == "Staged Tone") tone = level;
+        }
+    }
+    ASSERT_TRUE(tone) << "sources heard: " << json(names).dump();
+    EXPECT_NEAR((*tone)["peak_db"].get<double>(), -12.04, 0.5) << tone->dump();
+    EXPECT_EQ((*tone)["on_program"], false) << tone->dump();
+    EXPECT_TRUE(obs.log_text().find("[korvane] attached real audio tap to preview scene 'Staged'") != std::string::npos);
+
+    client.call("RemoveInput", {{"inputName", "Staged Tone"}});
+    client.call("SetStudioModeEnabled", {{"studioModeEnabled", false}});
+    client.call("RemoveScene", {{"sceneName", "Staged"}});
 }
 
 TEST(CompanionShutdown, UnloadsCleanlyWhenOBSQuits) {
