@@ -45,22 +45,11 @@ std::optional<pid_t> running_korvane() {
     return found;
 }
 
-// OBS's private configuration and window wish are OBS's own: the desk gets the user's.
-std::vector<std::string> child_environment() {
-    std::vector<std::string> env;
-    for (char** item = environ; item && *item; ++item) {
-        std::string entry(*item);
-        if (entry.starts_with("XDG_CONFIG_HOME=") || entry.starts_with("KORVANE_HIDE_MAIN_WINDOW=")) continue;
-        env.push_back(std::move(entry));
-    }
-    return env;
-}
-
 void start(const std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
-    std::vector<std::string> env = child_environment();
+    std::vector<std::string> env = child_environment(environ);
     std::vector<char*> envp;
     for (auto& entry : env) envp.push_back(entry.data());
     envp.push_back(nullptr);
@@ -72,12 +61,25 @@ void start(const std::vector<std::string>& argv) {
 
 }  // namespace
 
+std::vector<std::string> raise_argv(std::optional<pid_t> running) {
+    if (running) return {"xdotool", "search", "--pid", std::to_string(*running), "windowactivate"};
+    return {"Korvane"};
+}
+
+// OBS's private configuration and window wish are OBS's own: the desk gets the user's.
+std::vector<std::string> child_environment(char** environment) {
+    std::vector<std::string> env;
+    for (char** item = environment; item && *item; ++item) {
+        std::string entry(*item);
+        if (entry.starts_with("XDG_CONFIG_HOME=") || entry.starts_with("KORVANE_HIDE_MAIN_WINDOW=")) continue;
+        env.push_back(std::move(entry));
+    }
+    return env;
+}
+
 void raise_korvane() {
     reap_finished();
-    if (auto pid = running_korvane())
-        start({"xdotool", "search", "--pid", std::to_string(*pid), "windowactivate"});
-    else
-        start({"Korvane"});
+    start(raise_argv(running_korvane()));
 }
 
 void reap_finished() {
