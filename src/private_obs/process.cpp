@@ -17,6 +17,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <mutex>
 #include <thread>
 
 namespace private_obs {
@@ -24,6 +25,9 @@ namespace private_obs {
 std::atomic<bool> show_obs_clicked{false};
 
 namespace {
+
+std::mutex last_exit_mutex;
+std::optional<ObsExitStatus> last_exit_status;
 
 // The name the kernel gives a process (its comm): the program's file name, cut to 15 bytes.
 std::string process_name_of(const fs::path& program) { return program.filename().string().substr(0, 15); }
@@ -102,6 +106,11 @@ std::optional<pid_t> running_pid() {
     return std::nullopt;
 }
 
+std::optional<ObsExitStatus> last_exit() {
+    std::lock_guard lock(last_exit_mutex);
+    return last_exit_status;
+}
+
 std::pair<bool, pid_t> obs_running_info() {
     auto pid = running_pid();
     return {pid.has_value(), pid.value_or(0)};
@@ -147,10 +156,21 @@ korvane::Result<pid_t> launch(std::uint16_t port) {
     if (!pid) return korvane::fail("Couldn't start OBS: " + pid.error());
 
     log("started, process " + std::to_string(*pid) + ", port " + std::to_string(port));
+    {
+        std::lock_guard lock(last_exit_mutex);
+        last_exit_status.reset();
+    }
     std::thread([child = *pid] {
         int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        pid_t done;
+        while ((done = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
         }
+        if (done != child) return;
+        ObsExitStatus exit{.pid = child};
+        if (WIFSIGNALED(status)) exit.signal = WTERMSIG(status);
+        if (WIFEXITED(status)) exit.exit_code = WEXITSTATUS(status);
+        std::lock_guard lock(last_exit_mutex);
+        last_exit_status = exit;
     }).detach();
     show_obs_clicked.store(false, std::memory_order_relaxed);
     std::thread([child = *pid, port] { hide_watchdog(child, port); }).detach();

@@ -53,6 +53,15 @@ private:
 // "Korvane's OBS is running already (process {}).".
 korvane::Result<pid_t> launch(std::uint16_t port);
 
+// How the latest launched OBS ended, as its reaper saw it: the best evidence of a crash there
+// is (a signal), for the crash check before the next launch. None while it runs or before any.
+struct ObsExitStatus {
+    pid_t pid = 0;
+    std::optional<int> signal;     // the signal that ended it
+    std::optional<int> exit_code;  // its exit code when it ended by itself
+};
+std::optional<ObsExitStatus> last_exit();
+
 // Korvane's OBS among the running processes: its environment carries the marker for this
 // data folder, its name is the recorded program's, and it is not a zombie.
 std::optional<pid_t> running_pid();

@@ -105,6 +105,7 @@ TEST(PrivateObsProcess, LaunchesWithItsArgumentsEnvironmentAndConsoleLog) {
     ASSERT_FALSE(second);
     EXPECT_EQ(second.error(), "Korvane's OBS is running already (process " + std::to_string(*pid) + ").");
 
+    EXPECT_FALSE(last_exit()) << "still running";
     quit();  // no display here: OBS gets SIGINT, which it shuts down on in order
     EXPECT_THAT(app_log(), HasSubstr("Korvane's OBS: asked to quit with Korvane, process " + std::to_string(*pid)));
     ASSERT_TRUE(eventually([] { return !running_pid(); }));
@@ -115,6 +116,12 @@ TEST(PrivateObsProcess, LaunchesWithItsArgumentsEnvironmentAndConsoleLog) {
     ASSERT_TRUE(again);
     ASSERT_TRUE(eventually([&] { return read_file(*console_log_path()).find("fake obs error") != std::string::npos; }));
     EXPECT_THAT(read_file(*console_log_path()), testing::Not(HasSubstr("old run")));
+
+    // A crash: the reaper keeps the signal for the crash check before the next launch.
+    ::kill(*again, SIGSEGV);
+    ASSERT_TRUE(eventually([] { return last_exit().has_value(); }));
+    EXPECT_EQ(last_exit()->pid, *again);
+    EXPECT_EQ(last_exit()->signal, SIGSEGV);
 }
 
 TEST(PrivateObsProcess, ADecoyOrAZombieIsNotKorvanesObs) {
