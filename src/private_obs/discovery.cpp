@@ -6,6 +6,7 @@
 #include "process/child_process.h"
 
 #include <charconv>
+#include <thread>
 #include <limits>
 
 namespace private_obs {
@@ -161,6 +162,15 @@ std::optional<fs::path> welcome_resources_path() {
     auto folder = *share / "welcome";
     std::error_code ec;
     return fs::is_directory(folder, ec) ? std::optional(folder) : std::nullopt;
+}
+
+void reveal_in_finder(const fs::path& path) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(path, ec);
+    if (ec) return;
+    fs::path folder = fs::is_directory(absolute, ec) ? absolute : absolute.parent_path();
+    auto pid = process::spawn({.argv = {"xdg-open", folder.string()}, .quiet = true, .stdin_null = true});
+    if (pid) std::thread([child = *pid] { process::wait_for(child, std::chrono::hours(1)); }).detach();
 }
 
 }  // namespace private_obs

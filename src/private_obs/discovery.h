@@ -75,4 +75,8 @@ std::optional<fs::path> ndi_runtime_dir();
 std::optional<fs::path> sample_show_path();
 std::optional<fs::path> welcome_resources_path();
 
+// Opens the folder in the desktop's file manager (for a file, the folder that holds it), through
+// xdg-open. Not waited for; a failure to start it is ignored.
+void reveal_in_finder(const fs::path& path);
+
 }  // namespace private_obs

@@ -1,11 +1,18 @@
 // OBS versions and their verdicts, the renderer setting, added modules and device keys; and the
 // profile entries the preparation writes.
+#include "private_obs/capture_sources.h"
 #include "private_obs/discovery.h"
 #include "private_obs/input_kinds.h"
 #include "private_obs/install_row.h"
 #include "recording_settings/profile_entries.h"
 
+#include "support/temp_dir.h"
+
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using namespace private_obs;
 
@@ -153,4 +160,29 @@ TEST(InstallRow, ButtonAndLabelFollowTheState) {
 
     row = install_row(std::nullopt, false, std::nullopt, InstalledState(NoBuild{}), false, "/p");
     EXPECT_EQ(row.label, "⚠ No Korvane OBS for this computer");
+}
+
+TEST(CaptureSources, DesktopFurnitureIsNotOffered) {
+    EXPECT_FALSE(capture_sources::is_user_window(false, std::string("DOCK")));
+    EXPECT_TRUE(capture_sources::is_user_window(false, std::string("Dockyard")));
+    EXPECT_TRUE(capture_sources::is_user_window(true, std::string("Dock")));
+    EXPECT_TRUE(capture_sources::is_user_window(false, std::nullopt));
+    EXPECT_FALSE(capture_sources::is_user_window(false, std::string("xfce4-panel")));
+    EXPECT_TRUE(capture_sources::is_user_window(false, std::string("Firefox")));
+}
+
+TEST(RevealInFinder, OpensTheFolderThroughXdgOpen) {
+    test_support::TempDir dir;
+    auto bin = dir.path() / "bin";
+    test_support::write_file(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$(dirname \"$0\")/opened.txt\"\n");
+    ::chmod((bin / "xdg-open").c_str(), 0755);
+    test_support::ScopedEnv path("PATH", bin.string() + ":/usr/bin:/bin");
+    test_support::write_file(dir.path() / "folder" / "file.txt", "x");
+    reveal_in_finder(dir.path() / "folder" / "file.txt");
+    reveal_in_finder(dir.path() / "folder");
+    for (int i = 0; i < 200 && test_support::read_file(bin / "opened.txt").size() < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::string folder = (dir.path() / "folder").string();
+    EXPECT_EQ(test_support::read_file(bin / "opened.txt"), folder + "\n" + folder + "\n");
 }
