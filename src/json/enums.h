@@ -220,9 +220,9 @@ template <class T, class F>
 bool with_alternative(std::size_t index, F&& f) {
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
         bool result = false;
-        ((index == I ? (result = f(std::get<I>(alternatives_of<T>()), std::integral_constant<std::size_t, I>{}), true)
-                     : false) ||
-         ...);
+        (void)((index == I ? (result = f(std::get<I>(alternatives_of<T>()), std::integral_constant<std::size_t, I>{}), true)
+                           : false) ||
+               ...);
         return result;
     }(std::make_index_sequence<alternative_count<T>>{});
 }

@@ -145,7 +145,7 @@ template <class T, class F>
 bool with_field(std::size_t index, F&& f) {
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
         bool result = false;
-        ((index == I ? (result = f(std::get<I>(fields_of<T>())), true) : false) || ...);
+        (void)((index == I ? (result = f(std::get<I>(fields_of<T>())), true) : false) || ...);
         return result;
     }(std::make_index_sequence<field_count<T>>{});
 }
@@ -245,8 +245,9 @@ bool read_record_text(TextReader& r, T& out) {
 template <class T>
 bool read_object_value(ValueReader& r, const nlohmann::json& v, T& out) {
     std::array<bool, field_count<T>> seen{};
-    for (const auto& [key, member] : v.get_ref<const nlohmann::json::object_t&>()) {
-        int index = find_field<T>(key);
+    for (const auto& entry : v.get_ref<const nlohmann::json::object_t&>()) {
+        const nlohmann::json& member = entry.second;
+        int index = find_field<T>(entry.first);
         if (index < 0) continue;
         bool ok = with_field<T>(static_cast<std::size_t>(index), [&](const auto& field) {
             using M = typename std::decay_t<decltype(field)>::member_type;

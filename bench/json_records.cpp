@@ -1,0 +1,147 @@
+// Reading and writing a large document of show records (about 10 MB: placements and title
+// styles) against nlohmann-json's own parse and dump of the same text. The counter
+// "x_nlohmann" is nlohmann's time divided by ours: above 1 means we are faster.
+#include "json/json.h"
+#include "show/geometry.h"
+#include "show/text_style.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct Document {
+    std::vector<show::Placement> placements;
+    std::vector<show::TitleStyle> styles;
+    bool operator==(const Document&) const = default;
+};
+
+}  // namespace
+
+template <>
+struct json::Record<Document> {
+    static constexpr std::string_view name = "Document";
+    static auto fields() {
+        return json::fields(json::field("placements", &Document::placements), json::field("styles", &Document::styles));
+    }
+};
+
+namespace {
+
+const Document& document() {
+    static const Document doc = [] {
+        Document d;
+        for (int i = 0; i < 40000; ++i) {
+            float f = static_cast<float>(i % 997) / 997.0f;
+            switch (i % 4) {
+                case 0: d.placements.push_back(show::Placement::Fullscreen{}); break;
+                case 1:
+                    d.placements.push_back(show::Placement::Corner{static_cast<show::Corner>(i % 4), f, {20.0f, f * 40}});
+                    break;
+                case 2: d.placements.push_back(show::Placement::LowerThird{}); break;
+                default: d.placements.push_back(show::Placement::Custom{f, 1 - f, f / 2, 0.25f}); break;
+            }
+            show::TitleStyle style;
+            style.font_size = static_cast<std::uint32_t>(i % 200);
+            style.face = i % 3 ? "Noto Sans" : "Georgia \"Bold\"";
+            style.color = {static_cast<std::uint8_t>(i), 20, 30};
+            style.wrap = static_cast<std::uint64_t>(i);
+            d.styles.push_back(style);
+        }
+        return d;
+    }();
+    return doc;
+}
+
+// The document as indented text, written through the generic value (sorted keys, widened floats).
+const std::string& document_text() {
+    static const std::string text = json::print_pretty(json::to_value(document()));
+    return text;
+}
+
+const nlohmann::json& document_value() {
+    static const nlohmann::json value = nlohmann::json::parse(document_text());
+    return value;
+}
+
+// Times `ours` and `theirs` in turn in every iteration, so that both meet the same machine
+// load; the benchmark's time is ours, "nlohmann_ms" theirs, "x_nlohmann" theirs / ours.
+template <class Ours, class Theirs>
+void compare(benchmark::State& state, Ours&& ours, Theirs&& theirs) {
+    document_value();  // built once, before any timing
+    double ours_seconds = 0;
+    double theirs_seconds = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        ours();
+        auto t1 = std::chrono::steady_clock::now();
+        theirs();
+        auto t2 = std::chrono::steady_clock::now();
+        double mine = std::chrono::duration<double>(t1 - t0).count();
+        ours_seconds += mine;
+        theirs_seconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(mine);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document_text().size()));
+    state.counters["nlohmann_ms"] = theirs_seconds * 1000 / static_cast<double>(state.iterations());
+    state.counters["x_nlohmann"] = theirs_seconds / ours_seconds;
+}
+
+void nlohmann_parse() { benchmark::DoNotOptimize(nlohmann::json::parse(document_text())); }
+void nlohmann_dump() { benchmark::DoNotOptimize(document_value().dump(2)); }
+
+void BM_ReadRecordsFromText(benchmark::State& state) {
+    compare(
+        state,
+        [] {
+            auto doc = json::from_text<Document>(document_text());
+            if (!doc) std::abort();
+            benchmark::DoNotOptimize(doc);
+        },
+        nlohmann_parse);
+}
+BENCHMARK(BM_ReadRecordsFromText)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_ReadRecordsThroughValue(benchmark::State& state) {
+    compare(
+        state,
+        [] {
+            auto value = json::parse(document_text());
+            auto doc = json::from_value<Document>(*value);
+            if (!doc) std::abort();
+            benchmark::DoNotOptimize(doc);
+        },
+        nlohmann_parse);
+}
+BENCHMARK(BM_ReadRecordsThroughValue)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_ParseValue(benchmark::State& state) {
+    compare(state, [] { benchmark::DoNotOptimize(json::parse(document_text())); }, nlohmann_parse);
+}
+BENCHMARK(BM_ParseValue)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_WriteRecordsIndented(benchmark::State& state) {
+    compare(state, [] { benchmark::DoNotOptimize(json::to_pretty(document())); }, nlohmann_dump);
+}
+BENCHMARK(BM_WriteRecordsIndented)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_WriteRecordsThroughValue(benchmark::State& state) {
+    // nlohmann's side builds its value too (a copy of the parsed document) before dumping it.
+    compare(
+        state, [] { benchmark::DoNotOptimize(json::print_pretty(json::to_value(document()))); },
+        [] {
+            nlohmann::json copy = document_value();
+            benchmark::DoNotOptimize(copy.dump(2));
+        });
+}
+BENCHMARK(BM_WriteRecordsThroughValue)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_PrintValue(benchmark::State& state) {
+    compare(state, [] { benchmark::DoNotOptimize(json::print_pretty(document_value())); }, nlohmann_dump);
+}
+BENCHMARK(BM_PrintValue)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+}  // namespace
