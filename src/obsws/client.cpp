@@ -124,6 +124,7 @@ private:
     std::optional<Error> end_reason_;
 
     std::atomic<bool> ended_ = false;
+    bool identified_ = false;  // strand only
     std::atomic<std::uint64_t> last_id_ = 0;
 };
 
@@ -133,6 +134,7 @@ Error Connection::connection_error(const boost::system::error_code& ec) const {
         return Error::closed(reason.code, std::string(reason.reason.c_str()));
     }
     if (ec == beast::error::timeout) return Error::timeout("waiting for OBS's WebSocket handshake");
+    if (identified_) return Error::transport("lost the connection to OBS (" + ec.message() + ")");
     return Error::transport("the connection to OBS failed: " + ec.message());
 }
 
@@ -182,6 +184,7 @@ asio::awaitable<Reply<void>> Connection::handshake(const ConnectOptions& options
         co_return failed(std::move(e));
     }
     socket.expires_never();
+    identified_ = true;
     co_return Reply<void>{};
 }
 

@@ -1,0 +1,88 @@
+#include "obs/obs_handle.h"
+
+#include "diagnostics/log.h"
+#include "diagnostics/panic.h"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/use_future.hpp>
+
+#include <exception>
+#include <future>
+
+namespace obs {
+
+namespace asio = boost::asio;
+
+namespace {
+
+// Calls the task inside a coroutine of our own, so the callable lives in a plain frame.
+asio::awaitable<void> run_task(std::function<asio::awaitable<void>()> task) { co_await task(); }
+
+}  // namespace
+
+std::pair<std::unique_ptr<ObsHandle>, std::shared_ptr<UiEventChannel>> ObsHandle::create(ObsHandleOptions options) {
+    auto channel = std::make_shared<UiEventChannel>();
+    std::unique_ptr<ObsHandle> handle(new ObsHandle(options));
+    handle->events_ = UiEventSender(channel);
+
+    // The workers get their own sender (created above) and the receiving ends of the queues.
+    auto executor = handle->runtime_.get_executor();
+    asio::co_spawn(executor, live_update_worker(handle->events_, handle->live_updates_, handle->client_), asio::detached);
+    asio::co_spawn(executor, scene_job_worker(handle->events_, handle->scene_jobs_), asio::detached);
+    return {std::move(handle), std::move(channel)};
+}
+
+ObsHandle::ObsHandle(ObsHandleOptions options) : options_(options), work_(asio::make_work_guard(runtime_)) {
+    seek_lock_ = std::make_shared<korvane::AsyncMutex>(runtime_.get_executor());
+    live_move_lock_ = std::make_shared<korvane::AsyncMutex>(runtime_.get_executor());
+    live_updates_ = std::make_shared<korvane::AsyncQueue<LiveUpdateBatch>>(runtime_.get_executor());
+    scene_jobs_ = std::make_shared<korvane::AsyncQueue<SceneJob>>(runtime_.get_executor());
+    unsigned count = options_.threads ? options_.threads : std::max(1u, std::thread::hardware_concurrency());
+    try {
+        for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { runtime_.run(); });
+    } catch (const std::exception& e) {
+        diagnostics::panic(std::string("the asynchronous runtime cannot be started: ") + e.what());
+    }
+}
+
+ObsHandle::~ObsHandle() {
+    scene_jobs_->close();
+    live_updates_->close();
+    work_.reset();
+    runtime_.stop();
+    for (auto& thread : threads_) thread.join();
+    blocking_.join();
+}
+
+void ObsHandle::spawn(std::string name, std::function<asio::awaitable<void>()> task) {
+    asio::co_spawn(runtime_, run_task(std::move(task)), [name = std::move(name)](std::exception_ptr error) {
+        if (!error) return;
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            diagnostics::log("PANIC in OBS task " + name + ": " + e.what());
+        } catch (...) {
+            diagnostics::log("PANIC in OBS task " + name + ": unknown exception");
+        }
+    });
+}
+
+bool ObsHandle::queue_scene_job(SceneJob job) { return scene_jobs_->push(std::move(job)); }
+
+void ObsHandle::send_live_updates(LiveUpdateBatch batch) {
+    if (batch.empty()) return;
+    if (!is_connected()) {
+        events_.send(ui_event::Error{not_connected_text});
+        return;
+    }
+    live_updates_->push(std::move(batch));
+}
+
+void ObsHandle::run_blocking_for(std::chrono::milliseconds limit, std::function<asio::awaitable<void>()> work) {
+    auto done = asio::co_spawn(runtime_, run_task(std::move(work)), asio::use_future);
+    // On time out the work is left to finish (or fail) on its own; the caller goes on.
+    done.wait_for(limit);
+}
+
+}  // namespace obs

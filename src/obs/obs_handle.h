@@ -1,0 +1,154 @@
+#pragma once
+// ObsHandle: the one object through which the application talks to OBS. It owns the only
+// multi-threaded asynchronous runtime (an io_context run by one thread per core) on which all
+// OBS work runs, the lock-guarded slot holding the connected client, the shared cells the user
+// interface reads every frame, the sending end of the UiEvent channel, and the scene-job and
+// live-update queues with their workers.
+//
+// Locks guard one value each and are held only to copy it; nothing blocks the main thread on
+// OBS but the two exit helpers, which bound their wait.
+#include "async_mutex.h"
+#include "async_queue.h"
+#include "obs/input_role.h"
+#include "obs/locked.h"
+#include "obs/scene_job.h"
+#include "obs/ui_event.h"
+#include "obsws/client.h"
+
+#include <boost/asio/awaitable.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/thread_pool.hpp>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace obs {
+
+using ClientRef = std::shared_ptr<obsws::Client>;
+
+struct CanvasSize {
+    float width = 1920.0f;
+    float height = 1080.0f;
+};
+
+using InputKinds = std::map<InputRole, std::string>;
+// The "Sources divider" item of "Korvane A" (index 0) and "Korvane B" (index 1).
+using DividerItems = std::array<std::optional<ItemId>, 2>;
+
+struct ObsHandleOptions {
+    std::chrono::nanoseconds scene_job_limit = obs::scene_job_limit;
+    std::chrono::nanoseconds long_scene_job_limit = obs::long_scene_job_limit;
+    std::chrono::milliseconds remove_inputs_wait{2500};
+    std::chrono::milliseconds reset_audio_wait{1500};
+    unsigned threads = 0;  // 0: one per processor core
+};
+
+class ObsHandle {
+public:
+    // The handle and the receiving end of its UiEvent channel (the application keeps it for
+    // the event pump; once it is gone, sends are dropped).
+    static std::pair<std::unique_ptr<ObsHandle>, std::shared_ptr<UiEventChannel>> create(ObsHandleOptions options = {});
+    ~ObsHandle();
+    ObsHandle(const ObsHandle&) = delete;
+    ObsHandle& operator=(const ObsHandle&) = delete;
+
+    // ---- what the user interface reads --------------------------------------------------
+    // The connected client, or none. Copy it once per command and use it without the lock.
+    ClientRef client() const { return client_->get(); }
+    bool is_connected() const { return client() != nullptr; }
+    CanvasSize canvas_size() const { return canvas_->get(); }
+    bool program_is_b() const { return program_is_b_->get(); }
+    InputKinds input_kinds() const { return input_kinds_->get(); }
+    std::optional<ItemId> divider_item(bool scene_is_b) const { return divider_items_->get()[scene_is_b ? 1 : 0]; }
+
+    // ---- shared cells, for the tasks that write them -------------------------------------
+    const Shared<ClientRef>& client_slot() const { return client_; }
+    const Shared<bool>& program_is_b_cell() const { return program_is_b_; }
+    const Shared<CanvasSize>& canvas_cell() const { return canvas_; }
+    const Shared<InputKinds>& input_kinds_cell() const { return input_kinds_; }
+    const Shared<DividerItems>& divider_items_cell() const { return divider_items_; }
+    const std::shared_ptr<std::atomic<bool>>& video_switching() const { return video_switching_; }
+    const std::shared_ptr<std::atomic<bool>>& launching_obs() const { return launching_obs_; }
+    const std::shared_ptr<std::atomic<bool>>& outputs_poll_paused() const { return outputs_poll_paused_; }
+    const std::shared_ptr<std::atomic<std::uint64_t>>& seek_generation() const { return seek_generation_; }
+    const std::shared_ptr<korvane::AsyncMutex>& seek_lock() const { return seek_lock_; }
+    const std::shared_ptr<std::atomic<std::uint64_t>>& live_move_generation() const { return live_move_generation_; }
+    const std::shared_ptr<korvane::AsyncMutex>& live_move_lock() const { return live_move_lock_; }
+
+    // A sender on the UiEvent channel for a task to keep.
+    UiEventSender events() const { return events_; }
+    // The runtime, and the pool for blocking work (files, processes, decoding).
+    boost::asio::any_io_executor executor() { return runtime_.get_executor(); }
+    boost::asio::any_io_executor blocking_executor() { return blocking_.get_executor(); }
+    const ObsHandleOptions& options() const { return options_; }
+
+    // Starts a one-shot task on the runtime; nothing waits for it. An exception escaping it is
+    // logged as "PANIC in OBS task {name}: {what}".
+    void spawn(std::string name, std::function<boost::asio::awaitable<void>()> task);
+
+    // ---- the scene-job queue -------------------------------------------------------------
+    // Appends a job; false (and the job dropped) once the queue is closed. Never blocks.
+    bool queue_scene_job(SceneJob job);
+    // The program side now, for a job that follows the drop rule.
+    ProgramSideStamp stamp_program_side() const { return {program_is_b_, program_is_b()}; }
+
+    // The generic scene jobs.
+    void show_scene_item(bool scene_is_b, ItemId item);
+    void hide_scene_item(bool scene_is_b, ItemId item);
+    void remove_scene_item(std::optional<ItemId> item_a, std::optional<ItemId> item_b,
+                           std::optional<std::pair<std::optional<ItemId>, std::optional<ItemId>>> extra);
+    void remove_input(std::string name);
+
+    // ---- live updates --------------------------------------------------------------------
+    void send_live_updates(LiveUpdateBatch batch);
+
+    // ---- exit helpers (the only calls that block the calling thread on OBS) --------------
+    // Blanks each browser input's page, then removes each named input's items in "Korvane
+    // Required" and the input; silent, at most 2.5 s.
+    void remove_inputs_blocking(const std::vector<std::string>& names, const std::vector<std::string>& browser_inputs);
+    // Stops each media input and sets restart_on_activate again; silent, at most 1.5 s.
+    void reset_audio_inputs_blocking(const std::vector<std::string>& inputs);
+
+private:
+    explicit ObsHandle(ObsHandleOptions options);
+    void run_blocking_for(std::chrono::milliseconds limit, std::function<boost::asio::awaitable<void>()> work);
+
+    ObsHandleOptions options_;
+    boost::asio::io_context runtime_;
+    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work_;
+    boost::asio::thread_pool blocking_{2};
+    std::vector<std::thread> threads_;
+
+    UiEventSender events_;
+    Shared<ClientRef> client_ = make_shared_cell<ClientRef>();
+    Shared<bool> program_is_b_ = make_shared_cell(false);
+    Shared<CanvasSize> canvas_ = make_shared_cell(CanvasSize{});
+    Shared<InputKinds> input_kinds_ = make_shared_cell(InputKinds{});
+    Shared<DividerItems> divider_items_ = make_shared_cell(DividerItems{});
+    std::shared_ptr<std::atomic<bool>> video_switching_ = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<std::uint64_t>> seek_generation_ = std::make_shared<std::atomic<std::uint64_t>>(0);
+    std::shared_ptr<korvane::AsyncMutex> seek_lock_;
+    std::shared_ptr<std::atomic<std::uint64_t>> live_move_generation_ = std::make_shared<std::atomic<std::uint64_t>>(0);
+    std::shared_ptr<korvane::AsyncMutex> live_move_lock_;
+    std::shared_ptr<korvane::AsyncQueue<LiveUpdateBatch>> live_updates_;
+    std::shared_ptr<korvane::AsyncQueue<SceneJob>> scene_jobs_;
+    std::shared_ptr<std::atomic<bool>> launching_obs_ = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<bool>> outputs_poll_paused_ = std::make_shared<std::atomic<bool>>(false);
+};
+
+// The two workers, started by ObsHandle::create; each ends when its queue is closed.
+boost::asio::awaitable<void> scene_job_worker(UiEventSender events, std::shared_ptr<korvane::AsyncQueue<SceneJob>> jobs);
+boost::asio::awaitable<void> live_update_worker(UiEventSender events,
+                                                std::shared_ptr<korvane::AsyncQueue<LiveUpdateBatch>> batches,
+                                                Shared<ClientRef> client);
+
+}  // namespace obs

@@ -1,0 +1,130 @@
+// The scene-job worker and the live-update worker.
+#include "obs/obs_handle.h"
+
+#include "diagnostics/log.h"
+
+#include <boost/asio/experimental/awaitable_operators.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace obs {
+
+namespace asio = boost::asio;
+using namespace asio::experimental::awaitable_operators;
+using json = nlohmann::json;
+
+bool ProgramSideStamp::dropped(const UiEventSender& events) const {
+    if (program_is_b->get() == queued_value) return false;
+    events.send(ui_event::Log{take_drop_text});
+    return true;
+}
+
+namespace {
+
+// Runs the job; an exception escaping it is logged and never stops the worker.
+asio::awaitable<void> run_guarded(const std::function<asio::awaitable<void>()>& make) {
+    try {
+        co_await make();
+    } catch (const std::exception& e) {
+        diagnostics::log(std::string("PANIC in OBS task scene job: ") + e.what());
+    }
+}
+
+asio::awaitable<void> sleep_until(std::chrono::steady_clock::time_point deadline) {
+    asio::steady_timer timer(co_await asio::this_coro::executor, deadline);
+    co_await timer.async_wait(asio::use_awaitable);
+}
+
+// The deadline of a job starting now, or none when the limit is too large to add.
+std::optional<std::chrono::steady_clock::time_point> deadline_after(std::chrono::nanoseconds limit) {
+    auto now = std::chrono::steady_clock::now();
+    if (limit < std::chrono::nanoseconds::zero()) limit = std::chrono::nanoseconds::zero();
+    if (limit > std::chrono::steady_clock::time_point::max() - now) return std::nullopt;
+    return now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(limit);
+}
+
+}  // namespace
+
+asio::awaitable<void> scene_job_worker(UiEventSender events, std::shared_ptr<korvane::AsyncQueue<SceneJob>> jobs) {
+    for (;;) {
+        auto job = co_await jobs->pop();
+        if (!job) break;
+        auto deadline = deadline_after(job->limit);
+        if (!deadline) {
+            co_await run_guarded(job->job);
+            continue;
+        }
+        // The loser is cancelled: a timed-out job stops at its current wait and sends nothing more.
+        auto outcome = co_await (run_guarded(job->job) || sleep_until(*deadline));
+        if (outcome.index() == 1) events.send(ui_event::Error{job_timeout_text});
+    }
+}
+
+namespace {
+
+asio::awaitable<void> apply(obsws::Client& client, const UiEventSender& events, const LiveUpdate& update) {
+    if (auto* file = std::get_if<live_update::SetFile>(&update)) {
+        json data = {{"inputName", file->source}, {"inputSettings", {{"file", file->file}}}, {"overlay", true}};
+        auto reply = co_await client.call("SetInputSettings", std::move(data));
+        if (!reply) events.send(ui_event::Error{"slideshow: " + reply.error().text()});
+    } else if (auto* opacity = std::get_if<live_update::SetOpacity>(&update)) {
+        double value = std::clamp(static_cast<double>(opacity->opacity), 0.0, 1.0);
+        if (std::isnan(opacity->opacity)) value = 0.0;
+        json data = {{"sourceName", opacity->source},
+                     {"filterName", "Opacity"},
+                     {"filterSettings", {{"opacity", value}}},
+                     {"overlay", true}};
+        auto reply = co_await client.call("SetSourceFilterSettings", std::move(data));
+        if (!reply && !reply.error().is_status(obsws::status::resource_not_found))
+            events.send(ui_event::Error{"slideshow: " + reply.error().text()});
+    } else if (auto* ensure = std::get_if<live_update::EnsureOpacityFilter>(&update)) {
+        json list_data = {{"sourceName", ensure->source}};
+        auto list = co_await client.call("GetSourceFilterList", std::move(list_data));
+        if (!list) {
+            events.send(ui_event::Error{"slideshow: " + list.error().text()});
+            co_return;
+        }
+        for (const auto& filter : list->value("filters", json::array()))
+            if (filter.is_object() && filter.value("filterName", "") == "Opacity") co_return;
+        json create = {{"sourceName", ensure->source},
+                       {"filterName", "Opacity"},
+                       {"filterKind", "color_filter_v2"},
+                       {"filterSettings", {{"opacity", 1.0}}}};
+        auto created = co_await client.call("CreateSourceFilter", std::move(create));
+        if (!created && created.error().is_status(obsws::status::resource_already_exists)) {
+            json settings = {{"sourceName", ensure->source}, {"filterName", "Opacity"}, {"filterSettings", {{"opacity", 1.0}}}};
+            created = co_await client.call("SetSourceFilterSettings", std::move(settings));
+        }
+        if (!created) events.send(ui_event::Error{"slideshow: " + created.error().text()});
+    } else if (auto* wait = std::get_if<live_update::Wait>(&update)) {
+        asio::steady_timer timer(co_await asio::this_coro::executor,
+                                 std::chrono::duration_cast<std::chrono::steady_clock::duration>(wait->duration));
+        co_await timer.async_wait(asio::use_awaitable);
+    }
+}
+
+}  // namespace
+
+asio::awaitable<void> live_update_worker(UiEventSender events, std::shared_ptr<korvane::AsyncQueue<LiveUpdateBatch>> batches,
+                                         Shared<ClientRef> client_slot) {
+    for (;;) {
+        auto batch = co_await batches->pop();
+        if (!batch) break;
+        // The client is taken once per batch; with none (OBS went away) the batch is dropped.
+        auto client = client_slot->get();
+        if (!client) continue;
+        for (const auto& update : *batch) {
+            try {
+                co_await apply(*client, events, update);
+            } catch (const std::exception& e) {
+                diagnostics::log(std::string("PANIC in OBS task live update: ") + e.what());
+            }
+        }
+    }
+}
+
+}  // namespace obs
