@@ -7,18 +7,28 @@ namespace obs {
 namespace asio = boost::asio;
 using json = nlohmann::json;
 
+namespace {
+
+// A SetSceneItemEnabled job under the drop rule; a failure is reported as "{label} {scene}: {}".
+SceneJob visibility_job(ClientRef client, UiEventSender events, ProgramSideStamp stamp, bool scene_is_b, ItemId item,
+                        bool enabled, std::string label, std::chrono::nanoseconds limit) {
+    return {[client, events, stamp, scene_is_b, item, enabled, label]() -> asio::awaitable<void> {
+                if (stamp.dropped(events)) co_return;
+                auto scene = show_scene(scene_is_b);
+                json data = {{"sceneName", scene}, {"sceneItemId", item}, {"sceneItemEnabled", enabled}};
+                auto reply = co_await client->call("SetSceneItemEnabled", std::move(data));
+                if (!reply) events.send(ui_event::Error{label + " " + scene + ": " + reply.error().text()});
+            },
+            limit};
+}
+
+}  // namespace
+
 void ObsHandle::show_scene_item(bool scene_is_b, ItemId item) {
     auto client = this->client();
     if (!client) return;
-    auto stamp = stamp_program_side();
-    queue_scene_job({[client, events = events_, stamp, scene_is_b, item]() -> asio::awaitable<void> {
-                         if (stamp.dropped(events)) co_return;
-                         auto scene = show_scene(scene_is_b);
-                         json data = {{"sceneName", scene}, {"sceneItemId", item}, {"sceneItemEnabled", true}};
-                         auto reply = co_await client->call("SetSceneItemEnabled", std::move(data));
-                         if (!reply) events.send(ui_event::Error{"show in " + scene + ": " + reply.error().text()});
-                     },
-                     options_.scene_job_limit});
+    queue_scene_job(visibility_job(client, events_, stamp_program_side(), scene_is_b, item, true, "show in",
+                                   options_.scene_job_limit));
 }
 
 void ObsHandle::hide_scene_item(bool scene_is_b, ItemId item) {
@@ -27,15 +37,8 @@ void ObsHandle::hide_scene_item(bool scene_is_b, ItemId item) {
         events_.send(ui_event::Error{not_connected_text});
         return;
     }
-    auto stamp = stamp_program_side();
-    queue_scene_job({[client, events = events_, stamp, scene_is_b, item]() -> asio::awaitable<void> {
-                         if (stamp.dropped(events)) co_return;
-                         auto scene = show_scene(scene_is_b);
-                         json data = {{"sceneName", scene}, {"sceneItemId", item}, {"sceneItemEnabled", false}};
-                         auto reply = co_await client->call("SetSceneItemEnabled", std::move(data));
-                         if (!reply) events.send(ui_event::Error{"clear " + scene + ": " + reply.error().text()});
-                     },
-                     options_.scene_job_limit});
+    queue_scene_job(visibility_job(client, events_, stamp_program_side(), scene_is_b, item, false, "clear",
+                                   options_.scene_job_limit));
 }
 
 void ObsHandle::remove_scene_item(std::optional<ItemId> item_a, std::optional<ItemId> item_b,
