@@ -9,7 +9,7 @@
 // OBS but the two exit helpers, which bound their wait.
 #include "async_mutex.h"
 #include "async_queue.h"
-#include "obs/input_role.h"
+#include "private_obs/input_kinds.h"
 #include "obs/locked.h"
 #include "obs/scene_job.h"
 #include "obs/ui_event.h"
@@ -40,7 +40,7 @@ struct CanvasSize {
     float height = 1080.0f;
 };
 
-using InputKinds = std::map<InputRole, std::string>;
+using InputKinds = InputKindMap;
 // The "Sources divider" item of "Korvane A" (index 0) and "Korvane B" (index 1).
 using DividerItems = std::array<std::optional<ItemId>, 2>;
 
