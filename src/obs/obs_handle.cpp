@@ -60,6 +60,9 @@ void ObsHandle::spawn(std::string name, std::function<asio::awaitable<void>()> t
         if (!error) return;
         try {
             std::rethrow_exception(error);
+        } catch (const boost::system::system_error& e) {
+            if (e.code() != asio::error::operation_aborted)
+                diagnostics::log("PANIC in OBS task " + name + ": " + e.what());
         } catch (const std::exception& e) {
             diagnostics::log("PANIC in OBS task " + name + ": " + e.what());
         } catch (...) {

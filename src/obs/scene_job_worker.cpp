@@ -29,6 +29,9 @@ namespace {
 asio::awaitable<void> run_guarded(const std::function<asio::awaitable<void>()>& make) {
     try {
         co_await make();
+    } catch (const boost::system::system_error& e) {
+        if (e.code() != asio::error::operation_aborted)
+            diagnostics::log(std::string("PANIC in OBS task scene job: ") + e.what());
     } catch (const std::exception& e) {
         diagnostics::log(std::string("PANIC in OBS task scene job: ") + e.what());
     }
@@ -120,6 +123,9 @@ asio::awaitable<void> live_update_worker(UiEventSender events, std::shared_ptr<k
         for (const auto& update : *batch) {
             try {
                 co_await apply(*client, events, update);
+            } catch (const boost::system::system_error& e) {
+                if (e.code() == asio::error::operation_aborted) co_return;  // the runtime is shutting down
+                diagnostics::log(std::string("PANIC in OBS task live update: ") + e.what());
             } catch (const std::exception& e) {
                 diagnostics::log(std::string("PANIC in OBS task live update: ") + e.what());
             }

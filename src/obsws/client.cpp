@@ -312,7 +312,7 @@ asio::awaitable<void> Connection::write_loop(std::shared_ptr<Connection> self) {
 asio::awaitable<Reply<json>> Connection::exchange(OpCode op, json d, std::string request_id) {
     // A caller cancelled before this point (its job ran out of time) sends nothing more.
     auto state = co_await asio::this_coro::cancellation_state;
-    if (state.cancelled() != asio::cancellation_type::none) co_return failed(Error::cancelled());
+    if (state.cancelled() != asio::cancellation_type::none) throw boost::system::system_error(asio::error::operation_aborted);
 
     auto executor = co_await asio::this_coro::executor;
     auto answer = std::make_shared<Answer>(executor, 1);
@@ -331,7 +331,7 @@ asio::awaitable<Reply<json>> Connection::exchange(OpCode op, json d, std::string
         std::lock_guard lock(mutex_);
         if (op == OpCode::Reidentify) std::erase(identify_waiters_, answer);
         else pending_.erase(request_id);
-        co_return failed(Error::cancelled());
+        throw boost::system::system_error(asio::error::operation_aborted);
     }
     co_return reply;
 }

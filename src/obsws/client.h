@@ -4,7 +4,9 @@
 // replies by requestId (OBS answers out of order), many may be in flight at once, and a request
 // whose caller is cancelled (an Asio cancellation slot, e.g. `call(...) || timer`) is dropped
 // together with its late reply. A request that finds its coroutine already cancelled is never
-// sent. The connection closes when the last Client reference goes.
+// sent. Cancellation ends the call with boost::system::system_error(operation_aborted), as
+// Asio's own operations do, so a cancelled job unwinds without sending or reporting anything
+// more. The connection closes when the last Client reference goes.
 #include "obsws/error.h"
 #include "obsws/protocol.h"
 

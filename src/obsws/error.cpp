@@ -27,8 +27,6 @@ std::string Error::text() const {
         }
         case Kind::Decode:
             return "unreadable message from OBS: " + message;
-        case Kind::Cancelled:
-            return "request cancelled";
         case Kind::RpcMismatch:
             return fmt::format("obs-websocket negotiated protocol version {} instead of {}", offered_rpc, wanted_rpc);
         case Kind::ObsTooOld:
@@ -56,6 +54,5 @@ Error Error::refused(std::string request_type, int code, std::string comment) {
     return e;
 }
 Error Error::decode(std::string message) { return make(Kind::Decode, 0, std::move(message)); }
-Error Error::cancelled() { return make(Kind::Cancelled, 0, {}); }
 
 }  // namespace obsws

@@ -14,7 +14,6 @@ struct Error {
         Timeout,         // no answer within the time allowed for the step in `message`
         Status,          // OBS refused a request; code is obs-websocket's request status
         Decode,          // a message from OBS that isn't what the protocol says
-        Cancelled,       // the caller gave up on the request (its late reply is dropped)
         RpcMismatch,     // Identified with another protocol version than asked for
         ObsTooOld,       // OBS Studio older than the minimum
         WebSocketTooOld, // obs-websocket older than the minimum
@@ -44,7 +43,6 @@ struct Error {
     static Error timeout(std::string what);
     static Error refused(std::string request_type, int code, std::string comment);
     static Error decode(std::string message);
-    static Error cancelled();
 };
 
 template <class T>

@@ -1,0 +1,154 @@
+// The obs-websocket client against a scripted server, for what a real OBS can't be made to do:
+// answer late and out of order, close mid-request, overflow the event buffer.
+#include "obsws/client.h"
+#include "support/fake_obs_server.h"
+#include "support/run_async.h"
+
+#include <boost/asio/experimental/awaitable_operators.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <gtest/gtest.h>
+
+#include <future>
+
+using namespace test_support;
+using namespace std::chrono_literals;
+namespace asio = boost::asio;
+using json = nlohmann::json;
+
+namespace {
+
+struct ClientAgainstFake : ::testing::Test {
+    asio::thread_pool pool{4};
+
+    std::shared_ptr<obsws::Client> connect(FakeObsServer& obs, std::string password = {}) {
+        obsws::ConnectOptions options;
+        options.port = obs.port();
+        options.password = std::move(password);
+        auto client = run_async(pool, obsws::Client::connect(pool.get_executor(), options));
+        if (!client) throw std::runtime_error(client.error().text());
+        return *client;
+    }
+};
+
+}  // namespace
+
+TEST_F(ClientAgainstFake, RepliesInReverseOrderStillReachTheirCallers) {
+    FakeObsServer obs;
+    obs.on("GetInputSettings", [](const json& data) {
+        int i = data.value("i", 0);
+        return FakeReply::ok({{"i", i}}).after(std::chrono::milliseconds(3 * (30 - i)));
+    });
+    auto client = connect(obs);
+    std::vector<std::future<obsws::Reply<json>>> replies;
+    for (int i = 0; i < 30; ++i)
+        replies.push_back(asio::co_spawn(pool, client->call("GetInputSettings", json{{"i", i}}), asio::use_future));
+    for (int i = 0; i < 30; ++i) {
+        auto reply = replies[i].get();
+        ASSERT_TRUE(reply) << reply.error().text();
+        EXPECT_EQ((*reply)["i"], i);
+    }
+}
+
+TEST_F(ClientAgainstFake, EmptyRequestDataIsLeftOut) {
+    FakeObsServer obs;
+    obs.on_vendor("korvane", "get_current_scenes", [](const json&) { return FakeReply::ok({{"ok", true}}); });
+    obs.on("GetSceneList", [](const json&) { return FakeReply::ok(); });
+    auto client = connect(obs);
+    obs.clear_requests();
+    auto vendor = run_async(pool, client->call_vendor("korvane", "get_current_scenes", json::object()));
+    ASSERT_TRUE(vendor) << vendor.error().text();
+    EXPECT_EQ(*vendor, (json{{"ok", true}}));
+    ASSERT_TRUE(run_async(pool, client->call("GetSceneList", json::object())));
+    auto requests = obs.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].data, (json{{"vendorName", "korvane"}, {"requestType", "get_current_scenes"}}));
+    EXPECT_TRUE(requests[1].data.is_null());
+}
+
+TEST_F(ClientAgainstFake, AConnectionClosedMidRequestFailsTheRequestWithTheCloseCode) {
+    FakeObsServer obs;
+    obs.on("GetStats", [](const json&) { return FakeReply::never_answer(); });
+    auto client = connect(obs);
+    auto events = client->events();
+    auto pending = asio::co_spawn(pool, client->call("GetStats"), asio::use_future);
+    ASSERT_TRUE(obs.wait_for_requests(1, 5s, "GetStats"));
+    obs.close_sessions(4011, "Session invalidated.");
+    ASSERT_EQ(pending.wait_for(5s), std::future_status::ready);
+    auto reply = pending.get();
+    ASSERT_FALSE(reply);
+    EXPECT_EQ(reply.error().kind, obsws::Error::Kind::Closed);
+    EXPECT_EQ(reply.error().code, 4011);
+    EXPECT_EQ(reply.error().text(), "OBS closed the connection (code 4011 SessionInvalidated): Session invalidated.");
+    EXPECT_FALSE(run_async(pool, events->next()));  // the event stream ends with the connection
+}
+
+TEST_F(ClientAgainstFake, AWrongPasswordIsRefusedWith4009) {
+    FakeObsServer obs({.password = "right one"});
+    EXPECT_NO_THROW(connect(obs, "right one"));
+    obsws::ConnectOptions options;
+    options.port = obs.port();
+    options.password = "wrong one";
+    auto client = run_async(pool, obsws::Client::connect(pool.get_executor(), options));
+    ASSERT_FALSE(client);
+    EXPECT_EQ(client.error().code, obsws::close_code::authentication_failed);
+}
+
+TEST_F(ClientAgainstFake, TooOldVersionsAndAnotherProtocolVersionAreRefused) {
+    struct Case {
+        FakeObsServer::Options server;
+        obsws::Error::Kind kind;
+    };
+    std::vector<Case> cases = {
+        {{.obs_version = "28.1.2"}, obsws::Error::Kind::ObsTooOld},
+        {{.websocket_version = "5.0.1"}, obsws::Error::Kind::WebSocketTooOld},
+        {{.negotiated_rpc_version = 2}, obsws::Error::Kind::RpcMismatch},
+    };
+    for (auto& c : cases) {
+        FakeObsServer obs(c.server);
+        obsws::ConnectOptions options;
+        options.port = obs.port();
+        auto client = run_async(pool, obsws::Client::connect(pool.get_executor(), options));
+        ASSERT_FALSE(client);
+        EXPECT_EQ(client.error().kind, c.kind) << client.error().text();
+    }
+}
+
+TEST_F(ClientAgainstFake, AServerThatNeverGreetsTimesOutTheHandshake) {
+    // A plain TCP listener that accepts and says nothing.
+    asio::io_context io;
+    asio::ip::tcp::acceptor acceptor(io, {asio::ip::make_address("127.0.0.1"), 0});
+    obsws::ConnectOptions options;
+    options.port = acceptor.local_endpoint().port();
+    options.handshake_timeout = 300ms;
+    auto start = std::chrono::steady_clock::now();
+    auto client = run_async(pool, obsws::Client::connect(pool.get_executor(), options));
+    ASSERT_FALSE(client);
+    EXPECT_EQ(client.error().kind, obsws::Error::Kind::Timeout) << client.error().text();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+}
+
+TEST_F(ClientAgainstFake, AFullEventBufferDropsTheOldestAndCountsThem) {
+    FakeObsServer obs;
+    obsws::ConnectOptions options;
+    options.port = obs.port();
+    options.event_subscriptions = obsws::subscription::all;
+    auto client = *run_async(pool, obsws::Client::connect(pool.get_executor(), options));
+    auto events = client->events();
+    for (int i = 0; i < 130; ++i) obs.emit_event("CustomEvent", json{{"i", i}}, obsws::subscription::general);
+    // A request after the events: its answer comes after all of them.
+    ASSERT_FALSE(run_async(pool, client->call("NoSuchRequest")));
+    EXPECT_EQ(events->dropped(), 30u);
+    auto first = events->try_next();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->data["i"], 30);
+    EXPECT_EQ(first->type, "CustomEvent");
+}
+
+TEST_F(ClientAgainstFake, ReidentifySendsTheNewSubscriptions) {
+    FakeObsServer obs;
+    auto client = connect(obs);
+    EXPECT_EQ(obs.last_subscriptions(), 0u);
+    ASSERT_TRUE(run_async(pool, client->reidentify(69631)));
+    EXPECT_EQ(obs.last_subscriptions(), 69631u);
+}

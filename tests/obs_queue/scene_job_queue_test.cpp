@@ -1,0 +1,233 @@
+// The scene-job queue and the live-update worker against a scripted obs-websocket server:
+// strict queue order, real time limits, the drop rule after a TAKE, and the live-update rules.
+#include "obs/obs_handle.h"
+#include "support/fake_obs_server.h"
+#include "support/run_async.h"
+
+#include <boost/asio/steady_timer.hpp>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace test_support;
+using namespace std::chrono_literals;
+namespace asio = boost::asio;
+using json = nlohmann::json;
+
+namespace {
+
+asio::awaitable<void> sleep_for(std::chrono::milliseconds d) {
+    asio::steady_timer timer(co_await asio::this_coro::executor, d);
+    co_await timer.async_wait(asio::use_awaitable);
+}
+
+struct SceneJobQueue : ::testing::Test {
+    FakeObsServer obs;
+    asio::thread_pool pool{2};
+    std::unique_ptr<obs::ObsHandle> handle;
+    std::shared_ptr<obs::UiEventChannel> channel;
+    std::vector<obs::UiEvent> seen;
+
+    void SetUp() override { start({}); }
+
+    void start(obs::ObsHandleOptions options) {
+        auto [h, c] = obs::ObsHandle::create(options);
+        handle = std::move(h);
+        channel = std::move(c);
+        obsws::ConnectOptions connect;
+        connect.port = obs.port();
+        auto client = run_async(pool, obsws::Client::connect(handle->executor(), connect));
+        ASSERT_TRUE(client) << client.error().text();
+        handle->client_slot()->set(*client);
+        obs.clear_requests();
+    }
+
+    // Every Error and Log text sent so far (and kept for later calls).
+    std::vector<std::string> texts() {
+        for (auto& e : channel->drain()) seen.push_back(std::move(e));
+        std::vector<std::string> out;
+        for (auto& e : seen) {
+            if (auto* error = std::get_if<obs::ui_event::Error>(&e)) out.push_back("Error: " + error->text);
+            if (auto* log = std::get_if<obs::ui_event::Log>(&e)) out.push_back("Log: " + log->text);
+        }
+        return out;
+    }
+
+    // A job that sends one request and notes when it ended.
+    obs::SceneJob request_job(std::string type, json data, std::chrono::nanoseconds limit = 15s,
+                              std::atomic<int>* finished = nullptr) {
+        auto client = handle->client();
+        return {[client, type, data, finished]() -> asio::awaitable<void> {
+                    co_await client->call(type, data);
+                    if (finished) ++*finished;
+                },
+                limit};
+    }
+};
+
+}  // namespace
+
+TEST_F(SceneJobQueue, AThousandJobsReachOBSStrictlyInQueueOrder) {
+    // OBS answers after a varying delay, so replies alone would come back out of order.
+    obs.on("SetPersistentData", [](const json& data) {
+        int i = std::stoi(data.value("slotName", "0"));
+        return FakeReply::ok().after(std::chrono::milliseconds(i % 3));
+    });
+    std::atomic<int> finished = 0;
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_TRUE(handle->queue_scene_job(request_job("SetPersistentData", json{{"slotName", std::to_string(i)}}, 15s, &finished)));
+    ASSERT_TRUE(obs.wait_for_requests(1000, 30s));
+    auto requests = obs.requests();
+    ASSERT_EQ(requests.size(), 1000u);
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(requests[i].data.value("slotName", ""), std::to_string(i));
+    for (int i = 0; i < 200 && finished < 1000; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(finished, 1000);
+    EXPECT_TRUE(texts().empty());
+}
+
+TEST_F(SceneJobQueue, ANeverAnsweringJobIsAbandonedAtItsLimitAndSendsNothingMore) {
+    obs.on("GetSceneList", [](const json&) { return FakeReply::never_answer(); });
+    obs.on("GetVersion", [](const json&) { return FakeReply::ok(); });
+    auto client = handle->client();
+    std::atomic<bool> went_on = false;
+    // The stuck job would send a second request after its first answer.
+    handle->queue_scene_job({[client, &went_on]() -> asio::awaitable<void> {
+                                 co_await client->call("GetSceneList");
+                                 went_on = true;
+                                 co_await client->call("GetStats");
+                             },
+                             300ms});
+    handle->queue_scene_job(request_job("GetVersion", nullptr));
+
+    ASSERT_TRUE(obs.wait_for_requests(1, 5s, "GetVersion"));
+    auto requests = obs.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    auto waited = requests[1].at - requests[0].at;
+    EXPECT_GE(waited, 250ms);  // the limit counts from the job's start, just before its request
+    EXPECT_LT(waited, 800ms);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(obs.request_types(), (std::vector<std::string>{"GetSceneList", "GetVersion"}));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Error: OBS didn't answer a scene change in time; carrying on with the next."}));
+}
+
+TEST_F(SceneJobQueue, TheGenericJobsUseTheirLimitFromTheirOwnStart) {
+    start({.scene_job_limit = 300ms});
+    obs.on("SetSceneItemEnabled", [](const json& data) {
+        return data.value("sceneItemId", 0) == 1 ? FakeReply::never_answer() : FakeReply::ok();
+    });
+    handle->hide_scene_item(false, 1);
+    handle->hide_scene_item(false, 2);
+    ASSERT_TRUE(obs.wait_for_requests(2, 5s));
+    auto requests = obs.requests();
+    EXPECT_GE(requests[1].at - requests[0].at, 250ms);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Error: OBS didn't answer a scene change in time; carrying on with the next."}));
+}
+
+TEST_F(SceneJobQueue, ALimitTooLargeForTheClockMeansNoLimit) {
+    obs.on("GetSceneList", [](const json&) { return FakeReply::ok().after(400ms); });
+    std::atomic<int> finished = 0;
+    handle->queue_scene_job(request_job("GetSceneList", nullptr, std::chrono::nanoseconds::max(), &finished));
+    for (int i = 0; i < 100 && finished == 0; ++i) std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(texts().empty());
+}
+
+TEST_F(SceneJobQueue, AJobQueuedBeforeATakeIsDroppedAndOneQueuedAfterItRuns) {
+    obs.on("Sleep", [](const json&) { return FakeReply::ok().after(300ms); });
+    obs.on("SetSceneItemEnabled", [](const json&) { return FakeReply::ok(); });
+    // A slow job holds the worker while the program side flips, as a TAKE would.
+    handle->queue_scene_job(request_job("Sleep", nullptr));
+    handle->show_scene_item(true, 7);   // meant for "Korvane B" while A is on Program
+    handle->hide_scene_item(false, 8);
+    ASSERT_TRUE(obs.wait_for_requests(1, 5s, "Sleep"));
+    handle->program_is_b_cell()->set(true);
+    handle->show_scene_item(false, 9);  // queued after the flip: addresses the new roles
+    ASSERT_TRUE(obs.wait_for_requests(1, 5s, "SetSceneItemEnabled"));
+    std::this_thread::sleep_for(100ms);
+    auto shown = obs.requests_of("SetSceneItemEnabled");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].data, (json{{"sceneName", "Korvane A"}, {"sceneItemId", 9}, {"sceneItemEnabled", true}}));
+    EXPECT_EQ(texts(), (std::vector<std::string>{
+                           "Log: A scene change sent during a TAKE was dropped: the TAKE came first.",
+                           "Log: A scene change sent during a TAKE was dropped: the TAKE came first.",
+                       }));
+}
+
+TEST_F(SceneJobQueue, GenericJobsSendTheirRequestsAndReportFailuresWithTheirLabels) {
+    obs.on("SetSceneItemEnabled", [](const json&) { return FakeReply::refused(600, "No scene items were found."); });
+    obs.on("RemoveSceneItem", [](const json&) { return FakeReply::refused(600, "gone"); });
+    obs.on("RemoveInput", [](const json&) { return FakeReply::refused(600, "No source was found."); });
+    handle->show_scene_item(false, 3);
+    handle->hide_scene_item(true, 4);
+    handle->remove_scene_item(1, std::nullopt, std::pair<std::optional<obs::ItemId>, std::optional<obs::ItemId>>{5, 6});
+    handle->remove_scene_item(std::nullopt, std::nullopt, std::nullopt);  // sends nothing
+    handle->remove_input("layout-placeholder-1");
+    ASSERT_TRUE(obs.wait_for_requests(1, 5s, "RemoveInput"));
+    std::this_thread::sleep_for(50ms);
+    auto requests = obs.requests();
+    std::vector<std::string> sent;
+    for (auto& r : requests) sent.push_back(r.type + " " + r.data.dump());
+    EXPECT_EQ(sent, (std::vector<std::string>{
+                        R"(SetSceneItemEnabled {"sceneItemEnabled":true,"sceneItemId":3,"sceneName":"Korvane A"})",
+                        R"(SetSceneItemEnabled {"sceneItemEnabled":false,"sceneItemId":4,"sceneName":"Korvane B"})",
+                        R"(RemoveSceneItem {"sceneItemId":1,"sceneName":"Korvane A"})",
+                        R"(RemoveSceneItem {"sceneItemId":5,"sceneName":"Korvane A"})",
+                        R"(RemoveSceneItem {"sceneItemId":6,"sceneName":"Korvane B"})",
+                        R"(RemoveInput {"inputName":"layout-placeholder-1"})",
+                    }));
+    EXPECT_EQ(texts(), (std::vector<std::string>{
+                           "Error: show in Korvane A: request \"SetSceneItemEnabled\" failed: 600 ResourceNotFound: No scene items were found.",
+                           "Error: clear Korvane B: request \"SetSceneItemEnabled\" failed: 600 ResourceNotFound: No scene items were found.",
+                           "Error: remove layout placeholder: request \"RemoveInput\" failed: 600 ResourceNotFound: No source was found.",
+                       }));
+}
+
+TEST_F(SceneJobQueue, AJobThatThrowsDoesNotStopTheWorker) {
+    handle->queue_scene_job({[]() -> asio::awaitable<void> {
+                                 throw std::runtime_error("a broken job");
+                                 co_return;
+                             },
+                             15s});
+    obs.on("GetStats", [](const json&) { return FakeReply::ok(); });
+    handle->queue_scene_job(request_job("GetStats", nullptr));
+    EXPECT_TRUE(obs.wait_for_requests(1, 5s, "GetStats"));
+}
+
+TEST_F(SceneJobQueue, ExitRemovalAgainstASilentOBSGivesUpAtItsLimit) {
+    start({.remove_inputs_wait = 300ms, .reset_audio_wait = 200ms});
+    obs.on("SetInputSettings", [](const json&) { return FakeReply::never_answer(); });
+    obs.on("TriggerMediaInputAction", [](const json&) { return FakeReply::never_answer(); });
+    auto start_time = std::chrono::steady_clock::now();
+    handle->remove_inputs_blocking({"__korvane_director"}, {"shot-guest"});
+    auto took = std::chrono::steady_clock::now() - start_time;
+    EXPECT_GE(took, 300ms);
+    EXPECT_LT(took, 1s);
+    start_time = std::chrono::steady_clock::now();
+    handle->reset_audio_inputs_blocking({});
+    EXPECT_LT(std::chrono::steady_clock::now() - start_time, 50ms);  // empty list: at once, even connected
+    handle->reset_audio_inputs_blocking({"song"});
+    EXPECT_GE(std::chrono::steady_clock::now() - start_time, 200ms);
+    EXPECT_TRUE(texts().empty());
+}
+
+TEST_F(SceneJobQueue, ExitRemovalClearsTheHiddenInputsInOrder) {
+    obs.on("SetInputSettings", [](const json&) { return FakeReply::ok(); });
+    obs.on("GetSceneItemList", [](const json&) {
+        return FakeReply::ok({{"sceneItems", json::array({{{"sourceName", "other"}, {"sceneItemId", 1}},
+                                                           {{"sourceName", "__korvane_director"}, {"sceneItemId", 2}}})}});
+    });
+    obs.on("RemoveSceneItem", [](const json&) { return FakeReply::ok(); });
+    obs.on("RemoveInput", [](const json&) { return FakeReply::refused(600, "gone"); });
+    handle->remove_inputs_blocking({"__korvane_director"}, {"shot-guest"});
+    std::vector<std::string> sent;
+    for (auto& r : obs.requests()) sent.push_back(r.type + " " + r.data.dump());
+    EXPECT_EQ(sent, (std::vector<std::string>{
+                        R"(SetInputSettings {"inputName":"shot-guest","inputSettings":{"url":"about:blank"},"overlay":true})",
+                        R"(GetSceneItemList {"sceneName":"Korvane Required"})",
+                        R"(RemoveSceneItem {"sceneItemId":2,"sceneName":"Korvane Required"})",
+                        R"(RemoveInput {"inputName":"__korvane_director"})",
+                    }));
+    EXPECT_TRUE(texts().empty());
+}

@@ -1,0 +1,29 @@
+#pragma once
+// korvane-dev obs SUBCOMMAND: the OBS subcommands register themselves here (one file per group,
+// each defining a static `ObsSubcommand`), and share the connection options:
+//   --host H (default 127.0.0.1), --port P (default 4455), --password PW (or the environment
+//   variable KORVANE_OBS_PASSWORD, which keeps it off the command line).
+#include "obsws/client.h"
+
+#include <boost/asio/thread_pool.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct ObsDevOptions {
+    obsws::ConnectOptions connect;
+    std::vector<std::string> rest;  // the arguments that are not connection options
+};
+
+// Reads the connection options out of the arguments; false (after a message) on a bad value.
+bool parse_obs_dev_options(const std::vector<std::string>& args, ObsDevOptions& out);
+
+// Connects and identifies on `pool`; prints the operator's text of a failure and answers none.
+std::shared_ptr<obsws::Client> connect_for_dev(boost::asio::thread_pool& pool, obsws::ConnectOptions options);
+
+struct ObsSubcommand {
+    using Body = std::function<int(const ObsDevOptions& options)>;
+    ObsSubcommand(std::string name, std::string usage, Body body);
+};
