@@ -189,17 +189,22 @@ struct FakeObsServer::Impl : std::enable_shared_from_this<FakeObsServer::Impl> {
         return h(data);
     }
 
-    asio::awaitable<void> deliver(std::shared_ptr<Session> s, FakeReply reply, json message) {
-        if (reply.never) co_return;
+    // Waits out the reply's delay; false when the reply is never sent (or the connection closes).
+    asio::awaitable<bool> hold(std::shared_ptr<Session> s, const FakeReply& reply) {
+        if (reply.never) co_return false;
         if (reply.delay.count() > 0) {
             asio::steady_timer timer(io, reply.delay);
             co_await timer.async_wait(use_tuple);
         }
         if (reply.close) {
             co_await close(s, 1011, "closed by the test server");
-            co_return;
+            co_return false;
         }
-        send(s, std::move(message));
+        co_return true;
+    }
+
+    asio::awaitable<void> deliver(std::shared_ptr<Session> s, FakeReply reply, json message) {
+        if (co_await hold(s, reply)) send(s, std::move(message));
     }
 
     asio::awaitable<void> run_batch(std::shared_ptr<Session> s, json d) {
@@ -208,15 +213,7 @@ struct FakeObsServer::Impl : std::enable_shared_from_this<FakeObsServer::Impl> {
         for (const auto& r : d.value("requests", json::array())) {
             std::string type = r.value("requestType", "");
             FakeReply reply = answer(type, r.value("requestData", json()));
-            if (reply.never) co_return;
-            if (reply.delay.count() > 0) {
-                asio::steady_timer timer(io, reply.delay);
-                co_await timer.async_wait(use_tuple);
-            }
-            if (reply.close) {
-                co_await close(s, 1011, "closed by the test server");
-                co_return;
-            }
+            if (!co_await hold(s, reply)) co_return;
             results.push_back(response_d(type, r.value("requestId", json()), reply));
             if (halt && reply.status != 100) break;
         }
