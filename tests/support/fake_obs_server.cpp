@@ -204,7 +204,8 @@ struct FakeObsServer::Impl : std::enable_shared_from_this<FakeObsServer::Impl> {
     }
 
     asio::awaitable<void> deliver(std::shared_ptr<Session> s, FakeReply reply, json message) {
-        if (co_await hold(s, reply)) send(s, std::move(message));
+        bool answered = co_await hold(s, reply);
+        if (answered) send(s, std::move(message));
     }
 
     asio::awaitable<void> run_batch(std::shared_ptr<Session> s, json d) {
@@ -213,7 +214,8 @@ struct FakeObsServer::Impl : std::enable_shared_from_this<FakeObsServer::Impl> {
         for (const auto& r : d.value("requests", json::array())) {
             std::string type = r.value("requestType", "");
             FakeReply reply = answer(type, r.value("requestData", json()));
-            if (!co_await hold(s, reply)) co_return;
+            bool answered = co_await hold(s, reply);
+            if (!answered) co_return;
             results.push_back(response_d(type, r.value("requestId", json()), reply));
             if (halt && reply.status != 100) break;
         }
