@@ -87,6 +87,10 @@ inline bool is_false(const bool& value) { return !value; }
 template <class M>
 bool is_zero(const M& value) { return value == M{}; }
 
+// The position of the field whose key is `key`, or none (defined below).
+template <RecordType T>
+std::optional<std::size_t> field_position(std::string_view key);
+
 namespace detail {
 
 template <class T>
@@ -150,15 +154,6 @@ bool with_field(std::size_t index, F&& f) {
     }(std::make_index_sequence<field_count<T>>{});
 }
 
-template <class T>
-int find_field(std::string_view key) {
-    int found = -1;
-    for_each_field<T>([&](const auto& field, std::size_t i) {
-        if (found < 0 && field.key == key) found = static_cast<int>(i);
-    });
-    return found;
-}
-
 // Gives a field whose key or position is missing its value: true, or false when it is required.
 template <class T, class F>
 bool fill_missing(T& out, const F& field, bool sequence_form) {
@@ -199,12 +194,13 @@ bool read_object_text(TextReader& r, T& out) {
         if (!more) {
             return finish_object(out, seen, [&](std::string message) { return r.fail_unplaced(std::move(message)); });
         }
-        int index = find_field<T>(key);
-        if (index < 0) {
+        auto position = json::field_position<T>(key);
+        if (!position) {
             if (!r.object_colon() || !r.ignore_value()) return false;
             continue;
         }
-        bool ok = with_field<T>(static_cast<std::size_t>(index), [&](const auto& field) {
+        std::size_t index = *position;
+        bool ok = with_field<T>(index, [&](const auto& field) {
             if (seen[index]) return r.fail_unplaced(duplicate_field(field.key));
             if (!r.object_colon()) return false;
             using M = typename std::decay_t<decltype(field)>::member_type;
@@ -247,9 +243,10 @@ bool read_object_value(ValueReader& r, const nlohmann::json& v, T& out) {
     std::array<bool, field_count<T>> seen{};
     for (const auto& entry : v.get_ref<const nlohmann::json::object_t&>()) {
         const nlohmann::json& member = entry.second;
-        int index = find_field<T>(entry.first);
-        if (index < 0) continue;
-        bool ok = with_field<T>(static_cast<std::size_t>(index), [&](const auto& field) {
+        auto position = json::field_position<T>(entry.first);
+        if (!position) continue;
+        std::size_t index = *position;
+        bool ok = with_field<T>(index, [&](const auto& field) {
             using M = typename std::decay_t<decltype(field)>::member_type;
             return Codec<M>::read(r, member, out.*(field.member));
         });
@@ -297,6 +294,16 @@ void write_record(Writer& w, const T& value) {
 }
 
 }  // namespace detail
+
+// Keys are compared byte for byte; a key that names no field gives none.
+template <RecordType T>
+std::optional<std::size_t> field_position(std::string_view key) {
+    std::optional<std::size_t> found;
+    detail::for_each_field<T>([&](const auto& field, std::size_t i) {
+        if (!found && field.key == key) found = i;
+    });
+    return found;
+}
 
 template <RecordType T>
 struct Codec<T> {

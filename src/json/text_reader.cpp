@@ -242,8 +242,9 @@ bool TextReader::parse_number(bool positive, Number& out) {
         out.u = significand;
     } else if (significand <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + 1) {
         if (significand == 0) {
-            out.kind = Number::Kind::unsigned_integer;
-            out.u = 0;
+            // "-0" is a float, as every number that a negative integer cannot hold.
+            out.kind = Number::Kind::floating;
+            out.f = -0.0;
         } else {
             out.kind = Number::Kind::signed_integer;
             out.i = static_cast<std::int64_t>(0 - significand);

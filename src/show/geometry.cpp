@@ -117,6 +117,8 @@ std::string_view label(const FillMode& mode) {
     }
 }
 
+std::optional<std::size_t> MaskFit::identify_field(std::string_view key) { return json::field_position<MaskFit>(key); }
+
 std::string describe(const Placement& placement) { return json::describe("Placement", placement); }
 std::string describe(const Crop& crop) { return json::describe("Crop", crop); }
 std::string describe(const MaskFit& fit) { return json::describe("MaskFit", fit); }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <variant>
 
@@ -116,6 +117,9 @@ struct MaskFit {
     float rotation = 0.0f;
     float stroke = 0.0f;
     Rgb stroke_color{255, 255, 255};
+
+    // The field a key names (0 size … 6 stroke_color), or none for a key to skip.
+    static std::optional<std::size_t> identify_field(std::string_view key);
     bool operator==(const MaskFit&) const = default;
 };
 

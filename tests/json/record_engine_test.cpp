@@ -81,7 +81,9 @@ std::string value_road(std::string_view input) {
 }
 
 TEST(RecordEngine, SkipRulesLeaveFieldsOut) {
-    EXPECT_EQ(json::to_compact(Sample{"a"}), R"({"name":"a","mood":null,"at":[0,0],"extra":null})");
+    Sample named;
+    named.name = "a";
+    EXPECT_EQ(json::to_compact(named), R"({"name":"a","mood":null,"at":[0,0],"extra":null})");
     Sample full{"a", "n", {{"x", -3}}, true, 2, Mood::Busy, {{"k", 7}}, {1, 2}, {{"z", 1}}, "h"};
     EXPECT_EQ(json::to_compact(full),
               R"({"name":"a","note":"n","items":[{"label":"x","offset":-3}],"flag":true,"count":2,"mood":"busy","levels":{"k":7},"at":[1,2],"extra":{"z":1}})");

@@ -58,7 +58,8 @@ TEST(SlideShow, PlayerTiming) {
     deck.standby_at_end = true;
     EXPECT_FALSE(deck.finished(2, 4.0f));
     EXPECT_TRUE(deck.finished(2, 5.0f));
-    EXPECT_FALSE(show::SlideShow{"E"}.finished(0, 100.0f));
+    show::SlideShow empty;
+    EXPECT_FALSE(empty.finished(0, 100.0f));
 
     show::SlideShow one{"O", {{"a", 10.0f}}, true};
     EXPECT_EQ(one.next_slide(0, 20.0f), std::nullopt);  // one slide does not loop onto itself
