@@ -24,6 +24,7 @@
 //                                            (json::is_empty<M>, json::is_none<M>, json::is_false,
 //                                            json::is_zero<M>, or any captureless lambda)
 //   .read_only()                             read, never written
+//   .also_read_as("old_key")                 an older key read as this field
 // A record defaulted as a whole adds `static Crop record_default();` — every missing field then
 // takes that record's value. A field variant's record adds `static constexpr bool
 // struct_variant = true;` and names itself "Enum::Variant".

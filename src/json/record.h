@@ -45,6 +45,15 @@ struct Field {
     M fallback{};
     bool (*skip)(const M&) = nullptr;
     bool never_written = false;
+    std::string_view older_key{};
+
+    // Also read from an older key (written under `key` only; both in one object are a
+    // duplicate field).
+    Field also_read_as(std::string_view older) const {
+        Field copy = *this;
+        copy.older_key = older;
+        return copy;
+    }
 
     // Left out of the written record while `rule` holds for the value.
     Field skip_if(bool (*rule)(const M&)) const {
@@ -247,6 +256,7 @@ bool read_object_value(ValueReader& r, const nlohmann::json& v, T& out) {
         if (!position) continue;
         std::size_t index = *position;
         bool ok = with_field<T>(index, [&](const auto& field) {
+            if (seen[index]) return r.fail(duplicate_field(field.key));
             using M = typename std::decay_t<decltype(field)>::member_type;
             return Codec<M>::read(r, member, out.*(field.member));
         });
@@ -300,7 +310,7 @@ template <RecordType T>
 std::optional<std::size_t> field_position(std::string_view key) {
     std::optional<std::size_t> found;
     detail::for_each_field<T>([&](const auto& field, std::size_t i) {
-        if (!found && field.key == key) found = i;
+        if (!found && (field.key == key || (!field.older_key.empty() && field.older_key == key))) found = i;
     });
     return found;
 }

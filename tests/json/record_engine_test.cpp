@@ -62,7 +62,7 @@ struct json::Record<Sample> {
                                 .skip_if([](const std::map<std::string, std::uint8_t>& m) { return m.empty(); }),
                             json::field("at", &Sample::at, std::pair<std::uint64_t, std::uint64_t>{0, 0}),
                             json::field("extra", &Sample::extra, nullptr),
-                            json::field("hidden", &Sample::hidden, "").read_only());
+                            json::field("hidden", &Sample::hidden, "").read_only().also_read_as("secret"));
     }
 };
 
@@ -131,6 +131,14 @@ TEST(RecordEngine, MissingNullAndOptionalFields) {
         EXPECT_EQ(text_road(row.input), row.text) << row.input;
         EXPECT_EQ(value_road(row.input), row.value ? row.value : row.text) << row.input;
     }
+}
+
+TEST(RecordEngine, OlderKeysReadAsTheirField) {
+    auto sample = json::from_text<Sample>(R"({"name": "a", "secret": "s"})");
+    ASSERT_TRUE(sample);
+    EXPECT_EQ(sample->hidden, "s");
+    EXPECT_EQ(text_road(R"({"name": "a", "secret": "s", "hidden": "t"})"), "ERR duplicate field `hidden` at line 1 column 37");
+    EXPECT_EQ(value_road(R"({"name": "a", "secret": "s", "hidden": "t"})"), "ERR duplicate field `hidden`");
 }
 
 TEST(RecordEngine, UnknownKeysAreSkippedWhateverTheyHold) {
