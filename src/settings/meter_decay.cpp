@@ -11,13 +11,6 @@ float decay_rate_db_per_s(MeterDecay decay) {
     return 20.0f;
 }
 
-std::string_view name(MeterDecay decay) {
-    switch (decay) {
-        case MeterDecay::Medium: return "Medium";
-        case MeterDecay::Slow: return "Slow";
-        case MeterDecay::Fast: break;
-    }
-    return "Fast";
-}
+std::string_view name(MeterDecay decay) { return json::variant_name(decay); }
 
 }  // namespace settings
