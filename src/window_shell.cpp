@@ -14,7 +14,9 @@
 #include <imgui_impl_opengl3.h>
 #include <stb_image.h>
 
+#include <atomic>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -35,6 +37,28 @@ void prefer_dark_decorations(GLFWwindow* window) {
     XChangeProperty(display, handle, variant, utf8, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(dark), 4);
     XFlush(display);
+}
+
+
+class GlfwHost final : public WindowHost {
+public:
+    explicit GlfwHost(GLFWwindow* window) : window_(window) {}
+    void set_title(const std::string& title) override { glfwSetWindowTitle(window_, title.c_str()); }
+    void request_close() override { glfwSetWindowShouldClose(window_, GLFW_TRUE); }
+    bool focused() const override { return glfwGetWindowAttrib(window_, GLFW_FOCUSED) != 0; }
+
+private:
+    GLFWwindow* window_;
+};
+
+std::atomic<bool> stop_signal_received{false};
+
+void route_stop_signals_to_close() {
+    struct sigaction action {};
+    // Only the flag is touched here; the loop wakes at least twice a second and looks at it.
+    action.sa_handler = [](int) { stop_signal_received = true; };
+    sigemptyset(&action.sa_mask);
+    for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal_number, &action, nullptr);
 }
 
 }  // namespace
@@ -93,6 +117,11 @@ int run(const Options& options, const Creator& creator) {
     theme::apply_dark_theme();
     prefer_dark_decorations(window);
     std::unique_ptr<ShellApp> app = creator();
+    GlfwHost host(window);
+    app->set_host(&host);
+    // SIGTERM, SIGINT and SIGHUP ask the window to close, the way its close button does, so an
+    // unsaved show is not lost to a stop from outside.
+    route_stop_signals_to_close();
 
     bool closed = false;
     while (!closed) {
@@ -105,6 +134,7 @@ int run(const Options& options, const Creator& creator) {
             (glfwGetKey(window, GLFW_KEY_LEFT_CONTROL) == GLFW_PRESS ||
              glfwGetKey(window, GLFW_KEY_RIGHT_CONTROL) == GLFW_PRESS))
             glfwSetWindowShouldClose(window, GLFW_TRUE);
+        if (stop_signal_received.exchange(false)) glfwSetWindowShouldClose(window, GLFW_TRUE);
         if (glfwWindowShouldClose(window)) {
             if (app->on_close_requested()) closed = true;
             else glfwSetWindowShouldClose(window, GLFW_FALSE);

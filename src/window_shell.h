@@ -10,13 +10,27 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace window_shell {
 
+// What the application object may ask of the window around it.
+class WindowHost {
+public:
+    virtual ~WindowHost() = default;
+    virtual void set_title(const std::string& title) = 0;
+    // Asks the window to close, as its close button does (the close request still runs).
+    virtual void request_close() = 0;
+    // Whether the window has the keyboard focus.
+    virtual bool focused() const = 0;
+};
+
 // What the shell asks of the application object, in the order it calls it.
 class ShellApp {
 public:
+    // The window around the object; set once, right after creation.
+    virtual void set_host(WindowHost*) {}
     virtual ~ShellApp() = default;
     // Draws one whole frame.
     virtual void update() = 0;

@@ -1,20 +1,127 @@
 #pragma once
 // The application object: owned by the main thread and driven by the window shell each frame.
+// It owns the settings copy, the show's window state, the OBS control handle and every device
+// controller; no other thread touches it.
+#include "app/app_state.h"
+#include "app/controllers.h"
 #include "window_shell.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace app {
+
+// Everything construction hands the App; tests replace any part with a fake.
+struct Services {
+    std::unique_ptr<ObsControl> obs;
+    std::unique_ptr<PrivateObs> private_obs;
+    std::unique_ptr<ObsReadiness> readiness;
+    std::unique_ptr<ShowFiles> show_files;
+    std::unique_ptr<GuestRoom> guest_room;
+    std::unique_ptr<DeviceController> stream_deck;
+    std::unique_ptr<DeviceController> midi;
+    std::unique_ptr<DeviceController> ptz;
+    std::unique_ptr<DeviceController> ndi_finder;
+    SettingsCopy settings;
+    // The clock the frame reads; the steady clock unless a test steps it.
+    std::function<Clock::time_point()> now;
+    // Only the program itself starts the private OBS's housekeeping and writes crash reports.
+    bool start_process_services = true;
+};
+
+// The real services of this build, with the stand-ins where a subsystem is not built yet.
+Services default_services();
+
+}  // namespace app
 
 class App : public window_shell::ShellApp {
 public:
     // `args` is the command line after the program name.
     explicit App(std::vector<std::string> args);
+    App(std::vector<std::string> args, app::Services services);
 
+    // The toolkit's interface.
     void update() override;
+    bool on_close_requested() override;
+    void on_exit() override;
+    std::optional<std::chrono::milliseconds> repaint_after() override { return frame_.repaint_after; }
+    ImVec4 clear_color() override;
+    void set_host(window_shell::WindowHost* host) override { host_ = host; }
+
+    // The status line (every panel's outcome goes here) and its plain form.
+    void set_status(std::string text, bool is_error);
+    void say(std::string text) { set_status(std::move(text), false); }
+    // Starts a connect attempt with the form's texts.
+    void connect_obs();
+    // Notes a named rectangle of this frame for the guided tour.
+    void note_anchor(const std::string& name);
 
     bool recovered_from_crash() const { return recovered_from_crash_; }
+    bool started_after_crash() const { return started_after_crash_; }
+    bool has_unsaved_changes() const { return services_.show_files->has_unsaved_changes(); }
+    bool guest_room_running() const { return services_.guest_room->running(); }
+    std::string window_title() const;
+
+    // Read access for panels and tests.
+    const app::ObsView& obs_view() const { return obs_; }
+    const app::StatusLine& status() const { return status_; }
+    const app::CloseState& close_state() const { return close_; }
+    const app::Readiness& readiness() const { return readiness_; }
+    const app::SettingsCopy& settings() const { return settings_; }
+    app::AppMode mode() const { return mode_; }
+    const std::optional<std::string>& show_name() const { return show_name_; }
 
 private:
+    // The frame's steps, in the order the frame runs them (frame.cpp).
+    void focus_hook();
+    void startup_switches();
+    void quit_rewiring();
+    void close_requests();
+    void update_window_title();
+    void pump_events();
+    bool readiness_check();  // false: OBS isn't ready, the set-up screen was drawn
+    void draw_top_panel();
+    void draw_central_panel();
+    void request_repaint_after(std::chrono::milliseconds delay);
+
+    // The readiness check's parts (auto_connect.cpp).
+    bool plugin_step_pending();
+    void probe_obs();
+    void judge_obs_version();
+    app::SetupInputs setup_inputs();
+    void draw_setup_screen(const app::SetupInputs& inputs);
+
+    // Panels and dialogs.
+    void obs_connect_row();
+    void show_obs_button();
+    void connection_card_actions(const app::SetupInputs& inputs);
+    void start_obs_install();
+    void draw_close_dialog();
+    void act_on_close_choice(int choice);
+
+    app::Clock::time_point now() const { return services_.now(); }
+
+    app::Services services_;
+    window_shell::WindowHost* host_ = nullptr;
     std::vector<std::string> args_;
+
+    app::SettingsCopy settings_;
+    app::ObsView obs_;
+    app::StatusLine status_;
+    app::Readiness readiness_;
+    app::CloseState close_;
+    app::FrameState frame_;
+
+    std::optional<std::string> show_name_;
+    app::AppMode mode_ = app::AppMode::Show;
+    app::SideTab side_tab_ = app::SideTab::Library;
     bool recovered_from_crash_ = false;
+    bool started_after_crash_ = false;
+    std::optional<std::string> crash_notice_;
+    std::optional<std::string> crash_report_;
+    bool mock_monitors_ = false;
+    bool mock_monitors_side_by_side_ = true;
+    bool audio_expanded_ = false;
+    std::optional<std::chrono::milliseconds> repaint_this_frame_;
 };

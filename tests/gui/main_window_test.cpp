@@ -40,7 +40,7 @@ TEST(MainWindow, OpensAtTheRequestedSizeWithTheDarkTheme) {
     std::string info;
     auto deadline = std::chrono::steady_clock::now() + 30s;
     while (std::chrono::steady_clock::now() < deadline) {
-        info = run({"xwininfo", "-name", "Korvane 1.1.17"}, xvfb.display());
+        info = run({"xwininfo", "-name", "Untitled show — Korvane 1.1.17"}, xvfb.display());
         if (info.find("Width:") != std::string::npos) break;
         std::this_thread::sleep_for(200ms);
     }

@@ -1,0 +1,101 @@
+#pragma once
+// The application object's data, by concern. Behaviour lives in the files named after each
+// concern (construction, exit, frame, auto_connect, close_dialog, top_panel, connection_card).
+#include "app/status_line.h"
+#include "private_obs/discovery.h"
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace app {
+
+enum class AppMode { Show, Build };
+enum class SideTab { Library, Feeds, Guests, Audio };
+
+// The settings the window reads; copied at construction from the settings store.
+struct SettingsCopy {
+    bool private_obs = true;
+    std::optional<std::string> obs_host;
+    std::optional<std::uint16_t> obs_port;
+    std::optional<std::string> obs_path;
+    std::optional<std::string> ffmpeg_path;
+    bool mask_private_info = true;
+    std::string first_launch;
+};
+
+// OBS control as the window sees it: the connection form and the attempt's progress.
+struct ObsView {
+    std::string obs_host_text;
+    std::string obs_port_text;
+    std::string obs_password_text;
+    std::string obs_path_text;
+    std::string ffmpeg_path_text;
+    private_obs::ObsVersionVerdict obs_compat;
+    std::optional<std::string> obs_version;
+    bool companion_installed = false;
+    bool companion_outdated = false;
+
+    bool connecting = false;
+    bool reconnecting = false;
+    int reconnect_attempt = 0;
+    int phase = 0;  // ObsConnectionPhase: 0 starting … 4 connecting
+    std::optional<std::string> connect_error;
+    bool connected_once = false;
+
+    bool streaming = false;
+    bool recording = false;
+    bool portrait_live = false;
+    std::uint64_t show_obs_presses = 0;
+};
+
+// What the OBS readiness check remembers between frames.
+enum class WebsocketState { NotProbed, Ready, Unreadable, Busy, NotLocal, Reason };
+struct Readiness {
+    std::optional<Clock::time_point> probe_time;
+    std::optional<Clock::time_point> location_time;
+    bool probed = false;
+    bool obs_running = false;
+    bool portable_mode = false;  // Linux: the private OBS never runs portable
+    std::optional<std::optional<std::string>> probed_obs_path;  // the setting at the last probe
+    std::optional<std::string> located_app;
+    std::optional<std::string> installed_plugin_version;
+    WebsocketState websocket = WebsocketState::NotProbed;
+    std::string websocket_reason;
+    std::optional<std::string> pending_profile_error;
+    bool plugin_dismissed = false;
+    std::optional<std::string> plugin_install_outcome;
+    bool obs_install_running = false;
+    std::optional<std::string> obs_install_error;
+    bool installed_by_setup = false;
+    bool finish_after_quit = false;
+    std::optional<std::uint16_t> remembered_port;
+};
+
+// The values the check works out each frame for the set-up card.
+struct SetupInputs {
+    bool install_here = false;
+    bool install_hint = false;
+    bool connect_held = false;
+    bool waits_for_obs_to_quit = false;
+};
+
+struct CloseState {
+    bool dialog_open = false;
+    bool confirmed = false;
+    bool after_save = false;
+    bool quit_rewired = false;
+};
+
+// What the frame keeps between frames.
+struct FrameState {
+    std::map<std::string, std::pair<float, float>> anchors;  // tour anchors of this frame (top-left)
+    bool focused = true;
+    std::string last_title;
+    bool startup_switch_done = false;
+    std::optional<std::chrono::milliseconds> repaint_after;  // earliest request of the last frame
+};
+
+}  // namespace app

@@ -1,0 +1,145 @@
+#include "app/controllers.h"
+
+#include "diagnostics/log.h"
+#include "private_obs/discovery.h"
+#include "private_obs/installed.h"
+#include "private_obs/plugin_install.h"
+#include "private_obs/process.h"
+#include "private_obs/profile.h"
+#include "private_obs/watchdog.h"
+#include "private_obs/websocket_config.h"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <utility>
+
+namespace app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ObsControlNotAvailable final : public ObsControl {
+public:
+    bool is_connected() const override { return false; }
+    void connect(const ConnectForm&) override {
+        diagnostics::log("connect: the OBS connection isn't available in this build yet");
+        news_.push_back(obs_news::ConnectFailed{"Connecting to OBS isn't available in this build yet."});
+    }
+    std::vector<ObsNews> take_news() override { return std::exchange(news_, {}); }
+    void show_obs_window(bool show) override {
+        diagnostics::log(fmt::format("show_obs_window({}): no OBS connection in this build yet", show));
+    }
+    // Nothing is connected, so there is nothing to clean up in OBS.
+    void release_live_guest_sources(milliseconds) override {}
+    void remove_inputs_blocking(const std::vector<std::string>&, milliseconds) override {}
+    void stop_media_inputs_blocking(const std::vector<std::string>&, milliseconds) override {}
+
+private:
+    std::vector<ObsNews> news_;
+};
+
+// Without show files the window holds the new, empty show: nothing is unsaved.
+class ShowFilesNotAvailable final : public ShowFiles {
+public:
+    bool has_unsaved_changes() const override { return false; }
+    SaveOutcome save_show() override {
+        diagnostics::log("save: saving shows isn't available in this build yet");
+        return SaveOutcome::Failed;
+    }
+    bool save_in_progress() const override { return false; }
+    void delete_recovery_snapshot() override {}
+    void write_recovery_snapshot() override {}
+};
+
+// No guest room can be started in this build: it never runs and holds nothing.
+class GuestRoomNotAvailable final : public GuestRoom {
+public:
+    bool running() const override { return false; }
+    bool has_live_guest_places() const override { return false; }
+    void clear_saved_guests() override {}
+    void close_director_browsers() override {}
+    void hang_up_for_exit(milliseconds) override {}
+    std::vector<std::string> hidden_input_names() const override { return {}; }
+};
+
+class ControllerNotAvailable final : public DeviceController {
+public:
+    explicit ControllerNotAvailable(const char* name) : name_(name) {
+        diagnostics::log(fmt::format("{}: not available in this build yet", name));
+    }
+    const char* name() const override { return name_; }
+    bool running() const override { return false; }
+
+private:
+    const char* name_;
+};
+
+class PrivateObsProcess final : public PrivateObs {
+public:
+    void quit() override { private_obs::quit(); }
+    void open_obs_app() override { private_obs::open_obs_app(); }
+};
+
+class ObsReadinessProbe final : public ObsReadiness {
+public:
+    bool obs_running() override { return private_obs::obs_running_info().first; }
+
+    std::optional<std::string> locate_obs_app(const std::optional<std::string>& setting) override {
+        auto found = private_obs::locate_obs_app(private_obs::system_obs_path(setting));
+        return found ? std::optional(found->string()) : std::nullopt;
+    }
+    std::optional<std::string> obs_app_version(const std::string& app) override {
+        return private_obs::obs_app_version(app);
+    }
+
+    bool app_exists(const std::string& app) override {
+        std::error_code ec;
+        return fs::exists(app, ec);
+    }
+
+    WebsocketFacts read_websocket_config() override {
+        auto read = private_obs::read_websocket_config();
+        if (!read) return {};
+        if (!*read) return {WebsocketReading::NotUsable, 0, "", "OBS's WebSocket server is off"};
+        return {WebsocketReading::Ready, (*read)->port, (*read)->password, ""};
+    }
+
+    korvane::Result<std::pair<WebsocketFacts, bool>> prepare_profile() override {
+        bool was_off = read_websocket_config().reading != WebsocketReading::Ready;
+        auto access = private_obs::prepare_profile(private_obs::system_obs_path());
+        if (!access) return korvane::fail(access.error());
+        return std::pair{WebsocketFacts{WebsocketReading::Ready, access->port, access->password, ""}, was_off};
+    }
+
+    std::string plugins_folder() override {
+        auto config = private_obs::obs_config_dir();
+        return config ? (*config / "plugins").string() : std::string();
+    }
+    bool carries_plugin() override { return companion_install::carried_bundle_path().has_value(); }
+    std::optional<std::string> installed_plugin_version() override {
+        std::string folder = plugins_folder();
+        if (folder.empty()) return std::nullopt;
+        return companion_install::bundle_version(fs::path(folder) / companion_install::bundle_name);
+    }
+    std::string carried_plugin_version() override { return companion_install::carried_version(); }
+    korvane::Result<void> install_companion_plugin() override {
+        std::string folder = plugins_folder();
+        if (folder.empty()) return korvane::fail("OBS's plugins folder isn't known");
+        return companion_install::install(folder);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<ObsControl> obs_control_not_available() { return std::make_unique<ObsControlNotAvailable>(); }
+std::unique_ptr<ShowFiles> show_files_not_available() { return std::make_unique<ShowFilesNotAvailable>(); }
+std::unique_ptr<GuestRoom> guest_room_not_available() { return std::make_unique<GuestRoomNotAvailable>(); }
+std::unique_ptr<DeviceController> controller_not_available(const char* name) {
+    return std::make_unique<ControllerNotAvailable>(name);
+}
+std::unique_ptr<PrivateObs> private_obs_process() { return std::make_unique<PrivateObsProcess>(); }
+std::unique_ptr<ObsReadiness> obs_readiness_probe() { return std::make_unique<ObsReadinessProbe>(); }
+
+}  // namespace app

@@ -1,0 +1,139 @@
+#pragma once
+// What the application object asks of the subsystems around it, each behind a small interface
+// so that tests can hand it fakes. Where a subsystem is not part of this build yet, its
+// stand-in says so (a log line, a failure) instead of pretending to have done the work.
+#include "result.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace app {
+
+using std::chrono::milliseconds;
+
+// What the connection form hands to a connect attempt.
+struct ConnectForm {
+    std::string host;
+    std::string port;
+    std::string password;
+};
+
+// News from the OBS side that the frame applies in its event pump.
+namespace obs_news {
+struct Stage { int phase = 0; };               // 0 starting … 4 connecting
+struct Connected {};
+struct ConnectFailed { std::string error; };
+struct ConnectionLost {};
+struct Reconnecting { int attempt = 1; };
+struct Status { std::string text; bool is_error = false; };
+struct Outputs { bool streaming = false; bool recording = false; };
+}  // namespace obs_news
+using ObsNews = std::variant<obs_news::Stage, obs_news::Connected, obs_news::ConnectFailed,
+                             obs_news::ConnectionLost, obs_news::Reconnecting, obs_news::Status,
+                             obs_news::Outputs>;
+
+// The OBS control handle as the application uses it.
+class ObsControl {
+public:
+    virtual ~ObsControl() = default;
+    virtual bool is_connected() const = 0;
+    // Starts a connect attempt; its stages and outcome come back through take_news.
+    virtual void connect(const ConnectForm& form) = 0;
+    // Everything reported since the last call, oldest first.
+    virtual std::vector<ObsNews> take_news() = 0;
+    // Asks the companion plugin to show or hide OBS's main window; does not wait.
+    virtual void show_obs_window(bool show) = 0;
+    // Exit clean-ups: each blocks until done or its limit has passed; nothing is sent while
+    // not connected.
+    virtual void release_live_guest_sources(milliseconds limit) = 0;
+    virtual void remove_inputs_blocking(const std::vector<std::string>& names, milliseconds limit) = 0;
+    virtual void stop_media_inputs_blocking(const std::vector<std::string>& names, milliseconds limit) = 0;
+};
+
+// The private OBS process.
+class PrivateObs {
+public:
+    virtual ~PrivateObs() = default;
+    virtual void quit() = 0;
+    virtual void open_obs_app() = 0;
+};
+
+// OBS readiness facts, read by the set-up check.
+enum class WebsocketReading { Ready, Unreadable, NotUsable };
+struct WebsocketFacts {
+    WebsocketReading reading = WebsocketReading::Unreadable;
+    std::uint16_t port = 0;
+    std::string password;
+    std::string reason;  // for NotUsable
+};
+class ObsReadiness {
+public:
+    virtual ~ObsReadiness() = default;
+    virtual bool obs_running() = 0;
+    // The OBS program in use (cheap), and its version (slow: it runs the program).
+    virtual std::optional<std::string> locate_obs_app(const std::optional<std::string>& obs_path_setting) = 0;
+    virtual std::optional<std::string> obs_app_version(const std::string& app) = 0;
+    virtual bool app_exists(const std::string& app) = 0;
+    virtual WebsocketFacts read_websocket_config() = 0;
+    // Prepares the private OBS's profile; the WebSocket login on success, and whether the
+    // server had to be switched on.
+    virtual korvane::Result<std::pair<WebsocketFacts, bool>> prepare_profile() = 0;
+    // The companion plugin: OBS's plugins folder (blank when unknown), whether Korvane carries
+    // a bundle, the installed bundle's version, and the installation.
+    virtual std::string plugins_folder() = 0;
+    virtual bool carries_plugin() = 0;
+    virtual std::optional<std::string> installed_plugin_version() = 0;
+    virtual std::string carried_plugin_version() = 0;
+    virtual korvane::Result<void> install_companion_plugin() = 0;
+};
+
+// The show's file: whether it has unsaved changes and saving it.
+enum class SaveOutcome { Saved, Pending, Failed };
+class ShowFiles {
+public:
+    virtual ~ShowFiles() = default;
+    virtual bool has_unsaved_changes() const = 0;
+    virtual SaveOutcome save_show() = 0;
+    virtual bool save_in_progress() const = 0;  // a Save As form or a save job is under way
+    virtual void delete_recovery_snapshot() = 0;
+    virtual void write_recovery_snapshot() = 0;
+};
+
+// The guest room, as construction and exit touch it.
+class GuestRoom {
+public:
+    virtual ~GuestRoom() = default;
+    virtual bool running() const = 0;
+    virtual bool has_live_guest_places() const = 0;
+    virtual void clear_saved_guests() = 0;
+    virtual void close_director_browsers() = 0;
+    // Hangs the room's guests up (bounded wait); the log line is the room's own.
+    virtual void hang_up_for_exit(milliseconds limit) = 0;
+    virtual std::vector<std::string> hidden_input_names() const = 0;
+};
+
+// Device controllers that run for as long as the program runs.
+class DeviceController {
+public:
+    virtual ~DeviceController() = default;
+    virtual const char* name() const = 0;
+    virtual bool running() const = 0;
+};
+
+// The stand-ins for subsystems this build does not have yet.
+std::unique_ptr<ObsControl> obs_control_not_available();
+std::unique_ptr<ShowFiles> show_files_not_available();
+std::unique_ptr<GuestRoom> guest_room_not_available();
+// A controller that never runs; `name` says which ("Stream Deck", "MIDI", "PTZ", "NDI finder").
+std::unique_ptr<DeviceController> controller_not_available(const char* name);
+
+// The real private OBS and readiness facts.
+std::unique_ptr<PrivateObs> private_obs_process();
+std::unique_ptr<ObsReadiness> obs_readiness_probe();
+
+}  // namespace app

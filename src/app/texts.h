@@ -1,0 +1,64 @@
+#pragma once
+// The window's own texts, in one place: the tests and the guided tour compare them.
+namespace app::texts {
+
+// Connection stages, by ObsConnectionPhase.
+inline constexpr const char* phases[] = {
+    "Starting OBS…",
+    "Waiting for OBS to finish starting — answer any OBS dialogs",
+    "Setting up Korvane's scenes in OBS…",
+    "OBS is waiting on a window of its own — answer it, and Korvane carries on",
+    "Connecting…",
+};
+inline constexpr const char* connect_to_obs = "Connect to OBS";
+inline constexpr const char* reconnecting = "Reconnecting… (attempt {})";
+inline constexpr const char* card_intro = "Korvane checks that OBS is ready, then starts it for you.";
+inline constexpr const char* quit_obs_to_finish = "⚠ Quit OBS Studio to finish setup";
+inline constexpr const char* carries_on_after_quit = "This carries on by itself once OBS has closed.";
+inline constexpr const char* connected_finishing = "Connected — finishing setup…";
+inline constexpr const char* show_obs = "🖥 Show OBS";
+inline constexpr const char* show_obs_card_hover =
+    "Brings OBS to the front, to answer any dialog it's showing. Switch back from the Dock or taskbar.";
+inline constexpr const char* show_obs_menu_hover =
+    "Brings OBS's own window to the front, for Settings and anything Korvane doesn't surface. Switch back from "
+    "the Dock or taskbar.";
+inline constexpr const char* installing_obs = "Installing OBS, then connecting…";
+inline constexpr const char* install_obs = "Install OBS for Korvane";
+inline constexpr const char* install_obs_hover =
+    "Downloads OBS (about 200 MB) for Korvane alone, checks it is the one Korvane expects, and connects. It runs "
+    "out of sight, and leaves any OBS you install yourself alone.";
+inline constexpr const char* install_failed = "⚠ Install failed. Try again.";
+inline constexpr const char* install_obs_first = "Install OBS first — this turns on by itself once it's there.";
+inline constexpr const char* websocket_turned_on = "Turned on OBS's WebSocket server so Korvane can connect.";
+inline constexpr const char* first_run_connect_installed = "First run: Korvane's OBS installed, connecting";
+inline constexpr const char* first_run_connect_after_quit = "Setup finished once OBS closed, connecting";
+
+// The OBS version notice of the top panel.
+inline constexpr const char* notice_not_found =
+    "⚠ OBS Studio not found. Install {} — Korvane needs OBS running on this computer.";
+inline constexpr const char* notice_cant_run =
+    "⚠ OBS {} can't run on {}. Install OBS {} instead — it's the newest that supports your macOS.";
+inline constexpr const char* notice_too_old = "⚠ OBS {} is too old for Korvane — {} or newer is required.";
+inline constexpr const char* notice_newer =
+    "OBS {} is newer than the version Korvane has been tested against ({}). It should work — tell us if anything "
+    "misbehaves.";
+inline constexpr const char* get_obs_old_os = "Get OBS {}";
+inline constexpr const char* get_obs_old_os_hover =
+    "Opens the OBS {} release page, the last version that supports this macOS.";
+inline constexpr const char* release_page = "https://github.com/obsproject/obs-studio/releases/tag/{}";
+
+// The close dialog.
+inline constexpr const char* close_title_unsaved = "💾 Save this show before closing?";
+inline constexpr const char* close_title_plain = "Close Korvane?";
+inline constexpr const char* close_unsaved_line = "This show has changes that aren't saved yet.";
+inline constexpr const char* close_room_line = "The guest room is open: closing disconnects it and its guests.";
+inline constexpr const char* close_live_line = "⚠ OBS is streaming or recording: the guests leave the show.";
+inline constexpr const char* cancel = "Cancel";
+inline constexpr const char* close_without_saving = "Close without saving";
+inline constexpr const char* save_and_close = "Save and close";
+inline constexpr const char* disconnect_and_close = "Disconnect and close";
+
+// The window title.
+inline constexpr const char* untitled_show = "Untitled show";
+
+}  // namespace app::texts

@@ -1,0 +1,91 @@
+#include "app/widgets.h"
+
+#include <cmath>
+
+namespace app::ui {
+
+namespace {
+thread_local Recorder* current = nullptr;
+
+void record(const char* kind, std::string_view label, bool enabled, const char* hover) {
+    if (current) current->items.push_back({kind, visible_label(label), enabled, hover ? hover : ""});
+}
+}  // namespace
+
+const DrawnItem* Recorder::find(std::string_view label, std::string_view kind) const {
+    for (const auto& item : items)
+        if (item.label == label && (kind.empty() || item.kind == kind)) return &item;
+    return nullptr;
+}
+
+std::vector<std::string> Recorder::labels(std::string_view kind) const {
+    std::vector<std::string> out;
+    for (const auto& item : items)
+        if (kind.empty() || item.kind == kind) out.push_back(item.label);
+    return out;
+}
+
+void set_recorder(Recorder* recorder) { current = recorder; }
+Recorder* recorder() { return current; }
+
+std::string visible_label(std::string_view label) {
+    auto cut = label.find("##");
+    return std::string(label.substr(0, cut));
+}
+
+bool button(const std::string& label, bool enabled, const char* hover, ImVec2 size) {
+    record("button", label, enabled, hover);
+    ImGui::BeginDisabled(!enabled);
+    bool clicked = ImGui::Button(label.c_str(), size);
+    ImGui::EndDisabled();
+    if (hover && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", hover);
+    if (current && enabled && current->press.erase(visible_label(label))) clicked = true;
+    return clicked;
+}
+
+void text(const std::string& text, std::optional<ImVec4> color, fonts::TextStyle style, const char* hover) {
+    record("text", text, true, hover);
+    ImGui::PushFont(fonts::font(style));
+    if (color) ImGui::PushStyleColor(ImGuiCol_Text, *color);
+    ImGui::TextUnformatted(text.c_str());
+    if (color) ImGui::PopStyleColor();
+    ImGui::PopFont();
+    if (hover && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover);
+}
+
+void weak_text(const std::string& t, fonts::TextStyle style) {
+    text(t, ImGui::GetStyle().Colors[ImGuiCol_TextDisabled], style);
+}
+
+bool selectable(const std::string& text, std::optional<ImVec4> color) {
+    record("text", text, true, nullptr);
+    if (color) ImGui::PushStyleColor(ImGuiCol_Text, *color);
+    bool clicked = ImGui::Selectable(text.c_str(), false);
+    if (color) ImGui::PopStyleColor();
+    if (current && current->press.erase(visible_label(text))) clicked = true;
+    return clicked;
+}
+
+// A small turning arc, in the text colour.
+void spinner() {
+    record("spinner", "", true, nullptr);
+    float size = ImGui::GetTextLineHeight();
+    ImVec2 pos = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(size, size));
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    float t = static_cast<float>(ImGui::GetTime()) * 6.0f;
+    ImVec2 centre(pos.x + size / 2, pos.y + size / 2);
+    draw->PathArcTo(centre, size * 0.4f, t, t + 4.2f, 16);
+    draw->PathStroke(ImGui::GetColorU32(ImGuiCol_Text), 0, 2.0f);
+}
+
+void separator(float spacing) {
+    record("separator", "", true, nullptr);
+    ImGui::Dummy(ImVec2(0, spacing / 2));
+    ImGui::Separator();
+    ImGui::Dummy(ImVec2(0, spacing / 2));
+}
+
+void note_window(const std::string& title) { record("window", title, true, nullptr); }
+
+}  // namespace app::ui

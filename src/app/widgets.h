@@ -1,0 +1,50 @@
+#pragma once
+// The few widgets the window's frame draws, through one place that can record what was drawn
+// (label, enabled, hover text) and press a button by its label: how tests inspect a frame
+// without a screen. Nothing is recorded unless a recorder is set.
+#include "ui/fonts.h"
+
+#include <imgui.h>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace app::ui {
+
+struct DrawnItem {
+    std::string kind;  // "button", "text", "spinner", "window", "separator"
+    std::string label;
+    bool enabled = true;
+    std::string hover;
+};
+
+struct Recorder {
+    std::vector<DrawnItem> items;
+    std::set<std::string> press;  // buttons to report as clicked, by label, once each
+
+    // The first item with this label (and kind, when given).
+    const DrawnItem* find(std::string_view label, std::string_view kind = {}) const;
+    bool has(std::string_view label) const { return find(label) != nullptr; }
+    std::vector<std::string> labels(std::string_view kind = {}) const;
+};
+
+// The recorder for the current thread's frames; none turns recording off.
+void set_recorder(Recorder* recorder);
+Recorder* recorder();
+
+// The label without its "##id" part.
+std::string visible_label(std::string_view label);
+
+bool button(const std::string& label, bool enabled = true, const char* hover = nullptr, ImVec2 size = {});
+void text(const std::string& text, std::optional<ImVec4> color = std::nullopt,
+          fonts::TextStyle style = fonts::TextStyle::Body, const char* hover = nullptr);
+void weak_text(const std::string& text, fonts::TextStyle style = fonts::TextStyle::Body);
+// A one-line text that can be clicked; answers whether it was.
+bool selectable(const std::string& text, std::optional<ImVec4> color = std::nullopt);
+void spinner();
+void separator(float spacing);
+void note_window(const std::string& title);
+
+}  // namespace app::ui

@@ -1,0 +1,181 @@
+#pragma once
+// Fakes of the services around the application object, each recording what it was asked into
+// one shared call log so that tests can check the order across them.
+#include "app/app.h"
+#include "headless.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app_test {
+
+using Calls = std::shared_ptr<std::vector<std::string>>;
+
+struct FakeObs : app::ObsControl {
+    Calls calls;
+    bool connected = false;
+    std::vector<app::ObsNews> news;
+    std::vector<app::ConnectForm> connects;
+    explicit FakeObs(Calls c) : calls(std::move(c)) {}
+    bool is_connected() const override { return connected; }
+    void connect(const app::ConnectForm& form) override {
+        connects.push_back(form);
+        calls->push_back("connect");
+    }
+    std::vector<app::ObsNews> take_news() override { return std::exchange(news, {}); }
+    void show_obs_window(bool show) override { calls->push_back(show ? "show_obs_window" : "hide_obs_window"); }
+    void release_live_guest_sources(app::milliseconds limit) override {
+        calls->push_back("release_live_guest_sources " + std::to_string(limit.count()));
+    }
+    void remove_inputs_blocking(const std::vector<std::string>& names, app::milliseconds limit) override {
+        std::string line = "remove_inputs " + std::to_string(limit.count());
+        for (auto& n : names) line += " " + n;
+        calls->push_back(line);
+    }
+    void stop_media_inputs_blocking(const std::vector<std::string>&, app::milliseconds limit) override {
+        calls->push_back("stop_media_inputs " + std::to_string(limit.count()));
+    }
+};
+
+struct FakePrivateObs : app::PrivateObs {
+    Calls calls;
+    explicit FakePrivateObs(Calls c) : calls(std::move(c)) {}
+    void quit() override { calls->push_back("quit_obs"); }
+    void open_obs_app() override { calls->push_back("open_obs_app"); }
+};
+
+struct FakeReadiness : app::ObsReadiness {
+    Calls calls;
+    bool running = false;
+    std::optional<std::string> app = "/usr/bin/obs";
+    std::string version = "29.0.2";
+    app::WebsocketFacts websocket{app::WebsocketReading::Ready, 4475, "secret", ""};
+    std::string folder = "/tmp/plugins";
+    bool carries = true;
+    std::optional<std::string> installed = "1.0";
+    std::string carried = "1.0";
+    bool install_ok = true;
+    int reads = 0, locates = 0, version_reads = 0, installs = 0, prepares = 0;
+    explicit FakeReadiness(Calls c) : calls(std::move(c)) {}
+    bool obs_running() override { return running; }
+    std::optional<std::string> locate_obs_app(const std::optional<std::string>&) override {
+        ++locates;
+        return app;
+    }
+    std::optional<std::string> obs_app_version(const std::string&) override {
+        ++version_reads;
+        return version;
+    }
+    bool app_exists(const std::string&) override { return true; }
+    app::WebsocketFacts read_websocket_config() override {
+        ++reads;
+        return websocket;
+    }
+    korvane::Result<std::pair<app::WebsocketFacts, bool>> prepare_profile() override {
+        ++prepares;
+        return std::pair{app::WebsocketFacts{app::WebsocketReading::Ready, 4476, "made", ""}, true};
+    }
+    std::string plugins_folder() override { return folder; }
+    bool carries_plugin() override { return carries; }
+    std::optional<std::string> installed_plugin_version() override { return installed; }
+    std::string carried_plugin_version() override { return carried; }
+    korvane::Result<void> install_companion_plugin() override {
+        ++installs;
+        calls->push_back("install_plugin");
+        if (!install_ok) return korvane::fail("disk full");
+        installed = carried;
+        return {};
+    }
+};
+
+struct FakeShowFiles : app::ShowFiles {
+    Calls calls;
+    bool unsaved = false;
+    app::SaveOutcome outcome = app::SaveOutcome::Saved;
+    bool saving = false;
+    explicit FakeShowFiles(Calls c) : calls(std::move(c)) {}
+    bool has_unsaved_changes() const override { return unsaved; }
+    app::SaveOutcome save_show() override {
+        calls->push_back("save_show");
+        if (outcome == app::SaveOutcome::Saved) unsaved = false;
+        if (outcome == app::SaveOutcome::Pending) saving = true;
+        return outcome;
+    }
+    bool save_in_progress() const override { return saving; }
+    void delete_recovery_snapshot() override { calls->push_back("delete_recovery"); }
+    void write_recovery_snapshot() override { calls->push_back("write_recovery"); }
+};
+
+struct FakeGuestRoom : app::GuestRoom {
+    Calls calls;
+    bool room = false;
+    bool places = false;
+    explicit FakeGuestRoom(Calls c) : calls(std::move(c)) {}
+    bool running() const override { return room; }
+    bool has_live_guest_places() const override { return places; }
+    void clear_saved_guests() override { calls->push_back("clear_saved_guests"); }
+    void close_director_browsers() override { calls->push_back("close_director_browsers"); }
+    void hang_up_for_exit(app::milliseconds limit) override { calls->push_back("hang_up " + std::to_string(limit.count())); }
+    std::vector<std::string> hidden_input_names() const override { return {"Guest 1"}; }
+};
+
+struct FakeHost : window_shell::WindowHost {
+    std::vector<std::string> titles;
+    int close_requests = 0;
+    bool is_focused = true;
+    void set_title(const std::string& title) override { titles.push_back(title); }
+    void request_close() override { ++close_requests; }
+    bool focused() const override { return is_focused; }
+};
+
+// An App with every service faked, a host, and a clock the test moves.
+struct Rig {
+    Calls calls = std::make_shared<std::vector<std::string>>();
+    FakeObs* obs;
+    FakePrivateObs* private_obs;
+    FakeReadiness* readiness;
+    FakeShowFiles* show;
+    FakeGuestRoom* guests;
+    FakeHost host;
+    app::Clock::time_point clock = app::Clock::time_point{} + std::chrono::hours(1);
+    std::unique_ptr<App> app;
+
+    explicit Rig(app::SettingsCopy settings = {}, std::vector<std::string> args = {}) {
+        isolate_logs();
+        app::Services s;
+        auto o = std::make_unique<FakeObs>(calls);
+        obs = o.get();
+        s.obs = std::move(o);
+        auto p = std::make_unique<FakePrivateObs>(calls);
+        private_obs = p.get();
+        s.private_obs = std::move(p);
+        auto r = std::make_unique<FakeReadiness>(calls);
+        readiness = r.get();
+        s.readiness = std::move(r);
+        auto f = std::make_unique<FakeShowFiles>(calls);
+        show = f.get();
+        s.show_files = std::move(f);
+        auto g = std::make_unique<FakeGuestRoom>(calls);
+        guests = g.get();
+        s.guest_room = std::move(g);
+        s.stream_deck = app::controller_not_available("Stream Deck");
+        s.midi = app::controller_not_available("MIDI");
+        s.ptz = app::controller_not_available("PTZ");
+        s.ndi_finder = app::controller_not_available("NDI finder");
+        s.settings = std::move(settings);
+        s.now = [this] { return clock; };
+        s.start_process_services = false;
+        app = std::make_unique<App>(std::move(args), std::move(s));
+        app->set_host(&host);
+    }
+
+    // Marks OBS connected, as the event pump learns it.
+    void connect_now() {
+        obs->connected = true;
+        obs->news.push_back(app::obs_news::Connected{});
+    }
+};
+
+}  // namespace app_test

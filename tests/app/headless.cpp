@@ -1,0 +1,49 @@
+#include "headless.h"
+
+#include "support/temp_dir.h"
+#include "ui/fonts.h"
+#include "ui/theme.h"
+
+#include <imgui.h>
+
+namespace app_test {
+
+// One context for the whole program: the fonts module keeps its fonts for the atlas it built.
+static void ensure_context() {
+    static bool made = [] {
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(1500, 900);
+        fonts::install_font_definitions();
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        theme::apply_dark_theme();
+        return true;
+    }();
+    (void)made;
+}
+
+void isolate_logs() {
+    static test_support::TempDir logs;
+    static test_support::ScopedEnv env("KORVANE_LOG_DIR", logs.path().string());
+}
+
+Headless::Headless() {
+    isolate_logs();
+    ensure_context();
+}
+
+void Headless::frame(App& app, std::set<std::string> press) {
+    drawn = {};
+    drawn.press = std::move(press);
+    app::ui::set_recorder(&drawn);
+    ImGui::GetIO().DeltaTime = 1.0f / 30.0f;
+    ImGui::NewFrame();
+    app.update();
+    ImGui::Render();
+    app::ui::set_recorder(nullptr);
+}
+
+}  // namespace app_test

@@ -1,0 +1,96 @@
+// Korvane under Xvfb with no OBS connected: the set-up screen's connection card, the window
+// title, and a stop from outside that closes the window the way its close button does.
+#include "process/child_process.h"
+#include "support/obs_instance.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+
+#include <thread>
+
+using namespace test_support;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string run(const std::vector<std::string>& argv, const std::string& display) {
+    ScopedEnv env("DISPLAY", display);
+    return process::capture_output(argv).value_or("");
+}
+
+// How many pixels of the rectangle differ clearly from the theme's base colour #1e1e2e.
+int marked_pixels(const unsigned char* pixels, int width, int x0, int y0, int w, int h) {
+    int count = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            const unsigned char* p = pixels + (y * width + x) * 3;
+            if (std::abs(p[0] - 0x1e) + std::abs(p[1] - 0x1e) + std::abs(p[2] - 0x2e) > 60) ++count;
+        }
+    return count;
+}
+
+}  // namespace
+
+TEST(ConnectionCard, ShowsWhileDisconnectedAndAStopClosesTheWindow) {
+    Xvfb xvfb;
+    TempDir home;
+    auto pid = process::spawn({.argv = {KORVANE_BINARY_DIR "/Korvane"},
+                               .env = {{"DISPLAY", xvfb.display()},
+                                       {"HOME", home.path().string()},
+                                       {"XDG_DATA_HOME", (home / "data").string()},
+                                       {"XDG_CONFIG_HOME", (home / "config").string()},
+                                       {"KORVANE_LOG_DIR", (home / "logs").string()},
+                                       {"KORVANE_WINDOW_SIZE", "1280x720"},
+                                       {"LIBGL_ALWAYS_SOFTWARE", "1"}},
+                               .parent_death_signal = SIGKILL,
+                               .quiet = true});
+    ASSERT_TRUE(pid) << pid.error();
+
+    std::string info;
+    auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        info = run({"xwininfo", "-name", "Untitled show — Korvane 1.1.17"}, xvfb.display());
+        if (info.find("Width:") != std::string::npos) break;
+        std::this_thread::sleep_for(200ms);
+    }
+    ASSERT_NE(info.find("Width: 1280"), std::string::npos) << info;
+
+    // The card sits in the middle of the window; the window's corners stay empty.
+    std::string shot = KORVANE_BINARY_DIR "/connection-card.png";
+    int card = 0, corner = 0;
+    deadline = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        run({"import", "-window", "root", "-crop", "1280x720+0+0", shot}, xvfb.display());
+        int w = 0, h = 0, n = 0;
+        if (unsigned char* pixels = stbi_load(shot.c_str(), &w, &h, &n, 3)) {
+            if (w == 1280 && h == 720) {
+                card = marked_pixels(pixels, w, 400, 280, 480, 160);
+                corner = marked_pixels(pixels, w, 20, 20, 300, 160);
+            }
+            stbi_image_free(pixels);
+            if (card > 500) break;
+        }
+        std::this_thread::sleep_for(500ms);
+    }
+    EXPECT_GT(card, 500) << "the card's texts and button, see " << shot;
+    EXPECT_EQ(corner, 0) << "no top bar on the set-up screen";
+
+    // SIGTERM with nothing unsaved: the window closes and the exit step runs.
+    ::kill(*pid, SIGTERM);
+    int status = 0;
+    bool ended = false;
+    deadline = std::chrono::steady_clock::now() + 15s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (::waitpid(*pid, &status, WNOHANG) == *pid) {
+            ended = true;
+            break;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    if (!ended) process::stop(*pid, SIGKILL, 5s);
+    ASSERT_TRUE(ended) << "Korvane should close on SIGTERM";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
