@@ -1,5 +1,6 @@
 // Korvane under Xvfb with no OBS connected: the set-up screen's connection card, the window
 // title, and a stop from outside that closes the window the way its close button does.
+#include "korvane_window.h"
 #include "process/child_process.h"
 #include "support/obs_instance.h"
 #include "support/temp_dir.h"
@@ -13,13 +14,9 @@
 
 using namespace test_support;
 using namespace std::chrono_literals;
+using gui_test::run;
 
 namespace {
-
-std::string run(const std::vector<std::string>& argv, const std::string& display) {
-    ScopedEnv env("DISPLAY", display);
-    return process::capture_output(argv).value_or("");
-}
 
 // How many pixels of the rectangle differ clearly from the theme's base colour #1e1e2e.
 int marked_pixels(const unsigned char* pixels, int width, int x0, int y0, int w, int h) {
@@ -37,25 +34,10 @@ int marked_pixels(const unsigned char* pixels, int width, int x0, int y0, int w,
 TEST(ConnectionCard, ShowsWhileDisconnectedAndAStopClosesTheWindow) {
     Xvfb xvfb;
     TempDir home;
-    auto pid = process::spawn({.argv = {KORVANE_BINARY_DIR "/Korvane"},
-                               .env = {{"DISPLAY", xvfb.display()},
-                                       {"HOME", home.path().string()},
-                                       {"XDG_DATA_HOME", (home / "data").string()},
-                                       {"XDG_CONFIG_HOME", (home / "config").string()},
-                                       {"KORVANE_LOG_DIR", (home / "logs").string()},
-                                       {"KORVANE_WINDOW_SIZE", "1280x720"},
-                                       {"LIBGL_ALWAYS_SOFTWARE", "1"}},
-                               .parent_death_signal = SIGKILL,
-                               .quiet = true});
+    auto pid = gui_test::start_korvane(xvfb, home, "1280x720");
     ASSERT_TRUE(pid) << pid.error();
 
-    std::string info;
-    auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (std::chrono::steady_clock::now() < deadline) {
-        info = run({"xwininfo", "-name", "Untitled show — Korvane 1.1.17"}, xvfb.display());
-        if (info.find("Width:") != std::string::npos) break;
-        std::this_thread::sleep_for(200ms);
-    }
+    std::string info = gui_test::wait_for_window(gui_test::untitled_title, xvfb.display());
     ASSERT_NE(info.find("Width: 1280"), std::string::npos) << info;
 
     // The card sits in the middle of the window; the window's corners stay empty.

@@ -1,4 +1,5 @@
 // The real main window under Xvfb: size from KORVANE_WINDOW_SIZE, title, first log line, theme.
+#include "korvane_window.h"
 #include "process/child_process.h"
 #include "support/obs_instance.h"
 #include "support/temp_dir.h"
@@ -14,36 +15,15 @@
 using namespace test_support;
 using namespace std::chrono_literals;
 
-namespace {
-
-std::string run(const std::vector<std::string>& argv, const std::string& display) {
-    ScopedEnv env("DISPLAY", display);
-    return process::capture_output(argv).value_or("");
-}
-
-}  // namespace
+using gui_test::run;
 
 TEST(MainWindow, OpensAtTheRequestedSizeWithTheDarkTheme) {
     Xvfb xvfb;
     TempDir home;
-    auto pid = process::spawn({.argv = {KORVANE_BINARY_DIR "/Korvane"},
-                               .env = {{"DISPLAY", xvfb.display()},
-                                       {"HOME", home.path().string()},
-                                       {"XDG_DATA_HOME", (home / "data").string()},
-                                       {"KORVANE_LOG_DIR", (home / "logs").string()},
-                                       {"KORVANE_WINDOW_SIZE", " 1280 X 720 "},
-                                       {"LIBGL_ALWAYS_SOFTWARE", "1"}},
-                               .parent_death_signal = SIGKILL,
-                               .quiet = true});
+    auto pid = gui_test::start_korvane(xvfb, home, " 1280 X 720 ");
     ASSERT_TRUE(pid) << pid.error();
 
-    std::string info;
-    auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (std::chrono::steady_clock::now() < deadline) {
-        info = run({"xwininfo", "-name", "Untitled show — Korvane 1.1.17"}, xvfb.display());
-        if (info.find("Width:") != std::string::npos) break;
-        std::this_thread::sleep_for(200ms);
-    }
+    std::string info = gui_test::wait_for_window(gui_test::untitled_title, xvfb.display());
     EXPECT_NE(info.find("Width: 1280"), std::string::npos) << info;
     EXPECT_NE(info.find("Height: 720"), std::string::npos) << info;
 
