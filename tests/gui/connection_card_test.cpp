@@ -43,7 +43,7 @@ TEST(ConnectionCard, ShowsWhileDisconnectedAndAStopClosesTheWindow) {
     // The card sits in the middle of the window; the window's corners stay empty.
     std::string shot = KORVANE_BINARY_DIR "/connection-card.png";
     int card = 0, corner = 0;
-    deadline = std::chrono::steady_clock::now() + 60s;
+    auto deadline = std::chrono::steady_clock::now() + 60s;
     while (std::chrono::steady_clock::now() < deadline) {
         run({"import", "-window", "root", "-crop", "1280x720+0+0", shot}, xvfb.display());
         int w = 0, h = 0, n = 0;

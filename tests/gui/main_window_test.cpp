@@ -31,7 +31,7 @@ TEST(MainWindow, OpensAtTheRequestedSizeWithTheDarkTheme) {
     // screenshots until the theme's colour shows, far from any text: Mocha base #1e1e2e.
     std::string shot = KORVANE_BINARY_DIR "/main-window.png";
     std::array<int, 3> pixel{};
-    deadline = std::chrono::steady_clock::now() + 60s;
+    auto deadline = std::chrono::steady_clock::now() + 60s;
     while (std::chrono::steady_clock::now() < deadline) {
         run({"import", "-window", "root", "-crop", "1280x720+0+0", shot}, xvfb.display());
         int w = 0, h = 0, n = 0;
