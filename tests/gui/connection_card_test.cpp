@@ -53,7 +53,7 @@ TEST(ConnectionCard, ShowsWhileDisconnectedAndAStopClosesTheWindow) {
                 corner = marked_pixels(pixels, w, 20, 20, 300, 160);
             }
             stbi_image_free(pixels);
-            if (card > 500) break;
+            if (card > 500 && corner == 0) break;  // drawn (before the first frame it is black)
         }
         std::this_thread::sleep_for(500ms);
     }
