@@ -100,4 +100,29 @@ std::optional<fs::path> data_dir() {
 
 std::string display(const fs::path& path) { return path.string(); }
 
+fs::path app_cache_dir() {
+    if (auto caches = cache_dir()) return *caches / "korvane";
+    std::error_code ignored;
+    return fs::temp_directory_path(ignored) / "korvane";
+}
+
+korvane::Result<fs::path> join_relative(const fs::path& root, std::string_view reference) {
+    fs::path joined = root;
+    std::size_t start = 0;
+    while (start <= reference.size()) {
+        std::size_t end = reference.find('/', start);
+        if (end == std::string_view::npos) end = reference.size();
+        std::string_view piece = reference.substr(start, end - start);
+        start = end + 1;
+        if (piece.empty() || piece == ".") continue;
+        if (piece == ".." || piece.find('\0') != std::string_view::npos)
+            return korvane::fail("the reference leaves its folder");
+        fs::path component{std::string(piece)};
+        if (component.is_absolute() || component.has_root_name() || component.has_root_directory())
+            return korvane::fail("the reference leaves its folder");
+        joined /= component;
+    }
+    return joined;
+}
+
 }  // namespace paths

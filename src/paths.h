@@ -1,6 +1,8 @@
 #pragma once
 // Where the user's per-user folders are. Every per-user file of the program is placed through
 // here; on Linux the folders follow the XDG base-directory and user-dirs conventions.
+#include "result.h"
+
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
@@ -26,6 +28,15 @@ std::optional<fs::path> desktop_dir();      // XDG_DESKTOP_DIR, else ~/Desktop
 
 // The program's data folder "korvane" inside the application-support folder.
 std::optional<fs::path> data_dir();
+
+// The program's own cache folder: "korvane" in the caches folder, or in the system's temporary
+// folder when no caches folder can be named. Always answers; creates nothing.
+fs::path app_cache_dir();
+
+// The root with a relative reference's pieces appended ("clips/a.mov"): the reference is split
+// at every "/", empty pieces and "." are dropped. A reference that could leave the root is
+// refused: a ".." piece, a piece holding NUL or an absolute piece.
+korvane::Result<fs::path> join_relative(const fs::path& root, std::string_view reference);
 
 // Lossy UTF-8 text of a path, for messages.
 std::string display(const fs::path& path);

@@ -1,0 +1,90 @@
+#include "app/show_content.h"
+
+#include "app/rundown_spec.h"
+
+namespace app {
+
+show::ProjectFile build_project_file(const ShowContent& show, const std::optional<std::filesystem::path>& media_base) {
+    show::ProjectFile file;
+    file.version = show::ProjectFile::current_version;
+    file.layout = show.layout;
+    file.layers.reserve(show.layers.size());
+    for (const Layer& layer : show.layers) {
+        show::LayerSpec spec;
+        spec.name = layer.name;
+        spec.auto_advance = layer.auto_advance;
+        spec.auto_advance_target = layer.auto_advance_target;
+        spec.auto_advance_loop = layer.auto_advance_loop;
+        spec.group_advance_secs = layer.group_advance_secs;
+        spec.shot_layer = layer.shot_layer;
+        spec.color = layer.color;
+        spec.audio_rank = layer.audio_rank;
+        spec.row = layer.row;
+        spec.badge = layer.badge;
+        spec.folded = layer.folded;
+        spec.default_placement = layer.default_placement;
+        spec.group = layer.group;
+        spec.priority = layer.priority;
+        spec.role = layer.role;
+        spec.shots.reserve(layer.shots.size());
+        for (const Shot& shot : layer.shots) spec.shots.push_back(shot.to_spec(media_base));
+        file.layers.push_back(std::move(spec));
+    }
+    for (const LayoutGroup& group : show.layout_groups)
+        file.layout_shots.push_back(show::LayoutShotSpec::from_group(group, show.layers));
+    file.destinations = show.destinations;
+    file.portrait_background = show.portrait_background;
+    // Every cue is written inside its rundown; the older single list stays empty.
+    for (const Rundown& rundown : show.rundowns)
+        file.cue_lists.push_back(rundown_to_spec(rundown, show.layers, show.layout_groups));
+    file.tour = show.tour;
+    file.tour_current_screens = show.tour_current_screens;
+    return file;
+}
+
+OpenedShow open_project_file(const show::ProjectFile& file, const std::optional<std::filesystem::path>& media_base) {
+    OpenedShow opened;
+    ShowContent& show = opened.content;
+    show.layout = file.layout;
+    show.layers.reserve(file.layers.size());
+    for (const show::LayerSpec& spec : file.layers) {
+        Layer layer;
+        layer.name = spec.name;
+        layer.auto_advance = spec.auto_advance;
+        layer.auto_advance_target = spec.auto_advance_target;
+        layer.auto_advance_loop = spec.auto_advance_loop;
+        layer.group_advance_secs = spec.group_advance_secs;
+        layer.shot_layer = spec.shot_layer;
+        layer.color = spec.color;
+        layer.audio_rank = spec.audio_rank;
+        layer.row = spec.row;
+        layer.badge = spec.badge;
+        layer.folded = spec.folded;
+        layer.default_placement = spec.default_placement;
+        layer.group = spec.group;
+        layer.priority = spec.priority;
+        layer.role = spec.role;
+        layer.shots.reserve(spec.shots.size());
+        for (const show::ShotSpec& shot : spec.shots)
+            layer.shots.push_back(shot.to_shot(media_base, &opened.refused_media));
+        show.layers.push_back(std::move(layer));
+    }
+    for (const show::LayoutShotSpec& group : file.layout_shots)
+        show.layout_groups.push_back(group.to_group(show.layers));
+    if (!file.cue_lists.empty()) {
+        for (const show::CueListSpec& list : file.cue_lists)
+            show.rundowns.push_back(rundown_from_spec(list, show.layers, show.layout_groups));
+    } else if (!file.cues.empty()) {
+        show::CueListSpec older{"Rundown 1", file.cues};
+        show.rundowns.push_back(rundown_from_spec(older, show.layers, show.layout_groups));
+    }
+    for (const Rundown& rundown : show.rundowns)
+        for (const Cue& cue : rundown.cues) opened.dropped_picks += cue.dropped_picks;
+    if (file.destinations) show.destinations = *file.destinations;
+    show.portrait_background = file.portrait_background;
+    show.tour = file.tour;
+    show.tour_current_screens = file.tour_current_screens;
+    return opened;
+}
+
+}  // namespace app

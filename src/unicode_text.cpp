@@ -1,0 +1,101 @@
+#include "unicode_text.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace unicode_text {
+namespace {
+
+struct Decoded {
+    char32_t code;
+    std::size_t length;
+};
+
+// Decodes one well-formed UTF-8 sequence at the start of text; none when it is not one.
+std::optional<Decoded> decode(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    auto b0 = static_cast<std::uint8_t>(text[0]);
+    if (b0 < 0x80) return Decoded{b0, 1};
+    std::size_t length;
+    char32_t code;
+    char32_t minimum;
+    if ((b0 & 0xe0) == 0xc0) length = 2, code = b0 & 0x1f, minimum = 0x80;
+    else if ((b0 & 0xf0) == 0xe0) length = 3, code = b0 & 0x0f, minimum = 0x800;
+    else if ((b0 & 0xf8) == 0xf0) length = 4, code = b0 & 0x07, minimum = 0x10000;
+    else return std::nullopt;
+    if (text.size() < length) return std::nullopt;
+    for (std::size_t i = 1; i < length; ++i) {
+        auto b = static_cast<std::uint8_t>(text[i]);
+        if ((b & 0xc0) != 0x80) return std::nullopt;
+        code = (code << 6) | (b & 0x3f);
+    }
+    if (code < minimum || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return std::nullopt;
+    return Decoded{code, length};
+}
+
+// The length of the invalid piece at the start of text that one U+FFFD replaces: the longest
+// start of a sequence that could still have become valid (Unicode's "maximal subpart"), at
+// least one byte.
+std::size_t invalid_length(std::string_view text) {
+    auto b0 = static_cast<std::uint8_t>(text[0]);
+    std::size_t expected;
+    std::uint8_t low = 0x80, high = 0xbf;  // the range allowed for the second byte
+    if (b0 >= 0xc2 && b0 <= 0xdf) expected = 2;
+    else if (b0 >= 0xe0 && b0 <= 0xef) expected = 3, low = b0 == 0xe0 ? 0xa0 : 0x80, high = b0 == 0xed ? 0x9f : 0xbf;
+    else if (b0 >= 0xf0 && b0 <= 0xf4) expected = 4, low = b0 == 0xf0 ? 0x90 : 0x80, high = b0 == 0xf4 ? 0x8f : 0xbf;
+    else return 1;
+    std::size_t i = 1;
+    while (i < expected && i < text.size()) {
+        auto b = static_cast<std::uint8_t>(text[i]);
+        bool fits = i == 1 ? (b >= low && b <= high) : (b & 0xc0) == 0x80;
+        if (!fits) break;
+        ++i;
+    }
+    return i;
+}
+
+}  // namespace
+
+bool is_white_space(char32_t c) {
+    return (c >= 0x09 && c <= 0x0d) || c == 0x20 || c == 0x85 || c == 0xa0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200a) || c == 0x2028 || c == 0x2029 || c == 0x202f || c == 0x205f ||
+           c == 0x3000;
+}
+
+std::string_view trim(std::string_view text) {
+    // From the front.
+    while (!text.empty()) {
+        auto d = decode(text);
+        if (!d || !is_white_space(d->code)) break;
+        text.remove_prefix(d->length);
+    }
+    // From the back: find the start of the last sequence and test it.
+    while (!text.empty()) {
+        std::size_t start = text.size() - 1;
+        while (start > 0 && text.size() - start < 4 && (static_cast<std::uint8_t>(text[start]) & 0xc0) == 0x80)
+            --start;
+        auto d = decode(text.substr(start));
+        if (!d || d->length != text.size() - start || !is_white_space(d->code)) break;
+        text.remove_suffix(d->length);
+    }
+    return text;
+}
+
+bool is_blank(std::string_view text) { return trim(text).empty(); }
+
+std::string lossy(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    while (!bytes.empty()) {
+        if (auto d = decode(bytes)) {
+            out.append(bytes.substr(0, d->length));
+            bytes.remove_prefix(d->length);
+        } else {
+            out.append("\xEF\xBF\xBD");
+            bytes.remove_prefix(invalid_length(bytes));
+        }
+    }
+    return out;
+}
+
+}  // namespace unicode_text
