@@ -3,6 +3,7 @@
 
 #include "files.h"
 #include "json/named_type.h"
+#include "show/document_records.h"
 #include "show/record_types.h"
 
 #include <cstdio>
@@ -12,6 +13,8 @@ namespace {
 
 std::vector<json::NamedType> all_types() {
     std::vector<json::NamedType> types = show::record_types();
+    const auto& document = show::document_record_types();
+    types.insert(types.end(), document.begin(), document.end());
     return types;
 }
 
