@@ -33,27 +33,6 @@ std::optional<Decoded> decode(std::string_view text) {
     return Decoded{code, length};
 }
 
-// The length of the invalid piece at the start of text that one U+FFFD replaces: the longest
-// start of a sequence that could still have become valid (Unicode's "maximal subpart"), at
-// least one byte.
-std::size_t invalid_length(std::string_view text) {
-    auto b0 = static_cast<std::uint8_t>(text[0]);
-    std::size_t expected;
-    std::uint8_t low = 0x80, high = 0xbf;  // the range allowed for the second byte
-    if (b0 >= 0xc2 && b0 <= 0xdf) expected = 2;
-    else if (b0 >= 0xe0 && b0 <= 0xef) expected = 3, low = b0 == 0xe0 ? 0xa0 : 0x80, high = b0 == 0xed ? 0x9f : 0xbf;
-    else if (b0 >= 0xf0 && b0 <= 0xf4) expected = 4, low = b0 == 0xf0 ? 0x90 : 0x80, high = b0 == 0xf4 ? 0x8f : 0xbf;
-    else return 1;
-    std::size_t i = 1;
-    while (i < expected && i < text.size()) {
-        auto b = static_cast<std::uint8_t>(text[i]);
-        bool fits = i == 1 ? (b >= low && b <= high) : (b & 0xc0) == 0x80;
-        if (!fits) break;
-        ++i;
-    }
-    return i;
-}
-
 }  // namespace
 
 bool is_white_space(char32_t c) {
@@ -82,20 +61,5 @@ std::string_view trim(std::string_view text) {
 }
 
 bool is_blank(std::string_view text) { return trim(text).empty(); }
-
-std::string lossy(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    while (!bytes.empty()) {
-        if (auto d = decode(bytes)) {
-            out.append(bytes.substr(0, d->length));
-            bytes.remove_prefix(d->length);
-        } else {
-            out.append("\xEF\xBF\xBD");
-            bytes.remove_prefix(invalid_length(bytes));
-        }
-    }
-    return out;
-}
 
 }  // namespace unicode_text

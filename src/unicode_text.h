@@ -1,7 +1,6 @@
 #pragma once
-// Text rules that follow Unicode rather than ASCII: white space in the Unicode sense, and bytes
-// read as UTF-8 with every invalid sequence replaced by U+FFFD.
-#include <string>
+// White space in the Unicode sense (names typed by people may hold no-break or ideographic
+// spaces), for the rules that trim or test text "in the Unicode sense".
 #include <string_view>
 
 namespace unicode_text {
@@ -12,7 +11,5 @@ bool is_white_space(char32_t c);
 std::string_view trim(std::string_view text);
 // True when the text holds nothing but Unicode white space.
 bool is_blank(std::string_view text);
-// The bytes as valid UTF-8: each invalid sequence becomes U+FFFD.
-std::string lossy(std::string_view bytes);
 
 }  // namespace unicode_text

@@ -2,6 +2,7 @@
 
 #include "paths.h"
 #include "show/project_file.h"
+#include "text_lines.h"
 #include "unicode_text.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ std::optional<std::string> relative_under(const fs::path& file, const fs::path& 
 fs::path ProjectFile::media_folder_in(const fs::path& root, const std::optional<fs::path>& show_path) {
     std::string name;
     if (show_path && show_path->has_filename())
-        name = std::string(unicode_text::trim(unicode_text::lossy(show_path->stem().string())));
+        name = std::string(unicode_text::trim(text_lines::lossy_utf8(show_path->stem().string())));
     // "." and ".." would name the media root itself or the folder above it.
     if (name.empty() || name == "." || name == "..") name = "Untitled";
     return root / name;

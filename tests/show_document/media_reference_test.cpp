@@ -75,12 +75,9 @@ TEST(MediaFolderIn, NamesTheFolderAfterTheShowFile) {
     EXPECT_EQ(ProjectFile::media_folder_in(root, fs::path("/shows/a\xff.json")), root / "a\xEF\xBF\xBD");
 }
 
-TEST(UnicodeText, TrimsUnicodeWhiteSpaceAndMendsBadBytes) {
+TEST(UnicodeText, TrimsUnicodeWhiteSpace) {
     EXPECT_EQ(unicode_text::trim("\u2003 \t name \u3000\n"), "name");
     EXPECT_TRUE(unicode_text::is_blank(" \t\u00a0\u2028"));
     EXPECT_FALSE(unicode_text::is_blank(" x "));
     EXPECT_EQ(unicode_text::trim("\xff "), "\xff");
-    EXPECT_EQ(unicode_text::lossy("a\xffz"), "a\xEF\xBF\xBDz");
-    EXPECT_EQ(unicode_text::lossy("\xe2\x82"), "\xEF\xBF\xBD");
-    EXPECT_EQ(unicode_text::lossy("\xed\xa0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
 }
