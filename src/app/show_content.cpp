@@ -3,6 +3,29 @@
 #include "app/rundown_spec.h"
 
 namespace app {
+namespace {
+
+// The row's own settings, which the live row and its file form share one to one.
+template <class From, class To>
+void copy_row_settings(const From& from, To& to) {
+    to.name = from.name;
+    to.auto_advance = from.auto_advance;
+    to.auto_advance_target = from.auto_advance_target;
+    to.auto_advance_loop = from.auto_advance_loop;
+    to.group_advance_secs = from.group_advance_secs;
+    to.shot_layer = from.shot_layer;
+    to.color = from.color;
+    to.audio_rank = from.audio_rank;
+    to.row = from.row;
+    to.badge = from.badge;
+    to.folded = from.folded;
+    to.default_placement = from.default_placement;
+    to.group = from.group;
+    to.priority = from.priority;
+    to.role = from.role;
+}
+
+}  // namespace
 
 show::ProjectFile build_project_file(const ShowContent& show, const std::optional<std::filesystem::path>& media_base) {
     show::ProjectFile file;
@@ -11,21 +34,7 @@ show::ProjectFile build_project_file(const ShowContent& show, const std::optiona
     file.layers.reserve(show.layers.size());
     for (const Layer& layer : show.layers) {
         show::LayerSpec spec;
-        spec.name = layer.name;
-        spec.auto_advance = layer.auto_advance;
-        spec.auto_advance_target = layer.auto_advance_target;
-        spec.auto_advance_loop = layer.auto_advance_loop;
-        spec.group_advance_secs = layer.group_advance_secs;
-        spec.shot_layer = layer.shot_layer;
-        spec.color = layer.color;
-        spec.audio_rank = layer.audio_rank;
-        spec.row = layer.row;
-        spec.badge = layer.badge;
-        spec.folded = layer.folded;
-        spec.default_placement = layer.default_placement;
-        spec.group = layer.group;
-        spec.priority = layer.priority;
-        spec.role = layer.role;
+        copy_row_settings(layer, spec);
         spec.shots.reserve(layer.shots.size());
         for (const Shot& shot : layer.shots) spec.shots.push_back(shot.to_spec(media_base));
         file.layers.push_back(std::move(spec));
@@ -49,21 +58,7 @@ OpenedShow open_project_file(const show::ProjectFile& file, const std::optional<
     show.layers.reserve(file.layers.size());
     for (const show::LayerSpec& spec : file.layers) {
         Layer layer;
-        layer.name = spec.name;
-        layer.auto_advance = spec.auto_advance;
-        layer.auto_advance_target = spec.auto_advance_target;
-        layer.auto_advance_loop = spec.auto_advance_loop;
-        layer.group_advance_secs = spec.group_advance_secs;
-        layer.shot_layer = spec.shot_layer;
-        layer.color = spec.color;
-        layer.audio_rank = spec.audio_rank;
-        layer.row = spec.row;
-        layer.badge = spec.badge;
-        layer.folded = spec.folded;
-        layer.default_placement = spec.default_placement;
-        layer.group = spec.group;
-        layer.priority = spec.priority;
-        layer.role = spec.role;
+        copy_row_settings(spec, layer);
         layer.shots.reserve(spec.shots.size());
         for (const show::ShotSpec& shot : spec.shots)
             layer.shots.push_back(shot.to_shot(media_base, &opened.refused_media));

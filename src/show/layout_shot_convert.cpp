@@ -6,6 +6,22 @@
 #include <algorithm>
 
 namespace show {
+namespace {
+
+// A part's arrangement, which the live part and its file form share one to one.
+template <class From, class To>
+To with_arrangement(const From& from, To to) {
+    to.part = from.part;
+    to.placement = from.placement;
+    to.portrait = from.portrait;
+    to.portrait_crop = from.portrait_crop;
+    to.in_portrait = from.in_portrait;
+    to.portrait_gap = from.portrait_gap;
+    to.portrait_pan = from.portrait_pan;
+    return to;
+}
+
+}  // namespace
 
 LayoutShotSpec LayoutShotSpec::from_group(const app::LayoutGroup& group, std::span<const app::Layer> layers) {
     LayoutShotSpec spec;
@@ -19,15 +35,10 @@ LayoutShotSpec LayoutShotSpec::from_group(const app::LayoutGroup& group, std::sp
         return app::find_shot(layers, *id);
     };
     for (const app::GroupPart& part : group.parts) {
-        spec.parts.push_back({.part = part.part,
-                              .shot = position_of(part.shot),
-                              .placement = part.placement,
-                              .portrait = part.portrait,
-                              .portrait_crop = part.portrait_crop,
-                              .in_portrait = part.in_portrait,
-                              .portrait_gap = part.portrait_gap,
-                              .portrait_pan = part.portrait_pan,
-                              .banner = position_of(part.banner)});
+        PartSpec stored;
+        stored.shot = position_of(part.shot);
+        stored.banner = position_of(part.banner);
+        spec.parts.push_back(with_arrangement(part, std::move(stored)));
     }
     return spec;
 }
@@ -46,15 +57,10 @@ app::LayoutGroup LayoutShotSpec::to_group(std::span<const app::Layer> layers) co
         return shot->id;
     };
     for (const PartSpec& part : parts) {
-        group.parts.push_back({.part = part.part,
-                               .shot = shot_of(part.shot),
-                               .banner = shot_of(part.banner),
-                               .placement = part.placement,
-                               .portrait = part.portrait,
-                               .portrait_crop = part.portrait_crop,
-                               .in_portrait = part.in_portrait,
-                               .portrait_gap = part.portrait_gap,
-                               .portrait_pan = part.portrait_pan});
+        app::GroupPart live;
+        live.shot = shot_of(part.shot);
+        live.banner = shot_of(part.banner);
+        group.parts.push_back(with_arrangement(part, std::move(live)));
     }
     return group;
 }

@@ -1,6 +1,9 @@
 // Saving a live show into its file form and opening it again: positions made from identifiers,
 // positions resolved back, and what names nothing left out or dropped (and counted) rather than
 // failing the show.
+// Cases name only the fields they are about; the rest keep their defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 #include "app/rundown_spec.h"
 #include "app/show_content.h"
 #include "paths.h"

@@ -1,5 +1,8 @@
 // A complete show with every record kind: it reads and writes back unchanged on both roads, and
 // opening it into a live show and saving it again gives the same document.
+// Cases name only the fields they are about; the rest keep their defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 #include "app/show_content.h"
 #include "json/json.h"
 #include "paths.h"
