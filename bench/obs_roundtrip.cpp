@@ -9,18 +9,59 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/asio/use_future.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
 
 #include <chrono>
 
 namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using json = nlohmann::json;
 using test_support::ObsInstance;
 
 namespace {
 
+// The least a program can do for one request: a synchronous WebSocket, one message out, the
+// next message in.
+struct BareSocket {
+    asio::io_context io;
+    websocket::stream<asio::ip::tcp::socket> ws{io};
+    int next_id = 1;
+
+    BareSocket(int port, const std::string& password) {
+        ws.next_layer().connect({asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)});
+        ws.next_layer().set_option(asio::ip::tcp::no_delay(true));
+        ws.set_option(websocket::stream_base::decorator([](websocket::request_type& req) {
+            req.set(beast::http::field::sec_websocket_protocol, "obswebsocket.json");
+        }));
+        ws.handshake("127.0.0.1:" + std::to_string(port), "/");
+        ws.text(true);
+        json hello = read();
+        json identify = {{"op", 1}, {"d", {{"rpcVersion", 1}, {"eventSubscriptions", 0}}}};
+        if (hello["d"].contains("authentication")) {
+            const auto& auth = hello["d"]["authentication"];
+            identify["d"]["authentication"] = test_support::obs_auth_string(password, auth["salt"], auth["challenge"]);
+        }
+        ws.write(asio::buffer(identify.dump()));
+        read();
+    }
+    json read() {
+        beast::flat_buffer buffer;
+        ws.read(buffer);
+        return json::parse(beast::buffers_to_string(buffer.data()));
+    }
+    void get_version() {
+        json request = {{"op", 6}, {"d", {{"requestType", "GetVersion"}, {"requestId", std::to_string(next_id++)}}}};
+        ws.write(asio::buffer(request.dump()));
+        read();
+    }
+};
+
 struct Peers {
     asio::thread_pool pool{2};
     std::shared_ptr<obsws::Client> client;
-    std::unique_ptr<test_support::ObsTestClient> bare;
+    std::unique_ptr<BareSocket> bare;
 
     Peers() {
         auto& obs = ObsInstance::shared();
@@ -30,7 +71,7 @@ struct Peers {
         auto connected = asio::co_spawn(pool, obsws::Client::connect(pool.get_executor(), options), asio::use_future).get();
         if (!connected) throw std::runtime_error(connected.error().text());
         client = *connected;
-        bare = std::make_unique<test_support::ObsTestClient>(obs.port(), obs.password());
+        bare = std::make_unique<BareSocket>(obs.port(), obs.password());
     }
 
     static Peers& shared() {
@@ -53,7 +94,7 @@ struct Peers {
 
     std::chrono::nanoseconds bare_round_trips(int n) {
         auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < n; ++i) bare->call("GetVersion");
+        for (int i = 0; i < n; ++i) bare->get_version();
         return std::chrono::steady_clock::now() - start;
     }
 };

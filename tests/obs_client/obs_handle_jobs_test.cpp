@@ -1,0 +1,143 @@
+// ObsHandle's scene jobs and live updates against the real OBS: items shown and hidden in
+// queue order, removed, and a slide's opacity filter made and stepped.
+#include "obs/obs_handle.h"
+#include "support/obs_instance.h"
+#include "support/obs_test_client.h"
+#include "support/run_async.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace test_support;
+using namespace std::chrono_literals;
+namespace asio = boost::asio;
+using json = nlohmann::json;
+
+namespace {
+
+struct ObsHandleJobs : ::testing::Test {
+    asio::thread_pool pool{2};
+    std::unique_ptr<obs::ObsHandle> handle;
+    std::shared_ptr<obs::UiEventChannel> channel;
+    std::unique_ptr<ObsTestClient> look;  // an independent view of OBS
+
+    void SetUp() override {
+        auto& instance = ObsInstance::shared();
+        look = std::make_unique<ObsTestClient>(instance.port(), instance.password());
+        tidy();
+        look->call("CreateScene", json{{"sceneName", "Korvane A"}});
+        look->call("CreateScene", json{{"sceneName", "Korvane B"}});
+
+        auto [h, c] = obs::ObsHandle::create();
+        handle = std::move(h);
+        channel = std::move(c);
+        obsws::ConnectOptions options;
+        options.port = static_cast<std::uint16_t>(instance.port());
+        options.password = instance.password();
+        auto client = run_async(pool, obsws::Client::connect(handle->executor(), options));
+        ASSERT_TRUE(client) << client.error().text();
+        handle->client_slot()->set(*client);
+    }
+    void TearDown() override { tidy(); }
+
+    void tidy() {
+        look->request("RemoveInput", json{{"inputName", "jobs-test colour"}});
+        look->request("RemoveScene", json{{"sceneName", "Korvane A"}});
+        look->request("RemoveScene", json{{"sceneName", "Korvane B"}});
+    }
+
+    std::int64_t add_colour(const std::string& scene) {
+        json data = {{"sceneName", scene},
+                     {"inputName", "jobs-test colour"},
+                     {"inputKind", "color_source_v3"},
+                     {"inputSettings", {{"color", 4278190335u}}},
+                     {"sceneItemEnabled", false}};
+        return look->call("CreateInput", data)["sceneItemId"].get<std::int64_t>();
+    }
+    bool enabled(const std::string& scene, std::int64_t item) {
+        return look->call("GetSceneItemEnabled", json{{"sceneName", scene}, {"sceneItemId", item}})["sceneItemEnabled"];
+    }
+    // Waits until the queue has run everything queued so far.
+    void drain_queue() {
+        std::promise<void> done;
+        handle->queue_scene_job({[&done]() -> asio::awaitable<void> {
+                                     done.set_value();
+                                     co_return;
+                                 },
+                                 15s});
+        ASSERT_EQ(done.get_future().wait_for(10s), std::future_status::ready);
+    }
+    std::vector<std::string> errors() {
+        std::vector<std::string> out;
+        for (auto& e : channel->drain())
+            if (auto* error = std::get_if<obs::ui_event::Error>(&e)) out.push_back(error->text);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(ObsHandleJobs, ShowAndHideRunInQueueOrder) {
+    auto item = add_colour("Korvane A");
+    for (int i = 0; i < 5; ++i) {
+        handle->show_scene_item(false, item);
+        handle->hide_scene_item(false, item);
+    }
+    handle->show_scene_item(false, item);
+    drain_queue();
+    EXPECT_TRUE(enabled("Korvane A", item));
+    handle->hide_scene_item(false, item);
+    drain_queue();
+    EXPECT_FALSE(enabled("Korvane A", item));
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(ObsHandleJobs, AMissingItemIsReportedWithTheSceneName) {
+    handle->show_scene_item(true, 987654);
+    drain_queue();
+    auto reported = errors();
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_TRUE(reported[0].starts_with("show in Korvane B: request \"SetSceneItemEnabled\" failed: 600")) << reported[0];
+}
+
+TEST_F(ObsHandleJobs, RemoveSceneItemAndRemoveInput) {
+    auto item_a = add_colour("Korvane A");
+    auto item_b = look->call("CreateSceneItem", json{{"sceneName", "Korvane B"}, {"sourceName", "jobs-test colour"}})["sceneItemId"]
+                      .get<std::int64_t>();
+    handle->remove_scene_item(item_a, item_b, std::nullopt);
+    drain_queue();
+    EXPECT_TRUE(look->call("GetSceneItemList", json{{"sceneName", "Korvane A"}})["sceneItems"].empty());
+    EXPECT_TRUE(look->call("GetSceneItemList", json{{"sceneName", "Korvane B"}})["sceneItems"].empty());
+    handle->remove_input("jobs-test colour");
+    drain_queue();
+    // OBS lets go of a removed input a moment later.
+    bool gone = false;
+    for (int i = 0; i < 100 && !gone; ++i) {
+        gone = !look->request("GetInputSettings", json{{"inputName", "jobs-test colour"}})["requestStatus"]["result"];
+        if (!gone) std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_TRUE(gone);
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(ObsHandleJobs, ALiveUpdateBatchMakesAndStepsTheOpacityFilter) {
+    add_colour("Korvane A");
+    namespace lu = obs::live_update;
+    handle->send_live_updates({lu::EnsureOpacityFilter{"jobs-test colour"}, lu::SetOpacity{"jobs-test colour", 0.25f}});
+    handle->send_live_updates({lu::EnsureOpacityFilter{"jobs-test colour"}});
+    json filter;
+    for (int i = 0; i < 100; ++i) {
+        auto reply = look->request("GetSourceFilter", json{{"sourceName", "jobs-test colour"}, {"filterName", "Opacity"}});
+        if (reply["requestStatus"]["result"] && reply["responseData"]["filterSettings"].value("opacity", 1.0) == 0.25) {
+            filter = reply["responseData"];
+            break;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_FALSE(filter.is_null());
+    EXPECT_EQ(filter["filterKind"], "color_filter_v2");
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(look->call("GetSourceFilterList", json{{"sourceName", "jobs-test colour"}})["filters"].size(), 1u);
+    EXPECT_TRUE(errors().empty());
+}
