@@ -4,6 +4,7 @@
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
 #include "support/run_async.h"
+#include "support/ui_event_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -68,12 +69,7 @@ struct ObsHandleJobs : ::testing::Test {
                                  15s});
         ASSERT_EQ(done.get_future().wait_for(10s), std::future_status::ready);
     }
-    std::vector<std::string> errors() {
-        std::vector<std::string> out;
-        for (auto& e : channel->drain())
-            if (auto* error = std::get_if<obs::ui_event::Error>(&e)) out.push_back(error->text);
-        return out;
-    }
+    std::vector<std::string> errors() { return drain_error_texts(*channel); }
 };
 
 }  // namespace

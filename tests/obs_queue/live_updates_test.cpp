@@ -2,6 +2,7 @@
 #include "obs/obs_handle.h"
 #include "support/fake_obs_server.h"
 #include "support/run_async.h"
+#include "support/ui_event_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -55,12 +56,7 @@ struct LiveUpdates : ::testing::Test {
         for (auto& r : obs.requests()) out.push_back(r.type + " " + r.data.dump());
         return out;
     }
-    std::vector<std::string> errors() {
-        std::vector<std::string> out;
-        for (auto& e : channel->drain())
-            if (auto* error = std::get_if<obs::ui_event::Error>(&e)) out.push_back(error->text);
-        return out;
-    }
+    std::vector<std::string> errors() { return drain_error_texts(*channel); }
 };
 
 }  // namespace
