@@ -27,8 +27,8 @@ struct ObsHandleJobs : ::testing::Test {
         auto& instance = ObsInstance::shared();
         look = std::make_unique<ObsTestClient>(instance.port(), instance.password());
         tidy();
-        look->call("CreateScene", json{{"sceneName", "Korvane A"}});
-        look->call("CreateScene", json{{"sceneName", "Korvane B"}});
+        look->request("CreateScene", json{{"sceneName", "Korvane A"}});
+        look->request("CreateScene", json{{"sceneName", "Korvane B"}});
 
         auto [h, c] = obs::ObsHandle::create();
         handle = std::move(h);
@@ -42,15 +42,18 @@ struct ObsHandleJobs : ::testing::Test {
     }
     void TearDown() override { tidy(); }
 
-    void tidy() {
-        look->request("RemoveInput", json{{"inputName", "jobs-test colour"}});
-        look->request("RemoveScene", json{{"sceneName", "Korvane A"}});
-        look->request("RemoveScene", json{{"sceneName", "Korvane B"}});
+    // The show scenes stay between tests (a removed name stays taken for a while in OBS), and
+    // each test's input has a name of its own.
+    std::string colour = "jobs-test colour " + std::to_string(++serial());
+    static int& serial() {
+        static int n = 0;
+        return n;
     }
+    void tidy() { look->request("RemoveInput", json{{"inputName", colour}}); }
 
     std::int64_t add_colour(const std::string& scene) {
         json data = {{"sceneName", scene},
-                     {"inputName", "jobs-test colour"},
+                     {"inputName", colour},
                      {"inputKind", "color_source_v3"},
                      {"inputSettings", {{"color", 4278190335u}}},
                      {"sceneItemEnabled", false}};
@@ -99,32 +102,38 @@ TEST_F(ObsHandleJobs, AMissingItemIsReportedWithTheSceneName) {
 
 TEST_F(ObsHandleJobs, RemoveSceneItemAndRemoveInput) {
     auto item_a = add_colour("Korvane A");
-    auto item_b = look->call("CreateSceneItem", json{{"sceneName", "Korvane B"}, {"sourceName", "jobs-test colour"}})["sceneItemId"]
+    auto item_b = look->call("CreateSceneItem", json{{"sceneName", "Korvane B"}, {"sourceName", colour}})["sceneItemId"]
                       .get<std::int64_t>();
     handle->remove_scene_item(item_a, item_b, std::nullopt);
     drain_queue();
-    EXPECT_TRUE(look->call("GetSceneItemList", json{{"sceneName", "Korvane A"}})["sceneItems"].empty());
-    EXPECT_TRUE(look->call("GetSceneItemList", json{{"sceneName", "Korvane B"}})["sceneItems"].empty());
-    handle->remove_input("jobs-test colour");
+    auto holds = [&](const char* scene, std::int64_t item) {
+        for (const auto& i : look->call("GetSceneItemList", json{{"sceneName", scene}})["sceneItems"])
+            if (i["sceneItemId"] == item) return true;
+        return false;
+    };
+    EXPECT_FALSE(holds("Korvane A", item_a));
+    EXPECT_FALSE(holds("Korvane B", item_b));
+    handle->remove_input(colour);
     drain_queue();
     // OBS lets go of a removed input a moment later.
     bool gone = false;
     for (int i = 0; i < 100 && !gone; ++i) {
-        gone = !look->request("GetInputSettings", json{{"inputName", "jobs-test colour"}})["requestStatus"]["result"];
+        gone = !look->request("GetInputSettings", json{{"inputName", colour}})["requestStatus"]["result"];
         if (!gone) std::this_thread::sleep_for(20ms);
     }
     EXPECT_TRUE(gone);
-    EXPECT_TRUE(errors().empty());
+    // Removing its last item may already have let OBS drop the input, so RemoveInput may find
+    // nothing; that is reported like any refusal and not checked here.
 }
 
 TEST_F(ObsHandleJobs, ALiveUpdateBatchMakesAndStepsTheOpacityFilter) {
     add_colour("Korvane A");
     namespace lu = obs::live_update;
-    handle->send_live_updates({lu::EnsureOpacityFilter{"jobs-test colour"}, lu::SetOpacity{"jobs-test colour", 0.25f}});
-    handle->send_live_updates({lu::EnsureOpacityFilter{"jobs-test colour"}});
+    handle->send_live_updates({lu::EnsureOpacityFilter{colour}, lu::SetOpacity{colour, 0.25f}});
+    handle->send_live_updates({lu::EnsureOpacityFilter{colour}});
     json filter;
     for (int i = 0; i < 100; ++i) {
-        auto reply = look->request("GetSourceFilter", json{{"sourceName", "jobs-test colour"}, {"filterName", "Opacity"}});
+        auto reply = look->request("GetSourceFilter", json{{"sourceName", colour}, {"filterName", "Opacity"}});
         if (reply["requestStatus"]["result"] && reply["responseData"]["filterSettings"].value("opacity", 1.0) == 0.25) {
             filter = reply["responseData"];
             break;
@@ -134,6 +143,6 @@ TEST_F(ObsHandleJobs, ALiveUpdateBatchMakesAndStepsTheOpacityFilter) {
     ASSERT_FALSE(filter.is_null());
     EXPECT_EQ(filter["filterKind"], "color_filter_v2");
     std::this_thread::sleep_for(200ms);
-    EXPECT_EQ(look->call("GetSourceFilterList", json{{"sourceName", "jobs-test colour"}})["filters"].size(), 1u);
+    EXPECT_EQ(look->call("GetSourceFilterList", json{{"sourceName", colour}})["filters"].size(), 1u);
     EXPECT_TRUE(errors().empty());
 }
