@@ -180,9 +180,10 @@ TEST(RevealInFinder, OpensTheFolderThroughXdgOpen) {
     test_support::write_file(dir.path() / "folder" / "file.txt", "x");
     reveal_in_finder(dir.path() / "folder" / "file.txt");
     reveal_in_finder(dir.path() / "folder");
-    for (int i = 0; i < 200 && test_support::read_file(bin / "opened.txt").size() < 2; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Both openers run as children of their own: wait for both lines, however loaded the machine.
     std::string folder = (dir.path() / "folder").string();
-    EXPECT_EQ(test_support::read_file(bin / "opened.txt"), folder + "\n" + folder + "\n");
+    std::string expected = folder + "\n" + folder + "\n";
+    for (int i = 0; i < 1000 && test_support::read_file(bin / "opened.txt").size() < expected.size(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(test_support::read_file(bin / "opened.txt"), expected);
 }
