@@ -1,5 +1,6 @@
 #include "app/layers.h"
 
+#include "app/show/shot_names.h"
 #include "paths.h"
 #include "show/media_refs.h"
 
@@ -10,6 +11,11 @@ Shot Shot::make(std::string name, show::SourceType kind, std::string source_ref)
     shot.name = std::move(name);
     shot.source_type = kind;
     shot.source_ref = std::move(source_ref);
+    // A new shot's lower third hides never; the file form's own default applies to files only.
+    shot.lower_third_hide_after_secs = 0.0f;
+    shot.fill_mode = show::FillMode::SolidColor{{0, 0, 0}};
+    shot.input_name = shot::input_name(shot.id, shot.name);
+    shot.background_input_name = shot::background_input_name(shot.id, shot.name);
     return shot;
 }
 

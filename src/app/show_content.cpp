@@ -5,7 +5,8 @@
 namespace app {
 namespace {
 
-// The row's own settings, which the live row and its file form share one to one.
+// The row's own settings, which the live row and its file form share one to one (the audio-row
+// flag apart: the live row calls it `audio`, the file "shot_layer").
 template <class From, class To>
 void copy_row_settings(const From& from, To& to) {
     to.name = from.name;
@@ -13,7 +14,6 @@ void copy_row_settings(const From& from, To& to) {
     to.auto_advance_target = from.auto_advance_target;
     to.auto_advance_loop = from.auto_advance_loop;
     to.group_advance_secs = from.group_advance_secs;
-    to.shot_layer = from.shot_layer;
     to.color = from.color;
     to.audio_rank = from.audio_rank;
     to.row = from.row;
@@ -35,6 +35,7 @@ show::ProjectFile build_project_file(const ShowContent& show, const std::optiona
     for (const Layer& layer : show.layers) {
         show::LayerSpec spec;
         copy_row_settings(layer, spec);
+        spec.shot_layer = layer.audio;
         spec.shots.reserve(layer.shots.size());
         for (const Shot& shot : layer.shots) spec.shots.push_back(shot.to_spec(media_base));
         file.layers.push_back(std::move(spec));
@@ -59,6 +60,7 @@ OpenedShow open_project_file(const show::ProjectFile& file, const std::optional<
     for (const show::LayerSpec& spec : file.layers) {
         Layer layer;
         copy_row_settings(spec, layer);
+        layer.audio = spec.shot_layer;
         layer.shots.reserve(spec.shots.size());
         for (const show::ShotSpec& shot : spec.shots)
             layer.shots.push_back(shot.to_shot(media_base, &opened.refused_media));

@@ -161,7 +161,7 @@ TEST(ShowContentConversion, OpeningAndSavingAgainGivesTheSameDocument) {
     live.layers = three_rows();
     live.layers[0].name = "Layer 1";
     live.layers[0].priority = -2;
-    live.layers[1].shot_layer = true;
+    live.layers[1].audio = true;
     live.layers[1].audio_rank = 1;
     live.layout = "Solo";
     live.destinations = {korvane::Uuid::new_v4()};

@@ -1,0 +1,167 @@
+// New shots and new sources: a drafted shot committed to its row, a camera, feed or guest put
+// into an existing slot, and the microphone that goes with a new camera.
+#include "app/show/show_model.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace app {
+
+namespace {
+
+// Lower case, a trailing "(...)" left out.
+std::string loose_device_name(std::string_view name) {
+    std::string text(name);
+    if (!text.empty() && text.back() == ')')
+        if (auto open = text.rfind('('); open != std::string::npos) text.erase(open);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+const NamedDevice* find_device_by_name(const std::vector<NamedDevice>& devices, std::string_view name) {
+    const auto wanted = loose_device_name(name);
+    for (const auto& device : devices)
+        if (loose_device_name(device.name) == wanted) return &device;
+    return nullptr;
+}
+
+}  // namespace
+
+void ShowModel::pair_camera_microphone(Shot& shot, const std::string& camera_name) {
+    if (shot.source_type != show::SourceType::Camera || shot.mic_device || shot.shares_input) return;
+    if (auto remembered = camera_microphones.find(shot.source_ref); remembered != camera_microphones.end()) {
+        if (!remembered->second) return;
+        shot.mic_device = remembered->second;
+        const bool known = audio_inputs && std::any_of(audio_inputs->begin(), audio_inputs->end(),
+                                                       [&](const NamedDevice& d) { return d.id == *remembered->second; });
+        if (known) return;
+        pending_mic_pairings.emplace_back(shot.id, camera_name);
+        if (obs_->is_connected()) obs_->refresh_device_lists("audio_inputs");
+        return;
+    }
+    if (!audio_inputs) return;
+    const NamedDevice* match = find_device_by_name(*audio_inputs, camera_name);
+    if (!match) match = find_device_by_name(*audio_inputs, shot.source_ref);
+    if (match) shot.mic_device = match->id;
+}
+
+void ShowModel::commit_draft_shot() {
+    if (!shot_draft) return;
+    ShotDraft draft = std::move(*shot_draft);
+    shot_draft.reset();
+    if (draft.row >= layers.size()) return;
+    const auto row = draft.row;
+
+    if (draft.shot.source_type == show::SourceType::Camera && draft.share_camera && pinned_group) {
+        const auto& shots = layers[row].shots;
+        for (std::size_t i = 0; i < shots.size(); ++i) {
+            if (shots[i].source_type != show::SourceType::Camera || shots[i].source_ref != draft.shot.source_ref) continue;
+            const auto id = shots[i].id;
+            const auto name = shots[i].name;
+            set_group_part_shot(row, id);
+            if (row >= preview.rows.size() || preview.rows[row] != id) services_->stage_shot(row, i);
+            selection = BuildSelection::of_shot(row, i);
+            status("This group shares the camera shot \u201c" + name + "\u201d with the others that use it.");
+            return;
+        }
+    }
+
+    Shot shot = std::move(draft.shot);
+    shot.id = new_shot_id();
+    shot.name = unique_shot_name(shot.name);
+    shot.refresh_input_names(layers[row].default_placement);
+    if (share_input_with_same_source(shot))
+        status("This camera is already in the show: this shot shares it, with its own place, size and crop.");
+    pair_camera_microphone(shot, shot.name);
+    obs_->create_shot(shot_for_obs(shot), draft.create_option);
+
+    const auto id = shot.id;
+    if (draft.replaces && draft.custom_order) shot.custom_order = *draft.custom_order;
+    layers[row].shots.push_back(std::move(shot));
+    set_group_part_shot(row, id);
+    if (pinned_group && layer_layout_part(row)) restage_when_created.insert(id);
+    selection = BuildSelection::of_shot(row, layers[row].shots.size() - 1);
+
+    if (draft.replaces) {
+        const auto old = *draft.replaces;
+        const auto in_use = layout_shot::shot_ids_in_use(layout_groups);
+        if (!in_use.contains(old))
+            if (auto at = find_shot(old)) {
+                remove_shot(at->first, at->second);
+                if (auto now = find_shot(id)) selection = BuildSelection::of_shot(now->first, now->second);
+            }
+        for (auto& layer : layers)
+            for (auto& other : layer.shots)
+                if (other.band_of == old) other.band_of = id;
+    }
+    mark_changed();
+}
+
+std::pair<bool, std::optional<ShotId>> ShowModel::set_slot_source(std::size_t row, std::size_t index,
+                                                                 show::SourceType kind, const std::string& source,
+                                                                 const std::string& display_name) {
+    if (row >= layers.size() || index >= layers[row].shots.size()) return {false, std::nullopt};
+    const Shot old = layers[row].shots[index];
+    if (!old.box_wants && old.source_type == kind && old.source_ref == source) {
+        status(old.name + " is " + display_name + " already.");
+        return {false, std::nullopt};
+    }
+    if (kind == show::SourceType::Camera) {
+        const auto used = services_->camera_shots_by_device();
+        if (auto it = used.find(source); it != used.end()) {
+            status(display_name + " is " + it->second + " in this cue already: a camera is in one place at a time. Change " +
+                   it->second + " first.");
+            return {false, std::nullopt};
+        }
+    }
+
+    bool named_after_camera = false;
+    if (old.source_type == show::SourceType::Camera && camera_devices)
+        named_after_camera = std::any_of(camera_devices->begin(), camera_devices->end(), [&](const NamedDevice& d) {
+            return d.id == old.source_ref && d.name == old.name;
+        });
+    const std::string name = named_after_camera ? display_name : old.name;
+    const bool on_air = !old.box_wants && is_on_air(old.id);
+
+    Shot shot = Shot::make(name, kind, source);
+    shot.id = new_shot_id();
+    shot.refresh_input_names();
+    shot.placement = old.placement;
+    shot.custom_stack = old.custom_stack;
+    shot.opacity = old.opacity;
+    shot.mask = old.mask;
+    shot.mask_fit = old.mask_fit;
+    share_input_with_same_source(shot);
+    pair_camera_microphone(shot, display_name);
+    obs_->create_shot(shot_for_obs(shot), std::nullopt);
+
+    const auto id = shot.id;
+    for (auto& layer : layers)
+        for (auto& other : layer.shots)
+            if (other.band_of == old.id) other.band_of = id;
+    layers[row].shots.push_back(std::move(shot));
+    for (auto& group : layout_groups)
+        for (auto& part : group.parts)
+            if (part.shot == old.id) part.shot = id;
+    for (auto& rundown : rundowns)
+        for (auto& cue : rundown.cues)
+            for (auto& pick : cue.picks)
+                if (pick.kind == CuePick::Kind::Shot && pick.id == old.id) pick.id = id;
+
+    if (on_air) {
+        // The old shot stays on Program until TAKE.
+        on_air_copies[old.id] = id;
+        released_shots.insert(old.id);
+        superseded_shots.insert(old.id);
+    } else if (auto at = find_shot(old.id)) {
+        remove_shot(at->first, at->second);
+    }
+    mark_changed();
+    slot_changes_when_created.insert(id);
+    if (auto at = find_shot(id)) selection = BuildSelection::of_shot(at->first, at->second);
+    status(old.name + " is " + display_name + " now.");
+    return {true, id};
+}
+
+}  // namespace app

@@ -1,0 +1,69 @@
+// The OBS-ready form of a shot: the only form in which a shot goes to OBS. The same shot with
+// its effective volume, its monitoring and its generated pictures filled in; the shot in its row
+// is never changed.
+#include "app/show/show_model.h"
+
+#include <cmath>
+
+namespace app {
+
+Shot ShowModel::shot_for_obs(const Shot& shot) {
+    Shot ready = shot;
+
+    bool on_audio_row_shot = false;  // some audio row holds it
+    ready.on_audio_row = false;
+    for (const auto& layer : layers) {
+        if (!layer.audio) continue;
+        for (const auto& held : layer.shots) {
+            if (held.id != shot.id) continue;
+            on_audio_row_shot = true;
+            if (held.source_type == show::SourceType::Audio && held.audio_capture_mode == show::AudioCaptureMode::File)
+                ready.on_audio_row = true;
+        }
+    }
+
+    const bool on_air = is_on_air(shot.id);
+    if (on_air) {
+        const float background = on_audio_row_shot ? background_level : 1.0f;
+        ready.volume = shot.volume * std::pow(10.0f, program_level_db / 20.0f) * background;
+    } else if (is_in_preview(shot.id)) {
+        ready.volume = shot.volume * std::pow(10.0f, preview_level_db / 20.0f);
+    }
+
+    if (shot.muted || monitoring_off || !on_air) ready.audio_monitor = show::AudioMonitor::Off;
+
+    ready.mask_image = services_->shot_mask_image(shot);
+    ready.mask_line_images = services_->shot_mask_line_image(shot);
+    ready.scroll_page = services_->scroll_page_for(shot);
+    services_->render_lower_third(shot, ready);
+    return ready;
+}
+
+std::vector<SceneSide> ShowModel::sides_for_shot_update(const Shot& shot, bool drop_held) {
+    auto held = held_program_looks.find(shot.id);
+    if (held != held_program_looks.end() && is_on_air(shot.id)) {
+        if (!drop_held) return {!obs_->program_is_b()};
+        held_program_looks.erase(held);
+    }
+    return {scene_a, scene_b};
+}
+
+void ShowModel::push_on_air_placement(const Shot& shot, const show::Placement& held) {
+    if (edit_snapshot_of == shot.id) {
+        edit_snapshot.reset();
+        edit_snapshot_of.reset();
+    }
+    if (is_on_air(shot.id)) {
+        // An entry that exists still holds what Program shows.
+        auto [entry, inserted] = held_program_looks.try_emplace(shot.id, held);
+        (void)inserted;
+        if (entry->second == shot.placement) held_program_looks.erase(entry);
+        obs_->apply_shot_look(shot_for_obs(shot), {!obs_->program_is_b()}, std::nullopt,
+                              services_->shot_uses_shared_view(shot));
+        return;
+    }
+    held_program_looks.erase(shot.id);
+    obs_->apply_shot_look(shot_for_obs(shot), {scene_a, scene_b}, std::nullopt, true);
+}
+
+}  // namespace app

@@ -1,0 +1,252 @@
+// Edits of shots while the show may be on air. Every edit passes route_on_air_edit first: a shot
+// on Program must not change on screen because of an edit, so its edit either goes into a copy
+// in Preview (the copy path) or, for a camera or guest whose box alone changed, into the Preview
+// scene's box while Program keeps the old one (the held-box path). Anything else is pushed to
+// OBS at once.
+#include "app/show/show_model.h"
+#include "app/show/shot_names.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace app {
+
+namespace {
+
+// The edit with its level, mute, mono and monitoring taken from the snapshot.
+Shot without_sound_changes(Shot edited, const Shot& snapshot) {
+    edited.audio_monitor = snapshot.audio_monitor;
+    edited.volume = snapshot.volume;
+    edited.muted = snapshot.muted;
+    edited.mono = snapshot.mono;
+    return edited;
+}
+
+bool picture_kind(const Shot& shot) {
+    switch (shot.source_type) {
+        case show::SourceType::Video:
+        case show::SourceType::Camera:
+        case show::SourceType::NdiSource:
+        case show::SourceType::ScrollText:
+        case show::SourceType::BrowserSource: return true;
+        case show::SourceType::Image: return shot.image_mode != show::ImageMode::SolidColor;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+bool ShowModel::route_on_air_edit(const Shot& edited) {
+    const auto live_at = find_shot(edited.id);
+    if (live_at && layers[live_at->first].audio) return false;
+
+    if (auto copy_entry = on_air_copies.find(edited.id); copy_entry != on_air_copies.end()) {
+        if (auto copy_at = find_shot(copy_entry->second)) {
+            Shot& copy = layers[copy_at->first].shots[copy_at->second];
+            Shot updated = edited;
+            updated.id = copy.id;
+            updated.name = copy.name;
+            updated.input_name = copy.input_name;
+            updated.background_input_name = copy.background_input_name;
+            updated.item_a = copy.item_a;
+            updated.item_b = copy.item_b;
+            updated.background_item_a = copy.background_item_a;
+            updated.background_item_b = copy.background_item_b;
+            updated.band_of = copy.band_of;
+            updated.shares_input = copy.shares_input;
+            copy = updated;
+            apply_shot_change(updated, true);
+            return true;
+        }
+        on_air_copies.erase(copy_entry);
+    }
+
+    if (edited.stage_of) return false;
+    if (!is_on_air(edited.id)) return false;
+
+    const bool snapshot_counts = edit_snapshot && edit_snapshot->id == edited.id && edit_snapshot_of == edited.id;
+    if (snapshot_counts && without_sound_changes(edited, *edit_snapshot) == *edit_snapshot) return false;
+
+    const bool held_box_kind =
+        !edited.source_ref.empty() &&
+        (edited.source_type == show::SourceType::Camera ||
+         (edited.source_type == show::SourceType::BrowserSource && services_->is_solo_link(edited.source_ref)));
+
+    if (held_box_kind) {
+        if (!snapshot_counts) return false;
+        const Shot& snapshot = *edit_snapshot;
+        if (edited.placement == snapshot.placement && edited.crop == snapshot.crop) return false;
+        Shot trial = edited;
+        trial.placement = snapshot.placement;
+        trial.crop = snapshot.crop;
+        trial.seat = snapshot.seat;
+        if (!(trial == snapshot)) return false;  // more than the box changed
+        const auto held = snapshot.placement;
+        push_on_air_placement(edited, held);
+        edit_snapshot_of = edited.id;
+        edit_snapshot = edited;
+        services_->sync_following_name_bands(edited);
+        status(edited.name + " is on air: the new box is in Preview, to TAKE.");
+        return true;
+    }
+
+    // The copy path.
+    if (!live_at) return false;
+    const auto [row, index] = *live_at;
+    const bool in_preview = is_in_preview(edited.id);
+    const ShotId live_id = edited.id;
+
+    Shot copy = copy_shot(edited);
+    copy.name = edited.name;
+    copy.input_name = shot::input_name(copy.id, copy.name);
+    copy.background_input_name = shot::background_input_name(copy.id, copy.name);
+    copy.shares_input = false;
+    share_input_with_same_source(copy);
+
+    // The row keeps what is on air.
+    if (snapshot_counts) layers[row].shots[index] = *edit_snapshot;
+    layers[row].shots[index].band_of.reset();
+
+    obs_->create_shot(shot_for_obs(copy), std::nullopt);
+    layers[row].shots.push_back(copy);
+    const auto copy_index = layers[row].shots.size() - 1;
+
+    point_at(live_id, copy.id);
+    if (selection.is_shot() && selection.row == row && selection.shot == index) selection.shot = copy_index;
+    if (edit_snapshot_of == live_id) {
+        edit_snapshot_of = copy.id;
+        edit_snapshot = layers[row].shots[copy_index];
+    }
+    if (text_tab_target && *text_tab_target == std::pair{row, index}) text_tab_target->second = copy_index;
+
+    on_air_copies[live_id] = copy.id;
+    if (in_preview) stage_when_created.insert(copy.id);
+    released_shots.insert(live_id);
+    superseded_shots.insert(live_id);
+    mark_changed();
+
+    status(copy.name + (in_preview ? " is on air: the change is in Preview, to TAKE."
+                                   : " is on air: the change comes with its cue."));
+    return true;
+}
+
+void ShowModel::commit_shot_edit(const Shot& edited) {
+    if (!route_on_air_edit(edited)) push_shot(edited);
+}
+
+void ShowModel::push_shot(const Shot& shot) {
+    if (guard_camera_change_on_air(shot.id)) return;
+    sync_shared_input_shots(shot);
+    auto sides = sides_for_shot_update(shot, false);
+    obs_->update_shot_sources(shot_for_obs(shot), std::move(sides));
+    if (edit_snapshot_of == shot.id) {
+        edit_snapshot.reset();
+        edit_snapshot_of.reset();
+    }
+    services_->sync_following_name_bands(shot);
+}
+
+show::NormRect ShowModel::shot_visible_rect(const Shot& shot) const {
+    const auto canvas = obs_->canvas_size();
+    const float w = std::isfinite(canvas.width) ? std::max(canvas.width, 1.0f) : 1.0f;
+    const float h = std::isfinite(canvas.height) ? std::max(canvas.height, 1.0f) : 1.0f;
+    const auto r = show::normalised_rect(shot.placement, w, h);
+    const bool masked_picture = shot.mask != show::MaskShape::None && shot.source_type != show::SourceType::Audio &&
+                                shot.source_type != show::SourceType::ScreenCapture && picture_kind(shot);
+    if (!(r.w > 0 && r.h > 0) || !masked_picture) return r;
+    const float s = std::clamp(shot.mask_fit.size, 0.02f, 1.0f);
+    float a = (w * r.w) / (h * r.h);
+    if (!std::isnormal(a) || a <= 0) a = 1.0f;
+    float mw = s;
+    float mh = s;
+    if (shot.mask == show::MaskShape::Circle || shot.mask == show::MaskShape::Heart) {
+        if (a >= 1.0f)
+            mw = s / a;
+        else
+            mh = s * a;
+    }
+    return {r.x + r.w * (shot.mask_fit.x + 0.5f - mw / 2), r.y + r.h * (shot.mask_fit.y + 0.5f - mh / 2), mw * r.w,
+            mh * r.h};
+}
+
+void ShowModel::apply_shot_change(const Shot& edited, bool sync) {
+    if (route_on_air_edit(edited)) return;
+    if (guard_camera_change_on_air(edited.id)) return;
+    Shot shot = edited;
+
+    // A name band stays under the person whose name it shows.
+    if (shot.band_of)
+        if (const Shot* person = shot_by_id(*shot.band_of)) {
+            const auto r = shot_visible_rect(*person);
+            const std::array<float, 4> band = shot.banner_band.value_or(std::array<float, 4>{0.0f, 0.78f, 1.0f, 0.22f});
+            auto capped = [](float v, float limit) { return std::isnan(v) ? limit : std::min(v, limit); };
+            const float width = capped(band[2] * r.w, 0.42f);
+            const float height = capped(band[3] * r.h, 0.09f);
+            const show::Placement candidate = show::Placement::Custom{r.x + band[0] * r.w + (band[2] * r.w - width) / 2,
+                                                                      r.y + band[1] * r.h + band[3] * r.h - height,
+                                                                      width, height};
+            const auto a = show::normalised_rect(candidate, 1920.0f, 1080.0f);
+            const auto b = show::normalised_rect(shot.placement, 1920.0f, 1080.0f);
+            const bool moved = std::abs(a.x - b.x) > 0.0008f || std::abs(a.y - b.y) > 0.0008f ||
+                               std::abs(a.w - b.w) > 0.0008f || std::abs(a.h - b.h) > 0.0008f;
+            if (moved) {
+                const auto canvas = obs_->canvas_size();
+                const float n = show::normalised_rect(candidate, canvas.width, canvas.height).h;
+                float size = std::max(0.8f * canvas.height * n, 8.0f);
+                size = std::min(static_cast<float>(shot.title_style.font_size), size);
+                const auto font = static_cast<std::uint32_t>(std::clamp(std::round(size), 8.0f, 400.0f));
+                shot.placement = candidate;
+                shot.title_style.font_size = font;
+                if (Shot* in_row = shot_by_id(shot.id)) {
+                    in_row->placement = candidate;
+                    in_row->title_style.font_size = font;
+                }
+            }
+        }
+
+    sync_shared_input_shots(shot);
+    auto sides = sides_for_shot_update(shot, sync);
+    if (picture_kind(shot) && shot.mask != show::MaskShape::None && !known_source_sizes.contains(shot.id) && shot.item_a)
+        obs_->set_item_transforms(shot.id, *shot.item_a);
+    obs_->update_shot_sources(shot_for_obs(shot), std::move(sides));
+    if (sync) {
+        if (is_on_air(shot.id)) on_air_edit_times[shot.id] = std::chrono::steady_clock::now();
+        services_->sync_following_name_bands(shot);
+    }
+}
+
+bool ShowModel::guard_camera_change_on_air(const ShotId& id) {
+    const auto at = find_shot(id);
+    if (!at) return false;
+    const auto [row, index] = *at;
+    Shot shot = layers[row].shots[index];
+    if (!shot.shares_input || shot.source_type != show::SourceType::Camera) return false;
+    const auto others = shots_sharing_input(shot);
+    if (std::all_of(others.begin(), others.end(),
+                    [&](auto pos) { return layers[pos.first].shots[pos.second].source_ref == shot.source_ref; }))
+        return false;
+
+    if (row < program.rows.size() && program.rows[row] == id) {
+        layers[row].shots[index].source_ref = layers[others.front().first].shots[others.front().second].source_ref;
+        status("This camera is on air: take another shot first, then give it another camera.");
+        return true;
+    }
+
+    // Off air: the shot leaves the shared input and gets its own.
+    obs_->remove_scene_item(shot.item_a, shot.item_b, shot.second_input());
+    const bool in_preview = row < preview.rows.size() && preview.rows[row] == id;
+    shot.input_name = shot::input_name(shot.id, shot.name);
+    shot.background_input_name = shot::background_input_name(shot.id, shot.name);
+    shot.item_a.reset();
+    shot.item_b.reset();
+    shot.background_item_a.reset();
+    shot.background_item_b.reset();
+    shot.shares_input = false;
+    share_input_with_same_source(shot);
+    obs_->create_shot(shot_for_obs(shot), std::nullopt);
+    layers[row].shots[index] = shot;
+    if (in_preview) restage_when_created.insert(shot.id);
+    return true;
+}
+
+}  // namespace app

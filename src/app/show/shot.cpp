@@ -1,0 +1,39 @@
+// The operations that belong to a single live shot (declared with app::Shot in app/layers.h).
+#include "app/layers.h"
+#include "app/show/shot_names.h"
+
+namespace app {
+
+void Shot::refresh_input_names(const std::optional<show::Placement>& new_placement) {
+    input_name = shot::input_name(id, name);
+    background_input_name = shot::background_input_name(id, name);
+    if (source_type == show::SourceType::LowerThird)
+        placement = new_placement ? *new_placement : show::Placement(show::Placement::LowerThird{});
+}
+
+bool Shot::has_second_input() const {
+    return source_type == show::SourceType::SlideShow || source_type == show::SourceType::LowerThird ||
+           (source_type == show::SourceType::Camera && mic_device.has_value());
+}
+
+std::optional<SecondInput> Shot::second_input() const {
+    if (!has_second_input()) return std::nullopt;
+    return SecondInput{background_item_a, background_input_name, background_item_b};
+}
+
+void Shot::copy_shared_settings(const Shot& from, Shot& to) {
+    to.source_ref = from.source_ref;
+    to.mic_device = from.mic_device;
+    to.device_name = from.device_name;
+    to.mic_device_name = from.mic_device_name;
+    to.muted = from.muted;
+    to.mono = from.mono;
+    to.audio_monitor = from.audio_monitor;
+    to.mask = from.mask;
+    to.mask_fit = from.mask_fit;
+    to.volume = from.volume;
+    to.opacity = from.opacity;
+    to.send_to_ndi = from.send_to_ndi;
+}
+
+}  // namespace app

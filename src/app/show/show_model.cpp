@@ -1,0 +1,164 @@
+#include "app/show/show_model.h"
+
+#include "app/show/shot_names.h"
+#include "unicode_text.h"
+
+#include <algorithm>
+
+namespace app {
+
+bool Staging::holds(const ShotId& id) const {
+    return std::any_of(rows.begin(), rows.end(), [&](const StagingSlot& slot) { return slot == id; });
+}
+
+std::string shot_side_input_name(const ShotId& id, SceneSide side) {
+    return "shot-" + shot::short_id(id) + (side ? " view B" : " view A");
+}
+
+ShowModel::ShowModel(ShotObsPort& obs, ShowServices& services) : obs_(&obs), services_(&services) {}
+
+void ShowModel::mark_changed() {
+    show_changed = true;
+    show_changed_at = std::chrono::steady_clock::now();
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> ShowModel::find_shot(const ShotId& id) const {
+    for (std::size_t row = 0; row < layers.size(); ++row)
+        for (std::size_t index = 0; index < layers[row].shots.size(); ++index)
+            if (layers[row].shots[index].id == id) return std::pair{row, index};
+    return std::nullopt;
+}
+
+Shot* ShowModel::shot_by_id(const ShotId& id) {
+    auto at = find_shot(id);
+    return at ? &layers[at->first].shots[at->second] : nullptr;
+}
+
+const Shot* ShowModel::shot_by_id(const ShotId& id) const {
+    auto at = find_shot(id);
+    return at ? &layers[at->first].shots[at->second] : nullptr;
+}
+
+LayoutGroup* ShowModel::group_by_id(const ShotId& id) {
+    for (auto& group : layout_groups)
+        if (group.id == id) return &group;
+    return nullptr;
+}
+
+const LayoutGroup* ShowModel::group_by_id(const ShotId& id) const {
+    for (const auto& group : layout_groups)
+        if (group.id == id) return &group;
+    return nullptr;
+}
+
+std::optional<ShotId> ShowModel::shot_id_at(std::size_t row, std::size_t shot) const {
+    if (row >= layers.size() || shot >= layers[row].shots.size()) return std::nullopt;
+    return layers[row].shots[shot].id;
+}
+
+std::vector<ShotId> ShowModel::all_shot_ids() const {
+    std::vector<ShotId> ids;
+    for (const auto& layer : layers)
+        for (const auto& shot : layer.shots) ids.push_back(shot.id);
+    for (const auto& group : layout_groups) ids.push_back(group.id);
+    return ids;
+}
+
+ShotId ShowModel::new_shot_id() const {
+    const auto taken = all_shot_ids();
+    return shot::fresh_id(taken);
+}
+
+void ShowModel::append_staging_row() {
+    preview.rows.emplace_back();
+    program.rows.emplace_back();
+}
+
+void ShowModel::erase_staging_row(std::size_t row) {
+    if (row < preview.rows.size()) preview.rows.erase(preview.rows.begin() + static_cast<std::ptrdiff_t>(row));
+    if (row < program.rows.size()) program.rows.erase(program.rows.begin() + static_cast<std::ptrdiff_t>(row));
+}
+
+void ShowModel::set_layers(std::vector<Layer> rows) {
+    layers = std::move(rows);
+    preview.rows.assign(layers.size(), std::nullopt);
+    program.rows.assign(layers.size(), std::nullopt);
+}
+
+// Every reference to one shot (group parts, cue picks, name bands) now names another.
+void ShowModel::point_at(const ShotId& from, const ShotId& to) {
+    for (auto& group : layout_groups)
+        for (auto& part : group.parts) {
+            if (part.shot == from) part.shot = to;
+            if (part.banner == from) part.banner = to;
+        }
+    for (auto& rundown : rundowns)
+        for (auto& cue : rundown.cues)
+            for (auto& pick : cue.picks)
+                if (pick.kind == CuePick::Kind::Shot && pick.id == from) pick.id = to;
+    for (auto& layer : layers)
+        for (auto& other : layer.shots)
+            if (other.band_of == from) other.band_of = to;
+}
+
+// ---- unique names ---------------------------------------------------------------------------
+
+namespace {
+
+// "Cam 7" -> ("Cam", 7): the stem before the last space and the number after it, when the text
+// after that space is an optional "+" and decimal digits that fit 32 bits unsigned.
+std::optional<std::pair<std::string_view, std::uint64_t>> numbered(std::string_view text) {
+    const auto space = text.rfind(' ');
+    if (space == std::string_view::npos) return std::nullopt;
+    auto digits = text.substr(space + 1);
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    if (digits.empty() || digits.size() > 10) return std::nullopt;
+    std::uint64_t value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (value > 0xffffffffull) return std::nullopt;
+    return std::pair{text.substr(0, space), value};
+}
+
+}  // namespace
+
+std::string unique_name(std::string_view base, const std::function<bool(std::string_view)>& taken) {
+    if (!taken(base)) return std::string(base);
+    std::string_view stem = base;
+    std::uint64_t first = 2;
+    if (auto split = numbered(base); split && split->second < 0xffffffffull) {
+        stem = split->first;
+        first = split->second + 1;
+    }
+    // Counting never passes the 32-bit limit: past it, the whole base is the stem from 2 on.
+    for (std::uint64_t n = first; n <= 0xffffffffull; ++n) {
+        auto candidate = std::string(stem) + " " + std::to_string(n);
+        if (!taken(candidate)) return candidate;
+    }
+    for (std::uint64_t n = 2;; ++n) {
+        auto candidate = std::string(base) + " " + std::to_string(n);
+        if (!taken(candidate)) return candidate;
+    }
+}
+
+std::string ShowModel::unique_shot_name(std::string_view base) const {
+    const auto trimmed = unicode_text::trim(base);
+    if (trimmed.empty()) return std::string();
+    return unique_name(trimmed, [&](std::string_view name) {
+        for (const auto& layer : layers)
+            for (const auto& shot : layer.shots)
+                if (unicode_text::trim(shot.name) == name) return true;
+        return false;
+    });
+}
+
+std::string ShowModel::unique_group_name(std::string_view base) const {
+    return unique_name(base, [&](std::string_view name) {
+        return std::any_of(layout_groups.begin(), layout_groups.end(),
+                           [&](const LayoutGroup& group) { return group.name == name; });
+    });
+}
+
+}  // namespace app

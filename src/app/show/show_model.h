@@ -1,0 +1,285 @@
+#pragma once
+// The show in memory: the rows (layers) with their shots, the layout groups, the Preview and
+// Program staging of each row, and the state of editing a show that may be on air. Everything
+// here runs on the main thread; OBS work goes to a ShotObsPort and never waits.
+//
+// The operations keep the names under which the rest of the application asks for them (the
+// application object forwards to them). The staging and TAKE code owns some neighbouring work
+// (pushing the scenes, monitoring, detaching rows from groups, staging): the model asks for it
+// through ShowServices, whose defaults do nothing.
+#include "app/layers.h"
+#include "app/layout_group.h"
+#include "app/rundown.h"
+#include "app/show/obs_port.h"
+#include "show/geometry.h"
+#include "show/layout_shot.h"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+// A row's entry in one scene's staging: the shot it shows, or none.
+using StagingSlot = std::optional<ShotId>;
+
+// One entry per row, index-aligned with the rows.
+struct Staging {
+    std::vector<StagingSlot> rows;
+    bool holds(const ShotId& id) const;
+};
+
+// The Build editor's selection: one shot (kind 1) at a row and index, or nothing.
+struct BuildSelection {
+    std::uint8_t kind = 0;
+    std::size_t row = 0;
+    std::size_t shot = 0;
+    bool operator==(const BuildSelection&) const = default;
+    bool is_shot() const { return kind == 1; }
+    static BuildSelection of_shot(std::size_t row, std::size_t shot) { return {1, row, shot}; }
+};
+
+// A shot drafted in the Build panel before it is created.
+struct ShotDraft {
+    Shot shot;
+    std::size_t row = 0;
+    std::optional<CreateOption> create_option;
+    bool kind_chosen = false;
+    bool share_camera = false;              // share a camera shot already in the row
+    std::optional<ShotId> replaces;         // the shot the new one replaces
+    std::optional<std::int32_t> custom_order;  // the custom order it takes over
+};
+
+struct NamedDevice {
+    std::string name;
+    std::string id;
+};
+
+// A row's stacking band (0 back .. 6 front) of the rows' OBS items.
+enum class StackBand : std::uint8_t {
+    Background = 0,
+    CustomBehindPeople = 1,
+    People = 2,
+    CustomInFrontOfPeople = 3,
+    Titles = 4,
+    CustomInFrontOfTitles = 5,
+    OwnRows = 6
+};
+
+// The part of a layout a row plays, and whether it is that part's name-band row.
+struct RowPart {
+    show::LayoutPart part;
+    bool name_band = false;
+    bool operator==(const RowPart&) const = default;
+};
+
+// Where the neighbouring subsystems hook in. The defaults do nothing (or know nothing), which is
+// what a show without staging, PTZ or generated pictures needs.
+class ShowServices {
+public:
+    virtual ~ShowServices() = default;
+    virtual void set_status(const std::string& text, bool error) { (void)text, (void)error; }
+    // Staging and TAKE.
+    virtual void detach_row_from_layout_groups(std::size_t row) { (void)row; }
+    virtual void push_staging_to_obs() {}
+    virtual void sync_audio_monitoring() {}
+    virtual void stage_shot(std::size_t row, std::size_t index) { (void)row, (void)index; }
+    virtual void stage_layout_group(const ShotId& group) { (void)group; }
+    virtual void note_released_shots(const std::set<ShotId>& held_before) { (void)held_before; }
+    // Cameras shown through the companion plugin's shared view (PTZ).
+    virtual bool shot_uses_shared_view(const Shot& shot) { (void)shot; return false; }
+    // A guest's solo-view link: the text names a remote guest.
+    virtual bool is_solo_link(const std::string& text) { (void)text; return false; }
+    // Generated pictures for the copy sent to OBS.
+    virtual std::optional<std::string> shot_mask_image(const Shot& shot) { (void)shot; return std::nullopt; }
+    virtual std::optional<std::pair<std::string, std::string>> shot_mask_line_image(const Shot& shot) {
+        (void)shot;
+        return std::nullopt;
+    }
+    virtual std::optional<std::string> scroll_page_for(const Shot& shot) { (void)shot; return std::nullopt; }
+    virtual void render_lower_third(const Shot& shot, Shot& ready) { (void)shot, (void)ready; }
+    // The name under which the current cue already uses each camera source.
+    virtual std::map<std::string, std::string> camera_shots_by_device() { return {}; }
+    // Following name bands re-placed after their person changed (person name bands).
+    virtual void sync_following_name_bands(const Shot& person) { (void)person; }
+};
+
+class ShowModel {
+public:
+    ShowModel(ShotObsPort& obs, ShowServices& services);
+
+    // ---- state (public: the application and the staging code read and change it) -------
+    std::vector<Layer> layers;
+    std::vector<LayoutGroup> layout_groups;
+    std::vector<Rundown> rundowns;
+    Staging preview;
+    Staging program;
+    std::optional<std::size_t> structure_start;  // first of the six name-band rows
+    BuildSelection selection;
+    std::optional<ShotId> pinned_group;
+    bool staging_in_progress = false;
+    std::map<ShotId, std::set<std::size_t>> parked_rows;  // per group, rows whose part is on standby
+    bool new_parts_in_portrait = true;                    // the setting of the same name
+
+    // Editing shots that may be on air.
+    std::map<ShotId, ShotId> on_air_copies;
+    std::optional<Shot> edit_snapshot;
+    std::optional<ShotId> edit_snapshot_of;
+    std::map<ShotId, show::Placement> held_program_looks;
+    std::set<ShotId> stage_when_created;
+    std::set<ShotId> restage_when_created;
+    std::set<ShotId> slot_changes_when_created;
+    std::set<ShotId> released_shots;
+    std::set<ShotId> superseded_shots;
+    std::optional<std::pair<std::size_t, std::size_t>> text_tab_target;
+    std::map<ShotId, std::chrono::steady_clock::time_point> on_air_edit_times;
+    std::map<ShotId, std::pair<std::uint32_t, std::uint32_t>> known_source_sizes;
+
+    // Levels and monitoring.
+    float program_level_db = 0.0f;
+    float preview_level_db = 0.0f;
+    float background_level = 1.0f;
+    bool monitoring_off = false;
+
+    // New shots.
+    std::optional<ShotDraft> shot_draft;
+    std::map<std::string, std::optional<std::string>> camera_microphones;  // camera source -> mic id
+    std::optional<std::vector<NamedDevice>> audio_inputs;
+    std::optional<std::vector<NamedDevice>> camera_devices;  // name and source
+    std::vector<std::pair<ShotId, std::string>> pending_mic_pairings;
+
+    bool show_changed = false;
+    std::chrono::steady_clock::time_point show_changed_at{};
+    void mark_changed();
+
+    // ---- lookups ------------------------------------------------------------------------
+    std::optional<std::pair<std::size_t, std::size_t>> find_shot(const ShotId& id) const;
+    Shot* shot_by_id(const ShotId& id);
+    const Shot* shot_by_id(const ShotId& id) const;
+    bool is_on_air(const ShotId& id) const { return program.holds(id); }
+    bool is_in_preview(const ShotId& id) const { return preview.holds(id); }
+    LayoutGroup* group_by_id(const ShotId& id);
+    const LayoutGroup* group_by_id(const ShotId& id) const;
+    // The id of the shot at a position (none when the position names nothing).
+    std::optional<ShotId> shot_id_at(std::size_t row, std::size_t shot) const;
+    // Every shot id of the show, for drawing ids whose short form is free.
+    std::vector<ShotId> all_shot_ids() const;
+
+    // ---- rows (layer structure) -----------------------------------------------------------
+    static std::vector<Layer> default_layers();
+    // Replaces the rows with the given ones and makes stagings match (every entry empty).
+    void set_layers(std::vector<Layer> rows);
+    void push_layer();
+    void add_audio_layer();
+    void add_badge_layer();
+    std::size_t add_custom_part_layer(std::uint32_t number);
+    void ensure_custom_layers(std::optional<ShotId> focused_group = std::nullopt);
+    std::vector<std::size_t> custom_part_layers(std::uint32_t number) const;
+    std::vector<std::size_t> badge_rows() const;
+    // 0 plain, 1 audio, 2 badge, 3 a row with a role or a group.
+    std::uint8_t row_kind(std::size_t row) const;
+    void delete_layer(std::size_t row);
+    void empty_layer(std::size_t row);
+    std::optional<RowPart> layer_layout_part(std::size_t row) const;
+    std::optional<std::string> layer_tag(std::size_t row) const;
+    std::optional<std::size_t> staged_shot_index(std::size_t row) const;
+
+    // ---- shots: names, copies, removal, moves -------------------------------------------
+    std::string unique_shot_name(std::string_view base) const;
+    Shot copy_shot(const Shot& shot) const;
+    std::optional<std::size_t> duplicate_shot(std::size_t row, std::size_t index);
+    std::vector<std::string> remove_shot(std::size_t row, std::size_t index);
+    void remove_shot_from_obs(const Shot& shot);
+    void move_shot_to_layer(std::size_t from_row, std::size_t index, std::size_t to_row, std::size_t position);
+    std::vector<std::pair<std::size_t, std::size_t>> shots_sharing_input(const Shot& shot) const;
+    void sync_shared_input_shots(const Shot& shot);
+    // Shares the input of another shot with the same kind and source (cameras and guests).
+    bool share_input_with_same_source(Shot& shot);
+
+    // ---- layout groups ------------------------------------------------------------------
+    std::string unique_group_name(std::string_view base) const;
+    std::uint32_t selected_group_row(std::optional<ShotId> focused_group = std::nullopt) const;
+    std::optional<ShotId> selected_group(std::optional<ShotId> focused_group = std::nullopt) const;
+    std::optional<std::size_t> group_part_shot_index(std::optional<ShotId> group, std::size_t row) const;
+    bool pinned_group_fills_row(std::size_t row) const;
+    void set_group_part_shot(std::size_t row, const ShotId& shot);
+    void make_layer_a_group(std::size_t row);
+    bool part_on_standby(std::size_t row) const;
+
+    // ---- the OBS-ready form and held Program looks --------------------------------------
+    Shot shot_for_obs(const Shot& shot);
+    std::vector<SceneSide> sides_for_shot_update(const Shot& shot, bool drop_held);
+    void push_on_air_placement(const Shot& shot, const show::Placement& held);
+
+    // ---- edits of shots that may be on air ----------------------------------------------
+    bool route_on_air_edit(const Shot& edited);
+    void commit_shot_edit(const Shot& edited);
+    void push_shot(const Shot& shot);
+    void apply_shot_change(const Shot& shot, bool sync);
+    bool guard_camera_change_on_air(const ShotId& id);
+    // The part of the canvas where the shot's picture shows (its box, narrowed to its mask).
+    show::NormRect shot_visible_rect(const Shot& shot) const;
+
+    // ---- new shots and sources ----------------------------------------------------------
+    void commit_draft_shot();
+    // Whether the slot changed, and the new shot's id.
+    std::pair<bool, std::optional<ShotId>> set_slot_source(std::size_t row, std::size_t index,
+                                                          show::SourceType kind, const std::string& source,
+                                                          const std::string& display_name);
+    void pair_camera_microphone(Shot& shot, const std::string& camera_name);
+
+    ShotObsPort& obs() { return *obs_; }
+    ShowServices& services() { return *services_; }
+
+private:
+    void status(const std::string& text, bool error = false) { services_->set_status(text, error); }
+    void append_staging_row();
+    void erase_staging_row(std::size_t row);
+    ShotId new_shot_id() const;
+    void point_at(const ShotId& from, const ShotId& to);
+
+    ShotObsPort* obs_;
+    ShowServices* services_;
+};
+
+// ---- pure helpers ---------------------------------------------------------------------------
+
+// The band of a row, or of one of its shots (only "Show Custom" rows look at the shot).
+StackBand layer_stack_band(const Layer& row, const Shot* shot);
+
+// The two lines shown for a shot in a layout box or tile.
+struct BoxCaption {
+    std::string title;
+    std::string detail;
+    bool placeholder = false;
+    bool operator==(const BoxCaption&) const = default;
+};
+BoxCaption box_caption(const Shot& shot, std::string_view base, std::optional<std::string_view> band_text);
+
+// Unique names: `base` when `taken` says it is free, else the first free "{stem} {n}", where a
+// base ending in a space and a decimal number (an optional "+", fitting 32 bits) counts on from
+// that number. Counting stops at the 32-bit limit and starts the stem again at 2.
+std::string unique_name(std::string_view base, const std::function<bool(std::string_view)>& taken);
+
+namespace layout_shot {
+std::set<ShotId> shot_ids_in_use(const std::vector<LayoutGroup>& groups);
+std::map<ShotId, std::vector<std::size_t>> groups_holding_shots(const std::vector<LayoutGroup>& groups);
+std::vector<std::pair<std::size_t, std::size_t>> unused_shots(const std::vector<Layer>& rows,
+                                                              const std::vector<LayoutGroup>& groups);
+void remove_from_order(std::vector<show::LayoutPart>& order, const show::LayoutPart& part);
+// Every part holding the id as its shot or banner lets go; the names of the groups changed.
+std::vector<std::string> release_shot(std::vector<LayoutGroup>& groups, const ShotId& id);
+// Removes custom part `number` (1 = Custom) from every group; higher numbers move down one.
+void remove_custom_part(std::vector<LayoutGroup>& groups, std::uint32_t number);
+// The custom part number of a part: 1 for Custom, n for CustomN n, none for other parts.
+std::optional<std::uint32_t> custom_number(const show::LayoutPart& part);
+}  // namespace layout_shot
+
+}  // namespace app

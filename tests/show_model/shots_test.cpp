@@ -1,0 +1,248 @@
+#include "fixture.h"
+
+namespace show_model_test {
+namespace {
+
+class Moves : public ShowFixture {};
+
+TEST_F(Moves, WithinARowThePositionCountsBeforeTheMove) {
+    for (auto name : {"A", "B", "C", "D"}) add(0, name);
+    model.move_shot_to_layer(0, 1, 0, 3);
+    std::string order;
+    for (const auto& s : model.layers[0].shots) order += s.name;
+    EXPECT_EQ(order, "ACBD");
+    EXPECT_EQ(services.pushes, 1);
+    model.move_shot_to_layer(0, 0, 5, 0);  // no such row: nothing
+    EXPECT_EQ(services.pushes, 1);
+}
+
+TEST_F(Moves, AnOnAirShotStaysOnAirInItsNewRowAndDisplacesTheOther) {
+    model.push_layer();
+    auto moved = add(0, "Intro");
+    auto other = add(3, "Outro");
+    at(3, 0).item_a = 11;
+    at(3, 0).item_b = 12;
+    put_on_air(0, moved.id);
+    put_on_air(3, other.id);
+    model.move_shot_to_layer(0, 0, 3, 9);
+    EXPECT_EQ(at(3, 1).id, moved.id);
+    EXPECT_EQ(model.program.rows[3], moved.id);
+    EXPECT_FALSE(model.program.rows[0]);
+    const auto hides = obs.calls_of("hide_scene_item");
+    ASSERT_EQ(hides.size(), 1u);
+    EXPECT_EQ(hides[0]->sides, (std::vector<app::SceneSide>{app::scene_a}));
+    EXPECT_EQ(hides[0]->item_a, 11);
+    EXPECT_EQ(services.last_status(),
+              "Moved \"Intro\" to layer 4 \u2014 it stays on Program, so \"Outro\" was taken off Program.");
+}
+
+TEST_F(Moves, RemovingOneOfTwoSharingShotsKeepsTheInput) {
+    auto a = add(0, "Cam A", show::SourceType::Camera, "dev0");
+    auto b = add(0, "Cam B", show::SourceType::Camera, "dev0");
+    at(0, 0).shares_input = at(0, 1).shares_input = true;
+    at(0, 1).input_name = at(0, 0).input_name;
+    at(0, 1).item_a = 3;
+    at(0, 1).item_b = 4;
+    model.layout_groups.push_back(app::LayoutGroup{.name = "G", .parts = {app::GroupPart{.shot = b.id}}});
+    EXPECT_EQ(model.remove_shot(0, 1), (std::vector<std::string>{"G"}));
+    EXPECT_TRUE(obs.calls_of("remove_shot").empty());
+    ASSERT_EQ(obs.calls_of("remove_scene_item").size(), 1u);
+    EXPECT_EQ(obs.calls_of("remove_scene_item")[0]->item_a, 3);
+    // The last one removes the input itself.
+    model.remove_shot(0, 0);
+    ASSERT_EQ(obs.calls_of("remove_shot").size(), 1u);
+    EXPECT_EQ(obs.calls_of("remove_shot")[0]->input, a.input_name);
+    EXPECT_TRUE(model.remove_shot(0, 0).empty());
+}
+
+TEST_F(Moves, DuplicatingACameraSharesItsInput) {
+    add(0, "Cam", show::SourceType::Camera, "dev0");
+    auto index = model.duplicate_shot(0, 0);
+    ASSERT_EQ(index, 1u);
+    EXPECT_EQ(at(0, 1).name, "Cam 2");
+    EXPECT_TRUE(at(0, 0).shares_input);
+    EXPECT_TRUE(at(0, 1).shares_input);
+    EXPECT_EQ(at(0, 1).input_name, at(0, 0).input_name);
+    EXPECT_EQ(obs.calls_of("create_shot").size(), 1u);
+    EXPECT_FALSE(model.duplicate_shot(0, 7));
+}
+
+class Commit : public ShowFixture {};
+
+TEST_F(Commit, ADraftBecomesAShotWithAFreeNameAndIsCreated) {
+    add(0, "Title");
+    model.shot_draft = app::ShotDraft{.shot = app::Shot::make("Title", show::SourceType::Title, "Hello"), .row = 0};
+    model.commit_draft_shot();
+    EXPECT_FALSE(model.shot_draft);
+    ASSERT_EQ(model.layers[0].shots.size(), 2u);
+    EXPECT_EQ(at(0, 1).name, "Title 2");
+    EXPECT_EQ(at(0, 1).input_name, shot::input_name(at(0, 1).id, "Title 2"));
+    EXPECT_EQ(model.selection, app::BuildSelection::of_shot(0, 1));
+    ASSERT_EQ(obs.calls_of("create_shot").size(), 1u);
+    EXPECT_EQ(obs.calls_of("create_shot")[0]->shot->id, at(0, 1).id);
+    EXPECT_TRUE(model.show_changed);
+}
+
+TEST_F(Commit, ASecondShotOfACameraSharesIt) {
+    add(0, "Cam", show::SourceType::Camera, "dev0");
+    model.push_layer();
+    model.shot_draft = app::ShotDraft{.shot = app::Shot::make("Cam", show::SourceType::Camera, "dev0"), .row = 3};
+    model.commit_draft_shot();
+    EXPECT_EQ(services.last_status(),
+              "This camera is already in the show: this shot shares it, with its own place, size and crop.");
+    EXPECT_EQ(at(3, 0).input_name, at(0, 0).input_name);
+}
+
+TEST_F(Commit, SharingACameraInTheRowSelectsTheExistingShot) {
+    auto cam = add(0, "Main cam", show::SourceType::Camera, "dev0");
+    model.pinned_group = app::ShotId::new_v4();
+    model.shot_draft = app::ShotDraft{.shot = app::Shot::make("Cam", show::SourceType::Camera, "dev0"),
+                                      .row = 0,
+                                      .share_camera = true};
+    model.commit_draft_shot();
+    EXPECT_EQ(model.layers[0].shots.size(), 1u);
+    EXPECT_EQ(model.selection, app::BuildSelection::of_shot(0, 0));
+    EXPECT_TRUE(obs.calls_of("create_shot").empty());
+    EXPECT_EQ(services.last_status(),
+              "This group shares the camera shot \u201cMain cam\u201d with the others that use it.");
+    (void)cam;
+}
+
+TEST_F(Commit, SlotSourceRefusals) {
+    add(0, "Host", show::SourceType::Camera, "dev0");
+    EXPECT_FALSE(model.set_slot_source(0, 0, show::SourceType::Camera, "dev0", "Desk cam").first);
+    EXPECT_EQ(services.last_status(), "Host is Desk cam already.");
+    services.cameras_in_cue = {{"dev1", "Guest 2"}};
+    EXPECT_FALSE(model.set_slot_source(0, 0, show::SourceType::Camera, "dev1", "Side cam").first);
+    EXPECT_EQ(services.last_status(),
+              "Side cam is Guest 2 in this cue already: a camera is in one place at a time. Change Guest 2 first.");
+    EXPECT_FALSE(model.set_slot_source(4, 0, show::SourceType::Camera, "dev1", "x").first);
+    EXPECT_TRUE(obs.calls.empty());
+}
+
+TEST_F(Commit, ChangingAnOnAirSlotKeepsTheOldShotOnProgram) {
+    auto old = add(0, "Desk cam", show::SourceType::Camera, "dev0");
+    model.camera_devices = std::vector<app::NamedDevice>{{"Desk cam", "dev0"}, {"Side cam", "dev1"}};
+    at(0, 0).placement = show::Placement::LowerThird{};
+    put_on_air(0, old.id);
+    auto [changed, id] = model.set_slot_source(0, 0, show::SourceType::Camera, "dev1", "Side cam");
+    ASSERT_TRUE(changed);
+    ASSERT_EQ(model.layers[0].shots.size(), 2u);
+    EXPECT_EQ(at(0, 1).id, *id);
+    EXPECT_EQ(at(0, 1).name, "Side cam");  // named after its camera, so it takes the new one's name
+    EXPECT_EQ(at(0, 1).placement, show::Placement(show::Placement::LowerThird{}));
+    EXPECT_EQ(model.on_air_copies.at(old.id), *id);
+    EXPECT_TRUE(model.released_shots.contains(old.id));
+    EXPECT_EQ(services.last_status(), "Desk cam is Side cam now.");
+
+    // Off air, the old shot goes; a shot named otherwise keeps its name.
+    auto host = add(0, "Host", show::SourceType::Camera, "dev1");
+    auto [changed2, id2] = model.set_slot_source(0, 2, show::SourceType::Camera, "dev2", "Third cam");
+    ASSERT_TRUE(changed2);
+    EXPECT_FALSE(model.find_shot(host.id));
+    EXPECT_EQ(model.shot_by_id(*id2)->name, "Host");
+}
+
+TEST_F(Commit, MicrophonePairing) {
+    model.audio_inputs = std::vector<app::NamedDevice>{{"USB Cam (1234)", "mic-usb"}, {"Desk mic", "mic-desk"}};
+    auto cam = app::Shot::make("Cam", show::SourceType::Camera, "dev0");
+    model.pair_camera_microphone(cam, "usb cam");
+    EXPECT_EQ(cam.mic_device, "mic-usb");
+
+    auto remembered = app::Shot::make("Cam", show::SourceType::Camera, "dev9");
+    model.camera_microphones["dev9"] = "mic-gone";
+    model.pair_camera_microphone(remembered, "Nine");
+    EXPECT_EQ(remembered.mic_device, "mic-gone");
+    ASSERT_EQ(model.pending_mic_pairings.size(), 1u);
+    EXPECT_EQ(obs.calls_of("refresh_device_lists").size(), 1u);
+
+    auto none = app::Shot::make("Cam", show::SourceType::Camera, "dev5");
+    model.camera_microphones["dev5"] = std::nullopt;
+    model.pair_camera_microphone(none, "USB Cam");
+    EXPECT_FALSE(none.mic_device);
+}
+
+class Groups : public ShowFixture {};
+
+TEST_F(Groups, StagingOnAHostRowFillsTheHostPartAndItsBand) {
+    model.push_layer();
+    model.layers[3].role = show::LayerRole::Host{};
+    for (int i = 0; i < 6; ++i) {
+        model.push_layer();
+        model.layers.back().group = "Overlays";
+    }
+    model.structure_start = 4;
+    auto host = add(3, "Host", show::SourceType::Camera, "dev0");
+    auto band = add(4, "Band");
+    model.layout_groups.push_back(app::LayoutGroup{.name = "Main", .preset = "Solo"});
+    model.pinned_group = model.layout_groups[0].id;
+    model.set_group_part_shot(4, band.id);  // no Host part yet: a band adds none
+    EXPECT_TRUE(model.layout_groups[0].parts.empty());
+    model.set_group_part_shot(3, host.id);
+    ASSERT_EQ(model.layout_groups[0].parts.size(), 1u);
+    EXPECT_EQ(model.layout_groups[0].parts[0].shot, host.id);
+    model.set_group_part_shot(4, band.id);
+    EXPECT_EQ(model.layout_groups[0].parts[0].banner, band.id);
+}
+
+TEST_F(Groups, ARowGroupLeavesOtherGroupsCustomRowsAlone) {
+    model.layers[0].row = 1;
+    model.push_layer();
+    model.layers[3].row = 2;
+    const auto mine = model.add_custom_part_layer(1);
+    const auto theirs = model.add_custom_part_layer(2);
+    auto s = add(theirs, "Logo");
+    auto t = add(mine, "Sticker");
+    model.layout_groups.push_back(app::LayoutGroup{.name = "Group", .layer = 0});
+    model.layout_groups.push_back(app::LayoutGroup{.name = "Group 2", .layer = 3});
+    model.pinned_group = model.layout_groups[0].id;
+    model.set_group_part_shot(theirs, s.id);
+    EXPECT_TRUE(model.layout_groups[0].parts.empty());
+    EXPECT_TRUE(model.layout_groups[1].parts.empty());
+    model.set_group_part_shot(mine, t.id);
+    ASSERT_EQ(model.layout_groups[0].parts.size(), 1u);
+    EXPECT_EQ(model.layout_groups[0].parts[0].shot, t.id);
+}
+
+TEST_F(Groups, UnusedShotsListOnlyHostScreenAndShowRows) {
+    model.set_layers({});
+    for (int i = 0; i < 5; ++i) model.push_layer();
+    model.layers[0].role = show::LayerRole::Host{};
+    model.layers[1].role = show::LayerRole::Guest{1};
+    model.layers[2].group = "Show Title";
+    model.layers[4].role = show::LayerRole::ScreenShare{};
+    auto host = add(0, "Host");
+    add(0, "Spare");
+    add(1, "Guest");
+    add(2, "Title");
+    add(2, "Wait");
+    at(2, 1).is_placeholder = true;
+    add(3, "Plain");
+    add(4, "Screen");
+    model.layout_groups.push_back(app::LayoutGroup{.name = "G", .parts = {app::GroupPart{.shot = host.id}}});
+    using P = std::pair<std::size_t, std::size_t>;
+    EXPECT_EQ(app::layout_shot::unused_shots(model.layers, model.layout_groups),
+              (std::vector<P>{{0, 1}, {2, 0}, {4, 0}}));
+}
+
+TEST_F(Groups, MakingARowAGroupKeepsItsNumber) {
+    model.layers[0].row = 4;
+    model.make_layer_a_group(0);
+    ASSERT_EQ(model.layout_groups.size(), 1u);
+    EXPECT_EQ(model.layers[0].row, 4u);
+    EXPECT_EQ(model.layout_groups[0].name, "Group");
+    EXPECT_EQ(model.layout_groups[0].position, show::no_position);
+    EXPECT_EQ(model.custom_part_layers(4).size(), 1u);  // its custom part row
+    model.push_layer();
+    const auto fresh = model.layers.size() - 1;
+    model.make_layer_a_group(fresh);
+    EXPECT_EQ(model.layers[fresh].row, 5u);
+    EXPECT_EQ(model.layout_groups[1].name, "Group 2");
+    model.layers[2].group = "Show Title";
+    const auto before = model.layout_groups.size();
+    model.make_layer_a_group(2);
+    EXPECT_EQ(model.layout_groups.size(), before);
+}
+
+}  // namespace
+}  // namespace show_model_test
