@@ -68,6 +68,9 @@ struct Shot : show::ShotSettings {
     // Recomputes both input names from the id and name. A lower third also takes `placement`,
     // or the lower-third placement when none is given.
     void refresh_input_names(const std::optional<show::Placement>& placement = std::nullopt);
+    // Names of its own from its id and name, and no scene items yet: the shot is about to get
+    // OBS inputs of its own.
+    void detach_from_obs();
     // Whether the shot has a second OBS input: slide shows, lower thirds, cameras with a mic.
     bool has_second_input() const;
     // The second input with its items, for the shots that have one.

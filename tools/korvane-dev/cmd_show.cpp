@@ -1,6 +1,7 @@
 // show open FILE, show media-ref REF: a show's content opened as the application opens it, and
 // where a stored media reference leads.
 #include "command.h"
+#include "show_document_arg.h"
 
 #include "app/show_content.h"
 #include "files.h"
@@ -24,23 +25,8 @@ std::optional<fs::path> media_folder(const std::vector<std::string>& args, std::
 }
 
 int open_show(const std::vector<std::string>& args) {
-    auto text = files::read(args[1]);
-    if (!text) {
-        std::fprintf(stderr, "cannot read %s\n", args[1].c_str());
-        return 1;
-    }
-    auto value = json::parse(*text);
-    if (!value) {
-        std::printf("%s\n", value.error().c_str());
-        return 1;
-    }
-    // A show file holds the document in "content"; a bare document is read as it is.
-    const nlohmann::json& content = value->is_object() && value->contains("content") ? (*value)["content"] : *value;
-    auto document = show::ProjectFile::from_value(content);
-    if (!document) {
-        std::printf("its content couldn't be read (%s)\n", document.error().c_str());
-        return 1;
-    }
+    auto document = read_show_document_arg(args[1]);
+    if (!document) return 1;
     auto base = media_folder(args, 2);
     auto opened = app::open_project_file(*document, base);
     std::size_t shots = 0, cues = 0;

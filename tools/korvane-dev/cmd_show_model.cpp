@@ -2,6 +2,7 @@
 // shot's OBS input names and the form OBS would get; with --program/--preview R:I it stages
 // shots, and with --edit R:I TEXT it edits a shot's source as Build does, printing what OBS is asked.
 #include "command.h"
+#include "show_document_arg.h"
 
 #include "app/show/show_model.h"
 #include "app/show_content.h"
@@ -90,22 +91,8 @@ void print_rows(app::ShowModel& model) {
 
 int show_model(const std::vector<std::string>& args) {
     if (args.empty()) return 2;
-    auto text = files::read(args[0]);
-    if (!text) {
-        std::fprintf(stderr, "cannot read %s\n", args[0].c_str());
-        return 1;
-    }
-    auto value = json::parse(*text);
-    if (!value) {
-        std::printf("%s\n", value.error().c_str());
-        return 1;
-    }
-    const nlohmann::json& content = value->is_object() && value->contains("content") ? (*value)["content"] : *value;
-    auto document = show::ProjectFile::from_value(content);
-    if (!document) {
-        std::printf("its content couldn't be read (%s)\n", document.error().c_str());
-        return 1;
-    }
+    auto document = read_show_document_arg(args[0]);
+    if (!document) return 1;
     PrintingObs obs;
     PrintingServices services;
     app::ShowModel model(obs, services);

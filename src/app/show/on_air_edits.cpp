@@ -235,12 +235,7 @@ bool ShowModel::guard_camera_change_on_air(const ShotId& id) {
     // Off air: the shot leaves the shared input and gets its own.
     obs_->remove_scene_item(shot.item_a, shot.item_b, shot.second_input());
     const bool in_preview = row < preview.rows.size() && preview.rows[row] == id;
-    shot.input_name = shot::input_name(shot.id, shot.name);
-    shot.background_input_name = shot::background_input_name(shot.id, shot.name);
-    shot.item_a.reset();
-    shot.item_b.reset();
-    shot.background_item_a.reset();
-    shot.background_item_b.reset();
+    shot.detach_from_obs();
     shot.shares_input = false;
     share_input_with_same_source(shot);
     obs_->create_shot(shot_for_obs(shot), std::nullopt);

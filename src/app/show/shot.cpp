@@ -11,6 +11,15 @@ void Shot::refresh_input_names(const std::optional<show::Placement>& new_placeme
         placement = new_placement ? *new_placement : show::Placement(show::Placement::LowerThird{});
 }
 
+void Shot::detach_from_obs() {
+    input_name = shot::input_name(id, name);
+    background_input_name = shot::background_input_name(id, name);
+    item_a.reset();
+    item_b.reset();
+    background_item_a.reset();
+    background_item_b.reset();
+}
+
 bool Shot::has_second_input() const {
     return source_type == show::SourceType::SlideShow || source_type == show::SourceType::LowerThird ||
            (source_type == show::SourceType::Camera && mic_device.has_value());

@@ -10,12 +10,7 @@ Shot ShowModel::copy_shot(const Shot& shot) const {
     Shot copy = shot;
     copy.id = new_shot_id();
     copy.name = unique_shot_name(shot.name);
-    copy.input_name = shot::input_name(copy.id, copy.name);
-    copy.background_input_name = shot::background_input_name(copy.id, copy.name);
-    copy.item_a.reset();
-    copy.item_b.reset();
-    copy.background_item_a.reset();
-    copy.background_item_b.reset();
+    copy.detach_from_obs();
     return copy;
 }
 

@@ -1,0 +1,9 @@
+#pragma once
+// The show document named on a korvane-dev command line: a show file (the document under
+// "content") or a bare document. Failures are printed; none is returned then.
+#include "show/project_file.h"
+
+#include <optional>
+#include <string>
+
+std::optional<show::ProjectFile> read_show_document_arg(const std::string& path);
