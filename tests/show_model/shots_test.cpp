@@ -246,3 +246,39 @@ TEST_F(Groups, MakingARowAGroupKeepsItsNumber) {
 
 }  // namespace
 }  // namespace show_model_test
+
+namespace show_model_test {
+namespace {
+
+TEST_F(Groups, ATemplateArrangesPartsAndKeepsTheirShots) {
+    auto host = app::ShotId::new_v4();
+    app::LayoutGroup group{.name = "G",
+                           .parts = {app::GroupPart{.part = show::LayoutPart::Host{}, .shot = host},
+                                     app::GroupPart{.part = show::LayoutPart::Title{}}}};
+    const show::Placement corner = show::Placement::Corner{show::Corner::TopRight, 0.25f, {20, 20}};
+    show::LayoutTemplate layout{.name = "T",
+                                .parts = {show::TemplatePart{.part = show::LayoutPart::Guest{2}, .in_portrait = false},
+                                          show::TemplatePart{.part = show::LayoutPart::Host{}, .placement = corner}}};
+    app::layout_shot::apply_template(layout, group);
+    ASSERT_EQ(group.parts.size(), 3u);
+    EXPECT_EQ(group.parts[0].shot, host);
+    EXPECT_EQ(group.parts[0].placement, corner);
+    EXPECT_EQ(group.parts[1].part, show::LayoutPart(show::LayoutPart::Title{}));
+    EXPECT_EQ(group.parts[2].part, show::LayoutPart(show::LayoutPart::Guest{2}));
+    EXPECT_FALSE(group.parts[2].in_portrait);
+    EXPECT_FALSE(group.parts[2].shot);
+}
+
+TEST_F(Moves, TheBackingOfABandIsFoundByItsPerson) {
+    auto person = add(0, "Ann", show::SourceType::Camera, "dev0");
+    add(0, "Band");
+    at(0, 1).band_of = person.id;
+    add(0, "Backing");
+    at(0, 2).band_of = person.id;
+    at(0, 2).backing = true;
+    EXPECT_EQ(model.backing_shot_of(person.id), (std::pair<std::size_t, std::size_t>{0, 2}));
+    EXPECT_FALSE(model.backing_shot_of(at(0, 1).id));
+}
+
+}  // namespace
+}  // namespace show_model_test

@@ -70,6 +70,23 @@ std::vector<std::string> release_shot(std::vector<LayoutGroup>& groups, const Sh
     return changed;
 }
 
+void apply_template(const show::LayoutTemplate& layout, LayoutGroup& group) {
+    for (const auto& from : layout.parts) {
+        auto part = std::find_if(group.parts.begin(), group.parts.end(),
+                                 [&](const GroupPart& p) { return p.part == from.part; });
+        if (part == group.parts.end()) {
+            group.parts.push_back(GroupPart{.part = from.part});
+            part = group.parts.end() - 1;
+        }
+        part->placement = from.placement;
+        part->portrait = from.portrait;
+        part->portrait_crop = from.portrait_crop;
+        part->in_portrait = from.in_portrait;
+        part->portrait_gap = from.portrait_gap;
+        part->portrait_pan = from.portrait_pan;
+    }
+}
+
 void remove_custom_part(std::vector<LayoutGroup>& groups, std::uint32_t number) {
     auto renumber = [&](show::LayoutPart& part) {
         auto n = custom_number(part);

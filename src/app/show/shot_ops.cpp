@@ -14,6 +14,13 @@ Shot ShowModel::copy_shot(const Shot& shot) const {
     return copy;
 }
 
+std::optional<std::pair<std::size_t, std::size_t>> ShowModel::backing_shot_of(const ShotId& person) const {
+    for (std::size_t row = 0; row < layers.size(); ++row)
+        for (std::size_t i = 0; i < layers[row].shots.size(); ++i)
+            if (layers[row].shots[i].backing && layers[row].shots[i].band_of == person) return std::pair{row, i};
+    return std::nullopt;
+}
+
 bool ShowModel::share_input_with_same_source(Shot& shot) {
     const bool camera = shot.source_type == show::SourceType::Camera;
     const bool guest = shot.source_type == show::SourceType::BrowserSource && services_->is_solo_link(shot.source_ref);

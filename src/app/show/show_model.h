@@ -200,6 +200,8 @@ public:
     void move_shot_to_layer(std::size_t from_row, std::size_t index, std::size_t to_row, std::size_t position);
     std::vector<std::pair<std::size_t, std::size_t>> shots_sharing_input(const Shot& shot) const;
     void sync_shared_input_shots(const Shot& shot);
+    // The first backing picture of the name band of the given person.
+    std::optional<std::pair<std::size_t, std::size_t>> backing_shot_of(const ShotId& person) const;
     // Shares the input of another shot with the same kind and source (cameras and guests).
     bool share_input_with_same_source(Shot& shot);
 
@@ -276,6 +278,9 @@ std::vector<std::pair<std::size_t, std::size_t>> unused_shots(const std::vector<
 void remove_from_order(std::vector<show::LayoutPart>& order, const show::LayoutPart& part);
 // Every part holding the id as its shot or banner lets go; the names of the groups changed.
 std::vector<std::string> release_shot(std::vector<LayoutGroup>& groups, const ShotId& id);
+// Copies each template part's arrangement into the group's part of that identity (appended
+// empty when missing); the parts' shots and bands stay, other parts are untouched.
+void apply_template(const show::LayoutTemplate& layout, LayoutGroup& group);
 // Removes custom part `number` (1 = Custom) from every group; higher numbers move down one.
 void remove_custom_part(std::vector<LayoutGroup>& groups, std::uint32_t number);
 // The custom part number of a part: 1 for Custom, n for CustomN n, none for other parts.
