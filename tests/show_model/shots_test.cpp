@@ -282,3 +282,32 @@ TEST_F(Moves, TheBackingOfABandIsFoundByItsPerson) {
 
 }  // namespace
 }  // namespace show_model_test
+
+namespace show_model_test {
+namespace {
+
+TEST_F(Groups, DuplicatingAGroupKeepsPeopleAndCamerasAndCopiesPictures) {
+    auto cam = add(0, "Cam", show::SourceType::Camera, "dev0");
+    auto title = add(0, "Title");
+    auto guest = add(0, "Guest page", show::SourceType::BrowserSource, "https://x");
+    model.layout_groups.push_back(app::LayoutGroup{
+        .name = "Main + PiP",
+        .parts = {app::GroupPart{.part = show::LayoutPart::Host{}, .shot = cam.id, .banner = title.id},
+                  app::GroupPart{.part = show::LayoutPart::Guest{1}, .shot = guest.id},
+                  app::GroupPart{.part = show::LayoutPart::Title{}, .shot = title.id}}});
+    model.duplicate_layout_group(model.layout_groups[0].id, 0);
+    ASSERT_EQ(model.layout_groups.size(), 2u);
+    const auto& copy = model.layout_groups[1];
+    EXPECT_EQ(copy.name, "Main + PiP 2");
+    EXPECT_EQ(copy.parts[0].shot, cam.id);
+    EXPECT_EQ(copy.parts[1].shot, guest.id);
+    ASSERT_TRUE(copy.parts[0].banner);
+    EXPECT_NE(*copy.parts[0].banner, title.id);
+    EXPECT_EQ(copy.parts[2].shot, copy.parts[0].banner);  // one copy for both references
+    EXPECT_EQ(model.layers[0].shots.size(), 4u);
+    EXPECT_EQ(model.group_to_stage_when_created, copy.id);
+    EXPECT_EQ(services.last_status(), "\u201cMain + PiP 2\u201d: a copy of \u201cMain + PiP\u201d, to change on its own.");
+}
+
+}  // namespace
+}  // namespace show_model_test

@@ -234,6 +234,51 @@ void ShowModel::make_layer_a_group(std::size_t row) {
     services_->stage_layout_group(group.id);
 }
 
+void ShowModel::duplicate_layout_group(const ShotId& group_id, std::size_t row) {
+    const auto* original = group_by_id(group_id);
+    if (!original) return;
+    LayoutGroup copy = *original;
+    copy.id = new_shot_id();
+    copy.name = unique_group_name(original->name);
+    const auto original_name = original->name;
+    if (row < layers.size() && layers[row].is_plain()) copy.layer = row;
+    copy.position = show::no_position;
+
+    // People and live devices stay the copied group's; pictures and titles get copies of their own.
+    std::map<ShotId, ShotId> duplicated;
+    for (auto& part : copy.parts) {
+        const bool guest = std::holds_alternative<show::LayoutPart::Guest>(part.part.value);
+        for (auto* ref : {&part.shot, &part.banner}) {
+            if (!*ref) continue;
+            if (auto done = duplicated.find(**ref); done != duplicated.end()) {
+                *ref = done->second;
+                continue;
+            }
+            const auto at = find_shot(**ref);
+            if (!at || guest) continue;
+            const auto& shot = layers[at->first].shots[at->second];
+            const bool live = shot.source_type == show::SourceType::Camera ||
+                              shot.source_type == show::SourceType::NdiSource ||
+                              (shot.source_type == show::SourceType::Audio &&
+                               shot.audio_capture_mode != show::AudioCaptureMode::File);
+            if (live) continue;
+            const auto index = duplicate_shot(at->first, at->second);
+            if (!index) continue;
+            const auto fresh = layers[at->first].shots[*index].id;
+            duplicated[**ref] = fresh;
+            *ref = fresh;
+        }
+    }
+    const auto copy_id = copy.id;
+    const auto copy_name = copy.name;
+    layout_groups.push_back(std::move(copy));
+    if (!duplicated.empty())
+        group_to_stage_when_created = copy_id;
+    else
+        services_->stage_layout_group(copy_id);
+    status("\u201c" + copy_name + "\u201d: a copy of \u201c" + original_name + "\u201d, to change on its own.");
+}
+
 bool ShowModel::part_on_standby(std::size_t row) const {
     if (!pinned_group) return false;
     auto it = parked_rows.find(*pinned_group);

@@ -136,6 +136,7 @@ public:
     std::set<ShotId> stage_when_created;
     std::set<ShotId> restage_when_created;
     std::set<ShotId> slot_changes_when_created;
+    std::optional<ShotId> group_to_stage_when_created;
     std::set<ShotId> released_shots;
     std::set<ShotId> superseded_shots;
     std::optional<std::pair<std::size_t, std::size_t>> text_tab_target;
@@ -213,6 +214,7 @@ public:
     bool pinned_group_fills_row(std::size_t row) const;
     void set_group_part_shot(std::size_t row, const ShotId& shot);
     void make_layer_a_group(std::size_t row);
+    void duplicate_layout_group(const ShotId& group, std::size_t row);
     bool part_on_standby(std::size_t row) const;
 
     // ---- the OBS-ready form and held Program looks --------------------------------------
