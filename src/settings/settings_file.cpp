@@ -1,0 +1,171 @@
+#include "settings/settings_file.h"
+
+#include "diagnostics/log.h"
+#include "files.h"
+#include "paths.h"
+#include "time_stamp.h"
+
+#include <fmt/format.h>
+
+#include <cstdio>
+
+namespace settings {
+namespace fs = std::filesystem;
+namespace {
+
+std::string credential_label(std::string_view account) {
+    if (account == "obs_password") return "OBS password";
+    if (account == "hf_api_token") return "image service token";
+    return std::string(account);
+}
+
+// "settings.json.unreadable-20250307-140509", or with "-2", "-3" … when that name is taken.
+fs::path aside_name(const fs::path& file) {
+    std::string base = file.filename().string() + ".unreadable-" + time_stamp::compact(time_stamp::Clock::now());
+    fs::path candidate = file.parent_path() / base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(candidate, ec)); ++n)
+        candidate = file.parent_path() / (base + "-" + std::to_string(n));
+    return candidate;
+}
+
+}  // namespace
+
+SettingsFile::SettingsFile(std::optional<fs::path> file, credentials::CredentialStore& store)
+    : file_(std::move(file)), store_(store) {}
+
+AppSettings SettingsFile::load() {
+    credentials_.clear();
+    keep_unreadable_ = false;
+    if (!file_) return AppSettings::record_default();
+
+    std::error_code ec;
+    bool exists = fs::exists(fs::symlink_status(*file_, ec));
+    auto bytes = files::read(*file_);
+    if (!bytes) {
+        if (exists) set_aside("it can't be read");
+        return AppSettings::record_default();
+    }
+    if (!files::is_utf8(*bytes)) {
+        set_aside("it isn't UTF-8 text");
+        return AppSettings::record_default();
+    }
+    auto read = read_app_settings(*bytes);
+    if (!read) {
+        set_aside(read.error());
+        return AppSettings::record_default();
+    }
+    AppSettings settings = std::move(*read);
+    load_credential("obs_password", settings.obs_password);
+    load_credential("hf_api_token", settings.hf_api_token);
+    return settings;
+}
+
+void SettingsFile::load_credential(const char* account, std::optional<std::string>& field) {
+    StoredCredential& stored = credentials_[account];
+    if (field) {
+        // An older file kept it in clear text: use it; the next save moves it to the store.
+        stored = {};
+        return;
+    }
+    auto found = store_.get(account);
+    if (!found) {
+        stored = {};
+        diagnostics::log(fmt::format("Settings: couldn't read the {} from the keyring: {}", credential_label(account),
+                                     found.error()));
+        if (!keyring_reported_) {
+            keyring_reported_ = true;
+            notice(fmt::format("{} Saved passwords couldn't be read; the {} is not set for this session.",
+                               found.error(), credential_label(account)));
+        }
+        return;
+    }
+    field = *found;
+    stored = {true, *found};
+}
+
+void SettingsFile::save(const AppSettings& settings) {
+    if (!file_) return;
+    if (keep_unreadable_ && !set_aside("it still couldn't be read")) {
+        if (!save_failing_) {
+            save_failing_ = true;
+            notice(fmt::format("Settings weren't saved: {} couldn't be moved aside, and Korvane won't overwrite it.",
+                               paths::display(*file_)));
+        }
+        return;
+    }
+    files::make_private_dirs(file_->parent_path());
+    save_credential("obs_password", settings.obs_password);
+    save_credential("hf_api_token", settings.hf_api_token);
+
+    if (!files::write_atomic(*file_, write_app_settings(settings))) {
+        if (!save_failing_) {
+            save_failing_ = true;
+            diagnostics::log(fmt::format("Settings: couldn't write {}; changes stay in memory and are written "
+                                         "with the next save",
+                                         paths::display(*file_)));
+            notice(fmt::format("Settings couldn't be saved to {}. Your changes apply for this session.",
+                               paths::display(*file_)));
+        }
+        return;
+    }
+    if (save_failing_) {
+        save_failing_ = false;
+        diagnostics::log("Settings: saved again after earlier failures");
+    }
+}
+
+void SettingsFile::save_credential(const char* account, const std::optional<std::string>& field) {
+    StoredCredential& stored = credentials_[account];
+    std::optional<std::string> wanted;
+    if (field && !field->empty()) wanted = field;
+    if (stored.known && stored.value == wanted) return;
+    // The store couldn't be read at load: never delete an item this run has not seen.
+    if (!stored.known && !wanted) return;
+
+    auto done = wanted ? store_.set(account, *wanted) : store_.remove(account);
+    stored = {true, wanted};
+    if (done) return;
+    diagnostics::log(fmt::format("Settings: couldn't {} the {} in the keyring: {}", wanted ? "store" : "delete",
+                                 credential_label(account), done.error()));
+    if (wanted)
+        notice(fmt::format("{} The {} is kept for this session only; Korvane never writes it to a file.",
+                           done.error(), credential_label(account)));
+    else
+        notice(fmt::format("{} The {} could not be removed from the keyring.", done.error(),
+                           credential_label(account)));
+}
+
+bool SettingsFile::set_aside(const std::string& reason) {
+    fs::path aside = aside_name(*file_);
+    if (std::rename(file_->c_str(), aside.c_str()) != 0) {
+        if (!keep_unreadable_)
+            diagnostics::log(fmt::format("Settings: {} couldn't be read ({}) nor moved aside; it won't be overwritten",
+                                         paths::display(*file_), reason));
+        keep_unreadable_ = true;
+        return false;
+    }
+    keep_unreadable_ = false;
+    diagnostics::log(fmt::format("Settings: {} couldn't be read ({}); kept it as {} and started with the "
+                                 "default settings",
+                                 paths::display(*file_), reason, paths::display(aside)));
+    notice(fmt::format("Your settings couldn't be read ({}), so Korvane started with its defaults. The old file is "
+                       "kept as {}.",
+                       reason, paths::display(aside.filename())));
+    return true;
+}
+
+void SettingsFile::notice(std::string text, bool is_error) {
+    notices_.push_back({std::move(text), is_error});
+}
+
+std::vector<Notice> SettingsFile::take_notices() {
+    return std::exchange(notices_, {});
+}
+
+SettingsFile& user_settings_file() {
+    static SettingsFile file(AppSettings::path(), credentials::system_store());
+    return file;
+}
+
+}  // namespace settings
