@@ -98,14 +98,15 @@ void SettingsFile::save(const AppSettings& settings) {
     save_credential("obs_password", settings.obs_password);
     save_credential("hf_api_token", settings.hf_api_token);
 
-    if (!files::write_atomic(*file_, write_app_settings(settings))) {
+    auto written = files::replace(*file_, write_app_settings(settings));
+    if (!written) {
         if (!save_failing_) {
             save_failing_ = true;
-            diagnostics::log(fmt::format("Settings: couldn't write {}; changes stay in memory and are written "
-                                         "with the next save",
-                                         paths::display(*file_)));
-            notice(fmt::format("Settings couldn't be saved to {}. Your changes apply for this session.",
-                               paths::display(*file_)));
+            diagnostics::log(fmt::format("Settings: couldn't write {} ({}); changes stay in memory and are "
+                                         "written with the next save",
+                                         paths::display(*file_), written.error()));
+            notice(fmt::format("Settings couldn't be saved ({}). Your changes apply for this session.",
+                               written.error()));
         }
         return;
     }
