@@ -19,6 +19,12 @@ std::string credential_label(std::string_view account) {
     return std::string(account);
 }
 
+// A reason as a sentence of its own, ending with a full stop.
+std::string sentence(std::string text) {
+    if (!text.empty() && text.back() != '.' && text.back() != '!' && text.back() != '?') text += '.';
+    return text;
+}
+
 // "settings.json.unreadable-20250307-140509", or with "-2", "-3" … when that name is taken.
 fs::path aside_name(const fs::path& file) {
     std::string base = file.filename().string() + ".unreadable-" + time_stamp::compact(time_stamp::Clock::now());
@@ -39,6 +45,15 @@ AppSettings SettingsFile::load() {
     keep_unreadable_ = false;
     if (!file_) return AppSettings::record_default();
 
+    AppSettings settings = read_file();
+    // The credentials live apart from the file, so they are found even when the file is new or
+    // was kept aside.
+    load_credential("obs_password", settings.obs_password);
+    load_credential("hf_api_token", settings.hf_api_token);
+    return settings;
+}
+
+AppSettings SettingsFile::read_file() {
     std::error_code ec;
     bool exists = fs::exists(fs::symlink_status(*file_, ec));
     auto bytes = files::read(*file_);
@@ -55,10 +70,7 @@ AppSettings SettingsFile::load() {
         set_aside(read.error());
         return AppSettings::record_default();
     }
-    AppSettings settings = std::move(*read);
-    load_credential("obs_password", settings.obs_password);
-    load_credential("hf_api_token", settings.hf_api_token);
-    return settings;
+    return std::move(*read);
 }
 
 void SettingsFile::load_credential(const char* account, std::optional<std::string>& field) {
@@ -76,7 +88,7 @@ void SettingsFile::load_credential(const char* account, std::optional<std::strin
         if (!keyring_reported_) {
             keyring_reported_ = true;
             notice(fmt::format("{} Saved passwords couldn't be read; the {} is not set for this session.",
-                               found.error(), credential_label(account)));
+                               sentence(found.error()), credential_label(account)));
         }
         return;
     }
@@ -86,7 +98,7 @@ void SettingsFile::load_credential(const char* account, std::optional<std::strin
 
 void SettingsFile::save(const AppSettings& settings) {
     if (!file_) return;
-    if (keep_unreadable_ && !set_aside("it still couldn't be read")) {
+    if (keep_unreadable_ && !set_aside(unreadable_reason_)) {
         if (!save_failing_) {
             save_failing_ = true;
             notice(fmt::format("Settings weren't saved: {} couldn't be moved aside, and Korvane won't overwrite it.",
@@ -131,28 +143,30 @@ void SettingsFile::save_credential(const char* account, const std::optional<std:
                                  credential_label(account), done.error()));
     if (wanted)
         notice(fmt::format("{} The {} is kept for this session only; Korvane never writes it to a file.",
-                           done.error(), credential_label(account)));
+                           sentence(done.error()), credential_label(account)));
     else
-        notice(fmt::format("{} The {} could not be removed from the keyring.", done.error(),
+        notice(fmt::format("{} The {} could not be removed from the keyring.", sentence(done.error()),
                            credential_label(account)));
 }
 
-bool SettingsFile::set_aside(const std::string& reason) {
+bool SettingsFile::set_aside(std::string reason) {
+    unreadable_reason_ = std::move(reason);
+    const std::string& reason_text = unreadable_reason_;
     fs::path aside = aside_name(*file_);
     if (std::rename(file_->c_str(), aside.c_str()) != 0) {
         if (!keep_unreadable_)
             diagnostics::log(fmt::format("Settings: {} couldn't be read ({}) nor moved aside; it won't be overwritten",
-                                         paths::display(*file_), reason));
+                                         paths::display(*file_), reason_text));
         keep_unreadable_ = true;
         return false;
     }
     keep_unreadable_ = false;
     diagnostics::log(fmt::format("Settings: {} couldn't be read ({}); kept it as {} and started with the "
                                  "default settings",
-                                 paths::display(*file_), reason, paths::display(aside)));
+                                 paths::display(*file_), reason_text, paths::display(aside)));
     notice(fmt::format("Your settings couldn't be read ({}), so Korvane started with its defaults. The old file is "
                        "kept as {}.",
-                       reason, paths::display(aside.filename())));
+                       reason_text, paths::display(aside.filename())));
     return true;
 }
 

@@ -48,13 +48,15 @@ private:
 
     void load_credential(const char* account, std::optional<std::string>& field);
     void save_credential(const char* account, const std::optional<std::string>& field);
-    bool set_aside(const std::string& reason);
+    AppSettings read_file();
+    bool set_aside(std::string reason);
     void notice(std::string text, bool is_error = true);
 
     std::optional<std::filesystem::path> file_;
     credentials::CredentialStore& store_;
     std::map<std::string, StoredCredential> credentials_;
     bool keep_unreadable_ = false;   // an unusable file still sits at the path: never overwrite it
+    std::string unreadable_reason_;
     bool save_failing_ = false;      // the last save failed (logged once until one succeeds)
     bool keyring_reported_ = false;  // the keyring's silence was reported to the operator
     std::vector<Notice> notices_;

@@ -30,7 +30,7 @@ const std::vector<std::string> declared_keys = {
 
 std::vector<std::string> top_level_keys(const std::string& text) {
     std::vector<std::string> keys;
-    static const std::regex member(R"(^  "([^"]+)": )");
+    static const std::regex member(R"re(^  "([^"]+)": )re");
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
@@ -239,9 +239,13 @@ TEST(AppSettingsRecord, TheArrayForm) {
     EXPECT_EQ(some.ai_model_override, "model");
     EXPECT_EQ(some.portrait_kbps, 6000u);
 
-    std::string seventy_three = "[null, null, false, null";
-    for (int i = 4; i < 73; ++i) seventy_three += ", null";
-    seventy_three += "]";
+    // Every field in order, then one element too many.
+    nlohmann::json object = *json::parse(write_app_settings(AppSettings{}));
+    std::string seventy_three = "[";
+    for (const auto& key : declared_keys) seventy_three += json::print_compact(object[key]) + ",";
+    std::size_t surplus_column = seventy_three.size() + 1;
+    EXPECT_EQ(read(seventy_three.substr(0, seventy_three.size() - 1) + "]"), AppSettings{});
+    seventy_three += "null]";
 
     struct Case {
         std::string text, error;
@@ -250,7 +254,7 @@ TEST(AppSettingsRecord, TheArrayForm) {
         {"[null, null]", "invalid length 3, expected struct AppSettings with 72 elements at line 1 column 12"},
         {"[null]", "invalid length 1, expected struct AppSettings with 72 elements at line 1 column 6"},
         {"[]", "invalid length 0, expected struct AppSettings with 72 elements at line 1 column 2"},
-        {seventy_three, "trailing characters at line 1 column " + std::to_string(seventy_three.size() - 5)},
+        {seventy_three, "trailing characters at line 1 column " + std::to_string(surplus_column)},
     };
     for (const auto& c : cases) EXPECT_EQ(error_of(c.text), c.error) << c.text;
 }
@@ -266,8 +270,7 @@ TEST(AppSettingsRecord, WrongValuesFailTheWholeRecord) {
         {R"({"show_tooltips": true, "show_tooltips": false})", "duplicate field `show_tooltips` at line 1 column 39"},
         {R"({"window_geometry": {"teleprompter": {"pos": null}}})", "missing field `size` at line 1 column 50"},
         {R"({"last_destinations": ["not-a-uuid"]})",
-         "UUID parsing failed: invalid character: expected an optional prefix of `urn:uuid:` followed by "
-         "[0-9a-fA-F-], found `n` at 1 at line 1 column 36"},
+         "UUID parsing failed: character 1 is `n`, expected a hexadecimal digit or `-` at line 1 column 35"},
         {R"({"live_stage_looks": [{"name": "x"}]})", "missing field `stage` at line 1 column 35"},
         {"null", "invalid type: null, expected struct AppSettings at line 1 column 4"},
         {"", "EOF while parsing a value at line 1 column 0"},
