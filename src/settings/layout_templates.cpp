@@ -4,6 +4,15 @@
 
 namespace settings {
 
+show::LayoutTemplate template_from_group(const app::LayoutGroup& group) {
+    show::LayoutTemplate result{group.name, group.preset, {}};
+    result.parts.reserve(group.parts.size());
+    for (const auto& part : group.parts)
+        result.parts.push_back({part.part, part.placement, part.portrait, part.portrait_crop, part.in_portrait,
+                                part.portrait_gap, part.portrait_pan});
+    return result;
+}
+
 bool store_template(Templates& templates, show::LayoutTemplate layout_template) {
     auto same = std::find_if(templates.begin(), templates.end(), [&](const show::LayoutTemplate& t) {
         return t.name == layout_template.name && t.preset == layout_template.preset;

@@ -3,6 +3,7 @@
 // group built on the same preset. The list is keyed by name and preset together (byte for
 // byte): storing under a pair that exists replaces that entry where it stands, otherwise the
 // template is appended. Entries are never reordered.
+#include "app/layout_group.h"
 #include "show/layout_shot.h"
 
 #include <cstddef>
@@ -14,6 +15,10 @@
 namespace settings {
 
 using Templates = std::vector<show::LayoutTemplate>;
+
+// A group's arrangement as a template: named after the group, with its preset and one part per
+// part of the group, in order, without the shots.
+show::LayoutTemplate template_from_group(const app::LayoutGroup& group);
 
 // True when it replaced an entry with the same name and preset.
 bool store_template(Templates& templates, show::LayoutTemplate layout_template);

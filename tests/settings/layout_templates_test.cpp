@@ -1,4 +1,5 @@
 #include "settings/app_settings.h"
+#include "layout_shot/template_parts.h"
 #include "settings/layout_templates.h"
 
 #include <gtest/gtest.h>
@@ -36,4 +37,72 @@ TEST(LayoutTemplates, ASettingsFileWithoutThemReadsAnEmptyList) {
     ASSERT_EQ(settings->layout_templates.size(), 1u);
     EXPECT_TRUE(settings->layout_templates[0].parts.empty());
     EXPECT_TRUE(read_app_settings("{}")->layout_templates.empty());
+}
+
+namespace {
+
+show::Placement full_screen() {
+    auto placement = json::from_text<show::Placement>(R"("Fullscreen")");
+    EXPECT_TRUE(placement) << placement.error();
+    return placement ? *placement : show::Placement{};
+}
+
+}  // namespace
+
+TEST(LayoutTemplates, AGroupsArrangementWithoutItsShots) {
+    app::LayoutGroup group;
+    group.name = "Panel";
+    group.preset = "Solo";
+    app::GroupPart host{.part = show::LayoutPart::Host{}};
+    host.shot = app::ShotId::new_v4();
+    host.placement = full_screen();
+    host.portrait_pan = {0.25f, -0.5f};
+    group.parts = {host, app::GroupPart{.part = show::LayoutPart::Guest{2}}};
+    auto made = template_from_group(group);
+    EXPECT_EQ(made.name, "Panel");
+    EXPECT_EQ(made.preset, "Solo");
+    ASSERT_EQ(made.parts.size(), 2u);
+    EXPECT_EQ(made.parts[0].placement, host.placement);
+    EXPECT_EQ(made.parts[0].portrait_pan, (std::array<float, 2>{0.25f, -0.5f}));
+    EXPECT_EQ(made.parts[1].part, (show::LayoutPart{show::LayoutPart::Guest{2}}));
+    EXPECT_TRUE(template_from_group(app::LayoutGroup{}).parts.empty());
+}
+
+TEST(LayoutTemplates, ApplyingReachesPartsByRoleAndNumber) {
+    app::LayoutGroup group;
+    app::GroupPart host{.part = show::LayoutPart::Host{}};
+    host.shot = app::ShotId::new_v4();
+    host.placement = full_screen();
+    app::GroupPart guest1{.part = show::LayoutPart::Guest{1}};
+    guest1.shot = app::ShotId::new_v4();
+    guest1.placement = full_screen();
+    group.parts = {host, guest1};
+
+    show::TemplatePart template_host{.part = show::LayoutPart::Host{}};  // no placement: takes it away
+    template_host.in_portrait = false;
+    show::TemplatePart template_guest2{.part = show::LayoutPart::Guest{2}};
+    template_guest2.placement = full_screen();
+    template_guest2.portrait_gap = show::GapFill::Black;
+    layout_shot::apply_template_parts({template_host, template_guest2}, group);
+
+    ASSERT_EQ(group.parts.size(), 3u);
+    EXPECT_EQ(group.parts[0].placement, std::nullopt);
+    EXPECT_FALSE(group.parts[0].in_portrait);
+    EXPECT_EQ(group.parts[0].shot, host.shot) << "the part keeps its shot";
+    EXPECT_EQ(group.parts[1].placement, guest1.placement) << "guest 1 is not guest 2";
+    EXPECT_EQ(group.parts[2].part, (show::LayoutPart{show::LayoutPart::Guest{2}}));
+    EXPECT_EQ(group.parts[2].shot, std::nullopt);
+    EXPECT_EQ(group.parts[2].banner, std::nullopt);
+    EXPECT_EQ(group.parts[2].portrait_gap, show::GapFill::Black);
+
+    // Two template parts of the same role land on the same part; the later one wins.
+    show::TemplatePart again = template_host;
+    again.in_portrait = true;
+    layout_shot::apply_template_parts({template_host, again}, group);
+    EXPECT_EQ(group.parts.size(), 3u);
+    EXPECT_TRUE(group.parts[0].in_portrait);
+
+    auto before = group.parts.size();
+    layout_shot::apply_template_parts({}, group);
+    EXPECT_EQ(group.parts.size(), before) << "a template without parts changes nothing";
 }
