@@ -9,7 +9,9 @@ void apply_template_parts(const std::vector<show::TemplatePart>& parts, app::Lay
         auto to = std::find_if(group.parts.begin(), group.parts.end(),
                                [&](const app::GroupPart& p) { return p.part == from.part; });
         if (to == group.parts.end()) {
-            group.parts.push_back(app::GroupPart{.part = from.part});
+            app::GroupPart fresh;
+            fresh.part = from.part;
+            group.parts.push_back(std::move(fresh));
             to = std::prev(group.parts.end());
         }
         to->placement = from.placement;

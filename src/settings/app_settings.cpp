@@ -144,7 +144,7 @@ std::string write_app_settings(const AppSettings& settings) {
 std::string describe_app_settings(const AppSettings& settings) { return json::to_compact(settings); }
 
 korvane::Result<void> set_field(AppSettings& settings, std::string_view key, const nlohmann::json& value) {
-    if (json::detail::find_field<AppSettings>(key) < 0) return korvane::fail("no settings field `" + std::string(key) + "`");
+    if (!json::field_position<AppSettings>(key)) return korvane::fail("no settings field `" + std::string(key) + "`");
     nlohmann::json whole = json::to_value(settings);
     whole[std::string(key)] = value;
     auto changed = json::from_value<AppSettings>(whole);

@@ -45,9 +45,9 @@ TEST(CredentialStore, ItemsAreKeptPerServiceAndAccount) {
 }
 
 TEST(CredentialStore, FindsAnItemAnotherToolStored) {
-    auto stored = process::spawn({.argv = {"sh", "-c",
-                                           "printf 'from-the-shell' | secret-tool store --label=x service korvane "
-                                           "account shell_item"}});
+    process::SpawnOptions shell;
+    shell.argv = {"sh", "-c", "printf 'from-the-shell' | secret-tool store --label=x service korvane account shell_item"};
+    auto stored = process::spawn(shell);
     ASSERT_TRUE(stored);
     ASSERT_TRUE(process::wait_for(*stored, std::chrono::seconds(20)));
     EXPECT_EQ(credentials::system_store().get("shell_item").value(), "from-the-shell");

@@ -41,6 +41,12 @@ TEST(LayoutTemplates, ASettingsFileWithoutThemReadsAnEmptyList) {
 
 namespace {
 
+app::GroupPart part_of(show::LayoutPart part) {
+    app::GroupPart made;
+    made.part = std::move(part);
+    return made;
+}
+
 show::Placement full_screen() {
     auto placement = json::from_text<show::Placement>(R"("Fullscreen")");
     EXPECT_TRUE(placement) << placement.error();
@@ -53,11 +59,11 @@ TEST(LayoutTemplates, AGroupsArrangementWithoutItsShots) {
     app::LayoutGroup group;
     group.name = "Panel";
     group.preset = "Solo";
-    app::GroupPart host{.part = show::LayoutPart::Host{}};
+    app::GroupPart host = part_of(show::LayoutPart::Host{});
     host.shot = app::ShotId::new_v4();
     host.placement = full_screen();
     host.portrait_pan = {0.25f, -0.5f};
-    group.parts = {host, app::GroupPart{.part = show::LayoutPart::Guest{2}}};
+    group.parts = {host, part_of(show::LayoutPart::Guest{2})};
     auto made = template_from_group(group);
     EXPECT_EQ(made.name, "Panel");
     EXPECT_EQ(made.preset, "Solo");
@@ -70,17 +76,19 @@ TEST(LayoutTemplates, AGroupsArrangementWithoutItsShots) {
 
 TEST(LayoutTemplates, ApplyingReachesPartsByRoleAndNumber) {
     app::LayoutGroup group;
-    app::GroupPart host{.part = show::LayoutPart::Host{}};
+    app::GroupPart host = part_of(show::LayoutPart::Host{});
     host.shot = app::ShotId::new_v4();
     host.placement = full_screen();
-    app::GroupPart guest1{.part = show::LayoutPart::Guest{1}};
+    app::GroupPart guest1 = part_of(show::LayoutPart::Guest{1});
     guest1.shot = app::ShotId::new_v4();
     guest1.placement = full_screen();
     group.parts = {host, guest1};
 
-    show::TemplatePart template_host{.part = show::LayoutPart::Host{}};  // no placement: takes it away
+    show::TemplatePart template_host;  // no placement: takes it away
+    template_host.part = show::LayoutPart::Host{};  // no placement: takes the group's away
     template_host.in_portrait = false;
-    show::TemplatePart template_guest2{.part = show::LayoutPart::Guest{2}};
+    show::TemplatePart template_guest2;
+    template_guest2.part = show::LayoutPart::Guest{2};
     template_guest2.placement = full_screen();
     template_guest2.portrait_gap = show::GapFill::Black;
     layout_shot::apply_template_parts({template_host, template_guest2}, group);

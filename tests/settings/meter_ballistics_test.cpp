@@ -16,8 +16,12 @@ TEST(MeterBallistics, ABarFallsAtTheChosenRateAndThePeakHoldsThenFalls) {
     app::MeterLevels levels;
     for (int step = 1; step <= 10; ++step) {
         levels = meters.update("mic", MeterDecay::Medium, -60.0f, t + step * 100ms);
-        if (step == 4) EXPECT_FLOAT_EQ(levels.peak_db, -10.0f) << "held for 0.4 s";
-        if (step == 5) EXPECT_NEAR(levels.peak_db, -14.0f, 1e-4) << "then 40 dB/s of the elapsed 0.1 s";
+        if (step == 4) {
+            EXPECT_FLOAT_EQ(levels.peak_db, -10.0f) << "held for 0.4 s";
+        }
+        if (step == 5) {
+            EXPECT_NEAR(levels.peak_db, -14.0f, 1e-4) << "then 40 dB/s of the elapsed 0.1 s";
+        }
     }
     EXPECT_NEAR(levels.shown_db, -21.76f, 1e-3);
     EXPECT_NEAR(levels.peak_db, -34.0f, 1e-3);
