@@ -104,6 +104,12 @@ AppSettings AppSettings::load() { return user_settings_file().load(); }
 
 void AppSettings::save() const { user_settings_file().save(*this); }
 
+void AppSettings::save_at_exit() {
+    vdo_ninja_guests.clear();
+    guest_seats.clear();
+    save();
+}
+
 std::string AppSettings::obs_host_or_default() const { return obs_host ? *obs_host : "localhost"; }
 
 std::uint16_t AppSettings::obs_port_or_default() const { return obs_port ? *obs_port : 4455; }

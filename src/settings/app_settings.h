@@ -135,6 +135,8 @@ struct AppSettings {
     static AppSettings load();
     // Writes the whole record at once; problems are logged and queued for the status line.
     void save() const;
+    // The exit step's save: the room's guest list and seat map are emptied first.
+    void save_at_exit();
 
     // ---- what the fields mean to the rest of the program
     // The OBS WebSocket server to connect to: `obs_host` or "localhost", `obs_port` or 4455.
