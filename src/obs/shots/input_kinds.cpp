@@ -1,0 +1,133 @@
+#include "obs/shots/input_kinds.h"
+
+#include "obs/shots/stand_in.h"
+#include "private_obs/discovery.h"
+
+#include <algorithm>
+#include <array>
+
+namespace obs {
+namespace {
+
+using namespace std::string_view_literals;
+
+// Role order; per role Linux kinds first, then the macOS ones, then Windows.
+constexpr std::array camera{"v4l2_input"sv, "pipewire-camera-source"sv, "av_capture_input_v2"sv, "av_capture_input"sv,
+                            "dshow_input"sv};
+constexpr std::array display{"xshm_input"sv, "pipewire-desktop-capture-source"sv, "screen_capture"sv,
+                             "monitor_capture"sv};
+constexpr std::array window{"xcomposite_input"sv, "pipewire-window-capture-source"sv, "screen_capture"sv,
+                            "window_capture"sv};
+constexpr std::array ndi{"ndi_source"sv};
+constexpr std::array text{"text_ft2_source_v2"sv, "text_ft2_source"sv, "text_gdiplus_v2"sv, "text_gdiplus"sv};
+constexpr std::array audio_in{"pulse_input_capture"sv, "alsa_input_capture"sv, "coreaudio_input_capture"sv,
+                              "wasapi_input_capture"sv};
+constexpr std::array audio_out{"pulse_output_capture"sv, "coreaudio_output_capture"sv, "wasapi_output_capture"sv};
+constexpr std::array color{"color_source_v3"sv, "color_source_v2"sv, "color_source"sv};
+
+constexpr std::array roles{InputRole::Camera, InputRole::DisplayCapture, InputRole::WindowCapture,
+                           InputRole::NdiSource,  InputRole::Text,           InputRole::AudioInput,
+                           InputRole::AudioOutput, InputRole::Color};
+
+std::optional<std::string> entry(const InputKinds& kinds, InputRole role) {
+    auto it = kinds.find(role);
+    if (it == kinds.end()) return std::nullopt;
+    return it->second;
+}
+
+}  // namespace
+
+std::span<const std::string_view> role_candidates(InputRole role) {
+    switch (role) {
+        case InputRole::Camera: return camera;
+        case InputRole::DisplayCapture: return display;
+        case InputRole::WindowCapture: return window;
+        case InputRole::NdiSource: return ndi;
+        case InputRole::Text: return text;
+        case InputRole::AudioInput: return audio_in;
+        case InputRole::AudioOutput: return audio_out;
+        case InputRole::Color: return color;
+    }
+    return {};
+}
+
+InputKinds pick_input_kinds(const std::vector<std::string>& offered) {
+    InputKinds kinds;
+    for (auto role : roles) {
+        for (auto candidate : role_candidates(role)) {
+            if (std::find(offered.begin(), offered.end(), candidate) != offered.end()) {
+                kinds[role] = std::string(candidate);
+                break;
+            }
+        }
+    }
+    return kinds;
+}
+
+std::optional<std::string> input_kind_for_source(show::SourceType type, const InputKinds& kinds,
+                                                 show::AudioCaptureMode audio_mode, show::CaptureMode capture_mode,
+                                                 show::ImageMode image_mode) {
+    using show::SourceType;
+    switch (type) {
+        case SourceType::Video: return "ffmpeg_source";
+        case SourceType::Image:
+            if (image_mode == show::ImageMode::File) return "image_source";
+            return entry(kinds, InputRole::Color);
+        case SourceType::Audio:
+            switch (audio_mode) {
+                case show::AudioCaptureMode::File: return "ffmpeg_source";
+                case show::AudioCaptureMode::MicInput: return entry(kinds, InputRole::AudioInput);
+                case show::AudioCaptureMode::SystemAudio: return entry(kinds, InputRole::AudioOutput);
+            }
+            return std::nullopt;
+        case SourceType::Camera: return entry(kinds, InputRole::Camera);
+        case SourceType::ScreenCapture:
+            return entry(kinds, capture_mode == show::CaptureMode::Display ? InputRole::DisplayCapture
+                                                                           : InputRole::WindowCapture);
+        case SourceType::NdiSource: return entry(kinds, InputRole::NdiSource);
+        case SourceType::Title:
+        case SourceType::LowerThird: return entry(kinds, InputRole::Text);
+        case SourceType::ScrollText:
+        case SourceType::BrowserSource: return "browser_source";
+        case SourceType::SlideShow: return "image_source";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> input_kind_for_shot(const ObsShot& shot, const InputKinds& kinds) {
+    if (shot.source_type == show::SourceType::Camera && is_stand_in_ref(shot.source_ref) && stand_in_picture())
+        return "image_source";
+    return input_kind_for_source(shot.source_type, kinds, shot.audio_capture_mode, shot.capture_mode, shot.image_mode);
+}
+
+std::optional<std::string> device_setting_of_kind(std::string_view kind, const std::optional<std::string>& expected_kind,
+                                                  const nlohmann::json& settings) {
+    if (!expected_kind || *expected_kind != kind || !settings.is_object()) return std::nullopt;
+    auto it = settings.find(private_obs::device_key_of_kind(kind));
+    if (it == settings.end() || !it->is_string()) return std::nullopt;
+    auto value = it->get<std::string>();
+    if (value.empty()) return std::nullopt;
+    return value;
+}
+
+std::string paired_mic_kind_missing() { return "paired microphone: this OBS has no audio input capture kind"; }
+
+std::string_view source_type_name(show::SourceType type) {
+    static constexpr std::array<std::string_view, 11> names{
+        "Video", "Image", "Audio", "Camera", "ScreenCapture", "NdiSource", "Title", "ScrollText", "SlideShow",
+        "LowerThird", "BrowserSource"};
+    auto index = static_cast<std::size_t>(type);
+    return index < names.size() ? names[index] : "?";
+}
+
+std::string no_kind_text(show::SourceType type) {
+    return "This OBS doesn't offer a " + std::string(source_type_name(type)) +
+           " input kind \xE2\x80\x94 can't create this shot.";
+}
+
+std::string no_kind_text(show::SourceType type, std::string_view shot_name) {
+    return "This OBS doesn't offer a " + std::string(source_type_name(type)) +
+           " input kind \xE2\x80\x94 can't create shot '" + std::string(shot_name) + "'.";
+}
+
+}  // namespace obs

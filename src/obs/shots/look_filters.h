@@ -1,0 +1,47 @@
+#pragma once
+// The named filters that make part of a shot's look: "Opacity", "Mask", "Mask line 1" and
+// "Mask line 2", a lower third band's "Rounded Corners", and the NDI send filters. Each sync reads
+// the source's filter list first, then adds, updates or removes its filter to match the shot.
+#include "obs/shots/shot.h"
+#include "obsws/client.h"
+
+#include <boost/asio/awaitable.hpp>
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace obs {
+
+using Outcome = obsws::Reply<void>;
+
+nlohmann::json mask_filter_settings(std::string_view effect, const std::string& path);
+
+// Updates the filter (overlay) when known to exist, else creates it (601: updates it instead).
+boost::asio::awaitable<Outcome> upsert_filter(nlohmann::json settings, std::string source, std::string filter,
+                                              std::string kind, obsws::Client& client, bool exists);
+// Removes the filter; one already gone (600) is done.
+boost::asio::awaitable<Outcome> remove_filter(obsws::Client& client, std::string source, std::string filter);
+// Creates the filter with its kind's defaults; one already there (601) is done.
+boost::asio::awaitable<Outcome> create_filter(obsws::Client& client, std::string source, std::string filter,
+                                              std::string kind);
+
+boost::asio::awaitable<Outcome> sync_opacity_filter(obsws::Client& client, std::string source, float opacity);
+boost::asio::awaitable<Outcome> sync_mask_filter(obsws::Client& client, std::string source,
+                                                 std::optional<std::string> picture);
+boost::asio::awaitable<Outcome> sync_mask_line_filters(obsws::Client& client, std::string source,
+                                                       std::optional<std::pair<std::string, std::string>> pictures);
+// The rounded-corner mask of a band box (canvas pixels) with a corner radius as a share of its width.
+boost::asio::awaitable<Outcome> sync_rounded_corners(obsws::Client& client, std::string source, float width,
+                                                     float height, float radius);
+// The height of the 1024-wide rounded-corner mask for a box, at least 1.
+std::uint32_t rounded_corner_mask_height(float width, float height);
+// "Send to NDI" ("Send to NDI (Audio)" for sound shots) on the shot's input while it is sent.
+boost::asio::awaitable<Outcome> sync_ndi_send_filters(obsws::Client& client, const ObsShot& shot);
+
+// The filter names of a source, in OBS's order, or the list request's error.
+boost::asio::awaitable<obsws::Reply<nlohmann::json>> filter_list(obsws::Client& client, const std::string& source);
+bool has_filter(const nlohmann::json& filters, std::string_view name);
+
+}  // namespace obs

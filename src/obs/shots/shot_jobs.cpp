@@ -1,0 +1,238 @@
+#include "obs/shots/shot_jobs.h"
+
+#include "obs/scene_names.h"
+#include "obs/shots/build.h"
+#include "obs/shots/input_kinds.h"
+#include "obs/shots/inputs.h"
+#include "obs/shots/look.h"
+#include "obs/shots/reconcile.h"
+#include "private_obs/watchdog.h"
+
+#include <boost/asio/system_executor.hpp>
+
+#include <chrono>
+
+namespace obs {
+namespace {
+
+namespace asio = boost::asio;
+using json = nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+std::optional<std::string> audio_input_kind(const InputKinds& kinds) {
+    auto it = kinds.find(InputRole::AudioInput);
+    if (it == kinds.end()) return std::nullopt;
+    return it->second;
+}
+
+void report_time(const UiEventSender& events, const char* what, const std::string& name, Clock::time_point since) {
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count();
+    if (ms >= 250)
+        events.send(ui_event::Status{"[perf] " + std::string(what) + " '" + name + "' took " + std::to_string(ms) + "ms"});
+}
+
+// What the operator reads when a build fails: OBS without the kind gets its own plain words.
+std::string build_failure(const ObsShot& shot, const std::string& kind, const obsws::Error& error) {
+    std::string text = "create shot '" + shot.name + "': ";
+    if (is_unknown_kind(error) && kind == "browser_source")
+        return text + "this OBS has no browser source (web pages and scrolling words need OBS's browser plugin): " +
+               error.text();
+    if (is_unknown_kind(error)) return text + "this OBS has no \"" + kind + "\" input kind: " + error.text();
+    return text + error.text();
+}
+
+// A lazily filled set shared by the jobs of one rebuild batch: exactly one of them asks OBS.
+struct BatchInputs {
+    korvane::AsyncMutex lock{asio::any_io_executor(asio::system_executor())};
+    std::optional<InputNames> names;
+};
+
+}  // namespace
+
+asio::awaitable<void> run_shot_build(obsws::Client& client, UiEventSender events, const ObsShot& shot,
+                                     std::optional<ItemId> existing_item_a, std::string kind, CanvasSize canvas,
+                                     std::optional<std::string> mic_kind, const InputNames& existing) {
+    // (g++ 12 mishandles co_await inside a conditional expression: two statements.)
+    obsws::Reply<ShotItems> built;
+    if (shot.source_type == show::SourceType::LowerThird)
+        built = co_await build_lower_third(kind, canvas, client, existing, shot);
+    else
+        built = co_await apply_shot_settings(existing_item_a, client, existing, shot, kind, canvas, mic_kind);
+    if (!built) {
+        events.send(ui_event::Error{build_failure(shot, kind, built.error())});
+        co_return;
+    }
+    events.send(ui_event::ShotCreated{shot.id, built->item_a, built->item_b, built->second_item_a,
+                                      built->second_item_b, built->warnings});
+    co_await client.call_vendor("korvane", "rescan_now");  // the outcome is not looked at
+    for (const auto& warning : built->warnings) events.send(ui_event::Error{"shot '" + shot.name + "': " + warning});
+}
+
+void create_shot(ObsHandle& obs, ObsShot shot, std::optional<ItemId> existing_item_a) {
+    auto events = obs.events();
+    auto client = obs.client();
+    if (!client) {
+        events.send(ui_event::Error{not_connected_text});
+        return;
+    }
+    auto canvas = obs.canvas_size();
+    auto kinds = obs.input_kinds();
+    auto kind = input_kind_for_shot(shot, kinds);
+    if (!kind) {
+        events.send(ui_event::Error{no_kind_text(shot.source_type)});
+        return;
+    }
+    auto mic_kind = audio_input_kind(obs.input_kinds());
+    obs.queue_scene_job({[client, events, shot = std::move(shot), existing_item_a, kind = *kind, canvas,
+                          mic_kind]() -> asio::awaitable<void> {
+                             auto started = Clock::now();
+                             auto existing = co_await existing_input_names(*client);
+                             co_await run_shot_build(*client, events, shot, existing_item_a, kind, canvas, mic_kind,
+                                                     existing);
+                             report_time(events, "create_shot", shot.name, started);
+                         },
+                         obs.options().long_scene_job_limit});
+}
+
+void rebuild_shots(ObsHandle& obs, std::vector<std::pair<ObsShot, std::optional<ItemId>>> shots) {
+    auto events = obs.events();
+    auto client = obs.client();
+    if (!client) {
+        events.send(ui_event::Error{not_connected_text});
+        return;
+    }
+    auto canvas = obs.canvas_size();
+    auto kinds = obs.input_kinds();
+    auto mic_kind = audio_input_kind(kinds);
+    auto batch = std::make_shared<BatchInputs>();
+    for (auto& [shot, existing_item_a] : shots) {
+        obs.queue_scene_job({[client, events, shot = std::move(shot), existing_item_a, kinds, mic_kind, canvas,
+                              batch]() -> asio::awaitable<void> {
+                                 InputNames existing;
+                                 {
+                                     auto guard = co_await batch->lock.lock();
+                                     if (!guard) co_return;
+                                     if (!batch->names) batch->names = co_await existing_input_names(*client);
+                                     existing = *batch->names;
+                                 }
+                                 auto kind = input_kind_for_shot(shot, kinds);
+                                 if (!kind) {
+                                     events.send(ui_event::Error{no_kind_text(shot.source_type, shot.name)});
+                                     co_return;
+                                 }
+                                 co_await run_shot_build(*client, events, shot, existing_item_a, *kind, canvas,
+                                                         mic_kind, existing);
+                             },
+                             obs.options().long_scene_job_limit});
+    }
+}
+
+void create_shot_input(ObsHandle& obs, ObsShot shot) {
+    auto events = obs.events();
+    auto client = obs.client();
+    if (!client) {
+        events.send(ui_event::Error{not_connected_text});
+        return;
+    }
+    auto kind = input_kind_for_source(shot.source_type, obs.input_kinds(), show::AudioCaptureMode::File,
+                                      shot.capture_mode, shot.image_mode);
+    if (!kind) {
+        events.send(ui_event::Error{"This OBS doesn't offer a Screen Capture input kind."});
+        return;
+    }
+    obs.queue_scene_job({[client, events, name = shot.input_name, kind = *kind, id = shot.id]() -> asio::awaitable<void> {
+                             json data = {{"sceneName", std::string(scene_a)},
+                                          {"inputName", name},
+                                          {"inputKind", kind},
+                                          {"sceneItemEnabled", false}};
+                             auto reply = co_await client->call("CreateInput", std::move(data));
+                             if (!reply) {
+                                 events.send(ui_event::Error{"choose screen/window: " + reply.error().text()});
+                                 co_return;
+                             }
+                             auto item = reply->value("sceneItemId", json());
+                             events.send(ui_event::DraftInputCreated{id, item.is_number_integer() ? item.get<ItemId>() : 0});
+                             private_obs::open_obs_app();
+                             json dialog = {{"inputName", name}};
+                             co_await client->call("OpenInputPropertiesDialog", std::move(dialog));
+                         },
+                         obs.options().long_scene_job_limit});
+}
+
+asio::awaitable<obsws::Reply<void>> remove_input_with_items(obsws::Client& client, std::string input,
+                                                            std::optional<ItemId> item_a, std::optional<ItemId> item_b) {
+    std::vector<ItemRef> items;
+    if (item_a) items.push_back({false, *item_a});
+    if (item_b) items.push_back({true, *item_b});
+    co_return co_await remove_listed_items_and_input(client, std::move(input), std::move(items));
+}
+
+void remove_shot(ObsHandle& obs, std::string input, std::optional<ItemId> item_a, std::optional<ItemId> item_b,
+                 std::optional<SecondInput> second) {
+    auto client = obs.client();
+    if (!client) return;
+    obs.queue_scene_job({[client, events = obs.events(), input = std::move(input), item_a, item_b,
+                          second = std::move(second)]() -> asio::awaitable<void> {
+                             auto started = Clock::now();
+                             auto gone = co_await remove_input_with_items(*client, input, item_a, item_b);
+                             if (!gone) events.send(ui_event::Error{"remove shot: " + gone.error().text()});
+                             if (second) {
+                                 auto bg = co_await remove_input_with_items(*client, second->name, second->item_a,
+                                                                            second->item_b);
+                                 if (!bg) events.send(ui_event::Error{"remove shot (background): " + bg.error().text()});
+                             }
+                             report_time(events, "remove_shot", input, started);
+                         },
+                         obs.options().scene_job_limit});
+}
+
+void remove_shot_inputs(ObsHandle& obs, SecondInput microphone) {
+    auto client = obs.client();
+    if (!client) return;
+    obs.queue_scene_job({[client, events = obs.events(), mic = std::move(microphone)]() -> asio::awaitable<void> {
+                             auto gone = co_await remove_input_with_items(*client, mic.name, mic.item_a, mic.item_b);
+                             if (!gone) events.send(ui_event::Error{"remove paired microphone: " + gone.error().text()});
+                         },
+                         obs.options().scene_job_limit});
+}
+
+void remove_shared_input(ObsHandle& obs, std::string input, std::optional<SecondInput> second) {
+    auto client = obs.client();
+    if (!client) return;
+    obs.queue_scene_job({[client, input = std::move(input), second = std::move(second)]() -> asio::awaitable<void> {
+                             for (auto scene : {required_scene, scene_a, scene_b}) {
+                                 json data = {{"sceneName", std::string(scene)}};
+                                 auto list = co_await client->call("GetSceneItemList", std::move(data));
+                                 if (!list) continue;
+                                 for (const auto& item : list->value("sceneItems", json::array())) {
+                                     if (!item.is_object() || item.value("sourceName", json()) != input) continue;
+                                     json removal = {{"sceneName", std::string(scene)},
+                                                     {"sceneItemId", item.value("sceneItemId", json())}};
+                                     co_await client->call("RemoveSceneItem", std::move(removal));
+                                 }
+                             }
+                             json data = {{"inputName", input}};
+                             co_await client->call("RemoveInput", std::move(data));
+                             if (second)
+                                 co_await remove_input_with_items(*client, second->name, second->item_a, second->item_b);
+                         },
+                         obs.options().scene_job_limit});
+}
+
+void apply_shot_look(ObsHandle& obs, ObsShot shot, std::vector<std::uint8_t> sides,
+                     std::optional<show::Placement> placement, bool refresh_filters) {
+    auto client = obs.client();
+    if (!client) return;
+    if (placement) shot.placement = *placement;
+    obs.queue_scene_job({[client, events = obs.events(), stamp = obs.stamp_program_side(), canvas = obs.canvas_size(),
+                          shot = std::move(shot), sides = std::move(sides),
+                          refresh_filters]() -> asio::awaitable<void> {
+                             if (stamp.dropped(events)) co_return;
+                             auto placed = co_await apply_look(sides, canvas, *client, shot, refresh_filters);
+                             if (!placed)
+                                 events.send(ui_event::Error{"place shot '" + shot.name + "': " + placed.error().text()});
+                         },
+                         obs.options().scene_job_limit});
+}
+
+}  // namespace obs

@@ -1,0 +1,51 @@
+#pragma once
+// What the show model asks of OBS for its shots. Each call reads the handle's cells, then queues
+// one scene job, so shot work runs strictly in order with every other scene change; outcomes come
+// back as UiEvent values (ShotCreated, DraftInputCreated, Error, Status).
+#include "obs/obs_handle.h"
+#include "obs/shots/shot.h"
+
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace obs {
+
+// A second input to remove along: its name and its items in "Korvane A" and "Korvane B".
+struct SecondInput {
+    std::string name;
+    std::optional<ItemId> item_a;
+    std::optional<ItemId> item_b;
+};
+
+// Creates the shot's sources (60 s); `existing_item_a` is a drafted capture's item in "Korvane A".
+void create_shot(ObsHandle& obs, ObsShot shot, std::optional<ItemId> existing_item_a = std::nullopt);
+// Rebuilds many shots, one job each (60 s per shot), asking OBS for its inputs once per batch.
+void rebuild_shots(ObsHandle& obs, std::vector<std::pair<ObsShot, std::optional<ItemId>>> shots);
+// Creates a drafted screen capture's input with a hidden item in "Korvane A" and opens OBS's
+// properties dialog for it, where the operator picks the screen or window.
+void create_shot_input(ObsHandle& obs, ObsShot shot);
+// Removes a shot's input with its items, and its second input (silent without a connection).
+void remove_shot(ObsHandle& obs, std::string input, std::optional<ItemId> item_a, std::optional<ItemId> item_b,
+                 std::optional<SecondInput> second = std::nullopt);
+// Removes a camera's paired microphone input with its items.
+void remove_shot_inputs(ObsHandle& obs, SecondInput microphone);
+// Removes an input several shots shared, found in "Korvane Required" and both show scenes.
+void remove_shared_input(ObsHandle& obs, std::string input, std::optional<SecondInput> second = std::nullopt);
+// Re-places the shot's items in the given sides (15 s, dropped when a TAKE came first).
+void apply_shot_look(ObsHandle& obs, ObsShot shot, std::vector<std::uint8_t> sides,
+                     std::optional<show::Placement> placement, bool refresh_filters);
+
+// The create job's body: the build, then ShotCreated, the plugin's rescan and the warnings.
+boost::asio::awaitable<void> run_shot_build(obsws::Client& client, UiEventSender events, const ObsShot& shot,
+                                            std::optional<ItemId> existing_item_a, std::string kind,
+                                            CanvasSize canvas, std::optional<std::string> audio_input_kind,
+                                            const std::set<std::string>& existing);
+// Removes the input's present items, then the input (already gone counts as done).
+boost::asio::awaitable<obsws::Reply<void>> remove_input_with_items(obsws::Client& client, std::string input,
+                                                                   std::optional<ItemId> item_a,
+                                                                   std::optional<ItemId> item_b);
+
+}  // namespace obs

@@ -1,0 +1,32 @@
+#pragma once
+// The sound and media steps of a shot's input: audio monitoring (read first, written only when it
+// differs, under the monitor lock), the "Korvane level" gain filter, mono through the companion
+// plugin, and the media playhead put back to the in-point.
+#include "obs/shots/look_filters.h"
+#include "obs/shots/shot.h"
+
+#include <boost/asio/awaitable.hpp>
+
+#include <optional>
+#include <string>
+
+namespace obs {
+
+// OBS's monitoring type name for the shot's setting.
+std::string_view monitor_type_name(show::AudioMonitor monitor);
+
+boost::asio::awaitable<Outcome> set_audio_monitor_if_needed(obsws::Client& client, std::string input,
+                                                            show::AudioMonitor monitor);
+// With a gain: "Korvane level" ("gain_filter", {"db"}) kept first in the input's filters, its
+// gain changed only when it differs by 0.01 dB or more. Without: the filter removed.
+boost::asio::awaitable<Outcome> set_level_filter(obsws::Client& client, std::string input, std::optional<float> gain_db);
+// The level gain that applies to the shot: its level measured for what it plays now.
+std::optional<float> shot_level_gain(const ObsShot& shot);
+// The plugin's "mono" request; the failure text when it did not say the input is mono.
+boost::asio::awaitable<std::optional<std::string>> request_mono(obsws::Client& client, std::string input);
+// Restarts a video (or a sound file) and puts it at its in-point; other shots need nothing.
+boost::asio::awaitable<Outcome> reset_playhead(obsws::Client& client, const ObsShot& shot);
+// The in-point in whole milliseconds, none when there is none (0, negative, not a number, too large).
+std::optional<std::int64_t> in_point_ms(float seconds);
+
+}  // namespace obs

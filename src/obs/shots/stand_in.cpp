@@ -1,0 +1,28 @@
+#include "obs/shots/stand_in.h"
+
+#include "obs/shots/picture_size.h"
+
+#include <cstdlib>
+
+namespace obs {
+
+const std::optional<StandInPicture>& stand_in_picture() {
+    static const std::optional<StandInPicture> picture = []() -> std::optional<StandInPicture> {
+        const char* path = std::getenv("KORVANE_PTZ_STAND_IN");
+        if (!path || !*path) return std::nullopt;
+        auto size = picture_size(path);
+        if (!size) return std::nullopt;
+        return StandInPicture{path, size->first, size->second};
+    }();
+    return picture;
+}
+
+bool is_stand_in_ref(std::string_view source_ref) {
+    constexpr std::string_view blanks = " \t\n\r\f\v";
+    auto first = source_ref.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return false;
+    auto last = source_ref.find_last_not_of(blanks);
+    return source_ref.substr(first, last - first + 1) == "korvane-ptz-stand-in";
+}
+
+}  // namespace obs

@@ -1,0 +1,413 @@
+// Shots realised in a real OBS: colour, picture, video, title and lower third created in both show
+// scenes, placed, faded and masked, updated and removed; leftovers swept. Checked with an
+// independent client.
+#include "obs/obs_handle.h"
+#include "obs/shots/input_kinds.h"
+#include "obs/shots/names.h"
+#include "obs/shots/reconcile.h"
+#include "obs/shots/shot_jobs.h"
+#include "obsws/client.h"
+#include "support/obs_instance.h"
+#include "support/obs_test_client.h"
+#include "support/run_async.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+using Json = nlohmann::json;
+using namespace std::chrono_literals;
+
+namespace {
+
+using test_support::ObsInstance;
+using test_support::ObsTestClient;
+
+struct Reports {
+    std::vector<obs::ui_event::ShotCreated> created;
+    std::vector<std::string> errors;
+    std::vector<std::string> statuses;
+    std::vector<obs::UiEvent> all;
+};
+
+class ShotsInObs : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        auto& instance = ObsInstance::shared();
+        inspect = new ObsTestClient(instance.port(), instance.password());
+        auto [handle, channel] = obs::ObsHandle::create();
+        obs_handle = handle.release();
+        events = new std::shared_ptr<obs::UiEventChannel>(channel);
+        obsws::ConnectOptions options;
+        options.port = static_cast<std::uint16_t>(instance.port());
+        options.password = instance.password();
+        boost::asio::thread_pool pool(1);
+        auto client = boost::asio::co_spawn(obs_handle->executor(),
+                                            obsws::Client::connect(obs_handle->executor(), options),
+                                            boost::asio::use_future)
+                          .get();
+        ASSERT_TRUE(client) << client.error().text();
+        obs_handle->client_slot()->set(*client);
+        std::vector<std::string> kinds;
+        auto listed = inspect->call("GetInputKindList");
+        for (const auto& k : listed["inputKinds"]) kinds.push_back(k.get<std::string>());
+        obs_handle->input_kinds_cell()->set(obs::pick_input_kinds(kinds));
+        ASSERT_TRUE(obs_handle->input_kinds().count(obs::InputRole::Color)) << inspect->call("GetInputKindList").dump();
+        auto video = inspect->call("GetVideoSettings");
+        obs_handle->canvas_cell()->set({video["baseWidth"].get<float>(), video["baseHeight"].get<float>()});
+        for (const char* scene : {"Korvane A", "Korvane B", "Korvane Required"})
+            inspect->request("CreateScene", {{"sceneName", scene}});
+        media = new test_support::TempDir();
+    }
+
+    void TearDown() override {
+        // Every test leaves no shot input behind.
+        auto inputs = inspect->call("GetInputList");
+        for (const auto& input : inputs["inputs"]) {
+            auto name = input["inputName"].get<std::string>();
+            if (obs::is_shot_input_name(name)) {
+                inspect->request("RemoveInput", {{"inputName", name}});
+                input_exists(name);
+            }
+        }
+        (*events)->drain();
+    }
+
+    // Waits until every scene job queued so far has run, then hands over what they reported.
+    static Reports settle() {
+        auto sender = obs_handle->events();
+        obs_handle->queue_scene_job({[sender]() -> boost::asio::awaitable<void> {
+            sender.send(obs::ui_event::Log{"settled"});
+            co_return;
+        }});
+        Reports reports;
+        auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            for (auto& event : (*events)->drain()) {
+                if (auto* log = std::get_if<obs::ui_event::Log>(&event); log && log->text == "settled") return reports;
+                if (auto* c = std::get_if<obs::ui_event::ShotCreated>(&event)) reports.created.push_back(*c);
+                if (auto* e = std::get_if<obs::ui_event::Error>(&event)) reports.errors.push_back(e->text);
+                if (auto* s = std::get_if<obs::ui_event::Status>(&event)) reports.statuses.push_back(s->text);
+                reports.all.push_back(std::move(event));
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        ADD_FAILURE() << "scene jobs did not finish";
+        return reports;
+    }
+
+    static obs::ObsShot shot_of(show::SourceType type, const std::string& name, std::uint8_t first_byte) {
+        obs::ObsShot shot;
+        shot.id[0] = first_byte;
+        shot.id[1] = 0x5a;
+        shot.name = name;
+        shot.source_type = type;
+        shot.input_name = obs::shot_input_name(shot.id, name);
+        shot.second_input_name = obs::shot_background_input_name(shot.id, name);
+        return shot;
+    }
+
+    // Creates the shot and hands back its items, with the ids remembered in the shot.
+    static obs::ui_event::ShotCreated create(obs::ObsShot& shot, Reports* out = nullptr) {
+        obs::create_shot(*obs_handle, shot);
+        auto reports = settle();
+        EXPECT_EQ(reports.created.size(), 1u) << (reports.errors.empty() ? "" : reports.errors.front());
+        if (out) *out = reports;
+        if (reports.created.empty()) return {};
+        const auto& made = reports.created.front();
+        shot.item_a = made.item_a;
+        shot.item_b = made.item_b;
+        shot.second_item_a = made.second_item_a;
+        shot.second_item_b = made.second_item_b;
+        return made;
+    }
+
+    static Json transform(const char* scene, obs::ItemId item) {
+        return inspect->call("GetSceneItemTransform", {{"sceneName", scene}, {"sceneItemId", item}})["sceneItemTransform"];
+    }
+    static std::vector<std::string> filters(const std::string& source) {
+        std::vector<std::string> names;
+        auto reply = inspect->call("GetSourceFilterList", {{"sourceName", source}});
+        for (const auto& f : reply["filters"])
+            names.push_back(f["filterName"].get<std::string>());
+        return names;
+    }
+    static Json filter_settings(const std::string& source, const std::string& filter) {
+        return inspect->call("GetSourceFilter", {{"sourceName", source}, {"filterName", filter}})["filterSettings"];
+    }
+    static int items_of(const char* scene, const std::string& source) {
+        int count = 0;
+        auto reply = inspect->call("GetSceneItemList", {{"sceneName", scene}});
+        for (const auto& item : reply["sceneItems"])
+            if (item["sourceName"] == source) ++count;
+        return count;
+    }
+    static bool listed_now(const std::string& name) {
+        auto reply = inspect->call("GetInputList");
+        for (const auto& input : reply["inputs"])
+            if (input["inputName"] == name) return true;
+        return false;
+    }
+    // OBS lists a removed input until its last user lets go: give it a moment either way.
+    static bool input_exists(const std::string& name) {
+        for (int i = 0; i < 40; ++i) {
+            if (!listed_now(name)) return false;
+            std::this_thread::sleep_for(50ms);
+        }
+        return true;
+    }
+
+    static std::string write_png(const std::string& name, int w, int h, std::array<std::uint8_t, 4> rgba) {
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
+        for (std::size_t i = 0; i < pixels.size(); i += 4) std::copy(rgba.begin(), rgba.end(), pixels.begin() + i);
+        auto path = (media->path() / name).string();
+        stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4);
+        return path;
+    }
+
+    static inline ObsTestClient* inspect = nullptr;
+    static inline obs::ObsHandle* obs_handle = nullptr;
+    static inline std::shared_ptr<obs::UiEventChannel>* events = nullptr;
+    static inline test_support::TempDir* media = nullptr;
+};
+
+TEST_F(ShotsInObs, ColourShotIsMadeOnceHiddenInBothScenesAndPlacedWhereItsPlacementSays) {
+    auto shot = shot_of(show::SourceType::Image, "Red box", 0x11);
+    shot.image_mode = show::ImageMode::SolidColor;
+    shot.solid_color = {255, 0, 0};
+    shot.placement = show::Placement::Corner{show::Corner::TopLeft, 0.25f, {20.0f, 20.0f}};
+    auto first = create(shot);
+    auto second = create(shot);  // created twice gives the same items
+    EXPECT_EQ(first.item_a, second.item_a);
+    EXPECT_EQ(first.item_b, second.item_b);
+    EXPECT_EQ(items_of("Korvane A", shot.input_name), 1);
+    EXPECT_EQ(items_of("Korvane B", shot.input_name), 1);
+    EXPECT_FALSE(inspect->call("GetSceneItemEnabled", {{"sceneName", "Korvane A"}, {"sceneItemId", first.item_a}})
+                     ["sceneItemEnabled"]
+                         .get<bool>());
+    auto settings = inspect->call("GetInputSettings", {{"inputName", shot.input_name}});
+    EXPECT_EQ(settings["inputKind"], "color_source_v3");
+    EXPECT_EQ(settings["inputSettings"]["color"].get<std::uint32_t>(), 0xFF0000FFu);
+
+    for (const char* scene : {"Korvane A", "Korvane B"}) {
+        auto t = transform(scene, scene == std::string("Korvane A") ? first.item_a : first.item_b);
+        EXPECT_FLOAT_EQ(t["positionX"].get<float>(), 20.0f);
+        EXPECT_FLOAT_EQ(t["positionY"].get<float>(), 20.0f);
+        EXPECT_EQ(t["alignment"], 5);
+        EXPECT_EQ(t["boundsType"], "OBS_BOUNDS_SCALE_INNER");
+        EXPECT_FLOAT_EQ(t["boundsWidth"].get<float>(), 480.0f);
+        EXPECT_FLOAT_EQ(t["boundsHeight"].get<float>(), 270.0f);
+    }
+
+    // Shown in "Korvane A", a screenshot has it red in the top-left box and black elsewhere.
+    inspect->call("SetSceneItemEnabled", {{"sceneName", "Korvane A"}, {"sceneItemId", first.item_a}, {"sceneItemEnabled", true}});
+    std::this_thread::sleep_for(300ms);
+    auto shot_png = inspect->call("GetSourceScreenshot", {{"sourceName", "Korvane A"}, {"imageFormat", "png"},
+                                                          {"imageWidth", 192}, {"imageHeight", 108}})["imageData"]
+                        .get<std::string>();
+    auto base64 = shot_png.substr(shot_png.find(',') + 1);
+    std::vector<unsigned char> bytes(base64.size());
+    int length = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(base64.data()),
+                                 static_cast<int>(base64.size()));
+    ASSERT_GT(length, 0);
+    int w = 0, h = 0, n = 0;
+    auto* pixels = stbi_load_from_memory(bytes.data(), length, &w, &h, &n, 4);
+    ASSERT_NE(pixels, nullptr);
+    auto at = [&](int x, int y) { return pixels + (static_cast<std::size_t>(y) * w + x) * 4; };
+    EXPECT_GT(at(20, 15)[0], 200);  // inside the box (canvas 20..500 × 20..290 → 2..50 × 2..29)
+    EXPECT_LT(at(20, 15)[1], 60);
+    EXPECT_LT(at(120, 70)[0], 40);  // the rest of the frame shows nothing
+    stbi_image_free(pixels);
+}
+
+TEST_F(ShotsInObs, VideoFillsTheFrameCroppedToItsAspectThenFadesAndLosesItsLook) {
+    auto clip = (media->path() / "clip.mp4").string();
+    std::string command = "ffmpeg -loglevel error -y -f lavfi -i testsrc=size=1440x1080:rate=10 -t 1 -pix_fmt yuv420p '" +
+                          clip + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    auto shot = shot_of(show::SourceType::Video, "Clip", 0x22);
+    shot.source_ref = clip;
+    shot.placement = show::Placement::Fullscreen{};
+    shot.opacity = 0.5f;
+    shot.mask_picture = write_png("mask.png", 64, 36, {255, 255, 255, 255});
+    shot.mask_line_pictures = std::pair{write_png("under.png", 64, 36, {255, 255, 255, 255}),
+                                        write_png("line.png", 64, 36, {0, 0, 0, 0})};
+    shot.volume = 0.5f;
+    shot.audio_monitor = show::AudioMonitor::MonitorOnly;
+    auto made = create(shot);
+    auto t = transform("Korvane B", made.item_b);
+    EXPECT_FLOAT_EQ(t["positionX"].get<float>(), 960.0f);
+    EXPECT_EQ(t["alignment"], 0);
+    EXPECT_EQ(t["boundsType"], "OBS_BOUNDS_SCALE_OUTER");
+    // A hidden video has not told OBS its size yet: the fill crop comes with the look once it shows.
+    inspect->call("SetSceneItemEnabled", {{"sceneName", "Korvane B"}, {"sceneItemId", made.item_b}, {"sceneItemEnabled", true}});
+    inspect->call("SetCurrentProgramScene", {{"sceneName", "Korvane B"}});
+    inspect->call("TriggerMediaInputAction", {{"inputName", shot.input_name}, {"mediaAction", "OBS_WEBSOCKET_MEDIA_INPUT_ACTION_RESTART"}});
+    std::this_thread::sleep_for(800ms);
+    obs::apply_shot_look(*obs_handle, shot, {1}, std::nullopt, false);
+    EXPECT_TRUE(settle().errors.empty());
+    t = transform("Korvane B", made.item_b);
+    EXPECT_EQ(t["cropTop"], 135);
+    EXPECT_EQ(t["cropBottom"], 135);
+    EXPECT_EQ(t["cropLeft"], 0);
+    inspect->call("SetCurrentProgramScene", {{"sceneName", "Korvane A"}});
+    EXPECT_EQ(filters(shot.input_name), (std::vector<std::string>{"Opacity", "Mask", "Mask line 1", "Mask line 2"}));
+    EXPECT_FLOAT_EQ(filter_settings(shot.input_name, "Opacity")["opacity"].get<float>(), 0.5f);
+    EXPECT_EQ(filter_settings(shot.input_name, "Mask")["image_path"], *shot.mask_picture);
+    EXPECT_EQ(inspect->call("GetInputAudioMonitorType", {{"inputName", shot.input_name}})["monitorType"],
+              "OBS_MONITORING_TYPE_MONITOR_ONLY");
+    EXPECT_NEAR(inspect->call("GetInputVolume", {{"inputName", shot.input_name}})["inputVolumeMul"].get<double>(), 0.5, 1e-6);
+
+    // Updated: opaque, no mask, looping; the same items, the look filters gone.
+    shot.opacity = 1.0f;
+    shot.mask_picture.reset();
+    shot.mask_line_pictures.reset();
+    shot.looping = true;
+    auto again = create(shot);
+    EXPECT_EQ(again.item_a, made.item_a);
+    EXPECT_TRUE(filters(shot.input_name).empty());
+    EXPECT_EQ(inspect->call("GetInputSettings", {{"inputName", shot.input_name}})["inputSettings"]["looping"], true);
+
+    obs::remove_shot(*obs_handle, shot.input_name, shot.item_a, shot.item_b);
+    auto removed = settle();
+    EXPECT_TRUE(removed.errors.empty());
+    EXPECT_FALSE(input_exists(shot.input_name));
+    EXPECT_EQ(items_of("Korvane A", shot.input_name), 0);
+}
+
+TEST_F(ShotsInObs, PictureAndTitleArePlacedAsBoxAndAsScaledText) {
+    auto image = shot_of(show::SourceType::Image, "Logo", 0x33);
+    image.source_ref = write_png("logo.png", 400, 400, {0, 0, 255, 255});
+    image.placement = show::Placement::Custom{0.5f, 0.5f, 0.25f, 0.25f};
+    image.crop_fractions = show::CropFraction{0.1f, 0.1f, 0.1f, 0.1f};
+    auto picture = create(image);
+    auto t = transform("Korvane A", picture.item_a);
+    EXPECT_FLOAT_EQ(t["positionX"].get<float>(), 960.0f);
+    EXPECT_FLOAT_EQ(t["positionY"].get<float>(), 540.0f);
+    EXPECT_EQ(t["alignment"], 5);
+    EXPECT_EQ(t["cropLeft"], 40);
+    EXPECT_EQ(t["cropBottom"], 40);
+
+    auto title = shot_of(show::SourceType::Title, "Welcome", 0x44);
+    title.source_ref = "Welcome to the show";
+    title.placement = show::Placement::Corner{show::Corner::BottomRight, 0.25f, {20.0f, 20.0f}};
+    auto text = create(title);
+    auto tt = transform("Korvane B", text.item_b);
+    EXPECT_EQ(tt["alignment"], 0);
+    EXPECT_EQ(tt["boundsType"], "OBS_BOUNDS_NONE");
+    EXPECT_FLOAT_EQ(tt["scaleX"].get<float>(), 0.25f);
+    EXPECT_FLOAT_EQ(tt["positionX"].get<float>(), 1920.0f - 20.0f - 240.0f);
+    EXPECT_EQ(inspect->call("GetInputSettings", {{"inputName", title.input_name}})["inputSettings"]["text"],
+              "Welcome to the show");
+}
+
+TEST_F(ShotsInObs, LowerThirdIsABandWithTextCentredOnItAndRoundedCorners) {
+    auto shot = shot_of(show::SourceType::LowerThird, "Speaker", 0x55);
+    shot.source_ref = write_png("band.png", 1000, 100, {88, 70, 140, 255});
+    shot.placement = show::Placement::LowerThird{};
+    shot.lower_third_text = "Ada Lovelace";
+    shot.opacity = 0.8f;
+    shot.banner.corners = 0.05f;
+    auto made = create(shot);
+    ASSERT_TRUE(made.second_item_a && made.second_item_b);
+    auto band = transform("Korvane A", *made.second_item_a);
+    EXPECT_FLOAT_EQ(band["positionX"].get<float>(), 960.0f);
+    EXPECT_FLOAT_EQ(band["positionY"].get<float>(), 972.0f);
+    EXPECT_EQ(band["alignment"], 8);
+    EXPECT_EQ(band["boundsType"], "OBS_BOUNDS_SCALE_OUTER");
+    EXPECT_NEAR(band["boundsHeight"].get<float>(), 194.4f, 0.01f);
+    auto text = transform("Korvane B", made.item_b);
+    EXPECT_FLOAT_EQ(text["positionX"].get<float>(), 960.0f);
+    EXPECT_NEAR(text["positionY"].get<float>(), 874.8f, 0.01f);
+    EXPECT_EQ(text["alignment"], 0);
+    EXPECT_EQ(text["boundsType"], "OBS_BOUNDS_NONE");
+    EXPECT_EQ(filters(shot.second_input_name), (std::vector<std::string>{"Opacity", "Rounded Corners"}));
+
+    obs::remove_shot(*obs_handle, shot.input_name, shot.item_a, shot.item_b,
+                     obs::SecondInput{shot.second_input_name, shot.second_item_a, shot.second_item_b});
+    auto removed = settle();
+    EXPECT_TRUE(removed.errors.empty());
+    EXPECT_FALSE(input_exists(shot.input_name));
+    EXPECT_FALSE(input_exists(shot.second_input_name));
+}
+
+TEST_F(ShotsInObs, WebPageReportsThatThisObsHasNoBrowserSourceAndTheShowGoesOn) {
+    auto page = shot_of(show::SourceType::BrowserSource, "Page", 0x66);
+    page.source_ref = "https://example.com";
+    obs::create_shot(*obs_handle, page);
+    auto colour = shot_of(show::SourceType::Image, "After", 0x67);
+    colour.image_mode = show::ImageMode::SolidColor;
+    obs::create_shot(*obs_handle, colour);
+    auto reports = settle();
+    ASSERT_EQ(reports.errors.size(), 1u);
+    EXPECT_EQ(reports.errors[0].rfind("create shot 'Page': this OBS has no browser source", 0), 0u) << reports.errors[0];
+    EXPECT_EQ(reports.created.size(), 1u);
+}
+
+TEST_F(ShotsInObs, RemovingWhatIsGoneIsDoneAndOrphansAreSweptButKeptInputsStay) {
+    obs::remove_shot(*obs_handle, "shot-00000000 \xE2\x80\x94 gone", std::nullopt, std::nullopt);
+    EXPECT_TRUE(settle().errors.empty());
+
+    auto kept = shot_of(show::SourceType::Image, "Kept", 0x77);
+    kept.image_mode = show::ImageMode::SolidColor;
+    create(kept);
+    auto orphan = shot_of(show::SourceType::Image, "Orphan", 0x78);
+    orphan.image_mode = show::ImageMode::SolidColor;
+    create(orphan);
+    inspect->request("CreateInput", {{"sceneName", "Korvane Required"}, {"inputName", "Shot-notours"},
+                                     {"inputKind", "color_source_v3"}, {"sceneItemEnabled", false}});
+    // Inputs that OBS still lists from earlier tests (removed, not yet let go) count as orphans too.
+    std::size_t orphans = 0;
+    auto before = inspect->call("GetInputList");
+    for (const auto& input : before["inputs"]) {
+        auto name = input["inputName"].get<std::string>();
+        if (obs::is_shot_input_name(name) && name != kept.input_name) ++orphans;
+    }
+    obs::remove_orphan_sources(*obs_handle, {kept.input_name});
+    auto reports = settle();
+    EXPECT_EQ(reports.statuses, std::vector<std::string>{orphans == 1 ? std::string("Cleared 1 residual shot from both scenes.")
+                                                                      : "Cleared " + std::to_string(orphans) +
+                                                                            " residual shots from both scenes."});
+    EXPECT_TRUE(listed_now(kept.input_name));
+    EXPECT_FALSE(input_exists(orphan.input_name));
+    EXPECT_TRUE(listed_now("Shot-notours"));
+    inspect->request("RemoveInput", {{"inputName", "Shot-notours"}});
+
+    std::this_thread::sleep_for(500ms);
+    obs::remove_orphan_sources(*obs_handle, {kept.input_name});
+    auto second = settle();
+    ASSERT_EQ(second.statuses.size(), 1u);
+    EXPECT_TRUE(second.statuses[0] == "No residual shots found \xE2\x80\x94 both scenes are clean." ||
+                second.statuses[0].rfind("Cleared ", 0) == 0);
+}
+
+TEST_F(ShotsInObs, LeftoversAfterTakeGoWhenOffAirAndStayWhenLive) {
+    auto off_air = shot_of(show::SourceType::Image, "Off", 0x81);
+    off_air.image_mode = show::ImageMode::SolidColor;
+    create(off_air);
+    auto live = shot_of(show::SourceType::Image, "Live", 0x82);
+    live.image_mode = show::ImageMode::SolidColor;
+    create(live);
+    // "Korvane A" is Program: the live leftover's item there is showing.
+    inspect->call("SetSceneItemEnabled", {{"sceneName", "Korvane A"}, {"sceneItemId", *live.item_a}, {"sceneItemEnabled", true}});
+    obs::reconcile_scene_items(*obs_handle, {off_air.input_name, live.input_name}, {});
+    auto reports = settle();
+    EXPECT_EQ(reports.statuses, std::vector<std::string>{"Removed 1 leftover shot from before the relaunch: off air since the TAKE."});
+    EXPECT_FALSE(input_exists(off_air.input_name));
+    EXPECT_TRUE(listed_now(live.input_name));
+    EXPECT_EQ(items_of("Korvane A", live.input_name), 1);
+    EXPECT_EQ(items_of("Korvane B", live.input_name), 0);
+    bool named_live = false;
+    for (const auto& event : reports.all)
+        if (auto* l = std::get_if<obs::ui_event::LiveLeftovers>(&event))
+            named_live = l->names == std::vector<std::string>{live.input_name};
+    EXPECT_TRUE(named_live);
+}
+
+}  // namespace
