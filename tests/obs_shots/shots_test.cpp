@@ -57,8 +57,8 @@ protected:
         std::vector<std::string> kinds;
         auto listed = inspect->call("GetInputKindList");
         for (const auto& k : listed["inputKinds"]) kinds.push_back(k.get<std::string>());
-        obs_handle->input_kinds_cell()->set(obs::pick_input_kinds(kinds));
-        ASSERT_TRUE(obs_handle->input_kinds().count(obs::InputRole::Color)) << inspect->call("GetInputKindList").dump();
+        obs_handle->input_kinds_cell()->set(obs::discover_input_kinds(kinds));
+        ASSERT_TRUE(obs_handle->input_kinds().count(obs::InputRole::SolidColour)) << inspect->call("GetInputKindList").dump();
         auto video = inspect->call("GetVideoSettings");
         obs_handle->canvas_cell()->set({video["baseWidth"].get<float>(), video["baseHeight"].get<float>()});
         for (const char* scene : {"Korvane A", "Korvane B", "Korvane Required"})

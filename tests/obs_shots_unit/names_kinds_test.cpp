@@ -67,23 +67,23 @@ TEST(InputKinds, TheOneTablePicksLinuxKindsFirstAndMacKindsElsewhere) {
     std::vector<std::string> debian{"image_source", "color_source_v3", "slideshow", "alsa_input_capture", "xshm_input",
                                     "pulse_input_capture", "pulse_output_capture", "v4l2_input", "ffmpeg_source",
                                     "text_ft2_source_v2", "vlc_source"};
-    auto kinds = obs::pick_input_kinds(debian);
+    auto kinds = obs::discover_input_kinds(debian);
     EXPECT_EQ(kinds.at(obs::InputRole::Camera), "v4l2_input");
     EXPECT_EQ(kinds.at(obs::InputRole::DisplayCapture), "xshm_input");
     EXPECT_FALSE(kinds.count(obs::InputRole::WindowCapture));
     EXPECT_FALSE(kinds.count(obs::InputRole::NdiSource));
-    EXPECT_EQ(kinds.at(obs::InputRole::Text), "text_ft2_source_v2");
-    EXPECT_EQ(kinds.at(obs::InputRole::AudioInput), "pulse_input_capture");
-    EXPECT_EQ(kinds.at(obs::InputRole::AudioOutput), "pulse_output_capture");
-    EXPECT_EQ(kinds.at(obs::InputRole::Color), "color_source_v3");
+    EXPECT_EQ(kinds.at(obs::InputRole::Title), "text_ft2_source_v2");
+    EXPECT_EQ(kinds.at(obs::InputRole::Microphone), "pulse_input_capture");
+    EXPECT_EQ(kinds.at(obs::InputRole::SystemAudio), "pulse_output_capture");
+    EXPECT_EQ(kinds.at(obs::InputRole::SolidColour), "color_source_v3");
 
-    auto mac = obs::pick_input_kinds({"av_capture_input", "av_capture_input_v2", "screen_capture", "color_source_v2",
+    auto mac = obs::discover_input_kinds({"av_capture_input", "av_capture_input_v2", "screen_capture", "color_source_v2",
                                       "coreaudio_input_capture"});
     EXPECT_EQ(mac.at(obs::InputRole::Camera), "av_capture_input_v2");
     EXPECT_EQ(mac.at(obs::InputRole::DisplayCapture), "screen_capture");
     EXPECT_EQ(mac.at(obs::InputRole::WindowCapture), "screen_capture");
-    EXPECT_EQ(mac.at(obs::InputRole::Color), "color_source_v2");
-    EXPECT_EQ(mac.at(obs::InputRole::AudioInput), "coreaudio_input_capture");
+    EXPECT_EQ(mac.at(obs::InputRole::SolidColour), "color_source_v2");
+    EXPECT_EQ(mac.at(obs::InputRole::Microphone), "coreaudio_input_capture");
 }
 
 TEST(InputKinds, KindForEachSourceType) {
@@ -92,7 +92,7 @@ TEST(InputKinds, KindForEachSourceType) {
     using C = show::CaptureMode;
     using I = show::ImageMode;
     obs::InputKinds none;
-    auto kinds = obs::pick_input_kinds({"color_source_v3", "xshm_input", "xcomposite_input", "text_ft2_source_v2",
+    auto kinds = obs::discover_input_kinds({"color_source_v3", "xshm_input", "xcomposite_input", "text_ft2_source_v2",
                                         "pulse_input_capture", "v4l2_input"});
     struct Case {
         SourceType type;

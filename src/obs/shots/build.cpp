@@ -43,7 +43,7 @@ bool item_lists(const json& reply, std::optional<ItemId> id, const std::string& 
 asio::awaitable<Outcome> ensure_required_item(obsws::Client& client, const ObsShot& shot, const std::string& kind,
                                               CanvasSize canvas) {
     auto guard = co_await input_creation_lock().lock();
-    if (!guard) co_return obsws::failed(obsws::Error::cancelled());
+    if (!guard) co_return obsws::failed(obsws::Error::transport("the wait for the input-creation lock was given up"));
     std::string scene(required_scene);
     json list_data = {{"sceneName", scene}};
     auto list = co_await client.call("GetSceneItemList", std::move(list_data));

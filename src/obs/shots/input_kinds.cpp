@@ -9,26 +9,6 @@
 namespace obs {
 namespace {
 
-using namespace std::string_view_literals;
-
-// Role order; per role Linux kinds first, then the macOS ones, then Windows.
-constexpr std::array camera{"v4l2_input"sv, "pipewire-camera-source"sv, "av_capture_input_v2"sv, "av_capture_input"sv,
-                            "dshow_input"sv};
-constexpr std::array display{"xshm_input"sv, "pipewire-desktop-capture-source"sv, "screen_capture"sv,
-                             "monitor_capture"sv};
-constexpr std::array window{"xcomposite_input"sv, "pipewire-window-capture-source"sv, "screen_capture"sv,
-                            "window_capture"sv};
-constexpr std::array ndi{"ndi_source"sv};
-constexpr std::array text{"text_ft2_source_v2"sv, "text_ft2_source"sv, "text_gdiplus_v2"sv, "text_gdiplus"sv};
-constexpr std::array audio_in{"pulse_input_capture"sv, "alsa_input_capture"sv, "coreaudio_input_capture"sv,
-                              "wasapi_input_capture"sv};
-constexpr std::array audio_out{"pulse_output_capture"sv, "coreaudio_output_capture"sv, "wasapi_output_capture"sv};
-constexpr std::array color{"color_source_v3"sv, "color_source_v2"sv, "color_source"sv};
-
-constexpr std::array roles{InputRole::Camera, InputRole::DisplayCapture, InputRole::WindowCapture,
-                           InputRole::NdiSource,  InputRole::Text,           InputRole::AudioInput,
-                           InputRole::AudioOutput, InputRole::Color};
-
 std::optional<std::string> entry(const InputKinds& kinds, InputRole role) {
     auto it = kinds.find(role);
     if (it == kinds.end()) return std::nullopt;
@@ -36,33 +16,6 @@ std::optional<std::string> entry(const InputKinds& kinds, InputRole role) {
 }
 
 }  // namespace
-
-std::span<const std::string_view> role_candidates(InputRole role) {
-    switch (role) {
-        case InputRole::Camera: return camera;
-        case InputRole::DisplayCapture: return display;
-        case InputRole::WindowCapture: return window;
-        case InputRole::NdiSource: return ndi;
-        case InputRole::Text: return text;
-        case InputRole::AudioInput: return audio_in;
-        case InputRole::AudioOutput: return audio_out;
-        case InputRole::Color: return color;
-    }
-    return {};
-}
-
-InputKinds pick_input_kinds(const std::vector<std::string>& offered) {
-    InputKinds kinds;
-    for (auto role : roles) {
-        for (auto candidate : role_candidates(role)) {
-            if (std::find(offered.begin(), offered.end(), candidate) != offered.end()) {
-                kinds[role] = std::string(candidate);
-                break;
-            }
-        }
-    }
-    return kinds;
-}
 
 std::optional<std::string> input_kind_for_source(show::SourceType type, const InputKinds& kinds,
                                                  show::AudioCaptureMode audio_mode, show::CaptureMode capture_mode,
@@ -72,12 +25,12 @@ std::optional<std::string> input_kind_for_source(show::SourceType type, const In
         case SourceType::Video: return "ffmpeg_source";
         case SourceType::Image:
             if (image_mode == show::ImageMode::File) return "image_source";
-            return entry(kinds, InputRole::Color);
+            return entry(kinds, InputRole::SolidColour);
         case SourceType::Audio:
             switch (audio_mode) {
                 case show::AudioCaptureMode::File: return "ffmpeg_source";
-                case show::AudioCaptureMode::MicInput: return entry(kinds, InputRole::AudioInput);
-                case show::AudioCaptureMode::SystemAudio: return entry(kinds, InputRole::AudioOutput);
+                case show::AudioCaptureMode::MicInput: return entry(kinds, InputRole::Microphone);
+                case show::AudioCaptureMode::SystemAudio: return entry(kinds, InputRole::SystemAudio);
             }
             return std::nullopt;
         case SourceType::Camera: return entry(kinds, InputRole::Camera);
@@ -86,7 +39,7 @@ std::optional<std::string> input_kind_for_source(show::SourceType type, const In
                                                                            : InputRole::WindowCapture);
         case SourceType::NdiSource: return entry(kinds, InputRole::NdiSource);
         case SourceType::Title:
-        case SourceType::LowerThird: return entry(kinds, InputRole::Text);
+        case SourceType::LowerThird: return entry(kinds, InputRole::Title);
         case SourceType::ScrollText:
         case SourceType::BrowserSource: return "browser_source";
         case SourceType::SlideShow: return "image_source";

@@ -1,8 +1,7 @@
 #pragma once
-// Which OBS input kind a shot's source is made with. The candidate kinds of each role are in one
-// table: Linux's kinds first (what Debian's OBS offers), then the macOS and Windows kinds, so one
-// build works with whatever OBS it meets. The connection set-up picks the first candidate of each
-// role that this OBS lists; a role with none offered has no entry.
+// Which OBS input kind a shot's source is made with: fixed kinds for media, pictures and web
+// pages, else the kind the connection set-up picked for the role from the one candidate table
+// (private_obs/input_kinds.h).
 #include "obs/obs_handle.h"
 #include "obs/shots/shot.h"
 
@@ -15,11 +14,6 @@
 #include <vector>
 
 namespace obs {
-
-// The candidate kind ids of a role, preferred first.
-std::span<const std::string_view> role_candidates(InputRole role);
-// The input kinds map for the kinds OBS lists ("GetInputKindList"), exact matches only.
-InputKinds pick_input_kinds(const std::vector<std::string>& offered);
 
 // The kind for such a source, or none when this OBS offers none. Video, file audio, picture
 // files, slide shows and web pages have fixed kinds; the others need the map's entry.

@@ -77,7 +77,7 @@ asio::awaitable<InputNames> existing_input_names(obsws::Client& client) {
 asio::awaitable<obsws::Reply<ItemId>> ensure_input(std::optional<json> settings, std::string name, std::string kind,
                                                    obsws::Client& client, const InputNames& known, std::uint8_t side) {
     auto guard = co_await input_creation_lock().lock();
-    if (!guard) co_return obsws::failed(obsws::Error::cancelled());
+    if (!guard) co_return obsws::failed(obsws::Error::transport("the wait for the input-creation lock was given up"));
     auto list = co_await client.call("GetInputList");
     bool exists = list ? lists_input(*list, name) : known.count(name) > 0;
     if (!exists) {
@@ -110,7 +110,7 @@ asio::awaitable<obsws::Reply<ItemId>> ensure_own_scene_item(std::optional<ItemId
                                                             std::optional<json> settings, obsws::Client& client,
                                                             std::string name, std::string kind, std::uint8_t side) {
     auto guard = co_await input_creation_lock().lock();
-    if (!guard) co_return obsws::failed(obsws::Error::cancelled());
+    if (!guard) co_return obsws::failed(obsws::Error::transport("the wait for the input-creation lock was given up"));
     json data = {{"sceneName", scene_of(side)}};
     auto list = co_await client.call("GetSceneItemList", std::move(data));
     if (!list) co_return obsws::failed(list.error());

@@ -20,7 +20,7 @@ using json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
 std::optional<std::string> audio_input_kind(const InputKinds& kinds) {
-    auto it = kinds.find(InputRole::AudioInput);
+    auto it = kinds.find(InputRole::Microphone);
     if (it == kinds.end()) return std::nullopt;
     return it->second;
 }

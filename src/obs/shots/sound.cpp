@@ -29,7 +29,7 @@ std::string_view monitor_type_name(show::AudioMonitor monitor) {
 asio::awaitable<Outcome> set_audio_monitor_if_needed(obsws::Client& client, std::string input,
                                                      show::AudioMonitor monitor) {
     auto guard = co_await monitor_type_lock().lock();
-    if (!guard) co_return obsws::failed(obsws::Error::cancelled());
+    if (!guard) co_return obsws::failed(obsws::Error::transport("the wait for the monitor lock was given up"));
     std::string wanted(monitor_type_name(monitor));
     json query = {{"inputName", input}};
     auto current = co_await client.call("GetInputAudioMonitorType", std::move(query));
