@@ -13,13 +13,6 @@ namespace {
 
 using json = nlohmann::json;
 
-std::string_view trimmed(std::string_view text) {
-    constexpr std::string_view blanks = " \t\n\r\f\v";
-    auto first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    auto last = text.find_last_not_of(blanks);
-    return text.substr(first, last - first + 1);
-}
 
 std::uint32_t frame_side(float value) {
     double rounded = std::isnan(value) || value < 0 ? 0.0 : std::round(static_cast<double>(value));

@@ -10,13 +10,6 @@ namespace {
 
 std::atomic<bool> view_kind{false};
 
-std::string_view trimmed(std::string_view text) {
-    constexpr std::string_view blanks = " \t\n\r\f\v";
-    auto first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    auto last = text.find_last_not_of(blanks);
-    return text.substr(first, last - first + 1);
-}
 
 std::string with_name(std::string base, std::string_view name) {
     auto clean = trimmed(name);

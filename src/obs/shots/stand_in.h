@@ -18,6 +18,8 @@ struct StandInPicture {
 // The stand-in picture when the variable names a picture whose size can be read, else none.
 // Read once per process.
 const std::optional<StandInPicture>& stand_in_picture();
+// The text without white space at either end.
+std::string_view trimmed(std::string_view text);
 // The source reference, trimmed, is exactly "korvane-ptz-stand-in".
 bool is_stand_in_ref(std::string_view source_ref);
 
