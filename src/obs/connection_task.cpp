@@ -1,0 +1,366 @@
+#include "obs/connection_task.h"
+
+#include "obs/connect_error_text.h"
+#include "obs/connection_phase.h"
+#include "obs/post_connect.h"
+#include "obs/session_setup.h"
+#include "obs/wake_signal.h"
+#include "obsws/client.h"
+#include "obsws/protocol.h"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <fmt/format.h>
+
+#include <exception>
+
+namespace obs {
+namespace asio = boost::asio;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr std::string_view server_off_text =
+    "OBS's WebSocket server is turned off. Quit OBS and click Connect to OBS — Korvane will turn it on and start OBS "
+    "for you.";
+
+// Runs blocking work on the pool and waits for it; none when it threw (ended without a result).
+// Not a coroutine itself, and the work is taken by reference: g++ 12 destroys temporaries of a
+// co_await expression twice, so callers name their work in a statement of its own.
+template <class F>
+auto run_blocking(const asio::any_io_executor& pool, const F& work) -> asio::awaitable<std::optional<decltype(work())>> {
+    using T = decltype(work());
+    return asio::co_spawn(
+        pool,
+        [work]() -> asio::awaitable<std::optional<T>> {
+            try {
+                co_return std::optional<T>(work());
+            } catch (...) {
+                co_return std::nullopt;
+            }
+        },
+        asio::use_awaitable);
+}
+
+ui_event::ConnectionPhase phase_event(ObsConnectionPhase phase) { return {phase_value(phase)}; }
+
+class Task {
+public:
+    explicit Task(ConnectionTaskInputs in) : in_(std::move(in)), current_{in_.port, in_.password} {}
+
+    asio::awaitable<void> run();
+
+private:
+    void send(UiEvent event) const { in_.events.send(std::move(event)); }
+    void disconnected(std::string reason) const { send(ui_event::Disconnected{std::move(reason)}); }
+    void adopt(const WebsocketAccess& access) {
+        if (access == current_) return;
+        current_ = access;
+        send(ui_event::ObsLogin{current_.password, current_.port});
+    }
+    asio::awaitable<bool> obs_running() {
+        auto ask_running = [f = in_.local.is_running] { return f ? f() : false; };
+        auto running = co_await run_blocking(in_.blocking, ask_running);
+        co_return running.value_or(false);
+    }
+    // The configuration read: a read that ended without a result is a failed read, never "none".
+    asio::awaitable<korvane::Result<std::optional<WebsocketAccess>>> read_config() {
+        auto read_settings = [f = in_.local.read_websocket_config] {
+            return f ? f() : korvane::Result<std::optional<WebsocketAccess>>(korvane::fail("no configuration reader"));
+        };
+        auto read = co_await run_blocking(in_.blocking, read_settings);
+        if (!read) co_return korvane::fail("reading obs-websocket's settings failed");
+        co_return std::move(*read);
+    }
+    asio::awaitable<bool> launch_road();
+    asio::awaitable<std::shared_ptr<obsws::Client>> connect_loop();
+    asio::awaitable<bool> set_up(const std::shared_ptr<obsws::Client>& client);
+
+    ConnectionTaskInputs in_;
+    WebsocketAccess current_;
+    bool local_ = false;
+    bool obs_was_running_ = false;
+};
+
+asio::awaitable<void> Task::run() {
+    local_ = is_local_host(in_.host);
+    std::optional<std::shared_ptr<void>> launch_lock;
+    if (local_ && in_.local.lock) {
+        auto take_lock = [f = in_.local.lock] { return f(); };
+        launch_lock = co_await run_blocking(in_.blocking, take_lock);
+    }
+    obs_was_running_ = local_ && co_await obs_running();
+    in_.cells.launched_obs->store(local_ && !obs_was_running_);
+    if (local_ && obs_was_running_) {
+        auto config = co_await read_config();
+        if (config && !*config) {
+            disconnected(std::string(server_off_text));
+            co_return;
+        }
+        if (config) adopt(**config);
+    } else if (local_) {
+        if (!co_await launch_road()) co_return;
+    }
+    launch_lock.reset();
+    auto client = co_await connect_loop();
+    if (!client) co_return;
+    if (!co_await set_up(client)) {
+        client->close();
+        co_return;
+    }
+    PostConnectInputs post{in_.events, in_.show_input_names, in_.cells, in_.scene_timing};
+    co_await post_connect(client, std::move(post));
+}
+
+asio::awaitable<bool> Task::launch_road() {
+    auto& local = in_.local;
+    send(ui_event::Status{"OBS isn't running — launching it, this can take a few seconds…"});
+
+    auto check_crash = [f = local.check_crash] {
+        return f ? f() : std::optional<CrashFinding>();
+    };
+    auto crash = co_await run_blocking(in_.blocking, check_crash);
+    if (crash && *crash) {
+        send(ui_event::ObsCrashNotice{(*crash)->notice});
+        if ((*crash)->stop_restarting) {
+            disconnected(
+                "OBS keeps crashing on startup. Korvane has stopped restarting it so you can look at the crash — Help "
+                "> Show OBS Crash Log.");
+            co_return false;
+        }
+    }
+
+    auto clear_body = [f = local.clear_sentinels] {
+        if (f) f();
+    };
+    auto clear_sentinels = [clear_body] {
+        clear_body();
+        return true;
+    };
+    co_await run_blocking(in_.blocking, clear_sentinels);
+
+    auto prepare = [f = local.prepare_profile] {
+        return f ? f() : korvane::Result<WebsocketAccess>(korvane::fail("Korvane's OBS isn't installed."));
+    };
+    auto prepared = co_await run_blocking(in_.blocking, prepare);
+    if (prepared) {
+        if (!*prepared) {
+            disconnected(prepared->error());
+            co_return false;
+        }
+        adopt(**prepared);
+    }
+
+    auto tidy = [f = local.tidy_saved_scenes, names = in_.show_input_names] {
+        return f ? f(names) : korvane::Result<std::size_t>(0);
+    };
+    auto tidied = co_await run_blocking(in_.blocking, tidy);
+    if (tidied && !*tidied && local.log) {
+        local.log(fmt::format("couldn't tidy its saved scenes before it started: {}", tidied->error()));
+    }
+
+    // OBS isn't running, so its plugin files can be replaced now.
+    auto install_plugin = [f = local.install_plugin] {
+        return f ? f() : korvane::Result<bool>(false);
+    };
+    auto installed = co_await run_blocking(in_.blocking, install_plugin);
+    if (installed && *installed && **installed) send(ui_event::Status{"Companion Plugin installed."});
+    if (installed && !*installed) send(ui_event::Status{installed->error()});
+
+    send(phase_event(ObsConnectionPhase::Starting));
+    auto launch = [f = local.launch, port = current_.port] {
+        return f ? f(port) : korvane::Result<void>(korvane::fail("Korvane's OBS can't be started here."));
+    };
+    auto launched = co_await run_blocking(in_.blocking, launch);
+    if (!launched) {
+        disconnected("Starting OBS failed unexpectedly.");
+        co_return false;
+    }
+    if (!*launched) {
+        disconnected(launched->error());
+        co_return false;
+    }
+    co_return true;
+}
+
+asio::awaitable<std::shared_ptr<obsws::Client>> Task::connect_loop() {
+    auto executor = co_await asio::this_coro::executor;
+    const auto loop_start = Clock::now();
+    bool seen_running = obs_was_running_;
+    bool phase1_sent = false;
+    bool password_retried = false;
+    for (;;) {
+        obsws::ConnectOptions options;
+        options.host = in_.host;
+        options.port = current_.port;
+        options.password = current_.password;
+        options.event_subscriptions = obsws::subscription::none;
+        options.connect_timeout = in_.timing.connect_timeout;
+        options.handshake_timeout = in_.timing.handshake_timeout;
+        auto connected = co_await obsws::Client::connect(executor, std::move(options));
+        if (connected) co_return std::move(*connected);
+        const auto& error = connected.error();
+
+        if (error.kind == obsws::Error::Kind::Closed && error.code == obsws::close_code::authentication_failed) {
+            if (local_ && !password_retried) {
+                password_retried = true;
+                auto config = co_await read_config();
+                if (config && *config && **config != current_) {
+                    adopt(**config);
+                    continue;
+                }
+            }
+            disconnected(connect_error_text(error));
+            co_return nullptr;
+        }
+        if (!local_) {
+            disconnected(connect_error_text(error));
+            co_return nullptr;
+        }
+
+        auto elapsed = Clock::now() - loop_start;
+        if (!co_await obs_running()) {
+            if (seen_running) {
+                disconnected("OBS closed before Korvane could connect. Click Connect to OBS to start it again.");
+                co_return nullptr;
+            }
+            if (elapsed >= in_.timing.start_limit) {
+                disconnected(
+                    "OBS didn't start. Open OBS once on its own to check it starts, quit it, then click Connect to "
+                    "OBS.");
+                co_return nullptr;
+            }
+        } else {
+            seen_running = true;
+            auto config = co_await read_config();
+            if (config && !*config) {
+                disconnected(std::string(server_off_text));
+                co_return nullptr;
+            }
+            if (elapsed >= in_.timing.answer_limit) {
+                disconnected(
+                    "OBS is running, but its WebSocket server never answered. If OBS is showing a dialog, answer it, "
+                    "then click Connect to OBS again.");
+                co_return nullptr;
+            }
+        }
+        if (!phase1_sent && elapsed >= in_.timing.phase1_mark) {
+            phase1_sent = true;
+            send(phase_event(ObsConnectionPhase::WaitingForObs));
+        }
+        co_await sleep_for(in_.timing.pause);
+    }
+}
+
+asio::awaitable<bool> Task::set_up(const std::shared_ptr<obsws::Client>& client) {
+    send(phase_event(ObsConnectionPhase::SettingUp));
+    auto executor = co_await asio::this_coro::executor;
+    struct Run {
+        explicit Run(const asio::any_io_executor& ex) : done(ex) {}
+        std::mutex mutex;
+        std::optional<obsws::Reply<SessionSetupOutcome>> result;
+        WakeSignal done;
+    };
+    auto run = std::make_shared<Run>(executor);
+    SessionSetupInputs inputs{in_.events, in_.cells, obs_was_running_, in_.scene_timing, {}};
+    asio::co_spawn(executor, session_setup(client, std::move(inputs)),
+                   [run](std::exception_ptr failure, obsws::Reply<SessionSetupOutcome> outcome) {
+                       {
+                           std::lock_guard lock(run->mutex);
+                           if (failure) {
+                               run->result = obsws::failed(obsws::Error::decode("the scene set-up failed unexpectedly"));
+                           } else {
+                               run->result = std::move(outcome);
+                           }
+                       }
+                       run->done.fire();
+                   });
+    bool finished = co_await run->done.wait_for(in_.timing.first_setup_wait);
+    if (!finished) {
+        send(phase_event(ObsConnectionPhase::ObsWindowOpen));
+        finished = co_await run->done.wait_for(in_.timing.further_setup_wait);
+    }
+    if (!finished) {
+        // Closing the connection stops the set-up where it stands: its requests fail at once.
+        disconnected(
+            "OBS stopped answering while Korvane set up its scenes (waited 3 minutes). If OBS is showing a window, "
+            "answer it and click Connect to OBS; if it isn't, restart OBS Studio, then reconnect.");
+        co_return false;
+    }
+    obsws::Reply<SessionSetupOutcome> outcome = [&] {
+        std::lock_guard lock(run->mutex);
+        return std::move(*run->result);
+    }();
+    if (!outcome) {
+        disconnected(outcome.error().text());
+        co_return false;
+    }
+    switch (*outcome) {
+        case SessionSetupOutcome::NeedsObsRestart:
+            disconnected("Please save your work and close OBS. Then click Connect to OBS.");
+            co_return false;
+        case SessionSetupOutcome::NotConverged:
+            send(ui_event::Error{
+                "Preview/Program scene assignment didn't converge on connect — use Fix Scenes if staged content "
+                "doesn't show up."});
+            break;
+        case SessionSetupOutcome::Converged:
+            break;
+    }
+    co_return true;
+}
+
+}  // namespace
+
+bool is_local_host(std::string_view host) { return host == "localhost" || host == "127.0.0.1" || host == "::1"; }
+
+std::string websocket_address(std::string_view host, std::uint16_t port) {
+    bool ipv6_literal = host.find(':') != std::string_view::npos && !host.starts_with('[');
+    return ipv6_literal ? fmt::format("ws://[{}]:{}", host, port) : fmt::format("ws://{}:{}", host, port);
+}
+
+asio::awaitable<void> connection_task(ConnectionTaskInputs inputs) {
+    Task task(std::move(inputs));
+    co_await task.run();
+}
+
+namespace {
+std::atomic<bool> task_running{false};
+}  // namespace
+
+bool connection_task_running() { return task_running.load(); }
+
+bool start_connection_task(const asio::any_io_executor& executor, ConnectionTaskInputs inputs) {
+    bool expected = false;
+    if (!task_running.compare_exchange_strong(expected, true)) return false;
+    auto events = inputs.events;
+    asio::co_spawn(executor, connection_task(std::move(inputs)), [events](std::exception_ptr failure) {
+        task_running.store(false);
+        if (failure) events.send(ui_event::Log{"the connection task ended unexpectedly"});
+    });
+    return true;
+}
+
+bool connect(ObsHandle& handle, ConnectRequest request, LocalObs local) {
+    ConnectionTaskInputs inputs;
+    inputs.events = handle.events();
+    inputs.host = std::move(request.host);
+    inputs.port = request.port;
+    inputs.password = std::move(request.password);
+    inputs.show_input_names = std::move(request.show_input_names);
+    inputs.cells = ConnectionCells::of(handle);
+    inputs.local = std::move(local);
+    inputs.blocking = handle.blocking_executor();
+    return start_connection_task(handle.executor(), std::move(inputs));
+}
+
+std::chrono::seconds reconnect_delay(int attempt) {
+    if (attempt <= 1) return std::chrono::seconds(3);
+    if (attempt == 2) return std::chrono::seconds(5);
+    if (attempt == 3) return std::chrono::seconds(8);
+    return std::chrono::seconds(15);
+}
+
+}  // namespace obs

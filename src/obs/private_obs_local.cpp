@@ -1,0 +1,78 @@
+#include "obs/private_obs_local.h"
+
+#include "obs_crash/obs_crash.h"
+#include "private_obs/folders.h"
+#include "private_obs/log.h"
+#include "private_obs/plugin_install.h"
+#include "private_obs/process.h"
+#include "private_obs/profile.h"
+#include "private_obs/saved_scenes.h"
+#include "private_obs/websocket_config.h"
+
+#include <chrono>
+#include <filesystem>
+
+namespace obs {
+namespace {
+
+WebsocketAccess ours(const private_obs::WebsocketAccess& access) { return {access.port, access.password}; }
+
+std::int64_t unix_now() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+LocalObs private_obs_local(const std::filesystem::path& system_obs) {
+    LocalObs local;
+    local.lock = []() -> std::shared_ptr<void> {
+        auto lock = private_obs::LaunchLock::acquire();
+        if (!lock) {
+            private_obs::log("couldn't take the launch lock: " + lock.error());
+            return nullptr;
+        }
+        return std::make_shared<private_obs::LaunchLock>(std::move(*lock));
+    };
+    local.is_running = [] { return private_obs::running_pid().has_value(); };
+    local.read_websocket_config = []() -> korvane::Result<std::optional<WebsocketAccess>> {
+        auto read = private_obs::read_websocket_config();
+        if (!read) return korvane::fail(read.error());
+        if (!*read) return std::optional<WebsocketAccess>();
+        return std::optional(ours(**read));
+    };
+    local.check_crash = []() -> std::optional<CrashFinding> {
+        // The reaper saw how the OBS this process launched ended: a signal is the surest sign.
+        obs_crash::ObsExit exit;
+        if (auto last = private_obs::last_exit()) exit.signal = last->signal;
+        auto report = obs_crash::check_obs_crash(unix_now(), exit);
+        if (!report) return std::nullopt;
+        return CrashFinding{obs_crash::crash_notice(*report), report->crash_loop};
+    };
+    local.clear_sentinels = [] { private_obs::clear_sentinels(); };
+    local.prepare_profile = [system_obs]() -> korvane::Result<WebsocketAccess> {
+        auto prepared = private_obs::prepare_profile(system_obs);
+        if (!prepared) return korvane::fail(prepared.error());
+        return ours(*prepared);
+    };
+    local.tidy_saved_scenes = [](const std::vector<std::string>& keep) { return private_obs::tidy_saved_scenes(keep); };
+    local.install_plugin = []() -> korvane::Result<bool> {
+        auto plugins = private_obs::plugins_dir();
+        if (!plugins || !companion_install::carried_bundle_path()) return false;
+        std::error_code ec;
+        bool present = std::filesystem::is_directory(*plugins / companion_install::bundle_name, ec);
+        if (present && !companion_install::installed_differs(*plugins)) return false;
+        auto installed = companion_install::install(*plugins);
+        if (!installed) return korvane::fail(installed.error());
+        private_obs::log("installed the Companion Plugin " + companion_install::carried_version());
+        return true;
+    };
+    local.launch = [](std::uint16_t port) -> korvane::Result<void> {
+        auto launched = private_obs::launch(port);
+        if (!launched) return korvane::fail(launched.error());
+        return {};
+    };
+    local.log = [](const std::string& text) { private_obs::log(text); };
+    return local;
+}
+
+}  // namespace obs

@@ -1,0 +1,64 @@
+#include "obs/profile_parameters.h"
+
+#include "obs/companion_vendor.h"
+#include "obs/json_fields.h"
+#include "obsws/client.h"
+
+namespace obs {
+namespace asio = boost::asio;
+using nlohmann::json;
+
+namespace {
+
+asio::awaitable<obsws::Reply<json>> read_parameter(obsws::Client& client, const std::string& category,
+                                                   const std::string& name) {
+    json data = {{"parameterCategory", category}, {"parameterName", name}};
+    co_return co_await client.call("GetProfileParameter", std::move(data));
+}
+
+}  // namespace
+
+asio::awaitable<std::optional<std::string>> get_profile_parameter(obsws::Client& client, std::string category,
+                                                                  std::string name) {
+    auto reply = co_await read_parameter(client, category, name);
+    if (!reply) co_return std::nullopt;
+    co_return text_field(*reply, "parameterValue");
+}
+
+asio::awaitable<std::optional<std::string>> profile_parameter_or_default(obsws::Client& client, std::string category,
+                                                                         std::string name) {
+    auto reply = co_await read_parameter(client, category, name);
+    if (!reply) co_return std::nullopt;
+    if (auto value = text_field(*reply, "parameterValue")) co_return value;
+    co_return text_field(*reply, "defaultParameterValue");
+}
+
+asio::awaitable<obsws::Reply<void>> set_profile_parameter(obsws::Client& client, std::string name, std::string value) {
+    json data = {{"parameterCategory", "SimpleOutput"}, {"parameterName", name}, {"parameterValue", value}};
+    auto reply = co_await client.call("SetProfileParameter", std::move(data));
+    if (!reply) co_return obsws::failed(reply.error());
+    co_return obsws::Reply<void>{};
+}
+
+asio::awaitable<std::optional<ui_event::RecordingSetup>> recording_encoder_setup(obsws::Client& client) {
+    std::string vendor(plugin_vendor);
+    auto status = co_await client.call_vendor(vendor, "portrait_out_status");
+    if (!status) co_return std::nullopt;
+    ui_event::RecordingSetup setup;
+    if (auto encoders = text_field(*status, "encoders")) {
+        std::size_t start = 0;
+        while (start <= encoders->size()) {
+            auto comma = encoders->find(',', start);
+            auto piece = encoders->substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            if (!piece.empty()) setup.encoders.push_back(piece);
+            if (comma == std::string::npos) break;
+            start = comma + 1;
+        }
+    }
+    setup.output_mode = (co_await profile_parameter_or_default(client, "Output", "Mode")).value_or("");
+    setup.rec_encoder = (co_await profile_parameter_or_default(client, "SimpleOutput", "RecEncoder")).value_or("x264");
+    setup.rec_quality = (co_await profile_parameter_or_default(client, "SimpleOutput", "RecQuality")).value_or("Stream");
+    co_return setup;
+}
+
+}  // namespace obs

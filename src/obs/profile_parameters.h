@@ -1,0 +1,30 @@
+#pragma once
+// Reading and writing OBS profile parameters, and the recording encoder setup that the
+// connection reports (the companion plugin's encoder list and the Simple-mode recording values).
+#include "obs/ui_event.h"
+#include "obsws/error.h"
+
+#include <boost/asio/awaitable.hpp>
+
+#include <optional>
+#include <string>
+
+namespace obsws {
+class Client;
+}
+
+namespace obs {
+
+// The value, or none when the request fails or no value is set.
+boost::asio::awaitable<std::optional<std::string>> get_profile_parameter(obsws::Client& client, std::string category,
+                                                                         std::string name);
+// The value, else OBS's default value for it, else none.
+boost::asio::awaitable<std::optional<std::string>> profile_parameter_or_default(obsws::Client& client,
+                                                                                std::string category, std::string name);
+// Writes a parameter of the section "SimpleOutput".
+boost::asio::awaitable<obsws::Reply<void>> set_profile_parameter(obsws::Client& client, std::string name,
+                                                                 std::string value);
+// None when the plugin doesn't answer "portrait_out_status".
+boost::asio::awaitable<std::optional<ui_event::RecordingSetup>> recording_encoder_setup(obsws::Client& client);
+
+}  // namespace obs

@@ -1,0 +1,192 @@
+#include "obs/scene_assignment.h"
+
+#include "obs/json_fields.h"
+#include "obs/companion_vendor.h"
+#include "obs/scene_names.h"
+#include "obs/session_setup.h"
+#include "obs/connection_cells.h"
+#include "obs/wake_signal.h"
+#include "obsws/client.h"
+
+#include <fmt/format.h>
+
+namespace obs {
+namespace asio = boost::asio;
+using nlohmann::json;
+
+asio::awaitable<std::optional<CurrentScenes>> current_scenes(obsws::Client& client) {
+    std::string vendor(plugin_vendor);
+    auto reply = co_await client.call_vendor(vendor, "get_current_scenes");
+    if (!reply || !reply_ok(*reply)) co_return std::nullopt;
+    co_return CurrentScenes{text_field(*reply, "program"), text_field(*reply, "preview")};
+}
+
+asio::awaitable<obsws::Reply<CurrentScenes>> read_scene_assignment(obsws::Client& client) {
+    if (auto plugin_view = co_await current_scenes(client)) co_return *plugin_view;
+    auto program = co_await client.call("GetCurrentProgramScene");
+    if (!program) co_return obsws::failed(program.error());
+    auto program_name = text_field(*program, "currentProgramSceneName");
+    if (!program_name) co_return obsws::failed(obsws::Error::decode("GetCurrentProgramScene answered without a scene name"));
+    CurrentScenes scenes{std::move(program_name), std::nullopt};
+    auto preview = co_await client.call("GetCurrentPreviewScene");
+    if (preview) scenes.preview = text_field(*preview, "currentPreviewSceneName");
+    co_return scenes;
+}
+
+asio::awaitable<obsws::Reply<bool>> converge_scene_assignment(obsws::Client& client, std::string want_program,
+                                                              std::string want_preview, SceneTiming timing) {
+    auto first = co_await read_scene_assignment(client);
+    if (!first) co_return obsws::failed(first.error());
+    if (first->program != want_program) {
+        json data = {{"sceneName", want_program}};
+        auto set = co_await client.call("SetCurrentProgramScene", std::move(data));
+        if (!set) co_return obsws::failed(set.error());
+    }
+    for (int attempt = 1; attempt <= timing.attempts; ++attempt) {
+        json data = {{"sceneName", want_preview}};
+        auto set = co_await client.call("SetCurrentPreviewScene", std::move(data));
+        if (!set) co_return obsws::failed(set.error());
+        auto read = co_await read_scene_assignment(client);
+        if (!read) co_return obsws::failed(read.error());
+        if (read->preview == want_preview) {
+            co_await sleep_for(timing.confirm_wait);
+            auto again = co_await read_scene_assignment(client);
+            if (!again) co_return obsws::failed(again.error());
+            if (again->preview == want_preview) co_return true;
+        }
+        if (attempt < timing.attempts) co_await sleep_for(timing.retry_wait);
+    }
+    co_return false;
+}
+
+asio::awaitable<obsws::Reply<bool>> ensure_scene_assignment(obsws::Client& client, bool program_is_b,
+                                                            SceneTiming timing) {
+    std::string want_program(show_scene(program_is_b));
+    std::string want_preview(show_scene(!program_is_b));
+    auto now = co_await read_scene_assignment(client);
+    if (!now) co_return obsws::failed(now.error());
+    if (now->program == want_program && now->preview == want_preview) co_return true;
+    co_return co_await converge_scene_assignment(client, std::move(want_program), std::move(want_preview), timing);
+}
+
+AssignmentState classify_assignment(std::string_view program, std::string_view preview, bool program_is_b) {
+    auto want_program = show_scene(program_is_b);
+    auto want_preview = show_scene(!program_is_b);
+    if (program == want_program && preview == want_preview) return AssignmentState::Expected;
+    if (program == want_preview && preview == want_program) return AssignmentState::Swapped;
+    if (program == preview && (program == scene_a || program == scene_b)) return AssignmentState::SameScene;
+    return AssignmentState::Drift;
+}
+
+asio::awaitable<void> scene_assignment_watch(std::shared_ptr<obsws::Client> client, UiEventSender events,
+                                             std::shared_ptr<WakeSignal> scene_change_signal,
+                                             std::shared_ptr<std::atomic<bool>> scene_collection_changed,
+                                             Shared<bool> program_is_b, SceneTiming timing) {
+    int failed_reads = 0;
+    bool same_scene_noticed = false;
+    for (;;) {
+        co_await scene_change_signal->wait_for(timing.watch_period);
+        if (scene_collection_changed->load()) co_return;
+        bool side_b = program_is_b->get();
+        auto read = co_await read_scene_assignment(*client);
+        if (!read) {
+            if (++failed_reads > 4) co_return;
+            continue;
+        }
+        failed_reads = 0;
+        const auto& read_program = read->program;
+        const auto& read_preview = read->preview;
+        std::string program = read_program.value_or("");
+        std::string preview = read_preview.value_or("");
+        switch (classify_assignment(program, preview, side_b)) {
+            case AssignmentState::Expected:
+                events.send(ui_event::SceneAssignment{read_program, read_preview, true});
+                break;
+            case AssignmentState::Swapped:
+                program_is_b->set(program == scene_b);
+                events.send(ui_event::Status{"Program/Preview scene assignment updated to match OBS."});
+                events.send(ui_event::SceneAssignment{read_program, read_preview, true});
+                break;
+            case AssignmentState::SameScene:
+                if (!same_scene_noticed) {
+                    same_scene_noticed = true;
+                    events.send(ui_event::Status{fmt::format(
+                        "'{}' is selected in OBS's Scenes list, so OBS is showing it as both Program and Preview. "
+                        "Korvane's own staging is unaffected — this clears when you stage a shot or hit TAKE.",
+                        program)});
+                }
+                events.send(ui_event::SceneAssignment{read_program, read_preview, false});
+                break;
+            case AssignmentState::Drift: {
+                same_scene_noticed = false;
+                std::string want_program(show_scene(side_b));
+                std::string want_preview(show_scene(!side_b));
+                auto converged = co_await converge_scene_assignment(*client, want_program, want_preview, timing);
+                if (converged && *converged) {
+                    events.send(ui_event::Status{"Preview/Program scene assignment had drifted — corrected automatically."});
+                    events.send(ui_event::SceneAssignment{want_program, want_preview, true});
+                } else {
+                    if (converged) {
+                        events.send(ui_event::Error{
+                            "Preview/Program scene assignment drifted and didn't auto-correct — try Fix Scenes."});
+                    }
+                    events.send(ui_event::SceneAssignment{read_program, read_preview, false});
+                }
+                break;
+            }
+        }
+    }
+}
+
+asio::awaitable<void> run_fix_scenes(std::shared_ptr<obsws::Client> client, UiEventSender events, bool program_is_b,
+                                     SceneTiming timing) {
+    auto converged = co_await ensure_scene_assignment(*client, program_is_b, timing);
+    if (!converged) {
+        events.send(ui_event::Error{fmt::format("fix scenes: {}", converged.error().text())});
+    } else if (*converged) {
+        events.send(ui_event::Status{"Preview/Program scenes fixed."});
+    } else {
+        events.send(ui_event::Error{"Still couldn't get Preview/Program to converge after a fresh attempt."});
+    }
+}
+
+asio::awaitable<void> set_transition(std::shared_ptr<obsws::Client> client, UiEventSender events, std::string name) {
+    json data = {{"transitionName", name}};
+    auto reply = co_await client->call("SetCurrentSceneTransition", std::move(data));
+    if (!reply) events.send(ui_event::Error{fmt::format("set transition: {}", reply.error().text())});
+}
+
+asio::awaitable<void> set_transition_duration(std::shared_ptr<obsws::Client> client, UiEventSender events,
+                                              std::int64_t milliseconds) {
+    // The duration travels as whole seconds plus nanoseconds elsewhere; OBS takes milliseconds.
+    std::chrono::nanoseconds duration = std::chrono::seconds(milliseconds / 1000) +
+                                        std::chrono::nanoseconds((milliseconds % 1000) * 1'000'000);
+    json data = {{"transitionDuration", std::chrono::duration_cast<std::chrono::milliseconds>(duration).count()}};
+    auto reply = co_await client->call("SetCurrentSceneTransitionDuration", std::move(data));
+    if (!reply) events.send(ui_event::Error{fmt::format("set transition duration: {}", reply.error().text())});
+}
+
+asio::awaitable<void> tidy_scene_collection(std::shared_ptr<obsws::Client> client, UiEventSender events) {
+    auto collections = co_await client->call("GetSceneCollectionList");
+    if (!collections || text_field(*collections, "currentSceneCollectionName") != korvane_collection) co_return;
+    auto scenes = co_await client->call("GetSceneList");
+    if (!scenes) co_return;
+    bool has_default = false;
+    if (auto list = scenes->find("scenes"); list != scenes->end() && list->is_array()) {
+        for (const auto& scene : *list) has_default = has_default || text_field(scene, "sceneName") == "Scene";
+    }
+    if (!has_default) co_return;
+    json items_request = {{"sceneName", "Scene"}};
+    auto items = co_await client->call("GetSceneItemList", std::move(items_request));
+    if (!items) co_return;
+    auto item_list = items->find("sceneItems");
+    if (item_list == items->end() || !item_list->is_array() || !item_list->empty()) co_return;
+    auto assignment = co_await read_scene_assignment(*client);
+    if (!assignment || assignment->program == "Scene" || assignment->preview == "Scene") co_return;
+    json remove = {{"sceneName", "Scene"}};
+    if (co_await client->call("RemoveScene", std::move(remove))) {
+        events.send(ui_event::Log{"Took OBS's empty default \"Scene\" out of Korvane's scene collection."});
+    }
+}
+
+}  // namespace obs

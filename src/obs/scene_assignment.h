@@ -1,0 +1,73 @@
+#pragma once
+// Which show scene is on Program and which in Preview, and bringing OBS back in line with the
+// program side. The program side is the truth; OBS is made to follow it.
+#include "obs/ui_event.h"
+#include "obsws/error.h"
+
+#include "obs/locked.h"
+
+#include <boost/asio/awaitable.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace obsws {
+class Client;
+}
+
+namespace obs {
+
+class WakeSignal;
+
+struct CurrentScenes {
+    std::optional<std::string> program;
+    std::optional<std::string> preview;
+};
+
+struct SceneTiming {
+    std::chrono::milliseconds confirm_wait{150};  // between the two reads that confirm Preview
+    std::chrono::milliseconds retry_wait{300};    // between two attempts to set Preview
+    int attempts = 24;
+    std::chrono::milliseconds watch_period{3000};  // the assignment watch's pass
+};
+
+// The companion plugin's view ("get_current_scenes"); none when it gives no answer with ok.
+boost::asio::awaitable<std::optional<CurrentScenes>> current_scenes(obsws::Client& client);
+// The plugin's view, else OBS's own Program and Preview requests (Preview absent when refused).
+boost::asio::awaitable<obsws::Reply<CurrentScenes>> read_scene_assignment(obsws::Client& client);
+// Sets Program once when it differs, then Preview until two reads confirm it; false when it
+// never did.
+boost::asio::awaitable<obsws::Reply<bool>> converge_scene_assignment(obsws::Client& client, std::string want_program,
+                                                                     std::string want_preview,
+                                                                     SceneTiming timing = {});
+// Like converge, but when OBS already shows the wanted scenes only one read is made.
+boost::asio::awaitable<obsws::Reply<bool>> ensure_scene_assignment(obsws::Client& client, bool program_is_b,
+                                                                   SceneTiming timing = {});
+
+enum class AssignmentState { Expected, Swapped, SameScene, Drift };
+AssignmentState classify_assignment(std::string_view program, std::string_view preview, bool program_is_b);
+
+// The scene assignment watch of one connection: every period, or at once when woken, compares
+// OBS's assignment with the program side and adopts a swap, explains a same-scene selection or
+// puts the scenes back. Ends when the scene collection changed or five reads in a row failed.
+boost::asio::awaitable<void> scene_assignment_watch(std::shared_ptr<obsws::Client> client, UiEventSender events,
+                                                    std::shared_ptr<WakeSignal> scene_change_signal,
+                                                    std::shared_ptr<std::atomic<bool>> scene_collection_changed,
+                                                    Shared<bool> program_is_b,
+                                                    SceneTiming timing = {});
+
+// Fix Scenes: the operator's repair of the assignment.
+boost::asio::awaitable<void> run_fix_scenes(std::shared_ptr<obsws::Client> client, UiEventSender events, bool program_is_b,
+                                            SceneTiming timing = {});
+boost::asio::awaitable<void> set_transition(std::shared_ptr<obsws::Client> client, UiEventSender events, std::string name);
+boost::asio::awaitable<void> set_transition_duration(std::shared_ptr<obsws::Client> client, UiEventSender events,
+                                                     std::int64_t milliseconds);
+// Takes OBS's empty default "Scene" out of Korvane's scene collection; silent unless it did.
+boost::asio::awaitable<void> tidy_scene_collection(std::shared_ptr<obsws::Client> client, UiEventSender events);
+
+}  // namespace obs

@@ -1,0 +1,332 @@
+// The connection task against a real OBS (Debian's OBS 29 under Xvfb, the companion plugin of
+// this build loaded): identify, set up Korvane's scenes, clean up leftovers, hand the client over,
+// and the watchers that keep Program and Preview on the show scenes.
+#include "obs/connection_cells.h"
+#include "obs/connection_task.h"
+#include "obs/scene_assignment.h"
+#include "obs/session_setup.h"
+#include "obsws/client.h"
+
+#include "support/obs_instance.h"
+#include "support/obs_test_client.h"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/asio/use_future.hpp>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <set>
+#include <thread>
+
+using namespace std::chrono_literals;
+using namespace test_support;
+namespace asio = boost::asio;
+using nlohmann::json;
+namespace ui = obs::ui_event;
+
+namespace {
+
+asio::thread_pool& runtime() {
+    static asio::thread_pool pool(4);
+    return pool;
+}
+asio::thread_pool& blocking() {
+    static asio::thread_pool pool(2);
+    return pool;
+}
+
+std::vector<std::string> names_of(const json& list, const char* key, const char* field) {
+    std::vector<std::string> names;
+    for (const auto& entry : list[key]) names.push_back(entry[field].get<std::string>());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct Connection {
+    std::shared_ptr<Channel<obs::UiEvent>> channel = std::make_shared<Channel<obs::UiEvent>>();
+    obs::ConnectionCells cells;
+    std::vector<obs::UiEvent> seen;
+
+    // Ends this connection, so that its watchers don't act on later tests' changes.
+    ~Connection() {
+        if (auto client = cells.client_slot->get()) client->close();
+        std::this_thread::sleep_for(1500ms);
+    }
+
+    // Runs one connection task against the shared OBS and answers its messages.
+    std::function<korvane::Result<std::optional<obs::WebsocketAccess>>()> read_config;
+    std::string password = ObsInstance::shared_with_companion().password();
+
+    std::vector<obs::UiEvent> connect(std::vector<std::string> show_inputs = {}) {
+        auto& instance = ObsInstance::shared_with_companion();
+        obs::ConnectionTaskInputs in;
+        in.events = obs::UiEventSender(channel);
+        in.host = "127.0.0.1";
+        in.port = static_cast<std::uint16_t>(instance.port());
+        in.password = password;
+        in.show_input_names = std::move(show_inputs);
+        in.cells = cells;
+        in.blocking = blocking().get_executor();
+        in.local.is_running = [] { return true; };
+        in.local.read_websocket_config = read_config ? read_config : [&instance]() -> korvane::Result<std::optional<obs::WebsocketAccess>> {
+            return std::optional(obs::WebsocketAccess{static_cast<std::uint16_t>(instance.port()), instance.password()});
+        };
+        in.scene_timing.watch_period = 200ms;
+        asio::co_spawn(runtime(), obs::connection_task(std::move(in)), asio::use_future).get();
+        auto events = channel->drain();
+        seen.insert(seen.end(), events.begin(), events.end());
+        return events;
+    }
+    template <class T>
+    std::vector<T> all(const std::vector<obs::UiEvent>& events) {
+        std::vector<T> found;
+        for (const auto& e : events) {
+            if (auto v = std::get_if<T>(&e)) found.push_back(*v);
+        }
+        return found;
+    }
+    // Waits until a Status or Error with exactly this text arrives.
+    bool wait_text(const std::string& text, std::chrono::milliseconds limit) {
+        auto until = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < until) {
+            for (auto& e : channel->drain()) {
+                seen.push_back(e);
+                if (auto s = std::get_if<ui::Status>(&e); s && s->text == text) return true;
+                if (auto s = std::get_if<ui::Error>(&e); s && s->text == text) return true;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
+    obs::ClientRef client() const { return cells.client_slot->get(); }
+};
+
+ObsTestClient inspector() {
+    auto& instance = ObsInstance::shared_with_companion();
+    return ObsTestClient(instance.port(), instance.password());
+}
+
+void expect_connected(const std::vector<obs::UiEvent>& events) {
+    ASSERT_FALSE(events.empty());
+    for (const auto& e : events) {
+        if (auto gone = std::get_if<ui::Disconnected>(&e)) ADD_FAILURE() << "Disconnected: " << gone->reason;
+    }
+    EXPECT_TRUE(std::holds_alternative<ui::Connected>(events.back()));
+}
+
+}  // namespace
+
+TEST(ObsConnection, SetsUpTheShowScenesAndHandsOverTheClient) {
+    Connection connection;
+    auto events = connection.connect();
+    expect_connected(events);
+    std::vector<int> phases;
+    for (const auto& p : connection.all<ui::ConnectionPhase>(events)) phases.push_back(p.phase);
+    EXPECT_EQ(phases, (std::vector<int>{2}));
+    EXPECT_FALSE(connection.all<ui::PluginAnswered>(events).empty());
+    EXPECT_TRUE(connection.all<ui::ObsLogin>(events).empty());
+    ASSERT_TRUE(connection.client());
+
+    auto obs = inspector();
+    auto scenes = names_of(obs.call("GetSceneList"), "scenes", "sceneName");
+    for (auto name : {"Korvane A", "Korvane B", "Korvane Required"}) {
+        EXPECT_TRUE(std::find(scenes.begin(), scenes.end(), name) != scenes.end()) << name;
+    }
+    EXPECT_EQ(obs.call("GetSceneCollectionList")["currentSceneCollectionName"], "Korvane");
+    EXPECT_TRUE(obs.call("GetStudioModeEnabled")["studioModeEnabled"].get<bool>());
+    EXPECT_EQ(obs.call("GetCurrentProgramScene")["currentProgramSceneName"], "Korvane A");
+    EXPECT_EQ(obs.call("GetCurrentPreviewScene")["currentPreviewSceneName"], "Korvane B");
+    EXPECT_FALSE(connection.cells.program_is_b->get());
+
+    // One hidden divider item of the same input in each show scene.
+    auto dividers = connection.cells.divider_items->get();
+    for (int side = 0; side < 2; ++side) {
+        ASSERT_TRUE(dividers[side].has_value());
+        auto scene = side ? "Korvane B" : "Korvane A";
+        auto items = obs.call("GetSceneItemList", {{"sceneName", scene}})["sceneItems"];
+        int found = 0;
+        for (const auto& item : items) {
+            if (item["sourceName"] != std::string(obs::divider_name)) continue;
+            ++found;
+            EXPECT_EQ(item["sceneItemId"], *dividers[side]);
+            EXPECT_FALSE(item["sceneItemEnabled"].get<bool>());
+        }
+        EXPECT_EQ(found, 1) << scene;
+    }
+    EXPECT_EQ(obs::divider_name.size(), 81u);
+    auto video = obs.call("GetVideoSettings");
+    EXPECT_EQ(connection.cells.canvas_size->get().width, video["baseWidth"].get<float>());
+    EXPECT_FALSE(connection.cells.input_kinds->get().empty());
+}
+
+TEST(ObsConnection, ASecondConnectionCreatesNothing) {
+    Connection first;
+    expect_connected(first.connect());
+    auto obs = inspector();
+    auto snapshot = [&] {
+        std::vector<std::string> all = names_of(obs.call("GetSceneList"), "scenes", "sceneName");
+        for (const auto& input : names_of(obs.call("GetInputList"), "inputs", "inputName")) all.push_back("input " + input);
+        for (auto scene : {"Korvane A", "Korvane B", "Korvane Required"}) {
+            for (const auto& item : obs.call("GetSceneItemList", {{"sceneName", scene}})["sceneItems"]) {
+                all.push_back(std::string(scene) + " item " + std::to_string(item["sceneItemId"].get<long>()));
+            }
+        }
+        return all;
+    };
+    auto before = snapshot();
+    Connection second;
+    auto events = second.connect();
+    expect_connected(events);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(second.all<ui::PreviousObsSetup>(events).empty());
+    // The profile was brought in line by the first connection: nothing more to write.
+    auto setups = second.all<ui::RecordingSetup>(events);
+    ASSERT_EQ(setups.size(), 1u);
+    EXPECT_FALSE(setups[0].just_rewritten);
+    EXPECT_EQ(obs.call("GetProfileParameter", {{"parameterCategory", "SimpleOutput"}, {"parameterName", "RecRB"}})
+                  ["parameterValue"],
+              "true");
+}
+
+TEST(ObsConnection, LeftoverShotsOffAirGoAndLiveOnesStay) {
+    Connection setup;
+    expect_connected(setup.connect());
+    auto obs = inspector();
+    json color = {{"color", 4278190335u}, {"width", 64}, {"height", 64}};
+    obs.call("CreateInput", {{"sceneName", "Korvane B"}, {"inputName", "shot-0ff0ff00 — off"},
+                             {"inputKind", "color_source_v3"}, {"inputSettings", color}, {"sceneItemEnabled", false}});
+    obs.call("CreateInput", {{"sceneName", "Korvane A"}, {"inputName", "shot-11ve0000 — live"},
+                             {"inputKind", "color_source_v3"}, {"inputSettings", color}, {"sceneItemEnabled", true}});
+    obs.call("CreateSceneItem", {{"sceneName", "Korvane B"}, {"sourceName", "shot-11ve0000 — live"}});
+    obs.call("CreateInput", {{"sceneName", "Korvane B"}, {"inputName", "shot-5h0w0000 — kept"},
+                             {"inputKind", "color_source_v3"}, {"inputSettings", color}, {"sceneItemEnabled", false}});
+
+    Connection next;
+    auto events = next.connect({"shot-5h0w0000 — kept"});
+    expect_connected(events);
+    std::vector<std::string> statuses;
+    for (const auto& s : next.all<ui::Status>(events)) statuses.push_back(s.text);
+    EXPECT_TRUE(std::count(statuses.begin(), statuses.end(), "Cleaned up 1 leftover shot from a previous session."));
+    EXPECT_TRUE(std::count(statuses.begin(), statuses.end(),
+                           "1 leftover input from a previous session still looks live on Program and were left alone "
+                           "— use \"🗑 Clear Residual Shots\" (Monitors menu) once you've confirmed it's safe."));
+    auto live = next.all<ui::LiveLeftovers>(events);
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_EQ(live[0].names, (std::vector<std::string>{"shot-11ve0000 — live"}));
+    EXPECT_EQ(next.all<ui::AdoptedCameraInputs>(events).size(), 1u);
+
+    auto inputs = names_of(obs.call("GetInputList"), "inputs", "inputName");
+    auto has = [&](const std::string& name) { return std::find(inputs.begin(), inputs.end(), name) != inputs.end(); };
+    EXPECT_FALSE(has("shot-0ff0ff00 — off"));
+    EXPECT_TRUE(has("shot-11ve0000 — live"));
+    EXPECT_TRUE(has("shot-5h0w0000 — kept"));
+    auto in_b = names_of(obs.call("GetSceneItemList", {{"sceneName", "Korvane B"}}), "sceneItems", "sourceName");
+    EXPECT_FALSE(std::count(in_b.begin(), in_b.end(), "shot-11ve0000 — live"));
+    auto in_a = names_of(obs.call("GetSceneItemList", {{"sceneName", "Korvane A"}}), "sceneItems", "sourceName");
+    EXPECT_TRUE(std::count(in_a.begin(), in_a.end(), "shot-11ve0000 — live"));
+    obs.call("RemoveInput", {{"inputName", "shot-11ve0000 — live"}});
+    obs.call("RemoveInput", {{"inputName", "shot-5h0w0000 — kept"}});
+}
+
+TEST(ObsConnection, TheWatchAdoptsASwapAndRepairsADrift) {
+    Connection connection;
+    expect_connected(connection.connect());
+    auto obs = inspector();
+    // The operator swaps Program and Preview in OBS itself.
+    obs.call("SetCurrentProgramScene", {{"sceneName", "Korvane B"}});
+    obs.call("SetCurrentPreviewScene", {{"sceneName", "Korvane A"}});
+    EXPECT_TRUE(connection.wait_text("Program/Preview scene assignment updated to match OBS.", 5s));
+    EXPECT_TRUE(connection.cells.program_is_b->get());
+    // Then puts another scene into Preview: Korvane puts its own back.
+    obs.call("SetCurrentPreviewScene", {{"sceneName", "Korvane Required"}});
+    EXPECT_TRUE(connection.wait_text("Preview/Program scene assignment had drifted — corrected automatically.", 15s));
+    EXPECT_EQ(obs.call("GetCurrentProgramScene")["currentProgramSceneName"], "Korvane B");
+    EXPECT_EQ(obs.call("GetCurrentPreviewScene")["currentPreviewSceneName"], "Korvane A");
+    // Back to the usual sides for the other tests.
+    obs.call("SetCurrentProgramScene", {{"sceneName", "Korvane A"}});
+    obs.call("SetCurrentPreviewScene", {{"sceneName", "Korvane B"}});
+    EXPECT_TRUE(connection.wait_text("Program/Preview scene assignment updated to match OBS.", 5s));
+}
+
+TEST(ObsConnection, FixScenesTransitionsAndTheEmptyDefaultScene) {
+    Connection connection;
+    expect_connected(connection.connect());
+    auto client = connection.client();
+    ASSERT_TRUE(client);
+    auto obs = inspector();
+    auto events = obs::UiEventSender(connection.channel);
+    auto run = [](asio::awaitable<void> work) { asio::co_spawn(runtime(), std::move(work), asio::use_future).get(); };
+
+    obs.call("SetCurrentPreviewScene", {{"sceneName", "Korvane Required"}});
+    run(obs::run_fix_scenes(client, events, false));
+    EXPECT_TRUE(connection.wait_text("Preview/Program scenes fixed.", 1s));
+    EXPECT_EQ(obs.call("GetCurrentPreviewScene")["currentPreviewSceneName"], "Korvane B");
+
+    run(obs::set_transition(client, events, "Fade"));
+    run(obs::set_transition_duration(client, events, 1500));
+    auto transition = obs.call("GetCurrentSceneTransition");
+    EXPECT_EQ(transition["transitionName"], "Fade");
+    EXPECT_EQ(transition["transitionDuration"], 1500);
+    connection.channel->drain();
+    run(obs::set_transition(client, events, "No Such Transition"));
+    auto refused = connection.all<ui::Error>(connection.channel->drain());
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_TRUE(refused[0].text.starts_with("set transition: ")) << refused[0].text;
+
+    // OBS's empty default "Scene" leaves Korvane's collection; one with an item stays.
+    auto scenes = names_of(obs.call("GetSceneList"), "scenes", "sceneName");
+    if (!std::count(scenes.begin(), scenes.end(), "Scene")) obs.call("CreateScene", {{"sceneName", "Scene"}});
+    connection.channel->drain();
+    run(obs::tidy_scene_collection(client, events));
+    scenes = names_of(obs.call("GetSceneList"), "scenes", "sceneName");
+    EXPECT_FALSE(std::count(scenes.begin(), scenes.end(), "Scene"));
+    auto logged = connection.all<ui::Log>(connection.channel->drain());
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].text, "Took OBS's empty default \"Scene\" out of Korvane's scene collection.");
+    obs.call("CreateScene", {{"sceneName", "Scene"}});
+    obs.call("CreateInput", {{"sceneName", "Scene"}, {"inputName", "operator's own"}, {"inputKind", "color_source_v3"}});
+    run(obs::tidy_scene_collection(client, events));
+    scenes = names_of(obs.call("GetSceneList"), "scenes", "sceneName");
+    EXPECT_TRUE(std::count(scenes.begin(), scenes.end(), "Scene"));
+    obs.call("RemoveInput", {{"inputName", "operator's own"}});
+    obs.call("RemoveScene", {{"sceneName", "Scene"}});
+}
+
+TEST(ObsConnection, ARefusedPasswordIsReadAgainOnce) {
+    auto& instance = ObsInstance::shared_with_companion();
+    auto port = static_cast<std::uint16_t>(instance.port());
+    {  // the second reading has the right password: adopted, and the next attempt follows at once
+        Connection connection;
+        connection.password = "not the password";
+        std::atomic<int> reads{0};
+        connection.read_config = [&]() -> korvane::Result<std::optional<obs::WebsocketAccess>> {
+            return std::optional(obs::WebsocketAccess{port, ++reads == 1 ? "not the password" : instance.password()});
+        };
+        auto events = connection.connect();
+        expect_connected(events);
+        EXPECT_EQ(reads.load(), 2);
+        auto logins = connection.all<ui::ObsLogin>(events);
+        ASSERT_EQ(logins.size(), 1u);
+        EXPECT_EQ(logins[0].password, instance.password());
+    }
+    {  // the same settings again: the refusal ends the task
+        Connection connection;
+        connection.password = "not the password";
+        std::atomic<int> reads{0};
+        connection.read_config = [&]() -> korvane::Result<std::optional<obs::WebsocketAccess>> {
+            ++reads;
+            return std::optional(obs::WebsocketAccess{port, "not the password"});
+        };
+        auto events = connection.connect();
+        EXPECT_EQ(reads.load(), 2);
+        auto gone = connection.all<ui::Disconnected>(events);
+        ASSERT_EQ(gone.size(), 1u);
+        EXPECT_EQ(gone[0].reason,
+                  "OBS rejected the WebSocket password. In OBS, open Tools → WebSocket Server Settings → Show Connect "
+                  "Info, and enter that password in the connection details below.");
+        EXPECT_FALSE(connection.client());
+    }
+}

@@ -1,0 +1,102 @@
+// connect: the real connection task against Korvane's private OBS (started when it isn't
+// running), printing every UiEvent as it arrives until interrupted. With --reconnect it connects
+// again after a failed or lost connection, as the application does with automatic reconnection.
+#include "command.h"
+
+#include "obs/connection_phase.h"
+#include "obs/connection_task.h"
+#include "obs/obs_handle.h"
+#include "obs/private_obs_local.h"
+#include "obs/ui_event.h"
+#include "private_obs/installed.h"
+
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+std::string describe(const obs::UiEvent& event) {
+    using namespace obs::ui_event;
+    std::string name = obs::ui_event_name(event);
+    if (auto e = std::get_if<Status>(&event)) return name + ": " + e->text;
+    if (auto e = std::get_if<Error>(&event)) return name + ": " + e->text;
+    if (auto e = std::get_if<Log>(&event)) return name + ": " + e->text;
+    if (auto e = std::get_if<Disconnected>(&event)) return name + ": " + e->reason;
+    if (auto e = std::get_if<ObsCrashNotice>(&event)) return name + ": " + e->text;
+    if (auto e = std::get_if<ConnectionPhase>(&event)) {
+        return name + ": " + std::to_string(e->phase) + " " +
+               std::string(obs::phase_text(static_cast<obs::ObsConnectionPhase>(e->phase)));
+    }
+    if (auto e = std::get_if<ObsLogin>(&event)) return name + ": port " + std::to_string(e->port) + ", password (set)";
+    if (auto e = std::get_if<PluginVersion>(&event)) return name + ": " + e->version;
+    if (auto e = std::get_if<SceneCollectionChanged>(&event)) return name + ": " + e->name;
+    if (auto e = std::get_if<RecordDirectory>(&event)) return name + ": " + e->folder;
+    if (auto e = std::get_if<SceneAssignment>(&event)) {
+        return name + ": Program " + e->program.value_or("-") + ", Preview " + e->preview.value_or("-") +
+               (e->as_expected ? " (as expected)" : " (not as expected)");
+    }
+    if (auto e = std::get_if<LiveLeftovers>(&event)) return name + ": " + std::to_string(e->names.size());
+    if (auto e = std::get_if<SceneVisibility>(&event)) return name + ": " + std::to_string(e->items.size()) + " item(s)";
+    if (auto e = std::get_if<Transitions>(&event)) {
+        return name + ": " + e->current.value_or("-") + ", " + std::to_string(e->list.size()) + " transition(s)";
+    }
+    return name;
+}
+
+DevCommand connect_command(
+    "connect",
+    "connect [--host H] [--port P] [--password W] [--obs PATH] [--once] [--reconnect] [--meters]  run the "
+    "connection task, print UiEvents",
+    [](const std::vector<std::string>& args) -> int {
+        obs::ConnectRequest request{"localhost", 4455, "", {}};
+        std::optional<std::string> system_obs;
+        bool once = false, reconnect = false, meters = false;
+        for (size_t i = 0; i < args.size(); ++i) {
+            if (args[i] == "--host" && i + 1 < args.size()) request.host = args[++i];
+            else if (args[i] == "--port" && i + 1 < args.size()) request.port = static_cast<std::uint16_t>(std::stoi(args[++i]));
+            else if (args[i] == "--password" && i + 1 < args.size()) request.password = args[++i];
+            else if (args[i] == "--obs" && i + 1 < args.size()) system_obs = args[++i];
+            else if (args[i] == "--once") once = true;
+            else if (args[i] == "--reconnect") reconnect = true;
+            else if (args[i] == "--meters") meters = true;
+            else return std::fprintf(stderr, "connect: unknown argument '%s'\n", args[i].c_str()), 2;
+        }
+        std::signal(SIGINT, [](int) { interrupted = 1; });
+        auto [handle, channel] = obs::ObsHandle::create();
+        auto local = obs::private_obs_local(private_obs::system_obs_path(system_obs));
+        obs::connect(*handle, request, local);
+        bool ended = false;
+        int attempt = 0;
+        std::optional<std::chrono::steady_clock::time_point> next_connect;
+        while (!interrupted) {
+            for (auto& event : channel->drain()) {
+                bool high_volume = std::holds_alternative<obs::ui_event::InputMeters>(event) ||
+                                   std::holds_alternative<obs::ui_event::PluginAudioLevels>(event);
+                if (meters || !high_volume) {
+                    std::printf("%s\n", describe(event).c_str());
+                    std::fflush(stdout);
+                }
+                bool failed = std::holds_alternative<obs::ui_event::Disconnected>(event) ||
+                              std::holds_alternative<obs::ui_event::ConnectionLost>(event);
+                if (std::holds_alternative<obs::ui_event::Connected>(event)) attempt = 0;
+                ended = ended || failed || std::holds_alternative<obs::ui_event::Connected>(event);
+                if (failed && reconnect) {
+                    auto delay = obs::reconnect_delay(++attempt);
+                    std::printf("(connecting again in %lld s)\n", static_cast<long long>(delay.count()));
+                    next_connect = std::chrono::steady_clock::now() + delay;
+                }
+            }
+            if (next_connect && std::chrono::steady_clock::now() >= *next_connect) {
+                next_connect.reset();
+                obs::connect(*handle, request, local);
+            }
+            if (once && ended && !reconnect) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return 0;
+    });
+
+}  // namespace
