@@ -9,7 +9,7 @@
 #include "obs/scene_names.h"
 #include "obs/wake_signal.h"
 #include "obsws/client.h"
-#include "recording_settings/recording_settings.h"
+#include "recording_settings/profile_entries.h"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>

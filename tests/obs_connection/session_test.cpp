@@ -9,6 +9,7 @@
 
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
+#include "support/ui_events.h"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/thread_pool.hpp>
@@ -80,14 +81,6 @@ struct Connection {
         seen.insert(seen.end(), events.begin(), events.end());
         return events;
     }
-    template <class T>
-    std::vector<T> all(const std::vector<obs::UiEvent>& events) {
-        std::vector<T> found;
-        for (const auto& e : events) {
-            if (auto v = std::get_if<T>(&e)) found.push_back(*v);
-        }
-        return found;
-    }
     // Waits until a Status or Error with exactly this text arrives.
     bool wait_text(const std::string& text, std::chrono::milliseconds limit) {
         auto until = std::chrono::steady_clock::now() + limit;
@@ -124,10 +117,10 @@ TEST(ObsConnection, SetsUpTheShowScenesAndHandsOverTheClient) {
     auto events = connection.connect();
     expect_connected(events);
     std::vector<int> phases;
-    for (const auto& p : connection.all<ui::ConnectionPhase>(events)) phases.push_back(p.phase);
+    for (const auto& p : events_of<ui::ConnectionPhase>(events)) phases.push_back(p.phase);
     EXPECT_EQ(phases, (std::vector<int>{2}));
-    EXPECT_FALSE(connection.all<ui::PluginAnswered>(events).empty());
-    EXPECT_TRUE(connection.all<ui::ObsLogin>(events).empty());
+    EXPECT_FALSE(events_of<ui::PluginAnswered>(events).empty());
+    EXPECT_TRUE(events_of<ui::ObsLogin>(events).empty());
     ASSERT_TRUE(connection.client());
 
     auto obs = inspector();
@@ -181,9 +174,9 @@ TEST(ObsConnection, ASecondConnectionCreatesNothing) {
     auto events = second.connect();
     expect_connected(events);
     EXPECT_EQ(snapshot(), before);
-    EXPECT_TRUE(second.all<ui::PreviousObsSetup>(events).empty());
+    EXPECT_TRUE(events_of<ui::PreviousObsSetup>(events).empty());
     // The profile was brought in line by the first connection: nothing more to write.
-    auto setups = second.all<ui::RecordingSetup>(events);
+    auto setups = events_of<ui::RecordingSetup>(events);
     ASSERT_EQ(setups.size(), 1u);
     EXPECT_FALSE(setups[0].just_rewritten);
     EXPECT_EQ(obs.call("GetProfileParameter", {{"parameterCategory", "SimpleOutput"}, {"parameterName", "RecRB"}})
@@ -208,15 +201,15 @@ TEST(ObsConnection, LeftoverShotsOffAirGoAndLiveOnesStay) {
     auto events = next.connect({"shot-5h0w0000 — kept"});
     expect_connected(events);
     std::vector<std::string> statuses;
-    for (const auto& s : next.all<ui::Status>(events)) statuses.push_back(s.text);
+    for (const auto& s : events_of<ui::Status>(events)) statuses.push_back(s.text);
     EXPECT_TRUE(std::count(statuses.begin(), statuses.end(), "Cleaned up 1 leftover shot from a previous session."));
     EXPECT_TRUE(std::count(statuses.begin(), statuses.end(),
                            "1 leftover input from a previous session still looks live on Program and were left alone "
                            "— use \"🗑 Clear Residual Shots\" (Monitors menu) once you've confirmed it's safe."));
-    auto live = next.all<ui::LiveLeftovers>(events);
+    auto live = events_of<ui::LiveLeftovers>(events);
     ASSERT_EQ(live.size(), 1u);
     EXPECT_EQ(live[0].names, (std::vector<std::string>{"shot-11ve0000 — live"}));
-    EXPECT_EQ(next.all<ui::AdoptedCameraInputs>(events).size(), 1u);
+    EXPECT_EQ(events_of<ui::AdoptedCameraInputs>(events).size(), 1u);
 
     auto inputs = names_of(obs.call("GetInputList"), "inputs", "inputName");
     auto has = [&](const std::string& name) { return std::find(inputs.begin(), inputs.end(), name) != inputs.end(); };
@@ -272,7 +265,7 @@ TEST(ObsConnection, FixScenesTransitionsAndTheEmptyDefaultScene) {
     EXPECT_EQ(transition["transitionDuration"], 1500);
     connection.channel->drain();
     run(obs::set_transition(client, events, "No Such Transition"));
-    auto refused = connection.all<ui::Error>(connection.channel->drain());
+    auto refused = events_of<ui::Error>(connection.channel->drain());
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_TRUE(refused[0].text.starts_with("set transition: ")) << refused[0].text;
 
@@ -283,7 +276,7 @@ TEST(ObsConnection, FixScenesTransitionsAndTheEmptyDefaultScene) {
     run(obs::tidy_scene_collection(client, events));
     scenes = names_of(obs.call("GetSceneList"), "scenes", "sceneName");
     EXPECT_FALSE(std::count(scenes.begin(), scenes.end(), "Scene"));
-    auto logged = connection.all<ui::Log>(connection.channel->drain());
+    auto logged = events_of<ui::Log>(connection.channel->drain());
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0].text, "Took OBS's empty default \"Scene\" out of Korvane's scene collection.");
     obs.call("CreateScene", {{"sceneName", "Scene"}});
@@ -308,7 +301,7 @@ TEST(ObsConnection, ARefusedPasswordIsReadAgainOnce) {
         auto events = connection.connect();
         expect_connected(events);
         EXPECT_EQ(reads.load(), 2);
-        auto logins = connection.all<ui::ObsLogin>(events);
+        auto logins = events_of<ui::ObsLogin>(events);
         ASSERT_EQ(logins.size(), 1u);
         EXPECT_EQ(logins[0].password, instance.password());
     }
@@ -322,7 +315,7 @@ TEST(ObsConnection, ARefusedPasswordIsReadAgainOnce) {
         };
         auto events = connection.connect();
         EXPECT_EQ(reads.load(), 2);
-        auto gone = connection.all<ui::Disconnected>(events);
+        auto gone = events_of<ui::Disconnected>(events);
         ASSERT_EQ(gone.size(), 1u);
         EXPECT_EQ(gone[0].reason,
                   "OBS rejected the WebSocket password. In OBS, open Tools → WebSocket Server Settings → Show Connect "

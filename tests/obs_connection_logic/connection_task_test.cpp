@@ -4,6 +4,7 @@
 #include "obs/connection_task.h"
 
 #include "support/obs_instance.h"
+#include "support/ui_events.h"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/thread_pool.hpp>
@@ -14,6 +15,7 @@
 #include <mutex>
 
 using namespace std::chrono_literals;
+using test_support::events_of;
 namespace asio = boost::asio;
 using obs::ObsConnectionPhase;
 
@@ -94,23 +96,14 @@ obs::ConnectionTaskInputs local_inputs(TaskRun& run, std::uint16_t port) {
     return in;
 }
 
-template <class T>
-std::vector<T> all_of(const std::vector<obs::UiEvent>& events) {
-    std::vector<T> found;
-    for (const auto& e : events) {
-        if (auto v = std::get_if<T>(&e)) found.push_back(*v);
-    }
-    return found;
-}
-
 std::vector<int> phases(const std::vector<obs::UiEvent>& events) {
     std::vector<int> values;
-    for (const auto& p : all_of<obs::ui_event::ConnectionPhase>(events)) values.push_back(p.phase);
+    for (const auto& p : events_of<obs::ui_event::ConnectionPhase>(events)) values.push_back(p.phase);
     return values;
 }
 
 std::string reason(const std::vector<obs::UiEvent>& events) {
-    auto gone = all_of<obs::ui_event::Disconnected>(events);
+    auto gone = events_of<obs::ui_event::Disconnected>(events);
     EXPECT_EQ(gone.size(), 1u);
     return gone.empty() ? "" : gone.front().reason;
 }
@@ -150,7 +143,7 @@ TEST(ConnectionTask, ANeverStartingObsGivesUpAtTheStartLimitAfterPhaseOne) {
               "OBS didn't start. Open OBS once on its own to check it starts, quit it, then click Connect to OBS.");
     EXPECT_EQ(phases(events), (std::vector<int>{0, 1}));
     EXPECT_GE(took, 300ms);
-    auto statuses = all_of<obs::ui_event::Status>(events);
+    auto statuses = events_of<obs::ui_event::Status>(events);
     ASSERT_FALSE(statuses.empty());
     EXPECT_EQ(statuses.front().text, "OBS isn't running — launching it, this can take a few seconds…");
     // The launch road in its order, the launch with the prepared port.
@@ -196,7 +189,7 @@ TEST(ConnectionTask, ARunningObsOnAnotherPortIsAdoptedBeforeTheFirstAttempt) {
         return std::optional(obs::WebsocketAccess{other, "secret"});
     };
     auto events = run_task(run, std::move(in));
-    auto logins = all_of<obs::ui_event::ObsLogin>(events);
+    auto logins = events_of<obs::ui_event::ObsLogin>(events);
     ASSERT_EQ(logins.size(), 1u);
     EXPECT_EQ(logins[0].port, other);
     EXPECT_EQ(logins[0].password, "secret");
@@ -221,8 +214,8 @@ TEST(ConnectionTask, CrashBookkeepingBeforeTheLaunch) {
         auto in = local_inputs(run, static_cast<std::uint16_t>(test_support::free_loopback_port()));
         in.local.check_crash = [] { return std::optional(obs::CrashFinding{"OBS crashed last time.", true}); };
         auto events = run_task(run, std::move(in));
-        ASSERT_EQ(all_of<obs::ui_event::ObsCrashNotice>(events).size(), 1u);
-        EXPECT_EQ(all_of<obs::ui_event::ObsCrashNotice>(events)[0].text, "OBS crashed last time.");
+        ASSERT_EQ(events_of<obs::ui_event::ObsCrashNotice>(events).size(), 1u);
+        EXPECT_EQ(events_of<obs::ui_event::ObsCrashNotice>(events)[0].text, "OBS crashed last time.");
         EXPECT_EQ(reason(events),
                   "OBS keeps crashing on startup. Korvane has stopped restarting it so you can look at the crash — "
                   "Help > Show OBS Crash Log.");
@@ -234,7 +227,7 @@ TEST(ConnectionTask, CrashBookkeepingBeforeTheLaunch) {
         in.local.check_crash = [] { return std::optional(obs::CrashFinding{"OBS crashed once.", false}); };
         in.timing.start_limit = 50ms;
         auto events = run_task(run, std::move(in));
-        EXPECT_EQ(all_of<obs::ui_event::ObsCrashNotice>(events).size(), 1u);
+        EXPECT_EQ(events_of<obs::ui_event::ObsCrashNotice>(events).size(), 1u);
         EXPECT_TRUE(std::any_of(run.calls.begin(), run.calls.end(), [](auto& c) { return c.starts_with("launch"); }));
     }
 }
@@ -279,7 +272,7 @@ TEST(ConnectionTask, LaunchRoadFailuresAndStepsWithoutAResult) {
         EXPECT_TRUE(std::find(run.calls.begin(), run.calls.end(),
                               "log: couldn't tidy its saved scenes before it started: bad file") != run.calls.end());
         EXPECT_TRUE(std::find(run.calls.begin(), run.calls.end(), "launch " + std::to_string(port)) != run.calls.end());
-        EXPECT_TRUE(all_of<obs::ui_event::ObsLogin>(events).empty());
+        EXPECT_TRUE(events_of<obs::ui_event::ObsLogin>(events).empty());
     }
     {  // the plugin is installed on the launch road and said so; a failed install doesn't stop it
         TaskRun run;
@@ -287,7 +280,7 @@ TEST(ConnectionTask, LaunchRoadFailuresAndStepsWithoutAResult) {
         in.local.install_plugin = []() -> korvane::Result<bool> { return true; };
         in.timing.start_limit = 50ms;
         auto events = run_task(run, std::move(in));
-        auto statuses = all_of<obs::ui_event::Status>(events);
+        auto statuses = events_of<obs::ui_event::Status>(events);
         EXPECT_TRUE(std::any_of(statuses.begin(), statuses.end(),
                                 [](auto& s) { return s.text == "Companion Plugin installed."; }));
     }
@@ -319,7 +312,7 @@ TEST(ConnectionTask, OneTaskAtATime) {
     EXPECT_TRUE(obs::start_connection_task(pool.get_executor(), std::move(in)));
     EXPECT_FALSE(obs::start_connection_task(pool.get_executor(), std::move(second)));
     while (obs::connection_task_running()) std::this_thread::sleep_for(10ms);
-    EXPECT_EQ(all_of<obs::ui_event::Disconnected>(run.channel->drain()).size(), 1u);
+    EXPECT_EQ(events_of<obs::ui_event::Disconnected>(run.channel->drain()).size(), 1u);
 }
 
 TEST(ConnectionTask, AutomaticReconnectDelays) {

@@ -177,7 +177,7 @@ TEST(PostConnect, ObsVersionAsSemanticVersion) {
     EXPECT_FALSE(obs::obs_semantic_version(json::object()));
 }
 
-#include "recording_settings/recording_settings.h"
+#include "recording_settings/profile_entries.h"
 
 TEST(RecordingProfile, EntriesAndTheirSentence) {
     using namespace recording_settings;

@@ -9,6 +9,7 @@
 #include "private_obs/process.h"
 
 #include "support/obs_instance.h"
+#include "support/ui_events.h"
 #include "support/obs_test_client.h"
 #include "support/temp_dir.h"
 
@@ -79,17 +80,8 @@ struct PrivateObs {
     }
 };
 
-template <class T>
-std::vector<T> all(const std::vector<obs::UiEvent>& events) {
-    std::vector<T> found;
-    for (const auto& e : events) {
-        if (auto v = std::get_if<T>(&e)) found.push_back(*v);
-    }
-    return found;
-}
-
 std::string last_reason(const std::vector<obs::UiEvent>& events) {
-    auto gone = all<ui::Disconnected>(events);
+    auto gone = events_of<ui::Disconnected>(events);
     return gone.empty() ? "" : gone.back().reason;
 }
 
@@ -104,16 +96,16 @@ TEST(PrivateObsConnection, LaunchesSetsUpSurvivesKillsAndStopsAfterACrashLoop) {
     auto first = obs.connect();
     ASSERT_TRUE(std::holds_alternative<ui::Connected>(first.back())) << last_reason(first);
     std::vector<int> phases;
-    for (const auto& p : all<ui::ConnectionPhase>(first)) phases.push_back(p.phase);
+    for (const auto& p : events_of<ui::ConnectionPhase>(first)) phases.push_back(p.phase);
     EXPECT_EQ(phases, (std::vector<int>{0, 2}));
     EXPECT_TRUE(obs.handle->launching_obs()->load());
-    EXPECT_EQ(all<ui::ObsLogin>(first).size(), 1u);
-    EXPECT_TRUE(all<ui::ObsCrashNotice>(first).empty());
+    EXPECT_EQ(events_of<ui::ObsLogin>(first).size(), 1u);
+    EXPECT_TRUE(events_of<ui::ObsCrashNotice>(first).empty());
     // The plugin went in before OBS started, and OBS loaded it.
     EXPECT_EQ(companion_install::bundle_version(*plugins / companion_install::bundle_name),
               companion_install::carried_version());
-    EXPECT_FALSE(all<ui::PluginAnswered>(first).empty());
-    auto login = all<ui::ObsLogin>(first).back();
+    EXPECT_FALSE(events_of<ui::PluginAnswered>(first).empty());
+    auto login = events_of<ui::ObsLogin>(first).back();
     {
         ObsTestClient inspector(login.port, login.password);
         EXPECT_EQ(inspector.call("GetCurrentProgramScene")["currentProgramSceneName"], "Korvane A");
@@ -124,7 +116,7 @@ TEST(PrivateObsConnection, LaunchesSetsUpSurvivesKillsAndStopsAfterACrashLoop) {
     obs.kill_obs();
     auto second = obs.connect();
     ASSERT_TRUE(std::holds_alternative<ui::Connected>(second.back())) << last_reason(second);
-    EXPECT_EQ(all<ui::ObsCrashNotice>(second).size(), 1u);
+    EXPECT_EQ(events_of<ui::ObsCrashNotice>(second).size(), 1u);
 
     obs.kill_obs();
     auto third = obs.connect();
@@ -133,7 +125,7 @@ TEST(PrivateObsConnection, LaunchesSetsUpSurvivesKillsAndStopsAfterACrashLoop) {
     // The third crash within the window: no more relaunching.
     obs.kill_obs();
     auto fourth = obs.connect();
-    EXPECT_EQ(all<ui::ObsCrashNotice>(fourth).size(), 1u);
+    EXPECT_EQ(events_of<ui::ObsCrashNotice>(fourth).size(), 1u);
     EXPECT_EQ(last_reason(fourth),
               "OBS keeps crashing on startup. Korvane has stopped restarting it so you can look at the crash — Help > "
               "Show OBS Crash Log.");
