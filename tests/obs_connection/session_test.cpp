@@ -279,7 +279,8 @@ TEST(ObsConnection, FixScenesTransitionsAndTheEmptyDefaultScene) {
     auto logged = events_of<ui::Log>(connection.channel->drain());
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0].text, "Took OBS's empty default \"Scene\" out of Korvane's scene collection.");
-    obs.call("CreateScene", {{"sceneName", "Scene"}});
+    scenes = names_of(obs.call("GetSceneList"), "scenes", "sceneName");
+    if (!std::count(scenes.begin(), scenes.end(), "Scene")) obs.call("CreateScene", {{"sceneName", "Scene"}});
     obs.call("CreateInput", {{"sceneName", "Scene"}, {"inputName", "operator's own"}, {"inputKind", "color_source_v3"}});
     run(obs::tidy_scene_collection(client, events));
     scenes = names_of(obs.call("GetSceneList"), "scenes", "sceneName");

@@ -1,7 +1,7 @@
-// connect: the real connection task against Korvane's private OBS (started when it isn't
+// obs connect: the real connection task against Korvane's private OBS (started when it isn't
 // running), printing every UiEvent as it arrives until interrupted. With --reconnect it connects
 // again after a failed or lost connection, as the application does with automatic reconnection.
-#include "command.h"
+#include "obs_command.h"
 
 #include "obs/connection_phase.h"
 #include "obs/connection_task.h"
@@ -46,23 +46,21 @@ std::string describe(const obs::UiEvent& event) {
     return name;
 }
 
-DevCommand connect_command(
+ObsSubcommand connect_command(
     "connect",
-    "connect [--host H] [--port P] [--password W] [--obs PATH] [--once] [--reconnect] [--meters]  run the "
-    "connection task, print UiEvents",
-    [](const std::vector<std::string>& args) -> int {
-        obs::ConnectRequest request{"localhost", 4455, "", {}};
+    "obs connect [--obs PATH] [--once] [--reconnect] [--meters]  run the connection task (launching Korvane's "
+    "OBS when it isn't running), print each UiEvent",
+    [](const ObsDevOptions& o) -> int {
+        obs::ConnectRequest request{o.connect.host, o.connect.port, o.connect.password, {}};
         std::optional<std::string> system_obs;
         bool once = false, reconnect = false, meters = false;
+        const auto& args = o.rest;
         for (size_t i = 0; i < args.size(); ++i) {
-            if (args[i] == "--host" && i + 1 < args.size()) request.host = args[++i];
-            else if (args[i] == "--port" && i + 1 < args.size()) request.port = static_cast<std::uint16_t>(std::stoi(args[++i]));
-            else if (args[i] == "--password" && i + 1 < args.size()) request.password = args[++i];
-            else if (args[i] == "--obs" && i + 1 < args.size()) system_obs = args[++i];
+            if (args[i] == "--obs" && i + 1 < args.size()) system_obs = args[++i];
             else if (args[i] == "--once") once = true;
             else if (args[i] == "--reconnect") reconnect = true;
             else if (args[i] == "--meters") meters = true;
-            else return std::fprintf(stderr, "connect: unknown argument '%s'\n", args[i].c_str()), 2;
+            else return std::fprintf(stderr, "obs connect: unknown argument '%s'\n", args[i].c_str()), 2;
         }
         std::signal(SIGINT, [](int) { interrupted = 1; });
         auto [handle, channel] = obs::ObsHandle::create();
