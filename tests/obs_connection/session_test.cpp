@@ -279,8 +279,12 @@ TEST(ObsConnection, FixScenesTransitionsAndTheEmptyDefaultScene) {
     auto logged = events_of<ui::Log>(connection.channel->drain());
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0].text, "Took OBS's empty default \"Scene\" out of Korvane's scene collection.");
-    scenes = names_of(obs.call("GetSceneList"), "scenes", "sceneName");
-    if (!std::count(scenes.begin(), scenes.end(), "Scene")) obs.call("CreateScene", {{"sceneName", "Scene"}});
+    // OBS lets go of a removed scene's name a moment later.
+    for (int i = 0; i < 50; ++i) {
+        auto created = obs.request("CreateScene", {{"sceneName", "Scene"}});
+        if (created["requestStatus"]["result"].get<bool>()) break;
+        std::this_thread::sleep_for(100ms);
+    }
     obs.call("CreateInput", {{"sceneName", "Scene"}, {"inputName", "operator's own"}, {"inputKind", "color_source_v3"}});
     run(obs::tidy_scene_collection(client, events));
     scenes = names_of(obs.call("GetSceneList"), "scenes", "sceneName");
