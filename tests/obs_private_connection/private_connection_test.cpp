@@ -97,7 +97,8 @@ TEST(PrivateObsConnection, LaunchesSetsUpSurvivesKillsAndStopsAfterACrashLoop) {
     ASSERT_TRUE(std::holds_alternative<ui::Connected>(first.back())) << last_reason(first);
     std::vector<int> phases;
     for (const auto& p : events_of<ui::ConnectionPhase>(first)) phases.push_back(p.phase);
-    EXPECT_EQ(phases, (std::vector<int>{0, 2}));
+    // Starting, then (on a slow machine, after 8 s) waiting for OBS, then setting up.
+    EXPECT_TRUE(phases == (std::vector<int>{0, 2}) || phases == (std::vector<int>{0, 1, 2}));
     EXPECT_TRUE(obs.handle->launching_obs()->load());
     EXPECT_EQ(events_of<ui::ObsLogin>(first).size(), 1u);
     EXPECT_TRUE(events_of<ui::ObsCrashNotice>(first).empty());
