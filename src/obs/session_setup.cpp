@@ -4,6 +4,7 @@
 #include "obs/json_fields.h"
 #include "obs/companion_vendor.h"
 #include "obs/scene_names.h"
+#include "obs/shots/inputs.h"
 #include "obs/show_scene_items.h"
 #include "obs/wake_signal.h"
 #include "obsws/client.h"
@@ -139,8 +140,9 @@ asio::awaitable<obsws::Reply<SessionSetupOutcome>> set_up(obsws::Client& client,
     DividerItems dividers{};
     for (bool side_b : {false, true}) {
         json divider_settings = {{"width", 1}, {"height", 1}};
-        auto item = co_await ensure_input(client, std::string(divider_name), "color_source_v3",
-                                          std::move(divider_settings), std::string(show_scene(side_b)), input_names);
+        std::optional<json> settings = std::move(divider_settings);
+        auto item = co_await ensure_input(std::move(settings), std::string(divider_name), "color_source_v3", client,
+                                          input_names, side_b ? 1 : 0);
         if (!item) {
             events.send(ui_event::Status{fmt::format("Couldn't add the Sources divider to {}: {}", show_scene(side_b),
                                                item.error().text())});
@@ -233,52 +235,6 @@ asio::awaitable<obsws::Reply<void>> create_scene(obsws::Client& client, std::str
     auto created = co_await client.call("CreateScene", std::move(request));
     if (!created) co_return obsws::failed(created.error());
     co_return obsws::Reply<void>{};
-}
-
-asio::awaitable<obsws::Reply<std::int64_t>> ensure_scene_item(obsws::Client& client, std::string scene,
-                                                              std::string source) {
-    json list_request = {{"sceneName", scene}};
-    auto list = co_await client.call("GetSceneItemList", std::move(list_request));
-    if (!list) co_return obsws::failed(list.error());
-    if (auto items = list->find("sceneItems"); items != list->end() && items->is_array()) {
-        for (const auto& item : *items) {
-            auto id = whole_field(item, "sceneItemId");
-            if (text_field(item, "sourceName") == source && id) co_return *id;
-        }
-    }
-    json create = {{"sceneName", scene}, {"sourceName", source}, {"sceneItemEnabled", false}};
-    auto created = co_await client.call("CreateSceneItem", std::move(create));
-    if (!created) co_return obsws::failed(created.error());
-    auto id = whole_field(*created, "sceneItemId");
-    if (!id) co_return obsws::failed(obsws::Error::decode("CreateSceneItem answered without a scene item id"));
-    co_return *id;
-}
-
-asio::awaitable<obsws::Reply<std::int64_t>> ensure_input(obsws::Client& client, std::string name, std::string kind,
-                                                         std::optional<json> settings, std::string scene,
-                                                         const std::set<std::string>& known_inputs) {
-    bool exists = known_inputs.contains(name);
-    if (auto inputs = co_await client.call("GetInputList")) {
-        auto entries = input_entries(*inputs);
-        exists = std::any_of(entries.begin(), entries.end(), [&](const InputEntry& e) { return e.name == name; });
-    }
-    if (!exists) {
-        json create = {{"sceneName", scene}, {"inputName", name}, {"inputKind", kind}, {"sceneItemEnabled", false}};
-        if (settings) create["inputSettings"] = *settings;
-        auto created = co_await client.call("CreateInput", std::move(create));
-        if (created) {
-            auto id = whole_field(*created, "sceneItemId");
-            if (!id) co_return obsws::failed(obsws::Error::decode("CreateInput answered without a scene item id"));
-            co_return *id;
-        }
-        if (!created.error().is_status(obsws::status::resource_already_exists)) co_return obsws::failed(created.error());
-    }
-    if (settings) {
-        json update = {{"inputName", name}, {"inputSettings", *settings}, {"overlay", false}};
-        auto updated = co_await client.call("SetInputSettings", std::move(update));
-        if (!updated) co_return obsws::failed(updated.error());
-    }
-    co_return co_await ensure_scene_item(client, std::move(scene), std::move(name));
 }
 
 json browser_source_settings() {

@@ -55,15 +55,6 @@ boost::asio::awaitable<void> set_rescan_paused(obsws::Client& client, bool pause
 boost::asio::awaitable<std::optional<std::string>> warm_browser_engine(obsws::Client& client);
 // The plugin's "create_scene", else obs-websocket's "CreateScene".
 boost::asio::awaitable<obsws::Reply<void>> create_scene(obsws::Client& client, std::string name);
-// The input's scene item id in the show scene: created hidden when missing, else its settings
-// reset to exactly these and its item found or added hidden.
-boost::asio::awaitable<obsws::Reply<std::int64_t>> ensure_input(obsws::Client& client, std::string name,
-                                                                 std::string kind,
-                                                                 std::optional<nlohmann::json> settings,
-                                                                 std::string scene,
-                                                                 const std::set<std::string>& known_inputs);
-boost::asio::awaitable<obsws::Reply<std::int64_t>> ensure_scene_item(obsws::Client& client, std::string scene,
-                                                                     std::string source);
 nlohmann::json browser_source_settings();
 
 }  // namespace obs

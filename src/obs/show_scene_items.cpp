@@ -51,36 +51,6 @@ std::vector<InputEntry> input_entries(const json& reply) {
     return inputs;
 }
 
-asio::awaitable<obsws::Reply<std::vector<ItemRef>>> items_of_input_in_show_scenes(obsws::Client& client,
-                                                                                   std::string name) {
-    std::vector<ItemRef> found;
-    for (bool side_b : {false, true}) {
-        auto reply = co_await list_scene(client, show_scene(side_b));
-        if (!reply) co_return obsws::failed(reply.error());
-        for (const auto& item : scene_items(*reply)) {
-            if (item.source == name) found.push_back({side_b, item.id});
-        }
-    }
-    co_return found;
-}
-
-asio::awaitable<void> remove_required_items_of(obsws::Client& client, std::string name) {
-    auto reply = co_await list_scene(client, required_scene);
-    if (!reply) co_return;
-    for (const auto& item : scene_items(*reply)) {
-        if (item.source == name) co_await remove_scene_item(client, required_scene, item.id);
-    }
-}
-
-asio::awaitable<obsws::Reply<void>> remove_listed_items_and_input(obsws::Client& client, std::string name,
-                                                                  std::vector<ItemRef> items) {
-    for (const auto& item : items) co_await remove_scene_item(client, show_scene(item.side_b), item.id);
-    json data = {{"inputName", name}};
-    auto removed = co_await client.call("RemoveInput", std::move(data));
-    if (!removed && !removed.error().is_status(obsws::status::resource_not_found)) co_return obsws::failed(removed.error());
-    co_return obsws::Reply<void>{};
-}
-
 asio::awaitable<void> remove_required_input(obsws::Client& client, std::string name) {
     co_await remove_required_items_of(client, name);
     json data = {{"inputName", name}};
