@@ -1,0 +1,175 @@
+// After a TAKE: clearing Preview once the transition has ended, removing the shots that on-air
+// edits released, and the events that carry OBS's answers back into the stagings.
+#include "app/staging/group_staging.h"
+#include "app/staging/stacking.h"
+#include "app/staging/staging_desk.h"
+
+#include <algorithm>
+
+namespace app {
+
+void StagingDesk::clear_preview_rows(const std::optional<std::vector<std::size_t>>& rows) {
+    auto& model = *model_;
+    take_state.preview_cleared_at = now();
+    std::vector<std::size_t> which;
+    if (rows)
+        which = *rows;
+    else
+        for (std::size_t row = 0; row < model.layers.size(); ++row) which.push_back(row);
+
+    bool changed = false;
+    for (auto row : which) {
+        if (row >= model.layers.size() || row >= model.preview.rows.size()) continue;
+        const auto& layer = model.layers[row];
+        if (layer.auto_advance && layer.auto_advance_target == show::AutoAdvanceTarget::Preview) continue;
+        if ((layer.badge || layer.audio) && model.preview.rows[row] && row < model.program.rows.size() &&
+            model.program.rows[row] && model.preview.rows[row] == model.program.rows[row])
+            continue;
+        changed = unstage_preview_row(row) || changed;
+    }
+
+    const bool p = obs_->program_is_b();
+    obs_->resync_preview(lists_for(model.preview, !p));
+    if (changed) push_staging_to_obs();
+    if (!rows) hooks_->open_next_cue();
+    clean_up_released_shots();
+}
+
+void StagingDesk::clean_up_released_shots() {
+    auto& model = *model_;
+    if (model.released_shots.empty()) return;
+    const auto held_by_groups = layout_shot::shot_ids_in_use(model.layout_groups);
+    bool removed = false;
+    for (auto it = model.released_shots.begin(); it != model.released_shots.end();) {
+        const ShotId id = *it;
+        const auto at = model.find_shot(id);
+        if (!at) {
+            model.superseded_shots.erase(id);
+            it = model.released_shots.erase(it);
+            continue;
+        }
+        // A copy took over a superseded shot, so a group naming it still is no reason to keep it.
+        const bool superseded = model.superseded_shots.contains(id);
+        const bool wanted = model.program.holds(id) || model.preview.holds(id) ||
+                            (!superseded && held_by_groups.contains(id)) ||
+                            (!superseded && hooks_->cue_uses_shot(id));
+        if (wanted) {
+            ++it;
+            continue;
+        }
+        it = model.released_shots.erase(it);
+        model.superseded_shots.erase(id);
+        std::erase_if(model.on_air_copies, [&](const auto& entry) { return entry.first == id; });
+        model.held_program_looks.erase(id);
+        hooks_->log("[take] removed released shot " + id.to_string());
+        model.remove_shot(at->first, at->second);
+        removed = true;
+    }
+    if (removed) model.mark_changed();
+}
+
+void StagingDesk::on_take_done(const std::optional<std::vector<std::size_t>>& rows) {
+    auto& model = *model_;
+    const auto at = now();
+    take_state.take_settle_until = at + std::chrono::milliseconds(400);
+
+    const SceneSide preview_side = !obs_->program_is_b();
+    for (auto it = model.held_program_looks.begin(); it != model.held_program_looks.end();) {
+        const auto found = model.find_shot(it->first);
+        if (!found) {
+            it = model.held_program_looks.erase(it);
+            continue;
+        }
+        const bool taken =
+            !rows || std::find(rows->begin(), rows->end(), found->first) != rows->end();
+        Shot copy = model.layers[found->first].shots[found->second];
+        model.obs().apply_shot_look(model.shot_for_obs(copy), {preview_side}, std::nullopt, taken);
+        const bool still_on_air = found->first < model.program.rows.size() && model.program.rows[found->first] == it->first;
+        if (!taken && still_on_air)
+            ++it;
+        else
+            it = model.held_program_looks.erase(it);
+    }
+
+    if (clears_preview_at_once(take_state))
+        clear_preview_rows(rows);
+    else
+        take_state.preview_clears.push_back(
+            {at + std::chrono::milliseconds(take_state.transition_duration_ms), rows});
+    sync_audio_monitoring();
+}
+
+void StagingDesk::frame_tick() {
+    const auto at = now();
+    auto& clears = take_state.preview_clears;
+    while (true) {
+        auto due = std::find_if(clears.begin(), clears.end(), [&](const PreviewClear& c) { return c.due <= at; });
+        if (due == clears.end()) break;
+        auto rows = std::move(due->rows);
+        clears.erase(due);
+        clear_preview_rows(rows);
+    }
+}
+
+void StagingDesk::on_shot_created(const obs::ui_event::ShotCreated& created) {
+    auto& model = *model_;
+    const ShotId id = shot_id_from_event(created.shot);
+    if (Shot* shot = model.shot_by_id(id)) {
+        shot->item_a = created.item_a;
+        shot->item_b = created.item_b;
+        shot->background_item_a = created.second_item_a;
+        shot->background_item_b = created.second_item_b;
+        if (shot->source_type == show::SourceType::Camera && shot->mic_device) {
+            const bool p = obs_->program_is_b();
+            const auto preview_mic = p ? shot->background_item_a : shot->background_item_b;
+            const auto program_mic = p ? shot->background_item_b : shot->background_item_a;
+            if (model.preview.holds(id) && preview_mic) obs_->show_scene_item(!p, *preview_mic);
+            if (model.program.holds(id) && program_mic) obs_->show_scene_item(p, *program_mic);
+        }
+    }
+    if (model.stage_when_created.erase(id) > 0)
+        if (auto at = model.find_shot(id)) stage_shot(at->first, at->second);
+    if (model.group_to_stage_when_created) {
+        const auto group_id = *model.group_to_stage_when_created;
+        const auto* group = model.group_by_id(group_id);
+        bool ready = true;
+        if (group)
+            for (const auto& part : group->parts)
+                if (part.shot)
+                    if (const Shot* s = model.shot_by_id(*part.shot); s && !s->item_a) ready = false;
+        if (ready) {
+            model.group_to_stage_when_created.reset();
+            hooks_->stage_layout_group(group_id);
+        }
+    }
+}
+
+bool StagingDesk::handle_event(obs::UiEvent& event, bool& push) {
+    if (auto* created = std::get_if<obs::ui_event::ShotCreated>(&event)) {
+        on_shot_created(*created);
+        push = true;
+        return true;
+    }
+    if (auto* done = std::get_if<obs::ui_event::TakeDone>(&event)) {
+        on_take_done(done->rows);
+        return true;
+    }
+    if (auto* transitions = std::get_if<obs::ui_event::Transitions>(&event)) {
+        take_state.transition_list.clear();
+        for (const auto& t : transitions->list) take_state.transition_list.push_back({t.name, t.fixed});
+        take_state.current_transition = transitions->current;
+        if (transitions->duration_ms) take_state.transition_duration_ms = *transitions->duration_ms;
+        return false;  // others may want the list too
+    }
+    return false;
+}
+
+void StagingDesk::pump(obs::UiEventChannel& channel, const std::function<void(obs::UiEvent&)>& others) {
+    bool push = false;
+    while (auto event = channel.try_recv()) {
+        if (!handle_event(*event, push) && others) others(*event);
+    }
+    if (push) push_staging_to_obs();
+}
+
+}  // namespace app

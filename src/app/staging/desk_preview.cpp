@@ -1,0 +1,224 @@
+// Staging single shots in Preview, emptying Preview rows, the scene push and the monitoring
+// that follows what is on air.
+#include "app/staging/group_staging.h"
+#include "app/staging/stacking.h"
+#include "app/staging/staging_desk.h"
+
+#include <algorithm>
+
+namespace app {
+
+namespace {
+
+bool sound_capable(const Shot& shot) {
+    switch (shot.source_type) {
+        case show::SourceType::Video:
+        case show::SourceType::Audio:
+        case show::SourceType::NdiSource:
+        case show::SourceType::BrowserSource: return true;
+        case show::SourceType::Camera: return shot.mic_device.has_value();
+        default: return false;
+    }
+}
+
+}  // namespace
+
+ShotId shot_id_from_event(const std::array<std::uint8_t, 16>& bytes) {
+    ShotId id;
+    id.bytes = bytes;
+    return id;
+}
+
+StagingDesk::StagingDesk(ShowModel& model, StagingObsPort& obs, StagingHooks& hooks, Now now)
+    : model_(&model), obs_(&obs), hooks_(&hooks), now_(std::move(now)) {}
+
+SceneFacts StagingDesk::facts(SceneSide side) const { return {obs_->divider_item(side), ptz_placeholders}; }
+
+SceneLists StagingDesk::lists_for(const Staging& staging, SceneSide side) const {
+    // The Program flag: the side compared with the program side read again.
+    const bool program = side == obs_->program_is_b();
+    return scene_lists(*model_, groups, staging, side, program, facts(side));
+}
+
+const Shot* StagingDesk::shot_in_row(std::size_t row, const StagingSlot& slot, bool pass_songs) const {
+    if (!slot || row >= model_->layers.size()) return nullptr;
+    const auto& layer = model_->layers[row];
+    for (const auto& shot : layer.shots) {
+        if (pass_songs && layer.audio && is_audio_file_shot(shot)) continue;
+        if (shot.id == *slot) return &shot;
+    }
+    return nullptr;
+}
+
+void StagingDesk::push_staging_to_obs() {
+    const bool p = obs_->program_is_b();
+    auto program_list = scene_items_for_staging(*model_, groups, model_->program, p, p == obs_->program_is_b(), facts(p));
+    auto preview_list =
+        scene_items_for_staging(*model_, groups, model_->preview, !p, !p == obs_->program_is_b(), facts(!p));
+    obs_->restack_scene(p, std::move(program_list), !p, std::move(preview_list));
+}
+
+bool StagingDesk::unstage_preview_row(std::size_t row) {
+    if (!obs_->is_connected()) return false;
+    if (row >= model_->preview.rows.size()) return false;
+    const bool p = obs_->program_is_b();
+    const auto held = std::exchange(model_->preview.rows[row], std::nullopt);
+    if (held) {
+        if (const Shot* shot = shot_in_row(row, held, true)) {
+            const SceneSide preview_side = !p;
+            if (auto main = preview_side ? shot->item_b : shot->item_a) obs_->hide_scene_item(preview_side, *main);
+            if (auto bg = preview_side ? shot->background_item_b : shot->background_item_a)
+                obs_->hide_scene_item(preview_side, *bg);
+        }
+    }
+    take_state.preview_mix_requested = true;
+    return held.has_value();
+}
+
+void StagingDesk::stage_shot(std::size_t row, std::size_t index) {
+    auto& model = *model_;
+    if (!obs_->is_connected()) {
+        status("Not connected to OBS.");
+        return;
+    }
+    if (row >= model.layers.size() || index >= model.layers[row].shots.size()) return;
+    if (model.layers[row].audio && is_audio_file_shot(model.layers[row].shots[index])) return;
+    if (!model.staging_in_progress && model.layers[row].is_plain()) hooks_->release_custom_part_row(row);
+    if (row >= model.layers.size() || index >= model.layers[row].shots.size()) return;
+
+    // Shots sharing this shot's OBS input leave Preview; those on air go dark at the next TAKE.
+    bool unstaged_any = false;
+    const ShotId id = model.layers[row].shots[index].id;
+    for (const auto& [r2, i2] : model.shots_sharing_input(model.layers[row].shots[index])) {
+        if (r2 >= model.layers.size() || i2 >= model.layers[r2].shots.size()) continue;
+        const ShotId other = model.layers[r2].shots[i2].id;
+        const bool in_preview = r2 < model.preview.rows.size() && model.preview.rows[r2] == other;
+        const bool on_program = r2 < model.program.rows.size() && model.program.rows[r2] == other;
+        std::vector<std::pair<std::size_t, ShotId>> targets{{r2, other}};
+        for (auto& group : model.layout_groups) {
+            const auto picks = layout_group_picks(model, group);
+            const bool picked = std::any_of(picks.begin(), picks.end(),
+                                            [&](const GroupPick& p) { return p.row == r2 && p.shot == other; });
+            if (!picked) continue;
+            const auto [g_preview, g_program] = layout_group_staging(model, groups, group);
+            if (!((in_preview && g_preview) || (on_program && g_program))) continue;
+            auto& left_out = model.parked_rows[group.id];
+            left_out.insert(r2);
+            if (auto band = name_band_row(model, r2)) {
+                auto pick = std::find_if(picks.begin(), picks.end(),
+                                         [&](const GroupPick& p) { return p.row == *band && p.shot; });
+                if (pick != picks.end()) {
+                    targets.emplace_back(*band, *pick->shot);
+                    left_out.insert(*band);
+                }
+            }
+        }
+        for (const auto& [t, shot] : targets) {
+            if (in_preview && t < model.preview.rows.size() && model.preview.rows[t] == shot)
+                unstaged_any = unstage_preview_row(t) || unstaged_any;
+            if (on_program && t < model.program.rows.size() && model.program.rows[t] == shot)
+                take_state.input_handovers[t] = r2;
+        }
+    }
+    if (unstaged_any) push_staging_to_obs();
+
+    model.set_group_part_shot(row, id);
+    take_state.rows_not_carried.erase(row);
+    if (obs_->is_connected()) obs_->rescan_audio_taps();
+
+    const bool p = obs_->program_is_b();
+    const SceneSide preview_side = !p;
+    if (row >= model.layers.size()) return;
+    auto found = model.find_shot(id);
+    if (!found || found->first != row) return;
+    const Shot& shot = model.layers[row].shots[found->second];
+    const auto main = preview_side ? shot.item_b : shot.item_a;
+    if (!main) {
+        status("That shot is still being created in OBS — try again in a moment.");
+        return;
+    }
+    const bool on_air_here = row < model.program.rows.size() && model.program.rows[row] == id;
+
+    if (shot.source_type == show::SourceType::ScrollText && !on_air_here) {
+        const auto target = id.to_string();
+        obs_->emit_browser_event(target, "pause", std::nullopt);
+        obs_->emit_browser_event(target, "top", std::nullopt);
+        take_state.held_scrolling_words.insert(id);
+    }
+
+    std::optional<MediaRestart> restart;
+    const bool media = shot.source_type == show::SourceType::Video || is_audio_file_shot(shot);
+    if (media && !(take_state.keep_running_media && on_air_here)) restart = MediaRestart{shot.input_name, shot.time_in};
+    take_state.paused_at_trim_end.erase(shot.input_name);
+
+    StagePreviewRequest request;
+    request.main_item = *main;
+    request.background_item = preview_side ? shot.background_item_b : shot.background_item_a;
+    if (row < model.preview.rows.size())
+        if (const Shot* old = shot_in_row(row, model.preview.rows[row])) {
+            request.old_main_item = preview_side ? old->item_b : old->item_a;
+            request.old_background_item = preview_side ? old->background_item_b : old->background_item_a;
+        }
+    if (row < model.preview.rows.size()) model.preview.rows[row] = id;
+
+    for (auto it = take_state.retired_inputs.begin(); it != take_state.retired_inputs.end();) {
+        if (it->first != row) {
+            ++it;
+            continue;
+        }
+        if (!it->second.empty()) obs_->remove_input(it->second);
+        it = take_state.retired_inputs.erase(it);
+    }
+    if (shot.source_type == show::SourceType::LowerThird) show_lower_third(row, shot);
+
+    request.preview_list = scene_items_for_staging(model, groups, model.preview, preview_side, false, facts(preview_side));
+    request.restart = std::move(restart);
+    obs_->stage_preview(std::move(request));
+
+    hooks_->apply_master_level();
+    take_state.preview_mix_requested = true;
+    sync_audio_monitoring();
+    model.layers[row].last_staged = id;
+    hooks_->check_shot_microphone(shot);
+}
+
+void StagingDesk::show_lower_third(std::size_t row, const Shot& shot) {
+    take_state.lower_thirds_shown[row] = {shot.id, now()};
+    std::optional<std::string> background;
+    if (shot.background_item_a || shot.background_item_b) background = shot.background_input_name;
+    obs_->set_lower_third_opacity(shot.input_name, background, shot.opacity);
+}
+
+void StagingDesk::sync_audio_monitoring() {
+    const auto& model = *model_;
+    std::vector<std::pair<std::size_t, std::size_t>> audible;
+    auto collect = [&](const Staging& staging) {
+        for (std::size_t row = 0; row < model.layers.size() && row < staging.rows.size(); ++row) {
+            const auto& slot = staging.rows[row];
+            if (!slot) continue;
+            const auto& shots = model.layers[row].shots;
+            for (std::size_t i = 0; i < shots.size(); ++i) {
+                if (shots[i].id != *slot || !sound_capable(shots[i])) continue;
+                if (std::find(audible.begin(), audible.end(), std::pair{row, i}) == audible.end())
+                    audible.emplace_back(row, i);
+                break;
+            }
+        }
+    };
+    collect(model.program);
+    collect(model.preview);
+    for (const auto& [row, i] : audible) {
+        const Shot& shot = model.layers[row].shots[i];
+        std::string input = shot.input_name;
+        if (shot.source_type == show::SourceType::Camera) {
+            if (!shot.background_item_a) continue;
+            input = shot.background_input_name;
+        }
+        const bool on_air = model.program.holds(shot.id);
+        auto monitor = shot.audio_monitor;
+        if (model.monitoring_off || shot.muted || !on_air) monitor = show::AudioMonitor::Off;
+        obs_->set_audio_monitor(input, monitor);
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,220 @@
+// The TAKE: the press and its guards, the TAKE of the whole picture and of chosen rows.
+#include "app/staging/group_staging.h"
+#include "app/staging/stacking.h"
+#include "app/staging/staging_desk.h"
+
+#include <algorithm>
+
+namespace app {
+
+namespace {
+
+const char* const not_connected = "Not connected to OBS.";
+const char* const still_in_transition = "The last TAKE is still in its transition: TAKE again once it has ended.";
+
+}  // namespace
+
+bool StagingDesk::transition_running() const {
+    return take_state.transition_end && *take_state.transition_end > now();
+}
+
+void StagingDesk::take_pressed() {
+    hooks_->end_live_moves();
+    if (hooks_->cover_running()) {
+        if (hooks_->cover_waits_for_take())
+            hooks_->open_cover_on_take();
+        else
+            status("TAKE is covering the camera's move: TAKE again once it has opened.");
+        return;
+    }
+    const auto fresh = unfilled_preview_parts(*model_, groups);
+    switch (compare_unfilled_lists(take_state.pending_unfilled, fresh)) {
+        case 0: take(); break;
+        case 1: take_without_unfilled(fresh); break;
+        default: take_state.pending_unfilled = fresh; break;
+    }
+}
+
+void StagingDesk::prompt_take_without(const std::vector<UnfilledPart>& shown) {
+    take_state.pending_unfilled.reset();
+    const auto fresh = unfilled_preview_parts(*model_, groups);
+    if (fresh.empty())
+        take();
+    else if (fresh == shown)
+        take_without_unfilled(fresh);
+    else
+        take_state.pending_unfilled = fresh;
+}
+
+void StagingDesk::take() {
+    if (!hooks_->light_sweep_wanted()) {
+        take_now();
+        return;
+    }
+    if (transition_running()) {
+        status(still_in_transition);
+        return;
+    }
+    hooks_->start_light_sweep();
+    status("TAKE: the light sweep covers the camera's move, and opens on the cue once the camera has settled.");
+}
+
+void StagingDesk::take_without_unfilled(const std::vector<UnfilledPart>& parts) {
+    auto& model = *model_;
+    for (const auto& part : parts) {
+        if (part.row >= model.preview.rows.size() || !model.preview.rows[part.row]) continue;
+        std::vector<std::size_t> rows{part.row};
+        if (const auto* group = model.group_by_id(part.group_id)) {
+            for (const auto& pick : layout_group_picks(model, *group))
+                if (pick.row == part.row)
+                    if (auto band = name_band_row(model, pick.row)) {
+                        const auto picks = layout_group_picks(model, *group);
+                        const bool fills_band = std::any_of(picks.begin(), picks.end(),
+                                                            [&](const GroupPick& p) { return p.row == *band && p.shot; });
+                        if (fills_band) rows.push_back(*band);
+                    }
+        }
+        const bool p = obs_->program_is_b();
+        bool emptied = false;
+        for (auto row : rows) {
+            if (row >= model.preview.rows.size()) continue;
+            const auto held = std::exchange(model.preview.rows[row], std::nullopt);
+            if (!held) continue;
+            if (const Shot* shot = shot_in_row(row, held, true)) {
+                const SceneSide side = !p;
+                if (auto main = side ? shot->item_b : shot->item_a) obs_->hide_scene_item(side, *main);
+                if (auto bg = side ? shot->background_item_b : shot->background_item_a) obs_->hide_scene_item(side, *bg);
+            }
+            emptied = true;
+        }
+        if (emptied) push_staging_to_obs();
+        auto& left_out = model.parked_rows[part.group_id];
+        for (auto row : rows) left_out.insert(row);
+        const auto& layer = model.layers[part.row];
+        const bool on_air = part.row < model.program.rows.size() && model.program.rows[part.row];
+        if ((layer.role || layer.group) && on_air) take_state.rows_not_carried.insert(part.row);
+    }
+    take();
+}
+
+void StagingDesk::start_scrolling_words(std::size_t row) {
+    if (row >= model_->program.rows.size()) return;
+    const Shot* shot = shot_in_row(row, model_->program.rows[row]);
+    if (!shot || shot->source_type != show::SourceType::ScrollText) return;
+    obs_->emit_browser_event(shot->id.to_string(), "start", std::nullopt);
+    take_state.held_scrolling_words.erase(shot->id);
+}
+
+void StagingDesk::take_now() {
+    auto& model = *model_;
+    auto& take = take_state;
+    if (!obs_->is_connected()) {
+        status(not_connected);
+        return;
+    }
+    if (transition_running()) {
+        status(still_in_transition);
+        return;
+    }
+    const auto at = now();
+    const auto plan = plan_take(model, take);
+    take.transition_end = at + plan.window;
+    hooks_->start_song_fades();
+    hooks_->settle_edited_layout_groups(false);
+    for (auto& [row, input] : std::exchange(take.retired_inputs, {}))
+        if (!input.empty()) obs_->remove_input(input);
+    const auto camera_moves = hooks_->take_ptz_placeholders();
+    for (const auto& id : std::exchange(take.shot_timers, {})) hooks_->end_shot_timer(id);
+    if (!plan.taken.empty()) hooks_->send_setup_milestone("first_take");
+
+    take.input_handovers.clear();
+    take.rows_not_carried.clear();
+    model.preview = plan.merged;
+    for (auto row : plan.auto_advance_to_program) model.layers[row].auto_advance_target = show::AutoAdvanceTarget::Program;
+
+    const bool p = obs_->program_is_b();
+    auto going_on_air = lists_for(model.preview, !p);
+    hand_over_groups_before_take(model, groups);
+    model.program = plan.merged;
+    hand_over_groups_after_take(groups);
+
+    std::erase_if(model.on_air_copies, [&](const auto& entry) {
+        return !(model.program.holds(entry.first) && !model.program.holds(entry.second));
+    });
+    auto prune_left_out = [&](const std::optional<ShotId>& id) {
+        if (!id) return;
+        auto entry = model.parked_rows.find(*id);
+        const auto* group = model.group_by_id(*id);
+        if (entry == model.parked_rows.end() || !group) return;
+        for (const auto& pick : layout_group_picks(model, *group))
+            if (pick.shot && pick.row < model.program.rows.size() && model.program.rows[pick.row] == pick.shot)
+                entry->second.erase(pick.row);
+    };
+    prune_left_out(groups.program_layout_group);
+    for (const auto& [n, id] : groups.program_row_groups) prune_left_out(id);
+
+    for (auto row : plan.taken) {
+        start_scrolling_words(row);
+        if (const Shot* shot = shot_in_row(row, model.program.rows[row]);
+            shot && shot->source_type == show::SourceType::LowerThird)
+            show_lower_third(row, *shot);
+    }
+
+    auto other = lists_for(model.program, p);
+    take.take_settle_until = at + std::chrono::seconds(3);
+    take.mark_retake_pending = false;
+    take.mark_retake_armed = true;
+    obs_->take(std::move(going_on_air), std::move(other), std::nullopt, std::nullopt);
+
+    hooks_->move_uncovered_cameras(camera_moves);
+    take.last_take_at = at;
+    hooks_->restore_program_levels();
+    take.program_cue = std::exchange(take.preview_cue, std::nullopt);
+    hooks_->after_take_cues();
+    ++take.take_count;
+}
+
+void StagingDesk::take_rows(const std::vector<std::size_t>& rows) {
+    auto& model = *model_;
+    auto& take = take_state;
+    if (!obs_->is_connected()) {
+        status(not_connected);
+        return;
+    }
+    const auto camera_moves = hooks_->take_ptz_placeholders();
+    const auto next = staging_with_rows_from_preview(model.preview, model.program, rows);
+
+    const bool p = obs_->program_is_b();
+    for (const auto& [id, held] : model.held_program_looks) {
+        auto at = model.find_shot(id);
+        if (!at || !model.program.holds(id)) continue;
+        if (std::find(rows.begin(), rows.end(), at->first) != rows.end()) continue;
+        Shot copy = model.layers[at->first].shots[at->second];
+        model.obs().apply_shot_look(model.shot_for_obs(copy), {p}, held, false);
+    }
+
+    auto going_on_air = lists_for(next, !p);
+    for (auto row : rows) {
+        if (row >= model.program.rows.size() || row >= model.preview.rows.size()) continue;
+        model.program.rows[row] = model.preview.rows[row];
+        start_scrolling_words(row);
+        if (const Shot* shot = shot_in_row(row, model.program.rows[row]);
+            shot && shot->source_type == show::SourceType::LowerThird)
+            show_lower_third(row, *shot);
+    }
+    auto other = lists_for(model.program, p);
+    const auto remaining = preview_after_row_take(model.layers, model.preview, model.program, rows);
+    SceneLists third;
+    third.staged = staged_scene_items(model, groups, remaining, p, false);
+    third.scene = scene_items_for_staging(model, groups, remaining, p, false, facts(p));
+    third.unstaged = unstaged_scene_items(model.layers, remaining, p);
+
+    take.take_settle_until = now() + std::chrono::seconds(3);
+    take.mark_retake_pending = false;
+    take.mark_retake_armed = true;
+    obs_->take(std::move(going_on_air), std::move(other), rows, std::move(third));
+    hooks_->move_uncovered_cameras(camera_moves);
+    hooks_->restore_program_levels();
+}
+
+}  // namespace app

@@ -1,0 +1,128 @@
+#pragma once
+// The staging desk: the operations that stage shots into Preview, take Preview to Program and
+// carry OBS's answers back into the stagings. It works on the show model and on its own state,
+// changes them at once and queues the OBS work through a StagingObsPort; it never waits for
+// OBS. The neighbouring subsystems (fades, PTZ moves, cues, layout-group staging) hook in
+// through StagingHooks, whose defaults do nothing.
+//
+//     app::StagingDesk desk(model, obs_port, hooks, [] { return std::chrono::steady_clock::now(); });
+//     desk.stage_shot(2, 0);
+//     desk.take_pressed();
+//     for (auto& event : channel.drain()) ...   // or desk.pump(channel)
+#include "app/show/show_model.h"
+#include "app/staging/scene_items.h"
+#include "app/staging/staging_obs_port.h"
+#include "app/staging/staging_state.h"
+#include "app/staging/take_plan.h"
+#include "obs/ui_event.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+class StagingHooks {
+public:
+    virtual ~StagingHooks() = default;
+    virtual void set_status(const std::string& text, bool error) { (void)text, (void)error; }
+    virtual void log(const std::string& text) { (void)text; }
+    // Live camera moves end on every TAKE press.
+    virtual void end_live_moves() {}
+    // The light-sweep cover: whether a press opens a cover that has its cut behind it (true),
+    // and whether it is running at all. No cover by default.
+    virtual bool cover_running() const { return false; }
+    virtual bool cover_waits_for_take() const { return false; }
+    virtual void open_cover_on_take() {}
+    virtual bool light_sweep_wanted() const { return false; }
+    virtual void start_light_sweep() {}
+    // Layout-group staging and the custom part rows.
+    virtual void release_custom_part_row(std::size_t row) { (void)row; }
+    virtual void settle_edited_layout_groups(bool after_take) { (void)after_take; }
+    virtual void stage_layout_group(const ShotId& group) { (void)group; }
+    // PTZ placeholders leave both scenes at a TAKE; their cameras move once the TAKE is queued.
+    virtual std::vector<std::pair<ShotId, std::uint8_t>> take_ptz_placeholders() { return {}; }
+    virtual void move_uncovered_cameras(const std::vector<std::pair<ShotId, std::uint8_t>>& moves) { (void)moves; }
+    // Audio around a TAKE.
+    virtual void start_song_fades() {}
+    virtual void apply_master_level() {}
+    virtual void restore_program_levels() {}
+    virtual void check_shot_microphone(const Shot& shot) { (void)shot; }
+    virtual void end_shot_timer(const ShotId& shot) { (void)shot; }
+    virtual void send_setup_milestone(const std::string& stage) { (void)stage; }
+    // Cues: the hand-over after a TAKE, opening the next cue, and whether a cue still uses a shot.
+    virtual void after_take_cues() {}
+    virtual void open_next_cue() {}
+    virtual bool cue_uses_shot(const ShotId& shot) const { (void)shot; return false; }
+};
+
+class StagingDesk {
+public:
+    using Now = std::function<StagingClock::time_point()>;
+
+    StagingDesk(ShowModel& model, StagingObsPort& obs, StagingHooks& hooks, Now now);
+
+    ShowModel& model() { return *model_; }
+    const ShowModel& model() const { return *model_; }
+    GroupStagingState groups;
+    TakeState take_state;
+    std::vector<PlaceholderItem> ptz_placeholders;
+
+    // ---- the scene push ---------------------------------------------------------------------
+    void push_staging_to_obs();
+    SceneLists lists_for(const Staging& staging, SceneSide side) const;
+
+    // ---- Preview ----------------------------------------------------------------------------
+    void stage_shot(std::size_t row, std::size_t index);
+    bool unstage_preview_row(std::size_t row);
+    void sync_audio_monitoring();
+
+    // ---- TAKE -------------------------------------------------------------------------------
+    void take_pressed();
+    void take();
+    void take_without_unfilled(const std::vector<UnfilledPart>& parts);
+    void take_now();
+    void take_rows(const std::vector<std::size_t>& rows);
+    // The "⚠ Not filled yet" prompt's buttons.
+    void prompt_take_without(const std::vector<UnfilledPart>& shown);
+    void prompt_cancel() { take_state.pending_unfilled.reset(); }
+    bool transition_running() const;
+
+    // ---- after a TAKE -----------------------------------------------------------------------
+    void clear_preview_rows(const std::optional<std::vector<std::size_t>>& rows);
+    // Removes released shots that nothing shows or holds any more, with their OBS inputs.
+    void clean_up_released_shots();
+
+    // ---- events -----------------------------------------------------------------------------
+    // Handles the events of staging and TAKE; false for every other variant. Sets `push` when
+    // the scenes must be pushed once the channel is drained.
+    bool handle_event(obs::UiEvent& event, bool& push);
+    // Drains the channel: the staging events here, every other one to `others`; pushes once
+    // at the end when an event asked for it.
+    void pump(obs::UiEventChannel& channel, const std::function<void(obs::UiEvent&)>& others = {});
+    // The frame's upkeep: Preview clears that came due.
+    void frame_tick();
+
+private:
+    void status(const std::string& text) { hooks_->set_status(text, false); }
+    StagingClock::time_point now() const { return now_(); }
+    SceneFacts facts(SceneSide side) const;
+    void on_take_done(const std::optional<std::vector<std::size_t>>& rows);
+    void on_shot_created(const obs::ui_event::ShotCreated& created);
+    void start_scrolling_words(std::size_t row);
+    void show_lower_third(std::size_t row, const Shot& shot);
+    const Shot* shot_in_row(std::size_t row, const StagingSlot& slot, bool pass_songs = false) const;
+
+    ShowModel* model_;
+    StagingObsPort* obs_;
+    StagingHooks* hooks_;
+    Now now_;
+};
+
+// The shot id in the form the OBS layer's events carry.
+ShotId shot_id_from_event(const std::array<std::uint8_t, 16>& bytes);
+
+}  // namespace app

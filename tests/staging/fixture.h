@@ -1,0 +1,84 @@
+#pragma once
+// A show model with a staging desk on the recording OBS stand-in, a clock the test steps, and
+// the status lines the desk reports.
+#include "app/show/show_model.h"
+#include "app/staging/recording_staging_obs.h"
+#include "app/staging/staging_desk.h"
+#include "support/recording_shot_obs.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace staging_test {
+
+class Hooks : public app::StagingHooks {
+public:
+    std::vector<std::string> statuses;
+    std::vector<std::string> milestones;
+    std::vector<app::ShotId> cue_shots;
+    int live_moves_ended = 0;
+    int next_cue_opened = 0;
+
+    void set_status(const std::string& text, bool) override { statuses.push_back(text); }
+    void end_live_moves() override { ++live_moves_ended; }
+    void send_setup_milestone(const std::string& stage) override { milestones.push_back(stage); }
+    void open_next_cue() override { ++next_cue_opened; }
+    bool cue_uses_shot(const app::ShotId& id) const override {
+        return std::find(cue_shots.begin(), cue_shots.end(), id) != cue_shots.end();
+    }
+    std::string last() const { return statuses.empty() ? std::string() : statuses.back(); }
+};
+
+class StagingFixture : public ::testing::Test {
+protected:
+    std::shared_ptr<obs::UiEventChannel> channel = std::make_shared<obs::UiEventChannel>();
+    testing_support::RecordingShotObs shot_obs;
+    app::ShowServices services;
+    app::ShowModel model{shot_obs, services};
+    app::RecordingStagingObs obs{obs::UiEventSender(channel)};
+    Hooks hooks;
+    app::StagingClock::time_point clock{std::chrono::hours(1)};
+    app::StagingDesk desk{model, obs, hooks, [this] { return clock; }};
+    app::ObsItemId next_item = 100;
+
+    // Plain rows with descending priority (the first row stacks on top, as new rows go below).
+    void plain_rows(std::size_t n) {
+        std::vector<app::Layer> rows;
+        for (std::size_t i = 0; i < n; ++i) {
+            app::Layer layer;
+            layer.name = "Layer " + std::to_string(i + 1);
+            layer.priority = static_cast<std::int64_t>(n - i);
+            rows.push_back(layer);
+        }
+        model.set_layers(std::move(rows));
+    }
+
+    // A shot on a row that OBS has created: items in both scenes, hidden.
+    app::Shot& add(std::size_t row, const std::string& name, show::SourceType kind = show::SourceType::Image) {
+        auto shot = app::Shot::make(name, kind, "");
+        shot.item_a = next_item++;
+        shot.item_b = next_item++;
+        obs.add_item(app::scene_a, *shot.item_a, name);
+        obs.add_item(app::scene_b, *shot.item_b, name);
+        model.layers.at(row).shots.push_back(shot);
+        return model.layers.at(row).shots.back();
+    }
+    void add_dividers() {
+        obs.dividers = {1, 2};
+        obs.add_item(app::scene_a, 1, "divider");
+        obs.add_item(app::scene_b, 2, "divider");
+    }
+    app::ShotId id(std::size_t row, std::size_t index) const { return model.layers.at(row).shots.at(index).id; }
+    // Runs the OBS queue and the event pump, as frames do.
+    void settle() {
+        obs.run_queue();
+        desk.pump(*channel);
+        obs.run_queue();
+    }
+    app::SceneSide program_side() const { return obs.program_b; }
+};
+
+}  // namespace staging_test
