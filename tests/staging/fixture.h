@@ -71,6 +71,23 @@ protected:
         obs.add_item(app::scene_a, 1, "divider");
         obs.add_item(app::scene_b, 2, "divider");
     }
+    // A whole-layout group on a row whose parts play the first shot of the given rows, in order.
+    app::LayoutGroup& add_group(std::string preset, std::size_t layer,
+                                const std::vector<std::pair<show::LayoutPart, std::size_t>>& parts) {
+        app::LayoutGroup group;
+        group.name = preset;
+        group.preset = std::move(preset);
+        group.layer = layer;
+        for (const auto& [part, row] : parts) {
+            app::GroupPart p;
+            p.part = part;
+            p.shot = id(row, 0);
+            group.parts.push_back(p);
+            group.order.push_back(part);
+        }
+        model.layout_groups.push_back(group);
+        return model.layout_groups.back();
+    }
     app::ShotId id(std::size_t row, std::size_t index) const { return model.layers.at(row).shots.at(index).id; }
     // Runs the OBS queue and the event pump, as frames do.
     void settle() {

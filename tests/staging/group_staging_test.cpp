@@ -45,20 +45,8 @@ protected:
         add(2, "Host");
         add(3, "Guest 1");
         add(5, "Guest 2");
-        app::LayoutGroup group;
-        group.name = "Panel";
-        group.preset = "Panel";
-        group.layer = 2;
-        for (auto [part, row] : std::vector<std::pair<show::LayoutPart, std::size_t>>{
-                 {show::LayoutPart::Host{}, 2}, {show::LayoutPart::Guest{2}, 5}, {show::LayoutPart::Guest{1}, 3}}) {
-            app::GroupPart p;
-            p.part = part;
-            p.shot = id(row, 0);
-            group.parts.push_back(p);
-            group.order.push_back(part);
-        }
-        model.layout_groups.push_back(group);
-        return model.layout_groups.back();
+        return add_group("Panel", 2, {{show::LayoutPart::Host{}, 2}, {show::LayoutPart::Guest{2}, 5},
+                                      {show::LayoutPart::Guest{1}, 3}});
     }
 };
 

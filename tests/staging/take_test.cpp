@@ -258,19 +258,7 @@ protected:
         model.layers[2].role = show::LayerRole{show::LayerRole::Guest{1}};
         model.layers[1].shots[0].box_wants = show::SourceType::Camera;
         model.layers[2].shots[0].box_wants = show::SourceType::BrowserSource;
-        app::LayoutGroup group;
-        group.preset = "Two";
-        group.layer = 1;
-        group_id = group.id;
-        for (auto [part, row] : std::vector<std::pair<show::LayoutPart, std::size_t>>{
-                 {show::LayoutPart::Host{}, 1}, {show::LayoutPart::Guest{1}, 2}}) {
-            app::GroupPart p;
-            p.part = part;
-            p.shot = id(row, 0);
-            group.parts.push_back(p);
-            group.order.push_back(part);
-        }
-        model.layout_groups.push_back(group);
+        group_id = add_group("Two", 1, {{show::LayoutPart::Host{}, 1}, {show::LayoutPart::Guest{1}, 2}}).id;
         model.pinned_group = group_id;
         desk.stage_shot(0, 0);
         desk.stage_shot(1, 0);
