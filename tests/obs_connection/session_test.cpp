@@ -7,6 +7,7 @@
 #include "obs/session_setup.h"
 #include "obsws/client.h"
 
+#include "support/eventually.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
 #include "support/ui_events.h"
@@ -102,12 +103,21 @@ ObsTestClient inspector() {
     return ObsTestClient(instance.port(), instance.password());
 }
 
+// The task ends with Connected. The connection's watchers start before the final reports, so
+// their messages may come before or after it.
 void expect_connected(const std::vector<obs::UiEvent>& events) {
     ASSERT_FALSE(events.empty());
     for (const auto& e : events) {
         if (auto gone = std::get_if<ui::Disconnected>(&e)) ADD_FAILURE() << "Disconnected: " << gone->reason;
     }
-    EXPECT_TRUE(std::holds_alternative<ui::Connected>(events.back()));
+    auto connected = std::find_if(events.begin(), events.end(),
+                                  [](const obs::UiEvent& e) { return std::holds_alternative<ui::Connected>(e); });
+    ASSERT_NE(connected, events.end());
+    EXPECT_EQ(events_of<ui::Connected>(events).size(), 1u);
+    for (auto later = std::next(connected); later != events.end(); ++later) {
+        EXPECT_TRUE(std::holds_alternative<ui::SceneAssignment>(*later) || std::holds_alternative<ui::Status>(*later))
+            << "after Connected: variant " << later->index();
+    }
 }
 
 }  // namespace
@@ -155,9 +165,7 @@ TEST(ObsConnection, SetsUpTheShowScenesAndHandsOverTheClient) {
     EXPECT_FALSE(connection.cells.input_kinds->get().empty());
 }
 
-// Disabled until diagnosed: since the shots layer took over the item helpers, a late watcher
-// message can follow Connected here.
-TEST(ObsConnection, DISABLED_ASecondConnectionCreatesNothing) {
+TEST(ObsConnection, ASecondConnectionCreatesNothing) {
     Connection first;
     expect_connected(first.connect());
     auto obs = inspector();
@@ -213,9 +221,13 @@ TEST(ObsConnection, LeftoverShotsOffAirGoAndLiveOnesStay) {
     EXPECT_EQ(live[0].names, (std::vector<std::string>{"shot-11ve0000 — live"}));
     EXPECT_EQ(events_of<ui::AdoptedCameraInputs>(events).size(), 1u);
 
-    auto inputs = names_of(obs.call("GetInputList"), "inputs", "inputName");
+    std::vector<std::string> inputs;
     auto has = [&](const std::string& name) { return std::find(inputs.begin(), inputs.end(), name) != inputs.end(); };
-    EXPECT_FALSE(has("shot-0ff0ff00 — off"));
+    // A removed input stays listed until OBS has let go of its last reference.
+    EXPECT_TRUE(eventually([&] {
+        inputs = names_of(obs.call("GetInputList"), "inputs", "inputName");
+        return !has("shot-0ff0ff00 — off");
+    }));
     EXPECT_TRUE(has("shot-11ve0000 — live"));
     EXPECT_TRUE(has("shot-5h0w0000 — kept"));
     auto in_b = names_of(obs.call("GetSceneItemList", {{"sceneName", "Korvane B"}}), "sceneItems", "sourceName");
@@ -246,9 +258,7 @@ TEST(ObsConnection, TheWatchAdoptsASwapAndRepairsADrift) {
     EXPECT_TRUE(connection.wait_text("Program/Preview scene assignment updated to match OBS.", 5s));
 }
 
-// Disabled until diagnosed: the transition duration reads back 300 instead of 1500 since the
-// shots layer took over the item helpers.
-TEST(ObsConnection, DISABLED_FixScenesTransitionsAndTheEmptyDefaultScene) {
+TEST(ObsConnection, FixScenesTransitionsAndTheEmptyDefaultScene) {
     Connection connection;
     expect_connected(connection.connect());
     auto client = connection.client();
@@ -264,9 +274,12 @@ TEST(ObsConnection, DISABLED_FixScenesTransitionsAndTheEmptyDefaultScene) {
 
     run(obs::set_transition(client, events, "Fade"));
     run(obs::set_transition_duration(client, events, 1500));
-    auto transition = obs.call("GetCurrentSceneTransition");
-    EXPECT_EQ(transition["transitionName"], "Fade");
-    EXPECT_EQ(transition["transitionDuration"], 1500);
+    // OBS applies both on its UI thread after answering.
+    json transition;
+    EXPECT_TRUE(eventually([&] {
+        transition = obs.call("GetCurrentSceneTransition");
+        return transition["transitionName"] == "Fade" && transition["transitionDuration"] == 1500;
+    })) << transition.dump();
     connection.channel->drain();
     run(obs::set_transition(client, events, "No Such Transition"));
     auto refused = events_of<ui::Error>(connection.channel->drain());
@@ -278,23 +291,28 @@ TEST(ObsConnection, DISABLED_FixScenesTransitionsAndTheEmptyDefaultScene) {
     if (!std::count(scenes.begin(), scenes.end(), "Scene")) obs.call("CreateScene", {{"sceneName", "Scene"}});
     connection.channel->drain();
     run(obs::tidy_scene_collection(client, events));
-    scenes = names_of(obs.call("GetSceneList"), "scenes", "sceneName");
-    EXPECT_FALSE(std::count(scenes.begin(), scenes.end(), "Scene"));
+    // OBS's scene list drops a removed scene a moment after the removal was answered.
+    EXPECT_TRUE(eventually([&] {
+        scenes = names_of(obs.call("GetSceneList"), "scenes", "sceneName");
+        return !std::count(scenes.begin(), scenes.end(), "Scene");
+    }));
     auto logged = events_of<ui::Log>(connection.channel->drain());
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0].text, "Took OBS's empty default \"Scene\" out of Korvane's scene collection.");
     // OBS lets go of a removed scene's name a moment later.
-    for (int i = 0; i < 50; ++i) {
-        auto created = obs.request("CreateScene", {{"sceneName", "Scene"}});
-        if (created["requestStatus"]["result"].get<bool>()) break;
-        std::this_thread::sleep_for(100ms);
-    }
+    EXPECT_TRUE(eventually([&] {
+        return obs.request("CreateScene", {{"sceneName", "Scene"}})["requestStatus"]["result"].get<bool>();
+    }));
     obs.call("CreateInput", {{"sceneName", "Scene"}, {"inputName", "operator's own"}, {"inputKind", "color_source_v3"}});
     run(obs::tidy_scene_collection(client, events));
     scenes = names_of(obs.call("GetSceneList"), "scenes", "sceneName");
     EXPECT_TRUE(std::count(scenes.begin(), scenes.end(), "Scene"));
     obs.call("RemoveInput", {{"inputName", "operator's own"}});
     obs.call("RemoveScene", {{"sceneName", "Scene"}});
+    eventually([&] {
+        scenes = names_of(obs.call("GetSceneList"), "scenes", "sceneName");
+        return !std::count(scenes.begin(), scenes.end(), "Scene");
+    });
 }
 
 TEST(ObsConnection, ARefusedPasswordIsReadAgainOnce) {
