@@ -1,11 +1,16 @@
 // One idle frame of a connected App, headless (no renderer): what every frame costs when
-// nothing happens. Goal: under 1 ms for an empty show.
+// nothing happens. Goals: under 1 ms for an empty show, under 3 ms for 40 rows of 25 shots.
 #include "app/app.h"
+#include "platform/credentials.h"
+#include "settings/settings_file.h"
 #include "ui/fonts.h"
 #include "ui/theme.h"
 
 #include <benchmark/benchmark.h>
 #include <imgui.h>
+
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -16,7 +21,7 @@ struct QuietObs : app::ObsControl {
     std::vector<app::ObsNews> take_news() override { return {}; }
     void show_obs_window(bool) override {}
     void release_live_guest_sources(app::milliseconds) override {}
-    void remove_inputs_blocking(const std::vector<std::string>&, app::milliseconds) override {}
+    void remove_inputs_blocking(const std::vector<std::string>&, const std::vector<std::string>&, app::milliseconds) override {}
     void stop_media_inputs_blocking(const std::vector<std::string>&, app::milliseconds) override {}
 };
 
@@ -34,7 +39,20 @@ struct PluginCurrent : app::ObsReadiness {
     korvane::Result<void> install_companion_plugin() override { return {}; }
 };
 
-void BM_IdleFrameEmptyShow(benchmark::State& state) {
+// The bench keeps its settings apart from the user's: a file in a folder of its own, no keyring.
+struct NoKeyring : credentials::CredentialStore {
+    korvane::Result<std::optional<std::string>> get(std::string_view) override { return std::nullopt; }
+    korvane::Result<void> set(std::string_view, std::string_view) override { return {}; }
+    korvane::Result<void> remove(std::string_view) override { return {}; }
+};
+
+std::filesystem::path bench_settings_path() {
+    auto folder = std::filesystem::temp_directory_path() / ("korvane-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    return folder / "settings.json";
+}
+
+void idle_frames(benchmark::State& state, std::size_t rows, std::size_t shots_per_row) {
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
@@ -45,11 +63,25 @@ void BM_IdleFrameEmptyShow(benchmark::State& state) {
     io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
     theme::apply_dark_theme();
 
+    NoKeyring keyring;
+    auto settings_path = bench_settings_path();
+    settings::SettingsFile settings_file(settings_path, keyring);
     app::Services s = app::default_services();
     s.obs = std::make_unique<QuietObs>();
     s.readiness = std::make_unique<PluginCurrent>();
+    s.settings_file = &settings_file;
     s.start_process_services = false;
     App app({}, std::move(s));
+    if (rows > 0) {
+        std::vector<app::Layer> layers(rows);
+        for (std::size_t r = 0; r < rows; ++r) {
+            layers[r].name = "Row " + std::to_string(r + 1);
+            for (std::size_t i = 0; i < shots_per_row; ++i)
+                layers[r].shots.push_back(app::Shot::make("Shot " + std::to_string(r * shots_per_row + i + 1),
+                                                          show::SourceType::Image, "/media/picture.png"));
+        }
+        app.show().set_layers(std::move(layers));
+    }
     for (auto _ : state) {
         io.DeltaTime = 1.0f / 30.0f;
         ImGui::NewFrame();
@@ -57,7 +89,13 @@ void BM_IdleFrameEmptyShow(benchmark::State& state) {
         ImGui::Render();
     }
     ImGui::DestroyContext();
+    std::filesystem::remove_all(settings_path.parent_path());
 }
+
+void BM_IdleFrameEmptyShow(benchmark::State& state) { idle_frames(state, 0, 0); }
 BENCHMARK(BM_IdleFrameEmptyShow)->Unit(benchmark::kMicrosecond);
+
+void BM_IdleFrame40RowsOf25Shots(benchmark::State& state) { idle_frames(state, 40, 25); }
+BENCHMARK(BM_IdleFrame40RowsOf25Shots)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

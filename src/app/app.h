@@ -1,11 +1,14 @@
 #pragma once
 // The application object: owned by the main thread and driven by the window shell each frame.
-// It owns the settings copy, the show's window state, the OBS control handle and every device
+// It owns the settings, the show in memory, the OBS control handle and every device
 // controller; no other thread touches it.
 #include "app/app_state.h"
 #include "app/controllers.h"
+#include "app/show/show_model.h"
+#include "settings/app_settings.h"
 #include "window_shell.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +26,12 @@ struct Services {
     std::unique_ptr<DeviceController> midi;
     std::unique_ptr<DeviceController> ptz;
     std::unique_ptr<DeviceController> ndi_finder;
-    SettingsCopy settings;
+    // The settings file of the run; none: the user's own ("settings.json" and the keyring).
+    settings::SettingsFile* settings_file = nullptr;
+    // What the show model asks of OBS, and of the staging code around it; none for services:
+    // the App's own, which only report on the status line.
+    std::unique_ptr<ShotObsPort> shot_obs;
+    std::unique_ptr<ShowServices> show_services;
     // The clock the frame reads; the steady clock unless a test steps it.
     std::function<Clock::time_point()> now;
     // Only the program itself starts the private OBS's housekeeping and writes crash reports.
@@ -32,6 +40,11 @@ struct Services {
 
 // The real services of this build, with the stand-ins where a subsystem is not built yet.
 Services default_services();
+
+// What the show model's OBS work goes through, given the App's OBS control handle.
+std::unique_ptr<ShotObsPort> shot_obs_port(ObsControl& obs);
+// A port for a build without the shot operations: connected never, every call logged.
+std::unique_ptr<ShotObsPort> shot_obs_not_available();
 
 }  // namespace app
 
@@ -68,7 +81,11 @@ public:
     const app::StatusLine& status() const { return status_; }
     const app::CloseState& close_state() const { return close_; }
     const app::Readiness& readiness() const { return readiness_; }
-    const app::SettingsCopy& settings() const { return settings_; }
+    const settings::AppSettings& settings() const { return settings_; }
+    app::ShowModel& show() { return *show_; }
+    const app::ShowModel& show() const { return *show_; }
+    // Saves the settings at once, as every change to them does.
+    void save_settings();
     app::AppMode mode() const { return mode_; }
     const std::optional<std::string>& show_name() const { return show_name_; }
 
@@ -80,6 +97,9 @@ private:
     void close_requests();
     void update_window_title();
     void pump_events();
+    void apply_obs_news(app::ObsNews& news);
+    void settings_notices();
+    void reconnect_watch();
     bool readiness_check();  // false: OBS isn't ready, the set-up screen was drawn
     void draw_top_panel();
     void draw_central_panel();
@@ -98,6 +118,8 @@ private:
     void connection_card_actions(const app::SetupInputs& inputs);
     void start_obs_install();
     void draw_close_dialog();
+    std::vector<std::string> guest_inputs() const;
+    std::vector<std::string> sound_file_inputs() const;
     void act_on_close_choice(int choice);
 
     app::Clock::time_point now() const { return services_.now(); }
@@ -106,7 +128,11 @@ private:
     window_shell::WindowHost* host_ = nullptr;
     std::vector<std::string> args_;
 
-    app::SettingsCopy settings_;
+    settings::SettingsFile* settings_file_ = nullptr;
+    settings::AppSettings settings_;
+    std::unique_ptr<app::ShowServices> own_show_services_;
+    app::ShowServices* show_services_ = nullptr;
+    std::unique_ptr<app::ShowModel> show_;  // after the services it refers to
     app::ObsView obs_;
     app::StatusLine status_;
     app::Readiness readiness_;

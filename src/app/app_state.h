@@ -15,17 +15,6 @@ namespace app {
 enum class AppMode { Show, Build };
 enum class SideTab { Library, Feeds, Guests, Audio };
 
-// The settings the window reads; copied at construction from the settings store.
-struct SettingsCopy {
-    bool private_obs = true;
-    std::optional<std::string> obs_host;
-    std::optional<std::uint16_t> obs_port;
-    std::optional<std::string> obs_path;
-    std::optional<std::string> ffmpeg_path;
-    bool mask_private_info = true;
-    std::string first_launch;
-};
-
 // OBS control as the window sees it: the connection form and the attempt's progress.
 struct ObsView {
     std::string obs_host_text;
@@ -39,11 +28,16 @@ struct ObsView {
     bool companion_outdated = false;
 
     bool connecting = false;
-    bool reconnecting = false;
-    int reconnect_attempt = 0;
     int phase = 0;  // ObsConnectionPhase: 0 starting … 4 connecting
     std::optional<std::string> connect_error;
     bool connected_once = false;
+
+    // Automatic reconnection after a lost connection: on until OBS is connected again; the
+    // next attempt is due at `reconnect_at`.
+    bool auto_reconnect = false;
+    std::uint32_t reconnect_attempt = 0;
+    std::optional<Clock::time_point> reconnect_at;
+    bool reconnecting() const { return auto_reconnect; }
 
     bool streaming = false;
     bool recording = false;

@@ -29,7 +29,7 @@ bool App::plugin_step_pending() {
 }
 
 // Whether the OBS Korvane talks to runs on this computer.
-static bool obs_is_local(const app::SettingsCopy& settings) {
+static bool obs_is_local(const settings::AppSettings& settings) {
     return settings.private_obs || is_this_computer(settings.obs_host.value_or("localhost"));
 }
 
@@ -156,13 +156,13 @@ bool App::readiness_check() {
 
 // The top bar's connect control and the attempt's progress.
 void App::obs_connect_row() {
-    bool busy = obs_.connecting || obs_.reconnecting;
+    bool busy = obs_.connecting || obs_.reconnecting();
     if (app::ui::button(app::texts::connect_to_obs, !busy)) connect_obs();
     note_anchor("connect_obs");
     if (!busy) return;
     ImGui::SameLine();
     app::ui::spinner();
     ImGui::SameLine();
-    if (obs_.reconnecting) app::ui::text(fmt::format(app::texts::reconnecting, obs_.reconnect_attempt));
+    if (obs_.reconnecting()) app::ui::text(fmt::format(app::texts::reconnecting, obs_.reconnect_attempt));
     else app::ui::text(app::texts::phases[std::clamp(obs_.phase, 0, 4)]);
 }

@@ -82,10 +82,10 @@ void App::connection_card_actions(const app::SetupInputs& in) {
     }
     if (services_.obs->is_connected()) {
         app::ui::text(t::connected_finishing);
-    } else if (obs_.connecting || obs_.reconnecting) {
+    } else if (obs_.connecting || obs_.reconnecting()) {
         app::ui::spinner();
         ImGui::SameLine(0, 4);
-        if (obs_.reconnecting) app::ui::text(fmt::format(t::reconnecting, obs_.reconnect_attempt));
+        if (obs_.reconnecting()) app::ui::text(fmt::format(t::reconnecting, obs_.reconnect_attempt));
         else app::ui::text(t::phases[std::clamp(obs_.phase, 0, 4)]);
         if (obs_.phase == 1 || obs_.phase == 3) {
             ImGui::SameLine(0, 6);

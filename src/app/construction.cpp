@@ -7,7 +7,9 @@
 #include "diagnostics/report.h"
 #include "obs_crash/obs_crash.h"
 #include "private_obs/process.h"
-#include "time_stamp.h"
+#include "settings/settings_file.h"
+#include "settings/startup_changes.h"
+#include "vdo_ninja/service_switch.h"
 
 #include <fmt/format.h>
 
@@ -19,7 +21,8 @@ namespace app {
 
 Services default_services() {
     Services s;
-    s.obs = obs_control_not_available();
+    s.obs = obs_link();
+    s.shot_obs = shot_obs_port(*s.obs);
     s.private_obs = private_obs_process();
     s.readiness = obs_readiness_probe();
     s.show_files = show_files_not_available();
@@ -33,13 +36,18 @@ Services default_services() {
 
 namespace {
 
-std::string utc_date(std::time_t t) {
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    return fmt::format("{:04}-{:02}-{:02}", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
-}
-
 bool env_set(const char* name) { return std::getenv(name) != nullptr; }
+
+// The show model's neighbours until the staging code brings its own: outcomes reach the status
+// line, everything else is the model's default.
+class StatusOnlyShowServices final : public ShowServices {
+public:
+    explicit StatusOnlyShowServices(App& app) : app_(app) {}
+    void set_status(const std::string& text, bool error) override { app_.set_status(text, error); }
+
+private:
+    App& app_;
+};
 
 }  // namespace
 
@@ -51,22 +59,38 @@ App::App(std::vector<std::string> args, app::Services services)
     : services_(std::move(services)), args_(std::move(args)) {
     using namespace app;
     if (!services_.now) services_.now = [] { return Clock::now(); };
+    if (!services_.shot_obs) services_.shot_obs = shot_obs_not_available();
 
-    // The OBS control handle and the controllers come ready-made in `services_` (the handle
-    // first, the Stream Deck stopped); the settings copy is what the settings store loaded.
-    settings_ = services_.settings;
+    // 1. The show: its three default rows. The OBS control handle and the controllers come
+    // ready-made in `services_` (the handle first, the Stream Deck stopped).
+    ShowServices* show_services = services_.show_services.get();
+    if (!show_services) {
+        own_show_services_ = std::make_unique<StatusOnlyShowServices>(*this);
+        show_services = own_show_services_.get();
+    }
+    show_services_ = show_services;
+    show_ = std::make_unique<ShowModel>(*services_.shot_obs, *show_services);
+    show_->set_layers(ShowModel::default_layers());
 
-    // Korvane always runs its own private OBS.
-    settings_.private_obs = true;
+    // 4. The settings, then the changes every start makes to them (Korvane always runs its own
+    // private OBS; a stored room password goes; a room on plain VDO.Ninja moves to Korvane's
+    // own guest service; a media folder without a parent folder goes).
+    settings_file_ = services_.settings_file ? services_.settings_file : &settings::user_settings_file();
+    settings_ = settings_file_->load();
+    auto startup_changes =
+        settings::apply_startup_changes(settings_, *settings_file_, vdo_ninja::plain_vdo_ninja_requested());
+    show_->new_parts_in_portrait = settings_.new_parts_in_portrait;
+
+    // 5. The private OBS's housekeeping.
     if (services_.start_process_services) private_obs::start_housekeeping();
 
-    if (settings_.first_launch.empty()) settings_.first_launch = utc_date(std::time(nullptr));
-
-    // The connection form.
+    // 10. The connection form. The password is the stored one; Korvane's own OBS hands its
+    // login over when its WebSocket settings are read.
     obs_.obs_path_text = settings_.obs_path.value_or("");
     obs_.ffmpeg_path_text = settings_.ffmpeg_path.value_or("");
-    obs_.obs_host_text = settings_.obs_host.value_or("localhost");
-    obs_.obs_port_text = std::to_string(settings_.obs_port.value_or(4455));
+    obs_.obs_host_text = settings_.obs_host_or_default();
+    obs_.obs_port_text = std::to_string(settings_.obs_port_or_default());
+    obs_.obs_password_text = settings_.obs_password.value_or("");
 
     // The companion plugin in OBS's plugins folder.
     std::string plugins = services_.readiness->plugins_folder();
@@ -97,4 +121,10 @@ App::App(std::vector<std::string> args, app::Services services)
     // OBS discovery: which OBS, its version, and whether it suits this computer.
     readiness_.located_app = services_.readiness->locate_obs_app(settings_.obs_path);
     judge_obs_version();
+
+    // 40. The start-up changes that the log must hear of.
+    settings::log_startup_changes(startup_changes);
+    settings_notices();
 }
+
+void App::save_settings() { settings_file_->save(settings_); }

@@ -33,7 +33,7 @@ public:
     }
     // Nothing is connected, so there is nothing to clean up in OBS.
     void release_live_guest_sources(milliseconds) override {}
-    void remove_inputs_blocking(const std::vector<std::string>&, milliseconds) override {}
+    void remove_inputs_blocking(const std::vector<std::string>&, const std::vector<std::string>&, milliseconds) override {}
     void stop_media_inputs_blocking(const std::vector<std::string>&, milliseconds) override {}
 
 private:
@@ -61,7 +61,6 @@ public:
     void clear_saved_guests() override {}
     void close_director_browsers() override {}
     void hang_up_for_exit(milliseconds) override {}
-    std::vector<std::string> hidden_input_names() const override { return {}; }
 };
 
 class ControllerNotAvailable final : public DeviceController {

@@ -12,15 +12,22 @@
 #include <variant>
 #include <vector>
 
+namespace obs {
+class ObsHandle;
+}
+
 namespace app {
 
 using std::chrono::milliseconds;
 
-// What the connection form hands to a connect attempt.
+// What a connect attempt is started with: the connection form's host, port (already checked)
+// and password, the OBS application setting, and the OBS input names of the open show.
 struct ConnectForm {
     std::string host;
     std::string port;
     std::string password;
+    std::optional<std::string> obs_path;
+    std::vector<std::string> show_input_names;
 };
 
 // News from the OBS side that the frame applies in its event pump.
@@ -29,13 +36,11 @@ struct Stage { int phase = 0; };               // 0 starting … 4 connecting
 struct Connected {};
 struct ConnectFailed { std::string error; };
 struct ConnectionLost {};
-struct Reconnecting { int attempt = 1; };
 struct Status { std::string text; bool is_error = false; };
 struct Outputs { bool streaming = false; bool recording = false; };
 }  // namespace obs_news
 using ObsNews = std::variant<obs_news::Stage, obs_news::Connected, obs_news::ConnectFailed,
-                             obs_news::ConnectionLost, obs_news::Reconnecting, obs_news::Status,
-                             obs_news::Outputs>;
+                             obs_news::ConnectionLost, obs_news::Status, obs_news::Outputs>;
 
 // The OBS control handle as the application uses it.
 class ObsControl {
@@ -51,8 +56,12 @@ public:
     // Exit clean-ups: each blocks until done or its limit has passed; nothing is sent while
     // not connected.
     virtual void release_live_guest_sources(milliseconds limit) = 0;
-    virtual void remove_inputs_blocking(const std::vector<std::string>& names, milliseconds limit) = 0;
+    // The guests' browser inputs get an empty page; the hidden inputs leave OBS.
+    virtual void remove_inputs_blocking(const std::vector<std::string>& guest_inputs,
+                                        const std::vector<std::string>& hidden_inputs, milliseconds limit) = 0;
     virtual void stop_media_inputs_blocking(const std::vector<std::string>& names, milliseconds limit) = 0;
+    // The real OBS control handle behind this one; none for stand-ins and fakes.
+    virtual obs::ObsHandle* handle() { return nullptr; }
 };
 
 // The private OBS process.
@@ -114,7 +123,6 @@ public:
     virtual void close_director_browsers() = 0;
     // Hangs the room's guests up (bounded wait); the log line is the room's own.
     virtual void hang_up_for_exit(milliseconds limit) = 0;
-    virtual std::vector<std::string> hidden_input_names() const = 0;
 };
 
 // Device controllers that run for as long as the program runs.
@@ -131,6 +139,10 @@ std::unique_ptr<ShowFiles> show_files_not_available();
 std::unique_ptr<GuestRoom> guest_room_not_available();
 // A controller that never runs; `name` says which ("Stream Deck", "MIDI", "PTZ", "NDI finder").
 std::unique_ptr<DeviceController> controller_not_available(const char* name);
+
+// The real OBS control handle: Korvane's private OBS, started and connected by the connection
+// task (obs_link.cpp).
+std::unique_ptr<ObsControl> obs_link();
 
 // The real private OBS and readiness facts.
 std::unique_ptr<PrivateObs> private_obs_process();

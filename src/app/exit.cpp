@@ -6,12 +6,36 @@
 
 using namespace std::chrono_literals;
 
+// The OBS inputs of the shots that show a remote guest: browser shots on a guest's solo link.
+std::vector<std::string> App::guest_inputs() const {
+    std::vector<std::string> names;
+    for (const auto& layer : show_->layers)
+        for (const auto& shot : layer.shots)
+            if (shot.source_type == show::SourceType::BrowserSource && show_services_->is_solo_link(shot.source_ref))
+                names.push_back(shot.input_name);
+    return names;
+}
+
+// The OBS inputs of the audio rows' shots that play a sound file.
+std::vector<std::string> App::sound_file_inputs() const {
+    std::vector<std::string> names;
+    for (const auto& layer : show_->layers) {
+        if (!layer.audio) continue;
+        for (const auto& shot : layer.shots)
+            if (shot.source_type == show::SourceType::Audio && shot.audio_capture_mode == show::AudioCaptureMode::File)
+                names.push_back(shot.input_name);
+    }
+    return names;
+}
+
 void App::on_exit() {
     auto& guests = *services_.guest_room;
     auto& obs = *services_.obs;
 
-    // 1–2. The saved guests and seats go; the director pages' browsers end.
+    // 1–2. The saved guests and seats go and the settings are written; the director pages'
+    // browsers end.
     guests.clear_saved_guests();
+    settings_.save_at_exit(*settings_file_);
     guests.close_director_browsers();
 
     // 3. Live guests out of OBS, once however many places are filled.
@@ -23,9 +47,8 @@ void App::on_exit() {
     if (connected && (close_.confirmed || !live)) {
         guests.hang_up_for_exit(3000ms);
         std::vector<std::string> hidden = {"__korvane_director", "__korvane_waiting_director"};
-        for (auto& name : guests.hidden_input_names()) hidden.push_back(name);
-        obs.remove_inputs_blocking(hidden, 2500ms);
-        std::vector<std::string> audio_files;  // the audio layers' sound-file shots (none without a show model)
+        obs.remove_inputs_blocking(guest_inputs(), hidden, 2500ms);
+        std::vector<std::string> audio_files = sound_file_inputs();
         if (!audio_files.empty()) obs.stop_media_inputs_blocking(audio_files, 1500ms);
     }
 

@@ -4,6 +4,8 @@
 
 #include "app/texts.h"
 #include "app/widgets.h"
+#include "obs/connection_task.h"
+#include "settings/settings_file.h"
 #include "ui/fonts.h"
 
 #include <fmt/format.h>
@@ -46,7 +48,9 @@ void App::update() {
     }
     // 23. Recovery snapshot.
     services_.show_files->write_recovery_snapshot();
-    // 24–25. Stream Deck events and the per-frame show upkeep: not in this build.
+    // 24. Stream Deck events: not in this build.
+    // 25. The per-frame show upkeep; of it, this build has the reconnect watch.
+    reconnect_watch();
     // 26. The top bar.
     draw_top_panel();
     // 27–32. The Build area, pop-up windows, tour: not in this build; the central panel holds
@@ -106,47 +110,108 @@ ImVec4 App::clear_color() {
 }
 
 void App::pump_events() {
-    for (auto& news : services_.obs->take_news()) {
-        std::visit(
-            [&](auto& n) {
-                using T = std::decay_t<decltype(n)>;
-                namespace on = app::obs_news;
-                if constexpr (std::is_same_v<T, on::Stage>) {
-                    obs_.phase = n.phase;
-                } else if constexpr (std::is_same_v<T, on::Connected>) {
-                    obs_.connecting = false;
-                    obs_.reconnecting = false;
-                    obs_.connected_once = true;
-                    obs_.connect_error.reset();
-                    say("Connected to OBS.");
-                } else if constexpr (std::is_same_v<T, on::ConnectFailed>) {
-                    obs_.connecting = false;
-                    obs_.reconnecting = false;
-                    obs_.connect_error = n.error;
-                    set_status(n.error, true);
-                } else if constexpr (std::is_same_v<T, on::ConnectionLost>) {
-                    set_status("Lost the connection to OBS.", true);
-                } else if constexpr (std::is_same_v<T, on::Reconnecting>) {
-                    obs_.reconnecting = true;
-                    obs_.reconnect_attempt = n.attempt;
-                    say(fmt::format("Reconnecting to OBS… (attempt {})", n.attempt));
-                } else if constexpr (std::is_same_v<T, on::Status>) {
-                    set_status(n.text, n.is_error);
-                } else if constexpr (std::is_same_v<T, on::Outputs>) {
-                    obs_.streaming = n.streaming;
-                    obs_.recording = n.recording;
-                }
-            },
-            news);
-    }
+    for (auto& news : services_.obs->take_news()) apply_obs_news(news);
+    settings_notices();
 }
 
+void App::apply_obs_news(app::ObsNews& news) {
+    namespace on = app::obs_news;
+    std::visit(
+        [&](auto& n) {
+            using T = std::decay_t<decltype(n)>;
+            if constexpr (std::is_same_v<T, on::Stage>) {
+                obs_.phase = n.phase;
+            } else if constexpr (std::is_same_v<T, on::Connected>) {
+                obs_.connected_once = true;
+                obs_.connecting = false;
+                obs_.phase = 4;
+                obs_.connect_error.reset();
+                obs_.auto_reconnect = false;
+                obs_.reconnect_attempt = 0;
+                obs_.reconnect_at.reset();
+                // OBS's own window stays out of sight.
+                if (settings_.private_obs) services_.obs->show_obs_window(false);
+                say("Connected to OBS — Studio Mode enabled.");
+            } else if constexpr (std::is_same_v<T, on::ConnectFailed>) {
+                obs_.connecting = false;
+                obs_.phase = 4;
+                obs_.connect_error = n.error;
+                set_status(fmt::format("Connect failed: {}", n.error), true);
+                if (obs_.auto_reconnect) obs_.reconnect_at = now() + obs::reconnect_delay(static_cast<int>(obs_.reconnect_attempt) + 1);
+            } else if constexpr (std::is_same_v<T, on::ConnectionLost>) {
+                set_status("OBS connection lost.", true);
+                if (obs_.connected_once) {
+                    obs_.auto_reconnect = true;
+                    obs_.reconnect_attempt = 0;
+                    obs_.reconnect_at = now() + 3s;
+                }
+            } else if constexpr (std::is_same_v<T, on::Status>) {
+                set_status(n.text, n.is_error);
+            } else if constexpr (std::is_same_v<T, on::Outputs>) {
+                obs_.streaming = n.streaming;
+                obs_.recording = n.recording;
+            }
+        },
+        news);
+}
+
+// What the settings file had to tell the operator (a file kept aside, a failed save).
+void App::settings_notices() {
+    for (auto& notice : settings_file_->take_notices()) set_status(std::move(notice.text), notice.is_error);
+}
+
+// After a lost connection: the next attempt once its time has come, one at a time.
+void App::reconnect_watch() {
+    if (!obs_.auto_reconnect || obs_.connecting || services_.obs->is_connected() || !obs_.reconnect_at) return;
+    if (now() < *obs_.reconnect_at) return;
+    obs_.reconnect_at.reset();
+    ++obs_.reconnect_attempt;
+    say(fmt::format("Reconnecting to OBS… (attempt {})", obs_.reconnect_attempt));
+    connect_obs();
+}
+
+namespace {
+
+// A port as the connection form holds it: an optional "+", then decimal digits up to 65535.
+std::optional<std::uint16_t> parse_port(std::string_view text) {
+    if (text.starts_with('+')) text.remove_prefix(1);
+    if (text.empty() || text.size() > 5) return std::nullopt;
+    unsigned value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (value > 65535) return std::nullopt;
+    return static_cast<std::uint16_t>(value);
+}
+
+// The OBS inputs of every shot on the show's rows.
+std::vector<std::string> show_input_names(const app::ShowModel& show) {
+    std::vector<std::string> names;
+    for (const auto& layer : show.layers)
+        for (const auto& shot : layer.shots) {
+            if (!shot.input_name.empty()) names.push_back(shot.input_name);
+            if (!shot.background_input_name.empty()) names.push_back(shot.background_input_name);
+        }
+    return names;
+}
+
+}  // namespace
+
 void App::connect_obs() {
+    readiness_.finish_after_quit = false;
+    auto port = parse_port(obs_.obs_port_text);
+    if (!port) {
+        say("Port must be a number.");
+        return;
+    }
     obs_.connecting = true;
     obs_.connect_error.reset();
-    obs_.phase = 0;
-    readiness_.finish_after_quit = false;
-    services_.obs->connect({obs_.obs_host_text, obs_.obs_port_text, obs_.obs_password_text});
+    obs_.phase = 4;
+    // Korvane's own OBS runs on this computer.
+    app::ConnectForm form{"localhost", std::to_string(*port), obs_.obs_password_text, settings_.obs_path,
+                          show_input_names(*show_)};
+    services_.obs->connect(form);
 }
 
 void App::draw_central_panel() {

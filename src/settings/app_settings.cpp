@@ -104,10 +104,12 @@ AppSettings AppSettings::load() { return user_settings_file().load(); }
 
 void AppSettings::save() const { user_settings_file().save(*this); }
 
-void AppSettings::save_at_exit() {
+void AppSettings::save_at_exit() { save_at_exit(user_settings_file()); }
+
+void AppSettings::save_at_exit(SettingsFile& file) {
     vdo_ninja_guests.clear();
     guest_seats.clear();
-    save();
+    file.save(*this);
 }
 
 std::string AppSettings::obs_host_or_default() const { return obs_host ? *obs_host : "localhost"; }

@@ -49,6 +49,8 @@ struct RecordingRate {
 
 using OptionalText = std::optional<std::string>;
 
+class SettingsFile;
+
 struct AppSettings {
     OptionalText obs_path;                           // 0: no default (must be present in the array form)
     OptionalText media_folder;                       // 1: no default
@@ -137,6 +139,7 @@ struct AppSettings {
     void save() const;
     // The exit step's save: the room's guest list and seat map are emptied first.
     void save_at_exit();
+    void save_at_exit(SettingsFile& file);
 
     // ---- what the fields mean to the rest of the program
     // The OBS WebSocket server to connect to: `obs_host` or "localhost", `obs_port` or 4455.

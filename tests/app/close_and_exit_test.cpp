@@ -115,7 +115,7 @@ TEST(Exit, ConnectedAndNothingLiveTakesGuestsOffAndQuitsObs) {
     EXPECT_EQ(exit_calls(rig), (std::vector<std::string>{
                                    "clear_saved_guests", "close_director_browsers", "release_live_guest_sources 1500",
                                    "hang_up 3000",
-                                   "remove_inputs 2500 __korvane_director __korvane_waiting_director Guest 1",
+                                   "remove_inputs 2500 __korvane_director __korvane_waiting_director",
                                    "quit_obs", "delete_recovery"}));
 }
 

@@ -3,7 +3,11 @@
 // one shared call log so that tests can check the order across them.
 #include "app/app.h"
 #include "headless.h"
+#include "platform/credentials.h"
+#include "settings/settings_file.h"
+#include "support/temp_dir.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -29,13 +33,17 @@ struct FakeObs : app::ObsControl {
     void release_live_guest_sources(app::milliseconds limit) override {
         calls->push_back("release_live_guest_sources " + std::to_string(limit.count()));
     }
-    void remove_inputs_blocking(const std::vector<std::string>& names, app::milliseconds limit) override {
+    void remove_inputs_blocking(const std::vector<std::string>& guest_inputs, const std::vector<std::string>& hidden,
+                                app::milliseconds limit) override {
         std::string line = "remove_inputs " + std::to_string(limit.count());
-        for (auto& n : names) line += " " + n;
+        for (auto& n : guest_inputs) line += " guest:" + n;
+        for (auto& n : hidden) line += " " + n;
         calls->push_back(line);
     }
-    void stop_media_inputs_blocking(const std::vector<std::string>&, app::milliseconds limit) override {
-        calls->push_back("stop_media_inputs " + std::to_string(limit.count()));
+    void stop_media_inputs_blocking(const std::vector<std::string>& names, app::milliseconds limit) override {
+        std::string line = "stop_media_inputs " + std::to_string(limit.count());
+        for (auto& n : names) line += " " + n;
+        calls->push_back(line);
     }
 };
 
@@ -118,7 +126,28 @@ struct FakeGuestRoom : app::GuestRoom {
     void clear_saved_guests() override { calls->push_back("clear_saved_guests"); }
     void close_director_browsers() override { calls->push_back("close_director_browsers"); }
     void hang_up_for_exit(app::milliseconds limit) override { calls->push_back("hang_up " + std::to_string(limit.count())); }
-    std::vector<std::string> hidden_input_names() const override { return {"Guest 1"}; }
+};
+
+// A keyring that keeps its items in memory, as the Secret Service would for the session.
+struct MemoryKeyring : credentials::CredentialStore {
+    std::map<std::string, std::string, std::less<>> items;
+    korvane::Result<std::optional<std::string>> get(std::string_view account) override {
+        auto it = items.find(account);
+        return it == items.end() ? std::nullopt : std::optional(it->second);
+    }
+    korvane::Result<void> set(std::string_view account, std::string_view secret) override {
+        items[std::string(account)] = std::string(secret);
+        return {};
+    }
+    korvane::Result<void> remove(std::string_view account) override {
+        if (auto it = items.find(account); it != items.end()) items.erase(it);
+        return {};
+    }
+};
+
+// Browser shots whose address starts with "https://guest.test/" show a remote guest.
+struct GuestLinks : app::ShowServices {
+    bool is_solo_link(const std::string& text) override { return text.starts_with("https://guest.test/"); }
 };
 
 struct FakeHost : window_shell::WindowHost {
@@ -140,10 +169,17 @@ struct Rig {
     FakeGuestRoom* guests;
     FakeHost host;
     app::Clock::time_point clock = app::Clock::time_point{} + std::chrono::hours(1);
+    // "settings.json" of this rig (written first when the rig is given settings) and its keyring.
+    test_support::TempDir folder;
+    MemoryKeyring keyring;
+    settings::SettingsFile settings_file{folder.path() / "settings.json", keyring};
     std::unique_ptr<App> app;
 
-    explicit Rig(app::SettingsCopy settings = {}, std::vector<std::string> args = {}) {
+    explicit Rig(std::optional<settings::AppSettings> settings = std::nullopt, std::vector<std::string> args = {},
+                 std::optional<std::string> settings_text = std::nullopt) {
         isolate_logs();
+        if (settings) settings_file.save(*settings);
+        if (settings_text) test_support::write_file(folder.path() / "settings.json", *settings_text);
         app::Services s;
         auto o = std::make_unique<FakeObs>(calls);
         obs = o.get();
@@ -164,7 +200,8 @@ struct Rig {
         s.midi = app::controller_not_available("MIDI");
         s.ptz = app::controller_not_available("PTZ");
         s.ndi_finder = app::controller_not_available("NDI finder");
-        s.settings = std::move(settings);
+        s.settings_file = &settings_file;
+        s.show_services = std::make_unique<GuestLinks>();
         s.now = [this] { return clock; };
         s.start_process_services = false;
         app = std::make_unique<App>(std::move(args), std::move(s));

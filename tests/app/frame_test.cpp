@@ -3,6 +3,7 @@
 #include "fakes.h"
 #include "headless.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 using namespace app_test;
@@ -56,15 +57,34 @@ TEST(Frame, ConnectClickStartsAnAttemptAndTheCardFollowsItsStages) {
     ui.frame(*rig.app, {"🖥 Show OBS"});
     EXPECT_EQ(calls_of(rig).back(), "open_obs_app");
 
-    rig.obs->news.push_back(app::obs_news::Reconnecting{3});
-    ui.frame(*rig.app);
-    EXPECT_TRUE(ui.drawn.has("Reconnecting… (attempt 3)"));
-    EXPECT_TRUE(ui.drawn.has("🖥 Show OBS")) << "the button still follows the phase";
-
     rig.obs->news.push_back(app::obs_news::ConnectFailed{"OBS didn't answer on port 4475."});
     ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.find("Connect to OBS", "button")->enabled);
     EXPECT_TRUE(ui.drawn.has("OBS didn't answer on port 4475.")) << "the error under the button";
+    EXPECT_EQ(rig.app->status().history.back().text, "Connect failed: OBS didn't answer on port 4475.");
+    EXPECT_TRUE(rig.app->status().history.back().is_error);
+    rig.clock += 20s;
+    ui.frame(*rig.app);
+    EXPECT_EQ(rig.obs->connects.size(), 1u) << "a failed first attempt is not retried by itself";
+}
+
+TEST(Frame, ThePortIsCheckedBeforeAnAttemptStarts) {
+    Headless ui;
+    Rig rig;
+    ui.frame(*rig.app);
+    struct Case { const char* port; bool starts; } cases[] = {
+        {"+4475", true}, {"65535", true}, {"", false}, {"-1", false}, {"44 75", false}, {"65536", false}, {"port", false},
+    };
+    for (auto& c : cases) {
+        rig.readiness->websocket.reading = app::WebsocketReading::Unreadable;  // the probe leaves the text alone
+        const_cast<app::ObsView&>(rig.app->obs_view()).obs_port_text = c.port;
+        std::size_t before = rig.obs->connects.size();
+        rig.app->connect_obs();
+        EXPECT_EQ(rig.obs->connects.size() - before, c.starts ? 1u : 0u) << c.port;
+        if (!c.starts) EXPECT_EQ(rig.app->status().history.back().text, "Port must be a number.") << c.port;
+        if (c.starts) rig.obs->news.push_back(app::obs_news::ConnectFailed{"no"});
+        ui.frame(*rig.app);
+    }
 }
 
 TEST(Frame, ConnectedShowsTheTopPanelAndRepaintsEvery33ms) {
@@ -78,7 +98,9 @@ TEST(Frame, ConnectedShowsTheTopPanelAndRepaintsEvery33ms) {
     EXPECT_FALSE(ui.drawn.find("Connect to OBS", "button")) << "no connection row while connected";
     EXPECT_EQ(ui.drawn.labels("separator").size(), 1u) << "menu row and one separator";
     EXPECT_EQ(rig.app->repaint_after(), 33ms);
-    EXPECT_TRUE(ui.drawn.has("Connected to OBS.")) << "the status line";
+    EXPECT_TRUE(ui.drawn.has("Connected to OBS — Studio Mode enabled.")) << "the status line";
+    EXPECT_NE(std::find(rig.calls->begin(), rig.calls->end(), "hide_obs_window"), rig.calls->end())
+        << "OBS's own window stays out of sight";
 
     ui.frame(*rig.app, {"🖥 Show OBS"});
     auto calls = calls_of(rig);
@@ -90,12 +112,51 @@ TEST(Frame, ConnectedShowsTheTopPanelAndRepaintsEvery33ms) {
     // Lost after the first connection: the main window stays, with the connection row.
     rig.obs->connected = false;
     rig.obs->news.push_back(app::obs_news::ConnectionLost{});
-    rig.obs->news.push_back(app::obs_news::Reconnecting{1});
     ui.frame(*rig.app);
     EXPECT_FALSE(ui.drawn.has("setup_card"));
-    EXPECT_TRUE(ui.drawn.has("Reconnecting… (attempt 1)"));
-    EXPECT_FALSE(ui.drawn.find("Connect to OBS", "button")->enabled);
-    EXPECT_EQ(rig.app->status().history.back().text, "Reconnecting to OBS… (attempt 1)");
+    EXPECT_EQ(rig.app->status().history.back().text, "OBS connection lost.");
+    EXPECT_TRUE(rig.app->status().history.back().is_error);
+    EXPECT_FALSE(ui.drawn.find("Connect to OBS", "button")->enabled) << "a reconnect is under way";
+}
+
+TEST(Frame, ALostConnectionIsRetriedWithGrowingPauses) {
+    Headless ui;
+    Rig rig;
+    ui.frame(*rig.app);
+    rig.connect_now();
+    ui.frame(*rig.app);
+    rig.obs->connected = false;
+    rig.obs->news.push_back(app::obs_news::ConnectionLost{});
+    ui.frame(*rig.app);
+    std::size_t connects = rig.obs->connects.size();
+
+    // The first attempt 3 s after the loss; after each failure 5, 8, then 15 s.
+    struct Step { std::chrono::seconds wait; unsigned attempt; } steps[] = {{3s, 1}, {5s, 2}, {8s, 3}, {15s, 4}, {15s, 5}};
+    for (auto& step : steps) {
+        rig.clock += step.wait - 100ms;
+        ui.frame(*rig.app);
+        EXPECT_EQ(rig.obs->connects.size(), connects) << "not before its time: attempt " << step.attempt;
+        rig.clock += 100ms;
+        ui.frame(*rig.app);
+        ASSERT_EQ(rig.obs->connects.size(), ++connects) << "attempt " << step.attempt;
+        EXPECT_TRUE(ui.drawn.has(fmt::format("Reconnecting… (attempt {})", step.attempt)));
+        EXPECT_EQ(rig.app->status().history.back().text, fmt::format("Reconnecting to OBS… (attempt {})", step.attempt));
+        rig.clock += 30s;
+        ui.frame(*rig.app);
+        EXPECT_EQ(rig.obs->connects.size(), connects) << "one attempt at a time";
+        rig.obs->news.push_back(app::obs_news::ConnectFailed{"OBS didn't answer."});
+        ui.frame(*rig.app);
+    }
+
+    rig.clock += 15s;
+    ui.frame(*rig.app);
+    rig.connect_now();
+    ui.frame(*rig.app);
+    EXPECT_FALSE(rig.app->obs_view().reconnecting());
+    EXPECT_EQ(rig.app->obs_view().reconnect_attempt, 0u);
+    rig.clock += 60s;
+    ui.frame(*rig.app);
+    EXPECT_EQ(rig.obs->connects.size(), connects + 1) << "connected: no more attempts";
 }
 
 TEST(Frame, VersionNoticeShowsWhileDisconnected) {
@@ -124,7 +185,7 @@ TEST(AutoConnect, ProbesAtMostEvery750msAndNeverReadsARemoteObs) {
     EXPECT_EQ(rig.readiness->reads, 2);
     EXPECT_EQ(rig.readiness->version_reads, 1) << "the version is read again only for another OBS";
 
-    app::SettingsCopy remote;
+    auto remote = settings::AppSettings::record_default();
     remote.obs_host = "192.168.1.20";
     Rig far(remote);
     // Korvane always runs its own OBS, so the host alone never makes it remote.
@@ -197,7 +258,6 @@ TEST(Construction, FillsTheConnectionFormAndNotesACrashStart) {
     EXPECT_EQ(rig.app->obs_view().obs_port_text, "4455");
     EXPECT_TRUE(rig.app->recovered_from_crash());
     EXPECT_TRUE(rig.app->settings().private_obs);
-    EXPECT_EQ(rig.app->settings().first_launch.size(), 10u);
     EXPECT_TRUE(std::holds_alternative<private_obs::verdict::Fine>(rig.app->obs_view().obs_compat));
     EXPECT_EQ(rig.app->mode(), app::AppMode::Show);
     EXPECT_FALSE(rig.app->show_name());

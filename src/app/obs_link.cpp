@@ -1,0 +1,115 @@
+// The real OBS control handle behind the window: one ObsHandle for the life of the App, the
+// connection task started on it for each connect, and the handle's UiEvents turned into the
+// news the frame's event pump applies.
+#include "app/controllers.h"
+
+#include "diagnostics/log.h"
+#include "obs/companion_vendor.h"
+#include "obs/connection_task.h"
+#include "obs/obs_handle.h"
+#include "obs/private_obs_local.h"
+#include "obs/ui_event.h"
+#include "private_obs/installed.h"
+#include "private_obs/log.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <utility>
+
+namespace app {
+
+namespace {
+
+namespace ui_event = obs::ui_event;
+
+class ObsLink final : public ObsControl {
+public:
+    ObsLink() {
+        auto [handle, channel] = obs::ObsHandle::create();
+        handle_ = std::move(handle);
+        events_ = std::move(channel);
+    }
+
+    // The handle's runtime joins its threads first; the channel goes after it, so no task sends
+    // into a channel that is gone.
+    ~ObsLink() override { handle_.reset(); }
+
+    bool is_connected() const override { return handle_->is_connected(); }
+
+    void connect(const ConnectForm& form) override {
+        std::uint16_t port = 0;
+        auto [end, ec] = std::from_chars(form.port.data(), form.port.data() + form.port.size(), port);
+        if (ec != std::errc() || end != form.port.data() + form.port.size()) {
+            news_.push_back(obs_news::ConnectFailed{"Port must be a number."});
+            return;
+        }
+        obs::ConnectRequest request{form.host, port, form.password, form.show_input_names};
+        auto local = obs::private_obs_local(private_obs::system_obs_path(form.obs_path));
+        // One attempt at a time: a running one reports its own end, which ends this one too.
+        if (!obs::connect(*handle_, std::move(request), std::move(local)))
+            diagnostics::log("connect: an attempt is already under way; waiting for its outcome");
+    }
+
+    std::vector<ObsNews> take_news() override {
+        std::vector<ObsNews> news = std::exchange(news_, {});
+        for (auto& event : events_->drain()) translate(event, news);
+        return news;
+    }
+
+    void show_obs_window(bool show) override {
+        auto client = handle_->client();
+        if (!client) return;  // OBS isn't running under Korvane's control: its window is its own
+        handle_->spawn("show_obs_window", [client, show]() -> boost::asio::awaitable<void> {
+            nlohmann::json data = {{"show", show}};
+            auto reply = co_await client->call_vendor(std::string(obs::plugin_vendor), "main_window", std::move(data));
+            std::string why;
+            if (!reply) why = reply.error().text();
+            else if (!reply->value("ok", false)) why = reply->value("error", std::string("no reason"));
+            else co_return;
+            private_obs::log(fmt::format("main window {} by the plugin failed ({})", show ? "shown" : "hidden", why));
+        });
+    }
+
+    // No live guest places are in use in this build, so the exit step never asks for this.
+    void release_live_guest_sources(milliseconds) override {}
+
+    // The handle's own limits are those of the exit step (2.5 s and 1.5 s).
+    void remove_inputs_blocking(const std::vector<std::string>& guest_inputs,
+                                const std::vector<std::string>& hidden_inputs, milliseconds) override {
+        handle_->remove_inputs_blocking(hidden_inputs, guest_inputs);
+    }
+    void stop_media_inputs_blocking(const std::vector<std::string>& names, milliseconds) override {
+        handle_->reset_audio_inputs_blocking(names);
+    }
+
+    obs::ObsHandle* handle() override { return handle_.get(); }
+
+private:
+    void translate(const obs::UiEvent& event, std::vector<ObsNews>& news) {
+        if (std::holds_alternative<ui_event::Connected>(event)) news.push_back(obs_news::Connected{});
+        else if (auto e = std::get_if<ui_event::Disconnected>(&event)) news.push_back(obs_news::ConnectFailed{e->reason});
+        else if (auto e = std::get_if<ui_event::ConnectionPhase>(&event)) news.push_back(obs_news::Stage{e->phase});
+        else if (std::holds_alternative<ui_event::ConnectionLost>(event)) news.push_back(obs_news::ConnectionLost{});
+        else if (auto e = std::get_if<ui_event::Status>(&event)) news.push_back(obs_news::Status{e->text, false});
+        else if (auto e = std::get_if<ui_event::Error>(&event)) news.push_back(obs_news::Status{e->text, true});
+        else if (auto e = std::get_if<ui_event::ObsCrashNotice>(&event)) news.push_back(obs_news::Status{e->text, true});
+        else if (auto e = std::get_if<ui_event::Log>(&event)) diagnostics::log(e->text);
+        else if (auto e = std::get_if<ui_event::StreamStatus>(&event)) streaming_ = e->active, outputs(news);
+        // The rest belongs to the panels that show it; those come with their own intake.
+    }
+
+    void outputs(std::vector<ObsNews>& news) { news.push_back(obs_news::Outputs{streaming_, recording_}); }
+
+    std::unique_ptr<obs::ObsHandle> handle_;
+    std::shared_ptr<obs::UiEventChannel> events_;
+    std::vector<ObsNews> news_;
+    bool streaming_ = false;
+    bool recording_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<ObsControl> obs_link() { return std::make_unique<ObsLink>(); }
+
+}  // namespace app

@@ -1,0 +1,113 @@
+// The App with its real settings file and show model: what construction does to the settings,
+// what the status line hears from the file, what a connect and the exit step take from the show.
+#include "fakes.h"
+#include "headless.h"
+
+#include <gtest/gtest.h>
+
+using namespace app_test;
+using namespace std::chrono_literals;
+
+namespace {
+
+settings::AppSettings stored(const Rig& rig) {
+    auto text = test_support::read_file(rig.folder.path() / "settings.json");
+    auto read = settings::read_app_settings(text);
+    EXPECT_TRUE(read.has_value()) << (read ? "" : read.error());
+    return read.value_or(settings::AppSettings{});
+}
+
+}  // namespace
+
+TEST(AppSettings, StartUpChangesAreSavedAndTheFormTakesTheStoredLogin) {
+    auto before = settings::AppSettings::record_default();
+    before.vdo_ninja_room_password = "room-pw";
+    before.obs_password = "stored-pw";
+    before.obs_port = 4460;
+    before.vdo_ninja_room = "studio";
+    before.vdo_ninja_guests.resize(2);
+    before.guest_seats = {{"seat", "guest"}};
+    before.private_obs = false;
+    Rig rig(before);
+
+    const auto& s = rig.app->settings();
+    EXPECT_TRUE(s.private_obs);
+    EXPECT_FALSE(s.vdo_ninja_room_password);
+    EXPECT_FALSE(stored(rig).vdo_ninja_room_password) << "the room password is gone from the file too";
+    EXPECT_EQ(rig.app->obs_view().obs_password_text, "stored-pw");
+    EXPECT_EQ(rig.app->obs_view().obs_port_text, "4460");
+    EXPECT_EQ(rig.keyring.items["obs_password"], "stored-pw") << "the password lives in the keyring";
+
+    rig.app->on_exit();
+    auto after = stored(rig);
+    EXPECT_TRUE(after.vdo_ninja_guests.empty());
+    EXPECT_TRUE(after.guest_seats.empty());
+    EXPECT_EQ(after.vdo_ninja_room, "studio");
+    EXPECT_TRUE(after.private_obs);
+}
+
+TEST(AppSettings, AnUnreadableFileIsReportedOnTheStatusLine) {
+    Headless ui;
+    Rig rig(std::nullopt, {}, std::string("{ not json"));
+    auto defaults = settings::AppSettings::record_default();
+    defaults.private_obs = true;
+    EXPECT_EQ(rig.app->settings(), defaults);
+    ASSERT_FALSE(rig.app->status().history.empty());
+    EXPECT_TRUE(rig.app->status().history.back().text.starts_with("Your settings couldn't be read"));
+    EXPECT_TRUE(rig.app->status().history.back().is_error);
+
+    // A save that cannot go through is heard of in the next frame.
+    std::filesystem::create_directories(rig.folder.path() / "settings.json");
+    rig.app->save_settings();
+    ui.frame(*rig.app);
+    EXPECT_TRUE(rig.app->status().history.back().text.starts_with("Settings couldn't be saved"))
+        << rig.app->status().history.back().text;
+}
+
+TEST(AppShow, ANewAppHoldsTheThreeDefaultRows) {
+    Rig rig;
+    std::vector<std::string> names;
+    for (const auto& layer : rig.app->show().layers) names.push_back(std::string(layer.name_text()));
+    EXPECT_EQ(names, (std::vector<std::string>{"Layer 1", "Badge", "Audio"}));
+    EXPECT_EQ(rig.app->show().preview.rows.size(), 3u);
+    EXPECT_EQ(rig.app->show().program.rows.size(), 3u);
+}
+
+TEST(AppShow, AConnectCarriesTheShowsInputsAndTheObsSetting) {
+    Headless ui;
+    auto with_path = settings::AppSettings::record_default();
+    with_path.obs_path = "/opt/obs/bin/obs";
+    Rig rig(with_path);
+    auto& show = rig.app->show();
+    show.layers[0].shots.push_back(app::Shot::make("Cam", show::SourceType::Camera, "cam0"));
+    show.layers[0].shots.back().background_input_name = "Cam mic";
+    ui.frame(*rig.app);
+    rig.app->connect_obs();
+    ASSERT_EQ(rig.obs->connects.size(), 1u);
+    const auto& form = rig.obs->connects[0];
+    EXPECT_EQ(form.obs_path, "/opt/obs/bin/obs");
+    EXPECT_EQ(form.show_input_names, (std::vector<std::string>{show.layers[0].shots[0].input_name, "Cam mic"}));
+    EXPECT_EQ(rig.app->obs_view().phase, 4) << "Connecting…";
+}
+
+TEST(AppShow, ExitTakesGuestPagesBlankAndStopsSoundFiles) {
+    Headless ui;
+    Rig rig;
+    auto& show = rig.app->show();
+    auto guest = app::Shot::make("Ana", show::SourceType::BrowserSource, "https://guest.test/ana");
+    auto page = app::Shot::make("Web", show::SourceType::BrowserSource, "https://example.test/");
+    auto song = app::Shot::make("Song", show::SourceType::Audio, "/music/song.mp3");
+    auto mic = app::Shot::make("Mic", show::SourceType::Audio, "mic0");
+    mic.audio_capture_mode = show::AudioCaptureMode::MicInput;
+    auto song_off_audio_rows = app::Shot::make("Jingle", show::SourceType::Audio, "/music/j.mp3");
+    show.layers[0].shots = {guest, page, song_off_audio_rows};
+    show.layers[2].shots = {song, mic};
+    rig.connect_now();
+    ui.frame(*rig.app);
+    rig.calls->clear();
+    rig.app->on_exit();
+    EXPECT_EQ(*rig.calls, (std::vector<std::string>{
+                              "clear_saved_guests", "close_director_browsers", "hang_up 3000",
+                              "remove_inputs 2500 guest:" + guest.input_name + " __korvane_director __korvane_waiting_director",
+                              "stop_media_inputs 1500 " + song.input_name, "quit_obs", "delete_recovery"}));
+}
