@@ -1,181 +1,22 @@
 // Shots realised in a real OBS: colour, picture, video, title and lower third created in both show
 // scenes, placed, faded and masked, updated and removed; leftovers swept. Checked with an
 // independent client.
-#include "obs/obs_handle.h"
-#include "obs/shots/input_kinds.h"
-#include "obs/shots/names.h"
+#include "shots_fixture.h"
+
 #include "obs/shots/reconcile.h"
 #include "obs/shots/shot_jobs.h"
-#include "obsws/client.h"
-#include "support/obs_instance.h"
-#include "support/obs_test_client.h"
-#include "support/run_async.h"
-#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <stb_image.h>
-#include <stb_image_write.h>
 
 #include <chrono>
-#include <iostream>
 #include <thread>
-
-using Json = nlohmann::json;
-using namespace std::chrono_literals;
 
 namespace {
 
-using test_support::ObsInstance;
-using test_support::ObsTestClient;
-
-struct Reports {
-    std::vector<obs::ui_event::ShotCreated> created;
-    std::vector<std::string> errors;
-    std::vector<std::string> statuses;
-    std::vector<obs::UiEvent> all;
-};
-
-class ShotsInObs : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        auto& instance = ObsInstance::shared();
-        inspect = new ObsTestClient(instance.port(), instance.password());
-        auto [handle, channel] = obs::ObsHandle::create();
-        obs_handle = handle.release();
-        events = new std::shared_ptr<obs::UiEventChannel>(channel);
-        obsws::ConnectOptions options;
-        options.port = static_cast<std::uint16_t>(instance.port());
-        options.password = instance.password();
-        boost::asio::thread_pool pool(1);
-        auto client = boost::asio::co_spawn(obs_handle->executor(),
-                                            obsws::Client::connect(obs_handle->executor(), options),
-                                            boost::asio::use_future)
-                          .get();
-        ASSERT_TRUE(client) << client.error().text();
-        obs_handle->client_slot()->set(*client);
-        std::vector<std::string> kinds;
-        auto listed = inspect->call("GetInputKindList");
-        for (const auto& k : listed["inputKinds"]) kinds.push_back(k.get<std::string>());
-        obs_handle->input_kinds_cell()->set(obs::discover_input_kinds(kinds));
-        ASSERT_TRUE(obs_handle->input_kinds().count(obs::InputRole::SolidColour)) << inspect->call("GetInputKindList").dump();
-        auto video = inspect->call("GetVideoSettings");
-        obs_handle->canvas_cell()->set({video["baseWidth"].get<float>(), video["baseHeight"].get<float>()});
-        for (const char* scene : {"Korvane A", "Korvane B", "Korvane Required"})
-            inspect->request("CreateScene", {{"sceneName", scene}});
-        media = new test_support::TempDir();
-    }
-
-    void TearDown() override {
-        // Every test leaves no shot input behind.
-        auto inputs = inspect->call("GetInputList");
-        for (const auto& input : inputs["inputs"]) {
-            auto name = input["inputName"].get<std::string>();
-            if (obs::is_shot_input_name(name)) {
-                inspect->request("RemoveInput", {{"inputName", name}});
-                input_exists(name);
-            }
-        }
-        (*events)->drain();
-    }
-
-    // Waits until every scene job queued so far has run, then hands over what they reported.
-    static Reports settle() {
-        auto sender = obs_handle->events();
-        obs_handle->queue_scene_job({[sender]() -> boost::asio::awaitable<void> {
-            sender.send(obs::ui_event::Log{"settled"});
-            co_return;
-        }});
-        Reports reports;
-        auto deadline = std::chrono::steady_clock::now() + 60s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            for (auto& event : (*events)->drain()) {
-                if (auto* log = std::get_if<obs::ui_event::Log>(&event); log && log->text == "settled") return reports;
-                if (auto* c = std::get_if<obs::ui_event::ShotCreated>(&event)) reports.created.push_back(*c);
-                if (auto* e = std::get_if<obs::ui_event::Error>(&event)) reports.errors.push_back(e->text);
-                if (auto* s = std::get_if<obs::ui_event::Status>(&event)) reports.statuses.push_back(s->text);
-                reports.all.push_back(std::move(event));
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        ADD_FAILURE() << "scene jobs did not finish";
-        return reports;
-    }
-
-    static obs::ObsShot shot_of(show::SourceType type, const std::string& name, std::uint8_t first_byte) {
-        obs::ObsShot shot;
-        shot.id[0] = first_byte;
-        shot.id[1] = 0x5a;
-        shot.name = name;
-        shot.source_type = type;
-        shot.input_name = obs::shot_input_name(shot.id, name);
-        shot.second_input_name = obs::shot_background_input_name(shot.id, name);
-        return shot;
-    }
-
-    // Creates the shot and hands back its items, with the ids remembered in the shot.
-    static obs::ui_event::ShotCreated create(obs::ObsShot& shot, Reports* out = nullptr) {
-        obs::create_shot(*obs_handle, shot);
-        auto reports = settle();
-        EXPECT_EQ(reports.created.size(), 1u) << (reports.errors.empty() ? "" : reports.errors.front());
-        if (out) *out = reports;
-        if (reports.created.empty()) return {};
-        const auto& made = reports.created.front();
-        shot.item_a = made.item_a;
-        shot.item_b = made.item_b;
-        shot.second_item_a = made.second_item_a;
-        shot.second_item_b = made.second_item_b;
-        return made;
-    }
-
-    static Json transform(const char* scene, obs::ItemId item) {
-        return inspect->call("GetSceneItemTransform", {{"sceneName", scene}, {"sceneItemId", item}})["sceneItemTransform"];
-    }
-    static std::vector<std::string> filters(const std::string& source) {
-        std::vector<std::string> names;
-        auto reply = inspect->call("GetSourceFilterList", {{"sourceName", source}});
-        for (const auto& f : reply["filters"])
-            names.push_back(f["filterName"].get<std::string>());
-        return names;
-    }
-    static Json filter_settings(const std::string& source, const std::string& filter) {
-        return inspect->call("GetSourceFilter", {{"sourceName", source}, {"filterName", filter}})["filterSettings"];
-    }
-    static int items_of(const char* scene, const std::string& source) {
-        int count = 0;
-        auto reply = inspect->call("GetSceneItemList", {{"sceneName", scene}});
-        for (const auto& item : reply["sceneItems"])
-            if (item["sourceName"] == source) ++count;
-        return count;
-    }
-    static bool listed_now(const std::string& name) {
-        auto reply = inspect->call("GetInputList");
-        for (const auto& input : reply["inputs"])
-            if (input["inputName"] == name) return true;
-        return false;
-    }
-    // OBS lists a removed input until its last user lets go: give it a moment either way.
-    static bool input_exists(const std::string& name) {
-        for (int i = 0; i < 40; ++i) {
-            if (!listed_now(name)) return false;
-            std::this_thread::sleep_for(50ms);
-        }
-        return true;
-    }
-
-    static std::string write_png(const std::string& name, int w, int h, std::array<std::uint8_t, 4> rgba) {
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
-        for (std::size_t i = 0; i < pixels.size(); i += 4) std::copy(rgba.begin(), rgba.end(), pixels.begin() + i);
-        auto path = (media->path() / name).string();
-        stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4);
-        return path;
-    }
-
-    static inline ObsTestClient* inspect = nullptr;
-    static inline obs::ObsHandle* obs_handle = nullptr;
-    static inline std::shared_ptr<obs::UiEventChannel>* events = nullptr;
-    static inline test_support::TempDir* media = nullptr;
-};
+using shots_test::Reports;
+using shots_test::ShotsInObs;
 
 TEST_F(ShotsInObs, ColourShotIsMadeOnceHiddenInBothScenesAndPlacedWhereItsPlacementSays) {
     auto shot = shot_of(show::SourceType::Image, "Red box", 0x11);

@@ -6,6 +6,7 @@
 #include "obs/shots/input_settings.h"
 #include "obs/shots/input_kinds.h"
 #include "obs/shots/sound.h"
+#include "obs/shots/stand_in.h"
 #include "private_obs/discovery.h"
 
 namespace obs {
@@ -189,6 +190,10 @@ asio::awaitable<obsws::Reply<ShotItems>> apply_shot_settings(std::optional<ItemI
     if (!b) co_return obsws::failed(b.error());
     items.item_b = *b;
 
+    // 4. The stand-in camera's aim crop.
+    if (shot.source_type == SourceType::Camera && is_stand_in_ref(shot.source_ref) && stand_in_picture())
+        co_await ensure_stand_in_aim(client, shot.input_name);
+
     // 5. The paired microphone.
     if (shot.mic_device) {
         if (!audio_input_kind) {
@@ -233,7 +238,7 @@ asio::awaitable<void> settings_pass(const ObsShot& shot, obsws::Client& client, 
         json volume = {{"inputName", input}, {"inputVolumeMul", shot.volume}};
         note_step_failure(warnings, "set volume", done(co_await client.call("SetInputVolume", std::move(volume))));
         note_step_failure(warnings, "set audio monitor",
-                          co_await set_audio_monitor_if_needed(client, input, shot.audio_monitor));
+                          as_outcome(co_await set_audio_monitor_if_needed(client, input, shot.audio_monitor)));
         json mute = {{"inputName", input}, {"inputMuted", shot.muted}};
         note_step_failure(warnings, "set muted", done(co_await client.call("SetInputMute", std::move(mute))));
         if (shot.mono) mono_failure = co_await request_mono(client, input);

@@ -14,6 +14,8 @@ namespace asio = boost::asio;
 using json = nlohmann::json;
 using show::SourceType;
 
+}  // namespace
+
 ItemPlacement text_placement(const show::PlacedBox& box, ItemId item, std::uint8_t side) {
     auto [cx, cy] = band_text_centre(box);
     ItemPlacement p;
@@ -25,8 +27,6 @@ ItemPlacement text_placement(const show::PlacedBox& box, ItemId item, std::uint8
     p.side = side;
     return p;
 }
-
-}  // namespace
 
 std::pair<float, float> band_text_centre(const show::PlacedBox& box) {
     float x0 = box.anchor.right ? box.x - box.w : box.anchor.left ? box.x : box.x - 0.5f * box.w;

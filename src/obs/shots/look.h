@@ -4,6 +4,7 @@
 // centred on it.
 #include "obs/obs_handle.h"
 #include "obs/shots/inputs.h"
+#include "obs/shots/placement.h"
 #include "obs/shots/shot.h"
 
 #include <boost/asio/awaitable.hpp>
@@ -21,6 +22,8 @@ boost::asio::awaitable<obsws::Reply<void>> place_band_item(ItemId item, CanvasSi
                                                            const ObsShot& shot, std::uint8_t side);
 // The text item's centre on the band box.
 std::pair<float, float> band_text_centre(const show::PlacedBox& box);
+// A lower third's text item: centred on the band box, unscaled, unbounded, uncropped.
+ItemPlacement text_placement(const show::PlacedBox& box, ItemId item, std::uint8_t side);
 // A lower third's two inputs and their items; the error ends it only in the first four steps.
 boost::asio::awaitable<obsws::Reply<ShotItems>> build_lower_third(std::string text_kind, CanvasSize canvas,
                                                                   obsws::Client& client, const InputNames& existing,

@@ -5,6 +5,7 @@
 #include "obs/shots/input_kinds.h"
 #include "obs/shots/inputs.h"
 #include "obs/shots/look.h"
+#include "obs/shots/perf_report.h"
 #include "obs/shots/reconcile.h"
 #include "private_obs/watchdog.h"
 
@@ -23,12 +24,6 @@ std::optional<std::string> audio_input_kind(const InputKinds& kinds) {
     auto it = kinds.find(InputRole::Microphone);
     if (it == kinds.end()) return std::nullopt;
     return it->second;
-}
-
-void report_time(const UiEventSender& events, const char* what, const std::string& name, Clock::time_point since) {
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count();
-    if (ms >= 250)
-        events.send(ui_event::Status{"[perf] " + std::string(what) + " '" + name + "' took " + std::to_string(ms) + "ms"});
 }
 
 // What the operator reads when a build fails: OBS without the kind gets its own plain words.

@@ -26,16 +26,23 @@ std::string_view monitor_type_name(show::AudioMonitor monitor) {
     return "OBS_MONITORING_TYPE_NONE";
 }
 
-asio::awaitable<Outcome> set_audio_monitor_if_needed(obsws::Client& client, std::string input,
-                                                     show::AudioMonitor monitor) {
+asio::awaitable<obsws::Reply<MonitorChange>> set_audio_monitor_if_needed(obsws::Client& client, std::string input,
+                                                                         show::AudioMonitor monitor) {
     auto guard = co_await monitor_type_lock().lock();
     if (!guard) co_return obsws::failed(obsws::Error::transport("the wait for the monitor lock was given up"));
     std::string wanted(monitor_type_name(monitor));
     json query = {{"inputName", input}};
     auto current = co_await client.call("GetInputAudioMonitorType", std::move(query));
-    if (current && current->value("monitorType", json()) == wanted) co_return Outcome{};
+    MonitorChange change{true, std::nullopt};
+    if (current) {
+        auto found = current->value("monitorType", json());
+        if (found == wanted) co_return MonitorChange{};
+        if (found.is_string()) change.before = found.get<std::string>();
+    }
     json data = {{"inputName", input}, {"monitorType", wanted}};
-    co_return done(co_await client.call("SetInputAudioMonitorType", std::move(data)));
+    auto written = co_await client.call("SetInputAudioMonitorType", std::move(data));
+    if (!written) co_return obsws::failed(written.error());
+    co_return change;
 }
 
 std::optional<float> shot_level_gain(const ObsShot& shot) {
@@ -97,10 +104,13 @@ std::optional<std::int64_t> in_point_ms(float seconds) {
     return static_cast<std::int64_t>(static_cast<double>(seconds) * 1000.0);
 }
 
+bool plays_media_file(const ObsShot& shot) {
+    return shot.source_type == show::SourceType::Video ||
+           (shot.source_type == show::SourceType::Audio && shot.audio_capture_mode == show::AudioCaptureMode::File);
+}
+
 asio::awaitable<Outcome> reset_playhead(obsws::Client& client, const ObsShot& shot) {
-    bool media = shot.source_type == show::SourceType::Video ||
-                 (shot.source_type == show::SourceType::Audio && shot.audio_capture_mode == show::AudioCaptureMode::File);
-    if (!media) co_return Outcome{};
+    if (!plays_media_file(shot)) co_return Outcome{};
     json restart = {{"inputName", shot.input_name}, {"mediaAction", "OBS_WEBSOCKET_MEDIA_INPUT_ACTION_RESTART"}};
     auto restarted = done(co_await client.call("TriggerMediaInputAction", std::move(restart)));
     if (!restarted) co_return restarted;

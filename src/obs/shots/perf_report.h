@@ -1,0 +1,14 @@
+#pragma once
+// The "[perf]" status line of a shot task that took 250 ms or more.
+#include "obs/ui_event.h"
+
+#include <chrono>
+#include <string>
+
+namespace obs {
+
+// "[perf] {what} '{name}' took {}ms" when at least 250 ms passed since `since`; else nothing.
+void report_time(const UiEventSender& events, const char* what, const std::string& name,
+                 std::chrono::steady_clock::time_point since);
+
+}  // namespace obs

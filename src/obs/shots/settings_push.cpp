@@ -1,0 +1,181 @@
+#include "obs/shots/settings_push.h"
+
+#include "obs/shots/build.h"
+#include "obs/shots/input_settings.h"
+#include "obs/shots/look.h"
+#include "obs/shots/look_filters.h"
+#include "obs/shots/names.h"
+#include "obs/shots/placement.h"
+#include "obs/shots/sound.h"
+
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
+
+#include <algorithm>
+#include <chrono>
+
+namespace obs {
+namespace {
+
+namespace asio = boost::asio;
+using json = nlohmann::json;
+using show::SourceType;
+
+bool asked(const std::vector<std::uint8_t>& sides, std::uint8_t side) {
+    return std::any_of(sides.begin(), sides.end(), [&](std::uint8_t s) { return (s != 0) == (side != 0); });
+}
+
+// The shot input settings with overlay: keys Korvane does not set keep OBS's values.
+asio::awaitable<Outcome> overlay_settings(obsws::Client& client, std::string input, json settings) {
+    json data = {{"inputName", std::move(input)}, {"inputSettings", std::move(settings)}, {"overlay", true}};
+    auto reply = co_await client.call("SetInputSettings", std::move(data));
+    if (!reply) co_return obsws::failed(reply.error());
+    co_return Outcome{};
+}
+
+// Up to 4 reads of the input's settings, 150 ms apart, until OBS shows the shot's looping flag.
+asio::awaitable<LoopingCheck> check_looping(obsws::Client& client, const ObsShot& shot) {
+    asio::steady_timer timer(co_await asio::this_coro::executor);
+    for (int read = 1; read <= 4; ++read) {
+        if (read > 1) {
+            timer.expires_after(std::chrono::milliseconds(150));
+            co_await timer.async_wait(asio::use_awaitable);
+        }
+        json data = {{"inputName", shot.input_name}};
+        auto reply = co_await client.call("GetInputSettings", std::move(data));
+        if (!reply) continue;
+        auto looping = reply->value("inputSettings", json::object()).value("looping", json());
+        if (looping.is_boolean() && looping.get<bool>() == shot.looping) co_return LoopingCheck::Confirmed;
+    }
+    co_return LoopingCheck::Unconfirmed;
+}
+
+// Volume, then monitoring once the volume was taken; the level trim before both, its failure
+// dropped. A camera's paired microphone never ends the push.
+asio::awaitable<Outcome> push_sound(obsws::Client& client, const ObsShot& shot) {
+    const std::string& input = sound_input(shot);
+    co_await set_level_filter(client, input, shot_level_gain(shot));
+    json volume = {{"inputName", input}, {"inputVolumeMul", shot.volume}};
+    auto set = co_await client.call("SetInputVolume", std::move(volume));
+    Outcome outcome{};
+    if (!set) {
+        outcome = obsws::failed(set.error());
+    } else {
+        auto monitor = co_await set_audio_monitor_if_needed(client, input, shot.audio_monitor);
+        if (!monitor) outcome = obsws::failed(monitor.error());
+    }
+    bool paired_mic = shot.source_type == SourceType::Camera && shot.mic_device;
+    if (paired_mic) co_return Outcome{};
+    co_return outcome;
+}
+
+}  // namespace
+
+asio::awaitable<obsws::Reply<LoopingCheck>> update_shot_settings(obsws::Client& client, const ObsShot& shot,
+                                                                 std::vector<std::uint8_t> sides, CanvasSize canvas,
+                                                                 std::string kind) {
+    // 1. Sound.
+    if (carries_sound(shot)) {
+        auto sound = co_await push_sound(client, shot);
+        if (!sound) co_return obsws::failed(sound.error());
+    }
+
+    // 2. The input's own settings.
+    if (auto settings = shot_input_settings(shot, kind, canvas)) {
+        auto set = co_await overlay_settings(client, shot.input_name, std::move(*settings));
+        if (!set) co_return obsws::failed(set.error());
+    }
+
+    // 3. Placement: the main items, A before B, then a slide show's underlay items.
+    std::vector<std::pair<std::uint8_t, ItemId>> items;
+    for (std::uint8_t side : {std::uint8_t{0}, std::uint8_t{1}})
+        if (asked(sides, side) && shot.own_item(side)) items.emplace_back(side, *shot.own_item(side));
+    if (shot.source_type == SourceType::SlideShow)
+        for (std::uint8_t side : {std::uint8_t{0}, std::uint8_t{1}})
+            if (asked(sides, side) && shot.second_item(side)) items.emplace_back(side, *shot.second_item(side));
+    for (auto [side, item] : items) {
+        auto placed = co_await place_item(client, item, side, canvas.width, canvas.height, place_args(shot, side));
+        if (!placed) co_return obsws::failed(placed.error());
+    }
+
+    // 4. Opacity and 5. masks, on the sources that show the shot in the asked sides.
+    std::vector<std::uint8_t> wanted;
+    for (std::uint8_t side : {std::uint8_t{0}, std::uint8_t{1}})
+        if (asked(sides, side)) wanted.push_back(side);
+    auto names = shot_source_names(shot, wanted);
+    if (shot.source_type != SourceType::Audio) {
+        for (const auto& name : names) {
+            auto faded = co_await sync_opacity_filter(client, name, shot.opacity);
+            if (!faded) co_return obsws::failed(faded.error());
+        }
+    }
+    if (takes_mask(shot)) {
+        for (const auto& name : names) {
+            co_await sync_mask_filter(client, name, shot.mask_picture);
+            co_await sync_mask_line_filters(client, name, shot.mask_line_pictures);
+        }
+    }
+
+    // 6. NDI.
+    auto ndi = co_await sync_ndi_send_filters(client, shot);
+    if (!ndi) co_return obsws::failed(ndi.error());
+
+    // 7. Did OBS take the looping flag?
+    auto looping = LoopingCheck::NotMedia;
+    if (plays_media_file(shot)) looping = co_await check_looping(client, shot);
+
+    // 8. Playhead.
+    auto reset = co_await reset_playhead(client, shot);
+    if (!reset) co_return obsws::failed(reset.error());
+
+    // 9. A web page reloads without its cache.
+    if (shot.source_type == SourceType::BrowserSource) {
+        json data = {{"inputName", shot.input_name}, {"propertyName", "refreshnocache"}};
+        co_await client.call("PressInputPropertiesButton", std::move(data));
+    }
+    co_return looping;
+}
+
+asio::awaitable<obsws::Reply<LoopingCheck>> update_text_shot(obsws::Client& client, const ObsShot& shot,
+                                                             std::string kind, std::vector<std::uint8_t> sides,
+                                                             CanvasSize canvas) {
+    json band = {{"file", shot.source_ref}};
+    auto set = co_await overlay_settings(client, shot.second_input_name, std::move(band));
+    if (!set) co_return obsws::failed(set.error());
+    auto text = title_text_settings(shot, shot.lower_third_text, kind);
+    set = co_await overlay_settings(client, shot.input_name, std::move(text));
+    if (!set) co_return obsws::failed(set.error());
+
+    auto box = show::anchored_box(shot.placement, canvas.width, canvas.height);
+    for (std::uint8_t side : {std::uint8_t{0}, std::uint8_t{1}}) {
+        auto item = shot.second_item(side);
+        if (!asked(sides, side) || !item) continue;
+        auto placed = co_await place_band_item(*item, canvas, client, shot, side);
+        if (!placed) co_return obsws::failed(placed.error());
+    }
+    for (std::uint8_t side : {std::uint8_t{0}, std::uint8_t{1}}) {
+        auto item = shot.own_item(side);
+        if (!asked(sides, side) || !item) continue;
+        auto placed = co_await set_item_transform(client, text_placement(box, *item, side));
+        if (!placed) co_return obsws::failed(placed.error());
+    }
+
+    for (const std::string* input : {&shot.input_name, &shot.second_input_name}) {
+        auto faded = co_await sync_opacity_filter(client, *input, shot.opacity);
+        if (!faded) co_return obsws::failed(faded.error());
+    }
+    auto corners = co_await sync_rounded_corners(client, shot.second_input_name, box.w, box.h, shot.banner.corners);
+    if (!corners) co_return obsws::failed(corners.error());
+    auto ndi = co_await sync_ndi_send_filters(client, shot);
+    if (!ndi) co_return obsws::failed(ndi.error());
+    co_return LoopingCheck::NotMedia;
+}
+
+asio::awaitable<void> shot_level_task(std::string input, std::optional<float> trim_db,
+                                      std::shared_ptr<obsws::Client> client, UiEventSender events) {
+    auto outcome = co_await set_level_filter(*client, input, trim_db);
+    if (!outcome) events.send(ui_event::Error{"level for '" + input + "': " + outcome.error().text()});
+}
+
+}  // namespace obs

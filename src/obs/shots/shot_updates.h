@@ -1,0 +1,32 @@
+#pragma once
+// Bringing an existing shot's OBS sources up to date after an edit, and its level trim alone.
+// These run as one-shot tasks beside the scene jobs, not in their queue: outcomes come back as
+// ShotInputNames (after a rename), ShotSourcesUpdated (kind: the LoopingCheck), Error and Status.
+#include "obs/obs_handle.h"
+#include "obs/shots/shot.h"
+
+#include <boost/asio/awaitable.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace obs {
+
+// Renames the shot's inputs when its name changed, then pushes its settings to the sides
+// (0 "Korvane A", 1 "Korvane B"); a media input that was not playing is stopped again after.
+// Without a connection: "Not connected to OBS".
+void update_shot_sources(ObsHandle& obs, ObsShot shot, std::vector<std::uint8_t> sides);
+void update_shot_sources_both(ObsHandle& obs, ObsShot shot);
+// Keeps the input's "Korvane level" trim at `trim_db` (none removes it); silent without a connection.
+void set_shot_level(ObsHandle& obs, std::string input, std::optional<float> trim_db);
+
+// The update task's body (tests run it directly). `kind` is the shot input's kind, empty when
+// this OBS has none.
+boost::asio::awaitable<void> run_shot_update(std::shared_ptr<obsws::Client> client, UiEventSender events,
+                                             ObsShot shot, std::string kind, std::vector<std::uint8_t> sides,
+                                             CanvasSize canvas);
+
+}  // namespace obs
