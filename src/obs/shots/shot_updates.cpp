@@ -14,36 +14,31 @@ namespace asio = boost::asio;
 using json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-asio::awaitable<obsws::Reply<json>> rename_input(obsws::Client& client, std::string from, std::string to) {
-    json data = {{"inputName", std::move(from)}, {"newInputName", std::move(to)}};
-    co_return co_await client.call("SetInputName", std::move(data));
+// Renames the input named `current` to `wanted` when they differ, then `current` names it; a
+// refused rename reports "{label}: {error}" and keeps the old name. True when a rename was due.
+asio::awaitable<bool> rename_to(obsws::Client& client, const UiEventSender& events, std::string& current,
+                                std::string wanted, std::string label) {
+    if (wanted == current) co_return false;
+    json data = {{"inputName", current}, {"newInputName", wanted}};
+    auto reply = co_await client.call("SetInputName", std::move(data));
+    if (reply)
+        current = std::move(wanted);
+    else
+        events.send(ui_event::Error{label + ": " + reply.error().text()});
+    co_return true;
 }
 
-// Gives the shot's inputs the names its id and current name call for; a failed rename keeps the
-// old name for the rest of the update.
+// Gives the shot's inputs the names its id and current name call for.
 asio::awaitable<void> rename_if_needed(obsws::Client& client, const UiEventSender& events, ObsShot& shot) {
     if (shot.shares_input) co_return;  // a shared input keeps the name it has
-    bool renamed = false;
-    auto wanted = shot_input_name(shot.id, shot.name);
-    if (wanted != shot.input_name) {
-        renamed = true;
-        auto reply = co_await rename_input(client, shot.input_name, wanted);
-        if (reply)
-            shot.input_name = wanted;
-        else
-            events.send(ui_event::Error{"rename shot '" + shot.name + "': " + reply.error().text()});
-    }
+    std::string label = "rename shot '" + shot.name + "'";
+    bool renamed = co_await rename_to(client, events, shot.input_name, shot_input_name(shot.id, shot.name), label);
     bool has_background = shot.second_item_a || shot.second_item_b;
     if (has_background) {
-        auto wanted_bg = shot_background_input_name(shot.id, shot.name);
-        if (wanted_bg != shot.second_input_name) {
-            renamed = true;
-            auto reply = co_await rename_input(client, shot.second_input_name, wanted_bg);
-            if (reply)
-                shot.second_input_name = wanted_bg;
-            else
-                events.send(ui_event::Error{"rename shot '" + shot.name + "' background: " + reply.error().text()});
-        }
+        std::string bg_label = label + " background";
+        bool bg_renamed = co_await rename_to(client, events, shot.second_input_name,
+                                             shot_background_input_name(shot.id, shot.name), bg_label);
+        renamed = renamed || bg_renamed;
     }
     if (renamed) {
         std::optional<std::string> background;
