@@ -1,0 +1,74 @@
+#include "app/show/obs_port_adapter.h"
+
+#include "app/show/obs_shot_form.h"
+#include "obs/obs_handle.h"
+#include "obs/shots/shot_jobs.h"
+#include "obs/shots/update_sources.h"
+
+namespace app {
+
+namespace {
+
+std::vector<std::uint8_t> side_numbers(const std::vector<SceneSide>& sides) {
+    std::vector<std::uint8_t> out;
+    out.reserve(sides.size());
+    for (auto side : sides) out.push_back(side == scene_b ? 1 : 0);
+    return out;
+}
+
+std::optional<obs::SecondInput> obs_second(const std::optional<SecondInput>& second) {
+    if (!second) return std::nullopt;
+    return obs::SecondInput{second->name, second->item_a, second->item_b};
+}
+
+}  // namespace
+
+bool ObsShotPort::is_connected() const { return handle_->is_connected(); }
+bool ObsShotPort::program_is_b() const { return handle_->program_is_b(); }
+
+Canvas ObsShotPort::canvas_size() const {
+    const auto canvas = handle_->canvas_size();
+    return {canvas.width, canvas.height};
+}
+
+void ObsShotPort::create_shot(const Shot& shot, std::optional<CreateOption> option) {
+    std::optional<obs::ItemId> existing;
+    if (option) existing = option->existing_item_a;
+    obs::create_shot(*handle_, to_obs_shot(shot), existing);
+}
+
+void ObsShotPort::update_shot_sources(const Shot& shot, std::vector<SceneSide> sides) {
+    obs::update_shot_sources(*handle_, to_obs_shot(shot), side_numbers(sides));
+}
+
+void ObsShotPort::apply_shot_look(const Shot& shot, std::vector<SceneSide> sides,
+                                  std::optional<show::Placement> placement, bool flag) {
+    obs::apply_shot_look(*handle_, to_obs_shot(shot), side_numbers(sides), std::move(placement), flag);
+}
+
+void ObsShotPort::remove_shot(std::string input, std::optional<ObsItemId> item_a, std::optional<ObsItemId> item_b,
+                              std::optional<SecondInput> second) {
+    obs::remove_shot(*handle_, std::move(input), item_a, item_b, obs_second(second));
+}
+
+void ObsShotPort::remove_scene_item(std::optional<ObsItemId> item_a, std::optional<ObsItemId> item_b,
+                                    std::optional<SecondInput> second) {
+    std::optional<std::pair<std::optional<obs::ItemId>, std::optional<obs::ItemId>>> extra;
+    if (second) extra.emplace(second->item_a, second->item_b);
+    handle_->remove_scene_item(item_a, item_b, extra);
+}
+
+void ObsShotPort::remove_input(std::string input, std::optional<SecondInput> second) {
+    handle_->remove_input(std::move(input));
+    if (second) handle_->remove_input(second->name);
+}
+
+void ObsShotPort::hide_scene_item(SceneSide side, ObsItemId item) { handle_->hide_scene_item(side, item); }
+
+void ObsShotPort::set_item_transforms(const ShotId& shot, ObsItemId item_a) {
+    obs::report_item_source_size(*handle_, obs_shot_id(shot), 0, item_a);
+}
+
+void ObsShotPort::refresh_device_lists(std::string kind) { (void)kind; }
+
+}  // namespace app

@@ -1,0 +1,61 @@
+#include "support/connected_handle.h"
+
+#include "obs/shots/input_kinds.h"
+#include "support/obs_instance.h"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/use_future.hpp>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace test_support {
+
+std::vector<obs::UiEvent> drain_for(obs::UiEventChannel& events, std::chrono::milliseconds pause) {
+    std::this_thread::sleep_for(pause);
+    return events.drain();
+}
+
+ConnectedHandle connect_handle(ObsInstance& instance, ObsTestClient& inspect) {
+    auto [handle, channel] = obs::ObsHandle::create();
+    obsws::ConnectOptions options;
+    options.port = static_cast<std::uint16_t>(instance.port());
+    options.password = instance.password();
+    auto client = boost::asio::co_spawn(handle->executor(), obsws::Client::connect(handle->executor(), options),
+                                        boost::asio::use_future)
+                      .get();
+    if (!client) throw std::runtime_error("connect to the test OBS: " + client.error().text());
+    handle->client_slot()->set(*client);
+    std::vector<std::string> kinds;
+    auto listed = inspect.call("GetInputKindList");
+    for (const auto& kind : listed["inputKinds"]) kinds.push_back(kind.get<std::string>());
+    handle->input_kinds_cell()->set(obs::discover_input_kinds(kinds));
+    auto video = inspect.call("GetVideoSettings");
+    handle->canvas_cell()->set({video["baseWidth"].get<float>(), video["baseHeight"].get<float>()});
+    for (const char* scene : {"Korvane A", "Korvane B", "Korvane Required"})
+        inspect.request("CreateScene", {{"sceneName", scene}});
+    return {std::move(handle), channel};
+}
+
+std::vector<obs::UiEvent> ConnectedHandle::settle(std::chrono::seconds limit) {
+    auto sender = handle->events();
+    handle->queue_scene_job({[sender]() -> boost::asio::awaitable<void> {
+        sender.send(obs::ui_event::Log{"korvane-test settled"});
+        co_return;
+    }});
+    std::vector<obs::UiEvent> seen;
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (auto& event : drain_for(*events, std::chrono::milliseconds(20))) {
+            if (auto* log = std::get_if<obs::ui_event::Log>(&event); log && log->text == "korvane-test settled")
+                return seen;
+            seen.push_back(std::move(event));
+        }
+    }
+    ADD_FAILURE() << "scene jobs did not finish";
+    return seen;
+}
+
+}  // namespace test_support

@@ -1,0 +1,43 @@
+#pragma once
+// An ObsHandle connected to a test program's OBS, with the show scenes and the facts the shot
+// jobs read (input kinds, canvas), for tests that drive the OBS command layer from above.
+#include "obs/obs_handle.h"
+#include "support/obs_test_client.h"
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace test_support {
+
+class ObsInstance;
+
+struct ConnectedHandle {
+    std::unique_ptr<obs::ObsHandle> handle;
+    std::shared_ptr<obs::UiEventChannel> events;
+
+    // Waits until every scene job queued so far has run, then hands over what was reported
+    // meanwhile (tasks spawned outside the queue may still be running).
+    std::vector<obs::UiEvent> settle(std::chrono::seconds limit = std::chrono::seconds(60));
+    // Collects reports until `done` says the collection holds what the test waits for.
+    template <class Done>
+    std::vector<obs::UiEvent> collect_until(Done done, std::chrono::seconds limit = std::chrono::seconds(20));
+};
+
+// Connects a new handle to the instance and makes "Korvane A", "Korvane B" and "Korvane Required".
+ConnectedHandle connect_handle(ObsInstance& instance, ObsTestClient& inspect);
+
+std::vector<obs::UiEvent> drain_for(obs::UiEventChannel& events, std::chrono::milliseconds pause);
+
+template <class Done>
+std::vector<obs::UiEvent> ConnectedHandle::collect_until(Done done, std::chrono::seconds limit) {
+    std::vector<obs::UiEvent> seen;
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (auto& event : drain_for(*events, std::chrono::milliseconds(20))) seen.push_back(std::move(event));
+        if (done(seen)) break;
+    }
+    return seen;
+}
+
+}  // namespace test_support
