@@ -3,7 +3,8 @@
 #include "app/show/obs_shot_form.h"
 #include "obs/obs_handle.h"
 #include "obs/shots/shot_jobs.h"
-#include "obs/shots/update_sources.h"
+#include "obs/shots/shot_updates.h"
+#include "obs/shots/source_size_report.h"
 
 namespace app {
 
