@@ -61,6 +61,14 @@ OpenedShow open_project_file(const show::ProjectFile& file, const std::optional<
         Layer layer;
         copy_row_settings(spec, layer);
         layer.audio = spec.shot_layer;
+        // Guests are numbered 1 to 4; another number would put this guest's name band on another
+        // person's row, so such a row opens as an ordinary row.
+        if (layer.role)
+            if (const auto* guest = std::get_if<show::LayerRole::Guest>(&layer.role->value);
+                guest && (guest->number < 1 || guest->number > 4)) {
+                layer.role.reset();
+                ++opened.refused_guest_rows;
+            }
         layer.shots.reserve(spec.shots.size());
         for (const show::ShotSpec& shot : spec.shots)
             layer.shots.push_back(shot.to_shot(media_base, &opened.refused_media));

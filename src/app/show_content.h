@@ -33,6 +33,7 @@ struct OpenedShow {
     ShowContent content;
     std::size_t dropped_picks = 0;   // cue picks whose position named nothing, over all cues
     std::size_t refused_media = 0;   // media references refused for leaving their folder
+    std::size_t refused_guest_rows = 0;  // guest rows numbered outside 1..4, opened as plain rows
 };
 
 // The document to save. `media_base` is the show's media folder: media under it are stored

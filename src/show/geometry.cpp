@@ -1,5 +1,8 @@
 #include "show/geometry.h"
 
+#include "saturating.h"
+#include "show/box_math.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -14,13 +17,7 @@ float clamp_number(float value, float lo, float hi) {
 }
 
 // Rounded to the nearest whole number of pixels, saturating at the type's range.
-std::uint32_t round_pixels(double value) {
-    if (!(value > 0)) return 0;
-    if (value >= static_cast<double>(std::numeric_limits<std::uint32_t>::max())) {
-        return std::numeric_limits<std::uint32_t>::max();
-    }
-    return static_cast<std::uint32_t>(std::lround(value));
-}
+std::uint32_t round_pixels(double value) { return saturating::round<std::uint32_t>(value); }
 
 }  // namespace
 
@@ -86,11 +83,8 @@ NormRect normalised_rect(const Placement& placement, float w, float h) {
     if (const auto* custom = std::get_if<Placement::Custom>(&placement.value)) {
         return {custom->x_pct, custom->y_pct, custom->w_pct, custom->h_pct};
     }
-    PlacedBox box = anchored_box(placement, w, h);
-    float left = box.anchor.left ? box.x : box.anchor.right ? box.x - box.w : box.x - box.w / 2;
-    float top = box.anchor.top ? box.y : box.anchor.bottom ? box.y - box.h : box.y - box.h / 2;
-    return {clamp_number(left / w, 0.0f, 1.0f), clamp_number(top / h, 0.0f, 1.0f),
-            clamp_number(box.w / w, 0.01f, 1.0f), clamp_number(box.h / h, 0.01f, 1.0f)};
+    const PlacedBox box = anchored_box(placement, w, h);
+    return frame_fraction(box_left(box), box_top(box), box.w, box.h, w, h);
 }
 
 Crop CropFraction::to_pixels(std::uint32_t source_width, std::uint32_t source_height) const {

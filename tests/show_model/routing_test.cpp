@@ -135,9 +135,11 @@ TEST_F(Routing, ACopyTakesTheEditAndEverythingThatNamedTheLiveShot) {
     EXPECT_EQ(at(0, 2).source_ref, "Newer words");
     EXPECT_EQ(at(0, 2).id, copy.id);
     EXPECT_EQ(obs.calls_of("create_shot").size(), 1u);
+    // The copy is updated first; the bands that follow it (here the two follow each other) come after.
     const auto updates = obs.calls_of("update_shot_sources");
-    ASSERT_EQ(updates.size(), 1u);
+    ASSERT_FALSE(updates.empty());
     EXPECT_EQ(updates[0]->shot->id, copy.id);
+    EXPECT_EQ(updates[0]->shot->source_ref, "Newer words");
 }
 
 TEST_F(Routing, AShotOfTheLiveGuestStageIsNeverRouted) {

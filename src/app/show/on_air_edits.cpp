@@ -5,6 +5,8 @@
 // OBS at once.
 #include "app/show/show_model.h"
 #include "app/show/shot_names.h"
+#include "saturating.h"
+#include "show/box_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,7 +87,7 @@ bool ShowModel::route_on_air_edit(const Shot& edited) {
         push_on_air_placement(edited, held);
         edit_snapshot_of = edited.id;
         edit_snapshot = edited;
-        services_->sync_following_name_bands(edited);
+        sync_following_name_bands(edited);
         status(edited.name + " is on air: the new box is in Preview, to TAKE.");
         return true;
     }
@@ -143,7 +145,7 @@ void ShowModel::push_shot(const Shot& shot) {
         edit_snapshot.reset();
         edit_snapshot_of.reset();
     }
-    services_->sync_following_name_bands(shot);
+    sync_following_name_bands(shot);
 }
 
 show::NormRect ShowModel::shot_visible_rect(const Shot& shot) const {
@@ -175,34 +177,18 @@ void ShowModel::apply_shot_change(const Shot& edited, bool sync) {
     Shot shot = edited;
 
     // A name band stays under the person whose name it shows.
-    if (shot.band_of)
-        if (const Shot* person = shot_by_id(*shot.band_of)) {
-            const auto r = shot_visible_rect(*person);
-            const std::array<float, 4> band = shot.banner_band.value_or(std::array<float, 4>{0.0f, 0.78f, 1.0f, 0.22f});
-            auto capped = [](float v, float limit) { return std::isnan(v) ? limit : std::min(v, limit); };
-            const float width = capped(band[2] * r.w, 0.42f);
-            const float height = capped(band[3] * r.h, 0.09f);
-            const show::Placement candidate = show::Placement::Custom{r.x + band[0] * r.w + (band[2] * r.w - width) / 2,
-                                                                      r.y + band[1] * r.h + band[3] * r.h - height,
-                                                                      width, height};
-            const auto a = show::normalised_rect(candidate, 1920.0f, 1080.0f);
-            const auto b = show::normalised_rect(shot.placement, 1920.0f, 1080.0f);
-            const bool moved = std::abs(a.x - b.x) > 0.0008f || std::abs(a.y - b.y) > 0.0008f ||
-                               std::abs(a.w - b.w) > 0.0008f || std::abs(a.h - b.h) > 0.0008f;
-            if (moved) {
-                const auto canvas = obs_->canvas_size();
-                const float n = show::normalised_rect(candidate, canvas.width, canvas.height).h;
-                float size = std::max(0.8f * canvas.height * n, 8.0f);
-                size = std::min(static_cast<float>(shot.title_style.font_size), size);
-                const auto font = static_cast<std::uint32_t>(std::clamp(std::round(size), 8.0f, 400.0f));
-                shot.placement = candidate;
-                shot.title_style.font_size = font;
-                if (Shot* in_row = shot_by_id(shot.id)) {
-                    in_row->placement = candidate;
-                    in_row->title_style.font_size = font;
-                }
-            }
+    if (auto candidate = name_band_placement(shot); candidate && show::placement_moved(*candidate, shot.placement)) {
+        const auto canvas = obs_->canvas_size();
+        const float n = show::normalised_rect(*candidate, canvas.width, canvas.height).h;
+        const float size = std::min(static_cast<float>(shot.title_style.font_size), std::max(0.8f * canvas.height * n, 8.0f));
+        const auto font = saturating::round_clamped<std::uint32_t>(size, 8, 400);
+        shot.placement = *candidate;
+        shot.title_style.font_size = font;
+        if (Shot* in_row = shot_by_id(shot.id)) {
+            in_row->placement = *candidate;
+            in_row->title_style.font_size = font;
         }
+    }
 
     sync_shared_input_shots(shot);
     auto sides = sides_for_shot_update(shot, sync);
@@ -211,7 +197,7 @@ void ShowModel::apply_shot_change(const Shot& edited, bool sync) {
     obs_->update_shot_sources(shot_for_obs(shot), std::move(sides));
     if (sync) {
         if (is_on_air(shot.id)) on_air_edit_times[shot.id] = std::chrono::steady_clock::now();
-        services_->sync_following_name_bands(shot);
+        sync_following_name_bands(shot);
     }
 }
 

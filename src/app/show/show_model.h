@@ -10,6 +10,7 @@
 #include "app/layers.h"
 #include "app/layout_group.h"
 #include "app/rundown.h"
+#include "app/show/guest_layouts.h"
 #include "app/show/obs_port.h"
 #include "show/geometry.h"
 #include "show/layout_shot.h"
@@ -107,8 +108,18 @@ public:
     virtual void render_lower_third(const Shot& shot, Shot& ready) { (void)shot, (void)ready; }
     // The name under which the current cue already uses each camera source.
     virtual std::map<std::string, std::string> camera_shots_by_device() { return {}; }
-    // Following name bands re-placed after their person changed (person name bands).
+    // No longer called: the model re-places following name bands itself
+    // (ShowModel::sync_following_name_bands).
     virtual void sync_following_name_bands(const Shot& person) { (void)person; }
+    // Guest layouts: a row taken out of Preview (only while OBS is connected; whether anything
+    // changed), both scenes' stacking sent again, the rows panel showing every row, and the
+    // layout recorded as the show's.
+    virtual bool unstage_preview_row(std::size_t row) { (void)row; return false; }
+    virtual void restack_scenes() {}
+    virtual void show_all_rows() {}
+    virtual void set_show_layout(std::size_t layout) { (void)layout; }
+    // Whether the shot is in a saved pre-edit copy of a layout group (its bands stay put).
+    virtual bool in_pre_edit_group_copies(const ShotId& shot) { (void)shot; return false; }
 };
 
 class ShowModel {
@@ -238,6 +249,32 @@ public:
                                                           show::SourceType kind, const std::string& source,
                                                           const std::string& display_name);
     void pair_camera_microphone(Shot& shot, const std::string& camera_name);
+
+    // ---- guest layouts and person name bands -------------------------------------------
+    GuestLayoutState guest_layout;
+    bool opening_show = false;         // a show's layout is re-applied while it opens: nothing goes to OBS
+    bool group_or_cue_staged = false;  // a layout group or cue was staged since the start
+    std::vector<std::pair<std::size_t, std::string>> deferred_input_removals;  // (row, OBS input)
+    std::set<std::size_t> rows_unstaged_on_program;
+    std::map<ShotId, std::string> band_sources;  // following band -> the picture source last sent
+
+    void ensure_layer_count(std::size_t count);
+    // The person row of a role (and whether it was just made); none for a guest number
+    // outside 1..4.
+    std::optional<std::pair<std::size_t, bool>> find_or_add_role_layer(const show::LayerRole& role);
+    // The name-band row of a person row, made when missing; none for a guest number outside 1..4.
+    std::optional<std::size_t> ensure_name_band_row(const show::LayerRole& role, std::size_t person_row);
+    // The name-band row of a role, when the structure has it.
+    std::optional<std::size_t> name_band_row_of(const show::LayerRole& role) const;
+    void apply_guest_layout(const GuestLayout& layout, std::optional<std::vector<std::uint32_t>> guests = std::nullopt);
+    void apply_guest_layout_by_index(std::size_t index);
+    std::optional<std::size_t> guest_layout_for_count() const;
+    void place_person_name_bands(std::size_t row, const show::Placement& box, bool force);
+    void sync_following_name_bands(const Shot& person);
+    // Where a band sits under the person its band_of names; none when there is no such person.
+    std::optional<show::Placement> name_band_placement(const Shot& band) const;
+    // Re-places a band under its person; the new placement only when it moved.
+    std::optional<show::Placement> follow_band(Shot& band) const;
 
     ShotObsPort& obs() { return *obs_; }
     ShowServices& services() { return *services_; }

@@ -1,0 +1,272 @@
+// Applying a guest layout to the show: the person rows, their name-band rows and the overlay rows
+// made sure of, each box given to a person row, what is missing staged in Preview, and the people
+// without a box parked (taken out of Preview, never deleted). Also choosing a layout by index.
+#include "app/show/show_model.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace app {
+
+namespace {
+
+const std::string overlays = "Overlays";
+
+std::string role_group(const show::LayerRole& role) {
+    if (std::holds_alternative<show::LayerRole::Guest>(role.value)) return "Guests";
+    if (std::holds_alternative<show::LayerRole::ScreenShare>(role.value)) return "Screen Share";
+    return "Host";
+}
+
+std::string role_row_name(const show::LayerRole& role) {
+    if (const auto* guest = std::get_if<show::LayerRole::Guest>(&role.value))
+        return "Guest " + std::to_string(guest->number);
+    if (std::holds_alternative<show::LayerRole::ScreenShare>(role.value)) return "Screen Share";
+    return "Host";
+}
+
+std::string role_label(const show::LayerRole& role) {
+    if (const auto* guest = std::get_if<show::LayerRole::Guest>(&role.value)) return std::to_string(guest->number);
+    if (std::holds_alternative<show::LayerRole::ScreenShare>(role.value)) return "SHARE";
+    return "HOST";
+}
+
+bool role_refused(const show::LayerRole& role) {
+    const auto* guest = std::get_if<show::LayerRole::Guest>(&role.value);
+    return guest && !valid_guest_number(guest->number);
+}
+
+std::int64_t next_priority(const std::vector<Layer>& layers) {
+    std::int64_t highest = std::numeric_limits<std::int64_t>::min();
+    for (const auto& layer : layers) highest = std::max(highest, layer.priority.value_or(0));
+    // The highest possible value stays the highest possible value.
+    return highest == std::numeric_limits<std::int64_t>::max() ? highest : highest + 1;
+}
+
+}  // namespace
+
+void ShowModel::ensure_layer_count(std::size_t count) {
+    while (layers.size() < count) {
+        push_layer();
+        const auto row = layers.size() - 1;
+        if (structure_start && row >= *structure_start && row < *structure_start + 6) layers.back().group = overlays;
+    }
+}
+
+std::optional<std::pair<std::size_t, bool>> ShowModel::find_or_add_role_layer(const show::LayerRole& role) {
+    if (role_refused(role)) return std::nullopt;
+    for (std::size_t row = 0; row < layers.size(); ++row)
+        if (layers[row].role == role) return std::pair{row, false};
+    if (structure_start) ensure_layer_count(*structure_start + 6);
+    push_layer();
+    layers.back().role = role;
+    layers.back().group = role_group(role);
+    return std::pair{layers.size() - 1, true};
+}
+
+std::optional<std::size_t> ShowModel::ensure_name_band_row(const show::LayerRole& role, std::size_t person_row) {
+    if (role_refused(role) || person_row >= layers.size()) return std::nullopt;
+    if (!structure_start) structure_start = layers.size();
+    std::size_t offset = 0;
+    if (const auto* guest = std::get_if<show::LayerRole::Guest>(&role.value)) offset = guest->number;
+    if (std::holds_alternative<show::LayerRole::ScreenShare>(role.value)) offset = 5;
+    const auto row = *structure_start + offset;
+    ensure_layer_count(row + 1);
+
+    const auto automatic = std::string(layers[person_row].name_text()) + " Overlay";
+    auto& names = guest_layout.overlay_row_names;
+    auto entry = std::find_if(names.begin(), names.end(), [&](const auto& e) { return e.first == row; });
+    const bool own_name = entry != names.end() && entry->second != layers[row].name_text();
+    if (!own_name) layers[row].name = automatic;
+    layers[row].group = overlays;
+    if (entry != names.end())
+        entry->second = automatic;
+    else
+        names.emplace_back(row, automatic);
+    return row;
+}
+
+void ShowModel::apply_guest_layout(const GuestLayout& layout, std::optional<std::vector<std::uint32_t>> guests) {
+    // 1. The priorities as they were, to give them back when nothing was reordered.
+    std::vector<std::optional<std::int64_t>> remembered;
+    for (const auto& layer : layers) remembered.push_back(layer.priority);
+
+    // 2. Inputs that earlier staging left for later go now.
+    for (const auto& [row, input] : deferred_input_removals) obs_->remove_input(input, std::nullopt);
+    deferred_input_removals.clear();
+
+    // 3.
+    guest_layout.labels.clear();
+
+    // 4. The host and the four guests, whatever boxes the layout has.
+    std::vector<show::LayerRole> people{show::LayerRole::Host{}};
+    for (std::uint32_t n = 1; n <= max_guests; ++n) people.push_back(show::LayerRole::Guest{n});
+    for (const auto& role : people) {
+        const auto found = find_or_add_role_layer(role);
+        if (!found) continue;
+        if (found->second) layers[found->first].name = role_row_name(role);
+        ensure_name_band_row(role, found->first);
+    }
+
+    // 5. The overlay rows.
+    struct OverlayRow {
+        const char* group;
+        const char* name;
+    };
+    static constexpr OverlayRow overlay_rows[] = {{"Show Background", "Background"},
+                                                  {"Show Title", "Title"},
+                                                  {"Show Lower Third", "Lower Third"},
+                                                  {"Show Custom", "Custom"}};
+    std::vector<OverlayRow> missing;
+    for (const auto& wanted : overlay_rows) {
+        const bool custom = std::string_view(wanted.group) == "Show Custom";
+        const bool present = std::any_of(layers.begin(), layers.end(), [&](const Layer& layer) {
+            return layer.group == wanted.group && (!custom || layer.row == 0);
+        });
+        if (!present) missing.push_back(wanted);
+    }
+    if (!missing.empty() && structure_start) ensure_layer_count(*structure_start + 6);
+    for (const auto& row : missing) {
+        push_layer();
+        layers.back().name = row.name;
+        layers.back().group = row.group;
+    }
+
+    // 6. Guest numbers: the caller's, else the existing guests in order. Numbers outside 1..4
+    // are refused: their band row would be another person's.
+    std::vector<std::uint32_t> in_use;
+    for (const auto& layer : layers)
+        if (layer.role)
+            if (const auto* guest = std::get_if<show::LayerRole::Guest>(&layer.role->value)) in_use.push_back(guest->number);
+    std::sort(in_use.begin(), in_use.end());
+    std::vector<std::uint32_t> queue = guests ? *guests : in_use;
+    std::size_t next_in_queue = 0;
+
+    // 7.
+    const auto placements = guest_layout_box_placements(layout, guest_layout.pip_orientation);
+
+    auto may_stage = [&](std::size_t row) {
+        return row < layers.size() && !opening_show && !group_or_cue_staged &&
+               (row >= preview.rows.size() || !preview.rows[row]) && !layers[row].shots.empty();
+    };
+    auto stage_current = [&](std::size_t row) {
+        const auto& shots = layers[row].shots;
+        std::size_t index = 0;
+        if (layers[row].last_staged)
+            for (std::size_t i = 0; i < shots.size(); ++i)
+                if (shots[i].id == *layers[row].last_staged) index = i;
+        services_->stage_shot(row, index);
+    };
+
+    // 8. Each box to its person row.
+    for (std::size_t i = 0; i < layout.boxes.size() && i < placements.size(); ++i) {
+        const auto& box = layout.boxes[i];
+        const auto& placement = placements[i];
+        show::LayerRole role = box.role;
+        if (std::holds_alternative<show::LayerRole::Guest>(box.role.value)) {
+            std::optional<std::uint32_t> number;
+            if (next_in_queue < queue.size())
+                number = queue[next_in_queue++];
+            else
+                number = free_guest_number(in_use);
+            if (!number || !valid_guest_number(*number)) continue;
+            if (std::find(in_use.begin(), in_use.end(), *number) == in_use.end()) in_use.push_back(*number);
+            role = show::LayerRole::Guest{*number};
+        }
+        const auto found = find_or_add_role_layer(role);
+        if (!found) continue;
+        const auto row = found->first;
+        if (found->second) layers[row].name = role_row_name(role);
+
+        if (std::holds_alternative<show::LayerRole::Guest>(role.value)) layers[row].priority = next_priority(layers);
+
+        layers[row].default_placement = placement;
+        std::vector<std::pair<ShotId, show::Placement>> previous;
+        for (auto& shot : layers[row].shots) {
+            previous.emplace_back(shot.id, shot.placement);
+            shot.placement = placement;
+        }
+        if (!opening_show)
+            for (const auto& [id, before] : previous)
+                if (const Shot* shot = shot_by_id(id)) push_on_air_placement(*shot, before);
+
+        guest_layout.labels.push_back({role_label(role), row, placement});
+        if (may_stage(row)) stage_current(row);
+
+        if (const auto band_row = ensure_name_band_row(role, row)) {
+            place_person_name_bands(row, placement, false);
+            if (may_stage(*band_row)) stage_current(*band_row);
+            layers[*band_row].priority = next_priority(layers);
+        }
+    }
+
+    // 9. The people without a box are parked: out of Preview, their rows and Program kept.
+    std::set<std::size_t> placed;
+    for (const auto& label : guest_layout.labels) placed.insert(label.row);
+    bool unstaged = false;
+    for (std::size_t row = 0; row < layers.size(); ++row) {
+        if (!layers[row].role || placed.contains(row)) continue;
+        std::vector<std::size_t> parked{row};
+        if (auto band_row = name_band_row_of(*layers[row].role)) parked.push_back(*band_row);
+        for (auto r : parked) {
+            if (services_->unstage_preview_row(r)) unstaged = true;
+            if (r < program.rows.size() && program.rows[r]) rows_unstaged_on_program.insert(r);
+        }
+    }
+    if (unstaged) services_->restack_scenes();
+
+    // 10.
+    services_->push_staging_to_obs();
+
+    // 11. Nothing reordered: every row gets its priority back.
+    if (remembered.size() == layers.size()) {
+        std::vector<std::size_t> by_now(layers.size()), by_before(layers.size());
+        for (std::size_t i = 0; i < layers.size(); ++i) by_now[i] = by_before[i] = i;
+        std::stable_sort(by_now.begin(), by_now.end(), [&](std::size_t a, std::size_t b) {
+            return layers[a].priority.value_or(0) < layers[b].priority.value_or(0);
+        });
+        std::stable_sort(by_before.begin(), by_before.end(), [&](std::size_t a, std::size_t b) {
+            return remembered[a].value_or(0) < remembered[b].value_or(0);
+        });
+        if (by_now == by_before)
+            for (std::size_t i = 0; i < layers.size(); ++i) layers[i].priority = remembered[i];
+    }
+
+    // 12.
+    services_->show_all_rows();
+    if (!opening_show) mark_changed();
+}
+
+void ShowModel::apply_guest_layout_by_index(std::size_t index) {
+    const auto table = guest_layouts();
+    if (index >= table.size()) return;
+    const auto canvas = obs_->canvas_size();
+    if (canvas.height > canvas.width) {
+        status("Layouts aren't available in 9:16 shows yet.");
+        return;
+    }
+    const auto& layout = table[index];
+    const auto boxes = guest_box_count(layout);
+    std::vector<std::uint32_t> with_shots;
+    for (const auto& layer : layers)
+        if (layer.role && !layer.shots.empty())
+            if (const auto* guest = std::get_if<show::LayerRole::Guest>(&layer.role->value))
+                with_shots.push_back(guest->number);
+    std::sort(with_shots.begin(), with_shots.end());
+    if (boxes != 0 && with_shots.size() > boxes) {
+        guest_layout.pending = index;
+        guest_layout.picked_guests.assign(with_shots.begin(), with_shots.begin() + static_cast<std::ptrdiff_t>(boxes));
+        guest_layout.apply_layout_open = true;
+        return;
+    }
+    apply_guest_layout(layout);
+    guest_layout.current = index;
+    services_->set_show_layout(index);
+}
+
+std::optional<std::size_t> ShowModel::guest_layout_for_count() const {
+    if (!guest_layout.current) return std::nullopt;
+    return next_larger_layout(*guest_layout.current);
+}
+
+}  // namespace app

@@ -1,0 +1,148 @@
+#include "fixture.h"
+
+#include "app/show/guest_layouts.h"
+
+namespace show_model_test {
+namespace {
+
+using show::Placement;
+
+void expect_custom(const Placement& placement, float x, float y, float w, float h) {
+    const auto* custom = std::get_if<Placement::Custom>(&placement.value);
+    ASSERT_TRUE(custom);
+    EXPECT_NEAR(custom->x_pct, x, 1e-5);
+    EXPECT_NEAR(custom->y_pct, y, 1e-5);
+    EXPECT_NEAR(custom->w_pct, w, 1e-5);
+    EXPECT_NEAR(custom->h_pct, h, 1e-5);
+}
+
+class NameBands : public ShowFixture {
+protected:
+    std::size_t host = 0;
+    std::size_t band_row = 0;
+
+    void structure() {
+        model.apply_guest_layout(app::guest_layouts()[0]);
+        host = 3;
+        band_row = *model.structure_start;
+    }
+    app::Shot& band_shot(std::size_t row, const std::string& name) {
+        model.layers.at(row).shots.push_back(app::Shot::make(name, show::SourceType::Title, name));
+        return model.layers.at(row).shots.back();
+    }
+};
+
+TEST_F(NameBands, StructureBandsTakeTheBottomFifthOfTheBox) {
+    structure();
+    band_shot(band_row, "Ana");
+    auto& framed = band_shot(band_row, "Whole box");
+    framed.banner_band = std::array<float, 4>{0, 0, 1, 1};
+    obs.calls.clear();
+    model.place_person_name_bands(host, Placement::Custom{0.1f, 0.1f, 0.4f, 0.5f}, false);
+    expect_custom(*model.layers[band_row].default_placement, 0.1f, 0.5f, 0.4f, 0.1f);
+    expect_custom(at(band_row, 0).placement, 0.1f, 0.5f, 0.4f, 0.1f);
+    expect_custom(at(band_row, 1).placement, 0.1f, 0.1f, 0.4f, 0.5f);
+}
+
+TEST_F(NameBands, ForcedPlacementSendsBothScenesAndDropsTheHeldLook) {
+    structure();
+    const auto id = band_shot(band_row, "Ana").id;
+    model.held_program_looks[id] = Placement::Fullscreen{};
+    obs.calls.clear();
+    model.place_person_name_bands(host, Placement::Fullscreen{}, true);
+    EXPECT_FALSE(model.held_program_looks.contains(id));
+    EXPECT_EQ(std::count_if(obs.calls.begin(), obs.calls.end(), [](const auto& c) { return c.op == "apply_shot_look"; }),
+              2);
+}
+
+TEST_F(NameBands, NothingWithoutStructureOrCanvas) {
+    auto& shot = band_shot(0, "x");
+    const auto before = shot.placement;
+    model.place_person_name_bands(0, Placement::Fullscreen{}, true);
+    EXPECT_EQ(at(0, 0).placement, before);
+    structure();
+    obs.canvas = {0, 1080};
+    band_shot(band_row, "Ana");
+    model.place_person_name_bands(host, Placement::Custom{0.1f, 0.1f, 0.4f, 0.5f}, true);
+    EXPECT_FALSE(model.layers[band_row].default_placement &&
+                 std::holds_alternative<Placement::Custom>(model.layers[band_row].default_placement->value) &&
+                 std::get<Placement::Custom>(model.layers[band_row].default_placement->value).w_pct == 0.4f);
+}
+
+TEST_F(NameBands, FollowingBandUnderAFullFramePerson) {
+    const auto person = add(0, "Cam", show::SourceType::Camera, "dev0");
+    auto& band = band_shot(0, "Ana");
+    band.band_of = person.id;
+    const auto placement = model.name_band_placement(band);
+    ASSERT_TRUE(placement);
+    expect_custom(*placement, 0.29f, 0.91f, 0.42f, 0.09f);
+}
+
+TEST_F(NameBands, VisibleRectangleOfACircleMask) {
+    auto camera = add(0, "Cam", show::SourceType::Camera, "dev0");
+    camera.mask = show::MaskShape::Circle;
+    camera.mask_fit.size = 0.5f;
+    const auto r = model.shot_visible_rect(camera);
+    EXPECT_NEAR(r.x, 0.359375f, 1e-6);
+    EXPECT_NEAR(r.y, 0.25f, 1e-6);
+    EXPECT_NEAR(r.w, 0.28125f, 1e-6);
+    EXPECT_NEAR(r.h, 0.5f, 1e-6);
+}
+
+TEST_F(NameBands, FollowersMoveWithTheirPersonAndTheirTextShrinks) {
+    const auto person_id = add(0, "Cam", show::SourceType::Camera, "dev0").id;
+    auto& band = band_shot(0, "Ana");
+    band.band_of = person_id;
+    band.placement = Placement::Custom{0.29f, 0.91f, 0.42f, 0.09f};
+    band.title_style.font_size = 64;
+    const auto band_id = band.id;
+    model.band_sources[band_id] = model.shot_for_obs(band).source_ref;
+
+    // Less than 0.0008 of the frame: nothing is sent.
+    obs.calls.clear();
+    model.sync_following_name_bands(*model.shot_by_id(person_id));
+    EXPECT_TRUE(obs.calls.empty());
+
+    // The person becomes a small PiP: the band follows, uncapped, and its text fits its height.
+    model.shot_by_id(person_id)->placement = Placement::Custom{0.7f, 0.1f, 0.2f, 0.2f};
+    model.sync_following_name_bands(*model.shot_by_id(person_id));
+    const auto* moved = model.shot_by_id(band_id);
+    expect_custom(moved->placement, 0.7f, 0.256f, 0.2f, 0.044f);
+    // 64 × 0.044 / 0.09 = 31.3 -> 31; at most 80 % of 0.044 × 1080 = 38.0.
+    EXPECT_EQ(moved->title_style.font_size, 31u);
+    EXPECT_TRUE(std::any_of(obs.calls.begin(), obs.calls.end(),
+                            [](const auto& c) { return c.op == "update_shot_sources"; }));
+}
+
+TEST_F(NameBands, FontSizeFollowsTheBandHeight) {
+    // On a 1080-high canvas: 0.1 -> 0.05 halves 64 to 32; a band 0.02 high allows at most 17.
+    const auto person_id = add(0, "Cam", show::SourceType::Camera, "dev0").id;
+    auto& band = band_shot(0, "Ana");
+    band.band_of = person_id;
+    band.banner_band = std::array<float, 4>{0, 0.95f, 1, 0.05f};
+    band.placement = Placement::Custom{0.29f, 0.9f, 0.42f, 0.1f};
+    band.title_style.font_size = 64;
+    const auto band_id = band.id;
+    model.sync_following_name_bands(*model.shot_by_id(person_id));
+    EXPECT_EQ(model.shot_by_id(band_id)->title_style.font_size, 32u);
+
+    model.shot_by_id(band_id)->banner_band = std::array<float, 4>{0, 0.98f, 1, 0.02f};
+    model.shot_by_id(band_id)->title_style.font_size = 400;
+    model.shot_by_id(band_id)->placement = Placement::Custom{0.29f, 0.9f, 0.42f, 0.02f};
+    model.sync_following_name_bands(*model.shot_by_id(person_id));
+    EXPECT_EQ(model.shot_by_id(band_id)->title_style.font_size, 17u);
+}
+
+TEST_F(NameBands, FollowBandAfterOpening) {
+    const auto person_id = add(0, "Cam", show::SourceType::Camera, "dev0").id;
+    auto band = app::Shot::make("Ana", show::SourceType::Title, "Ana");
+    band.band_of = person_id;
+    EXPECT_TRUE(model.follow_band(band));
+    expect_custom(band.placement, 0.29f, 0.91f, 0.42f, 0.09f);
+    EXPECT_FALSE(model.follow_band(band));  // already there
+    band.band_of = app::ShotId::new_v4();
+    EXPECT_FALSE(model.follow_band(band));
+}
+
+}  // namespace
+}  // namespace show_model_test
