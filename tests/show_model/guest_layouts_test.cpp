@@ -15,6 +15,8 @@ public:
     testing_support::RecordingShotObs* obs = nullptr;
     std::vector<std::pair<std::size_t, std::size_t>> staged;
     int restacks = 0;
+    int retired_removals = 0;
+    std::set<std::size_t> dark_at_take;
     int show_all = 0;
     std::vector<std::size_t> layouts_set;
 
@@ -28,6 +30,8 @@ public:
         return true;
     }
     void restack_scenes() override { ++restacks; }
+    void remove_retired_inputs() override { ++retired_removals; }
+    void leave_dark_at_take(std::size_t row) override { dark_at_take.insert(row); }
     void show_all_rows() override { ++show_all; }
     void set_show_layout(std::size_t layout) override { layouts_set.push_back(layout); }
 };
@@ -237,8 +241,8 @@ TEST_F(GuestLayouts, StagesWhatIsMissingAndParksTheRest) {
     EXPECT_EQ(model.preview.rows[host], second);
     EXPECT_FALSE(model.preview.rows[guest1]);
     EXPECT_EQ(model.program.rows[guest2], g2);
-    EXPECT_TRUE(model.rows_unstaged_on_program.contains(guest2));
-    EXPECT_FALSE(model.rows_unstaged_on_program.contains(guest1));
+    EXPECT_TRUE(services.dark_at_take.contains(guest2));
+    EXPECT_FALSE(services.dark_at_take.contains(guest1));
     EXPECT_EQ(services.restacks, 1);
     EXPECT_EQ(model.layers[guest1].shots.size(), 1u);
 }
@@ -268,13 +272,9 @@ TEST_F(GuestLayouts, NoStagingOnceAGroupOrCueWasStaged) {
     EXPECT_TRUE(services.staged.empty());
 }
 
-TEST_F(GuestLayouts, DeferredInputRemovalsAreCarriedOut) {
-    model.deferred_input_removals = {{0, "shot-0a1b2c3d"}};
+TEST_F(GuestLayouts, RetiredInputsAreRemovedFirst) {
     model.apply_guest_layout(layout("Solo"));
-    EXPECT_TRUE(model.deferred_input_removals.empty());
-    EXPECT_TRUE(std::any_of(obs.calls.begin(), obs.calls.end(), [](const auto& call) {
-        return call.op == "remove_input" && call.input == "shot-0a1b2c3d";
-    }));
+    EXPECT_EQ(services.retired_removals, 1);
 }
 
 TEST_F(GuestLayouts, ChoosingByIndex) {

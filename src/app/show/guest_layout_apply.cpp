@@ -92,8 +92,7 @@ void ShowModel::apply_guest_layout(const GuestLayout& layout, std::optional<std:
     for (const auto& layer : layers) remembered.push_back(layer.priority);
 
     // 2. Inputs that earlier staging left for later go now.
-    for (const auto& [row, input] : deferred_input_removals) obs_->remove_input(input, std::nullopt);
-    deferred_input_removals.clear();
+    services_->remove_retired_inputs();
 
     // 3.
     guest_layout.labels.clear();
@@ -210,7 +209,7 @@ void ShowModel::apply_guest_layout(const GuestLayout& layout, std::optional<std:
         if (auto band_row = name_band_row_of(*layers[row].role)) parked.push_back(*band_row);
         for (auto r : parked) {
             if (services_->unstage_preview_row(r)) unstaged = true;
-            if (r < program.rows.size() && program.rows[r]) rows_unstaged_on_program.insert(r);
+            if (r < program.rows.size() && program.rows[r]) services_->leave_dark_at_take(r);
         }
     }
     if (unstaged) services_->restack_scenes();

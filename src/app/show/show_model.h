@@ -116,6 +116,10 @@ public:
     // layout recorded as the show's.
     virtual bool unstage_preview_row(std::size_t row) { (void)row; return false; }
     virtual void restack_scenes() {}
+    // The OBS inputs earlier staging left to remove later are removed now (the list emptied).
+    virtual void remove_retired_inputs() {}
+    // A row taken out of Preview while it holds a shot on Program: the next TAKE leaves it dark.
+    virtual void leave_dark_at_take(std::size_t row) { (void)row; }
     virtual void show_all_rows() {}
     virtual void set_show_layout(std::size_t layout) { (void)layout; }
     // Whether the shot is in a saved pre-edit copy of a layout group (its bands stay put).
@@ -254,8 +258,6 @@ public:
     GuestLayoutState guest_layout;
     bool opening_show = false;         // a show's layout is re-applied while it opens: nothing goes to OBS
     bool group_or_cue_staged = false;  // a layout group or cue was staged since the start
-    std::vector<std::pair<std::size_t, std::string>> deferred_input_removals;  // (row, OBS input)
-    std::set<std::size_t> rows_unstaged_on_program;
     std::map<ShotId, std::string> band_sources;  // following band -> the picture source last sent
 
     void ensure_layer_count(std::size_t count);
