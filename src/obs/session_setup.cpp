@@ -4,6 +4,7 @@
 #include "obs/json_fields.h"
 #include "obs/companion_vendor.h"
 #include "obs/scene_names.h"
+#include "obs/shots/input_settings.h"
 #include "obs/shots/inputs.h"
 #include "obs/show_scene_items.h"
 #include "obs/wake_signal.h"
@@ -235,11 +236,6 @@ asio::awaitable<obsws::Reply<void>> create_scene(obsws::Client& client, std::str
     auto created = co_await client.call("CreateScene", std::move(request));
     if (!created) co_return obsws::failed(created.error());
     co_return obsws::Reply<void>{};
-}
-
-json browser_source_settings() {
-    return {{"url", "about:blank"},   {"width", 16},          {"height", 16}, {"shutdown", false},
-            {"restart_when_active", false}, {"reroute_audio", false}};
 }
 
 asio::awaitable<obsws::Reply<SessionSetupOutcome>> session_setup(std::shared_ptr<obsws::Client> client,

@@ -55,6 +55,5 @@ boost::asio::awaitable<void> set_rescan_paused(obsws::Client& client, bool pause
 boost::asio::awaitable<std::optional<std::string>> warm_browser_engine(obsws::Client& client);
 // The plugin's "create_scene", else obs-websocket's "CreateScene".
 boost::asio::awaitable<obsws::Reply<void>> create_scene(obsws::Client& client, std::string name);
-nlohmann::json browser_source_settings();
 
 }  // namespace obs
