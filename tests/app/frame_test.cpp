@@ -159,6 +159,30 @@ TEST(Frame, ALostConnectionIsRetriedWithGrowingPauses) {
     EXPECT_EQ(rig.obs->connects.size(), connects + 1) << "connected: no more attempts";
 }
 
+TEST(Frame, TheCardFollowsAReconnectWhileThePluginStepIsPending) {
+    Headless ui;
+    Rig rig;
+    // OBS runs with an older plugin: the set-up card stays while the plugin step is pending.
+    rig.readiness->installed = "0.9";
+    rig.readiness->running = true;
+    ui.frame(*rig.app);
+    rig.connect_now();
+    ui.frame(*rig.app);
+    EXPECT_TRUE(ui.drawn.has("Connected — finishing setup…"));
+    rig.obs->connected = false;
+    rig.obs->news.push_back(app::obs_news::ConnectionLost{});
+    rig.obs->news.push_back(app::obs_news::Stage{3});
+    ui.frame(*rig.app);
+    EXPECT_TRUE(ui.drawn.has("setup_card"));
+    auto labels = ui.drawn.labels();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](auto& l) { return l.starts_with("Reconnecting… (attempt "); }))
+        << "whatever the phase";
+    EXPECT_TRUE(ui.drawn.has("🖥 Show OBS")) << "the button still follows the phase";
+    rig.clock += 10s;
+    ui.frame(*rig.app);
+    EXPECT_TRUE(rig.obs->connects.empty()) << "no attempt while the set-up screen stands: the plugin goes in first";
+}
+
 TEST(Frame, VersionNoticeShowsWhileDisconnected) {
     Headless ui;
     Rig rig;
