@@ -98,6 +98,7 @@ private:
     void update_window_title();
     void pump_events();
     void apply_obs_news(app::ObsNews& news);
+    void apply_obs_event(obs::UiEvent& event);
     void settings_notices();
     void reconnect_watch();
     bool readiness_check();  // false: OBS isn't ready, the set-up screen was drawn

@@ -2,6 +2,7 @@
 // What the application object asks of the subsystems around it, each behind a small interface
 // so that tests can hand it fakes. Where a subsystem is not part of this build yet, its
 // stand-in says so (a log line, a failure) instead of pretending to have done the work.
+#include "obs/ui_event.h"
 #include "result.h"
 
 #include <chrono>
@@ -14,7 +15,7 @@
 
 namespace obs {
 class ObsHandle;
-}
+}  // namespace obs
 
 namespace app {
 
@@ -38,9 +39,11 @@ struct ConnectFailed { std::string error; };
 struct ConnectionLost {};
 struct Status { std::string text; bool is_error = false; };
 struct Outputs { bool streaming = false; bool recording = false; };
+// Any other message of the OBS layer, for the part of the window that shows what it carries.
+struct Event { obs::UiEvent event; };
 }  // namespace obs_news
 using ObsNews = std::variant<obs_news::Stage, obs_news::Connected, obs_news::ConnectFailed,
-                             obs_news::ConnectionLost, obs_news::Status, obs_news::Outputs>;
+                             obs_news::ConnectionLost, obs_news::Status, obs_news::Outputs, obs_news::Event>;
 
 // The OBS control handle as the application uses it.
 class ObsControl {

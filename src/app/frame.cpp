@@ -150,6 +150,8 @@ void App::apply_obs_news(app::ObsNews& news) {
             } else if constexpr (std::is_same_v<T, on::Outputs>) {
                 obs_.streaming = n.streaming;
                 obs_.recording = n.recording;
+            } else if constexpr (std::is_same_v<T, on::Event>) {
+                apply_obs_event(n.event);
             }
         },
         news);

@@ -86,7 +86,7 @@ public:
     obs::ObsHandle* handle() override { return handle_.get(); }
 
 private:
-    void translate(const obs::UiEvent& event, std::vector<ObsNews>& news) {
+    void translate(obs::UiEvent& event, std::vector<ObsNews>& news) {
         if (std::holds_alternative<ui_event::Connected>(event)) news.push_back(obs_news::Connected{});
         else if (auto e = std::get_if<ui_event::Disconnected>(&event)) news.push_back(obs_news::ConnectFailed{e->reason});
         else if (auto e = std::get_if<ui_event::ConnectionPhase>(&event)) news.push_back(obs_news::Stage{e->phase});
@@ -95,11 +95,14 @@ private:
         else if (auto e = std::get_if<ui_event::Error>(&event)) news.push_back(obs_news::Status{e->text, true});
         else if (auto e = std::get_if<ui_event::ObsCrashNotice>(&event)) news.push_back(obs_news::Status{e->text, true});
         else if (auto e = std::get_if<ui_event::Log>(&event)) diagnostics::log(e->text);
-        else if (auto e = std::get_if<ui_event::StreamStatus>(&event)) streaming_ = e->active, outputs(news);
-        // The rest belongs to the panels that show it; those come with their own intake.
+        else {
+            if (auto e = std::get_if<ui_event::StreamStatus>(&event)) {
+                streaming_ = e->active;
+                news.push_back(obs_news::Outputs{streaming_, recording_});
+            }
+            news.push_back(obs_news::Event{std::move(event)});
+        }
     }
-
-    void outputs(std::vector<ObsNews>& news) { news.push_back(obs_news::Outputs{streaming_, recording_}); }
 
     std::unique_ptr<obs::ObsHandle> handle_;
     std::shared_ptr<obs::UiEventChannel> events_;
