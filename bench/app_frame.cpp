@@ -3,8 +3,7 @@
 #include "app/app.h"
 #include "platform/credentials.h"
 #include "settings/settings_file.h"
-#include "ui/fonts.h"
-#include "ui/theme.h"
+#include "ui/headless.h"
 
 #include <benchmark/benchmark.h>
 #include <imgui.h>
@@ -53,15 +52,8 @@ std::filesystem::path bench_settings_path() {
 }
 
 void idle_frames(benchmark::State& state, std::size_t rows, std::size_t shots_per_row) {
-    ImGui::CreateContext();
+    headless::create_context(1500, 900);
     ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(1500, 900);
-    fonts::install_font_definitions();
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-    theme::apply_dark_theme();
 
     NoKeyring keyring;
     auto settings_path = bench_settings_path();

@@ -1,8 +1,7 @@
 #include "headless.h"
 
 #include "support/temp_dir.h"
-#include "ui/fonts.h"
-#include "ui/theme.h"
+#include "ui/headless.h"
 
 #include <imgui.h>
 
@@ -11,15 +10,7 @@ namespace app_test {
 // One context for the whole program: the fonts module keeps its fonts for the atlas it built.
 static void ensure_context() {
     static bool made = [] {
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(1500, 900);
-        fonts::install_font_definitions();
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-        theme::apply_dark_theme();
+        headless::create_context(1500, 900);
         return true;
     }();
     (void)made;
