@@ -28,8 +28,8 @@ struct Services {
     std::unique_ptr<DeviceController> ndi_finder;
     // The settings file of the run; none: the user's own ("settings.json" and the keyring).
     settings::SettingsFile* settings_file = nullptr;
-    // What the show model asks of OBS, and of the staging code around it; none for services:
-    // the App's own, which only report on the status line.
+    // What the show model asks of OBS (none: the shot operations on `obs`), and of the staging
+    // code around it (none: the App's own, which only report on the status line).
     std::unique_ptr<ShotObsPort> shot_obs;
     std::unique_ptr<ShowServices> show_services;
     // The clock the frame reads; the steady clock unless a test steps it.
@@ -43,7 +43,7 @@ Services default_services();
 
 // What the show model's OBS work goes through, given the App's OBS control handle.
 std::unique_ptr<ShotObsPort> shot_obs_port(ObsControl& obs);
-// A port for a build without the shot operations: connected never, every call logged.
+// A port without an OBS control handle (a stand-in ObsControl): connected never, every call logged.
 std::unique_ptr<ShotObsPort> shot_obs_not_available();
 
 }  // namespace app
@@ -99,6 +99,7 @@ private:
     void pump_events();
     void apply_obs_news(app::ObsNews& news);
     void apply_obs_event(obs::UiEvent& event);
+    void remember_obs_login(std::uint16_t port, const std::string& password);
     void settings_notices();
     void reconnect_watch();
     bool readiness_check();  // false: OBS isn't ready, the set-up screen was drawn

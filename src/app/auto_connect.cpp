@@ -66,8 +66,7 @@ void App::probe_obs() {
     auto remember = [&](const app::WebsocketFacts& facts) {
         ready.websocket = app::WebsocketState::Ready;
         ready.remembered_port = facts.port;
-        obs_.obs_port_text = std::to_string(facts.port);
-        obs_.obs_password_text = facts.password;
+        remember_obs_login(facts.port, facts.password);
     };
     app::WebsocketFacts facts = r.read_websocket_config();
     switch (facts.reading) {

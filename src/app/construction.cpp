@@ -22,7 +22,6 @@ namespace app {
 Services default_services() {
     Services s;
     s.obs = obs_link();
-    s.shot_obs = shot_obs_port(*s.obs);
     s.private_obs = private_obs_process();
     s.readiness = obs_readiness_probe();
     s.show_files = show_files_not_available();
@@ -59,7 +58,8 @@ App::App(std::vector<std::string> args, app::Services services)
     : services_(std::move(services)), args_(std::move(args)) {
     using namespace app;
     if (!services_.now) services_.now = [] { return Clock::now(); };
-    if (!services_.shot_obs) services_.shot_obs = shot_obs_not_available();
+    // The show's shot operations go through the OBS control handle the App holds.
+    if (!services_.shot_obs) services_.shot_obs = shot_obs_port(*services_.obs);
 
     // 1. The show: its three default rows. The OBS control handle and the controllers come
     // ready-made in `services_` (the handle first, the Stream Deck stopped).

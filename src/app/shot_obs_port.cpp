@@ -1,6 +1,7 @@
-// The show model's way to OBS. Until the shot operations are adapted onto the OBS control
-// handle, the port says that each request was not carried out instead of pretending it was.
+// The show model's way to OBS: the shot operations on the real OBS control handle. Without a
+// handle the port says that each request was not carried out instead of pretending it was.
 #include "app/app.h"
+#include "app/show/obs_port_adapter.h"
 
 #include "diagnostics/log.h"
 
@@ -37,8 +38,7 @@ public:
 
 private:
     static void refuse(const char* what, const std::string& about) {
-        diagnostics::log(fmt::format("{}{}{}: shots in OBS aren't available in this build yet", what,
-                                     about.empty() ? "" : " ", about));
+        diagnostics::log(fmt::format("{}{}{}: no OBS control handle, nothing sent", what, about.empty() ? "" : " ", about));
     }
 };
 
@@ -46,6 +46,9 @@ private:
 
 std::unique_ptr<ShotObsPort> shot_obs_not_available() { return std::make_unique<ShotObsNotAvailable>(); }
 
-std::unique_ptr<ShotObsPort> shot_obs_port(ObsControl&) { return shot_obs_not_available(); }
+std::unique_ptr<ShotObsPort> shot_obs_port(ObsControl& obs) {
+    if (auto* handle = obs.handle()) return std::make_unique<ObsShotPort>(*handle);
+    return shot_obs_not_available();
+}
 
 }  // namespace app

@@ -111,3 +111,15 @@ TEST(AppShow, ExitTakesGuestPagesBlankAndStopsSoundFiles) {
                               "remove_inputs 2500 guest:" + guest.input_name + " __korvane_director __korvane_waiting_director",
                               "stop_media_inputs 1500 " + song.input_name, "quit_obs", "delete_recovery"}));
 }
+
+TEST(AppSettings, TheConnectionsLoginFillsTheFormButNotTheFile) {
+    Headless ui;
+    Rig rig;
+    ui.frame(*rig.app);
+    rig.obs->news.push_back(app::obs_news::Event{obs::ui_event::ObsLogin{"fresh-pw", 4481}});
+    ui.frame(*rig.app);
+    EXPECT_EQ(rig.app->obs_view().obs_port_text, "4481");
+    EXPECT_EQ(rig.app->obs_view().obs_password_text, "fresh-pw");
+    EXPECT_FALSE(rig.app->settings().obs_port);
+    EXPECT_FALSE(rig.keyring.items.contains("obs_password"));
+}
