@@ -41,6 +41,7 @@ bool ShowModel::share_input_with_same_source(Shot& shot) {
     for (auto& layer : layers)
         for (auto& candidate : layer.shots)
             if (candidate.input_name == input) candidate.shares_input = true;
+    Shot::copy_shared_settings(*other, shot);
     shot.input_name = input;
     shot.background_input_name = background;
     shot.shares_input = true;

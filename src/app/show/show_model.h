@@ -94,6 +94,11 @@ public:
     virtual void stage_shot(std::size_t row, std::size_t index) { (void)row, (void)index; }
     virtual void stage_layout_group(const ShotId& group) { (void)group; }
     virtual void note_released_shots(const std::set<ShotId>& held_before) { (void)held_before; }
+    // The undo step of an automatic group save (kept only while a cue is open): the group as it
+    // was, the shots the save released and what the step undoes.
+    virtual void set_cue_undo(const LayoutGroup& before, const std::vector<ShotId>& released, const std::string& what) {
+        (void)before, (void)released, (void)what;
+    }
     // Cameras shown through the companion plugin's shared view (PTZ).
     virtual bool shot_uses_shared_view(const Shot& shot) { (void)shot; return false; }
     // A guest's solo-view link: the text names a remote guest.
