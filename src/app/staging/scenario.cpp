@@ -1,0 +1,243 @@
+#include "app/staging/scenario.h"
+
+#include "json/json.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace app {
+
+namespace {
+
+using korvane::fail;
+
+std::optional<show::SourceType> kind_named(const std::string& name) {
+    const auto& names = json::Enum<show::SourceType>::names;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return static_cast<show::SourceType>(i);
+    return std::nullopt;
+}
+
+std::optional<show::LayoutPart> part_named(const std::string& text) {
+    if (text == "Host") return show::LayoutPart::Host{};
+    if (text == "Screen") return show::LayoutPart::Screen{};
+    if (text == "Background") return show::LayoutPart::Background{};
+    if (text == "Title") return show::LayoutPart::Title{};
+    if (text == "LowerThird") return show::LayoutPart::LowerThird{};
+    if (text == "Custom") return show::LayoutPart::Custom{};
+    unsigned n = 0;
+    if (std::sscanf(text.c_str(), "Guest %u", &n) == 1) return show::LayoutPart::Guest{n};
+    if (std::sscanf(text.c_str(), "Custom %u", &n) == 1) return show::LayoutPart::CustomN{n};
+    return std::nullopt;
+}
+
+korvane::Result<Shot> scenario_shot(const nlohmann::json& spec) {
+    if (spec.is_string()) return Shot::make(spec.get<std::string>(), show::SourceType::Image, "");
+    if (!spec.is_object() || !spec.contains("name")) return fail("a shot needs a name");
+    const auto kind_text = spec.value("kind", std::string("Image"));
+    const auto kind = kind_named(kind_text);
+    if (!kind) return fail("unknown shot kind \"" + kind_text + "\"");
+    auto shot = Shot::make(spec["name"].get<std::string>(), *kind, spec.value("source", std::string()));
+    if (spec.contains("wants")) {
+        const auto wants = kind_named(spec["wants"].get<std::string>());
+        if (!wants) return fail("unknown placeholder kind");
+        shot.box_wants = wants;
+    }
+    if (spec.value("mic_input", false)) shot.audio_capture_mode = show::AudioCaptureMode::MicInput;
+    return shot;
+}
+
+korvane::Result<std::pair<std::size_t, std::size_t>> position(const ShowModel& model, const nlohmann::json& at) {
+    if (!at.is_array() || at.size() != 2 || !at[0].is_number_unsigned() || !at[1].is_number_unsigned())
+        return fail("a shot position is [row, index]");
+    const auto row = at[0].get<std::size_t>();
+    const auto index = at[1].get<std::size_t>();
+    if (row >= model.layers.size() || index >= model.layers[row].shots.size())
+        return fail(fmt::format("no shot at [{}, {}]", row, index));
+    return std::pair{row, index};
+}
+
+std::string slot_text(const ShowModel& model, std::size_t row, const StagingSlot& slot) {
+    if (!slot) return "-";
+    for (const auto& shot : model.layers[row].shots)
+        if (shot.id == *slot) return shot.name;
+    return "(gone)";
+}
+
+korvane::Result<obs::UiEvent> scenario_event(const ShowModel& model, const nlohmann::json& spec) {
+    if (!spec.is_object() || spec.size() != 1) return fail("an event is {\"Name\": payload}");
+    const auto& [name, payload] = *spec.items().begin();
+    if (name == "TakeDone") {
+        obs::ui_event::TakeDone done;
+        if (payload.is_array()) done.rows = payload.get<std::vector<std::size_t>>();
+        return obs::UiEvent{done};
+    }
+    if (name == "Error") return obs::UiEvent{obs::ui_event::Error{payload.get<std::string>()}};
+    if (name == "ShotCreated") {
+        auto at = position(model, payload.value("shot", nlohmann::json()));
+        if (!at) return fail(at.error());
+        obs::ui_event::ShotCreated created;
+        created.shot = model.layers[at->first].shots[at->second].id.bytes;
+        created.item_a = payload.value("item_a", ObsItemId{0});
+        created.item_b = payload.value("item_b", ObsItemId{0});
+        return obs::UiEvent{created};
+    }
+    return fail("unknown event \"" + name + "\"");
+}
+
+}  // namespace
+
+korvane::Result<std::vector<Layer>> scenario_rows(const nlohmann::json& rows) {
+    if (!rows.is_array() || rows.empty()) return fail("\"rows\" lists the show's rows");
+    std::vector<Layer> layers;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const auto& spec = rows[r];
+        Layer layer;
+        layer.name = spec.value("name", "Layer " + std::to_string(r + 1));
+        layer.priority = spec.value("priority", static_cast<std::int64_t>(rows.size() - r));
+        if (spec.contains("group")) layer.group = spec["group"].get<std::string>();
+        layer.audio = spec.value("audio", false);
+        layer.badge = spec.value("badge", false);
+        layer.auto_advance = spec.value("auto_advance", false);
+        layer.row = spec.value("number", std::uint32_t{0});
+        if (spec.contains("role")) {
+            const auto role = spec["role"].get<std::string>();
+            unsigned n = 0;
+            if (role == "Host")
+                layer.role = show::LayerRole{show::LayerRole::Host{}};
+            else if (role == "ScreenShare")
+                layer.role = show::LayerRole{show::LayerRole::ScreenShare{}};
+            else if (std::sscanf(role.c_str(), "Guest %u", &n) == 1 && n >= 1 && n <= 4)
+                layer.role = show::LayerRole{show::LayerRole::Guest{n}};
+            else
+                return fail("unknown role \"" + role + "\"");
+        }
+        for (const auto& shot_spec : spec.value("shots", nlohmann::json::array())) {
+            auto shot = scenario_shot(shot_spec);
+            if (!shot) return fail(fmt::format("row {}: {}", r, shot.error()));
+            layer.shots.push_back(std::move(*shot));
+        }
+        layers.push_back(std::move(layer));
+    }
+    return layers;
+}
+
+korvane::Result<void> add_scenario_groups(ShowModel& model, const nlohmann::json& groups) {
+    for (const auto& spec : groups) {
+        LayoutGroup group;
+        group.name = spec.value("name", std::string("Group"));
+        group.preset = spec.value("preset", std::string());
+        group.layer = spec.value("row", std::uint64_t{0});
+        for (const auto& part_spec : spec.value("parts", nlohmann::json::array())) {
+            const auto part = part_named(part_spec.value("part", std::string()));
+            if (!part) return fail("unknown part \"" + part_spec.value("part", std::string()) + "\"");
+            GroupPart entry;
+            entry.part = *part;
+            if (part_spec.contains("shot")) {
+                auto at = position(model, part_spec["shot"]);
+                if (!at) return fail(at.error());
+                entry.shot = model.layers[at->first].shots[at->second].id;
+            }
+            group.parts.push_back(entry);
+            group.order.push_back(*part);
+        }
+        if (spec.value("pinned", false)) model.pinned_group = group.id;
+        model.layout_groups.push_back(std::move(group));
+    }
+    return {};
+}
+
+void set_scenario_transition(TakeState& take, const nlohmann::json& transition) {
+    const auto name = transition.value("name", std::string("Fade"));
+    take.transition_list = {{name, transition.value("fixed", false)}};
+    take.current_transition = name;
+    take.transition_duration_ms = transition.value("duration_ms", std::uint64_t{0});
+}
+
+std::vector<std::string> staging_lines(const ShowModel& model) {
+    std::vector<std::string> lines;
+    for (std::size_t row = 0; row < model.layers.size(); ++row) {
+        const auto program = row < model.program.rows.size() ? model.program.rows[row] : std::nullopt;
+        const auto preview = row < model.preview.rows.size() ? model.preview.rows[row] : std::nullopt;
+        lines.push_back(fmt::format("row {} {:<12} program {:<12} preview {}", row,
+                                    std::string(model.layers[row].name_text()), slot_text(model, row, program),
+                                    slot_text(model, row, preview)));
+    }
+    return lines;
+}
+
+korvane::Result<void> run_scenario_step(ScenarioContext& context, const nlohmann::json& step) {
+    auto& model = *context.model;
+    auto& desk = *context.desk;
+    if (!step.is_object()) return fail("a step is an object such as {\"take\": true}");
+    // The action is the step's one key besides "hold_obs" (OBS does not run its queue after it).
+    std::string name;
+    nlohmann::json value;
+    for (const auto& [key, v] : step.items())
+        if (key != "hold_obs") {
+            if (!name.empty()) return fail("a step names one action");
+            name = key;
+            value = v;
+        }
+    if (name == "stage") {
+        auto at = position(model, value);
+        if (!at) return fail(at.error());
+        desk.stage_shot(at->first, at->second);
+    } else if (name == "unstage") {
+        if (desk.unstage_preview_row(value.get<std::size_t>())) desk.push_staging_to_obs();
+    } else if (name == "take") {
+        desk.take_pressed();
+    } else if (name == "take_rows") {
+        desk.take_rows(value.get<std::vector<std::size_t>>());
+    } else if (name == "take_without_them") {
+        if (!desk.take_state.pending_unfilled) return fail("no \"Not filled yet\" prompt is open");
+        desk.prompt_take_without(*desk.take_state.pending_unfilled);
+    } else if (name == "cancel_prompt") {
+        desk.prompt_cancel();
+    } else if (name == "advance_ms") {
+        *context.clock += std::chrono::milliseconds(value.get<std::int64_t>());
+    } else if (name == "event") {
+        auto event = scenario_event(model, value);
+        if (!event) return fail(event.error());
+        context.events->send(std::move(*event));
+    } else if (name == "push") {
+        desk.push_staging_to_obs();
+    } else if (name == "frame") {
+        // Nothing but a frame's upkeep.
+    } else {
+        return fail("unknown step \"" + name + "\"");
+    }
+    // A frame: OBS works off its queue, the pump drains the channel, due clears run.
+    const bool obs_runs = context.run_obs && !step.value("hold_obs", false);
+    if (obs_runs) context.run_obs();
+    desk.pump(*context.events, context.other_events);
+    desk.frame_tick();
+    if (obs_runs) {
+        // What the frame queued runs too, and its answers are taken in the same frame.
+        context.run_obs();
+        desk.pump(*context.events, context.other_events);
+    }
+    return {};
+}
+
+korvane::Result<void> run_scenario(ScenarioContext& context, const nlohmann::json& script,
+                                   const std::function<void(const std::string&)>& print) {
+    const auto steps = script.value("steps", nlohmann::json::array());
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        print(fmt::format("step {}: {}", i + 1, steps[i].dump()));
+        auto done = run_scenario_step(context, steps[i]);
+        if (!done) {
+            print("  refused: " + done.error());
+            return fail(fmt::format("step {}: {}", i + 1, done.error()));
+        }
+        if (context.take_calls)
+            for (const auto& line : context.take_calls()) print("  obs: " + line);
+        if (context.take_statuses)
+            for (const auto& line : context.take_statuses()) print("  status: " + line);
+        for (const auto& line : staging_lines(*context.model)) print("  " + line);
+    }
+    return {};
+}
+
+}  // namespace app

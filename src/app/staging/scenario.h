@@ -1,0 +1,62 @@
+#pragma once
+// Scripted staging and TAKE: a show described in JSON and a list of steps (stage, unstage,
+// take, take rows, the prompt's buttons, advance the clock, feed an OBS event, run OBS's queue)
+// run against the staging desk. The developer tool and the end-to-end tests use it; after each
+// step it reports the OBS calls made, the status lines and the stagings.
+//
+//     {"rows": [{"name": "Camera", "shots": ["Wide", "Close"]},
+//               {"name": "Titles", "group": "Show Title", "shots": [{"name": "Name", "kind": "Title"}]}],
+//      "transition": {"name": "Fade", "duration_ms": 300},
+//      "steps": [{"stage": [0, 1]}, {"take": true}, {"advance_ms": 450}, {"event": {"TakeDone": null}}]}
+#include "app/show/show_model.h"
+#include "app/staging/staging_desk.h"
+#include "result.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// The rows of a scripted show: "name", "priority", "group", "role" ("Host", "Guest 1"…,
+// "ScreenShare"), "audio", "badge", "auto_advance", and "shots" (names, or objects with "name",
+// "kind" as the show file names kinds, "wants" for a placeholder, "audio_file").
+korvane::Result<std::vector<Layer>> scenario_rows(const nlohmann::json& rows);
+// Layout groups of a scripted show: "name", "preset", "row", "parts": [{"part": "Host" |
+// "Guest 2" | "Custom"…, "shot": [row, index]}], "pinned": bool.
+korvane::Result<void> add_scenario_groups(ShowModel& model, const nlohmann::json& groups);
+// The transition OBS reports: "name", "fixed", "duration_ms".
+void set_scenario_transition(TakeState& take, const nlohmann::json& transition);
+
+// What a step needs around the desk.
+struct ScenarioContext {
+    ShowModel* model = nullptr;
+    StagingDesk* desk = nullptr;
+    obs::UiEventChannel* events = nullptr;
+    StagingClock::time_point* clock = nullptr;
+    // Lets OBS work off its queue (the stand-in runs its jobs; a real OBS is waited for).
+    std::function<void()> run_obs;
+    // Status lines and OBS calls made since the last step, taken by the report.
+    std::function<std::vector<std::string>()> take_statuses;
+    std::function<std::vector<std::string>()> take_calls;
+    // Other events than the desk's, as the rest of the frame would take them.
+    std::function<void(obs::UiEvent&)> other_events;
+};
+
+// Runs one step and then a frame's upkeep (OBS queue, event pump, due Preview clears). Steps:
+// {"stage": [row, index]}, {"unstage": row}, {"take": true}, {"take_rows": [rows]},
+// {"take_without_them": true}, {"cancel_prompt": true}, {"push": true}, {"advance_ms": n},
+// {"event": {"TakeDone": null | [rows]}}, {"event": {"Error": text}},
+// {"event": {"ShotCreated": {"shot": [row, index], "item_a": n, "item_b": n}}}, {"frame": true};
+// with "hold_obs": true OBS does not work off its queue after the step.
+korvane::Result<void> run_scenario_step(ScenarioContext& context, const nlohmann::json& step);
+// The stagings, one line per row: "row 0 Camera  program Wide  preview Close".
+std::vector<std::string> staging_lines(const ShowModel& model);
+// Runs every step of `script["steps"]`, printing the step, its OBS calls, its status lines and
+// the stagings after it. Stops at the first step that cannot run.
+korvane::Result<void> run_scenario(ScenarioContext& context, const nlohmann::json& script,
+                                   const std::function<void(const std::string&)>& print);
+
+}  // namespace app

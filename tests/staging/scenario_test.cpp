@@ -1,0 +1,77 @@
+#include "app/staging/scenario.h"
+#include "fixture.h"
+#include "files.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace staging_test;
+
+class ScenarioTest : public StagingFixture {
+protected:
+    std::vector<std::string> printed;
+    app::ScenarioContext context() {
+        app::ScenarioContext c;
+        c.model = &model;
+        c.desk = &desk;
+        c.events = channel.get();
+        c.clock = &clock;
+        c.run_obs = [this] { obs.run_queue(); };
+        c.take_statuses = [this] { return std::exchange(hooks.statuses, {}); };
+        return c;
+    }
+    void load(const nlohmann::json& script) {
+        auto rows = app::scenario_rows(script["rows"]);
+        ASSERT_TRUE(rows) << rows.error();
+        model.set_layers(std::move(*rows));
+        add_dividers();
+        for (auto& layer : model.layers)
+            for (auto& shot : layer.shots) {
+                shot.item_a = next_item++;
+                shot.item_b = next_item++;
+                obs.add_item(app::scene_a, *shot.item_a, shot.name);
+                obs.add_item(app::scene_b, *shot.item_b, shot.name);
+            }
+        ASSERT_TRUE(app::add_scenario_groups(model, script.value("groups", nlohmann::json::array())));
+        if (script.contains("transition")) app::set_scenario_transition(desk.take_state, script["transition"]);
+    }
+};
+
+TEST_F(ScenarioTest, TheThreeRowScenarioEndsWithItsLastPictureOnAir) {
+    auto text = files::read_text(std::string(KORVANE_TEST_DATA_DIR) + "/scenarios/three_rows.json");
+    ASSERT_TRUE(text);
+    const auto script = nlohmann::json::parse(*text);
+    load(script);
+    auto c = context();
+    ASSERT_TRUE(app::run_scenario(c, script, [this](const std::string& line) { printed.push_back(line); }));
+
+    EXPECT_EQ(model.program.rows, (std::vector<app::StagingSlot>{id(0, 0), id(1, 1), id(2, 1)}));
+    EXPECT_EQ(model.preview.rows, (std::vector<app::StagingSlot>(3)));
+    // Background below the title, the operator's camera row on top.
+    EXPECT_EQ(obs.shown(program_side()), (std::vector<app::ObsItemId>{*model.layers[2].shots[1].item_b,
+                                                                       *model.layers[0].shots[0].item_b,
+                                                                       *model.layers[1].shots[1].item_b}));
+    EXPECT_NE(std::find(obs.log.begin(), obs.log.end(),
+                        "A scene change sent during a TAKE was dropped: the TAKE came first."),
+              obs.log.end());
+    EXPECT_NE(std::find(printed.begin(), printed.end(),
+                        "  status: The last TAKE is still in its transition: TAKE again once it has ended."),
+              printed.end());
+}
+
+TEST_F(ScenarioTest, ABadStepStopsTheScenarioWithItsReason) {
+    const auto script = nlohmann::json::parse(R"({"rows": [{"shots": ["A"]}],
+        "steps": [{"stage": [0, 3]}, {"take": true}]})");
+    load(script);
+    auto c = context();
+    auto ran = app::run_scenario(c, script, [this](const std::string& line) { printed.push_back(line); });
+    ASSERT_FALSE(ran);
+    EXPECT_EQ(ran.error(), "step 1: no shot at [0, 3]");
+    EXPECT_EQ(desk.take_state.take_count, 0u);
+
+    EXPECT_FALSE(app::scenario_rows(nlohmann::json::parse(R"([{"shots": [{"name": "X", "kind": "Hologram"}]}])")));
+    EXPECT_FALSE(app::scenario_rows(nlohmann::json::parse(R"([{"role": "Guest 9"}])")));
+}
+
+}  // namespace
