@@ -154,6 +154,19 @@ bool StagingDesk::handle_event(obs::UiEvent& event, bool& push) {
         on_take_done(done->rows);
         return true;
     }
+    if (auto* names = std::get_if<obs::ui_event::ShotInputNames>(&event)) {
+        if (Shot* shot = model_->shot_by_id(shot_id_from_event(names->shot))) {
+            shot->input_name = names->input;
+            if (names->second_input) shot->background_input_name = *names->second_input;
+        }
+        return true;
+    }
+    if (auto* sized = std::get_if<obs::ui_event::TransformsApplied>(&event)) {
+        // The masks made for the new size are the picture code's; the size is kept for them.
+        if (sized->width != 0 && sized->height != 0)
+            model_->known_source_sizes[shot_id_from_event(sized->shot)] = {sized->width, sized->height};
+        return false;
+    }
     if (auto* transitions = std::get_if<obs::ui_event::Transitions>(&event)) {
         take_state.transition_list.clear();
         for (const auto& t : transitions->list) take_state.transition_list.push_back({t.name, t.fixed});

@@ -9,6 +9,7 @@
 //     desk.stage_shot(2, 0);
 //     desk.take_pressed();
 //     for (auto& event : channel.drain()) ...   // or desk.pump(channel)
+#include "app/rundown.h"
 #include "app/show/show_model.h"
 #include "app/staging/scene_items.h"
 #include "app/staging/staging_obs_port.h"
@@ -79,6 +80,19 @@ public:
     void stage_shot(std::size_t row, std::size_t index);
     bool unstage_preview_row(std::size_t row);
     void sync_audio_monitoring();
+    // Makes Preview show a cue's picks: rows the cue does not use leave Preview (and go dark at
+    // the next TAKE when on air), groups are staged whole, songs on air keep playing.
+    void stage_picks(const std::vector<CuePick>& picks);
+    // The badge key: every badge on air goes off air, or the badge rows' first badges go on air.
+    void restart_badge_layers();
+    // Rows of a bus that make sound at once, when there are two or more: (row, shot, Program).
+    struct StackedShot {
+        std::size_t row = 0;
+        std::size_t shot = 0;
+        bool program = false;
+        bool operator==(const StackedShot&) const = default;
+    };
+    std::vector<StackedShot> stacked_picture_shots() const;
 
     // ---- TAKE -------------------------------------------------------------------------------
     void take_pressed();
