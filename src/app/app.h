@@ -5,6 +5,7 @@
 #include "app/app_state.h"
 #include "app/controllers.h"
 #include "app/show/show_model.h"
+#include "app/staging/staging_desk.h"
 #include "settings/app_settings.h"
 #include "window_shell.h"
 
@@ -12,6 +13,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+class App;
 
 namespace app {
 
@@ -32,6 +35,8 @@ struct Services {
     // code around it (none: the App's own, which only report on the status line).
     std::unique_ptr<ShotObsPort> shot_obs;
     std::unique_ptr<ShowServices> show_services;
+    // What staging and TAKE ask of OBS; none: the App's OBS control handle's.
+    std::unique_ptr<StagingObsPort> staging_obs;
     // The clock the frame reads; the steady clock unless a test steps it.
     std::function<Clock::time_point()> now;
     // Only the program itself starts the private OBS's housekeeping and writes crash reports.
@@ -43,6 +48,13 @@ Services default_services();
 
 // What the show model's OBS work goes through, given the App's OBS control handle.
 std::unique_ptr<ShotObsPort> shot_obs_port(ObsControl& obs);
+// What staging and TAKE go through, given the App's OBS control handle.
+std::unique_ptr<StagingObsPort> staging_obs_port(ObsControl& obs);
+// A port for a build without the staging operations: connected never, every call logged.
+std::unique_ptr<StagingObsPort> staging_obs_not_available();
+// The staging code's neighbours in the App: outcomes reach its status line and its log.
+std::unique_ptr<StagingHooks> staging_hooks(App& app);
+
 // A port without an OBS control handle (a stand-in ObsControl): connected never, every call logged.
 std::unique_ptr<ShotObsPort> shot_obs_not_available();
 
@@ -84,6 +96,9 @@ public:
     const settings::AppSettings& settings() const { return settings_; }
     app::ShowModel& show() { return *show_; }
     const app::ShowModel& show() const { return *show_; }
+    // Staging and TAKE over the show.
+    app::StagingDesk& staging() { return *staging_; }
+    const app::StagingDesk& staging() const { return *staging_; }
     // Saves the settings at once, as every change to them does.
     void save_settings();
     app::AppMode mode() const { return mode_; }
@@ -105,6 +120,13 @@ private:
     bool readiness_check();  // false: OBS isn't ready, the set-up screen was drawn
     void draw_top_panel();
     void draw_central_panel();
+    // Staging and TAKE in the frame (staging_link.cpp): the "⚠ Not filled yet" prompt, the
+    // staging events of the pump, the Preview clears that came due, the TAKE button and key.
+    void draw_pending_take();
+    bool take_staging_event(obs::UiEvent& event);  // true: staging's, and handled
+    void pump_staging_events();  // after the last message: the one push the events asked for
+    void staging_upkeep();
+    void draw_show_controls();
     void request_repaint_after(std::chrono::milliseconds delay);
 
     // The readiness check's parts (auto_connect.cpp).
@@ -135,6 +157,9 @@ private:
     std::unique_ptr<app::ShowServices> own_show_services_;
     app::ShowServices* show_services_ = nullptr;
     std::unique_ptr<app::ShowModel> show_;  // after the services it refers to
+    std::unique_ptr<app::StagingHooks> staging_hooks_;
+    std::unique_ptr<app::StagingDesk> staging_;  // after the show and the hooks
+    bool staging_push_ = false;                  // an event of this frame's pump asked for a push
     app::ObsView obs_;
     app::StatusLine status_;
     app::Readiness readiness_;

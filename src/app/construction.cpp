@@ -43,6 +43,9 @@ class StatusOnlyShowServices final : public ShowServices {
 public:
     explicit StatusOnlyShowServices(App& app) : app_(app) {}
     void set_status(const std::string& text, bool error) override { app_.set_status(text, error); }
+    void push_staging_to_obs() override { app_.staging().push_staging_to_obs(); }
+    void sync_audio_monitoring() override { app_.staging().sync_audio_monitoring(); }
+    void stage_shot(std::size_t row, std::size_t index) override { app_.staging().stage_shot(row, index); }
 
 private:
     App& app_;
@@ -71,6 +74,10 @@ App::App(std::vector<std::string> args, app::Services services)
     show_services_ = show_services;
     show_ = std::make_unique<ShowModel>(*services_.shot_obs, *show_services);
     show_->set_layers(ShowModel::default_layers());
+    if (!services_.staging_obs) services_.staging_obs = staging_obs_port(*services_.obs);
+    staging_hooks_ = staging_hooks(*this);
+    staging_ = std::make_unique<StagingDesk>(*show_, *services_.staging_obs, *staging_hooks_,
+                                             [this] { return services_.now(); });
 
     // 4. The settings, then the changes every start makes to them (Korvane always runs its own
     // private OBS; a stored room password goes; a room on plain VDO.Ninja moves to Korvane's

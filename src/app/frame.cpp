@@ -30,7 +30,10 @@ void App::update() {
     // 7. Appearance: the theme is dark always; nothing reports a change here.
     // 8. The start-up switches' one-off connect.
     startup_switches();
-    // 9–14. Environment refresh, guest windows, pending TAKE, Stream Deck keys: not in this build.
+    // 9–11. Environment refresh, guest windows: not in this build.
+    // 12. A TAKE waiting for the operator to confirm it without its unfilled parts.
+    draw_pending_take();
+    // 13–14. Stream Deck keys: not in this build.
     // 15. Quit rewiring.
     quit_rewiring();
     // 16. Close requests and the close dialog.
@@ -51,6 +54,7 @@ void App::update() {
     // 24. Stream Deck events: not in this build.
     // 25. The per-frame show upkeep; of it, this build has the reconnect watch.
     reconnect_watch();
+    staging_upkeep();
     // 26. The top bar.
     draw_top_panel();
     // 27–32. The Build area, pop-up windows, tour: not in this build; the central panel holds
@@ -111,6 +115,7 @@ ImVec4 App::clear_color() {
 
 void App::pump_events() {
     for (auto& news : services_.obs->take_news()) apply_obs_news(news);
+    pump_staging_events();
     settings_notices();
 }
 
@@ -222,6 +227,7 @@ void App::draw_central_panel() {
     ImGui::SetNextWindowPos(ImVec2(viewport->WorkPos.x, top));
     ImGui::SetNextWindowSize(ImVec2(viewport->WorkSize.x, viewport->WorkPos.y + viewport->WorkSize.y - top));
     ImGui::Begin("##central_panel", nullptr, panel_flags);
+    draw_show_controls();
     app::draw_status_line(status_, now());
     ImGui::End();
 }

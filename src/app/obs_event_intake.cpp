@@ -9,6 +9,7 @@
 
 void App::apply_obs_event(obs::UiEvent& event) {
     namespace ui_event = obs::ui_event;
+    if (take_staging_event(event)) return;
     if (auto e = std::get_if<ui_event::ObsLogin>(&event))
         remember_obs_login(e->port, e->password);
     else if (auto e = std::get_if<ui_event::PluginRequestFailed>(&event))

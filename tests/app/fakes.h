@@ -2,6 +2,7 @@
 // Fakes of the services around the application object, each recording what it was asked into
 // one shared call log so that tests can check the order across them.
 #include "app/app.h"
+#include "app/staging/recording_staging_obs.h"
 #include "headless.h"
 #include "platform/credentials.h"
 #include "settings/settings_file.h"
@@ -167,6 +168,9 @@ struct Rig {
     FakeReadiness* readiness;
     FakeShowFiles* show;
     FakeGuestRoom* guests;
+    // OBS as staging and TAKE see it; its answers arrive here and reach the App through `obs`.
+    std::shared_ptr<obs::UiEventChannel> staging_answers = std::make_shared<obs::UiEventChannel>();
+    app::RecordingStagingObs* staging_obs;
     FakeHost host;
     app::Clock::time_point clock = app::Clock::time_point{} + std::chrono::hours(1);
     // "settings.json" of this rig (written first when the rig is given settings) and its keyring.
@@ -202,10 +206,19 @@ struct Rig {
         s.ndi_finder = app::controller_not_available("NDI finder");
         s.settings_file = &settings_file;
         s.show_services = std::make_unique<GuestLinks>();
+        auto staging = std::make_unique<app::RecordingStagingObs>(obs::UiEventSender(staging_answers));
+        staging_obs = staging.get();
+        s.staging_obs = std::move(staging);
         s.now = [this] { return clock; };
         s.start_process_services = false;
         app = std::make_unique<App>(std::move(args), std::move(s));
         app->set_host(&host);
+    }
+
+    // OBS works off its staging queue; its answers go where the App's OBS handle puts them.
+    void run_staging_obs() {
+        staging_obs->run_queue();
+        for (auto& event : staging_answers->drain()) obs->news.push_back(app::obs_news::Event{std::move(event)});
     }
 
     // Marks OBS connected, as the event pump learns it.

@@ -1,0 +1,81 @@
+// Staging and TAKE in the App: the port onto OBS, the neighbours the staging code reports to,
+// and the frame's steps that belong to them (the "⚠ Not filled yet" prompt, the staging
+// events of the pump, the Preview clears after a transition, the TAKE button and key).
+#include "app/app.h"
+#include "app/staging/take_controls.h"
+
+#include "diagnostics/log.h"
+
+#include <fmt/format.h>
+
+namespace app {
+
+namespace {
+
+// Until the TAKE and staging jobs are adapted onto the OBS control handle, the port says that
+// each request was not carried out instead of pretending it was.
+class StagingObsNotAvailable final : public StagingObsPort {
+public:
+    bool is_connected() const override { return false; }
+    bool program_is_b() const override { return false; }
+    std::optional<ObsItemId> divider_item(SceneSide) const override { return std::nullopt; }
+    void restack_scene(SceneSide, std::vector<ObsItemId>, SceneSide, std::vector<ObsItemId>) override {
+        refuse("restack_scene");
+    }
+    void stage_preview(StagePreviewRequest) override { refuse("stage_preview"); }
+    void hide_scene_item(SceneSide, ObsItemId) override { refuse("hide_scene_item"); }
+    void show_scene_item(SceneSide, ObsItemId) override { refuse("show_scene_item"); }
+    void take(SceneLists, SceneLists, std::optional<std::vector<std::size_t>>, std::optional<SceneLists>) override {
+        refuse("take");
+    }
+    void resync_preview(SceneLists) override { refuse("resync_preview"); }
+    void remove_input(std::string) override { refuse("remove_input"); }
+    void emit_browser_event(std::string, std::string, std::optional<nlohmann::json>) override {}
+    void set_lower_third_opacity(std::string, std::optional<std::string>, float) override {
+        refuse("set_lower_third_opacity");
+    }
+    void set_audio_monitor(std::string, show::AudioMonitor) override { refuse("set_audio_monitor"); }
+    void rescan_audio_taps() override {}
+
+private:
+    static void refuse(const char* what) {
+        diagnostics::log(fmt::format("{}: staging in OBS isn't available in this build yet", what));
+    }
+};
+
+class AppStagingHooks final : public StagingHooks {
+public:
+    explicit AppStagingHooks(App& app) : app_(app) {}
+    void set_status(const std::string& text, bool error) override { app_.set_status(text, error); }
+    void log(const std::string& text) override { diagnostics::log(text); }
+
+private:
+    App& app_;
+};
+
+}  // namespace
+
+std::unique_ptr<StagingObsPort> staging_obs_not_available() { return std::make_unique<StagingObsNotAvailable>(); }
+
+std::unique_ptr<StagingObsPort> staging_obs_port(ObsControl&) { return staging_obs_not_available(); }
+
+std::unique_ptr<StagingHooks> staging_hooks(App& app) { return std::make_unique<AppStagingHooks>(app); }
+
+}  // namespace app
+
+void App::draw_pending_take() { app::draw_unfilled_prompt(*staging_); }
+
+bool App::take_staging_event(obs::UiEvent& event) { return staging_->handle_event(event, staging_push_); }
+
+void App::pump_staging_events() {
+    if (std::exchange(staging_push_, false)) staging_->push_staging_to_obs();
+}
+
+void App::staging_upkeep() { staging_->frame_tick(); }
+
+void App::draw_show_controls() {
+    if (mode_ != app::AppMode::Show) return;
+    app::draw_take_button(*staging_);
+    note_anchor("take");
+    app::take_key(*staging_);
+}

@@ -1,0 +1,126 @@
+// The TAKE road through the App's frame: the button and key, the prompt, the event pump's
+// staging events and the Preview clear once the transition has ended.
+#include "fakes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace app_test;
+using namespace std::chrono_literals;
+
+// A connected App whose show has two rows of two shots, each shot made in OBS.
+struct TakeRig : Rig {
+    Headless ui;
+    TakeRig() {
+        ui.frame(*app);
+        connect_now();
+        ui.frame(*app);
+        std::vector<app::Layer> rows(2);
+        rows[0].name = "Cameras";
+        rows[0].priority = 2;
+        rows[1].name = "Titles";
+        rows[1].priority = 1;
+        app::ObsItemId item = 10;
+        for (auto& row : rows)
+            for (int i = 0; i < 2; ++i) {
+                auto shot = app::Shot::make(std::string(row.name_text()) + " " + std::to_string(i),
+                                            show::SourceType::Image, "");
+                shot.item_a = item++;
+                shot.item_b = item++;
+                staging_obs->add_item(app::scene_a, *shot.item_a, shot.name);
+                staging_obs->add_item(app::scene_b, *shot.item_b, shot.name);
+                row.shots.push_back(shot);
+            }
+        app->show().set_layers(std::move(rows));
+    }
+    app::ShotId id(std::size_t row, std::size_t i) { return app->show().layers[row].shots[i].id; }
+    void frame(std::set<std::string> press = {}) {
+        ui.frame(*app, std::move(press));
+        run_staging_obs();
+    }
+};
+
+TEST(TakeRoad, TheTakeButtonPutsPreviewOnAirAndTheNextFramesClearPreview) {
+    TakeRig rig;
+    rig.app->staging().take_state.transition_list = {{"Fade", false}};
+    rig.app->staging().take_state.current_transition = "Fade";
+    rig.app->staging().take_state.transition_duration_ms = 300;
+    rig.app->staging().stage_shot(0, 1);
+    rig.run_staging_obs();
+
+    rig.frame({"⏺ TAKE"});
+    EXPECT_TRUE(rig.ui.drawn.has("⏺ TAKE"));
+    EXPECT_EQ(rig.app->show().program.rows[0], rig.id(0, 1));
+    EXPECT_TRUE(rig.staging_obs->program_b);
+
+    rig.frame();  // TakeDone reaches the pump; the clear waits for the 300 ms fade
+    EXPECT_EQ(rig.app->show().preview.rows[0], rig.id(0, 1));
+    rig.clock += 300ms;
+    rig.frame();
+    EXPECT_FALSE(rig.app->show().preview.rows[0]);
+    EXPECT_EQ(rig.staging_obs->shown(app::scene_b), (std::vector<app::ObsItemId>{*rig.app->show().layers[0].shots[1].item_b}));
+    EXPECT_TRUE(rig.staging_obs->shown(app::scene_a).empty());
+}
+
+TEST(TakeRoad, ATakeDuringTheTransitionIsRefused) {
+    TakeRig rig;
+    rig.app->staging().take_state.transition_duration_ms = 300;
+    rig.app->staging().stage_shot(0, 0);
+    rig.frame({"⏺ TAKE"});
+    rig.app->staging().stage_shot(1, 0);
+    rig.frame({"⏺ TAKE"});
+    EXPECT_EQ(rig.app->status().history.back().text,
+              "The last TAKE is still in its transition: TAKE again once it has ended.");
+    EXPECT_FALSE(rig.app->status().history.back().is_error);
+    EXPECT_EQ(rig.app->staging().take_state.take_count, 1u);
+}
+
+TEST(TakeRoad, UnfilledPlaceholdersOpenThePromptAndASecondPressGoesOn) {
+    TakeRig rig;
+    auto& show = rig.app->show();
+    show.layers[0].role = show::LayerRole{show::LayerRole::Host{}};
+    show.layers[0].shots[0].box_wants = show::SourceType::Camera;
+    app::LayoutGroup group;
+    group.preset = "Solo";
+    app::GroupPart part;
+    part.part = show::LayoutPart::Host{};
+    part.shot = rig.id(0, 0);
+    group.parts.push_back(part);
+    group.order.push_back(part.part);
+    show.pinned_group = group.id;
+    show.layout_groups.push_back(group);
+    rig.app->staging().stage_shot(0, 0);
+    rig.app->staging().stage_shot(1, 1);
+
+    rig.frame({"⏺ TAKE"});
+    rig.frame();
+    EXPECT_TRUE(rig.ui.drawn.has("⚠ Cameras 0: no camera chosen"));
+    EXPECT_EQ(rig.app->staging().take_state.take_count, 0u);
+
+    rig.frame({"⏺ TAKE"});
+    EXPECT_EQ(rig.app->staging().take_state.take_count, 1u);
+    EXPECT_EQ(show.program.rows, (std::vector<app::StagingSlot>{std::nullopt, rig.id(1, 1)}));
+    rig.frame();
+    EXPECT_FALSE(rig.ui.drawn.has("⚠ Cameras 0: no camera chosen"));
+}
+
+TEST(TakeRoad, ShotsCreatedInOneFrameArePushedOnce) {
+    TakeRig rig;
+    for (std::size_t row = 0; row < 2; ++row) {
+        obs::ui_event::ShotCreated created;
+        created.shot = rig.id(row, 0).bytes;
+        created.item_a = 100 + static_cast<app::ObsItemId>(row);
+        created.item_b = 200 + static_cast<app::ObsItemId>(row);
+        rig.obs->news.push_back(app::obs_news::Event{created});
+    }
+    const auto before = rig.staging_obs->calls.size();
+    rig.frame();
+    EXPECT_EQ(rig.app->show().layers[1].shots[0].item_b, 201);
+    const auto& calls = rig.staging_obs->calls;
+    EXPECT_EQ(std::count_if(calls.begin() + static_cast<std::ptrdiff_t>(before), calls.end(),
+                            [](const std::string& c) { return c.rfind("restack_scene", 0) == 0; }),
+              1);
+}
+
+}  // namespace
