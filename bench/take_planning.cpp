@@ -2,6 +2,7 @@
 // must stay well under a millisecond.
 #include "app/show/show_model.h"
 #include "app/staging/group_staging.h"
+#include "app/staging/silent_shot_obs.h"
 #include "app/staging/scene_items.h"
 #include "app/staging/take_plan.h"
 
@@ -9,27 +10,11 @@
 
 namespace {
 
-struct NoObs : app::ShotObsPort {
-    bool is_connected() const override { return true; }
-    bool program_is_b() const override { return false; }
-    app::Canvas canvas_size() const override { return {}; }
-    void create_shot(const app::Shot&, std::optional<app::CreateOption>) override {}
-    void update_shot_sources(const app::Shot&, std::vector<app::SceneSide>) override {}
-    void apply_shot_look(const app::Shot&, std::vector<app::SceneSide>, std::optional<show::Placement>, bool) override {}
-    void remove_shot(std::string, std::optional<app::ObsItemId>, std::optional<app::ObsItemId>,
-                     std::optional<app::SecondInput>) override {}
-    void remove_scene_item(std::optional<app::ObsItemId>, std::optional<app::ObsItemId>,
-                           std::optional<app::SecondInput>) override {}
-    void remove_input(std::string, std::optional<app::SecondInput>) override {}
-    void hide_scene_item(app::SceneSide, app::ObsItemId) override {}
-    void set_item_transforms(const app::ShotId&, app::ObsItemId) override {}
-    void refresh_device_lists(std::string) override {}
-};
 
 // 40 rows of three shots each; a layout group over five people rows; half the rows staged in
 // Preview, a third on Program.
 struct Show {
-    NoObs obs;
+    app::SilentShotObs obs;
     app::ShowServices services;
     app::ShowModel model{obs, services};
     app::GroupStagingState groups;

@@ -25,14 +25,7 @@ protected:
         auto rows = app::scenario_rows(script["rows"]);
         ASSERT_TRUE(rows) << rows.error();
         model.set_layers(std::move(*rows));
-        add_dividers();
-        for (auto& layer : model.layers)
-            for (auto& shot : layer.shots) {
-                shot.item_a = next_item++;
-                shot.item_b = next_item++;
-                obs.add_item(app::scene_a, *shot.item_a, shot.name);
-                obs.add_item(app::scene_b, *shot.item_b, shot.name);
-            }
+        obs.hold_items_of(model.layers);
         ASSERT_TRUE(app::add_scenario_groups(model, script.value("groups", nlohmann::json::array())));
         if (script.contains("transition")) app::set_scenario_transition(desk.take_state, script["transition"]);
     }

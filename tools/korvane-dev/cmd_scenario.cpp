@@ -8,6 +8,7 @@
 #include "app/show_content.h"
 #include "app/staging/recording_staging_obs.h"
 #include "app/staging/scenario.h"
+#include "app/staging/silent_shot_obs.h"
 #include "files.h"
 
 #include <cstdio>
@@ -16,14 +17,12 @@
 
 namespace {
 
-class NoShotObs : public app::ShotObsPort {
+// The shots' own OBS work is not part of a scenario; what the TAKE asks of it is printed.
+class NoShotObs : public app::SilentShotObs {
 public:
     const app::RecordingStagingObs* scenes = nullptr;
     bool is_connected() const override { return true; }
     bool program_is_b() const override { return scenes && scenes->program_b; }
-    app::Canvas canvas_size() const override { return {}; }
-    void create_shot(const app::Shot&, std::optional<app::CreateOption>) override {}
-    void update_shot_sources(const app::Shot&, std::vector<app::SceneSide>) override {}
     void apply_shot_look(const app::Shot& shot, std::vector<app::SceneSide>, std::optional<show::Placement>,
                          bool) override {
         std::printf("  obs: look of %s\n", shot.input_name.c_str());
@@ -32,12 +31,6 @@ public:
                      std::optional<app::SecondInput>) override {
         std::printf("  obs: remove shot %s\n", input.c_str());
     }
-    void remove_scene_item(std::optional<app::ObsItemId>, std::optional<app::ObsItemId>,
-                           std::optional<app::SecondInput>) override {}
-    void remove_input(std::string, std::optional<app::SecondInput>) override {}
-    void hide_scene_item(app::SceneSide, app::ObsItemId) override {}
-    void set_item_transforms(const app::ShotId&, app::ObsItemId) override {}
-    void refresh_device_lists(std::string) override {}
 };
 
 class PrintingHooks : public app::StagingHooks {
@@ -94,17 +87,9 @@ int scenario(const std::vector<std::string>& args) {
     if (script.contains("transition")) app::set_scenario_transition(desk.take_state, script["transition"]);
 
     // The stand-in OBS holds every shot's items in both show scenes, hidden below the divider.
-    app::ObsItemId next = 1;
-    for (int side = 0; side < 2; ++side) {
-        obs.dividers[side] = next;
-        obs.add_item(side == 1, next++, "divider");
-    }
-    for (auto& layer : model.layers)
-        for (auto& shot : layer.shots) {
-            shot.item_a = next++;
-            shot.item_b = next++;
-            obs.add_item(app::scene_a, *shot.item_a, shot.name);
-            obs.add_item(app::scene_b, *shot.item_b, shot.name);
+    obs.hold_items_of(model.layers);
+    for (const auto& layer : model.layers)
+        for (const auto& shot : layer.shots) {
             std::printf("shot %s: items %lld (Korvane A), %lld (Korvane B)\n", shot.name.c_str(),
                         static_cast<long long>(*shot.item_a), static_cast<long long>(*shot.item_b));
         }

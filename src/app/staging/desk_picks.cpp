@@ -7,20 +7,6 @@
 
 namespace app {
 
-namespace {
-
-bool audible_kind(const Shot& shot) {
-    switch (shot.source_type) {
-        case show::SourceType::Video:
-        case show::SourceType::Audio:
-        case show::SourceType::NdiSource:
-        case show::SourceType::BrowserSource: return true;
-        case show::SourceType::Camera: return shot.mic_device.has_value();
-        default: return false;
-    }
-}
-
-}  // namespace
 
 void StagingDesk::stage_picks(const std::vector<CuePick>& picks) {
     auto& model = *model_;
@@ -155,7 +141,7 @@ std::vector<StagingDesk::StackedShot> StagingDesk::stacked_picture_shots() const
             if (model.layers[row].audio || !staging.rows[row]) continue;
             const auto& shots = model.layers[row].shots;
             for (std::size_t i = 0; i < shots.size(); ++i)
-                if (shots[i].id == *staging.rows[row] && audible_kind(shots[i]) && !shots[i].muted &&
+                if (shots[i].id == *staging.rows[row] && sound_capable(shots[i]) && !shots[i].muted &&
                     shots[i].volume > 0.0f)
                     bus.push_back({row, i, program});
         }

@@ -8,20 +8,6 @@
 
 namespace app {
 
-namespace {
-
-bool sound_capable(const Shot& shot) {
-    switch (shot.source_type) {
-        case show::SourceType::Video:
-        case show::SourceType::Audio:
-        case show::SourceType::NdiSource:
-        case show::SourceType::BrowserSource: return true;
-        case show::SourceType::Camera: return shot.mic_device.has_value();
-        default: return false;
-    }
-}
-
-}  // namespace
 
 ShotId shot_id_from_event(const std::array<std::uint8_t, 16>& bytes) {
     ShotId id;

@@ -18,6 +18,21 @@ const char* const dropped_text = "A scene change sent during a TAKE was dropped:
 
 }  // namespace
 
+ObsItemId RecordingStagingObs::hold_items_of(std::vector<Layer>& layers, ObsItemId first) {
+    for (int side = 0; side < 2; ++side) {
+        dividers[side] = first;
+        add_item(side == 1, first++, "divider");
+    }
+    for (auto& layer : layers)
+        for (auto& shot : layer.shots) {
+            shot.item_a = first++;
+            shot.item_b = first++;
+            add_item(scene_a, *shot.item_a, shot.name);
+            add_item(scene_b, *shot.item_b, shot.name);
+        }
+    return first;
+}
+
 void RecordingStagingObs::add_item(SceneSide side, ObsItemId id, std::string name, bool enabled) {
     scenes[side ? 1 : 0].push_back({id, enabled, std::move(name)});
 }

@@ -36,6 +36,9 @@ public:
     std::vector<std::string> requests;  // what OBS was asked, one line each
     std::vector<std::string> log;       // app-log lines of the jobs
 
+    // Gives every shot of the rows items in both scenes (hidden, from `first` on) and each scene
+    // a Sources divider, as OBS holds them after connecting; answers the next free id.
+    ObsItemId hold_items_of(std::vector<Layer>& layers, ObsItemId first = 1);
     // Adds an item at the top of a scene (hidden, as a new shot's items are outside Preview).
     void add_item(SceneSide side, ObsItemId id, std::string name, bool enabled = false);
     // Runs every queued job in order.

@@ -21,6 +21,17 @@ bool is_audio_file_shot(const Shot& shot) {
     return shot.source_type == show::SourceType::Audio && shot.audio_capture_mode == show::AudioCaptureMode::File;
 }
 
+bool sound_capable(const Shot& shot) {
+    switch (shot.source_type) {
+        case show::SourceType::Video:
+        case show::SourceType::Audio:
+        case show::SourceType::NdiSource:
+        case show::SourceType::BrowserSource: return true;
+        case show::SourceType::Camera: return shot.mic_device.has_value();
+        default: return false;
+    }
+}
+
 bool is_custom_part_layer(const Layer& layer) { return layer.group == show_custom && layer.row != 0; }
 
 StackingKey stacking_key(std::span<const Layer> layers, const Layer& layer, const Shot* shot) {
