@@ -1,6 +1,7 @@
 // Building the application object, in the order its parts depend on each other. Construction
 // never connects to OBS: the first frames do that when the set-up is complete.
 #include "app/app.h"
+#include "app/staging/desk_show_services.h"
 
 #include "diagnostics/log.h"
 #include "diagnostics/panic.h"
@@ -37,15 +38,12 @@ namespace {
 
 bool env_set(const char* name) { return std::getenv(name) != nullptr; }
 
-// The show model's neighbours until the staging code brings its own: outcomes reach the status
-// line, everything else is the model's default.
-class StatusOnlyShowServices final : public ShowServices {
+// The show model's neighbours: outcomes reach the status line, staging goes to the App's
+// staging desk, everything else is the model's default.
+class StatusOnlyShowServices final : public DeskShowServices {
 public:
     explicit StatusOnlyShowServices(App& app) : app_(app) {}
     void set_status(const std::string& text, bool error) override { app_.set_status(text, error); }
-    void push_staging_to_obs() override { app_.staging().push_staging_to_obs(); }
-    void sync_audio_monitoring() override { app_.staging().sync_audio_monitoring(); }
-    void stage_shot(std::size_t row, std::size_t index) override { app_.staging().stage_shot(row, index); }
 
 private:
     App& app_;
@@ -67,8 +65,11 @@ App::App(std::vector<std::string> args, app::Services services)
     // 1. The show: its three default rows. The OBS control handle and the controllers come
     // ready-made in `services_` (the handle first, the Stream Deck stopped).
     ShowServices* show_services = services_.show_services.get();
+    StatusOnlyShowServices* own_services = nullptr;
     if (!show_services) {
-        own_show_services_ = std::make_unique<StatusOnlyShowServices>(*this);
+        auto own = std::make_unique<StatusOnlyShowServices>(*this);
+        own_services = own.get();
+        own_show_services_ = std::move(own);
         show_services = own_show_services_.get();
     }
     show_services_ = show_services;
@@ -78,6 +79,7 @@ App::App(std::vector<std::string> args, app::Services services)
     staging_hooks_ = staging_hooks(*this);
     staging_ = std::make_unique<StagingDesk>(*show_, *services_.staging_obs, *staging_hooks_,
                                              [this] { return services_.now(); });
+    if (own_services) own_services->desk = staging_.get();
 
     // 4. The settings, then the changes every start makes to them (Korvane always runs its own
     // private OBS; a stored room password goes; a room on plain VDO.Ninja moves to Korvane's

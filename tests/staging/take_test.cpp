@@ -1,3 +1,4 @@
+#include "app/staging/desk_show_services.h"
 #include "app/staging/take_plan.h"
 #include "fixture.h"
 
@@ -341,6 +342,38 @@ TEST_F(TakeTest, ShotCreatedStagesAShotThatWaitedForIt) {
     desk.pump(*channel);
     EXPECT_EQ(model.preview.rows[1], model.layers[1].shots[1].id);
     EXPECT_TRUE(model.stage_when_created.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DeskShowServices, TheModelsStagingRequestsReachTheDesk) {
+    auto channel = std::make_shared<obs::UiEventChannel>();
+    testing_support::RecordingShotObs shot_obs;
+    app::DeskShowServices services;
+    app::ShowModel model(shot_obs, services);
+    app::RecordingStagingObs obs{obs::UiEventSender(channel)};
+    staging_test::Hooks hooks;
+    app::StagingDesk desk(model, obs, hooks, [] { return app::StagingClock::time_point{}; });
+    model.set_layers(app::ShowModel::default_layers());
+
+    // Before the desk exists nothing happens.
+    EXPECT_FALSE(model.services().unstage_preview_row(0));
+    services.desk = &desk;
+    auto shot = app::Shot::make("A", show::SourceType::Image, "");
+    shot.item_a = 1;
+    shot.item_b = 2;
+    model.layers[0].shots.push_back(shot);
+    model.services().stage_shot(0, 0);
+    EXPECT_EQ(model.preview.rows[0], shot.id);
+    EXPECT_TRUE(model.services().unstage_preview_row(0));
+    model.services().leave_dark_at_take(0);
+    EXPECT_TRUE(desk.take_state.rows_not_carried.contains(0));
+    desk.take_state.retired_inputs = {{0, "shot-1 old"}};
+    model.services().remove_retired_inputs();
+    EXPECT_TRUE(desk.take_state.retired_inputs.empty());
+    EXPECT_EQ(obs.calls.back(), "remove_input shot-1 old");
 }
 
 }  // namespace

@@ -105,6 +105,11 @@ void StagingDesk::start_scrolling_words(std::size_t row) {
     take_state.held_scrolling_words.erase(shot->id);
 }
 
+void StagingDesk::remove_retired_inputs() {
+    for (auto& [row, input] : std::exchange(take_state.retired_inputs, {}))
+        if (!input.empty()) obs_->remove_input(input);
+}
+
 void StagingDesk::take_now() {
     auto& model = *model_;
     auto& take = take_state;
@@ -121,8 +126,7 @@ void StagingDesk::take_now() {
     take.transition_end = at + plan.window;
     hooks_->start_song_fades();
     hooks_->settle_edited_layout_groups(false);
-    for (auto& [row, input] : std::exchange(take.retired_inputs, {}))
-        if (!input.empty()) obs_->remove_input(input);
+    remove_retired_inputs();
     const auto camera_moves = hooks_->take_ptz_placeholders();
     for (const auto& id : std::exchange(take.shot_timers, {})) hooks_->end_shot_timer(id);
     if (!plan.taken.empty()) hooks_->send_setup_milestone("first_take");

@@ -107,6 +107,8 @@ public:
 
     // ---- after a TAKE -----------------------------------------------------------------------
     void clear_preview_rows(const std::optional<std::vector<std::size_t>>& rows);
+    // Removes the OBS inputs staging left to remove later (the list is emptied).
+    void remove_retired_inputs();
     // Removes released shots that nothing shows or holds any more, with their OBS inputs.
     void clean_up_released_shots();
 
