@@ -216,6 +216,8 @@ TEST_F(ShotPushInObs, AShotWhoseInputIsGoneReportsTheFailedUpdate) {
 TEST_F(ShotPushInObs, LevelTrimIsKeptFirstAndTakenAwayAndAFailureNamesTheInput) {
     auto shot = shot_of(show::SourceType::Image, "Levelled", 0x97);
     sound_input(shot.input_name);
+    // Another sound filter to come before: OBS 29 keeps sound filters behind picture filters
+    // whatever index is asked, so only their order among themselves can be checked.
     inspect->call("CreateSourceFilter", {{"sourceName", shot.input_name}, {"filterName", "Limiter"},
                                          {"filterKind", "limiter_filter"}});
 
