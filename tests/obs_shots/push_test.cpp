@@ -53,8 +53,14 @@ protected:
     }
     // A media input without a file: it carries sound, so OBS takes audio filters and monitoring on it.
     static void sound_input(const std::string& name) {
+        input_exists(name);  // OBS lets go of a removed input's name a little later
         inspect->call("CreateInput", {{"sceneName", "Korvane Required"}, {"inputName", name},
                                       {"inputKind", "ffmpeg_source"}, {"sceneItemEnabled", false}});
+    }
+    // Runs OBS work to its end on the handle's runtime, which outlives every answer OBS sends.
+    template <class T>
+    static T on_handle(boost::asio::awaitable<T> work) {
+        return boost::asio::co_spawn(obs_handle->executor(), std::move(work), boost::asio::use_future).get();
     }
     static std::uint8_t looping_kind(obs::LoopingCheck check) { return static_cast<std::uint8_t>(check); }
 };
@@ -221,15 +227,14 @@ TEST_F(ShotPushInObs, LevelTrimIsKeptFirstAndTakenAwayAndAFailureNamesTheInput) 
     inspect->call("CreateSourceFilter", {{"sourceName", shot.input_name}, {"filterName", "Limiter"},
                                          {"filterKind", "limiter_filter"}});
 
-    boost::asio::thread_pool pool(1);
     auto client = obs_handle->client();
     auto sender = obs_handle->events();
-    test_support::run_async(pool, obs::shot_level_task(shot.input_name, 6.0f, client, sender));
+    on_handle(obs::shot_level_task(shot.input_name, 6.0f, client, sender));
     EXPECT_EQ(filters(shot.input_name), (std::vector<std::string>{"Korvane level", "Limiter"}));
     EXPECT_FLOAT_EQ(filter_settings(shot.input_name, "Korvane level")["db"].get<float>(), 6.0f);
-    test_support::run_async(pool, obs::shot_level_task(shot.input_name, std::nullopt, client, sender));
+    on_handle(obs::shot_level_task(shot.input_name, std::nullopt, client, sender));
     EXPECT_EQ(filters(shot.input_name), std::vector<std::string>{"Limiter"});
-    test_support::run_async(pool, obs::shot_level_task("shot-nothere", 3.0f, client, sender));
+    on_handle(obs::shot_level_task("shot-nothere", 3.0f, client, sender));
 
     std::vector<std::string> errors;
     for (auto& event : (*events)->drain())
@@ -243,19 +248,18 @@ TEST_F(ShotPushInObs, MonitorTypeIsWrittenOnlyWhenItDiffersAndSaysWhatItWas) {
     sound_input(shot.input_name);
     inspect->call("SetInputAudioMonitorType",
                   {{"inputName", shot.input_name}, {"monitorType", "OBS_MONITORING_TYPE_NONE"}});
-    boost::asio::thread_pool pool(1);
     auto client = obs_handle->client();
-    auto first = test_support::run_async(
-        pool, obs::set_audio_monitor_if_needed(*client, shot.input_name, show::AudioMonitor::MonitorAndOutput));
+    auto first = on_handle(
+        obs::set_audio_monitor_if_needed(*client, shot.input_name, show::AudioMonitor::MonitorAndOutput));
     ASSERT_TRUE(first) << first.error().text();
     EXPECT_TRUE(first->changed);
     EXPECT_EQ(first->before, "OBS_MONITORING_TYPE_NONE");
-    auto second = test_support::run_async(
-        pool, obs::set_audio_monitor_if_needed(*client, shot.input_name, show::AudioMonitor::MonitorAndOutput));
+    auto second = on_handle(
+        obs::set_audio_monitor_if_needed(*client, shot.input_name, show::AudioMonitor::MonitorAndOutput));
     ASSERT_TRUE(second);
     EXPECT_FALSE(second->changed);
-    auto missing = test_support::run_async(
-        pool, obs::set_audio_monitor_if_needed(*client, "shot-nothere", show::AudioMonitor::MonitorOnly));
+    auto missing = on_handle(
+        obs::set_audio_monitor_if_needed(*client, "shot-nothere", show::AudioMonitor::MonitorOnly));
     EXPECT_FALSE(missing);  // the read failed, the write was tried and refused
 }
 
@@ -263,19 +267,18 @@ TEST_F(ShotPushInObs, FilterListComesBackInOrderOrAsAFailureNamingTheSource) {
     auto shot = shot_of(show::SourceType::Image, "Filtered", 0x99);
     shot.image_mode = show::ImageMode::SolidColor;
     create(shot);
-    boost::asio::thread_pool pool(1);
     auto client = obs_handle->client();
     auto sender = obs_handle->events();
 
-    test_support::run_async(pool, obs::refresh_filter_list(*client, sender, shot.input_name, 7));
+    on_handle(obs::refresh_filter_list(*client, sender, shot.input_name, 7));
     inspect->call("CreateSourceFilter", {{"sourceName", shot.input_name}, {"filterName", "Tint"},
                                          {"filterKind", "color_filter_v2"}, {"filterSettings", {{"opacity", 0.3}}}});
     inspect->call("CreateSourceFilter", {{"sourceName", shot.input_name}, {"filterName", "Sharp"},
                                          {"filterKind", "color_filter_v2"}});
     inspect->call("SetSourceFilterEnabled", {{"sourceName", shot.input_name}, {"filterName", "Sharp"},
                                              {"filterEnabled", false}});
-    test_support::run_async(pool, obs::refresh_filter_list(*client, sender, shot.input_name, 8));
-    test_support::run_async(pool, obs::refresh_filter_list(*client, sender, "shot-nothere", 9));
+    on_handle(obs::refresh_filter_list(*client, sender, shot.input_name, 8));
+    on_handle(obs::refresh_filter_list(*client, sender, "shot-nothere", 9));
 
     std::vector<obs::ui_event::InputFilters> lists;
     std::vector<obs::ui_event::FilterEditorNote> notes;
