@@ -2,6 +2,7 @@
 
 #include "obs/connect_error_text.h"
 #include "obs/connection_phase.h"
+#include "obs/run_blocking.h"
 #include "obs/post_connect.h"
 #include "obs/session_setup.h"
 #include "obs/wake_signal.h"
@@ -25,24 +26,6 @@ namespace {
 constexpr std::string_view server_off_text =
     "OBS's WebSocket server is turned off. Quit OBS and click Connect to OBS — Korvane will turn it on and start OBS "
     "for you.";
-
-// Runs blocking work on the pool and waits for it; none when it threw (ended without a result).
-// Not a coroutine itself, and the work is taken by reference: g++ 12 destroys temporaries of a
-// co_await expression twice, so callers name their work in a statement of its own.
-template <class F>
-auto run_blocking(const asio::any_io_executor& pool, const F& work) -> asio::awaitable<std::optional<decltype(work())>> {
-    using T = decltype(work());
-    return asio::co_spawn(
-        pool,
-        [work]() -> asio::awaitable<std::optional<T>> {
-            try {
-                co_return std::optional<T>(work());
-            } catch (...) {
-                co_return std::nullopt;
-            }
-        },
-        asio::use_awaitable);
-}
 
 ui_event::ConnectionPhase phase_event(ObsConnectionPhase phase) { return {phase_value(phase)}; }
 

@@ -1,0 +1,174 @@
+#include "obs/stills.h"
+
+#include "base64.h"
+#include "obs/run_blocking.h"
+#include "obs/still_decoding.h"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/deferred.hpp>
+#include <boost/asio/experimental/parallel_group.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <fmt/format.h>
+
+namespace obs {
+
+namespace asio = boost::asio;
+using json = nlohmann::json;
+
+std::optional<std::vector<std::uint8_t>> screenshot_bytes(const json& reply) {
+    auto it = reply.find("imageData");
+    if (it == reply.end() || !it->is_string()) return std::nullopt;
+    const auto& data = it->get_ref<const std::string&>();
+    auto comma = data.find(',');
+    if (comma == std::string::npos) return std::nullopt;
+    return base64::decode(std::string_view(data).substr(comma + 1));
+}
+
+asio::awaitable<std::optional<std::vector<std::uint8_t>>> still_bytes(obsws::Client& client, StillAsk ask) {
+    json data = {{"sourceName", ask.source}, {"imageFormat", ask.format}};
+    if (ask.width) data["imageWidth"] = *ask.width;
+    if (ask.quality) data["imageCompressionQuality"] = *ask.quality;
+    auto reply = co_await client.call("GetSourceScreenshot", std::move(data));
+    if (!reply) co_return std::nullopt;
+    co_return screenshot_bytes(*reply);
+}
+
+asio::awaitable<std::optional<StillPicture>> take_still(obsws::Client& client, asio::any_io_executor blocking,
+                                                        StillAsk ask) {
+    auto bytes = co_await still_bytes(client, std::move(ask));
+    if (!bytes) co_return std::nullopt;
+    auto decode = [encoded = std::move(*bytes)] { return decode_still_rgba(encoded); };
+    auto decoded = co_await run_blocking(blocking, decode);
+    if (!decoded || !*decoded) co_return std::nullopt;
+    co_return std::move(**decoded);
+}
+
+std::string live_tile_input(std::uint64_t tile) { return fmt::format("__korvane_live_guest_{}", tile + 1); }
+
+asio::awaitable<void> live_tile_still(ClientRef client, UiEventSender events, asio::any_io_executor blocking,
+                                      std::uint64_t tile) {
+    StillAsk ask{live_tile_input(tile), "jpg", 320, 75};
+    auto picture = co_await take_still(*client, blocking, std::move(ask));
+    if (picture) events.send(ui_event::LiveTileStill{tile, std::move(*picture)});
+}
+
+asio::awaitable<void> green_room_still(ClientRef client, UiEventSender events, asio::any_io_executor blocking) {
+    StillAsk ask{green_room_input, "jpg", 480, 80};
+    auto picture = co_await take_still(*client, blocking, std::move(ask));
+    if (picture) events.send(ui_event::GreenRoomStill{std::move(*picture)});
+}
+
+asio::awaitable<void> guest_still(ClientRef client, UiEventSender events, asio::any_io_executor blocking,
+                                  std::string input) {
+    StillAsk ask{input, "jpg", 640, 80};
+    auto picture = co_await take_still(*client, blocking, std::move(ask));
+    if (picture) events.send(ui_event::GuestStill{input, std::move(*picture)});
+}
+
+asio::awaitable<void> ptz_aim_still(ClientRef client, UiEventSender events, std::string source,
+                                    std::array<std::uint64_t, 2> key, std::uint8_t tag) {
+    StillAsk ask{source, "png", 1280, std::nullopt};
+    auto bytes = co_await still_bytes(*client, std::move(ask));
+    if (bytes) events.send(ui_event::PtzSnapshot{std::move(*bytes), key, tag});
+}
+
+asio::awaitable<void> ptz_focus_still(ClientRef client, UiEventSender events, asio::any_io_executor blocking,
+                                      std::string source) {
+    StillAsk ask{source, "jpg", 1280, 92};
+    auto picture = co_await take_still(*client, blocking, std::move(ask));
+    if (picture) events.send(ui_event::PtzFocusStill{source, std::move(*picture)});
+}
+
+asio::awaitable<void> ptz_settle_still(ClientRef client, UiEventSender events, asio::any_io_executor blocking,
+                                       std::string source) {
+    ui_event::PtzSnapshotPng frame{source, std::nullopt};
+    StillAsk ask{source, "png", 160, std::nullopt};
+    if (auto bytes = co_await still_bytes(*client, std::move(ask))) {
+        auto decode = [encoded = std::move(*bytes)] { return decode_still_gray_quarter(encoded); };
+        auto decoded = co_await run_blocking(blocking, decode);
+        if (decoded && *decoded) frame.picture = std::move(**decoded);
+    }
+    events.send(std::move(frame));
+}
+
+namespace {
+
+asio::awaitable<void> one_source_still(ClientRef client, UiEventSender events, SourceStillWanted wanted) {
+    std::optional<std::uint32_t> width;
+    if (!wanted.full_size) width = 160;
+    StillAsk ask{wanted.source, "png", width, std::nullopt};
+    auto bytes = co_await still_bytes(*client, std::move(ask));
+    if (bytes) events.send(ui_event::SourceStill{wanted.source, wanted.full_size, std::move(*bytes)});
+}
+
+}  // namespace
+
+asio::awaitable<void> capture_source_stills(ClientRef client, UiEventSender events,
+                                            std::vector<SourceStillWanted> sources) {
+    if (sources.empty()) co_return;
+    auto executor = co_await asio::this_coro::executor;
+    using Op = decltype(asio::co_spawn(executor, one_source_still(client, events, {}), asio::deferred));
+    std::vector<Op> ops;
+    for (auto& wanted : sources) ops.push_back(asio::co_spawn(executor, one_source_still(client, events, std::move(wanted)), asio::deferred));
+    auto group = asio::experimental::make_parallel_group(std::move(ops));
+    co_await group.async_wait(asio::experimental::wait_for_all(), asio::use_awaitable);
+}
+
+namespace {
+
+// Starts a still task when a client is connected; silent otherwise.
+template <class Body>
+void start_still(ObsHandle& obs, const char* name, Body body) {
+    auto client = obs.client();
+    if (!client) return;
+    obs.spawn(name, [body = std::move(body), client, events = obs.events(), blocking = obs.blocking_executor()] {
+        return body(client, events, blocking);
+    });
+}
+
+}  // namespace
+
+void ptz_snapshot(ObsHandle& obs, std::string source, std::array<std::uint64_t, 2> key, std::uint8_t tag) {
+    start_still(obs, "ptz snapshot", [source, key, tag](ClientRef c, UiEventSender e, asio::any_io_executor) {
+        return ptz_aim_still(c, e, source, key, tag);
+    });
+}
+
+void ptz_snapshot_jpg(ObsHandle& obs, std::string source) {
+    start_still(obs, "ptz snapshot jpg", [source](ClientRef c, UiEventSender e, asio::any_io_executor b) {
+        return ptz_focus_still(c, e, b, source);
+    });
+}
+
+void ptz_snapshot_png(ObsHandle& obs, std::string source) {
+    start_still(obs, "ptz snapshot png", [source](ClientRef c, UiEventSender e, asio::any_io_executor b) {
+        return ptz_settle_still(c, e, b, source);
+    });
+}
+
+void source_thumbnail(ObsHandle& obs, std::uint64_t tile) {
+    start_still(obs, "source thumbnail", [tile](ClientRef c, UiEventSender e, asio::any_io_executor b) {
+        return live_tile_still(c, e, b, tile);
+    });
+}
+
+void green_room_snapshot(ObsHandle& obs) {
+    start_still(obs, "green room snapshot", [](ClientRef c, UiEventSender e, asio::any_io_executor b) {
+        return green_room_still(c, e, b);
+    });
+}
+
+void guest_snapshot(ObsHandle& obs, std::string input) {
+    start_still(obs, "guest snapshot", [input](ClientRef c, UiEventSender e, asio::any_io_executor b) {
+        return guest_still(c, e, b, input);
+    });
+}
+
+void request_source_stills(ObsHandle& obs, std::vector<SourceStillWanted> sources) {
+    start_still(obs, "source stills", [sources](ClientRef c, UiEventSender e, asio::any_io_executor) {
+        return capture_source_stills(c, e, sources);
+    });
+}
+
+}  // namespace obs
