@@ -2,6 +2,7 @@
 // One OBS handle connected to the program's real OBS (with the companion plugin), an independent
 // inspecting client, and the events the handle's tasks sent.
 #include "obs/obs_handle.h"
+#include "obs/shots/input_kinds.h"
 #include "obsws/client.h"
 #include "support/eventually.h"
 #include "support/obs_instance.h"
@@ -33,6 +34,10 @@ protected:
                           .get();
         ASSERT_TRUE(client) << client.error().text();
         obs_handle->client_slot()->set(*client);
+        std::vector<std::string> kinds;
+        auto listed = inspect->call("GetInputKindList");
+        for (const auto& k : listed["inputKinds"]) kinds.push_back(k.get<std::string>());
+        obs_handle->input_kinds_cell()->set(obs::discover_input_kinds(kinds));
         auto video = inspect->call("GetVideoSettings");
         obs_handle->canvas_cell()->set({video["baseWidth"].get<float>(), video["baseHeight"].get<float>()});
         for (const char* scene : {"Korvane A", "Korvane B", "Korvane Required"})
