@@ -5,7 +5,7 @@
 #include "obs/global_filters.h"
 
 using test_support::events_of;
-using nlohmann::json;
+using Json = nlohmann::json;
 
 TEST_F(ObsLayer, GlobalFilterEditsReachEverySourceAndFailuresAreReportedPerSource) {
     for (auto name : {"gf one", "gf two", "gf three"}) make_colour(name, 0xFF808080u);
@@ -13,7 +13,7 @@ TEST_F(ObsLayer, GlobalFilterEditsReachEverySourceAndFailuresAreReportedPerSourc
 
     std::vector<std::string> sources = {"gf one", "gf two", "gf three"};
     obs::GlobalFilter gain{"color_filter_v2", "Gain", {{"db", 3.0}}, true};
-    obs::GlobalFilter gate{"sharpness_filter_v2", "Gate", json::object(), false};
+    obs::GlobalFilter gate{"sharpness_filter_v2", "Gate", Json::object(), false};
     run(obs::add_global_filters(client(), obs_handle->events(), sources, {gain, gate}));
     EXPECT_TRUE(drained().empty());
     for (const auto& source : sources) EXPECT_EQ(filter_names(source), (std::vector<std::string>{"Gain", "Gate"})) << source;
@@ -48,7 +48,7 @@ TEST_F(ObsLayer, GlobalFilterEditsReachEverySourceAndFailuresAreReportedPerSourc
     for (const auto& source : sources) EXPECT_EQ(filter_names(source), (std::vector<std::string>{"Gate"})) << source;
 
     // A kind this OBS lacks is reported with OBS's answer, and the rest goes on.
-    obs::GlobalFilter ndi{"ndi_filter", "Send to NDI", json::object(), true};
+    obs::GlobalFilter ndi{"ndi_filter", "Send to NDI", Json::object(), true};
     run(obs::add_global_filters(client(), obs_handle->events(), {"gf one"}, {ndi, gain}));
     errors = events_of<obs::ui_event::Error>(drained());
     ASSERT_EQ(errors.size(), 1u);

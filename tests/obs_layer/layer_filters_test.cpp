@@ -4,7 +4,7 @@
 #include "obs/layer_filters.h"
 
 using test_support::events_of;
-using nlohmann::json;
+using Json = nlohmann::json;
 namespace ui = obs::ui_event;
 
 namespace {
@@ -66,7 +66,7 @@ TEST_F(ObsLayer, LayerFilterEditsEndWithOBSsOwnList) {
     EXPECT_TRUE(filter_names("layer src").empty());
 
     // A kind this OBS lacks (the NDI plugin's) is a plain failure with OBS's answer.
-    ui::FilterInfo ndi{"Send to NDI", "ndi_filter", json::object(), true};
+    ui::FilterInfo ndi{"Send to NDI", "ndi_filter", Json::object(), true};
     run(obs::add_layer_filter_task(client(), obs_handle->events(), 17, "layer src", ndi));
     notes = events_of<ui::FilterEditorNote>(drained());
     ASSERT_EQ(notes.size(), 1u);

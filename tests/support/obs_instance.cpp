@@ -141,14 +141,23 @@ ObsInstance::ObsInstance(const ObsOptions& options)
     password_ = "korvane-test-" + std::to_string(::getpid());
     write_config(home_->path(), port_, password_);
     if (options.companion_plugin) install_companion(home_->path(), *options.companion_plugin);
-    std::map<std::string, std::optional<std::string>> env = {{"DISPLAY", xvfb_->display()},
-                                                              {"XDG_CONFIG_HOME", home_->path().string()},
-                                                              {"LIBGL_ALWAYS_SOFTWARE", "1"},
-                                                              {"QT_QPA_PLATFORM", "xcb"}};
-    for (const auto& [name, value] : options.env) env[name] = value;
+    env_ = {{"DISPLAY", xvfb_->display()},
+            {"XDG_CONFIG_HOME", home_->path().string()},
+            {"LIBGL_ALWAYS_SOFTWARE", "1"},
+            {"QT_QPA_PLATFORM", "xcb"}};
+    for (const auto& [name, value] : options.env) env_[name] = value;
+    launch();
+}
+
+void ObsInstance::restart() {
+    stop();
+    launch();
+}
+
+void ObsInstance::launch() {
     auto pid = process::spawn({.argv = {"/usr/bin/obs", "--multi", "--disable-updater",
                                         "--disable-shutdown-check", "--disable-missing-files-check"},
-                               .env = env,
+                               .env = env_,
                                .working_dir = home_->path(),
                                .parent_death_signal = SIGKILL,
                                .quiet = std::getenv("KORVANE_TEST_OBS_OUTPUT") == nullptr});

@@ -47,6 +47,9 @@ public:
 
     // Quits OBS in order (SIGINT) and waits for it; its config and logs stay for inspection.
     void stop();
+    // Quits OBS in order and starts it again on the same config, display and port: OBS comes back
+    // with the scene collection it saved on quitting.
+    void restart();
     // The text of OBS's newest log file (empty when there is none yet).
     std::string log_text() const;
 
@@ -64,6 +67,9 @@ public:
     static void install_companion(const std::filesystem::path& config_home, const std::filesystem::path& plugin);
 
 private:
+    void launch();
+
+    std::map<std::string, std::optional<std::string>> env_;
     std::unique_ptr<TempDir> home_;
     std::unique_ptr<Xvfb> xvfb_;
     int port_ = 0;

@@ -1,0 +1,153 @@
+#include "obs/resync.h"
+
+#include "obs/scene_names.h"
+#include "obs/shots/build.h"
+#include "obs/shots/input_kinds.h"
+#include "obs/shots/inputs.h"
+#include "obs/shots/look.h"
+#include "obs/shots/names.h"
+#include "obs/shots/settings_push.h"
+
+#include <fmt/format.h>
+
+namespace obs {
+
+namespace asio = boost::asio;
+using json = nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+std::vector<ItemEntry> scene_item_entries(const ObsShot& shot, bool program_is_b, bool on_program, bool in_preview,
+                                          bool all_items) {
+    const bool show_a = program_is_b ? in_preview : on_program;
+    const bool show_b = program_is_b ? on_program : in_preview;
+    std::vector<ItemEntry> entries;
+    auto add = [&](const std::optional<ItemId>& item, bool side_b, bool shown) {
+        if (item && (all_items || shown)) entries.push_back({side_b, *item, shown});
+    };
+    add(shot.item_a, false, show_a);
+    add(shot.item_b, true, show_b);
+    add(shot.second_item_a, false, show_a);
+    add(shot.second_item_b, true, show_b);
+    return entries;
+}
+
+std::optional<std::string> resync_summary(const ResyncCounts& counts, std::chrono::milliseconds took) {
+    auto plural = [](std::size_t n) { return n == 1 ? "" : "s"; };
+    std::vector<std::string> parts;
+    if (counts.rebuilt > 0) parts.push_back(fmt::format("recovered {} shot{}", counts.rebuilt, plural(counts.rebuilt)));
+    if (counts.resynced > 0) {
+        std::size_t good = counts.resynced - counts.resync_failed;
+        std::string part = fmt::format("resynced {} shot{}", good, plural(good));
+        if (counts.resync_failed > 0) part += fmt::format(" ({} failed)", counts.resync_failed);
+        parts.push_back(std::move(part));
+    }
+    if (counts.put_back > 0) {
+        parts.push_back(fmt::format("put back Korvane's Preview and Program over OBS's restore ({} shot{} off)",
+                                    counts.put_back, plural(counts.put_back)));
+    }
+    if (parts.empty()) return std::nullopt;
+    return fmt::format("{} after reconnecting to OBS. [perf] took {}ms", fmt::join(parts, ", "), took.count());
+}
+
+namespace {
+
+bool is_lower_third(const ObsShot& shot) { return shot.source_type == show::SourceType::LowerThird; }
+
+bool inputs_exist(const ObsShot& shot, const InputNames& names) {
+    if (!names.contains(shot.input_name)) return false;
+    if (is_lower_third(shot) && !names.contains(shot.second_input_name)) return false;
+    if (shot_uses_shared_view(shot)) {
+        for (std::uint8_t side : {0, 1})
+            if (!names.contains(shot_side_input_name(shot.id, side))) return false;
+    }
+    return true;
+}
+
+asio::awaitable<void> apply_visibility(obsws::Client& client, const std::vector<ItemEntry>& entries) {
+    for (const auto& entry : entries) {
+        json data = {{"sceneName", show_scene(entry.side_b)}, {"sceneItemId", entry.item},
+                     {"sceneItemEnabled", entry.enabled}};
+        co_await client.call("SetSceneItemEnabled", std::move(data));  // failures ignored
+    }
+}
+
+std::optional<std::string> microphone_kind(const InputKinds& kinds) {
+    auto it = kinds.find(InputRole::Microphone);
+    if (it == kinds.end()) return std::nullopt;
+    return it->second;
+}
+
+}  // namespace
+
+asio::awaitable<void> resync_show(ClientRef client, UiEventSender events, ResyncInputs in) {
+    const auto start = Clock::now();
+    auto list = co_await client->call("GetInputList");
+    if (!list) co_return;
+    InputNames names;
+    if (auto it = list->find("inputs"); it != list->end() && it->is_array()) {
+        for (const auto& input : *it)
+            if (input.is_object() && input.value("inputName", json()).is_string())
+                names.insert(input["inputName"].get<std::string>());
+    }
+    const auto mic_kind = microphone_kind(in.kinds);
+    ResyncCounts counts;
+    const std::vector<std::uint8_t> both_sides{0, 1};
+
+    for (auto& shot : in.shots) {
+        auto kind = input_kind_for_shot(shot, in.kinds);
+        if (!kind) continue;
+        const bool on_program = in.program_ids.contains(shot.id);
+        const bool in_preview = in.preview_ids.contains(shot.id);
+        const bool staged = on_program || in_preview;
+
+        if (inputs_exist(shot, names)) {
+            if (!shot.item_a || !shot.item_b) continue;
+            if (staged) {
+                auto pushed = is_lower_third(shot)
+                                  ? co_await update_text_shot(*client, shot, *kind, both_sides, in.canvas)
+                                  : co_await update_shot_settings(*client, shot, both_sides, in.canvas, *kind);
+                if (!pushed) {
+                    events.send(ui_event::Error{fmt::format("resync shot '{}': {}", shot.name, pushed.error().text())});
+                    ++counts.resync_failed;
+                }
+                ++counts.resynced;
+                auto entries = scene_item_entries(shot, in.program_is_b, on_program, in_preview, in.launched_by_us);
+                co_await apply_visibility(*client, entries);
+            } else if (in.launched_by_us) {
+                auto entries = scene_item_entries(shot, in.program_is_b, false, false, true);
+                co_await apply_visibility(*client, entries);
+                ++counts.put_back;
+            }
+            continue;
+        }
+
+        auto built = is_lower_third(shot) ? co_await build_lower_third(*kind, in.canvas, *client, names, shot)
+                                          : co_await apply_shot_settings(std::nullopt, *client, names, shot, *kind,
+                                                                         in.canvas, mic_kind);
+        if (!built) continue;
+        events.send(ui_event::ShotCreated{shot.id, built->item_a, built->item_b, built->second_item_a,
+                                          built->second_item_b, built->warnings});
+        ++counts.rebuilt;
+        shot.item_a = built->item_a;
+        shot.item_b = built->item_b;
+        shot.second_item_a = built->second_item_a;
+        shot.second_item_b = built->second_item_b;
+        auto entries = scene_item_entries(shot, in.program_is_b, on_program, in_preview, in.launched_by_us);
+        co_await apply_visibility(*client, entries);
+    }
+
+    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+    if (auto summary = resync_summary(counts, took)) events.send(ui_event::Status{*summary});
+    events.send(ui_event::LevelsRestored{});
+}
+
+void resync_after_connect(ObsHandle& obs, std::vector<ObsShot> shots, std::set<ShotId> program_ids,
+                          std::set<ShotId> preview_ids, bool launched_by_us) {
+    auto client = obs.client();
+    if (!client) return;
+    ResyncInputs in{std::move(shots),     std::move(program_ids), std::move(preview_ids), launched_by_us,
+                    obs.program_is_b(),   obs.canvas_size(),      obs.input_kinds()};
+    obs.spawn("resync show", [client, events = obs.events(), in = std::move(in)] { return resync_show(client, events, in); });
+}
+
+}  // namespace obs

@@ -1,0 +1,157 @@
+// The show put back after reconnecting, against a real OBS that is quit and started again: staged
+// shots are pushed and shown as Program and Preview require, a shot whose input OBS lost is
+// rebuilt, and what OBS restored on its own is switched off.
+#include "obs/obs_handle.h"
+#include "obs/resync.h"
+#include "obs/shots/build.h"
+#include "obs/shots/input_kinds.h"
+#include "obs/shots/names.h"
+#include "obsws/client.h"
+#include "support/eventually.h"
+#include "support/obs_instance.h"
+#include "support/obs_test_client.h"
+#include "support/ui_events.h"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/use_future.hpp>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using test_support::events_of;
+using test_support::ObsInstance;
+using test_support::ObsTestClient;
+namespace ui = obs::ui_event;
+namespace asio = boost::asio;
+
+namespace {
+
+struct Show {
+    std::pair<std::unique_ptr<obs::ObsHandle>, std::shared_ptr<obs::UiEventChannel>> handle = obs::ObsHandle::create();
+    obs::ObsHandle& obs() { return *handle.first; }
+
+    template <class T>
+    T run(asio::awaitable<T> work) {
+        return asio::co_spawn(obs().executor(), std::move(work), asio::use_future).get();
+    }
+    // A fresh client in the handle's slot, the kinds and canvas read from OBS.
+    void connect(ObsTestClient& inspect) {
+        auto& instance = ObsInstance::shared_with_companion();
+        obsws::ConnectOptions options;
+        options.port = static_cast<std::uint16_t>(instance.port());
+        options.password = instance.password();
+        auto client = run(obsws::Client::connect(obs().executor(), options));
+        ASSERT_TRUE(client) << client.error().text();
+        obs().client_slot()->set(*client);
+        std::vector<std::string> kinds;
+        auto listed = inspect.call("GetInputKindList");
+        for (const auto& k : listed["inputKinds"]) kinds.push_back(k.get<std::string>());
+        obs().input_kinds_cell()->set(obs::discover_input_kinds(kinds));
+        auto video = inspect.call("GetVideoSettings");
+        obs().canvas_cell()->set({video["baseWidth"].get<float>(), video["baseHeight"].get<float>()});
+    }
+    // Builds the shot as a new shot is built and keeps its items.
+    void build(obs::ObsShot& shot) {
+        auto kind = obs::input_kind_for_shot(shot, obs().input_kinds());
+        ASSERT_TRUE(kind);
+        auto client = obs().client();
+        auto built = run(obs::apply_shot_settings(std::nullopt, *client, {}, shot, *kind, obs().canvas_size(), std::nullopt));
+        ASSERT_TRUE(built) << built.error().text();
+        shot.item_a = built->item_a;
+        shot.item_b = built->item_b;
+    }
+    std::vector<obs::UiEvent> resync(std::vector<obs::ObsShot> shots, std::set<obs::ShotId> program,
+                                     std::set<obs::ShotId> preview, bool launched_by_us) {
+        handle.second->drain();
+        obs::ResyncInputs in{std::move(shots),      std::move(program),   std::move(preview), launched_by_us,
+                             obs().program_is_b(), obs().canvas_size(), obs().input_kinds()};
+        run(obs::resync_show(obs().client(), obs().events(), std::move(in)));
+        return handle.second->drain();
+    }
+};
+
+obs::ObsShot colour_shot(const std::string& name, std::uint8_t first_byte, show::Rgb colour) {
+    obs::ObsShot shot;
+    shot.id[0] = first_byte;
+    shot.id[1] = 0x7e;
+    shot.name = name;
+    shot.source_type = show::SourceType::Image;
+    shot.image_mode = show::ImageMode::SolidColor;
+    shot.solid_color = colour;
+    shot.input_name = obs::shot_input_name(shot.id, name);
+    shot.second_input_name = obs::shot_background_input_name(shot.id, name);
+    return shot;
+}
+
+bool enabled(ObsTestClient& inspect, bool side_b, obs::ItemId item) {
+    auto reply = inspect.call("GetSceneItemEnabled", {{"sceneName", side_b ? "Korvane B" : "Korvane A"}, {"sceneItemId", item}});
+    return reply["sceneItemEnabled"].get<bool>();
+}
+
+std::string status_text(const std::vector<obs::UiEvent>& events) {
+    auto statuses = events_of<ui::Status>(events);
+    return statuses.empty() ? std::string() : statuses.back().text;
+}
+
+}  // namespace
+
+TEST(Resync, QuittingOBSAndReconnectingPutsTheShowBack) {
+    auto& instance = ObsInstance::shared_with_companion();
+    auto inspect = std::make_unique<ObsTestClient>(instance.port(), instance.password());
+    for (const char* scene : {"Korvane A", "Korvane B", "Korvane Required"}) inspect->request("CreateScene", {{"sceneName", scene}});
+    Show show;
+    show.connect(*inspect);
+
+    auto on_air = colour_shot("On air", 0x01, {200, 0, 0});
+    auto next = colour_shot("Next", 0x02, {0, 200, 0});
+    auto spare = colour_shot("Spare", 0x03, {0, 0, 200});
+    for (auto* shot : {&on_air, &next, &spare}) show.build(*shot);
+    std::vector<obs::ObsShot> shots{on_air, next, spare};
+    // "Korvane A" is on Program: it shows "On air"; "Korvane B" in Preview shows "Next".
+    std::set<obs::ShotId> program{on_air.id}, preview{next.id};
+
+    // A reconnection to the OBS that kept running: the staged shots are pushed and shown; nothing
+    // is switched off.
+    auto events = show.resync(shots, program, preview, false);
+    EXPECT_TRUE(status_text(events).starts_with("resynced 2 shots after reconnecting to OBS. [perf] took "))
+        << status_text(events);
+    ASSERT_FALSE(events.empty());
+    EXPECT_TRUE(std::holds_alternative<ui::LevelsRestored>(events.back()));
+    EXPECT_TRUE(events_of<ui::ShotCreated>(events).empty());
+    EXPECT_TRUE(enabled(*inspect, false, *on_air.item_a));
+    EXPECT_TRUE(enabled(*inspect, true, *next.item_b));
+    EXPECT_FALSE(enabled(*inspect, false, *spare.item_a));
+
+    // OBS will restore "Spare" as shown, and loses "Next"'s input.
+    inspect->call("SetSceneItemEnabled", {{"sceneName", "Korvane A"}, {"sceneItemId", *spare.item_a}, {"sceneItemEnabled", true}});
+    inspect->call("SetSceneItemEnabled", {{"sceneName", "Korvane B"}, {"sceneItemId", *on_air.item_b}, {"sceneItemEnabled", true}});
+    inspect->call("RemoveInput", {{"inputName", next.input_name}});
+    test_support::eventually([&] {
+        auto list = inspect->call("GetInputList");
+        for (const auto& input : list["inputs"]) if (input["inputName"] == next.input_name) return false;
+        return true;
+    });
+
+    inspect.reset();
+    instance.restart();
+    inspect = std::make_unique<ObsTestClient>(instance.port(), instance.password());
+    show.connect(*inspect);
+
+    events = show.resync(shots, program, preview, true);
+    EXPECT_TRUE(status_text(events).starts_with(
+        "recovered 1 shot, resynced 1 shot, put back Korvane's Preview and Program over OBS's restore (1 shot off) "
+        "after reconnecting to OBS. [perf] took "))
+        << status_text(events);
+    EXPECT_TRUE(events_of<ui::Error>(events).empty());
+    auto created = events_of<ui::ShotCreated>(events);
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].shot, next.id);
+    // Program and Preview as the stagings say, item by item; the spare shot entirely off.
+    EXPECT_TRUE(enabled(*inspect, false, *on_air.item_a));
+    EXPECT_FALSE(enabled(*inspect, true, *on_air.item_b));
+    EXPECT_TRUE(enabled(*inspect, true, created[0].item_b));
+    EXPECT_FALSE(enabled(*inspect, false, created[0].item_a));
+    EXPECT_FALSE(enabled(*inspect, false, *spare.item_a));
+    EXPECT_FALSE(enabled(*inspect, true, *spare.item_b));
+    auto recreated = inspect->call("GetInputSettings", {{"inputName", next.input_name}});
+    EXPECT_EQ(recreated["inputKind"], "color_source_v3");
+}
