@@ -1,9 +1,33 @@
 #include "obs/shots/stand_in.h"
 
+#include "obs/shots/look_filters.h"
+#include "ptz/stand_in.h"
+
 namespace obs {
 
-// The aim window follows the simulated camera's pose, which the PTZ code keeps; until that code
-// sets the crop, the stand-in shows its whole picture.
-boost::asio::awaitable<void> ensure_stand_in_aim(obsws::Client&, std::string) { co_return; }
+namespace {
+constexpr const char* aim_filter = "Korvane stand-in aim";
+}
+
+// Added once; afterwards the stand-in's moves keep the window up to date, so an existing filter is
+// left as it is. Every outcome is quiet: without it the stand-in shows its whole picture.
+boost::asio::awaitable<void> ensure_stand_in_aim(obsws::Client& client, std::string input) {
+    auto* camera = ptz::stand_in();
+    if (!camera) co_return;
+    auto filters = co_await filter_list(client, input);
+    if (!filters || has_filter(*filters, aim_filter)) co_return;
+    auto [pan, tilt] = camera->pose();
+    auto window = camera->view_rect(pan, tilt);
+    nlohmann::json create = {{"sourceName", input},
+                             {"filterName", aim_filter},
+                             {"filterKind", "crop_filter"},
+                             {"filterSettings",
+                              {{"relative", false}, {"left", window.x}, {"top", window.y}, {"cx", window.width},
+                               {"cy", window.height}}}};
+    auto created = co_await client.call("CreateSourceFilter", std::move(create));
+    if (!created) co_return;
+    nlohmann::json first = {{"sourceName", input}, {"filterName", aim_filter}, {"filterIndex", 0}};
+    co_await client.call("SetSourceFilterIndex", std::move(first));
+}
 
 }  // namespace obs

@@ -1,0 +1,80 @@
+#include "obs/hidden_inputs.h"
+
+#include "obs/plugin_requests.h"
+#include "obs/run_blocking.h"
+#include "obs/scene_names.h"
+#include "obs/shots/input_settings.h"
+#include "obs/show_scene_items.h"
+#include "private_obs/process.h"
+
+namespace obs {
+
+namespace asio = boost::asio;
+using json = nlohmann::json;
+
+namespace {
+
+constexpr int already_exists = 601;
+
+}  // namespace
+
+asio::awaitable<bool> check_obs_running(asio::any_io_executor blocking) {
+    auto ask = [] { return private_obs::obs_running_info().first; };
+    auto running = co_await run_blocking(blocking, ask);
+    co_return running.value_or(false);
+}
+
+asio::awaitable<obsws::Reply<void>> ensure_muted_browser_source(obsws::Client& client, std::string name, json base,
+                                                                std::uint32_t width, std::uint32_t height) {
+    json settings = browser_source_settings_sized(base.value("url", std::string()));
+    settings["width"] = width;
+    settings["height"] = height;
+    if (base.is_object()) settings.update(base);
+    json create = {{"sceneName", std::string(required_scene)}, {"inputName", name}, {"inputKind", "browser_source"},
+                   {"inputSettings", settings}, {"sceneItemEnabled", false}};
+    auto created = co_await client.call("CreateInput", std::move(create));
+    if (!created) {
+        if (!created.error().is_status(already_exists)) co_return obsws::failed(created.error());
+        json update = {{"inputName", name}, {"inputSettings", settings}, {"overlay", true}};
+        auto updated = co_await client.call("SetInputSettings", std::move(update));
+        if (!updated) co_return obsws::failed(updated.error());
+    }
+    json mute = {{"inputName", name}, {"inputMuted", true}};
+    auto muted = co_await client.call("SetInputMute", std::move(mute));
+    if (!muted) co_return obsws::failed(muted.error());
+    co_return obsws::Reply<void>{};
+}
+
+asio::awaitable<obsws::Reply<void>> ensure_hidden_browser_input(obsws::Client& client, std::string name,
+                                                                std::string address) {
+    json base = {{"url", address}};
+    co_return co_await ensure_muted_browser_source(client, std::move(name), std::move(base), 640, 360);
+}
+
+asio::awaitable<obsws::Reply<void>> create_render_probe(obsws::Client& client, std::string url) {
+    json settings = {{"url", url}, {"width", 64}, {"height", 64}, {"shutdown", false}};
+    json create = {{"sceneName", std::string(required_scene)}, {"inputName", render_probe_input},
+                   {"inputKind", "browser_source"}, {"inputSettings", std::move(settings)}};
+    auto created = co_await client.call("CreateInput", std::move(create));
+    if (!created) co_return obsws::failed(created.error());
+    co_return obsws::Reply<void>{};
+}
+
+asio::awaitable<void> release_render_probe(obsws::Client& client) {
+    std::string name = render_probe_input;
+    co_await set_source_showing(client, std::move(name), false);
+}
+
+asio::awaitable<void> remove_render_probe(obsws::Client& client) {
+    std::string name = render_probe_input;
+    co_await remove_required_input(client, std::move(name));
+}
+
+asio::awaitable<ui_event::BrowserProbeResult> finish_render_probe(obsws::Client& client,
+                                                                  ui_event::BrowserProbeResult outcome) {
+    co_await release_render_probe(client);
+    co_await remove_render_probe(client);
+    co_return outcome;
+}
+
+}  // namespace obs
