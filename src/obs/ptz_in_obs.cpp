@@ -251,9 +251,11 @@ asio::awaitable<void> placeholder_job(ClientRef client, UiEventSender events, as
                    {{"positionX", t.value("positionX", 0.0)}, {"positionY", t.value("positionY", 0.0)},
                     {"rotation", t.value("rotation", 0.0)}, {"alignment", t.value("alignment", 5)},
                     {"boundsType", t.value("boundsType", std::string("OBS_BOUNDS_NONE"))},
-                    {"boundsAlignment", t.value("boundsAlignment", 0)}, {"boundsWidth", t.value("boundsWidth", 0.0)},
-                    {"boundsHeight", t.value("boundsHeight", 0.0)}, {"scaleX", geometry.scale_x},
+                    {"boundsAlignment", t.value("boundsAlignment", 0)}, {"scaleX", geometry.scale_x},
                     {"scaleY", geometry.scale_y}, {"cropLeft", 0}, {"cropRight", 0}, {"cropTop", 0}, {"cropBottom", 0}}}};
+    // OBS reports 0 × 0 bounds for an item without bounds but refuses bounds below 1 pixel.
+    for (const char* key : {"boundsWidth", "boundsHeight"})
+        if (number_at(t, key) >= 1) place["sceneItemTransform"][key] = number_at(t, key);
     co_await client->call("SetSceneItemTransform", std::move(place));
     json index_of = {{"sceneName", scene}, {"sceneItemId", camera_item}};
     if (auto index = co_await client->call("GetSceneItemIndex", std::move(index_of))) {
