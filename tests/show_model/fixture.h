@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,27 @@ public:
         return std::find(solo_links.begin(), solo_links.end(), text) != solo_links.end();
     }
     std::map<std::string, std::string> camera_shots_by_device() override { return cameras_in_cue; }
+    // Files and the Library.
+    std::vector<std::string> words_loaded;
+    std::vector<std::optional<std::string>> library_follows;
+    std::vector<std::string> box_contents;   // "row/shot path"
+    std::vector<std::string> media_set;      // "row/shot path"
+    std::vector<std::size_t> slots_added;
+    std::set<app::ShotId> groups_on_program;
+    bool live_guests_up = false;
+
+    void load_words_into_text_tab(const std::string& path) override { words_loaded.push_back(path); }
+    bool follow_return_to_looks() override { return live_guests_up; }
+    void sync_library_selection(const std::optional<std::string>& path) override { library_follows.push_back(path); }
+    void assign_box_content(std::size_t row, std::size_t shot, const std::string& path) override {
+        box_contents.push_back(std::to_string(row) + "/" + std::to_string(shot) + " " + path);
+    }
+    void set_shot_media(std::size_t row, std::size_t shot, const std::string& path) override {
+        media_set.push_back(std::to_string(row) + "/" + std::to_string(shot) + " " + path);
+    }
+    void add_sound_or_badge_slot(std::size_t row) override { slots_added.push_back(row); }
+    bool layout_group_on_program(const app::ShotId& group) override { return groups_on_program.contains(group); }
+
     std::string last_status() const { return statuses.empty() ? std::string() : statuses.back().text; }
 };
 

@@ -1,6 +1,7 @@
 // Layout groups: which group the Build editor works on, how a group's part finds its shot on a
 // row, recording staged shots in the pinned group, and the helpers the show clean-up calls.
 #include "app/show/show_model.h"
+#include "layout_shot/template_parts.h"
 
 #include <algorithm>
 
@@ -71,20 +72,7 @@ std::vector<std::string> release_shot(std::vector<LayoutGroup>& groups, const Sh
 }
 
 void apply_template(const show::LayoutTemplate& layout, LayoutGroup& group) {
-    for (const auto& from : layout.parts) {
-        auto part = std::find_if(group.parts.begin(), group.parts.end(),
-                                 [&](const GroupPart& p) { return p.part == from.part; });
-        if (part == group.parts.end()) {
-            group.parts.push_back(GroupPart{.part = from.part});
-            part = group.parts.end() - 1;
-        }
-        part->placement = from.placement;
-        part->portrait = from.portrait;
-        part->portrait_crop = from.portrait_crop;
-        part->in_portrait = from.in_portrait;
-        part->portrait_gap = from.portrait_gap;
-        part->portrait_pan = from.portrait_pan;
-    }
+    ::layout_shot::apply_template_parts(layout.parts, group);
 }
 
 void remove_custom_part(std::vector<LayoutGroup>& groups, std::uint32_t number) {

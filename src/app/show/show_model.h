@@ -12,6 +12,7 @@
 #include "app/rundown.h"
 #include "app/show/guest_layouts.h"
 #include "app/show/obs_port.h"
+#include "media/media_kind.h"
 #include "show/geometry.h"
 #include "show/layout_shot.h"
 
@@ -56,6 +57,22 @@ struct ShotDraft {
     bool share_camera = false;              // share a camera shot already in the row
     std::optional<ShotId> replaces;         // the shot the new one replaces
     std::optional<std::int32_t> custom_order;  // the custom order it takes over
+};
+
+// An item picked in the Library for a box, placed by the operator's next click on a row or box.
+struct PendingPick {
+    std::string path;
+    media::MediaKind kind = media::MediaKind::Video;
+};
+
+// Where a chosen or dropped file goes: the draft, one shot (row and index), or nowhere.
+struct FileTarget {
+    enum class Kind : std::uint8_t { None, Draft, Shot };
+    Kind kind = Kind::None;
+    std::size_t row = 0;
+    std::size_t shot = 0;
+    static FileTarget draft() { return {Kind::Draft, 0, 0}; }
+    static FileTarget shot_at(std::size_t row, std::size_t shot) { return {Kind::Shot, row, shot}; }
 };
 
 struct NamedDevice {
@@ -129,6 +146,24 @@ public:
     virtual void set_show_layout(std::size_t layout) { (void)layout; }
     // Whether the shot is in a saved pre-edit copy of a layout group (its bands stay put).
     virtual bool in_pre_edit_group_copies(const ShotId& shot) { (void)shot; return false; }
+    // Whether the group's picks are on Program (the staging code knows).
+    virtual bool layout_group_on_program(const ShotId& group) { (void)group; return false; }
+    // Files for shots: a text file's words go to the Text tab; a media file's display name from
+    // the media indexes (the readable file stem without them).
+    virtual void load_words_into_text_tab(const std::string& path) { (void)path; }
+    virtual std::string media_display_name(const std::string& path);
+    // The one-shot request to go back to the Live guest looks tab, handled (and cleared);
+    // whether the live guests are up.
+    virtual bool follow_return_to_looks() { return false; }
+    // The Library and box content.
+    virtual void sync_library_selection(const std::optional<std::string>& path) { (void)path; }
+    virtual void assign_box_content(std::size_t row, std::size_t shot, const std::string& path) {
+        (void)row, (void)shot, (void)path;
+    }
+    virtual void set_shot_media(std::size_t row, std::size_t shot, const std::string& path) {
+        (void)row, (void)shot, (void)path;
+    }
+    virtual void add_sound_or_badge_slot(std::size_t row) { (void)row; }
 };
 
 class ShowModel {
@@ -175,6 +210,8 @@ public:
     std::optional<std::vector<NamedDevice>> audio_inputs;
     std::optional<std::vector<NamedDevice>> camera_devices;  // name and source
     std::vector<std::pair<ShotId, std::string>> pending_mic_pairings;
+    std::optional<PendingPick> pending_pick;
+    std::set<ShotId> asked_source_sizes;  // shots whose source size was asked of OBS
 
     bool show_changed = false;
     std::chrono::steady_clock::time_point show_changed_at{};
@@ -236,6 +273,12 @@ public:
     void make_layer_a_group(std::size_t row);
     void duplicate_layout_group(const ShotId& group, std::size_t row);
     bool part_on_standby(std::size_t row) const;
+    // The first custom row of the selected group's number whose part holds no shot.
+    std::optional<std::size_t> first_unfilled_row_layer(std::optional<ShotId> focused_group = std::nullopt) const;
+    // A copy of the pinned group when it may be reset or cleared (the refusals go to the status line).
+    std::optional<LayoutGroup> pinned_group_for_change();
+    // Asks OBS once per shot for the source sizes of the shots the Build and monitor pictures show.
+    void push_group_transforms(std::optional<ShotId> focused_group = std::nullopt);
 
     // ---- the OBS-ready form and held Program looks --------------------------------------
     Shot shot_for_obs(const Shot& shot);
@@ -258,6 +301,10 @@ public:
                                                           show::SourceType kind, const std::string& source,
                                                           const std::string& display_name);
     void pair_camera_microphone(Shot& shot, const std::string& camera_name);
+    // Puts a chosen or dropped file into the target; returns whether the live guests are up.
+    bool attach_file_to_shot(FileTarget target, const std::string& path);
+    // Places the pending Library pick into a shot box (target kind 1) or the row's sound or badge slot.
+    void place_pending_pick(std::size_t row, std::uint8_t target_kind, std::size_t index);
 
     // ---- guest layouts and person name bands -------------------------------------------
     GuestLayoutState guest_layout;
