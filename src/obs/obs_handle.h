@@ -12,6 +12,7 @@
 #include "private_obs/input_kinds.h"
 #include "obs/locked.h"
 #include "obs/scene_job.h"
+#include "obs/scene_plan.h"
 #include "obs/ui_event.h"
 #include "obsws/client.h"
 
@@ -31,6 +32,10 @@
 #include <utility>
 #include <vector>
 
+namespace show {
+enum class AudioMonitor : std::uint8_t;
+}
+
 namespace obs {
 
 using ClientRef = std::shared_ptr<obsws::Client>;
@@ -43,6 +48,13 @@ struct CanvasSize {
 using InputKinds = InputKindMap;
 // The "Sources divider" item of "Korvane A" (index 0) and "Korvane B" (index 1).
 using DividerItems = std::array<std::optional<ItemId>, 2>;
+
+// One entry of ObsHandle::seek_media.
+struct MediaSeek {
+    std::string input;
+    float seconds = 0;     // negative or not a number: the start
+    bool restart = false;  // restart the media first (then wait 250 ms)
+};
 
 struct ObsHandleOptions {
     std::chrono::nanoseconds scene_job_limit = obs::scene_job_limit;
@@ -83,6 +95,10 @@ public:
     const std::shared_ptr<korvane::AsyncMutex>& seek_lock() const { return seek_lock_; }
     const std::shared_ptr<std::atomic<std::uint64_t>>& live_move_generation() const { return live_move_generation_; }
     const std::shared_ptr<korvane::AsyncMutex>& live_move_lock() const { return live_move_lock_; }
+    // Raised by every stream hand-over; the guard of an older hand-over leaves the key alone.
+    const std::shared_ptr<std::atomic<std::uint64_t>>& stream_handover_generation() const {
+        return stream_handover_generation_;
+    }
 
     // A sender on the UiEvent channel for a task to keep.
     UiEventSender events() const { return events_; }
@@ -107,6 +123,75 @@ public:
     void remove_scene_item(std::optional<ItemId> item_a, std::optional<ItemId> item_b,
                            std::optional<std::pair<std::optional<ItemId>, std::optional<ItemId>>> extra);
     void remove_input(std::string name);
+
+    // ---- TAKE and Preview staging (scene jobs, in queue order with every other) -----------
+    // Queues the TAKE: scene check, `next_preview` on the Program scene when given, `presync`
+    // on the Preview scene, the studio-mode transition, the program side flipped, the old
+    // Program scene made Preview and (without `next_preview`) `after` applied to it. Reports
+    // TakeDone{rows} when every step went through, Error texts "take…: {}" otherwise, and
+    // Status "[perf] take took {}ms" when it took 250 ms or more. Not connected: Error.
+    void take(ScenePlan presync, ScenePlan after, std::optional<std::vector<std::size_t>> rows,
+              std::optional<ScenePlan> next_preview);
+    // Queues a change of the transition duration, ordered with the scene jobs and never dropped
+    // by a TAKE. Reports only a failure ("set transition duration: {}"); not connected: nothing.
+    void queue_transition_duration(std::int64_t milliseconds);
+    // Queues the staging of a shot into the Preview scene: scene check, the row's previous
+    // items hidden, the shot's items shown, the Preview scene restacked to `order`, then the
+    // optional media restart. Reports Error "stage…" texts and Status "[perf] stage took {}ms".
+    void stage_preview(ItemId item, std::optional<ItemId> extra_item, std::optional<ItemId> previous_item,
+                       std::optional<ItemId> previous_extra_item, std::vector<ItemId> order,
+                       std::optional<MediaRestart> restart);
+    // Queues a plan for the Preview scene (emptied rows). Reports only "preview resync: {}".
+    void resync_preview(ScenePlan plan);
+    // Queues restacks of two show scenes (the first pair first); failures are silent and not
+    // connected is silent.
+    void restack_scene(bool first_is_b, std::vector<ItemId> first_order, bool second_is_b,
+                       std::vector<ItemId> second_order);
+    // Queues a song row's start: its volume set, the media restarted ("play sound: {}").
+    void play_sound(std::string input, float level);
+    // Queues a song row's stop ("stop sound: {}").
+    void stop_sound(std::string input);
+
+    // ---- one-shot commands: outputs ------------------------------------------------------
+    // Each starts a task of its own and returns at once; no order holds between two of them.
+    // Not connected: Error "Not connected to OBS". Failures: Error "{label}: {}".
+    void start_streaming();     // keyframes, StartStream ("start stream")
+    void stop_streaming();      // StopStream ("stop stream")
+    void start_recording();     // keyframes, StartRecord ("start record")
+    void stop_recording();      // StopRecord; RecordingStopped{path} when OBS names the file
+    void save_replay();         // SaveReplayBuffer ("save replay")
+    void start_replay_buffer(); // ReplayBufferStarted{max_time_sec}; keyframes, StartReplayBuffer
+    void stop_replay_buffer();  // StopReplayBuffer ("stop replay buffer")
+
+    // ---- one-shot commands: stream service and profile (silent when not connected) --------
+    // Hands server and key to OBS as a custom RTMP service, reads the service back
+    // (StreamService), then starts the stream. The key is taken back out of OBS when that
+    // stream ends (or at once when it does not start). The key is never logged nor put in a text.
+    void set_stream_destination(std::string server, std::string key);
+    // Blanks the key in OBS's stream service, keeping the rest; reads the service back.
+    void restore_stream_service();
+    void read_stream_service();
+    void set_stream_bitrate(std::uint32_t kbps);  // then OutputSettings
+    void set_simple_output_parameter(std::string name, std::string value);  // then RecordingSetup
+    void refresh_output_settings();  // OutputSettings
+    // Points OBS's recordings at `folder` (through the profile where OBS lacks
+    // SetRecordDirectory) and reports the folder OBS then uses (RecordDirectory).
+    void set_record_directory(std::string folder);
+
+    // ---- one-shot commands: transitions, media and audio ---------------------------------
+    void set_transition(std::string name);              // "set transition: {}"
+    void set_transition_duration(std::uint64_t milliseconds);  // "set transition duration: {}"
+    void pause_media(std::string input);                 // "pause media"
+    void restart_media(std::string input);               // "restart media"
+    // One task per entry; only the newest call's tasks seek ("seek media"); not connected is
+    // reported once per entry.
+    void seek_media(std::vector<MediaSeek> seeks);
+    void poll_media_status(std::vector<std::string> inputs);  // MediaStatus per answer; silent
+    void set_volume(std::string input, float gain);      // "set volume"
+    void set_muted(std::string input, bool muted);       // "set muted"
+    // Sets the monitoring type when it differs; a change is logged as a Log event.
+    void set_audio_monitor(std::string input, show::AudioMonitor monitor);
+    void poll_input_mutes(std::vector<std::string> inputs);  // InputMuted per answer; silent
 
     // ---- live updates --------------------------------------------------------------------
     void send_live_updates(LiveUpdateBatch batch);
@@ -143,6 +228,8 @@ private:
     std::shared_ptr<korvane::AsyncQueue<SceneJob>> scene_jobs_;
     std::shared_ptr<std::atomic<bool>> launching_obs_ = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<std::atomic<bool>> outputs_poll_paused_ = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<std::uint64_t>> stream_handover_generation_ =
+        std::make_shared<std::atomic<std::uint64_t>>(0);
 };
 
 // The two workers, started by ObsHandle::create; each ends when its queue is closed.

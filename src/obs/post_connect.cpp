@@ -1,4 +1,5 @@
 #include "obs/post_connect.h"
+#include "obs/stream_service.h"
 
 #include "obs/event_intake.h"
 #include "obs/item_visibility_poll.h"
@@ -226,6 +227,8 @@ asio::awaitable<void> post_connect(std::shared_ptr<obsws::Client> client, PostCo
                    scene_assignment_watch(client, events, signals.scene_change, signals.scene_collection_changed,
                                           in.cells.program_is_b, in.timing),
                    asio::detached);
+    // A stream key left in OBS by an earlier session goes now (or when the stream it serves ends).
+    asio::co_spawn(executor, take_stream_key_back_at_connect(client, events), asio::detached);
 
     // 5: reports
     co_await report_transitions(*client, events);

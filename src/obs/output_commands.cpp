@@ -1,0 +1,130 @@
+// Streaming, recording and the replay buffer: the one-shot commands and their shared steps.
+#include "obs/output_commands.h"
+
+#include "diagnostics/log.h"
+#include "obs/companion_vendor.h"
+#include "obs/json_fields.h"
+#include "obs/one_shot.h"
+
+#include <boost/asio/experimental/awaitable_operators.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <fmt/format.h>
+
+namespace obs {
+
+namespace asio = boost::asio;
+using namespace asio::experimental::awaitable_operators;
+using json = nlohmann::json;
+
+std::vector<std::string> keyframes_log_lines(const json& answer) {
+    std::vector<std::string> lines;
+    std::string changed;
+    for (const char* name : {"simple_video_stream", "simple_video_recording"}) {
+        if (text_field(answer, name) != "set") continue;
+        if (!changed.empty()) changed += " and ";
+        changed += name;
+    }
+    if (!changed.empty()) lines.push_back(fmt::format("Keyframes every 2 s on OBS's {}", changed));
+    if (!reply_ok(answer)) lines.push_back(fmt::format("Keyframes not all set: {}", answer.dump()));
+    return lines;
+}
+
+asio::awaitable<void> set_stream_keyframes(obsws::Client& client, std::chrono::milliseconds limit) {
+    asio::steady_timer timer(co_await asio::this_coro::executor, limit);
+    std::string vendor(plugin_vendor);
+    auto outcome = co_await (client.call_vendor(vendor, "stream_keyframes") || timer.async_wait(asio::use_awaitable));
+    if (outcome.index() == 1) {
+        diagnostics::log("Keyframes not set: no answer from the plugin in 2 s");
+        co_return;
+    }
+    auto& reply = std::get<0>(outcome);
+    if (!reply) {
+        diagnostics::log(fmt::format("Keyframes not set ({}): OBS keeps its encoder's own interval", reply.error().text()));
+        co_return;
+    }
+    for (const auto& line : keyframes_log_lines(*reply)) diagnostics::log(line);
+}
+
+std::optional<ReplayBufferSettings> read_replay_buffer_settings(const json& output_settings) {
+    if (!output_settings.is_object()) return std::nullopt;
+    auto it = output_settings.find("max_time_sec");
+    if (it == output_settings.end() || !it->is_number_integer()) return std::nullopt;
+    if (it->is_number_unsigned()) return ReplayBufferSettings{it->get<std::uint64_t>()};
+    auto value = it->get<std::int64_t>();
+    if (value < 0) return std::nullopt;
+    return ReplayBufferSettings{static_cast<std::uint64_t>(value)};
+}
+
+namespace {
+
+// Keyframes first, then the start request; a failure reads "{label}: {}".
+OneShotBody start_output(std::string label, std::string request) {
+    return [label = std::move(label), request = std::move(request)](ClientRef client,
+                                                                    UiEventSender events) -> asio::awaitable<void> {
+        co_await set_stream_keyframes(*client);
+        co_await labelled_request(*client, events, label, request, nullptr);
+    };
+}
+
+OneShotBody plain_request(std::string label, std::string request) {
+    return [label = std::move(label), request = std::move(request)](ClientRef client,
+                                                                    UiEventSender events) -> asio::awaitable<void> {
+        co_await labelled_request(*client, events, label, request, nullptr);
+    };
+}
+
+}  // namespace
+
+void ObsHandle::start_streaming() {
+    one_shot(*this, "start stream", NotConnected::Report, start_output("start stream", "StartStream"));
+}
+
+void ObsHandle::stop_streaming() {
+    one_shot(*this, "stop stream", NotConnected::Report, plain_request("stop stream", "StopStream"));
+}
+
+void ObsHandle::start_recording() {
+    one_shot(*this, "start record", NotConnected::Report, start_output("start record", "StartRecord"));
+}
+
+void ObsHandle::stop_recording() {
+    one_shot(*this, "stop record", NotConnected::Report, [](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
+        auto reply = co_await client->call("StopRecord");
+        if (!reply) {
+            events.send(ui_event::Error{fmt::format("stop record: {}", reply.error().text())});
+            co_return;
+        }
+        // The recording did stop; OBS's own event names the file when this reply doesn't.
+        if (auto path = text_field(*reply, "outputPath"); path && !path->empty())
+            events.send(ui_event::RecordingStopped{*path});
+        else
+            diagnostics::log("Recording stopped; OBS's answer named no file");
+    });
+}
+
+void ObsHandle::save_replay() {
+    one_shot(*this, "save replay", NotConnected::Report, plain_request("save replay", "SaveReplayBuffer"));
+}
+
+void ObsHandle::start_replay_buffer() {
+    one_shot(*this, "replay buffer length", NotConnected::Silent,
+             [](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
+                 json query = {{"outputName", "Replay Buffer"}};
+                 auto reply = co_await client->call("GetOutputSettings", std::move(query));
+                 if (!reply) co_return;
+                 auto found = reply->find("outputSettings");
+                 if (found == reply->end()) co_return;
+                 if (auto settings = read_replay_buffer_settings(*found))
+                     events.send(ui_event::ReplayBufferStarted{settings->max_time_sec});
+             });
+    one_shot(*this, "start replay buffer", NotConnected::Report,
+             start_output("start replay buffer", "StartReplayBuffer"));
+}
+
+void ObsHandle::stop_replay_buffer() {
+    one_shot(*this, "stop replay buffer", NotConnected::Report, plain_request("stop replay buffer", "StopReplayBuffer"));
+}
+
+}  // namespace obs

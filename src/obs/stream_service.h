@@ -1,0 +1,50 @@
+#pragma once
+// OBS's stream service: a destination handed over right before a stream starts, and its key
+// taken back out of OBS once the stream no longer needs it (when that stream ends, on request,
+// and at each connect). The key is never logged and never put into a message text.
+#include "obs/ui_event.h"
+#include "obsws/error.h"
+
+#include <boost/asio/awaitable.hpp>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
+namespace obsws {
+class Client;
+class EventStream;
+}  // namespace obsws
+
+namespace obs {
+
+// GetStreamServiceSettings as UiEvent::StreamService; nothing when OBS refuses.
+boost::asio::awaitable<void> report_stream_service(obsws::Client& client, const UiEventSender& events);
+
+// The service settings with the key blanked: an object gets "key" set to "" (added when
+// missing); anything else is handed back as it is.
+nlohmann::json settings_without_key(nlohmann::json settings);
+
+// Blanks the key in OBS's stream service and reads the service back. With `only_when_set` a
+// service whose key is already empty (or missing) is left untouched and nothing is reported.
+boost::asio::awaitable<void> take_stream_key_back(obsws::Client& client, const UiEventSender& events,
+                                                  bool only_when_set = false);
+
+struct StreamEndWatch {
+    std::chrono::milliseconds poll{2000};          // GetStreamStatus between events
+    std::chrono::milliseconds never_started{30'000};  // a stream not active this long counts as ended
+};
+
+// Waits until the stream that is starting or running ends (OBS's stopped event, or its status
+// inactive after it had been active or for `never_started`); false when the connection ended
+// first. `events` is a subscription taken before the stream was started.
+boost::asio::awaitable<bool> wait_for_stream_end(obsws::Client& client, std::shared_ptr<obsws::EventStream> events,
+                                                 StreamEndWatch watch = {});
+
+// At connect: an idle stream gets its key taken back at once; a running one when it ends.
+boost::asio::awaitable<void> take_stream_key_back_at_connect(std::shared_ptr<obsws::Client> client,
+                                                             UiEventSender events);
+
+}  // namespace obs

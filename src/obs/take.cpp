@@ -1,0 +1,109 @@
+// The TAKE as a scene job, and the transition duration queued in order with the scene jobs.
+#include "obs/obs_handle.h"
+#include "obs/scene_assignment.h"
+#include "obs/scene_names.h"
+#include "obs/scene_timing_report.h"
+
+#include <fmt/format.h>
+
+namespace obs {
+
+namespace asio = boost::asio;
+using json = nlohmann::json;
+
+namespace {
+
+struct TakeArgs {
+    ScenePlan presync;
+    ScenePlan after;
+    std::optional<std::vector<std::size_t>> rows;
+    std::optional<ScenePlan> next_preview;
+};
+
+asio::awaitable<void> run_take(ClientRef client, UiEventSender events, ProgramSideStamp stamp, TakeArgs args) {
+    if (stamp.dropped(events)) co_return;
+    const bool b = stamp.queued_value;
+    const std::string program = show_scene(b);
+    const std::string preview = show_scene(!b);
+    auto started = std::chrono::steady_clock::now();
+
+    auto check = co_await ensure_scene_assignment(*client, b);
+    if (!check) {
+        events.send(ui_event::Error{fmt::format("take (scene check): {}", check.error().text())});
+        co_return;
+    }
+    if (!*check) {
+        events.send(ui_event::Error{assignment_stuck_text});
+        co_return;
+    }
+    if (args.next_preview) {
+        auto applied = co_await apply_scene_plan(*client, program, std::move(*args.next_preview));
+        if (!applied) {
+            events.send(ui_event::Error{fmt::format("take (next preview): {}", applied.error().text())});
+            co_return;
+        }
+    }
+    auto presynced = co_await apply_scene_plan(*client, preview, std::move(args.presync));
+    if (!presynced) {
+        events.send(ui_event::Error{fmt::format("take (presync): {}", presynced.error().text())});
+        co_return;
+    }
+
+    // From here on every end reports its duration when it was slow.
+    auto transition = co_await client->call("TriggerStudioModeTransition");
+    if (!transition) {
+        events.send(ui_event::Error{fmt::format("take: {}", transition.error().text())});
+        report_if_slow(events, "take", started);
+        co_return;
+    }
+    // Jobs queued before this TAKE that have not run yet are now dropped; later ones address
+    // the new roles.
+    stamp.program_is_b->set(!b);
+
+    json new_preview = {{"sceneName", program}};
+    auto set_preview = co_await client->call("SetCurrentPreviewScene", std::move(new_preview));
+    if (!set_preview) {
+        events.send(ui_event::Error{fmt::format("take: {}", set_preview.error().text())});
+        report_if_slow(events, "take", started);
+        co_return;
+    }
+    if (!args.next_preview) {
+        auto applied = co_await apply_scene_plan(*client, program, std::move(args.after));
+        if (!applied) {
+            events.send(ui_event::Error{fmt::format("take: {}", applied.error().text())});
+            report_if_slow(events, "take", started);
+            co_return;
+        }
+    }
+    events.send(ui_event::TakeDone{std::move(args.rows)});
+    report_if_slow(events, "take", started);
+}
+
+}  // namespace
+
+void ObsHandle::take(ScenePlan presync, ScenePlan after, std::optional<std::vector<std::size_t>> rows,
+                     std::optional<ScenePlan> next_preview) {
+    auto client = this->client();
+    if (!client) {
+        events_.send(ui_event::Error{not_connected_text});
+        return;
+    }
+    auto stamp = stamp_program_side();
+    auto args = std::make_shared<TakeArgs>(
+        TakeArgs{std::move(presync), std::move(after), std::move(rows), std::move(next_preview)});
+    queue_scene_job({[client, events = events_, stamp, args]() -> asio::awaitable<void> {
+                         co_await run_take(client, events, stamp, std::move(*args));
+                     },
+                     options_.scene_job_limit});
+}
+
+void ObsHandle::queue_transition_duration(std::int64_t milliseconds) {
+    auto client = this->client();
+    if (!client) return;
+    queue_scene_job({[client, events = events_, milliseconds]() -> asio::awaitable<void> {
+                         co_await obs::set_transition_duration(client, events, milliseconds);
+                     },
+                     options_.scene_job_limit});
+}
+
+}  // namespace obs
