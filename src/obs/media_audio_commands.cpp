@@ -6,6 +6,7 @@
 #include "obs/scene_assignment.h"
 #include "obs/scene_timing_report.h"
 #include "obs/shots/inputs.h"
+#include "obs/shots/sound.h"
 #include "show/source_kinds.h"
 
 #include <boost/asio/steady_timer.hpp>
@@ -34,15 +35,6 @@ std::int64_t media_position_ms(float seconds) {
     return static_cast<std::int64_t>(ms);
 }
 
-std::string_view monitor_type_wire(show::AudioMonitor monitor) {
-    switch (monitor) {
-        case show::AudioMonitor::Off: return "OBS_MONITORING_TYPE_NONE";
-        case show::AudioMonitor::MonitorOnly: return "OBS_MONITORING_TYPE_MONITOR_ONLY";
-        case show::AudioMonitor::MonitorAndOutput: return "OBS_MONITORING_TYPE_MONITOR_AND_OUTPUT";
-    }
-    return "OBS_MONITORING_TYPE_NONE";
-}
-
 std::string monitor_type_log_name(std::string_view wire) {
     if (wire == "OBS_MONITORING_TYPE_NONE") return "None";
     if (wire == "OBS_MONITORING_TYPE_MONITOR_ONLY") return "MonitorOnly";
@@ -54,7 +46,7 @@ std::string monitor_change_text(std::string_view input, const std::optional<std:
                                 show::AudioMonitor now) {
     std::string before = previous ? fmt::format("Some({})", monitor_type_log_name(*previous)) : std::string("None");
     return fmt::format("Audio monitoring for \"{}\": {} -> {}", input, before,
-                       monitor_type_log_name(monitor_type_wire(now)));
+                       monitor_type_log_name(monitor_type_name(now)));
 }
 
 ui_event::MediaStatus media_status_of(std::string input, const json& reply) {
@@ -176,7 +168,7 @@ void ObsHandle::set_audio_monitor(std::string input, show::AudioMonitor monitor)
                  // Read and set under the program-wide lock, so two changes never interleave.
                  auto guard = co_await monitor_type_lock().lock();
                  if (!guard) co_return;
-                 std::string wanted(monitor_type_wire(monitor));
+                 std::string wanted(monitor_type_name(monitor));
                  json query = {{"inputName", input}};
                  auto current = co_await client->call("GetInputAudioMonitorType", std::move(query));
                  std::optional<std::string> previous;

@@ -24,8 +24,7 @@ namespace obs {
 // are taken as the decimal the operator typed (0.7 s is 700 ms, 0.0004 s is 0 ms).
 std::int64_t media_position_ms(float seconds);
 
-// OBS's monitoring type and its short name in the log ("None", "MonitorOnly", "MonitorAndOutput").
-std::string_view monitor_type_wire(show::AudioMonitor monitor);
+// The short name of an OBS monitoring type in the log ("None", "MonitorOnly", "MonitorAndOutput").
 std::string monitor_type_log_name(std::string_view wire);
 
 // The log text of a monitoring change; `previous` is none when it could not be read.
