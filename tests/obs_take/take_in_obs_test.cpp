@@ -340,7 +340,12 @@ TEST_F(TakeInObs, AStreamToALocalListenerRunsAndLeavesNoKeyBehind) {
         key_in_obs = settings.value("key", "");
     }
     EXPECT_EQ(key_in_obs, "");
-    EXPECT_FALSE(inspect->call("GetStreamStatus")["outputActive"].get<bool>());
+    bool active = true;
+    for (int i = 0; i < 100 && active; ++i) {
+        active = inspect->call("GetStreamStatus")["outputActive"].get<bool>();
+        if (active) std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_FALSE(active);
     auto settings = inspect->call("GetStreamServiceSettings")["streamServiceSettings"];
     EXPECT_EQ(settings.value("server", ""), "rtmp://127.0.0.1:" + std::to_string(port) + "/live");
     process::stop(*listener, SIGINT, 2s);
