@@ -5,6 +5,7 @@
 #include "obs/companion_vendor.h"
 #include "obs/json_fields.h"
 #include "obs/one_shot.h"
+#include "obs/plugin_requests.h"
 
 #include <boost/asio/experimental/awaitable_operators.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -17,35 +18,6 @@ namespace obs {
 namespace asio = boost::asio;
 using namespace asio::experimental::awaitable_operators;
 using json = nlohmann::json;
-
-std::vector<std::string> keyframes_log_lines(const json& answer) {
-    std::vector<std::string> lines;
-    std::string changed;
-    for (const char* name : {"simple_video_stream", "simple_video_recording"}) {
-        if (text_field(answer, name) != "set") continue;
-        if (!changed.empty()) changed += " and ";
-        changed += name;
-    }
-    if (!changed.empty()) lines.push_back(fmt::format("Keyframes every 2 s on OBS's {}", changed));
-    if (!reply_ok(answer)) lines.push_back(fmt::format("Keyframes not all set: {}", answer.dump()));
-    return lines;
-}
-
-asio::awaitable<void> set_stream_keyframes(obsws::Client& client, std::chrono::milliseconds limit) {
-    asio::steady_timer timer(co_await asio::this_coro::executor, limit);
-    std::string vendor(plugin_vendor);
-    auto outcome = co_await (client.call_vendor(vendor, "stream_keyframes") || timer.async_wait(asio::use_awaitable));
-    if (outcome.index() == 1) {
-        diagnostics::log("Keyframes not set: no answer from the plugin in 2 s");
-        co_return;
-    }
-    auto& reply = std::get<0>(outcome);
-    if (!reply) {
-        diagnostics::log(fmt::format("Keyframes not set ({}): OBS keeps its encoder's own interval", reply.error().text()));
-        co_return;
-    }
-    for (const auto& line : keyframes_log_lines(*reply)) diagnostics::log(line);
-}
 
 std::optional<ReplayBufferSettings> read_replay_buffer_settings(const json& output_settings) {
     if (!output_settings.is_object()) return std::nullopt;

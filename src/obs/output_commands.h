@@ -1,6 +1,5 @@
 #pragma once
-// The steps behind the going-live buttons that other tasks share: the companion plugin's
-// keyframe interval before an output starts, and the replay buffer's length.
+// The replay buffer's length as the start of the replay buffer reads it.
 #include "obsws/error.h"
 
 #include <boost/asio/awaitable.hpp>
@@ -16,15 +15,6 @@ class Client;
 }
 
 namespace obs {
-
-inline constexpr std::chrono::seconds keyframes_answer_limit{2};
-
-// Asks the plugin for a keyframe every 2 s on OBS's encoders and waits at most `limit` for it.
-// The outcome only goes to the application log; it never stops the start that follows.
-boost::asio::awaitable<void> set_stream_keyframes(obsws::Client& client,
-                                                  std::chrono::milliseconds limit = keyframes_answer_limit);
-// The log lines for a "stream_keyframes" answer (none when it set nothing and said ok).
-std::vector<std::string> keyframes_log_lines(const nlohmann::json& answer);
 
 struct ReplayBufferSettings {
     std::uint64_t max_time_sec = 0;

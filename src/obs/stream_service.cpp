@@ -4,7 +4,7 @@
 
 #include "obs/json_fields.h"
 #include "obs/one_shot.h"
-#include "obs/output_commands.h"
+#include "obs/plugin_requests.h"
 #include "obs/profile_parameters.h"
 #include "obsws/client.h"
 

@@ -108,17 +108,6 @@ TEST(SceneItemEntries, FollowTheProgramSide) {
               (T{{1, false, true}, {11, false, true}, {2, true, true}, {12, true, true}}));
 }
 
-TEST(OneShotReading, KeyframeAnswersGiveTheirLogLines) {
-    EXPECT_EQ(obs::keyframes_log_lines({{"ok", true}, {"simple_video_stream", "set"}, {"simple_video_recording", "kept"}}),
-              std::vector<std::string>{"Keyframes every 2 s on OBS's simple_video_stream"});
-    auto both = obs::keyframes_log_lines(
-        {{"ok", false}, {"simple_video_stream", "set"}, {"simple_video_recording", "set"}});
-    ASSERT_EQ(both.size(), 2u);
-    EXPECT_EQ(both[0], "Keyframes every 2 s on OBS's simple_video_stream and simple_video_recording");
-    EXPECT_EQ(both[1].rfind("Keyframes not all set: {", 0), 0u);
-    EXPECT_TRUE(obs::keyframes_log_lines({{"ok", true}, {"simple_video_stream", "kept"}}).empty());
-}
-
 TEST(OneShotReading, ReplayBufferLengthIsAStrictWholeNumber) {
     EXPECT_EQ(obs::read_replay_buffer_settings({{"max_time_sec", 20}, {"max_size_mb", 512}})->max_time_sec, 20u);
     EXPECT_EQ(obs::read_replay_buffer_settings({{"max_time_sec", 0}})->max_time_sec, 0u);
