@@ -3,6 +3,7 @@
 // events of the pump, the Preview clears after a transition, the TAKE button and key).
 #include "app/app.h"
 #include "app/staging/take_controls.h"
+#include "app/staging_obs_link.h"
 
 #include "diagnostics/log.h"
 
@@ -12,8 +13,8 @@ namespace app {
 
 namespace {
 
-// Until the TAKE and staging jobs are adapted onto the OBS control handle, the port says that
-// each request was not carried out instead of pretending it was.
+// Without an OBS control handle (a stand-in control), the port says that each request was not
+// carried out instead of pretending it was.
 class StagingObsNotAvailable final : public StagingObsPort {
 public:
     bool is_connected() const override { return false; }
@@ -57,7 +58,10 @@ private:
 
 std::unique_ptr<StagingObsPort> staging_obs_not_available() { return std::make_unique<StagingObsNotAvailable>(); }
 
-std::unique_ptr<StagingObsPort> staging_obs_port(ObsControl&) { return staging_obs_not_available(); }
+std::unique_ptr<StagingObsPort> staging_obs_port(ObsControl& obs) {
+    if (auto* handle = obs.handle()) return staging_obs_on_handle(*handle);
+    return staging_obs_not_available();
+}
 
 std::unique_ptr<StagingHooks> staging_hooks(App& app) { return std::make_unique<AppStagingHooks>(app); }
 
