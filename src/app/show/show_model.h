@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -144,6 +145,9 @@ public:
     virtual void leave_dark_at_take(std::size_t row) { (void)row; }
     virtual void show_all_rows() {}
     virtual void set_show_layout(std::size_t layout) { (void)layout; }
+    // Box content: the show's lower-third picture, and the end of a pick of content for a box.
+    virtual std::filesystem::path lower_third_picture_path() { return {}; }
+    virtual void box_pick_done() {}
     // Whether the shot is in a saved pre-edit copy of a layout group (its bands stay put).
     virtual bool in_pre_edit_group_copies(const ShotId& shot) { (void)shot; return false; }
     // Whether the group's picks are on Program (the staging code knows).
