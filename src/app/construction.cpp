@@ -1,6 +1,7 @@
 // Building the application object, in the order its parts depend on each other. Construction
 // never connects to OBS: the first frames do that when the set-up is complete.
 #include "app/app.h"
+#include "app/show/mask_pictures.h"
 #include "app/staging/desk_show_services.h"
 
 #include "diagnostics/log.h"
@@ -44,6 +45,12 @@ class StatusOnlyShowServices final : public DeskShowServices {
 public:
     explicit StatusOnlyShowServices(App& app) : app_(app) {}
     void set_status(const std::string& text, bool error) override { app_.set_status(text, error); }
+    std::optional<std::string> shot_mask_image(const Shot& shot) override {
+        return app::shot_mask_image(app_.show(), shot);
+    }
+    std::optional<std::pair<std::string, std::string>> shot_mask_line_image(const Shot& shot) override {
+        return app::shot_mask_line_image(app_.show(), shot);
+    }
 
 private:
     App& app_;

@@ -2,8 +2,7 @@
 
 #include "files.h"
 #include "paths.h"
-
-#include <stb_image_write.h>
+#include "png_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,11 +26,6 @@ std::uint8_t coverage(std::uint32_t px, std::uint32_t py, double w, double h, do
     return static_cast<std::uint8_t>(std::lround(inside * 255.0 / 16.0));
 }
 
-void append_bytes(void* context, void* data, int size) {
-    auto* out = static_cast<std::string*>(context);
-    out->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
-}
-
 }  // namespace
 
 std::optional<std::filesystem::path> lower_third_png_in(const std::filesystem::path& folder, std::uint32_t width,
@@ -48,11 +42,7 @@ std::optional<std::filesystem::path> lower_third_png_in(const std::filesystem::p
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4, 255);
     for (std::uint32_t y = 0; y < height; ++y)
         for (std::uint32_t x = 0; x < width; ++x) rgba[(static_cast<std::size_t>(y) * width + x) * 4 + 3] = coverage(x, y, w, h, r);
-    std::string png;
-    if (!stbi_write_png_to_func(append_bytes, &png, static_cast<int>(width), static_cast<int>(height), 4, rgba.data(),
-                                static_cast<int>(width * 4)))
-        return std::nullopt;
-    if (!files::replace(file, png)) return std::nullopt;
+    if (!png_file::write_rgba(file, width, height, rgba)) return std::nullopt;
     return file;
 }
 

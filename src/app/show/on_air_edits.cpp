@@ -152,6 +152,18 @@ show::NormRect ShowModel::shot_visible_rect(const Shot& shot) const {
     const auto canvas = obs_->canvas_size();
     const float w = std::isfinite(canvas.width) ? std::max(canvas.width, 1.0f) : 1.0f;
     const float h = std::isfinite(canvas.height) ? std::max(canvas.height, 1.0f) : 1.0f;
+    // A title shows its rendered words at their own size, at most as wide as its box.
+    if (shot.source_type == show::SourceType::Title) {
+        if (auto still = input_stills.size_of(shot.input_name)) {
+            const auto box = show::centred_box(shot.placement, w, h);
+            const float scale = box.w > 0 ? std::min(box.w / w, 1.0f) : 1.0f;
+            const float pw = static_cast<float>(still->first) * scale;
+            const float ph = static_cast<float>(still->second) * scale;
+            const float left = box.anchor.left ? box.x : box.anchor.right ? box.x - pw : box.x - pw / 2;
+            const float top = box.anchor.top ? box.y : box.anchor.bottom ? box.y - ph : box.y - ph / 2;
+            return {left / w, top / h, pw / w, ph / h};
+        }
+    }
     const auto r = show::normalised_rect(shot.placement, w, h);
     const bool masked_picture = shot.mask != show::MaskShape::None && shot.source_type != show::SourceType::Audio &&
                                 shot.source_type != show::SourceType::ScreenCapture && picture_kind(shot);

@@ -12,6 +12,7 @@
 #include "app/rundown.h"
 #include "app/show/guest_layouts.h"
 #include "app/show/obs_port.h"
+#include "app/show/shot_pictures.h"
 #include "media/media_kind.h"
 #include "show/geometry.h"
 #include "show/layout_shot.h"
@@ -201,6 +202,7 @@ public:
     std::optional<std::pair<std::size_t, std::size_t>> text_tab_target;
     std::map<ShotId, std::chrono::steady_clock::time_point> on_air_edit_times;
     std::map<ShotId, std::pair<std::uint32_t, std::uint32_t>> known_source_sizes;
+    InputStills input_stills;  // the latest still of each OBS input (the event intake fills it)
 
     // Levels and monitoring.
     float program_level_db = 0.0f;
@@ -335,6 +337,7 @@ public:
     std::optional<show::Placement> follow_band(Shot& band) const;
 
     ShotObsPort& obs() { return *obs_; }
+    const ShotObsPort& obs() const { return *obs_; }
     ShowServices& services() { return *services_; }
 
 private:
