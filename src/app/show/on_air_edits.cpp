@@ -3,6 +3,7 @@
 // in Preview (the copy path) or, for a camera or guest whose box alone changed, into the Preview
 // scene's box while Program keeps the old one (the held-box path). Anything else is pushed to
 // OBS at once.
+#include "app/show/mask_pictures.h"
 #include "app/show/show_model.h"
 #include "app/show/shot_names.h"
 #include "saturating.h"
@@ -22,18 +23,6 @@ Shot without_sound_changes(Shot edited, const Shot& snapshot) {
     edited.muted = snapshot.muted;
     edited.mono = snapshot.mono;
     return edited;
-}
-
-bool picture_kind(const Shot& shot) {
-    switch (shot.source_type) {
-        case show::SourceType::Video:
-        case show::SourceType::Camera:
-        case show::SourceType::NdiSource:
-        case show::SourceType::ScrollText:
-        case show::SourceType::BrowserSource: return true;
-        case show::SourceType::Image: return shot.image_mode != show::ImageMode::SolidColor;
-        default: return false;
-    }
 }
 
 }  // namespace
@@ -166,7 +155,7 @@ show::NormRect ShowModel::shot_visible_rect(const Shot& shot) const {
     }
     const auto r = show::normalised_rect(shot.placement, w, h);
     const bool masked_picture = shot.mask != show::MaskShape::None && shot.source_type != show::SourceType::Audio &&
-                                shot.source_type != show::SourceType::ScreenCapture && picture_kind(shot);
+                                shot.source_type != show::SourceType::ScreenCapture && takes_mask(shot);
     if (!(r.w > 0 && r.h > 0) || !masked_picture) return r;
     const float s = std::clamp(shot.mask_fit.size, 0.02f, 1.0f);
     float a = (w * r.w) / (h * r.h);
@@ -204,7 +193,7 @@ void ShowModel::apply_shot_change(const Shot& edited, bool sync) {
 
     sync_shared_input_shots(shot);
     auto sides = sides_for_shot_update(shot, sync);
-    if (picture_kind(shot) && shot.mask != show::MaskShape::None && !known_source_sizes.contains(shot.id) && shot.item_a)
+    if (takes_mask(shot) && shot.mask != show::MaskShape::None && !known_source_sizes.contains(shot.id) && shot.item_a)
         obs_->set_item_transforms(shot.id, *shot.item_a);
     obs_->update_shot_sources(shot_for_obs(shot), std::move(sides));
     if (sync) {
