@@ -125,6 +125,10 @@ private:
     void draw_pending_take();
     bool take_staging_event(obs::UiEvent& event);  // true: staging's, and handled
     void pump_staging_events();  // after the last message: the one push the events asked for
+    // The show put back after each connection (resync_on_connect.cpp); the resync's end asks
+    // for the levels and the scene push again.
+    void resync_show_after_connect();
+    bool take_resync_event(obs::UiEvent& event);  // true: the resync's, and handled
     void staging_upkeep();
     void draw_show_controls();
     void request_repaint_after(std::chrono::milliseconds delay);

@@ -137,6 +137,7 @@ void App::apply_obs_news(app::ObsNews& news) {
                 // OBS's own window stays out of sight.
                 if (settings_.private_obs) services_.obs->show_obs_window(false);
                 say("Connected to OBS — Studio Mode enabled.");
+                resync_show_after_connect();
             } else if constexpr (std::is_same_v<T, on::ConnectFailed>) {
                 obs_.connecting = false;
                 obs_.phase = 4;
@@ -156,7 +157,7 @@ void App::apply_obs_news(app::ObsNews& news) {
                 obs_.streaming = n.streaming;
                 obs_.recording = n.recording;
             } else if constexpr (std::is_same_v<T, on::Event>) {
-                apply_obs_event(n.event);
+                if (!take_resync_event(n.event)) apply_obs_event(n.event);
             }
         },
         news);

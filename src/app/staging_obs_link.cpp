@@ -5,7 +5,7 @@
 #include "obs/companion_vendor.h"
 #include "obs/obs_handle.h"
 #include "obs/scene_plan.h"
-#include "obs/shots/look_filters.h"
+#include "obs/look_commands.h"
 
 #include "diagnostics/log.h"
 
@@ -60,17 +60,7 @@ public:
 
     void set_lower_third_opacity(std::string input, std::optional<std::string> background_input,
                                  float opacity) override {
-        auto client = handle_.client();
-        if (!client) return;
-        handle_.spawn("lower third opacity", [client, input, background_input, opacity]() -> boost::asio::awaitable<void> {
-            std::vector<std::string> sources{input};
-            if (background_input) sources.push_back(*background_input);
-            for (const auto& source : sources) {
-                auto done = co_await obs::sync_opacity_filter(*client, source, opacity);
-                if (!done)
-                    diagnostics::log(fmt::format("lower third opacity on \"{}\": {}", source, done.error().text()));
-            }
-        });
+        obs::set_lower_third_opacity(handle_, std::move(input), std::move(background_input), opacity);
     }
 
     void set_audio_monitor(std::string input, show::AudioMonitor monitor) override {

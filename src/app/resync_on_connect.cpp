@@ -1,0 +1,43 @@
+// Every connection to OBS, the first one and each reconnection after OBS quit or crashed, ends
+// with the show put back: each shot as OBS is to have it and the Program and Preview stagings go
+// to the OBS layer's resync. Its last message hands the levels and the scene push back to the
+// App, which then pushes the stagings again (a TAKE made meanwhile is applied then).
+#include "app/app.h"
+#include "app/show/obs_shot_form.h"
+#include "obs/resync.h"
+
+#include <set>
+#include <vector>
+
+namespace {
+
+std::set<obs::ShotId> staged_ids(const app::Staging& staging) {
+    std::set<obs::ShotId> ids;
+    for (const auto& slot : staging.rows)
+        if (slot) ids.insert(app::obs_shot_id(*slot));
+    return ids;
+}
+
+}  // namespace
+
+void App::resync_show_after_connect() {
+    auto* handle = services_.obs->handle();
+    if (!handle) return;
+    auto& model = *show_;
+    std::vector<obs::ObsShot> shots;
+    for (const auto& layer : model.layers)
+        for (const auto& shot : layer.shots) shots.push_back(app::to_obs_shot(model.shot_for_obs(shot)));
+    if (shots.empty()) return;
+    // The connection that just ended its set-up says whether it started OBS itself.
+    const bool launched_by_us = handle->launching_obs()->load();
+    obs::resync_after_connect(*handle, std::move(shots), staged_ids(model.program), staged_ids(model.preview),
+                              launched_by_us);
+}
+
+bool App::take_resync_event(obs::UiEvent& event) {
+    if (!std::holds_alternative<obs::ui_event::LevelsRestored>(event)) return false;
+    staging_hooks_->restore_program_levels();
+    staging_hooks_->apply_master_level();
+    staging_push_ = true;
+    return true;
+}

@@ -1,0 +1,221 @@
+// The App putting the show back after OBS quit: shots made and staged through the App on
+// Korvane's private OBS; OBS's saved scenes disturbed behind the App's back, one shot's input
+// removed, OBS quit. Korvane starts OBS again by itself, and once it has reconnected the show
+// scenes show exactly what Program and Preview hold, and the log has the resync line.
+#include "app/app.h"
+#include "app/show/show_model.h"
+#include "platform/credentials.h"
+#include "private_obs/process.h"
+#include "settings/settings_file.h"
+#include "support/obs_instance.h"
+#include "support/obs_test_client.h"
+#include "support/temp_dir.h"
+#include "ui/headless.h"
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <signal.h>
+
+#include <functional>
+#include <map>
+#include <thread>
+
+using namespace std::chrono_literals;
+using namespace test_support;
+using Json = nlohmann::json;
+
+namespace {
+
+struct MemoryKeyring : credentials::CredentialStore {
+    std::map<std::string, std::string, std::less<>> items;
+    korvane::Result<std::optional<std::string>> get(std::string_view account) override {
+        auto it = items.find(account);
+        return it == items.end() ? std::nullopt : std::optional(it->second);
+    }
+    korvane::Result<void> set(std::string_view account, std::string_view secret) override {
+        items[std::string(account)] = std::string(secret);
+        return {};
+    }
+    korvane::Result<void> remove(std::string_view account) override {
+        items.erase(std::string(account));
+        return {};
+    }
+};
+
+struct AppOnPrivateObs {
+    IsolatedHome home;
+    Xvfb xvfb;
+    ScopedEnv display{"DISPLAY", xvfb.display()};
+    ScopedEnv software_gl{"LIBGL_ALWAYS_SOFTWARE", "1"};
+    std::filesystem::path logs = home.path() / "logs";
+    ScopedEnv log_dir{"KORVANE_LOG_DIR", logs.string()};
+    // The start-up switch: connect once by itself as soon as the first frame runs.
+    ScopedEnv audio_expanded{"KORVANE_AUDIO_EXPANDED", "1"};
+    MemoryKeyring keyring;
+    settings::SettingsFile settings_file{home.path() / "settings.json", keyring};
+    std::unique_ptr<App> app;
+
+    AppOnPrivateObs() {
+        headless::create_context(1500, 900);
+        auto services = app::default_services();
+        services.settings_file = &settings_file;
+        services.start_process_services = false;
+        app = std::make_unique<App>(std::vector<std::string>{}, std::move(services));
+    }
+    ~AppOnPrivateObs() {
+        app.reset();
+        if (auto pid = private_obs::running_pid()) {
+            ::kill(*pid, SIGINT);
+            for (int i = 0; i < 100 && private_obs::running_pid(); ++i) std::this_thread::sleep_for(100ms);
+            if (auto left = private_obs::running_pid()) ::kill(*left, SIGKILL);
+        }
+    }
+
+    void frame() {
+        ImGui::GetIO().DeltaTime = 1.0f / 30.0f;
+        ImGui::NewFrame();
+        app->update();
+        ImGui::Render();
+    }
+    // Runs frames until `done` holds; false when the limit passed first.
+    bool frames_until(const std::function<bool()>& done, std::chrono::seconds limit) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < until) {
+            frame();
+            if (done()) return true;
+            std::this_thread::sleep_for(30ms);
+        }
+        return false;
+    }
+    std::string log() const { return read_file(logs / "app.log"); }
+    bool logged(const std::string& text) const { return log().find(text) != std::string::npos; }
+    std::unique_ptr<ObsTestClient> inspector() const {
+        return std::make_unique<ObsTestClient>(std::stoi(app->obs_view().obs_port_text), app->obs_view().obs_password_text);
+    }
+
+    // Commits a colour shot on the first row; answers its index there.
+    std::size_t commit_colour(const std::string& name, show::Rgb colour) {
+        auto& model = app->show();
+        app::ShotDraft draft;
+        draft.shot = app::Shot::make(name, show::SourceType::Image, "");
+        draft.shot.image_mode = show::ImageMode::SolidColor;
+        draft.shot.solid_color = colour;
+        draft.row = 0;
+        model.shot_draft = draft;
+        model.commit_draft_shot();
+        return model.layers[0].shots.size() - 1;
+    }
+    const app::Shot& shot(std::size_t index) const { return app->show().layers[0].shots[index]; }
+};
+
+constexpr const char* connected_line = "Connected to OBS — Studio Mode enabled.";
+
+// Whether each scene item of `input` in `scene` is switched on (by item id).
+std::map<std::int64_t, bool> items_of(ObsTestClient& obs, const std::string& scene, const std::string& input) {
+    std::map<std::int64_t, bool> items;
+    auto list = obs.call("GetSceneItemList", {{"sceneName", scene}});
+    for (const auto& item : list["sceneItems"])
+        if (item["sourceName"] == input) items[item["sceneItemId"].get<std::int64_t>()] = item["sceneItemEnabled"].get<bool>();
+    return items;
+}
+
+// Whether every item of `input` in `scene` has that state (and there is at least one).
+bool all_items(ObsTestClient& obs, const std::string& scene, const std::string& input, bool enabled) {
+    auto items = items_of(obs, scene, input);
+    if (items.empty()) return false;
+    for (auto& [id, on] : items)
+        if (on != enabled) return false;
+    return true;
+}
+
+}  // namespace
+
+TEST(AppResync, QuittingObsAndReconnectingPutsTheShowBack) {
+    AppOnPrivateObs k;
+    ASSERT_TRUE(k.frames_until([&] { return k.logged(connected_line); }, 180s)) << k.log();
+
+    const auto red = k.commit_colour("Resync red", {255, 0, 0});
+    const auto green = k.commit_colour("Resync green", {0, 255, 0});
+    const auto blue = k.commit_colour("Resync blue", {0, 0, 255});
+    ASSERT_TRUE(k.frames_until(
+        [&] {
+            for (auto i : {red, green, blue})
+                if (!k.shot(i).item_a || !k.shot(i).item_b) return false;
+            return true;
+        },
+        60s))
+        << k.log();
+
+    // Red on Program, then blue in Preview; green stays off both.
+    auto& desk = k.app->staging();
+    auto& model = k.app->show();
+    desk.stage_shot(0, red);
+    ASSERT_TRUE(k.frames_until([&] { return !desk.transition_running(); }, 30s));
+    desk.take_pressed();
+    ASSERT_TRUE(k.frames_until(
+        [&] { return model.program.rows[0] == k.shot(red).id && !model.preview.rows[0] && !desk.transition_running(); },
+        30s))
+        << k.log();
+    desk.stage_shot(0, blue);
+    k.frames_until([] { return false; }, 2s);
+    ASSERT_EQ(model.preview.rows[0], k.shot(blue).id);
+
+    auto obs = k.inspector();
+    const std::string program_scene = obs->call("GetCurrentProgramScene")["currentProgramSceneName"];
+    const std::string preview_scene = program_scene == "Korvane A" ? "Korvane B" : "Korvane A";
+    const std::string red_input = k.shot(red).input_name, green_input = k.shot(green).input_name,
+                      blue_input = k.shot(blue).input_name;
+    ASSERT_TRUE(all_items(*obs, program_scene, red_input, true));
+    ASSERT_TRUE(all_items(*obs, preview_scene, blue_input, true));
+
+    // Behind the App's back: red switched off, green on everywhere, blue's input gone. OBS saves
+    // that on quitting and shows it again when it starts.
+    for (const auto& scene : {program_scene, preview_scene}) {
+        for (auto& [id, on] : items_of(*obs, scene, red_input))
+            obs->request("SetSceneItemEnabled", {{"sceneName", scene}, {"sceneItemId", id}, {"sceneItemEnabled", false}});
+        for (auto& [id, on] : items_of(*obs, scene, green_input))
+            obs->request("SetSceneItemEnabled", {{"sceneName", scene}, {"sceneItemId", id}, {"sceneItemEnabled", true}});
+    }
+    obs->request("RemoveInput", {{"inputName", blue_input}});
+    k.frames_until([] { return false; }, 1s);
+    obs.reset();
+
+    auto obs_pid = private_obs::running_pid();
+    ASSERT_TRUE(obs_pid);
+    ::kill(*obs_pid, SIGINT);
+    for (int i = 0; i < 300 && private_obs::running_pid(); ++i) std::this_thread::sleep_for(100ms);
+    ASSERT_FALSE(private_obs::running_pid()) << "OBS should have quit";
+
+    // Korvane notices, starts OBS again and reconnects; the resync reports what it did.
+    const std::string resync_line =
+        "recovered 1 shot, resynced 1 shot, put back Korvane's Preview and Program over OBS's restore (1 shot off) "
+        "after reconnecting to OBS. [perf] took ";
+    ASSERT_TRUE(k.frames_until([&] { return k.logged(resync_line); }, 240s)) << k.log();
+    auto relaunched = private_obs::running_pid();
+    ASSERT_TRUE(relaunched);
+    EXPECT_NE(*relaunched, *obs_pid);
+
+    // Blue was made again, with new items the App now holds.
+    EXPECT_EQ(k.shot(blue).input_name, blue_input);
+    obs = k.inspector();
+    const std::string program_now = obs->call("GetCurrentProgramScene")["currentProgramSceneName"];
+    const std::string preview_now = program_now == "Korvane A" ? "Korvane B" : "Korvane A";
+    bool put_back = k.frames_until(
+        [&] {
+            return all_items(*obs, program_now, red_input, true) && all_items(*obs, preview_now, red_input, false) &&
+                   all_items(*obs, preview_now, blue_input, true) && all_items(*obs, program_now, blue_input, false) &&
+                   all_items(*obs, program_now, green_input, false) && all_items(*obs, preview_now, green_input, false);
+        },
+        30s);
+    EXPECT_TRUE(put_back) << "red " << Json(items_of(*obs, program_now, red_input)).dump() << " "
+                          << Json(items_of(*obs, preview_now, red_input)).dump() << ", blue "
+                          << Json(items_of(*obs, preview_now, blue_input)).dump() << ", green "
+                          << Json(items_of(*obs, program_now, green_input)).dump() << " "
+                          << Json(items_of(*obs, preview_now, green_input)).dump() << "\n"
+                          << k.log();
+    const auto blue_items = items_of(*obs, "Korvane A", blue_input);
+    ASSERT_EQ(blue_items.size(), 1u);
+    EXPECT_EQ(k.shot(blue).item_a, blue_items.begin()->first);
+    EXPECT_EQ(model.program.rows[0], k.shot(red).id);
+    EXPECT_EQ(model.preview.rows[0], k.shot(blue).id);
+}
