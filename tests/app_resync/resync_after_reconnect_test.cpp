@@ -63,6 +63,12 @@ struct AppOnPrivateObs {
         app = std::make_unique<App>(std::vector<std::string>{}, std::move(services));
     }
     ~AppOnPrivateObs() {
+        // Each launch's watchdog holds its own X connection until it has kept OBS out of sight
+        // for its while: the display must outlive it.
+        const auto until = std::chrono::steady_clock::now() + 30s;
+        while (std::chrono::steady_clock::now() < until &&
+               count("Korvane's OBS: kept out of sight") < count("Korvane's OBS: started, process"))
+            std::this_thread::sleep_for(200ms);
         app.reset();
         if (auto pid = private_obs::running_pid()) {
             ::kill(*pid, SIGINT);
@@ -88,6 +94,12 @@ struct AppOnPrivateObs {
         return false;
     }
     std::string log() const { return read_file(logs / "app.log"); }
+    std::size_t count(const std::string& line) const {
+        const auto text = log();
+        std::size_t n = 0;
+        for (auto at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+        return n;
+    }
     bool logged(const std::string& text) const { return log().find(text) != std::string::npos; }
     std::unique_ptr<ObsTestClient> inspector() const {
         return std::make_unique<ObsTestClient>(std::stoi(app->obs_view().obs_port_text), app->obs_view().obs_password_text);
