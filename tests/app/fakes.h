@@ -6,6 +6,7 @@
 #include "headless.h"
 #include "platform/credentials.h"
 #include "settings/settings_file.h"
+#include "support/memory_keyring.h"
 #include "support/temp_dir.h"
 
 #include <map>
@@ -129,22 +130,7 @@ struct FakeGuestRoom : app::GuestRoom {
     void hang_up_for_exit(app::milliseconds limit) override { calls->push_back("hang_up " + std::to_string(limit.count())); }
 };
 
-// A keyring that keeps its items in memory, as the Secret Service would for the session.
-struct MemoryKeyring : credentials::CredentialStore {
-    std::map<std::string, std::string, std::less<>> items;
-    korvane::Result<std::optional<std::string>> get(std::string_view account) override {
-        auto it = items.find(account);
-        return it == items.end() ? std::nullopt : std::optional(it->second);
-    }
-    korvane::Result<void> set(std::string_view account, std::string_view secret) override {
-        items[std::string(account)] = std::string(secret);
-        return {};
-    }
-    korvane::Result<void> remove(std::string_view account) override {
-        if (auto it = items.find(account); it != items.end()) items.erase(it);
-        return {};
-    }
-};
+using MemoryKeyring = test_support::MemoryKeyring;
 
 // Browser shots whose address starts with "https://guest.test/" show a remote guest.
 struct GuestLinks : app::ShowServices {

@@ -4,9 +4,9 @@
 // scenes show exactly what Program and Preview hold, and the log has the resync line.
 #include "app/app.h"
 #include "app/show/show_model.h"
-#include "platform/credentials.h"
 #include "private_obs/process.h"
 #include "settings/settings_file.h"
+#include "support/memory_keyring.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
 #include "support/temp_dir.h"
@@ -25,22 +25,6 @@ using namespace test_support;
 using Json = nlohmann::json;
 
 namespace {
-
-struct MemoryKeyring : credentials::CredentialStore {
-    std::map<std::string, std::string, std::less<>> items;
-    korvane::Result<std::optional<std::string>> get(std::string_view account) override {
-        auto it = items.find(account);
-        return it == items.end() ? std::nullopt : std::optional(it->second);
-    }
-    korvane::Result<void> set(std::string_view account, std::string_view secret) override {
-        items[std::string(account)] = std::string(secret);
-        return {};
-    }
-    korvane::Result<void> remove(std::string_view account) override {
-        items.erase(std::string(account));
-        return {};
-    }
-};
 
 struct AppOnPrivateObs {
     IsolatedHome home;
