@@ -72,10 +72,8 @@ App::App(std::vector<std::string> args, app::Services services)
     // 1. The show: its three default rows. The OBS control handle and the controllers come
     // ready-made in `services_` (the handle first, the Stream Deck stopped).
     ShowServices* show_services = services_.show_services.get();
-    StatusOnlyShowServices* own_services = nullptr;
     if (!show_services) {
         auto own = std::make_unique<StatusOnlyShowServices>(*this);
-        own_services = own.get();
         own_show_services_ = std::move(own);
         show_services = own_show_services_.get();
     }
@@ -86,7 +84,8 @@ App::App(std::vector<std::string> args, app::Services services)
     staging_hooks_ = staging_hooks(*this);
     staging_ = std::make_unique<StagingDesk>(*show_, *services_.staging_obs, *staging_hooks_,
                                              [this] { return services_.now(); });
-    if (own_services) own_services->desk = staging_.get();
+    // Services that forward staging to a desk (the App's own, or a test's) get this one.
+    if (auto* desk_services = dynamic_cast<DeskShowServices*>(show_services)) desk_services->desk = staging_.get();
 
     // 4. The settings, then the changes every start makes to them (Korvane always runs its own
     // private OBS; a stored room password goes; a room on plain VDO.Ninja moves to Korvane's

@@ -37,6 +37,8 @@ public:
     }
     void set_audio_monitor(std::string, show::AudioMonitor) override { refuse("set_audio_monitor"); }
     void rescan_audio_taps() override {}
+    void restart_media(MediaRestart) override { refuse("restart_media"); }
+    void remove_ptz_placeholders(ShotId) override { refuse("remove_ptz_placeholders"); }
 
 private:
     static void refuse(const char* what) {

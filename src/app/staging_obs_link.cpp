@@ -4,6 +4,7 @@
 
 #include "obs/companion_vendor.h"
 #include "obs/obs_handle.h"
+#include "obs/ptz_in_obs.h"
 #include "obs/scene_plan.h"
 #include "obs/look_commands.h"
 
@@ -76,6 +77,15 @@ public:
             (void)co_await client->call_vendor(vendor, type);
         });
     }
+
+    void restart_media(MediaRestart restart) override {
+        if (restart.start_secs > 0.0f)
+            handle_.seek_media({obs::MediaSeek{std::move(restart.input), restart.start_secs, true}});
+        else
+            handle_.restart_media(std::move(restart.input));
+    }
+
+    void remove_ptz_placeholders(ShotId camera) override { obs::remove_ptz_placeholders(handle_, camera.bytes); }
 
 private:
     obs::ObsHandle& handle_;

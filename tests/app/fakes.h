@@ -2,6 +2,7 @@
 // Fakes of the services around the application object, each recording what it was asked into
 // one shared call log so that tests can check the order across them.
 #include "app/app.h"
+#include "app/staging/desk_show_services.h"
 #include "app/staging/recording_staging_obs.h"
 #include "headless.h"
 #include "platform/credentials.h"
@@ -133,7 +134,7 @@ struct FakeGuestRoom : app::GuestRoom {
 using MemoryKeyring = test_support::MemoryKeyring;
 
 // Browser shots whose address starts with "https://guest.test/" show a remote guest.
-struct GuestLinks : app::ShowServices {
+struct GuestLinks : app::DeskShowServices {
     bool is_solo_link(const std::string& text) override { return text.starts_with("https://guest.test/"); }
 };
 

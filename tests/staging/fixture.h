@@ -17,12 +17,14 @@ namespace staging_test {
 class Hooks : public app::StagingHooks {
 public:
     std::vector<std::string> statuses;
+    std::vector<std::string> logs;
     std::vector<std::string> milestones;
     std::vector<app::ShotId> cue_shots;
     int live_moves_ended = 0;
     int next_cue_opened = 0;
 
     void set_status(const std::string& text, bool) override { statuses.push_back(text); }
+    void log(const std::string& text) override { logs.push_back(text); }
     void end_live_moves() override { ++live_moves_ended; }
     void send_setup_milestone(const std::string& stage) override { milestones.push_back(stage); }
     void open_next_cue() override { ++next_cue_opened; }

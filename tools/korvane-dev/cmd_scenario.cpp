@@ -1,8 +1,14 @@
-// scenario FILE: a scripted show staged and taken step by step against the staging desk, with
-// the recording OBS stand-in; prints OBS's calls and requests, status lines and the stagings
-// after each step.
+// scenario FILE [--obs [--host H] [--port P] [--password PW]]: a scripted show staged and taken
+// step by step against the staging desk, with the recording OBS stand-in (OBS's calls and
+// requests printed after each step) or with a real OBS (its show scenes printed after each
+// step); status lines and the stagings follow every step.
 #include "command.h"
+#include "obs_command.h"
 #include "show_document_arg.h"
+
+#include "app/staging/scenario_obs.h"
+#include "app/staging_obs_link.h"
+#include "obs/obs_handle.h"
 
 #include "app/show/show_model.h"
 #include "app/show_content.h"
@@ -11,7 +17,11 @@
 #include "app/staging/silent_shot_obs.h"
 #include "files.h"
 
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/use_future.hpp>
+
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <string>
 
@@ -20,9 +30,9 @@ namespace {
 // The shots' own OBS work is not part of a scenario; what the TAKE asks of it is printed.
 class NoShotObs : public app::SilentShotObs {
 public:
-    const app::RecordingStagingObs* scenes = nullptr;
+    std::function<bool()> program_b;
     bool is_connected() const override { return true; }
-    bool program_is_b() const override { return scenes && scenes->program_b; }
+    bool program_is_b() const override { return program_b && program_b(); }
     void apply_shot_look(const app::Shot& shot, std::vector<app::SceneSide>, std::optional<show::Placement>,
                          bool) override {
         std::printf("  obs: look of %s\n", shot.input_name.c_str());
@@ -40,6 +50,121 @@ public:
     void log(const std::string& text) override { statuses.push_back("log: " + text); }
 };
 
+// The show of the script: a show file beside it ("show") or rows of its own ("rows"), and its groups.
+bool load_show(const std::string& file, const nlohmann::json& script, app::ShowModel& model) {
+    if (script.contains("show")) {
+        const auto path = std::filesystem::path(file).parent_path() / script["show"].get<std::string>();
+        auto document = read_show_document_arg(path.string());
+        if (!document) return false;
+        auto opened = app::open_project_file(*document, std::nullopt);
+        model.set_layers(std::move(opened.content.layers));
+        model.layout_groups = std::move(opened.content.layout_groups);
+    } else {
+        auto rows = app::scenario_rows(script.value("rows", nlohmann::json()));
+        if (!rows) {
+            std::fprintf(stderr, "%s\n", rows.error().c_str());
+            return false;
+        }
+        model.set_layers(std::move(*rows));
+    }
+    if (auto groups = app::add_scenario_groups(model, script.value("groups", nlohmann::json::array())); !groups) {
+        std::fprintf(stderr, "%s\n", groups.error().c_str());
+        return false;
+    }
+    return true;
+}
+
+void print_items(const app::ShowModel& model) {
+    for (const auto& layer : model.layers)
+        for (const auto& shot : layer.shots)
+            std::printf("shot %s: items %lld (Korvane A), %lld (Korvane B)\n", shot.name.c_str(),
+                        static_cast<long long>(shot.item_a.value_or(0)), static_cast<long long>(shot.item_b.value_or(0)));
+}
+
+// Runs the script with the desk on `port`; `prepare` gives the shots their items first.
+int run_with(const std::string& file, const nlohmann::json& script, app::StagingObsPort& port, NoShotObs& shot_obs,
+             obs::UiEventChannel& events, const std::function<bool(app::ShowModel&)>& prepare,
+             std::function<void()> run_obs, std::function<std::vector<std::string>()> obs_lines) {
+    app::ShowServices services;
+    app::ShowModel model(shot_obs, services);
+    PrintingHooks hooks;
+    app::StagingClock::time_point clock{};
+    app::StagingDesk desk(model, port, hooks, [&] { return clock; });
+    if (!load_show(file, script, model)) return 1;
+    if (script.contains("transition")) app::set_scenario_transition(desk.take_state, script["transition"]);
+    if (!prepare(model)) return 1;
+    print_items(model);
+
+    app::ScenarioContext context;
+    context.model = &model;
+    context.desk = &desk;
+    context.events = &events;
+    context.clock = &clock;
+    context.run_obs = std::move(run_obs);
+    context.take_statuses = [&] { return std::exchange(hooks.statuses, {}); };
+    context.take_calls = std::move(obs_lines);
+    context.other_events = [&](obs::UiEvent& event) {
+        if (auto* error = std::get_if<obs::ui_event::Error>(&event)) hooks.set_status("OBS error: " + error->text, true);
+        if (auto* log = std::get_if<obs::ui_event::Log>(&event)) hooks.log(log->text);
+    };
+    auto ran = app::run_scenario(context, script, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
+    return ran ? 0 : 1;
+}
+
+int with_stand_in(const std::string& file, const nlohmann::json& script) {
+    auto channel = std::make_shared<obs::UiEventChannel>();
+    app::RecordingStagingObs obs{obs::UiEventSender(channel)};
+    NoShotObs shot_obs;
+    shot_obs.program_b = [&] { return obs.program_b; };
+    std::size_t calls_seen = 0;
+    std::size_t requests_seen = 0;
+    std::size_t log_seen = 0;
+    auto lines = [&] {
+        std::vector<std::string> out;
+        for (; calls_seen < obs.calls.size(); ++calls_seen) out.push_back(obs.calls[calls_seen]);
+        for (; requests_seen < obs.requests.size(); ++requests_seen) out.push_back("  " + obs.requests[requests_seen]);
+        for (; log_seen < obs.log.size(); ++log_seen) out.push_back("log: " + obs.log[log_seen]);
+        return out;
+    };
+    // The stand-in OBS holds every shot's items in both show scenes, hidden below the divider.
+    auto prepare = [&](app::ShowModel& model) {
+        obs.hold_items_of(model.layers);
+        return true;
+    };
+    const int code = run_with(file, script, obs, shot_obs, *channel, prepare, [&] { obs.run_queue(); }, lines);
+    for (int side = 0; side < 2; ++side) {
+        std::printf("%s shows:", app::RecordingStagingObs::scene_name(side == 1));
+        for (auto id : obs.shown(side == 1)) std::printf(" %lld", static_cast<long long>(id));
+        std::printf("%s\n", (side == 1) == obs.program_b ? "  (Program)" : "  (Preview)");
+    }
+    return code;
+}
+
+int with_real_obs(const std::string& file, const nlohmann::json& script, const ObsDevOptions& options) {
+    auto [handle, channel] = obs::ObsHandle::create();
+    auto client = boost::asio::co_spawn(handle->executor(), obsws::Client::connect(handle->executor(), options.connect),
+                                        boost::asio::use_future)
+                      .get();
+    if (!client) {
+        std::fprintf(stderr, "Connect failed: %s\n", client.error().text().c_str());
+        return 1;
+    }
+    handle->client_slot()->set(*client);
+    auto port = app::staging_obs_on_handle(*handle);
+    NoShotObs shot_obs;
+    shot_obs.program_b = [h = handle.get()] { return h->program_is_b(); };
+    auto prepare = [&](app::ShowModel& model) {
+        auto ready = app::prepare_scenario_obs(*handle, model.layers, script.value("transition", nlohmann::json()));
+        if (!ready) std::fprintf(stderr, "%s\n", ready.error().c_str());
+        return ready.has_value();
+    };
+    auto run_obs = [h = handle.get()] {
+        if (!app::wait_for_scene_jobs(*h, std::chrono::seconds(60))) std::printf("OBS did not finish its scene jobs in 60 s\n");
+    };
+    auto lines = [h = handle.get()] { return app::scenario_scene_lines(*h); };
+    return run_with(file, script, *port, shot_obs, *channel, prepare, run_obs, lines);
+}
+
 int scenario(const std::vector<std::string>& args) {
     if (args.empty()) return 2;
     auto text = files::read_text(args[0]);
@@ -54,76 +179,17 @@ int scenario(const std::vector<std::string>& args) {
         std::fprintf(stderr, "%s is not JSON: %s\n", args[0].c_str(), e.what());
         return 1;
     }
-
-    auto channel = std::make_shared<obs::UiEventChannel>();
-    app::RecordingStagingObs obs{obs::UiEventSender(channel)};
-    NoShotObs shot_obs;
-    shot_obs.scenes = &obs;
-    app::ShowServices services;
-    app::ShowModel model(shot_obs, services);
-    PrintingHooks hooks;
-    app::StagingClock::time_point clock{};
-    app::StagingDesk desk(model, obs, hooks, [&] { return clock; });
-
-    if (script.contains("show")) {
-        const auto path = std::filesystem::path(args[0]).parent_path() / script["show"].get<std::string>();
-        auto document = read_show_document_arg(path.string());
-        if (!document) return 1;
-        auto opened = app::open_project_file(*document, std::nullopt);
-        model.set_layers(std::move(opened.content.layers));
-        model.layout_groups = std::move(opened.content.layout_groups);
-    } else {
-        auto rows = app::scenario_rows(script.value("rows", nlohmann::json()));
-        if (!rows) {
-            std::fprintf(stderr, "%s\n", rows.error().c_str());
-            return 1;
-        }
-        model.set_layers(std::move(*rows));
-    }
-    if (auto groups = app::add_scenario_groups(model, script.value("groups", nlohmann::json::array())); !groups) {
-        std::fprintf(stderr, "%s\n", groups.error().c_str());
-        return 1;
-    }
-    if (script.contains("transition")) app::set_scenario_transition(desk.take_state, script["transition"]);
-
-    // The stand-in OBS holds every shot's items in both show scenes, hidden below the divider.
-    obs.hold_items_of(model.layers);
-    for (const auto& layer : model.layers)
-        for (const auto& shot : layer.shots) {
-            std::printf("shot %s: items %lld (Korvane A), %lld (Korvane B)\n", shot.name.c_str(),
-                        static_cast<long long>(*shot.item_a), static_cast<long long>(*shot.item_b));
-        }
-
-    std::size_t calls_seen = 0;
-    std::size_t requests_seen = 0;
-    std::size_t log_seen = 0;
-    app::ScenarioContext context;
-    context.model = &model;
-    context.desk = &desk;
-    context.events = channel.get();
-    context.clock = &clock;
-    context.run_obs = [&] { obs.run_queue(); };
-    context.take_statuses = [&] { return std::exchange(hooks.statuses, {}); };
-    context.take_calls = [&] {
-        std::vector<std::string> lines;
-        for (; calls_seen < obs.calls.size(); ++calls_seen) lines.push_back(obs.calls[calls_seen]);
-        for (; requests_seen < obs.requests.size(); ++requests_seen) lines.push_back("  " + obs.requests[requests_seen]);
-        for (; log_seen < obs.log.size(); ++log_seen) lines.push_back("log: " + obs.log[log_seen]);
-        return lines;
-    };
-    context.other_events = [&](obs::UiEvent& event) {
-        if (auto* error = std::get_if<obs::ui_event::Error>(&event)) hooks.set_status("OBS error: " + error->text, true);
-    };
-    auto ran = app::run_scenario(context, script, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
-    for (int side = 0; side < 2; ++side) {
-        std::printf("%s shows:", app::RecordingStagingObs::scene_name(side == 1));
-        for (auto id : obs.shown(side == 1)) std::printf(" %lld", static_cast<long long>(id));
-        std::printf("%s\n", (side == 1) == obs.program_b ? "  (Program)" : "  (Preview)");
-    }
-    return ran ? 0 : 1;
+    if (args.size() == 1) return with_stand_in(args[0], script);
+    if (args[1] != "--obs") return 2;
+    ObsDevOptions options;
+    if (!parse_obs_dev_options({args.begin() + 2, args.end()}, options)) return 2;
+    if (!options.rest.empty()) return 2;
+    return with_real_obs(args[0], script, options);
 }
 
-DevCommand scenario_command("scenario", "scenario FILE  a scripted show staged and taken against the OBS stand-in",
+DevCommand scenario_command("scenario",
+                            "scenario FILE [--obs [--host H] [--port P] [--password PW]]  a scripted show staged and\n"
+                            "                              taken against the OBS stand-in, or a real OBS with --obs",
                             scenario);
 
 }  // namespace

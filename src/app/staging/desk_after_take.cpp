@@ -35,6 +35,23 @@ void StagingDesk::clear_preview_rows(const std::optional<std::vector<std::size_t
     clean_up_released_shots();
 }
 
+namespace {
+
+// Which shots a layout group let go of may leave the show with it: those on the Host and
+// screen-share rows and on the show's overlay rows. Placeholders, and the shots of guest and
+// plain rows (the operator's own), stay.
+bool removable_after_group_release(const ShowModel& model, std::size_t row, const Shot& shot) {
+    if (shot.box_wants) return false;
+    const auto& layer = model.layers[row];
+    static constexpr std::string_view overlay_rows[] = {"Show Title", "Show Custom", "Show Background",
+                                                        "Show Lower Third"};
+    if (layer.group && std::find(std::begin(overlay_rows), std::end(overlay_rows), *layer.group) != std::end(overlay_rows))
+        return true;
+    return layer.role && !std::holds_alternative<show::LayerRole::Guest>(layer.role->value);
+}
+
+}  // namespace
+
 void StagingDesk::clean_up_released_shots() {
     auto& model = *model_;
     if (model.released_shots.empty()) return;
@@ -49,11 +66,21 @@ void StagingDesk::clean_up_released_shots() {
             continue;
         }
         // A copy took over a superseded shot, so a group naming it still is no reason to keep it.
+        // A shot a group let go of waits while a cue still uses it, and stays in the show when a
+        // group holds it again or it is the operator's own.
         const bool superseded = model.superseded_shots.contains(id);
-        const bool wanted = model.program.holds(id) || model.preview.holds(id) ||
-                            (!superseded && held_by_groups.contains(id)) ||
-                            (!superseded && hooks_->cue_uses_shot(id));
-        if (wanted) {
+        if (!superseded) {
+            const bool held = held_by_groups.contains(id);
+            if (!held && hooks_->cue_uses_shot(id)) {
+                ++it;
+                continue;
+            }
+            if (held || !removable_after_group_release(model, at->first, model.layers[at->first].shots[at->second])) {
+                it = model.released_shots.erase(it);
+                continue;
+            }
+        }
+        if (model.program.holds(id) || model.preview.holds(id)) {
             ++it;
             continue;
         }
@@ -109,6 +136,8 @@ void StagingDesk::frame_tick() {
         clears.erase(due);
         clear_preview_rows(rows);
     }
+    settle_edited_layout_groups(false);
+    delete_groups_off_air();
 }
 
 void StagingDesk::on_shot_created(const obs::ui_event::ShotCreated& created) {
@@ -139,7 +168,7 @@ void StagingDesk::on_shot_created(const obs::ui_event::ShotCreated& created) {
                     if (const Shot* s = model.shot_by_id(*part.shot); s && !s->item_a) ready = false;
         if (ready) {
             model.group_to_stage_when_created.reset();
-            hooks_->stage_layout_group(group_id);
+            stage_layout_group(group_id);
         }
     }
 }

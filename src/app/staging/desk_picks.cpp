@@ -10,6 +10,7 @@ namespace app {
 
 void StagingDesk::stage_picks(const std::vector<CuePick>& picks) {
     auto& model = *model_;
+    model.group_or_cue_staged = true;
     const auto rows = model.layers.size();
     std::vector<bool> covered(rows, false);
     auto cover = [&](std::size_t row) {
@@ -40,7 +41,7 @@ void StagingDesk::stage_picks(const std::vector<CuePick>& picks) {
         if (model.layers[row].audio) cover(row);
 
     for (std::size_t row = 0; row < rows; ++row)
-        if (!covered[row] && model.layers[row].is_plain()) hooks_->release_custom_part_row(row);
+        if (!covered[row] && model.layers[row].is_plain()) release_custom_part_row(row);
 
     bool changed = false;
     for (std::size_t row = 0; row < rows && row < model.preview.rows.size(); ++row) {
@@ -67,7 +68,7 @@ void StagingDesk::stage_picks(const std::vector<CuePick>& picks) {
     if (!names_pinned) model.pinned_group.reset();
     std::stable_sort(group_picks.begin(), group_picks.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [n, id] : group_picks) hooks_->stage_layout_group(id);
+    for (const auto& [n, id] : group_picks) stage_layout_group(id);
 
     for (const auto& pick : picks) {
         if (pick.kind != CuePick::Kind::Shot) continue;

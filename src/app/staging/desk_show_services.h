@@ -1,6 +1,8 @@
 #pragma once
 // The show model's staging hooks answered by a staging desk: what the model asks of staging
-// (push, stage, unstage, retired inputs, rows left dark) goes to the desk once it exists.
+// (push, stage a shot or a whole group, unstage, retired inputs, rows left dark, the groups of a
+// row that goes, shots the groups let go of, edits waiting for air) goes to the desk once it
+// exists.
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
 
@@ -21,6 +23,9 @@ public:
     void stage_shot(std::size_t row, std::size_t index) override {
         if (desk) desk->stage_shot(row, index);
     }
+    void stage_layout_group(const ShotId& group) override {
+        if (desk) desk->stage_layout_group(group);
+    }
     bool unstage_preview_row(std::size_t row) override { return desk && desk->unstage_preview_row(row); }
     void remove_retired_inputs() override {
         if (desk) desk->remove_retired_inputs();
@@ -28,6 +33,14 @@ public:
     void leave_dark_at_take(std::size_t row) override {
         if (desk) desk->take_state.rows_not_carried.insert(row);
     }
+    void detach_row_from_layout_groups(std::size_t row) override {
+        if (desk) desk->detach_row_from_layout_groups(row);
+    }
+    void note_released_shots(const std::set<ShotId>& held_before) override {
+        if (desk) desk->note_released_shots(held_before, "show model");
+    }
+    bool layout_group_on_program(const ShotId& group) override { return desk && desk->layout_group_on_program(group); }
+    bool in_pre_edit_group_copies(const ShotId& shot) override { return desk && desk->in_pre_edit_group_copies(shot); }
 };
 
 }  // namespace app

@@ -125,9 +125,9 @@ void StagingDesk::take_now() {
     const auto plan = plan_take(model, take);
     take.transition_end = at + plan.window;
     hooks_->start_song_fades();
-    hooks_->settle_edited_layout_groups(false);
+    settle_edited_layout_groups(false);
     remove_retired_inputs();
-    const auto camera_moves = hooks_->take_ptz_placeholders();
+    const auto camera_moves = take_ptz_placeholders();
     for (const auto& id : std::exchange(take.shot_timers, {})) hooks_->end_shot_timer(id);
     if (!plan.taken.empty()) hooks_->send_setup_milestone("first_take");
 
@@ -185,7 +185,7 @@ void StagingDesk::take_rows(const std::vector<std::size_t>& rows) {
         status(not_connected);
         return;
     }
-    const auto camera_moves = hooks_->take_ptz_placeholders();
+    const auto camera_moves = take_ptz_placeholders();
     const auto next = staging_with_rows_from_preview(model.preview, model.program, rows);
 
     const bool p = obs_->program_is_b();

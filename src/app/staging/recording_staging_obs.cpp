@@ -217,4 +217,12 @@ void RecordingStagingObs::rescan_audio_taps() {
     if (connected) calls.push_back("rescan_audio_taps");
 }
 
+void RecordingStagingObs::restart_media(MediaRestart restart) {
+    if (connected) calls.push_back(fmt::format("restart_media {} {}", restart.input, restart.start_secs));
+}
+
+void RecordingStagingObs::remove_ptz_placeholders(ShotId camera) {
+    if (connected) calls.push_back("remove_ptz_placeholders " + camera.to_string());
+}
+
 }  // namespace app

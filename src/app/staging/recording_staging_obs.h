@@ -64,6 +64,8 @@ public:
     void set_lower_third_opacity(std::string input, std::optional<std::string> background_input, float opacity) override;
     void set_audio_monitor(std::string input, show::AudioMonitor monitor) override;
     void rescan_audio_taps() override;
+    void restart_media(MediaRestart restart) override;
+    void remove_ptz_placeholders(ShotId camera) override;
 
     // The scene's name as OBS knows it.
     static const char* scene_name(SceneSide side) { return side ? "Korvane B" : "Korvane A"; }

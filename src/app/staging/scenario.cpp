@@ -184,6 +184,20 @@ korvane::Result<void> run_scenario_step(ScenarioContext& context, const nlohmann
         auto at = position(model, value);
         if (!at) return fail(at.error());
         desk.stage_shot(at->first, at->second);
+    } else if (name == "stage_group" || name == "delete_group") {
+        const auto wanted = value.get<std::string>();
+        auto group = std::find_if(model.layout_groups.begin(), model.layout_groups.end(),
+                                  [&](const LayoutGroup& g) { return g.name == wanted; });
+        if (group == model.layout_groups.end()) return fail("no layout group \"" + wanted + "\"");
+        const auto id = group->id;
+        if (name == "stage_group")
+            desk.stage_layout_group(id);
+        else
+            desk.delete_layout_group(id);
+    } else if (name == "detach_row") {
+        const auto row = value.get<std::size_t>();
+        if (row >= model.layers.size()) return fail(fmt::format("no row {}", row));
+        desk.detach_row_from_layout_groups(row);
     } else if (name == "unstage") {
         if (desk.unstage_preview_row(value.get<std::size_t>())) desk.push_staging_to_obs();
     } else if (name == "take") {

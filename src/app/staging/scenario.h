@@ -46,7 +46,8 @@ struct ScenarioContext {
 };
 
 // Runs one step and then a frame's upkeep (OBS queue, event pump, due Preview clears). Steps:
-// {"stage": [row, index]}, {"unstage": row}, {"take": true}, {"take_rows": [rows]},
+// {"stage": [row, index]}, {"unstage": row}, {"stage_group": name}, {"delete_group": name},
+// {"detach_row": row} (its layout groups leave Preview and the show), {"take": true}, {"take_rows": [rows]},
 // {"take_without_them": true}, {"cancel_prompt": true}, {"push": true}, {"advance_ms": n},
 // {"event": {"TakeDone": null | [rows]}}, {"event": {"Error": text}},
 // {"event": {"ShotCreated": {"shot": [row, index], "item_a": n, "item_b": n}}}, {"frame": true};

@@ -18,6 +18,8 @@ struct PlaceholderItem {
     SceneSide side = scene_a;
     ObsItemId covered = 0;
     ObsItemId placeholder = 0;
+    ShotId camera;             // the camera shot it stands in for
+    std::uint8_t preset = 0;   // where that camera goes at the TAKE (0 home, 1 to 4 presets)
 };
 
 // What a scene list needs to know of OBS beside the show.

@@ -20,7 +20,9 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -40,12 +42,7 @@ public:
     virtual void open_cover_on_take() {}
     virtual bool light_sweep_wanted() const { return false; }
     virtual void start_light_sweep() {}
-    // Layout-group staging and the custom part rows.
-    virtual void release_custom_part_row(std::size_t row) { (void)row; }
-    virtual void settle_edited_layout_groups(bool after_take) { (void)after_take; }
-    virtual void stage_layout_group(const ShotId& group) { (void)group; }
-    // PTZ placeholders leave both scenes at a TAKE; their cameras move once the TAKE is queued.
-    virtual std::vector<std::pair<ShotId, std::uint8_t>> take_ptz_placeholders() { return {}; }
+    // The cameras of the PTZ placeholders a TAKE put on air move once the TAKE is queued.
     virtual void move_uncovered_cameras(const std::vector<std::pair<ShotId, std::uint8_t>>& moves) { (void)moves; }
     // Audio around a TAKE.
     virtual void start_song_fades() {}
@@ -112,6 +109,41 @@ public:
     // Removes released shots that nothing shows or holds any more, with their OBS inputs.
     void clean_up_released_shots();
 
+    // ---- layout groups ------------------------------------------------------------------------
+    // Stages a group in Preview and pins it as the group being built.
+    void stage_layout_group(const ShotId& id);
+    // Puts a group's picks into Preview and empties the rows the group covers but leaves empty.
+    void stage_group_picks(const LayoutGroup& group);
+    // A single shot staged on a plain row lets go of the row group of its number and of the
+    // whole layout on the row.
+    void release_custom_part_row(std::size_t row);
+    // Whether `group` sits on the row; when it does, its structure and overlay rows leave Preview.
+    bool unstage_for_group_row(std::size_t row, const std::optional<ShotId>& group);
+    // Lays a group's rows out by its guest-layout preset; false in a portrait (9:16) show.
+    bool arrange_group_by_preset(const LayoutGroup& group);
+    // Deletes a group; one on Program is only marked and goes once it is off air.
+    void delete_layout_group(const ShotId& id);
+    // The frame's part: groups deleted on air that have left Program are deleted now.
+    void delete_groups_off_air();
+    // Before a row is emptied or deleted: the groups on it leave Preview and the show.
+    void detach_row_from_layout_groups(std::size_t row);
+    // Keeps or undoes the edits made to groups for air, once it is known whether they went on air.
+    void settle_edited_layout_groups(bool opening);
+    // Gives a group and its shots the geometry of one version of its edit.
+    void restore_layout_group_copy(const ShotId& id, bool version);
+    // Shots that the layout groups held before a change and hold no more are logged with the
+    // caller's place and kept for the clean-up; answers their names.
+    std::vector<std::string> note_released_shots(const std::set<ShotId>& held_before, std::string_view place);
+    // Whether a saved pre-edit copy of a group (an edit waiting for air) names the shot.
+    bool in_pre_edit_group_copies(const ShotId& shot) const;
+    // Whether the group's picture is on Program.
+    bool layout_group_on_program(const ShotId& id) const;
+
+    // ---- PTZ placeholders -----------------------------------------------------------------
+    // Empties the placeholder table at a TAKE, asking OBS to remove each placeholder; answers
+    // (camera shot, preset) of each camera, once.
+    std::vector<std::pair<ShotId, std::uint8_t>> take_ptz_placeholders();
+
     // ---- events -----------------------------------------------------------------------------
     // Handles the events of staging and TAKE; false for every other variant. Sets `push` when
     // the scenes must be pushed once the channel is drained.
@@ -119,7 +151,8 @@ public:
     // Drains the channel: the staging events here, every other one to `others`; pushes once
     // at the end when an event asked for it.
     void pump(obs::UiEventChannel& channel, const std::function<void(obs::UiEvent&)>& others = {});
-    // The frame's upkeep: Preview clears that came due.
+    // The frame's upkeep: Preview clears that came due, edits for air settled, groups deleted on
+    // air removed once off air.
     void frame_tick();
 
 private:
@@ -130,6 +163,8 @@ private:
     void on_shot_created(const obs::ui_event::ShotCreated& created);
     void start_scrolling_words(std::size_t row);
     void show_lower_third(std::size_t row, const Shot& shot);
+    // Empties a row in Preview and marks it to go dark at the next TAKE when it is on air.
+    bool unstage_and_mark(std::size_t row);
     const Shot* shot_in_row(std::size_t row, const StagingSlot& slot, bool pass_songs = false) const;
 
     ShowModel* model_;

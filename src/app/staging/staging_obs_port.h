@@ -71,6 +71,10 @@ public:
     virtual void set_audio_monitor(std::string input, show::AudioMonitor monitor) = 0;
     // Asks the companion plugin to attach its scene audio taps now (a hint; nothing comes back).
     virtual void rescan_audio_taps() = 0;
+    // Plays a media input again from its start time (from the top when that is 0 s).
+    virtual void restart_media(MediaRestart restart) = 0;
+    // Removes a camera's PTZ placeholder items and inputs from both show scenes.
+    virtual void remove_ptz_placeholders(ShotId camera) = 0;
 };
 
 }  // namespace app

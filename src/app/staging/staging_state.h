@@ -53,6 +53,7 @@ struct GroupStagingState {
     std::map<std::uint32_t, ShotId> preview_row_groups;  // custom part number -> row group in Preview
     std::map<std::uint32_t, ShotId> program_row_groups;  // custom part number -> row group on Program
     std::map<ShotId, LayoutGroupEdit> edited_layout_groups;
+    std::set<ShotId> groups_deleted_on_air;  // deleted for good once off Program
 };
 
 // A placeholder part staged in Preview that still waits for its camera or guest.
