@@ -208,6 +208,23 @@ struct Rig {
         for (auto& event : staging_answers->drain()) obs->news.push_back(app::obs_news::Event{std::move(event)});
     }
 
+    // Makes the rows the show's, each with two image shots ("{row name} 0" and "… 1") that OBS
+    // has made: items from 10 on in both show scenes, hidden.
+    void set_rows_with_shots(std::vector<app::Layer> rows) {
+        app::ObsItemId item = 10;
+        for (auto& row : rows)
+            for (int i = 0; i < 2; ++i) {
+                auto shot = app::Shot::make(std::string(row.name_text()) + " " + std::to_string(i),
+                                            show::SourceType::Image, "");
+                shot.item_a = item++;
+                shot.item_b = item++;
+                staging_obs->add_item(app::scene_a, *shot.item_a, shot.name);
+                staging_obs->add_item(app::scene_b, *shot.item_b, shot.name);
+                row.shots.push_back(shot);
+            }
+        app->show().set_layers(std::move(rows));
+    }
+
     // Marks OBS connected, as the event pump learns it.
     void connect_now() {
         obs->connected = true;

@@ -24,18 +24,7 @@ struct GroupRig : Rig {
         rows[1].name = "Guest";
         rows[1].role = show::LayerRole{show::LayerRole::Guest{1}};
         rows[2].name = "Pictures";
-        app::ObsItemId item = 10;
-        for (auto& row : rows)
-            for (int i = 0; i < 2; ++i) {
-                auto shot = app::Shot::make(std::string(row.name_text()) + " " + std::to_string(i),
-                                            show::SourceType::Image, "");
-                shot.item_a = item++;
-                shot.item_b = item++;
-                staging_obs->add_item(app::scene_a, *shot.item_a, shot.name);
-                staging_obs->add_item(app::scene_b, *shot.item_b, shot.name);
-                row.shots.push_back(shot);
-            }
-        app->show().set_layers(std::move(rows));
+        set_rows_with_shots(std::move(rows));
         app::LayoutGroup group;
         group.name = "Panel";
         group.layer = 0;

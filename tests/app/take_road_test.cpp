@@ -21,18 +21,7 @@ struct TakeRig : Rig {
         rows[0].priority = 2;
         rows[1].name = "Titles";
         rows[1].priority = 1;
-        app::ObsItemId item = 10;
-        for (auto& row : rows)
-            for (int i = 0; i < 2; ++i) {
-                auto shot = app::Shot::make(std::string(row.name_text()) + " " + std::to_string(i),
-                                            show::SourceType::Image, "");
-                shot.item_a = item++;
-                shot.item_b = item++;
-                staging_obs->add_item(app::scene_a, *shot.item_a, shot.name);
-                staging_obs->add_item(app::scene_b, *shot.item_b, shot.name);
-                row.shots.push_back(shot);
-            }
-        app->show().set_layers(std::move(rows));
+        set_rows_with_shots(std::move(rows));
     }
     app::ShotId id(std::size_t row, std::size_t i) { return app->show().layers[row].shots[i].id; }
     void frame(std::set<std::string> press = {}) {

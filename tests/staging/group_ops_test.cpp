@@ -37,18 +37,8 @@ protected:
     }
     // The row group on row 3: its custom rows show the first shot of rows 4 and 5.
     app::ShotId row_group() {
-        app::LayoutGroup group;
+        auto& group = add_group("", 3, {{show::LayoutPart::Custom{}, 4}, {show::LayoutPart::CustomN{2}, 5}});
         group.name = "Corner";
-        group.layer = 3;
-        for (auto [part, row] : {std::pair{show::LayoutPart{show::LayoutPart::Custom{}}, std::size_t{4}},
-                                 std::pair{show::LayoutPart{show::LayoutPart::CustomN{2}}, std::size_t{5}}}) {
-            app::GroupPart p;
-            p.part = part;
-            p.shot = id(row, 0);
-            group.parts.push_back(p);
-            group.order.push_back(part);
-        }
-        model.layout_groups.push_back(group);
         return group.id;
     }
     std::size_t stage_calls() const {

@@ -40,6 +40,16 @@ std::optional<ShotId> base_candidate(const ShowModel& model, const GroupStagingS
     return existing(model, groups.base_layout_group) ? groups.base_layout_group : std::nullopt;
 }
 
+// A group leaving the show: the staging state names it no more; a pinned group gives way to
+// its base.
+void forget_group(ShowModel& model, GroupStagingState& groups, const ShotId& id) {
+    if (groups.base_layout_group == id) groups.base_layout_group.reset();
+    if (model.pinned_group == id) model.pinned_group = std::exchange(groups.base_layout_group, std::nullopt);
+    if (groups.program_layout_group == id) groups.program_layout_group.reset();
+    for (auto* map : {&groups.preview_row_groups, &groups.program_row_groups})
+        std::erase_if(*map, [&](const auto& entry) { return entry.second == id; });
+}
+
 bool is_media(const Shot& shot) {
     return shot.source_type == show::SourceType::Video || is_audio_file_shot(shot);
 }
@@ -251,11 +261,7 @@ void StagingDesk::delete_layout_group(const ShotId& id) {
         if (changed) push_staging_to_obs();
     }
     const auto held_before = layout_shot::shot_ids_in_use(model.layout_groups);
-    if (groups.base_layout_group == id) groups.base_layout_group.reset();
-    if (model.pinned_group == id) model.pinned_group = std::exchange(groups.base_layout_group, std::nullopt);
-    if (groups.program_layout_group == id) groups.program_layout_group.reset();
-    for (auto* map : {&groups.preview_row_groups, &groups.program_row_groups})
-        std::erase_if(*map, [&](const auto& entry) { return entry.second == id; });
+    forget_group(model, groups, id);
     std::erase_if(model.layout_groups, [&](const LayoutGroup& g) { return g.id == id; });
     model.parked_rows.erase(id);
     model.mark_changed();
@@ -296,11 +302,7 @@ void StagingDesk::detach_row_from_layout_groups(std::size_t row) {
     for (const auto& group : on_row) {
         const auto& id = group.id;
         model.parked_rows.erase(id);
-        if (groups.base_layout_group == id) groups.base_layout_group.reset();
-        if (model.pinned_group == id) model.pinned_group = std::exchange(groups.base_layout_group, std::nullopt);
-        if (groups.program_layout_group == id) groups.program_layout_group.reset();
-        for (auto* map : {&groups.preview_row_groups, &groups.program_row_groups})
-            std::erase_if(*map, [&](const auto& entry) { return entry.second == id; });
+        forget_group(model, groups, id);
     }
     const auto held_before = layout_shot::shot_ids_in_use(model.layout_groups);
     std::erase_if(model.layout_groups, [&](const LayoutGroup& g) { return g.layer == row; });
