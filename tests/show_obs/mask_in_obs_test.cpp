@@ -7,6 +7,7 @@
 #include "obs/shots/names.h"
 #include "png_file.h"
 #include "support/connected_handle.h"
+#include "support/eventually.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
 #include "support/temp_dir.h"
@@ -32,6 +33,12 @@ public:
     }
 };
 
+struct Still {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    const std::uint8_t* at(int x, int y) const { return &rgba[(std::size_t(y) * w + x) * 4]; }
+};
+
 class MaskInObs : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -53,6 +60,22 @@ protected:
             if (obs::is_shot_input_name(name)) inspect->request("RemoveInput", {{"inputName", name}});
         }
         obs->events->drain();
+    }
+
+    static Still screenshot(const std::string& source) {
+        Still still;
+        const auto reply = inspect->call(
+            "GetSourceScreenshot", {{"sourceName", source}, {"imageFormat", "png"}, {"imageWidth", 64}});
+        const auto url = reply.value("imageData", std::string());
+        const auto bytes = base64::decode(url.substr(url.find(',') + 1));
+        if (!bytes) return still;
+        int channels = 0;
+        auto* pixels = stbi_load_from_memory(bytes->data(), static_cast<int>(bytes->size()), &still.w, &still.h,
+                                             &channels, 4);
+        if (!pixels) return Still{};
+        still.rgba.assign(pixels, pixels + std::size_t(still.w) * still.h * 4);
+        stbi_image_free(pixels);
+        return still;
     }
 
     static Json filter(const std::string& source, const std::string& name) {
@@ -98,25 +121,17 @@ TEST_F(MaskInObs, ACircleMaskedPictureIsCutByItsGeneratedMaskInObs) {
     EXPECT_TRUE(std::filesystem::path(under).filename().string().starts_with("line_under_circle_64x64_"));
     EXPECT_TRUE(std::filesystem::path(over).filename().string().ends_with("_w0500_ff0000.png"));
 
-    // OBS draws the picture through the mask: its corner is cut away, its middle stays white,
-    // and its edge carries the red outline.
-    const auto still = inspect->call("GetSourceScreenshot", {{"sourceName", shot.input_name},
-                                                             {"imageFormat", "png"},
-                                                             {"imageWidth", 64}});
-    auto data_url = still["imageData"].get<std::string>();
-    auto bytes = base64::decode(data_url.substr(data_url.find(',') + 1));
-    ASSERT_TRUE(bytes);
-    int w = 0, h = 0, channels = 0;
-    auto* pixels = stbi_load_from_memory(bytes->data(), static_cast<int>(bytes->size()), &w, &h, &channels, 4);
-    ASSERT_TRUE(pixels);
-    auto at = [&](int x, int y) { return pixels + (std::size_t(y) * w + x) * 4; };
-    EXPECT_EQ(w, 64);
-    EXPECT_LT(at(1, 1)[3], 16) << "the corner is outside the circle";
-    EXPECT_GT(at(32, 32)[3], 240);
-    EXPECT_GT(at(32, 32)[1], 240) << "the middle keeps the picture";
-    EXPECT_GT(at(32, 1)[0], 200) << "the edge is the outline's red";
-    EXPECT_LT(at(32, 1)[1], 60);
-    stbi_image_free(pixels);
+    // OBS draws the picture through the mask (once it has loaded the pictures, a frame or two
+    // later): its corner is cut away, its middle stays white, and its edge carries the red outline.
+    Still still;
+    EXPECT_TRUE(test_support::eventually([&] {
+        still = screenshot(shot.input_name);
+        return still.w == 64 && still.at(1, 1)[3] < 16 && still.at(32, 1)[1] < 60;
+    })) << "corner alpha " << int(still.w ? still.at(1, 1)[3] : -1);
+    ASSERT_EQ(still.w, 64);
+    EXPECT_GT(still.at(32, 32)[3], 240);
+    EXPECT_GT(still.at(32, 32)[1], 240) << "the middle keeps the picture";
+    EXPECT_GT(still.at(32, 1)[0], 200) << "the edge is the outline's red";
 }
 
 }  // namespace
