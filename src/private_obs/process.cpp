@@ -173,7 +173,7 @@ korvane::Result<pid_t> launch(std::uint16_t port) {
         last_exit_status = exit;
     }).detach();
     show_obs_clicked.store(false, std::memory_order_relaxed);
-    std::thread([child = *pid, port] { hide_watchdog(child, port); }).detach();
+    start_hide_watchdog(*pid, port);
     return *pid;
 }
 

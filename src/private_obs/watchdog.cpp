@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <optional>
 #include <thread>
 
@@ -108,6 +109,21 @@ void hide_watchdog(pid_t pid, std::uint16_t port) {
     auto desktop = open_desktop();
     log(run_watchdog(pid, port, *desktop));
 }
+
+namespace {
+std::atomic<int> running_watchdogs{0};
+}
+
+void start_hide_watchdog(pid_t pid, std::uint16_t port) {
+    // Counted before the thread exists, so a caller never sees none while one is starting.
+    running_watchdogs.fetch_add(1);
+    std::thread([pid, port] {
+        hide_watchdog(pid, port);
+        running_watchdogs.fetch_sub(1);
+    }).detach();
+}
+
+int watchdogs_running() { return running_watchdogs.load(); }
 
 void show_obs() {
     show_obs_clicked.store(true, std::memory_order_relaxed);

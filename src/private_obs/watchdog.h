@@ -32,6 +32,11 @@ struct WatchdogTiming {
 std::string run_watchdog(pid_t pid, std::uint16_t port, Desktop& desktop, const WatchdogTiming& timing = {});
 // The watchdog thread's body: run_watchdog on the user's desktop, then the summary to the log.
 void hide_watchdog(pid_t pid, std::uint16_t port);
+// Starts hide_watchdog on a thread of its own.
+void start_hide_watchdog(pid_t pid, std::uint16_t port);
+// How many watchdog threads still hold their connection to the display. Whoever takes the
+// display away (a test's X server) waits for none: Xlib ends the process when its server goes.
+int watchdogs_running();
 
 // Whether something accepts a TCP connection on 127.0.0.1:port within the limit.
 bool port_answers(std::uint16_t port, std::chrono::milliseconds limit);

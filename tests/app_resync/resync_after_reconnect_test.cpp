@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/show/show_model.h"
 #include "private_obs/process.h"
+#include "private_obs/watchdog.h"
 #include "settings/settings_file.h"
 #include "support/memory_keyring.h"
 #include "support/obs_instance.h"
@@ -59,6 +60,7 @@ struct AppOnPrivateObs {
             for (int i = 0; i < 100 && private_obs::running_pid(); ++i) std::this_thread::sleep_for(100ms);
             if (auto left = private_obs::running_pid()) ::kill(*left, SIGKILL);
         }
+        for (int i = 0; i < 300 && private_obs::watchdogs_running() > 0; ++i) std::this_thread::sleep_for(100ms);
     }
 
     void frame() {

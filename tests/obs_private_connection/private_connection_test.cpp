@@ -7,6 +7,7 @@
 #include "private_obs/folders.h"
 #include "private_obs/plugin_install.h"
 #include "private_obs/process.h"
+#include "private_obs/watchdog.h"
 
 #include "support/obs_instance.h"
 #include "support/ui_events.h"
@@ -40,6 +41,8 @@ struct PrivateObs {
         private_obs::quit();
         for (int i = 0; i < 100 && private_obs::running_pid(); ++i) std::this_thread::sleep_for(100ms);
         if (auto pid = private_obs::running_pid()) ::kill(*pid, SIGKILL);
+        // The launches' watchdogs hold X connections: the display must outlive them.
+        for (int i = 0; i < 300 && private_obs::watchdogs_running() > 0; ++i) std::this_thread::sleep_for(100ms);
     }
 
     // Connects and waits for the task's last word: Connected or Disconnected.
