@@ -1,17 +1,37 @@
 // The OBS layer's messages beyond the connection's own (frame.cpp applies those): each goes to
-// the part of the window that keeps what it carries. A message whose part is not here yet is
-// only noted in the log when it reports a failure.
+// the part of the window that keeps what it carries (the device lists to the show). A message
+// whose part is not here yet is only noted in the log when it reports a failure.
 #include "app/app.h"
 
 #include "diagnostics/log.h"
 
 #include <fmt/format.h>
 
+namespace {
+
+// A device's id as the shots keep it: the text OBS gave, or the number in decimal.
+std::vector<app::NamedDevice> named_devices(const std::vector<obs::DeviceEntry>& entries) {
+    std::vector<app::NamedDevice> devices;
+    devices.reserve(entries.size());
+    for (const auto& entry : entries) {
+        std::string id;
+        if (entry.value.is_string()) id = entry.value.get<std::string>();
+        else if (entry.value.is_number_integer()) id = std::to_string(entry.value.get<std::int64_t>());
+        else if (!entry.value.is_null()) id = entry.value.dump();
+        devices.push_back({entry.name, std::move(id)});
+    }
+    return devices;
+}
+
+}  // namespace
+
 void App::apply_obs_event(obs::UiEvent& event) {
     namespace ui_event = obs::ui_event;
     if (take_staging_event(event)) return;
     if (auto e = std::get_if<ui_event::ObsLogin>(&event))
         remember_obs_login(e->port, e->password);
+    else if (auto e = std::get_if<ui_event::DeviceList>(&event))
+        show_->take_device_list(static_cast<obs::InputRole>(e->role), named_devices(e->devices));
     else if (auto e = std::get_if<ui_event::PluginRequestFailed>(&event))
         diagnostics::log(fmt::format("companion plugin: {} failed: {}", e->request, e->error));
 }

@@ -1,17 +1,23 @@
 // show-model FILE: a show document opened into the show model, printed row by row with each
 // shot's OBS input names and the form OBS would get; with --program/--preview R:I it stages
 // shots, and with --edit R:I TEXT it edits a shot's source as Build does, printing what OBS is asked.
+// With --obs-port N the show goes into the OBS already running at that port (on --obs-host,
+// 127.0.0.1 by default; the password from --obs-password or KORVANE_OBS_PASSWORD): every shot is
+// created there, --program shots are staged and taken, --preview shots staged, the edits routed
+// as on air, and --take takes Preview once more at the end; after each step the shot inputs that
+// Program and Preview show are printed.
 #include "command.h"
 #include "printing_show_model.h"
 #include "show_document_arg.h"
+#include "show_model_obs.h"
 
 #include "app/show/show_model.h"
 #include "app/show_content.h"
-#include "files.h"
-#include "json/json.h"
 #include "show/project_file.h"
 
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -42,46 +48,172 @@ void print_rows(app::ShowModel& model) {
     }
 }
 
-int show_model(const std::vector<std::string>& args) {
-    if (args.empty()) return 2;
-    auto document = read_show_document_arg(args[0]);
-    if (!document) return 1;
-    PrintingObs obs;
-    PrintingServices services;
-    app::ShowModel model(obs, services);
-    auto opened = app::open_project_file(*document, std::nullopt);
-    model.set_layers(std::move(opened.content.layers));
-    model.layout_groups = std::move(opened.content.layout_groups);
-    model.rundowns = std::move(opened.content.rundowns);
+void print_scenes(ShowModelObs& obs) {
+    const bool program_b = obs.program_is_b();
+    for (bool program : {true, false}) {
+        std::printf("OBS %s (%s):", program ? "Program" : "Preview", program == program_b ? "Korvane B" : "Korvane A");
+        for (const auto& input : obs.shown_inputs(program == program_b)) std::printf(" %s;", input.c_str());
+        std::printf("\n");
+    }
+}
 
-    for (std::size_t i = 1; i + 1 < args.size(); ++i) {
-        auto at = position(args[i + 1]);
-        if (!at || !model.shot_id_at(at->first, at->second)) continue;
-        const auto id = *model.shot_id_at(at->first, at->second);
-        if (args[i] == "--program") model.program.rows[at->first] = id;
-        if (args[i] == "--preview") model.preview.rows[at->first] = id;
+struct Arguments {
+    std::vector<std::pair<std::string, std::pair<std::size_t, std::size_t>>> stagings;  // --program/--preview
+    std::vector<std::pair<std::string, std::string>> edits;                              // position text, text
+    std::optional<ShowModelObsOptions> obs;
+    bool take = false;
+};
+
+std::optional<Arguments> read_arguments(const std::vector<std::string>& args) {
+    Arguments out;
+    ShowModelObsOptions obs;
+    if (const char* password = std::getenv("KORVANE_OBS_PASSWORD")) obs.password = password;
+    bool to_obs = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const auto& a = args[i];
+        const bool has_value = i + 1 < args.size();
+        if ((a == "--program" || a == "--preview") && has_value) {
+            if (auto at = position(args[i + 1])) out.stagings.emplace_back(a, *at);
+            ++i;
+        } else if (a == "--edit" && i + 2 < args.size()) {
+            out.edits.emplace_back(args[i + 1], args[i + 2]);
+            i += 2;
+        } else if (a == "--obs-port" && has_value) {
+            const auto& text = args[++i];
+            std::uint32_t port = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), port);
+            if (ec != std::errc{} || end != text.data() + text.size() || port == 0 || port > 65535) {
+                std::fprintf(stderr, "show-model: the OBS port must be a number from 1 to 65535\n");
+                return std::nullopt;
+            }
+            obs.port = static_cast<std::uint16_t>(port);
+            to_obs = true;
+        } else if (a == "--obs-host" && has_value) {
+            obs.host = args[++i];
+        } else if (a == "--obs-password" && has_value) {
+            obs.password = args[++i];
+        } else if (a == "--take") {
+            out.take = true;
+        } else {
+            std::fprintf(stderr, "show-model: unknown argument '%s'\n", a.c_str());
+            return std::nullopt;
+        }
+    }
+    if (to_obs) out.obs = obs;
+    return out;
+}
+
+std::vector<std::string> input_names(const app::ShowModel& model) {
+    std::vector<std::string> names;
+    for (const auto& layer : model.layers)
+        for (const auto& shot : layer.shots) {
+            names.push_back(shot.input_name);
+            if (shot.has_second_input()) names.push_back(shot.background_input_name);
+        }
+    return names;
+}
+
+// Edits the shot's source as Build does; false when no shot is at the position.
+bool edit(app::ShowModel& model, const std::string& at_text, const std::string& text) {
+    auto at = position(at_text);
+    if (!at || !model.shot_id_at(at->first, at->second)) {
+        std::printf("no shot at %s\n", at_text.c_str());
+        return false;
+    }
+    std::printf("edit %s:\n", at_text.c_str());
+    auto& shot = model.layers[at->first].shots[at->second];
+    model.edit_snapshot = shot;
+    model.edit_snapshot_of = shot.id;
+    shot.source_ref = text;  // Build edits the row's shot, then commits a copy of it
+    const app::Shot edited = shot;
+    model.commit_shot_edit(edited);
+    return true;
+}
+
+int show_model_printed(app::ShowModel& model, const Arguments& arguments) {
+    for (const auto& [which, at] : arguments.stagings) {
+        const auto id = model.shot_id_at(at.first, at.second);
+        if (!id) continue;
+        if (which == "--program") model.program.rows[at.first] = *id;
+        if (which == "--preview") model.preview.rows[at.first] = *id;
     }
     print_rows(model);
-    for (std::size_t i = 1; i + 2 < args.size(); ++i) {
-        if (args[i] != "--edit") continue;
-        auto at = position(args[i + 1]);
-        if (!at || !model.shot_id_at(at->first, at->second)) {
-            std::printf("no shot at %s\n", args[i + 1].c_str());
-            return 1;
-        }
-        std::printf("edit %s:\n", args[i + 1].c_str());
-        auto& shot = model.layers[at->first].shots[at->second];
-        model.edit_snapshot = shot;
-        model.edit_snapshot_of = shot.id;
-        shot.source_ref = args[i + 2];
-        model.commit_shot_edit(shot);
+    for (const auto& [at, text] : arguments.edits) {
+        if (!edit(model, at, text)) return 1;
         print_rows(model);
     }
     return 0;
 }
 
-DevCommand show_model_command("show-model",
-                              "show-model FILE [--program R:I] [--preview R:I] [--edit R:I TEXT]  the show in memory",
-                              show_model);
+int show_model_in_obs(app::ShowModel& model, ShowModelObs& obs, const Arguments& arguments) {
+    auto& desk = obs.desk_for(model);
+    for (const auto& layer : model.layers)
+        for (const auto& shot : layer.shots) model.obs().create_shot(model.shot_for_obs(shot), std::nullopt);
+    if (!obs.settle()) std::printf("OBS did not make every shot in time\n");
+
+    bool program = false;
+    for (const auto& [which, at] : arguments.stagings)
+        if (which == "--program") {
+            desk.stage_shot(at.first, at.second);
+            program = true;
+        }
+    if (program) {
+        obs.settle();
+        desk.take_pressed();
+        obs.settle();
+    }
+    for (const auto& [which, at] : arguments.stagings)
+        if (which == "--preview") desk.stage_shot(at.first, at.second);
+    obs.settle();
+    print_rows(model);
+    print_scenes(obs);
+
+    for (const auto& [at, text] : arguments.edits) {
+        if (!edit(model, at, text)) return 1;
+        obs.settle();
+        print_rows(model);
+        print_scenes(obs);
+    }
+    if (arguments.take) {
+        std::printf("TAKE:\n");
+        desk.take_pressed();
+        obs.settle();
+        print_rows(model);
+        print_scenes(obs);
+    }
+    return 0;
+}
+
+int show_model(const std::vector<std::string>& args) {
+    if (args.empty()) return 2;
+    auto arguments = read_arguments(args);
+    if (!arguments) return 2;
+    auto document = read_show_document_arg(args[0]);
+    if (!document) return 1;
+    auto opened = app::open_project_file(*document, std::nullopt);
+
+    if (arguments->obs) {
+        ShowModelObs obs;
+        app::ShowModel model(obs.shot_port(), obs.services());
+        model.set_layers(std::move(opened.content.layers));
+        model.layout_groups = std::move(opened.content.layout_groups);
+        model.rundowns = std::move(opened.content.rundowns);
+        if (!obs.connect(*arguments->obs, input_names(model))) return 1;
+        return show_model_in_obs(model, obs, *arguments);
+    }
+    PrintingObs obs;
+    PrintingServices services;
+    app::ShowModel model(obs, services);
+    model.set_layers(std::move(opened.content.layers));
+    model.layout_groups = std::move(opened.content.layout_groups);
+    model.rundowns = std::move(opened.content.rundowns);
+    return show_model_printed(model, *arguments);
+}
+
+DevCommand show_model_command(
+    "show-model",
+    "show-model FILE [--program R:I] [--preview R:I] [--edit R:I TEXT] [--take] [--obs-port N [--obs-host H] "
+    "[--obs-password PW]]  the show in memory; with --obs-port in a running OBS",
+    show_model);
 
 }  // namespace

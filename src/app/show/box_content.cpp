@@ -1,6 +1,7 @@
 #include "app/show/box_content.h"
 
 #include "app/labels.h"
+#include "app/show/group_building.h"
 #include "app/show/shot_names.h"
 #include "saturating.h"
 #include "show/box_math.h"
@@ -9,15 +10,6 @@
 #include <algorithm>
 
 namespace app {
-
-namespace {
-
-bool plain_picture_row(const ShowModel& model, const BuildSelection& selection) {
-    return selection.is_shot() && selection.row < model.layers.size() && model.layers[selection.row].is_plain() &&
-           selection.shot < model.layers[selection.row].shots.size();
-}
-
-}  // namespace
 
 std::optional<std::string> box_content_refusal(std::span<const Layer> layers, std::size_t row, std::size_t index,
                                                media::MediaKind kind) {
@@ -99,7 +91,7 @@ void assign_box_content(ShowModel& model, std::optional<ShotId> focused, std::si
         model.mark_changed();
         if (model.pinned_group)
             model.services().stage_layout_group(*model.pinned_group);
-        else if (!plain_picture_row(model, model.selection) && focused)
+        else if (!plain_shot_selected(model) && focused)
             model.services().stage_layout_group(*focused);
         if (auto at = model.find_shot(id)) model.selection = BuildSelection::of_shot(at->first, at->second);
     }

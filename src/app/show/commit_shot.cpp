@@ -19,14 +19,14 @@ std::string loose_device_name(std::string_view name) {
     return text;
 }
 
+}  // namespace
+
 const NamedDevice* find_device_by_name(const std::vector<NamedDevice>& devices, std::string_view name) {
     const auto wanted = loose_device_name(name);
     for (const auto& device : devices)
         if (loose_device_name(device.name) == wanted) return &device;
     return nullptr;
 }
-
-}  // namespace
 
 void ShowModel::pair_camera_microphone(Shot& shot, const std::string& camera_name) {
     if (shot.source_type != show::SourceType::Camera || shot.mic_device || shot.shares_input) return;
@@ -37,7 +37,7 @@ void ShowModel::pair_camera_microphone(Shot& shot, const std::string& camera_nam
                                                        [&](const NamedDevice& d) { return d.id == *remembered->second; });
         if (known) return;
         pending_mic_pairings.emplace_back(shot.id, camera_name);
-        if (obs_->is_connected()) obs_->refresh_device_lists("audio_inputs");
+        if (obs_->is_connected()) obs_->refresh_device_lists(device_list_audio_inputs);
         return;
     }
     if (!audio_inputs) return;

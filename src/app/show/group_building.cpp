@@ -152,6 +152,12 @@ std::vector<BoxLabel> selection_box_labels(const ShowModel& model, std::optional
     return box_labels(model, focused, std::nullopt);
 }
 
+bool plain_shot_selected(const ShowModel& model) {
+    const auto& selection = model.selection;
+    return selection.is_shot() && selection.row < model.layers.size() && model.layers[selection.row].is_plain() &&
+           selection.shot < model.layers[selection.row].shots.size();
+}
+
 std::optional<ShotId> focused_layout_group(const ShowModel& model, const GroupStagingState& state) {
     auto candidate = [&](const ShotId& id) {
         if (state.program_layout_group == id || state.base_layout_group == id) return true;

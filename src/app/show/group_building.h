@@ -36,6 +36,8 @@ std::vector<BoxLabel> selection_box_labels(const ShowModel& model, std::optional
 // shown by a group row, the first (by row and position) built in Preview only, else the first
 // on Program.
 std::optional<ShotId> focused_layout_group(const ShowModel& model, const GroupStagingState& state);
+// Whether Build has one shot of a plain row selected: the layout groups are not what it shows then.
+bool plain_shot_selected(const ShowModel& model);
 
 // Makes a group from the current Build picture, appends and stages it; its id.
 ShotId create_layout_group(ShowModel& model, const GroupStagingState& state, const std::string& preset,

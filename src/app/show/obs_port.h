@@ -49,8 +49,12 @@ public:
     virtual void remove_input(std::string input, std::optional<SecondInput> second) = 0;
     virtual void hide_scene_item(SceneSide side, ObsItemId item) = 0;
     virtual void set_item_transforms(const ShotId& shot, ObsItemId item_a) = 0;
+    // `kind`: device_list_cameras or device_list_audio_inputs; the list comes back as a report.
     virtual void refresh_device_lists(std::string kind) = 0;
 };
+
+inline constexpr const char* device_list_cameras = "cameras";
+inline constexpr const char* device_list_audio_inputs = "audio_inputs";
 
 // "shot-{} view A" / "shot-{} view B": the view source of a shot shown through the companion
 // plugin's shared view, on one side.

@@ -1,6 +1,7 @@
 #include "app/show/obs_port_adapter.h"
 
 #include "app/show/obs_shot_form.h"
+#include "obs/device_lists.h"
 #include "obs/obs_handle.h"
 #include "obs/shots/shot_jobs.h"
 #include "obs/shots/shot_updates.h"
@@ -70,6 +71,9 @@ void ObsShotPort::set_item_transforms(const ShotId& shot, ObsItemId item_a) {
     obs::report_item_source_size(*handle_, obs_shot_id(shot), 0, item_a);
 }
 
-void ObsShotPort::refresh_device_lists(std::string kind) { (void)kind; }
+void ObsShotPort::refresh_device_lists(std::string kind) {
+    if (kind == device_list_cameras) obs::refresh_device_lists(*handle_, obs::InputRole::Camera);
+    else if (kind == device_list_audio_inputs) obs::refresh_device_lists(*handle_, obs::InputRole::Microphone);
+}
 
 }  // namespace app

@@ -14,6 +14,7 @@
 #include "app/show/obs_port.h"
 #include "app/show/shot_pictures.h"
 #include "media/media_kind.h"
+#include "private_obs/input_kinds.h"
 #include "show/geometry.h"
 #include "show/layout_shot.h"
 
@@ -80,7 +81,11 @@ struct FileTarget {
 struct NamedDevice {
     std::string name;
     std::string id;
+    bool operator==(const NamedDevice&) const = default;
 };
+
+// The device whose name matches loosely (lower case, a trailing "(...)" left out), or none.
+const NamedDevice* find_device_by_name(const std::vector<NamedDevice>& devices, std::string_view name);
 
 // A row's stacking band (0 back .. 6 front) of the rows' OBS items.
 enum class StackBand : std::uint8_t {
@@ -307,6 +312,11 @@ public:
                                                           show::SourceType kind, const std::string& source,
                                                           const std::string& display_name);
     void pair_camera_microphone(Shot& shot, const std::string& camera_name);
+    // A device list OBS reported: the cameras or the microphones (other roles are not the
+    // model's), the device names of the shots that use them, and the waiting microphone pairings.
+    void take_device_list(obs::InputRole role, std::vector<NamedDevice> devices);
+    // Copies a camera shot's microphone to the shots of the same camera input and sends the shot.
+    void share_camera_mic(const Shot& camera);
     // Puts a chosen or dropped file into the target; returns whether the live guests are up.
     bool attach_file_to_shot(FileTarget target, const std::string& path);
     // Places the pending Library pick into a shot box (target kind 1) or the row's sound or badge slot.

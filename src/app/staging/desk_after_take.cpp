@@ -156,6 +156,7 @@ void StagingDesk::on_shot_created(const obs::ui_event::ShotCreated& created) {
             if (model.program.holds(id) && program_mic) obs_->show_scene_item(p, *program_mic);
         }
     }
+    after_shot_created(id);
     if (model.stage_when_created.erase(id) > 0)
         if (auto at = model.find_shot(id)) stage_shot(at->first, at->second);
     if (model.group_to_stage_when_created) {

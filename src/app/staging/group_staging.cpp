@@ -48,22 +48,8 @@ bool row_plays_part(const ShowModel& model, std::size_t row, const show::LayoutP
 }
 
 std::optional<std::size_t> name_band_row(const ShowModel& model, std::size_t row) {
-    if (!model.structure_start || row >= model.layers.size() || !model.layers[row].role) return std::nullopt;
-    const auto start = *model.structure_start;
-    const auto offset = std::visit(
-        [](const auto& role) -> std::size_t {
-            using R = std::decay_t<decltype(role)>;
-            if constexpr (std::is_same_v<R, show::LayerRole::Guest>)
-                return role.number;
-            else if constexpr (std::is_same_v<R, show::LayerRole::ScreenShare>)
-                return 5;
-            else
-                return 0;
-        },
-        model.layers[row].role->value);
-    const auto band = start + offset;
-    if (band >= model.layers.size()) return std::nullopt;
-    return band;
+    if (row >= model.layers.size() || !model.layers[row].role) return std::nullopt;
+    return model.name_band_row_of(*model.layers[row].role);
 }
 
 std::vector<GroupPick> layout_group_picks(const ShowModel& model, const LayoutGroup& group) {

@@ -21,7 +21,7 @@ bool is_row_group(const ShowModel& model, const LayoutGroup& group);
 std::uint32_t group_custom_number(const ShowModel& model, const LayoutGroup& group);
 // Whether the row plays the part (a name-band row plays none).
 bool row_plays_part(const ShowModel& model, std::size_t row, const show::LayoutPart& part);
-// The name-band row of the person a row carries (Host, Guest n, screen share), inside the show.
+// The name-band row of the person a row carries (Host, Guests 1 to 4, screen share), inside the show.
 std::optional<std::size_t> name_band_row(const ShowModel& model, std::size_t row);
 
 std::vector<GroupPick> layout_group_picks(const ShowModel& model, const LayoutGroup& group);

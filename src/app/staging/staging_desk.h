@@ -55,6 +55,9 @@ public:
     virtual void after_take_cues() {}
     virtual void open_next_cue() {}
     virtual bool cue_uses_shot(const ShotId& shot) const { (void)shot; return false; }
+    // A shot put into a row's slot now exists in OBS: in Show mode, the cue that uses it is put
+    // in Preview again so that it shows the new shot. Whether a cue took it; none by default.
+    virtual bool restage_cue_with_shot(const ShotId& shot) { (void)shot; return false; }
 };
 
 class StagingDesk {
@@ -161,6 +164,8 @@ private:
     SceneFacts facts(SceneSide side) const;
     void on_take_done(const std::optional<std::vector<std::size_t>>& rows);
     void on_shot_created(const obs::ui_event::ShotCreated& created);
+    // What waited for the shot to exist in OBS: its source size, and staging it again.
+    void after_shot_created(const ShotId& id);
     void start_scrolling_words(std::size_t row);
     void show_lower_third(std::size_t row, const Shot& shot);
     // Empties a row in Preview and marks it to go dark at the next TAKE when it is on air.

@@ -1,4 +1,4 @@
-#include "headless.h"
+#include "support/app_headless.h"
 
 #include "support/temp_dir.h"
 #include "ui/headless.h"

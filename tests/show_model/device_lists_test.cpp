@@ -1,0 +1,103 @@
+// Device lists OBS reported, taken into the show: the shots' device names and the microphones
+// waiting to be paired with a camera.
+#include "fixture.h"
+
+namespace {
+
+using namespace show_model_test;
+using obs::InputRole;
+
+class DeviceListsTest : public ShowFixture {
+protected:
+    const std::vector<app::NamedDevice> microphones = {
+        {"Built-in Audio Analog Stereo", "alsa_input.pci-0000_00_1f.3.analog-stereo"},
+        {"Studio Cam Microphone (USB Audio)", "alsa_input.usb-studio-cam.mono"},
+        {"Desk Mic", "alsa_input.usb-desk-mic.mono"},
+    };
+
+    app::Shot& camera(std::size_t row, const std::string& name, const std::string& device) {
+        add(row, name, show::SourceType::Camera, device);
+        return model.layers[row].shots.back();
+    }
+};
+
+TEST_F(DeviceListsTest, CamerasAndMicrophonesGiveTheirShotsTheDeviceNames) {
+    auto& cam = camera(0, "Wide", "/dev/video0");
+    cam.mic_device = "alsa_input.usb-desk-mic.mono";
+    auto& mic = model.layers[0].shots.emplace_back(app::Shot::make("Voice", show::SourceType::Audio, "alsa_input.usb-desk-mic.mono"));
+    mic.audio_capture_mode = show::AudioCaptureMode::MicInput;
+    auto& song = model.layers[0].shots.emplace_back(app::Shot::make("Song", show::SourceType::Audio, "alsa_input.usb-desk-mic.mono"));
+
+    model.take_device_list(InputRole::Camera, {{"Studio Cam", "/dev/video0"}, {"Other", "/dev/video2"}});
+    EXPECT_EQ(model.layers[0].shots[0].device_name, "Studio Cam");
+    ASSERT_TRUE(model.camera_devices);
+    EXPECT_EQ(model.camera_devices->size(), 2u);
+    EXPECT_FALSE(model.audio_inputs) << "a camera list says nothing about microphones";
+
+    model.take_device_list(InputRole::Microphone, microphones);
+    EXPECT_EQ(model.layers[0].shots[0].mic_device_name, "Desk Mic");
+    EXPECT_EQ(model.layers[0].shots[1].device_name, "Desk Mic");
+    EXPECT_EQ(model.layers[0].shots[2].device_name, "") << "a sound file plays no device";
+    EXPECT_EQ(model.audio_inputs, microphones);
+    (void)song;
+
+    model.take_device_list(InputRole::Title, {{"x", "y"}});
+    EXPECT_EQ(model.audio_inputs, microphones) << "other roles are not the show's";
+    EXPECT_EQ(model.camera_devices->size(), 2u);
+}
+
+TEST_F(DeviceListsTest, AWaitingCameraGetsItsMicrophoneOnceTheListArrives) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> remembered;  // what the camera's source remembers
+        std::string camera_name;
+        std::optional<std::string> paired;  // the microphone the camera ends with
+    };
+    const std::vector<Case> cases = {
+        {"remembered by id", "alsa_input.usb-desk-mic.mono", "Studio Cam", "alsa_input.usb-desk-mic.mono"},
+        {"remembered by name, loosely", "desk mic", "Studio Cam", "alsa_input.usb-desk-mic.mono"},
+        {"the camera's own name, its \"(...)\" left out", "gone-mic", "Studio Cam Microphone",
+         "alsa_input.usb-studio-cam.mono"},
+        {"nothing matches: the remembered one stays", "gone-mic", "Nobody", "gone-mic"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.set_layers(app::ShowModel::default_layers());
+        model.audio_inputs.reset();
+        model.pending_mic_pairings.clear();
+        model.camera_microphones = {{"/dev/video0", c.remembered}};
+        auto& cam = camera(0, "Wide", "/dev/video0");
+        cam.item_a = 11;
+        cam.item_b = 12;
+        model.pair_camera_microphone(cam, c.camera_name);
+        ASSERT_EQ(model.pending_mic_pairings.size(), 1u) << "the remembered microphone is not listed yet";
+        // Another shot of the same camera input.
+        auto twin = model.layers[0].shots[0];
+        twin.id = app::ShotId{};
+        twin.id.bytes[0] = 7;
+        twin.shares_input = true;
+        model.layers[0].shots[0].shares_input = true;
+        model.layers[0].shots.push_back(twin);
+
+        const auto pushes = obs.calls_of("update_shot_sources").size();
+        model.take_device_list(InputRole::Microphone, microphones);
+        EXPECT_TRUE(model.pending_mic_pairings.empty());
+        EXPECT_EQ(model.layers[0].shots[0].mic_device, c.paired);
+        EXPECT_EQ(model.layers[0].shots[1].mic_device, c.paired) << "the camera's other shot";
+        const bool changed = c.paired != c.remembered;
+        EXPECT_EQ(obs.calls_of("update_shot_sources").size() - pushes, changed ? 1u : 0u);
+    }
+}
+
+TEST_F(DeviceListsTest, AWaitingPairingForAShotThatIsGoneIsDropped) {
+    model.audio_inputs.reset();
+    model.camera_microphones = {{"/dev/video0", "gone-mic"}};
+    auto& cam = camera(0, "Wide", "/dev/video0");
+    model.pair_camera_microphone(cam, "Desk Mic");
+    model.layers[0].shots.clear();
+    model.take_device_list(InputRole::Microphone, microphones);
+    EXPECT_TRUE(model.pending_mic_pairings.empty());
+    EXPECT_TRUE(obs.calls_of("update_shot_sources").empty());
+}
+
+}  // namespace

@@ -1,0 +1,19 @@
+#pragma once
+// Frames of the real App without a screen: one ImGui context with the real fonts and theme,
+// no renderer. Each frame records what was drawn.
+#include "app/app.h"
+#include "app/widgets.h"
+
+namespace app_test {
+
+// Points the application log at a folder of this test program's own, once.
+void isolate_logs();
+
+struct Headless {
+    app::ui::Recorder drawn;
+    Headless();
+    // Runs one frame; `press` names buttons to click in it.
+    void frame(App& app, std::set<std::string> press = {});
+};
+
+}  // namespace app_test
