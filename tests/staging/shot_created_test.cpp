@@ -174,6 +174,37 @@ TEST_F(ShotCreatedTest, ReportedSourceSizesAreKeptAndEmptyOnesDropped) {
     }
 }
 
+TEST_F(ShotCreatedTest, ANewSourceSizeSendsAMaskedPictureAgain) {
+    auto& video = add(1, "Clip", show::SourceType::Video);
+    video.mask = show::MaskShape::Circle;
+    const auto id = video.id;
+    auto report = [&](std::uint32_t w, std::uint32_t h) {
+        obs::ui_event::TransformsApplied sized;
+        sized.shot = id.bytes;
+        sized.width = w;
+        sized.height = h;
+        channel->send(sized);
+        group_desk.pump(*channel);
+    };
+    auto sent = [&] { return shot_obs.calls_of("update_shot_sources"); };
+
+    report(1920, 1080);
+    ASSERT_EQ(sent().size(), 1u) << "the first size makes the masks";
+    EXPECT_EQ(sent().back()->sides, (std::vector<app::SceneSide>{app::scene_a, app::scene_b}));
+    report(1920, 1080);
+    EXPECT_EQ(sent().size(), 1u) << "the same size again makes nothing";
+
+    model.held_program_looks[id] = show::Placement::Fullscreen{};
+    report(1280, 720);
+    ASSERT_EQ(sent().size(), 2u);
+    EXPECT_EQ(sent().back()->sides, std::vector<app::SceneSide>{!program_side()}) << "Program keeps its held box";
+
+    model.shot_by_id(id)->mask = show::MaskShape::None;
+    report(640, 360);
+    EXPECT_EQ(sent().size(), 2u) << "no mask, nothing to make";
+    EXPECT_EQ(model.known_source_sizes.at(id), (std::pair<std::uint32_t, std::uint32_t>{640, 360}));
+}
+
 using NameBandRows = StagingFixture;
 
 TEST_F(NameBandRows, OnlyTheFourGuestsHaveThem) {

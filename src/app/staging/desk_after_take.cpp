@@ -192,9 +192,7 @@ bool StagingDesk::handle_event(obs::UiEvent& event, bool& push) {
         return true;
     }
     if (auto* sized = std::get_if<obs::ui_event::TransformsApplied>(&event)) {
-        // The masks made for the new size are the picture code's; the size is kept for them.
-        if (sized->width != 0 && sized->height != 0)
-            model_->known_source_sizes[shot_id_from_event(sized->shot)] = {sized->width, sized->height};
+        on_source_size(*sized);
         return false;
     }
     if (auto* transitions = std::get_if<obs::ui_event::Transitions>(&event)) {

@@ -166,6 +166,8 @@ private:
     void on_shot_created(const obs::ui_event::ShotCreated& created);
     // What waited for the shot to exist in OBS: its source size, and staging it again.
     void after_shot_created(const ShotId& id);
+    // The size is kept; a masked picture whose size changed gets masks made for it.
+    void on_source_size(const obs::ui_event::TransformsApplied& sized);
     void start_scrolling_words(std::size_t row);
     void show_lower_third(std::size_t row, const Shot& shot);
     // Empties a row in Preview and marks it to go dark at the next TAKE when it is on air.
