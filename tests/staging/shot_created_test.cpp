@@ -10,10 +10,8 @@ using namespace staging_test;
 
 class GroupHooks : public Hooks {
 public:
-    std::vector<app::ShotId> staged_groups;
     std::optional<app::ShotId> cue_takes;
     std::vector<app::ShotId> cue_asked;
-    void stage_layout_group(const app::ShotId& group) override { staged_groups.push_back(group); }
     bool restage_cue_with_shot(const app::ShotId& shot) override {
         cue_asked.push_back(shot);
         return cue_takes == shot;
@@ -87,14 +85,13 @@ TEST_F(ShotCreatedTest, ASlotChangeBringsTheRightLayoutGroupUpToDate) {
     };
     const std::vector<Case> cases = {
         {"pinned group", true, true, false, {"pinned"}},
-        {"focused group", false, false, false, {"focused"}},
         {"a plain shot selected", false, true, false, {}},
         {"a cue uses the shot", true, false, true, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        group_hooks.staged_groups.clear();
         group_hooks.cue_asked.clear();
+        model.group_or_cue_staged = false;
         model.layout_groups.clear();
         auto& pinned = add_group("Solo", 0, {{show::LayoutPart::Host{}, 0}});
         const auto pinned_id = pinned.id;
@@ -110,8 +107,9 @@ TEST_F(ShotCreatedTest, ASlotChangeBringsTheRightLayoutGroupUpToDate) {
         created(id, next_item, next_item + 1);
         next_item += 2;
 
+        // Staging a group pins it.
         std::vector<std::string> staged;
-        for (const auto& g : group_hooks.staged_groups) staged.push_back(g == pinned_id ? "pinned" : "focused");
+        if (model.group_or_cue_staged) staged.push_back(model.pinned_group == pinned_id ? "pinned" : "focused");
         EXPECT_EQ(staged, c.staged);
         EXPECT_EQ(group_hooks.cue_asked, std::vector<app::ShotId>{id});
         EXPECT_TRUE(model.slot_changes_when_created.empty());

@@ -20,9 +20,9 @@ void StagingDesk::after_shot_created(const ShotId& id) {
     if (model.slot_changes_when_created.erase(id) > 0) {
         if (hooks_->restage_cue_with_shot(id)) return;
         if (model.pinned_group)
-            hooks_->stage_layout_group(*model.pinned_group);
+            stage_layout_group(*model.pinned_group);
         else if (!plain_shot_selected(model))
-            if (auto focused = focused_layout_group(model, groups)) hooks_->stage_layout_group(*focused);
+            if (auto focused = focused_layout_group(model, groups)) stage_layout_group(*focused);
     }
 }
 
