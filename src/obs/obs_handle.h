@@ -178,6 +178,21 @@ public:
     // SetRecordDirectory) and reports the folder OBS then uses (RecordDirectory).
     void set_record_directory(std::string folder);
 
+    // ---- one-shot commands: video settings and the monitoring device (silent when not connected)
+    // Reads OBS's video settings into the canvas size and reports them (VideoSettings).
+    void refresh_video_settings();
+    // Changes OBS's video settings: the plugin's video feeds and `outputs_to_pause` are stopped
+    // first (then 300 ms to let go of the video), the change is read back (VideoSettings, the
+    // canvas follows OBS), and the outputs are started again. A refused change reports Error and
+    // VideoSwitchFailed "Set video settings failed: {}"; one OBS accepted but did not apply
+    // reports VideoSwitchFailed "OBS kept {}×{}…". video_switching() is true meanwhile.
+    void set_video_settings(std::vector<std::string> outputs_to_pause, std::uint32_t base_width,
+                            std::uint32_t base_height, std::uint32_t output_width, std::uint32_t output_height,
+                            std::uint32_t fps_numerator, std::uint32_t fps_denominator);
+    // With a device, keeps it in OBS's profile ("Audio") and has the plugin switch to it; without,
+    // only asks the plugin. Reports PluginAnswered and MonitoringDevices when the plugin answers "ok".
+    void set_monitoring_device(std::optional<ui_event::MonitoringDevice> device);
+
     // ---- one-shot commands: transitions, media and audio ---------------------------------
     void set_transition(std::string name);              // "set transition: {}"
     void set_transition_duration(std::uint64_t milliseconds);  // "set transition duration: {}"

@@ -60,7 +60,10 @@ bool older(Version found, Version required) {
     return found.major < required.major || (found.major == required.major && found.minor < required.minor);
 }
 
-// A request's answer (the "d" of op 7/9) or the fact that it never came.
+// A request's answer (the "d" of op 7/9) or the fact that it never came. The channel belongs to
+// the caller's executor, and only the caller's coroutine owns it: the connection keeps a weak
+// reference, so a reply that arrives after the caller's runtime was torn down (and the channel
+// with it) finds nobody to hand it to and is dropped.
 using Answer = asio::experimental::concurrent_channel<void(boost::system::error_code, json)>;
 
 class Stream final : public EventStream {
@@ -118,8 +121,8 @@ private:
     bool writing_ = false;
 
     mutable std::mutex mutex_;  // guards what callers on other threads touch
-    std::map<std::string, std::shared_ptr<Answer>> pending_;
-    std::deque<std::shared_ptr<Answer>> identify_waiters_;
+    std::map<std::string, std::weak_ptr<Answer>> pending_;
+    std::deque<std::weak_ptr<Answer>> identify_waiters_;
     std::vector<std::weak_ptr<Stream>> streams_;
     std::optional<Error> end_reason_;
 
@@ -225,7 +228,7 @@ void Connection::dispatch(const std::string& text) {
         case OpCode::RequestBatchResponse: {
             auto id_it = d.find("requestId");
             if (id_it == d.end() || !id_it->is_string()) return;
-            std::shared_ptr<Answer> answer;
+            std::weak_ptr<Answer> answer;
             {
                 std::lock_guard lock(mutex_);
                 auto it = pending_.find(id_it->get<std::string>());
@@ -233,18 +236,18 @@ void Connection::dispatch(const std::string& text) {
                 answer = std::move(it->second);
                 pending_.erase(it);
             }
-            answer->try_send(boost::system::error_code{}, std::move(d));
+            if (auto waiting = answer.lock()) waiting->try_send(boost::system::error_code{}, std::move(d));
             return;
         }
         case OpCode::Identified: {
-            std::shared_ptr<Answer> answer;
+            std::weak_ptr<Answer> answer;
             {
                 std::lock_guard lock(mutex_);
                 if (identify_waiters_.empty()) return;
                 answer = std::move(identify_waiters_.front());
                 identify_waiters_.pop_front();
             }
-            answer->try_send(boost::system::error_code{}, std::move(d));
+            if (auto waiting = answer.lock()) waiting->try_send(boost::system::error_code{}, std::move(d));
             return;
         }
         case OpCode::Event: {
@@ -267,8 +270,8 @@ void Connection::dispatch(const std::string& text) {
 }
 
 void Connection::end(Error reason) {
-    std::map<std::string, std::shared_ptr<Answer>> pending;
-    std::deque<std::shared_ptr<Answer>> waiters;
+    std::map<std::string, std::weak_ptr<Answer>> pending;
+    std::deque<std::weak_ptr<Answer>> waiters;
     std::vector<std::weak_ptr<Stream>> streams;
     {
         std::lock_guard lock(mutex_);
@@ -278,8 +281,10 @@ void Connection::end(Error reason) {
         waiters.swap(identify_waiters_);
         streams.swap(streams_);
     }
-    for (auto& [id, answer] : pending) answer->try_send(asio::error::connection_aborted, json());
-    for (auto& answer : waiters) answer->try_send(asio::error::connection_aborted, json());
+    for (auto& [id, answer] : pending)
+        if (auto waiting = answer.lock()) waiting->try_send(asio::error::connection_aborted, json());
+    for (auto& answer : waiters)
+        if (auto waiting = answer.lock()) waiting->try_send(asio::error::connection_aborted, json());
     for (auto& weak : streams)
         if (auto stream = weak.lock()) stream->queue_.close();
 }
@@ -329,7 +334,8 @@ asio::awaitable<Reply<json>> Connection::exchange(OpCode op, json d, std::string
     if (ec == asio::error::connection_aborted) co_return failed(end_reason().value_or(Error::closed(0, "")));
     if (ec) {
         std::lock_guard lock(mutex_);
-        if (op == OpCode::Reidentify) std::erase(identify_waiters_, answer);
+        if (op == OpCode::Reidentify)
+            std::erase_if(identify_waiters_, [&](const std::weak_ptr<Answer>& w) { return w.lock() == answer; });
         else pending_.erase(request_id);
         throw boost::system::system_error(asio::error::operation_aborted);
     }

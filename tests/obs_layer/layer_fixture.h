@@ -2,8 +2,7 @@
 // One OBS handle connected to the program's real OBS (with the companion plugin), an independent
 // inspecting client, and the events the handle's tasks sent.
 #include "obs/obs_handle.h"
-#include "obs/shots/input_kinds.h"
-#include "obsws/client.h"
+#include "support/connected_handle.h"
 #include "support/eventually.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
@@ -20,28 +19,12 @@
 class ObsLayer : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        if (obs_handle) return;  // one handle for the program (also under --gtest_repeat)
         auto& instance = test_support::ObsInstance::shared_with_companion();
         inspect = new test_support::ObsTestClient(instance.port(), instance.password());
-        auto [handle, channel] = obs::ObsHandle::create();
-        obs_handle = handle.release();
-        events = new std::shared_ptr<obs::UiEventChannel>(channel);
-        obsws::ConnectOptions options;
-        options.port = static_cast<std::uint16_t>(instance.port());
-        options.password = instance.password();
-        auto client = boost::asio::co_spawn(obs_handle->executor(),
-                                            obsws::Client::connect(obs_handle->executor(), options),
-                                            boost::asio::use_future)
-                          .get();
-        ASSERT_TRUE(client) << client.error().text();
-        obs_handle->client_slot()->set(*client);
-        std::vector<std::string> kinds;
-        auto listed = inspect->call("GetInputKindList");
-        for (const auto& k : listed["inputKinds"]) kinds.push_back(k.get<std::string>());
-        obs_handle->input_kinds_cell()->set(obs::discover_input_kinds(kinds));
-        auto video = inspect->call("GetVideoSettings");
-        obs_handle->canvas_cell()->set({video["baseWidth"].get<float>(), video["baseHeight"].get<float>()});
-        for (const char* scene : {"Korvane A", "Korvane B", "Korvane Required"})
-            inspect->request("CreateScene", {{"sceneName", scene}});
+        connected = new test_support::ConnectedHandle(test_support::connect_handle(instance, *inspect));
+        obs_handle = connected->handle.get();
+        events = &connected->events;
     }
 
     void SetUp() override { (*events)->drain(); }
@@ -81,6 +64,7 @@ protected:
     }
 
     static inline test_support::ObsTestClient* inspect = nullptr;
+    static inline test_support::ConnectedHandle* connected = nullptr;
     static inline obs::ObsHandle* obs_handle = nullptr;
     static inline std::shared_ptr<obs::UiEventChannel>* events = nullptr;
 };

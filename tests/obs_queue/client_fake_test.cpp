@@ -5,11 +5,13 @@
 #include "support/run_async.h"
 
 #include <boost/asio/experimental/awaitable_operators.hpp>
+#include <boost/asio/detached.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <gtest/gtest.h>
 
 #include <future>
+#include <thread>
 
 using namespace test_support;
 using namespace std::chrono_literals;
@@ -151,4 +153,28 @@ TEST_F(ClientAgainstFake, ReidentifySendsTheNewSubscriptions) {
     EXPECT_EQ(obs.last_subscriptions(), 0u);
     ASSERT_TRUE(run_async(pool, client->reidentify(69631)));
     EXPECT_EQ(obs.last_subscriptions(), 69631u);
+}
+
+TEST_F(ClientAgainstFake, AReplyForACallerWhoseRuntimeIsGoneIsDropped) {
+    // A task of a runtime that shuts down (an OBS handle going away) may still have a request in
+    // flight on a connection that lives on: its late reply, and the connection's end, must not
+    // reach into the runtime that is gone.
+    FakeObsServer obs;
+    obs.on("GetStats", [](const json&) { return FakeReply::ok({{"cpuUsage", 1.0}}).after(300ms); });
+    obs.on("GetRecordStatus", [](const json&) { return FakeReply::never_answer(); });
+    auto client = connect(obs);
+    {
+        asio::thread_pool caller(1);
+        asio::co_spawn(caller, client->call("GetStats"), asio::detached);
+        asio::co_spawn(caller, client->call("GetRecordStatus"), asio::detached);
+        ASSERT_TRUE(obs.wait_for_requests(1, 5s, "GetRecordStatus"));
+        ASSERT_TRUE(obs.wait_for_requests(1, 5s, "GetStats"));
+    }
+    std::this_thread::sleep_for(500ms);  // the reply to GetStats has come and gone
+
+    auto version = run_async(pool, client->call("GetVersion"));
+    EXPECT_TRUE(version) << version.error().text();
+    client->close();  // the request that was never answered is failed on a runtime that is gone
+    std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(client->is_open());
 }

@@ -5,7 +5,7 @@
 #include "obs/shots/input_kinds.h"
 #include "obs/shots/names.h"
 #include "obs/shots/shot_jobs.h"
-#include "obsws/client.h"
+#include "support/connected_handle.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
 #include "support/run_async.h"
@@ -38,28 +38,10 @@ protected:
         if (inspect) return;  // one handle for every test file of the program
         auto& instance = ObsInstance::shared();
         inspect = new ObsTestClient(instance.port(), instance.password());
-        auto [handle, channel] = obs::ObsHandle::create();
-        obs_handle = handle.release();
-        events = new std::shared_ptr<obs::UiEventChannel>(channel);
-        obsws::ConnectOptions options;
-        options.port = static_cast<std::uint16_t>(instance.port());
-        options.password = instance.password();
-        boost::asio::thread_pool pool(1);
-        auto client = boost::asio::co_spawn(obs_handle->executor(),
-                                            obsws::Client::connect(obs_handle->executor(), options),
-                                            boost::asio::use_future)
-                          .get();
-        ASSERT_TRUE(client) << client.error().text();
-        obs_handle->client_slot()->set(*client);
-        std::vector<std::string> kinds;
-        auto listed = inspect->call("GetInputKindList");
-        for (const auto& k : listed["inputKinds"]) kinds.push_back(k.get<std::string>());
-        obs_handle->input_kinds_cell()->set(obs::discover_input_kinds(kinds));
+        connected = new test_support::ConnectedHandle(test_support::connect_handle(instance, *inspect));
+        obs_handle = connected->handle.get();
+        events = &connected->events;
         ASSERT_TRUE(obs_handle->input_kinds().count(obs::InputRole::SolidColour)) << inspect->call("GetInputKindList").dump();
-        auto video = inspect->call("GetVideoSettings");
-        obs_handle->canvas_cell()->set({video["baseWidth"].get<float>(), video["baseHeight"].get<float>()});
-        for (const char* scene : {"Korvane A", "Korvane B", "Korvane Required"})
-            inspect->request("CreateScene", {{"sceneName", scene}});
         media = new test_support::TempDir();
     }
 
@@ -169,6 +151,7 @@ protected:
     }
 
     static inline ObsTestClient* inspect = nullptr;
+    static inline test_support::ConnectedHandle* connected = nullptr;
     static inline obs::ObsHandle* obs_handle = nullptr;
     static inline std::shared_ptr<obs::UiEventChannel>* events = nullptr;
     static inline test_support::TempDir* media = nullptr;

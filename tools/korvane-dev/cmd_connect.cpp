@@ -1,9 +1,9 @@
 // obs connect: the real connection task against Korvane's private OBS (started when it isn't
 // running), printing every UiEvent as it arrives until interrupted. With --reconnect it connects
 // again after a failed or lost connection, as the application does with automatic reconnection.
+#include "event_text.h"
 #include "obs_command.h"
 
-#include "obs/connection_phase.h"
 #include "obs/connection_task.h"
 #include "obs/obs_handle.h"
 #include "obs/private_obs_local.h"
@@ -17,34 +17,6 @@
 namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
-
-std::string describe(const obs::UiEvent& event) {
-    using namespace obs::ui_event;
-    std::string name = obs::ui_event_name(event);
-    if (auto e = std::get_if<Status>(&event)) return name + ": " + e->text;
-    if (auto e = std::get_if<Error>(&event)) return name + ": " + e->text;
-    if (auto e = std::get_if<Log>(&event)) return name + ": " + e->text;
-    if (auto e = std::get_if<Disconnected>(&event)) return name + ": " + e->reason;
-    if (auto e = std::get_if<ObsCrashNotice>(&event)) return name + ": " + e->text;
-    if (auto e = std::get_if<ConnectionPhase>(&event)) {
-        return name + ": " + std::to_string(e->phase) + " " +
-               std::string(obs::phase_text(static_cast<obs::ObsConnectionPhase>(e->phase)));
-    }
-    if (auto e = std::get_if<ObsLogin>(&event)) return name + ": port " + std::to_string(e->port) + ", password (set)";
-    if (auto e = std::get_if<PluginVersion>(&event)) return name + ": " + e->version;
-    if (auto e = std::get_if<SceneCollectionChanged>(&event)) return name + ": " + e->name;
-    if (auto e = std::get_if<RecordDirectory>(&event)) return name + ": " + e->folder;
-    if (auto e = std::get_if<SceneAssignment>(&event)) {
-        return name + ": Program " + e->program.value_or("-") + ", Preview " + e->preview.value_or("-") +
-               (e->as_expected ? " (as expected)" : " (not as expected)");
-    }
-    if (auto e = std::get_if<LiveLeftovers>(&event)) return name + ": " + std::to_string(e->names.size());
-    if (auto e = std::get_if<SceneVisibility>(&event)) return name + ": " + std::to_string(e->items.size()) + " item(s)";
-    if (auto e = std::get_if<Transitions>(&event)) {
-        return name + ": " + e->current.value_or("-") + ", " + std::to_string(e->list.size()) + " transition(s)";
-    }
-    return name;
-}
 
 ObsSubcommand connect_command(
     "connect",
@@ -74,7 +46,7 @@ ObsSubcommand connect_command(
                 bool high_volume = std::holds_alternative<obs::ui_event::InputMeters>(event) ||
                                    std::holds_alternative<obs::ui_event::PluginAudioLevels>(event);
                 if (meters || !high_volume) {
-                    std::printf("%s\n", describe(event).c_str());
+                    std::printf("%s\n", describe_event(event).c_str());
                     std::fflush(stdout);
                 }
                 bool failed = std::holds_alternative<obs::ui_event::Disconnected>(event) ||

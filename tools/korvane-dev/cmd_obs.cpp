@@ -4,6 +4,8 @@
 #include "obs_command.h"
 
 #include "obs/connect_error_text.h"
+#include "obs/connection_task.h"
+#include "private_obs/websocket_config.h"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/use_future.hpp>
@@ -42,7 +44,11 @@ ObsSubcommand::ObsSubcommand(std::string name, std::string usage, Body body) {
 }
 
 bool parse_obs_dev_options(const std::vector<std::string>& args, ObsDevOptions& out) {
-    if (const char* password = std::getenv("KORVANE_OBS_PASSWORD")) out.connect.password = password;
+    bool told_where = false;  // a port or a password given: not Korvane's own OBS by default
+    if (const char* password = std::getenv("KORVANE_OBS_PASSWORD")) {
+        out.connect.password = password;
+        told_where = true;
+    }
     for (std::size_t i = 0; i < args.size(); ++i) {
         bool has_value = i + 1 < args.size();
         if (args[i] == "--host" && has_value) {
@@ -54,10 +60,19 @@ bool parse_obs_dev_options(const std::vector<std::string>& args, ObsDevOptions& 
                 return false;
             }
             out.connect.port = static_cast<std::uint16_t>(port);
+            told_where = true;
         } else if (args[i] == "--password" && has_value) {
             out.connect.password = args[++i];
+            told_where = true;
         } else {
             out.rest.push_back(args[i]);
+        }
+    }
+    // Korvane's own OBS on this computer, as its WebSocket settings say, unless told otherwise.
+    if (!told_where && obs::is_local_host(out.connect.host)) {
+        if (auto access = private_obs::read_websocket_config(); access && *access) {
+            out.connect.port = (*access)->port;
+            out.connect.password = (*access)->password;
         }
     }
     return true;
@@ -135,7 +150,9 @@ ObsSubcommand events_command(
     });
 
 std::string usage_lines() {
-    std::string text = "obs SUBCOMMAND [--host H] [--port P] [--password PW | env KORVANE_OBS_PASSWORD]";
+    std::string text =
+        "obs SUBCOMMAND [--host H] [--port P] [--password PW | env KORVANE_OBS_PASSWORD]\n"
+        "      (without port or password: Korvane's own OBS when its settings exist, else port 4455)";
     for (const auto& e : subcommands()) text += "\n      " + e.usage;
     return text;
 }

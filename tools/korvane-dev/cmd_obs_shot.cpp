@@ -2,6 +2,7 @@
 // running OBS through the real shot operations, after the real connection task has connected
 // (launching Korvane's OBS when it isn't running) and set the session up. The shot's id comes
 // from the file's path, so the same file names the same shot from one run to the next.
+#include "event_text.h"
 #include "obs_command.h"
 
 #include "app/layers.h"
@@ -74,19 +75,7 @@ void print_event(const obs::UiEvent& event) {
     if (std::holds_alternative<obs::ui_event::InputMeters>(event) ||
         std::holds_alternative<obs::ui_event::PluginAudioLevels>(event))
         return;
-    std::string line = obs::ui_event_name(event);
-    if (auto e = std::get_if<obs::ui_event::Error>(&event)) line += ": " + e->text;
-    if (auto s = std::get_if<obs::ui_event::Status>(&event)) line += ": " + s->text;
-    if (auto c = std::get_if<obs::ui_event::ShotCreated>(&event)) {
-        line += ": item " + std::to_string(c->item_a) + " in Korvane A, " + std::to_string(c->item_b) + " in Korvane B";
-        if (c->second_item_a) line += "; second input's item " + std::to_string(*c->second_item_a) + " in Korvane A";
-        if (c->second_item_b) line += ", " + std::to_string(*c->second_item_b) + " in Korvane B";
-    }
-    if (auto n = std::get_if<obs::ui_event::ShotInputNames>(&event)) line += ": " + n->input;
-    if (auto u = std::get_if<obs::ui_event::ShotSourcesUpdated>(&event)) {
-        static const char* looping[] = {"looping confirmed", "looping unconfirmed", "no media"};
-        line += std::string(": ") + (u->kind < 3 ? looping[u->kind] : "?");
-    }
+    std::string line = describe_event(event);
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
 }

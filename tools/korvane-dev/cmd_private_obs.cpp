@@ -115,12 +115,12 @@ int launch_obs(const Options& o) {
     return 0;
 }
 
-int running(const Options&) {
+int running(const Options& o) {
     auto [is_running, pid] = obs_running_info();
     if (!is_running) return std::puts("not running"), 1;
     std::printf("running: process %d\n", pid);
     auto access = read_websocket_config();
-    if (access && *access) print_access(**access, false);
+    if (access && *access) print_access(**access, o.show_password);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // obs take, obs stage, obs output: the TAKE, Preview staging and the one-shot output and audio
 // commands of ObsHandle against a running OBS (its "Korvane A"/"Korvane B" scenes in studio
 // mode), printing every UiEvent they send.
+#include "event_text.h"
 #include "obs_command.h"
 
 #include "obs/obs_handle.h"
@@ -21,28 +22,31 @@ using Json = nlohmann::json;
 
 namespace {
 
-std::string describe(const obs::UiEvent& event) {
-    using namespace obs::ui_event;
-    std::string name = obs::ui_event_name(event);
-    if (auto e = std::get_if<Status>(&event)) return name + ": " + e->text;
-    if (auto e = std::get_if<Error>(&event)) return name + ": " + e->text;
-    if (auto e = std::get_if<Log>(&event)) return name + ": " + e->text;
-    if (auto e = std::get_if<RecordingStopped>(&event)) return name + ": " + e->path;
-    if (auto e = std::get_if<RecordDirectory>(&event)) return name + ": " + e->folder;
-    if (auto e = std::get_if<ReplayBufferStarted>(&event)) return name + ": " + std::to_string(e->max_time_sec) + " s";
-    if (auto e = std::get_if<StreamService>(&event)) {
-        return name + ": " + e->type + ", server " + e->server.value_or("-") + ", key " +
-               (e->key && !e->key->empty() ? "(set)" : "(none)");
-    }
-    if (auto e = std::get_if<InputMuted>(&event)) return name + ": " + e->input + (e->muted ? " muted" : " unmuted");
-    if (auto e = std::get_if<MediaStatus>(&event)) {
-        return name + ": " + e->input + " state " + std::to_string(e->state) + " at " +
-               std::to_string(e->cursor_ms.value_or(0)) + " ms";
-    }
-    if (auto e = std::get_if<OutputSettings>(&event)) {
-        return name + ": mode " + e->mode.value_or("-") + ", video " + e->video_bitrate.value_or("-") + " kbps";
-    }
-    return name;
+// "1280x720" (or with ×).
+bool parse_size(const std::string& text, std::uint32_t& width, std::uint32_t& height) {
+    auto x = text.find('x');
+    std::size_t skip = 1;
+    if (x == std::string::npos) x = text.find("×"), skip = std::string("×").size();
+    if (x == std::string::npos) return false;
+    auto whole = [](std::string_view piece, std::uint32_t& out) {
+        auto [p, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), out);
+        return ec == std::errc{} && p == piece.data() + piece.size();
+    };
+    std::string_view all(text);
+    return whole(all.substr(0, x), width) && whole(all.substr(x + skip), height);
+}
+
+// "30" or "30000/1001".
+bool parse_rate(const std::string& text, std::uint32_t& numerator, std::uint32_t& denominator) {
+    auto slash = text.find('/');
+    std::string_view all(text);
+    auto whole = [](std::string_view piece, std::uint32_t& out) {
+        auto [p, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), out);
+        return ec == std::errc{} && p == piece.data() + piece.size();
+    };
+    denominator = 1;
+    if (slash == std::string::npos) return whole(all, numerator);
+    return whole(all.substr(0, slash), numerator) && whole(all.substr(slash + 1), denominator);
 }
 
 bool parse_ids(const std::string& text, std::vector<obs::ItemId>& out) {
@@ -63,7 +67,7 @@ bool parse_ids(const std::string& text, std::vector<obs::ItemId>& out) {
 // Connects, hands the client to a fresh ObsHandle with the program side OBS shows, runs
 // `queue`, then prints events until the queued scene jobs have run and `linger` has passed.
 int with_handle(const ObsDevOptions& o, const std::function<void(obs::ObsHandle&)>& queue,
-                std::chrono::milliseconds linger) {
+                std::chrono::milliseconds linger, bool show_program = true) {
     asio::thread_pool pool(2);
     auto client = connect_for_dev(pool, o.connect);
     if (!client) return 1;
@@ -72,7 +76,7 @@ int with_handle(const ObsDevOptions& o, const std::function<void(obs::ObsHandle&
     bool program_is_b = program && program->value("currentProgramSceneName", "") == obs::scene_b;
     handle->program_is_b_cell()->set(program_is_b);
     handle->client_slot()->set(client);
-    std::printf("Program is %s\n", obs::show_scene(program_is_b).c_str());
+    if (show_program) std::printf("Program is %s\n", obs::show_scene(program_is_b).c_str());
     queue(*handle);
     auto sender = handle->events();
     handle->queue_scene_job({[sender]() -> asio::awaitable<void> {
@@ -80,6 +84,7 @@ int with_handle(const ObsDevOptions& o, const std::function<void(obs::ObsHandle&
         co_return;
     }});
     bool settled = false;
+    bool saw_video = false;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(70);
     std::optional<std::chrono::steady_clock::time_point> stop_at;
     while (std::chrono::steady_clock::now() < deadline && (!stop_at || std::chrono::steady_clock::now() < *stop_at)) {
@@ -89,12 +94,14 @@ int with_handle(const ObsDevOptions& o, const std::function<void(obs::ObsHandle&
                 stop_at = std::chrono::steady_clock::now() + linger;
                 continue;
             }
-            std::printf("%s\n", describe(event).c_str());
+            saw_video = saw_video || std::holds_alternative<obs::ui_event::VideoSettings>(event);
+            std::printf("%s\n", describe_event(event).c_str());
             std::fflush(stdout);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    std::printf("Program is now %s\n", obs::show_scene(handle->program_is_b()).c_str());
+    if (show_program) std::printf("Program is now %s\n", obs::show_scene(handle->program_is_b()).c_str());
+    if (saw_video) std::printf("Canvas is now %g×%g\n", handle->canvas_size().width, handle->canvas_size().height);
     return settled ? 0 : 1;
 }
 
@@ -173,7 +180,9 @@ ObsSubcommand output_command(
     "                              KORVANE_STREAM_KEY), take-key-back, start-record, stop-record, record-dir FOLDER,\n"
     "                              start-replay, stop-replay, save-replay, bitrate KBPS, output-settings, transition NAME,\n"
     "                              duration MS, volume INPUT GAIN, mute INPUT on|off, monitor INPUT off|monitor|both,\n"
-    "                              pause INPUT, restart INPUT, seek INPUT SECONDS, mutes INPUT..., media INPUT...",
+    "                              pause INPUT, restart INPUT, seek INPUT SECONDS, mutes INPUT..., media INPUT...,\n"
+    "                              video-settings, video CANVAS OUTPUT FPS [OUTPUT-NAME...] (e.g. video 1280x720\n"
+    "                              1280x720 30 pausing the named outputs), monitoring-device [NAME ID]",
     [](const ObsDevOptions& o) -> int {
         const auto& a = o.rest;
         auto need = [&](std::size_t n) { return a.size() >= n + 1; };
@@ -218,11 +227,27 @@ ObsSubcommand output_command(
         else if (c == "seek" && need(2)) run = [i = a[1], s = std::stof(a[2])](obs::ObsHandle& h) { h.seek_media({{i, s, false}}); };
         else if (c == "mutes" && need(1)) run = [rest](obs::ObsHandle& h) { h.poll_input_mutes(rest); };
         else if (c == "media" && need(1)) run = [rest](obs::ObsHandle& h) { h.poll_media_status(rest); };
+        else if (c == "video-settings") run = [](obs::ObsHandle& h) { h.refresh_video_settings(); };
+        else if (c == "video" && need(3)) {
+            std::uint32_t base_w = 0, base_h = 0, out_w = 0, out_h = 0, num = 0, den = 0;
+            if (!parse_size(a[1], base_w, base_h) || !parse_size(a[2], out_w, out_h) || !parse_rate(a[3], num, den)) {
+                std::fprintf(stderr, "usage: korvane-dev obs output video CANVAS OUTPUT FPS [OUTPUT-NAME...] "
+                                     "(sizes as 1920x1080, FPS as 30 or 30000/1001)\n");
+                return 2;
+            }
+            std::vector<std::string> pause(a.begin() + 4, a.end());
+            run = [=](obs::ObsHandle& h) { h.set_video_settings(pause, base_w, base_h, out_w, out_h, num, den); };
+            linger = std::chrono::seconds(3);
+        } else if (c == "monitoring-device" && (a.size() == 1 || a.size() == 3)) {
+            std::optional<obs::ui_event::MonitoringDevice> device;
+            if (a.size() == 3) device = obs::ui_event::MonitoringDevice{a[1], a[2]};
+            run = [device](obs::ObsHandle& h) { h.set_monitoring_device(device); };
+        }
         if (!run) {
             std::fprintf(stderr, "korvane-dev obs output: unknown command or missing argument '%s'\n", c.c_str());
             return 2;
         }
-        return with_handle(o, run, linger);
+        return with_handle(o, run, linger, false);
     });
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 std::vector<DevCommandEntry>& dev_commands() {
     static std::vector<DevCommandEntry> commands;
@@ -35,8 +36,16 @@ int main(int argc, char** argv) {
     }
     if (args.empty() || args[0] == "--help" || args[0] == "help") return usage();
     for (const auto& command : dev_commands()) {
-        if (command.name == args[0]) {
+        if (command.name != args[0]) continue;
+        try {
             return command.body(std::vector<std::string>(args.begin() + 1, args.end()));
+        } catch (const std::invalid_argument&) {
+            // What the std::sto* conversions throw for a word where a number belongs.
+            std::fprintf(stderr, "korvane-dev %s: a number was expected (korvane-dev --help)\n", args[0].c_str());
+            return 2;
+        } catch (const std::out_of_range&) {
+            std::fprintf(stderr, "korvane-dev %s: a number is out of range\n", args[0].c_str());
+            return 2;
         }
     }
     std::fprintf(stderr, "korvane-dev: unknown command '%s'\n", args[0].c_str());

@@ -1,8 +1,9 @@
 #pragma once
 // korvane-dev obs SUBCOMMAND: the OBS subcommands register themselves here (one file per group,
 // each defining a static `ObsSubcommand`), and share the connection options:
-//   --host H (default 127.0.0.1), --port P (default 4455), --password PW (or the environment
-//   variable KORVANE_OBS_PASSWORD, which keeps it off the command line).
+//   --host H (default 127.0.0.1), --port P, --password PW (or the environment variable
+//   KORVANE_OBS_PASSWORD, which keeps it off the command line). Without a port or a password the
+//   subcommands talk to Korvane's own OBS (its WebSocket settings), else to port 4455.
 #include "obsws/client.h"
 
 #include <boost/asio/thread_pool.hpp>

@@ -1,0 +1,303 @@
+// Changing OBS's video settings and choosing the monitoring device, against a scripted
+// obs-websocket server: what is stopped and started around the change, what each outcome
+// reports, the canvas following what OBS read back, and the plugin's device list.
+#include "obs/monitoring_device.h"
+#include "obs/obs_handle.h"
+#include "obs/video_settings.h"
+#include "support/fake_obs_server.h"
+#include "support/run_async.h"
+#include "support/ui_events.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+
+using namespace test_support;
+using namespace std::chrono_literals;
+namespace asio = boost::asio;
+using Json = nlohmann::json;
+
+namespace {
+
+// OBS's video settings as the fake keeps them; `apply` false makes it accept and keep the old.
+struct Video {
+    std::mutex mutex;
+    Json settings = {{"fpsNumerator", 30},  {"fpsDenominator", 1},   {"baseWidth", 1280},
+                     {"baseHeight", 720},   {"outputWidth", 1280},   {"outputHeight", 720}};
+    bool apply = true;
+};
+
+struct VideoAndMonitoring : ::testing::Test {
+    FakeObsServer obs;
+    std::shared_ptr<Video> video = std::make_shared<Video>();
+    asio::thread_pool pool{1};
+    std::unique_ptr<obs::ObsHandle> handle;
+    std::shared_ptr<obs::UiEventChannel> channel;
+    std::vector<obs::UiEvent> seen;
+
+    void SetUp() override {
+        auto v = video;
+        obs.on("GetVideoSettings", [v](const Json&) {
+            std::lock_guard lock(v->mutex);
+            return FakeReply::ok(v->settings);
+        });
+        obs.on("SetVideoSettings", [v](const Json& d) {
+            std::lock_guard lock(v->mutex);
+            if (v->apply) v->settings.update(d);
+            return FakeReply::ok();
+        });
+        for (const char* ok : {"StopOutput", "StartOutput", "SetProfileParameter"})
+            obs.on(ok, [](const Json&) { return FakeReply::ok(); });
+        obs.on_vendor("korvane", "stop_video_feed", [](const Json&) { return FakeReply::ok({{"ok", true}}); });
+        auto [h, c] = obs::ObsHandle::create();
+        handle = std::move(h);
+        channel = std::move(c);
+        obsws::ConnectOptions options;
+        options.port = obs.port();
+        auto client = run_async(pool, obsws::Client::connect(handle->executor(), options));
+        ASSERT_TRUE(client) << client.error().text();
+        handle->client_slot()->set(*client);
+        handle->canvas_cell()->set({1280.0f, 720.0f});
+        obs.clear_requests();
+    }
+
+    // Collects events until the handle's video change has ended and nothing more came for a moment.
+    void collect(std::chrono::milliseconds quiet = 200ms) {
+        auto until = std::chrono::steady_clock::now() + quiet;
+        auto give_up = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < give_up) {
+            auto more = channel->drain();
+            if (!more.empty() || handle->video_switching()->load()) until = std::chrono::steady_clock::now() + quiet;
+            for (auto& e : more) seen.push_back(std::move(e));
+            if (std::chrono::steady_clock::now() >= until) return;
+            std::this_thread::sleep_for(10ms);
+        }
+        ADD_FAILURE() << "the change did not end";
+    }
+
+    std::vector<std::string> reports() {
+        std::vector<std::string> out;
+        for (const auto& e : seen) {
+            if (auto* error = std::get_if<obs::ui_event::Error>(&e)) out.push_back("Error: " + error->text);
+            if (auto* failed = std::get_if<obs::ui_event::VideoSwitchFailed>(&e))
+                out.push_back("VideoSwitchFailed: " + failed->text);
+            if (auto* settings = std::get_if<obs::ui_event::VideoSettings>(&e))
+                out.push_back("VideoSettings: " + std::to_string(settings->base_width) + "x" +
+                              std::to_string(settings->base_height) + " " + std::to_string(settings->fps_numerator));
+        }
+        return out;
+    }
+
+    // The requests in order, with the output, vendor request or parameter each names.
+    std::vector<std::string> sent() {
+        std::vector<std::string> out;
+        for (const auto& r : obs.requests()) {
+            std::string line = r.type;
+            if (r.data.is_object()) {
+                if (r.data.contains("outputName")) line += " " + r.data["outputName"].get<std::string>();
+                if (r.data.contains("requestType")) line += " " + r.data["requestType"].get<std::string>();
+                if (r.data.contains("parameterName")) line += " " + r.data["parameterName"].get<std::string>();
+            }
+            out.push_back(line);
+        }
+        return out;
+    }
+};
+
+using Lines = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(VideoAndMonitoring, AChangeWithoutOutputsStopsTheFeedsAndTakesAtOnce) {
+    handle->set_video_settings({}, 1920, 1080, 1280, 720, 25, 1);
+    collect();
+    EXPECT_EQ(sent(), (Lines{"CallVendorRequest stop_video_feed", "SetVideoSettings", "GetVideoSettings"}));
+    auto requests = obs.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_LT(requests[1].at - requests[0].at, 250ms);  // no pause without outputs
+    EXPECT_EQ(reports(), (Lines{"VideoSettings: 1920x1080 25"}));
+    EXPECT_EQ(handle->canvas_size().width, 1920.0f);
+    EXPECT_EQ(handle->canvas_size().height, 1080.0f);
+    EXPECT_FALSE(handle->video_switching()->load());
+}
+
+TEST_F(VideoAndMonitoring, AChangeOBSAcceptsButDoesNotApplyIsReportedWithTheSizeItKept) {
+    video->apply = false;
+    handle->set_video_settings({}, 1920, 1080, 1920, 1080, 30, 1);
+    collect();
+    EXPECT_EQ(reports(), (Lines{"VideoSwitchFailed: OBS kept 1280×720: its video was still in use. Try again.",
+                                "VideoSettings: 1280x720 30"}));
+    EXPECT_EQ(handle->canvas_size().width, 1280.0f);
+    EXPECT_EQ(handle->canvas_size().height, 720.0f);
+}
+
+TEST_F(VideoAndMonitoring, OnlyTheFrameRateKeptStillCountsAsNotTaken) {
+    obs.on("SetVideoSettings", [v = video](const Json& d) {
+        std::lock_guard lock(v->mutex);
+        auto kept = v->settings;
+        v->settings.update(d);
+        v->settings["fpsNumerator"] = kept["fpsNumerator"];
+        return FakeReply::ok();
+    });
+    handle->set_video_settings({}, 1280, 720, 1280, 720, 60, 1);
+    collect();
+    EXPECT_EQ(reports(), (Lines{"VideoSwitchFailed: OBS kept 1280×720: its video was still in use. Try again.",
+                                "VideoSettings: 1280x720 30"}));
+}
+
+TEST_F(VideoAndMonitoring, ARefusedChangeStillRestartsThePausedOutputs) {
+    obs.on("SetVideoSettings", [](const Json&) {
+        return FakeReply::refused(500, "Video settings cannot be changed while an output is active.");
+    });
+    obs.on("GetVideoSettings", [](const Json&) { return FakeReply::refused(500, "unavailable"); });
+    handle->set_video_settings({"NDI Main", "NDI Aux"}, 1920, 1080, 1920, 1080, 30, 1);
+    collect();
+    EXPECT_EQ(sent(), (Lines{"CallVendorRequest stop_video_feed", "StopOutput NDI Main", "StopOutput NDI Aux",
+                             "SetVideoSettings", "GetVideoSettings", "StartOutput NDI Main", "StartOutput NDI Aux"}));
+    auto requests = obs.requests();
+    ASSERT_EQ(requests.size(), 7u);
+    EXPECT_GE(requests[3].at - requests[2].at, 290ms);  // the outputs let go of the video first
+    auto texts = reports();
+    ASSERT_EQ(texts.size(), 2u);
+    const std::string failure =
+        "Set video settings failed: request \"SetVideoSettings\" failed: 500 OutputRunning: "
+        "Video settings cannot be changed while an output is active.";
+    EXPECT_EQ(texts[0], "Error: " + failure);
+    EXPECT_EQ(texts[1], "VideoSwitchFailed: " + failure);
+    EXPECT_EQ(handle->canvas_size().width, 1280.0f);
+    EXPECT_FALSE(handle->video_switching()->load());
+}
+
+TEST_F(VideoAndMonitoring, AnOutputThatDoesNotStartAgainIsNamedAndTheOthersStillStart) {
+    obs.on("StartOutput", [](const Json& d) {
+        if (d.value("outputName", "") == "NDI Main") return FakeReply::refused(600, "No such output.");
+        return FakeReply::ok();
+    });
+    handle->set_video_settings({"NDI Main", "NDI Aux"}, 1920, 1080, 1920, 1080, 30, 1);
+    collect();
+    EXPECT_EQ(obs.requests_of("StartOutput").size(), 2u);
+    auto errors = events_of<obs::ui_event::Error>(seen);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text,
+              "Failed to resume 'NDI Main' after applying video settings: request \"StartOutput\" failed: 600 "
+              "ResourceNotFound: No such output. — it may need restarting manually (OBS's Tools › NDI Output…).");
+    EXPECT_EQ(events_of<obs::ui_event::VideoSettings>(seen).size(), 1u);
+}
+
+TEST_F(VideoAndMonitoring, TheChangeIsMarkedWhileItRuns) {
+    obs.on("SetVideoSettings", [](const Json&) { return FakeReply::ok().after(400ms); });
+    handle->set_video_settings({}, 1280, 720, 1280, 720, 30, 1);
+    ASSERT_TRUE(obs.wait_for_requests(1, 5s, "SetVideoSettings"));
+    EXPECT_TRUE(handle->video_switching()->load());
+    collect();
+    EXPECT_FALSE(handle->video_switching()->load());
+}
+
+TEST_F(VideoAndMonitoring, ReadingTheSettingsSetsTheCanvas) {
+    {
+        std::lock_guard lock(video->mutex);
+        video->settings["baseWidth"] = 1080;
+        video->settings["baseHeight"] = 1920;
+    }
+    handle->refresh_video_settings();
+    collect();
+    EXPECT_EQ(reports(), (Lines{"VideoSettings: 1080x1920 30"}));
+    EXPECT_EQ(handle->canvas_size().width, 1080.0f);
+    EXPECT_EQ(handle->canvas_size().height, 1920.0f);
+
+    // A reply that can't be read changes nothing and says nothing.
+    seen.clear();
+    obs.on("GetVideoSettings", [](const Json&) { return FakeReply::ok({{"baseWidth", 640}}); });
+    handle->refresh_video_settings();
+    collect();
+    EXPECT_TRUE(reports().empty());
+    EXPECT_EQ(handle->canvas_size().width, 1080.0f);
+}
+
+TEST_F(VideoAndMonitoring, WithoutAClientVideoAndMonitoringStaySilent) {
+    handle->client_slot()->set(nullptr);
+    handle->refresh_video_settings();
+    handle->set_video_settings({"NDI Main"}, 1920, 1080, 1920, 1080, 30, 1);
+    handle->set_monitoring_device(obs::ui_event::MonitoringDevice{"Speakers", "spk"});
+    collect();
+    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(obs.requests().empty());
+}
+
+TEST(VideoSettingsReading, SixWholeNumbersWithin32Bits) {
+    Json full = {{"fpsNumerator", 30000}, {"fpsDenominator", 1001}, {"baseWidth", 1920},
+                 {"baseHeight", 1080},    {"outputWidth", 1280},    {"outputHeight", 720}};
+    auto read = obs::read_video_settings(full);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->fps_numerator, 30000u);
+    EXPECT_EQ(read->fps_denominator, 1001u);
+    EXPECT_EQ(read->output_height, 720u);
+    for (auto [key, value] : {std::pair<const char*, Json>{"baseWidth", -1}, {"outputHeight", 720.5},
+                              {"fpsDenominator", "1"}, {"baseHeight", 4294967296LL}}) {
+        Json bad = full;
+        bad[key] = value;
+        EXPECT_FALSE(obs::read_video_settings(bad)) << key;
+    }
+    Json missing = full;
+    missing.erase("outputWidth");
+    EXPECT_FALSE(obs::read_video_settings(missing));
+}
+
+TEST_F(VideoAndMonitoring, AChosenDeviceIsKeptInTheProfileAndHandedToThePlugin) {
+    obs.on_vendor("korvane", "monitoring_device", [](const Json&) {
+        return FakeReply::ok({{"ok", true},
+                              {"devices", {{{"name", "Speakers"}, {"id", "spk"}},
+                                           {{"name", "No id"}},
+                                           {{"name", "Headphones"}, {"id", "hp"}}}},
+                              {"current_name", "Headphones"},
+                              {"current_id", "hp"}});
+    });
+    handle->set_monitoring_device(obs::ui_event::MonitoringDevice{"Headphones", "hp"});
+    collect();
+    EXPECT_EQ(sent(), (Lines{"SetProfileParameter MonitoringDeviceName", "SetProfileParameter MonitoringDeviceId",
+                             "CallVendorRequest monitoring_device"}));
+    auto requests = obs.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].data, (Json{{"parameterCategory", "Audio"}, {"parameterName", "MonitoringDeviceName"},
+                                      {"parameterValue", "Headphones"}}));
+    EXPECT_EQ(requests[1].data["parameterValue"], "hp");
+    EXPECT_EQ(requests[2].data["requestData"], (Json{{"name", "Headphones"}, {"id", "hp"}}));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(std::holds_alternative<obs::ui_event::PluginAnswered>(seen[0]));
+    auto devices = events_of<obs::ui_event::MonitoringDevices>(seen);
+    ASSERT_EQ(devices.size(), 1u);
+    ASSERT_EQ(devices[0].devices.size(), 2u);
+    EXPECT_EQ(devices[0].devices[1].name, "Headphones");
+    EXPECT_EQ(devices[0].current_id, "hp");
+}
+
+TEST_F(VideoAndMonitoring, AProfileThatRefusesTheDeviceStillAsksThePlugin) {
+    obs.on("SetProfileParameter", [](const Json&) { return FakeReply::refused(600, "No profile"); });
+    obs.on_vendor("korvane", "monitoring_device", [](const Json&) { return FakeReply::ok({{"ok", false}}); });
+    handle->set_monitoring_device(obs::ui_event::MonitoringDevice{"Speakers", "spk"});
+    collect();
+    EXPECT_EQ(obs.requests_of("CallVendorRequest").size(), 1u);
+    EXPECT_TRUE(seen.empty());  // neither the refusal nor the plugin's "ok" false is reported
+}
+
+TEST_F(VideoAndMonitoring, WithoutADeviceOnlyThePluginIsAsked) {
+    obs.on_vendor("korvane", "monitoring_device", [](const Json&) {
+        return FakeReply::ok({{"ok", true}, {"devices", {{{"name", "Speakers"}, {"id", "spk"}}}}, {"current_name", "X"}});
+    });
+    handle->set_monitoring_device(std::nullopt);
+    collect();
+    EXPECT_EQ(sent(), (Lines{"CallVendorRequest monitoring_device"}));
+    EXPECT_FALSE(obs.requests()[0].data.contains("requestData"));
+    auto devices = events_of<obs::ui_event::MonitoringDevices>(seen);
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(devices[0].devices.size(), 1u);
+    EXPECT_TRUE(devices[0].current_name.empty());  // a name without an id is no current device
+    EXPECT_TRUE(devices[0].current_id.empty());
+}
+
+TEST(MonitoringDevicesReading, ADevicesValueThatIsNoListGivesAnEmptyList) {
+    auto read = obs::read_monitoring_devices(Json{{"ok", true}, {"devices", "Speakers"}});
+    EXPECT_TRUE(read.devices.empty());
+    EXPECT_TRUE(read.current_id.empty());
+}
