@@ -2,6 +2,8 @@
 // One OBS handle connected to the program's real OBS (with the companion plugin), an independent
 // inspecting client, and the events the handle's tasks sent.
 #include "obs/obs_handle.h"
+#include "obs/shots/input_kinds.h"
+#include "obsws/client.h"
 #include "support/connected_handle.h"
 #include "support/eventually.h"
 #include "support/obs_instance.h"

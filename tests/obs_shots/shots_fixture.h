@@ -5,6 +5,7 @@
 #include "obs/shots/input_kinds.h"
 #include "obs/shots/names.h"
 #include "obs/shots/shot_jobs.h"
+#include "obsws/client.h"
 #include "support/connected_handle.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
