@@ -121,11 +121,7 @@ protected:
 
     void TearDown() override {
         app.reset();
-        const auto listed_input = inspect->call("GetInputList");
-        for (const auto& input : listed_input["inputs"]) {
-            auto name = input["inputName"].get<std::string>();
-            if (obs::is_shot_input_name(name)) inspect->request("RemoveInput", {{"inputName", name}});
-        }
+        test_support::remove_shot_inputs(*inspect);
     }
 
     void frame(std::set<std::string> press = {}) { ui.frame(*app, std::move(press)); }

@@ -35,11 +35,7 @@ protected:
     }
 
     void TearDown() override {
-        auto inputs = inspect->call("GetInputList");
-        for (const auto& input : inputs["inputs"]) {
-            auto name = input["inputName"].get<std::string>();
-            if (obs::is_shot_input_name(name)) inspect->request("RemoveInput", {{"inputName", name}});
-        }
+        test_support::remove_shot_inputs(*inspect);
         obs->events->drain();
     }
 

@@ -1,6 +1,7 @@
 #include "support/connected_handle.h"
 
 #include "obs/shots/input_kinds.h"
+#include "obs/shots/names.h"
 #include "support/obs_instance.h"
 
 #include <boost/asio/co_spawn.hpp>
@@ -56,6 +57,14 @@ std::vector<obs::UiEvent> ConnectedHandle::settle(std::chrono::seconds limit) {
     }
     ADD_FAILURE() << "scene jobs did not finish";
     return seen;
+}
+
+void remove_shot_inputs(ObsTestClient& inspect) {
+    const auto listed = inspect.call("GetInputList");
+    for (const auto& input : listed["inputs"]) {
+        auto name = input["inputName"].get<std::string>();
+        if (obs::is_shot_input_name(name)) inspect.request("RemoveInput", {{"inputName", name}});
+    }
 }
 
 }  // namespace test_support

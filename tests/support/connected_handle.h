@@ -27,6 +27,9 @@ struct ConnectedHandle {
 // Connects a new handle to the instance and makes "Korvane A", "Korvane B" and "Korvane Required".
 ConnectedHandle connect_handle(ObsInstance& instance, ObsTestClient& inspect);
 
+// Removes every shot input a test left in OBS.
+void remove_shot_inputs(ObsTestClient& inspect);
+
 std::vector<obs::UiEvent> drain_for(obs::UiEventChannel& events, std::chrono::milliseconds pause);
 
 template <class Done>
