@@ -36,8 +36,8 @@ void App::resync_show_after_connect() {
 
 bool App::take_resync_event(obs::UiEvent& event) {
     if (!std::holds_alternative<obs::ui_event::LevelsRestored>(event)) return false;
-    staging_hooks_->restore_program_levels();
-    staging_hooks_->apply_master_level();
+    staging_->restore_program_levels();
+    staging_->apply_master_level();
     staging_push_ = true;
     return true;
 }

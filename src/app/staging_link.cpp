@@ -39,6 +39,9 @@ public:
     void rescan_audio_taps() override {}
     void restart_media(MediaRestart) override { refuse("restart_media"); }
     void remove_ptz_placeholders(ShotId) override { refuse("remove_ptz_placeholders"); }
+    void set_volume(std::string, float) override { refuse("set_volume"); }
+    void play_sound(std::string, float) override { refuse("play_sound"); }
+    void stop_sound(std::string) override { refuse("stop_sound"); }
 
 private:
     static void refuse(const char* what) {
@@ -77,7 +80,9 @@ void App::pump_staging_events() {
     if (std::exchange(staging_push_, false)) staging_->push_staging_to_obs();
 }
 
-void App::staging_upkeep() { staging_->frame_tick(); }
+void App::staging_upkeep() {
+    if (staging_->frame_tick()) request_repaint_after(std::chrono::milliseconds(50));
+}
 
 void App::draw_show_controls() {
     if (mode_ != app::AppMode::Show) return;

@@ -86,6 +86,9 @@ public:
     }
 
     void remove_ptz_placeholders(ShotId camera) override { obs::remove_ptz_placeholders(handle_, camera.bytes); }
+    void set_volume(std::string input, float gain) override { handle_.set_volume(std::move(input), gain); }
+    void play_sound(std::string input, float level) override { handle_.play_sound(std::move(input), level); }
+    void stop_sound(std::string input) override { handle_.stop_sound(std::move(input)); }
 
 private:
     obs::ObsHandle& handle_;

@@ -29,15 +29,19 @@ protected:
         ASSERT_TRUE(app::add_scenario_groups(model, script.value("groups", nlohmann::json::array())));
         if (script.contains("transition")) app::set_scenario_transition(desk.take_state, script["transition"]);
     }
+    // Loads a scenario of the test data and runs every step of it.
+    void run_file(const std::string& name) {
+        auto text = files::read_text(std::string(KORVANE_TEST_DATA_DIR) + "/scenarios/" + name);
+        ASSERT_TRUE(text);
+        const auto script = nlohmann::json::parse(*text);
+        ASSERT_NO_FATAL_FAILURE(load(script));
+        auto c = context();
+        ASSERT_TRUE(app::run_scenario(c, script, [this](const std::string& line) { printed.push_back(line); }));
+    }
 };
 
 TEST_F(ScenarioTest, TheThreeRowScenarioEndsWithItsLastPictureOnAir) {
-    auto text = files::read_text(std::string(KORVANE_TEST_DATA_DIR) + "/scenarios/three_rows.json");
-    ASSERT_TRUE(text);
-    const auto script = nlohmann::json::parse(*text);
-    load(script);
-    auto c = context();
-    ASSERT_TRUE(app::run_scenario(c, script, [this](const std::string& line) { printed.push_back(line); }));
+    ASSERT_NO_FATAL_FAILURE(run_file("three_rows.json"));
 
     EXPECT_EQ(model.program.rows, (std::vector<app::StagingSlot>{id(0, 0), id(1, 1), id(2, 1)}));
     EXPECT_EQ(model.preview.rows, (std::vector<app::StagingSlot>(3)));
@@ -50,6 +54,29 @@ TEST_F(ScenarioTest, TheThreeRowScenarioEndsWithItsLastPictureOnAir) {
               obs.log.end());
     EXPECT_NE(std::find(printed.begin(), printed.end(),
                         "  status: The last TAKE is still in its transition: TAKE again once it has ended."),
+              printed.end());
+}
+
+TEST_F(ScenarioTest, TheLevelsScenarioFadesTheSongOutAndEndsInStandby) {
+    ASSERT_NO_FATAL_FAILURE(run_file("levels.json"));
+
+    const auto& theme = model.layers[1].shots[0].input_name;
+    const auto& opener = model.layers[0].shots[0].input_name;
+    const std::vector<std::string> volumes = {
+        "SetInputVolume " + opener + " 0.201",  // in Preview: 0.8 at -12 dB
+        "SetInputVolume " + theme + " 0.501",   // played on Program at -6 dB
+        "SetInputVolume " + opener + " 0.401",  // taken: 0.8 at -6 dB
+    };
+    auto at = obs.requests.begin();
+    for (const auto& want : volumes) {
+        at = std::find(at, obs.requests.end(), want);
+        EXPECT_NE(at, obs.requests.end()) << want;
+    }
+    EXPECT_NE(std::find(obs.requests.begin(), obs.requests.end(), "TriggerMediaInputAction " + theme + " STOP"),
+              obs.requests.end());
+    EXPECT_EQ(model.program.rows, (std::vector<app::StagingSlot>(2)));
+    EXPECT_NE(std::find(printed.begin(), printed.end(),
+                        "  status: Cleared to standby — 0 taken off air, 0 emptied out of Preview. Nothing was deleted."),
               printed.end());
 }
 

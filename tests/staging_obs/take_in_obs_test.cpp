@@ -64,13 +64,15 @@ protected:
         handle->divider_items_cell()->set(dividers);
     }
 
-    // A colour source shown by an item in each show scene (hidden); answers the scene's item.
-    static obs::ItemId item_of(bool scene_b, const std::string& input, bool create) {
+    // A colour source (or an input of the given kind) shown by an item in each show scene
+    // (hidden); answers the scene's item.
+    static obs::ItemId item_of(bool scene_b, const std::string& input, bool create,
+                               const char* kind = "color_source_v3") {
         const char* scene = scene_b ? "Korvane B" : "Korvane A";
         Json reply;
         if (create)
             reply = inspect->call("CreateInput", {{"sceneName", scene}, {"inputName", input},
-                                                   {"inputKind", "color_source_v3"}, {"sceneItemEnabled", false},
+                                                   {"inputKind", kind}, {"sceneItemEnabled", false},
                                                    {"inputSettings", {{"width", 64}, {"height", 64}}}});
         else
             reply = inspect->call("CreateSceneItem",
@@ -102,6 +104,18 @@ protected:
         std::vector<std::pair<obs::ItemId, bool>> out;
         for (auto& [index, id, enabled] : items) out.emplace_back(id, enabled);
         return out;
+    }
+    static float volume_of(const std::string& input) {
+        return inspect->call("GetInputVolume", {{"inputName", input}})["inputVolumeMul"].get<float>();
+    }
+    // Waits for a fire-and-forget volume request to reach OBS.
+    static bool volume_becomes(const std::string& input, float want) {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (std::abs(volume_of(input) - want) < 1e-3f) return true;
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
     }
     static std::vector<obs::ItemId> shown(const char* scene) {
         std::vector<obs::ItemId> ids;
@@ -173,6 +187,86 @@ TEST_F(TakeInObs, ThreeRowsStagedAndTakenAgainAndAgain) {
         for (std::size_t row : {0u, 2u}) EXPECT_EQ(model.program.rows[row], staged.rows[row]);
         EXPECT_TRUE(hooks.statuses.empty()) << hooks.statuses.front();
     }
+}
+
+// The bus levels reach OBS's inputs: Preview's on a staged clip, Program's once it is taken; a
+// song's play key fades it out to silence, takes it off air and gives its input the level back;
+// clearing the clip's row takes it off air through a row TAKE.
+TEST_F(TakeInObs, LevelsAndFadesReachObs) {
+    app::SilentShotObs shot_obs;
+    app::ShowServices services;
+    app::ShowModel model(shot_obs, services);
+    std::vector<app::Layer> rows(2);
+    rows[0].name = "Clips";
+    rows[0].priority = 2;
+    rows[1].name = "Music";
+    rows[1].priority = 1;
+    rows[1].audio = true;
+    const std::pair<show::SourceType, const char*> kinds[] = {{show::SourceType::Video, "levels-test clip"},
+                                                              {show::SourceType::Audio, "levels-test song"}};
+    for (std::size_t r = 0; r < 2; ++r) {
+        auto shot = app::Shot::make(kinds[r].second, kinds[r].first, "");
+        shot.input_name = kinds[r].second;
+        shot.item_a = item_of(false, shot.input_name, true, "ffmpeg_source");
+        shot.item_b = item_of(true, shot.input_name, false);
+        rows[r].shots.push_back(shot);
+    }
+    model.set_layers(std::move(rows));
+    model.preview_level_db = -12.0f;
+    model.program_level_db = -6.0f;
+    const std::string clip = "levels-test clip";
+    const std::string song = "levels-test song";
+
+    auto port = app::staging_obs_on_handle(*handle);
+    Hooks hooks;
+    app::StagingDesk desk(model, *port, hooks, [] { return app::StagingClock::now(); });
+    desk.take_state.transition_list = {{"Cut", true}};
+    desk.take_state.current_transition = "Cut";
+
+    desk.stage_shot(0, 0);
+    settle();
+    EXPECT_TRUE(volume_becomes(clip, 0.2512f)) << volume_of(clip);
+    while (desk.transition_running()) std::this_thread::sleep_for(20ms);
+    desk.take_pressed();
+    settle();
+    desk.pump(**events);
+    settle();
+    EXPECT_TRUE(volume_becomes(clip, 0.5012f)) << volume_of(clip);
+
+    desk.play_or_fade_song(1, 0);
+    settle();
+    EXPECT_EQ(model.program.rows[1], model.layers[1].shots[0].id);
+    EXPECT_TRUE(volume_becomes(song, 0.5012f)) << volume_of(song);
+
+    // The play key again: a 3 s fade, then off air; 400 ms later (a cut) the level comes back.
+    desk.play_or_fade_song(1, 0);
+    bool heard_falling = false;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (model.program.rows[1] && std::chrono::steady_clock::now() < deadline) {
+        desk.frame_tick();
+        const float now = volume_of(song);
+        heard_falling = heard_falling || (now > 0.05f && now < 0.45f);
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_TRUE(heard_falling) << "the fade steps reach OBS";
+    ASSERT_FALSE(model.program.rows[1]) << "the song left the air";
+    EXPECT_TRUE(volume_becomes(song, 0.0f)) << volume_of(song);
+    while (!desk.fades.songs.empty() && std::chrono::steady_clock::now() < deadline + 5s) {
+        desk.frame_tick();
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_TRUE(volume_becomes(song, 0.5012f)) << volume_of(song);
+
+    desk.clear_row(0);
+    settle();
+    desk.pump(**events);
+    settle();
+    EXPECT_FALSE(model.program.rows[0]);
+    const bool program_b = handle->program_is_b();
+    const auto clip_item = *(program_b ? model.layers[0].shots[0].item_b : model.layers[0].shots[0].item_a);
+    const auto on_air = shown(program_b ? "Korvane B" : "Korvane A");
+    EXPECT_EQ(std::find(on_air.begin(), on_air.end(), clip_item), on_air.end());
+    EXPECT_TRUE(hooks.statuses.empty()) << hooks.statuses.front();
 }
 
 }  // namespace

@@ -184,6 +184,7 @@ public:
     std::vector<Layer> layers;
     std::vector<LayoutGroup> layout_groups;
     std::vector<Rundown> rundowns;
+    std::size_t active_rundown = 0;  // the rundown shown
     Staging preview;
     Staging program;
     std::optional<std::size_t> structure_start;  // first of the six name-band rows

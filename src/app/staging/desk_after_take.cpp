@@ -126,7 +126,7 @@ void StagingDesk::on_take_done(const std::optional<std::vector<std::size_t>>& ro
     sync_audio_monitoring();
 }
 
-void StagingDesk::frame_tick() {
+bool StagingDesk::frame_tick() {
     const auto at = now();
     auto& clears = take_state.preview_clears;
     while (true) {
@@ -138,6 +138,7 @@ void StagingDesk::frame_tick() {
     }
     settle_edited_layout_groups(false);
     delete_groups_off_air();
+    return step_audio_fades();
 }
 
 void StagingDesk::on_shot_created(const obs::ui_event::ShotCreated& created) {

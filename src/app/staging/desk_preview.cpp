@@ -161,7 +161,7 @@ void StagingDesk::stage_shot(std::size_t row, std::size_t index) {
     request.restart = std::move(restart);
     obs_->stage_preview(std::move(request));
 
-    hooks_->apply_master_level();
+    apply_master_level();
     take_state.preview_mix_requested = true;
     sync_audio_monitoring();
     model.layers[row].last_staged = id;

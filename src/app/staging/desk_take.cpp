@@ -124,7 +124,7 @@ void StagingDesk::take_now() {
     const auto at = now();
     const auto plan = plan_take(model, take);
     take.transition_end = at + plan.window;
-    hooks_->start_song_fades();
+    start_song_fades();
     settle_edited_layout_groups(false);
     remove_retired_inputs();
     const auto camera_moves = take_ptz_placeholders();
@@ -172,9 +172,10 @@ void StagingDesk::take_now() {
 
     hooks_->move_uncovered_cameras(camera_moves);
     take.last_take_at = at;
-    hooks_->restore_program_levels();
+    restore_program_levels();
     take.program_cue = std::exchange(take.preview_cue, std::nullopt);
     hooks_->after_take_cues();
+    preview_cue_background_fade();
     ++take.take_count;
 }
 
@@ -218,7 +219,7 @@ void StagingDesk::take_rows(const std::vector<std::size_t>& rows) {
     take.mark_retake_armed = true;
     obs_->take(std::move(going_on_air), std::move(other), rows, std::move(third));
     hooks_->move_uncovered_cameras(camera_moves);
-    hooks_->restore_program_levels();
+    restore_program_levels();
 }
 
 }  // namespace app

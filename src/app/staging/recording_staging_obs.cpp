@@ -225,4 +225,23 @@ void RecordingStagingObs::remove_ptz_placeholders(ShotId camera) {
     if (connected) calls.push_back("remove_ptz_placeholders " + camera.to_string());
 }
 
+void RecordingStagingObs::set_volume(std::string input, float gain) {
+    // A task of its own: OBS hears it at once, whatever the scene-job queue holds.
+    calls.push_back(fmt::format("set_volume {} {:.3f}", input, gain));
+    if (connected) requests.push_back(fmt::format("SetInputVolume {} {:.3f}", input, gain));
+}
+
+void RecordingStagingObs::play_sound(std::string input, float level) {
+    if (!connected) return;
+    queue(fmt::format("play_sound {} {:.3f}", input, level), [=, this] {
+        requests.push_back(fmt::format("SetInputVolume {} {:.3f}", input, level));
+        requests.push_back("TriggerMediaInputAction " + input + " RESTART");
+    });
+}
+
+void RecordingStagingObs::stop_sound(std::string input) {
+    if (!connected) return;
+    queue("stop_sound " + input, [=, this] { requests.push_back("TriggerMediaInputAction " + input + " STOP"); });
+}
+
 }  // namespace app

@@ -66,6 +66,9 @@ public:
     void rescan_audio_taps() override;
     void restart_media(MediaRestart restart) override;
     void remove_ptz_placeholders(ShotId camera) override;
+    void set_volume(std::string input, float gain) override;
+    void play_sound(std::string input, float level) override;
+    void stop_sound(std::string input) override;
 
     // The scene's name as OBS knows it.
     static const char* scene_name(SceneSide side) { return side ? "Korvane B" : "Korvane A"; }

@@ -45,6 +45,10 @@ korvane::Result<Shot> scenario_shot(const nlohmann::json& spec) {
         shot.box_wants = wants;
     }
     if (spec.value("mic_input", false)) shot.audio_capture_mode = show::AudioCaptureMode::MicInput;
+    if (spec.contains("volume")) shot.volume = spec["volume"].get<float>();
+    if (spec.contains("mic")) {
+        shot.mic_device = spec["mic"].get<std::string>();
+    }
     return shot;
 }
 
@@ -217,6 +221,26 @@ korvane::Result<void> run_scenario_step(ScenarioContext& context, const nlohmann
         context.events->send(std::move(*event));
     } else if (name == "push") {
         desk.push_staging_to_obs();
+    } else if (name == "clear_row") {
+        desk.clear_row(value.get<std::size_t>());
+    } else if (name == "standby") {
+        desk.clear_to_standby();
+    } else if (name == "play_song") {
+        auto at = position(model, value);
+        if (!at) return fail(at.error());
+        desk.play_or_fade_song(at->first, at->second);
+    } else if (name == "fade_hold") {
+        // What opening a cue that keeps a song would leave for the next TAKE.
+        auto at = position(model, value.value("shot", nlohmann::json()));
+        if (!at) return fail(at.error());
+        desk.fades.plan.push_back(
+            {model.layers[at->first].shots[at->second].id, at->first, value.value("seconds", 2.0f)});
+    } else if (name == "program_level_db") {
+        model.program_level_db = value.get<float>();
+        desk.restore_program_levels();
+    } else if (name == "preview_level_db") {
+        model.preview_level_db = value.get<float>();
+        desk.apply_master_level();
     } else if (name == "frame") {
         // Nothing but a frame's upkeep.
     } else {

@@ -22,7 +22,8 @@ namespace app {
 
 // The rows of a scripted show: "name", "priority", "group", "role" ("Host", "Guest 1"…,
 // "ScreenShare"), "audio", "badge", "auto_advance", and "shots" (names, or objects with "name",
-// "kind" as the show file names kinds, "wants" for a placeholder, "audio_file").
+// "kind" as the show file names kinds, "wants" for a placeholder, "mic_input", "volume", "mic"
+// (a camera's paired microphone device)).
 korvane::Result<std::vector<Layer>> scenario_rows(const nlohmann::json& rows);
 // Layout groups of a scripted show: "name", "preset", "row", "parts": [{"part": "Host" |
 // "Guest 2" | "Custom"…, "shot": [row, index]}], "pinned": bool.
@@ -50,7 +51,10 @@ struct ScenarioContext {
 // {"detach_row": row} (its layout groups leave Preview and the show), {"take": true}, {"take_rows": [rows]},
 // {"take_without_them": true}, {"cancel_prompt": true}, {"push": true}, {"advance_ms": n},
 // {"event": {"TakeDone": null | [rows]}}, {"event": {"Error": text}},
-// {"event": {"ShotCreated": {"shot": [row, index], "item_a": n, "item_b": n}}}, {"frame": true};
+// {"event": {"ShotCreated": {"shot": [row, index], "item_a": n, "item_b": n}}}, {"frame": true},
+// {"clear_row": row}, {"standby": true}, {"play_song": [row, index]},
+// {"fade_hold": {"shot": [row, index], "seconds": s}} (a song the next TAKE fades out),
+// {"program_level_db": dB}, {"preview_level_db": dB} (the bus faders);
 // with "hold_obs": true OBS does not work off its queue after the step.
 korvane::Result<void> run_scenario_step(ScenarioContext& context, const nlohmann::json& step);
 // The stagings, one line per row: "row 0 Camera  program Wide  preview Close".

@@ -10,6 +10,7 @@
 //     desk.take_pressed();
 //     for (auto& event : channel.drain()) ...   // or desk.pump(channel)
 #include "app/rundown.h"
+#include "app/staging/audio_fades.h"
 #include "app/show/show_model.h"
 #include "app/staging/scene_items.h"
 #include "app/staging/staging_obs_port.h"
@@ -45,9 +46,6 @@ public:
     // The cameras of the PTZ placeholders a TAKE put on air move once the TAKE is queued.
     virtual void move_uncovered_cameras(const std::vector<std::pair<ShotId, std::uint8_t>>& moves) { (void)moves; }
     // Audio around a TAKE.
-    virtual void start_song_fades() {}
-    virtual void apply_master_level() {}
-    virtual void restore_program_levels() {}
     virtual void check_shot_microphone(const Shot& shot) { (void)shot; }
     virtual void end_shot_timer(const ShotId& shot) { (void)shot; }
     virtual void send_setup_milestone(const std::string& stage) { (void)stage; }
@@ -58,6 +56,10 @@ public:
     // A shot put into a row's slot now exists in OBS: in Show mode, the cue that uses it is put
     // in Preview again so that it shows the new shot. Whether a cue took it; none by default.
     virtual bool restage_cue_with_shot(const ShotId& shot) { (void)shot; return false; }
+    // Clearing to standby: the cue code forgets its next cue and, in Build, brings back the cue
+    // being built (at once when nothing was on air, else once the standby TAKE has finished).
+    // Whether it does; none by default.
+    virtual bool cues_after_standby(bool nothing_on_air) { (void)nothing_on_air; return false; }
 };
 
 class StagingDesk {
@@ -104,6 +106,32 @@ public:
     void prompt_take_without(const std::vector<UnfilledPart>& shown);
     void prompt_cancel() { take_state.pending_unfilled.reset(); }
     bool transition_running() const;
+
+    // ---- audio levels and fades -------------------------------------------------------------
+    AudioFades fades;
+    // The linear OBS volume a shot of the given own volume should have now.
+    float staged_shot_level(const ShotId& shot, float volume) const;
+    // Every audible shot on Program gets its level, except songs a fade controls.
+    void restore_program_levels();
+    // The Preview bus level on every sound-capable shot in Preview that does not sound on Program.
+    void apply_master_level();
+    // The TAKE's part: the fade plan becomes running song fades.
+    void start_song_fades();
+    // The background level starts gliding to what the cue now on Program asks for.
+    void preview_cue_background_fade();
+    // A song row's play key: fades a song on air out, or plays it from the top.
+    void play_or_fade_song(std::size_t row, std::size_t index);
+    // The frame's fade step; whether song fades still run (the frame repaints soon).
+    bool step_audio_fades();
+
+    // ---- clearing rows ----------------------------------------------------------------------
+    // A row back to standby; a song row stops at once.
+    void clear_row(std::size_t row);
+    void stop_song_row(std::size_t row);
+    // Every row back to standby through one TAKE, with the status line saying what went.
+    void clear_to_standby();
+    // An audio row that holds a song.
+    bool is_song_row(std::size_t row) const;
 
     // ---- after a TAKE -----------------------------------------------------------------------
     void clear_preview_rows(const std::optional<std::vector<std::size_t>>& rows);
@@ -155,8 +183,8 @@ public:
     // at the end when an event asked for it.
     void pump(obs::UiEventChannel& channel, const std::function<void(obs::UiEvent&)>& others = {});
     // The frame's upkeep: Preview clears that came due, edits for air settled, groups deleted on
-    // air removed once off air.
-    void frame_tick();
+    // air removed once off air, the fades stepped. Whether the frame should repaint soon.
+    bool frame_tick();
 
 private:
     void status(const std::string& text) { hooks_->set_status(text, false); }

@@ -75,6 +75,12 @@ public:
     virtual void restart_media(MediaRestart restart) = 0;
     // Removes a camera's PTZ placeholder items and inputs from both show scenes.
     virtual void remove_ptz_placeholders(ShotId camera) = 0;
+    // An input's volume as a linear gain, at once (outside the scene-job order).
+    virtual void set_volume(std::string input, float gain) = 0;
+    // A sound file played again from the top at the given level; stopped at once. Both keep the
+    // scene-job order.
+    virtual void play_sound(std::string input, float level) = 0;
+    virtual void stop_sound(std::string input) = 0;
 };
 
 }  // namespace app
