@@ -1,5 +1,6 @@
 #include "app/staging/scenario_obs.h"
 
+#include "app/staging/stacking.h"
 #include "obs/obs_handle.h"
 #include "obsws/client.h"
 
@@ -35,17 +36,40 @@ korvane::Result<Json> must(obs::ObsHandle& handle, std::string type, Json data =
     return *reply;
 }
 
-// A colour source in "Korvane A" and an item of it in "Korvane B", both hidden; answers the items.
-korvane::Result<std::pair<ObsItemId, ObsItemId>> hidden_colour(obs::ObsHandle& handle, const std::string& input,
-                                                               std::uint32_t colour) {
+// A colour source (or, for a shot that makes sound, a media source without a file, whose volume
+// OBS keeps) in "Korvane A" and an item of it in "Korvane B", both hidden; answers the items.
+korvane::Result<std::pair<ObsItemId, ObsItemId>> hidden_input(obs::ObsHandle& handle, const std::string& input,
+                                                              std::uint32_t colour, bool sound) {
     Json settings = {{"width", 640}, {"height", 360}, {"color", colour}};
     auto a = must(handle, "CreateInput",
-                  {{"sceneName", scenes[0]}, {"inputName", input}, {"inputKind", "color_source_v3"},
-                   {"sceneItemEnabled", false}, {"inputSettings", settings}});
+                  {{"sceneName", scenes[0]},
+                   {"inputName", input},
+                   {"inputKind", sound ? "ffmpeg_source" : "color_source_v3"},
+                   {"sceneItemEnabled", false},
+                   {"inputSettings", sound ? Json::object() : settings}});
     if (!a) return std::unexpected(a.error());
     auto b = must(handle, "CreateSceneItem", {{"sceneName", scenes[1]}, {"sourceName", input}, {"sceneItemEnabled", false}});
     if (!b) return std::unexpected(b.error());
     return std::pair{(*a)["sceneItemId"].get<ObsItemId>(), (*b)["sceneItemId"].get<ObsItemId>()};
+}
+
+// Removes the inputs an earlier run left; OBS lets a removed input go a moment later, so this
+// waits until the names are free again.
+korvane::Result<void> remove_earlier_inputs(obs::ObsHandle& handle) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        auto inputs = must(handle, "GetInputList");
+        if (!inputs) return std::unexpected(inputs.error());
+        bool left = false;
+        for (const auto& input : (*inputs)["inputs"]) {
+            const auto name = input.value("inputName", std::string());
+            if (!name.starts_with(prefix)) continue;
+            left = true;
+            if (attempt == 0) (void)call(handle, "RemoveInput", {{"inputName", name}});
+        }
+        if (!left) return {};
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return korvane::fail("OBS kept the inputs of an earlier scenario");
 }
 
 }  // namespace
@@ -53,12 +77,7 @@ korvane::Result<std::pair<ObsItemId, ObsItemId>> hidden_colour(obs::ObsHandle& h
 korvane::Result<void> prepare_scenario_obs(obs::ObsHandle& handle, std::vector<Layer>& layers,
                                            const Json& transition) {
     for (const char* scene : scenes) (void)call(handle, "CreateScene", {{"sceneName", scene}});  // kept when there
-    auto inputs = must(handle, "GetInputList");
-    if (!inputs) return std::unexpected(inputs.error());
-    for (const auto& input : (*inputs)["inputs"]) {
-        const auto name = input.value("inputName", std::string());
-        if (name.starts_with(prefix)) (void)call(handle, "RemoveInput", {{"inputName", name}});
-    }
+    if (auto removed = remove_earlier_inputs(handle); !removed) return removed;
     for (auto [type, data] : {std::pair<const char*, Json>{"SetStudioModeEnabled", {{"studioModeEnabled", true}}},
                               {"SetCurrentProgramScene", {{"sceneName", scenes[0]}}},
                               {"SetCurrentPreviewScene", {{"sceneName", scenes[1]}}}})
@@ -74,7 +93,7 @@ korvane::Result<void> prepare_scenario_obs(obs::ObsHandle& handle, std::vector<L
             !done)
             return std::unexpected(done.error());
 
-    auto divider = hidden_colour(handle, std::string(prefix) + "divider", 0xff000000);
+    auto divider = hidden_input(handle, std::string(prefix) + "divider", 0xff000000, false);
     if (!divider) return std::unexpected(divider.error());
     handle.divider_items_cell()->set(obs::DividerItems{divider->first, divider->second});
 
@@ -84,7 +103,7 @@ korvane::Result<void> prepare_scenario_obs(obs::ObsHandle& handle, std::vector<L
         for (std::size_t i = 0; i < layers[row].shots.size(); ++i) {
             auto& shot = layers[row].shots[i];
             const auto input = fmt::format("{}{}.{} {}", prefix, row, i, shot.name);
-            auto items = hidden_colour(handle, input, colours[(row + i) % std::size(colours)]);
+            auto items = hidden_input(handle, input, colours[(row + i) % std::size(colours)], sound_capable(shot));
             if (!items) return std::unexpected(items.error());
             shot.input_name = input;
             shot.item_a = items->first;
@@ -128,6 +147,18 @@ std::vector<std::string> scenario_scene_lines(obs::ObsHandle& handle) {
         lines.push_back(fmt::format("{} ({}) shows: {}", scenes[side], program ? "Program" : "Preview",
                                     text.empty() ? "nothing" : text));
     }
+    // The volume OBS holds for each scenario input that has sound.
+    std::string volumes;
+    if (auto inputs = call(handle, "GetInputList"))
+        for (const auto& input : (*inputs)["inputs"]) {
+            const auto name = input.value("inputName", std::string());
+            if (!name.starts_with(prefix)) continue;
+            auto volume = call(handle, "GetInputVolume", {{"inputName", name}});
+            if (!volume) continue;  // no audio
+            volumes += fmt::format("{}{} {:.3f}", volumes.empty() ? "" : ", ", name.substr(prefix.size()),
+                                   (*volume).value("inputVolumeMul", 0.0));
+        }
+    if (!volumes.empty()) lines.push_back("volumes: " + volumes);
     return lines;
 }
 
