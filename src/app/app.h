@@ -4,11 +4,14 @@
 // controller; no other thread touches it.
 #include "app/app_state.h"
 #include "app/controllers.h"
+#include "app/obs_facts.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
 #include "settings/app_settings.h"
 #include "window_shell.h"
 
+#include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -104,6 +107,16 @@ public:
     app::AppMode mode() const { return mode_; }
     const std::optional<std::string>& show_name() const { return show_name_; }
 
+    // OBS's video and monitoring devices as last reported, and a video change under way (the
+    // code that asks for one records it here).
+    const app::ObsFacts& obs_facts() const { return facts_; }
+    app::ObsFacts& obs_facts() { return facts_; }
+    // Ends the video change under way, if any, and tells the operator how it went.
+    void on_obs_video_switched(bool ok, std::optional<std::string> error);
+    // The Build editor's "remember this microphone for the camera": the shot at the place shares
+    // its microphone with the shots of its camera input, and the camera keeps it (or none).
+    void remember_camera_mic(std::size_t row, std::size_t index);
+
 private:
     // The frame's steps, in the order the frame runs them (frame.cpp).
     void focus_hook();
@@ -115,6 +128,15 @@ private:
     void apply_obs_news(app::ObsNews& news);
     void apply_obs_event(obs::UiEvent& event);
     void remember_obs_login(std::uint16_t port, const std::string& password);
+    // The intake of OBS's facts and stills (obs_facts_intake.cpp, camera_mics.cpp).
+    void take_video_settings(const app::VideoSettings& reported);
+    void take_video_switch_failure(const std::string& reason);
+    void take_monitoring_devices(obs::ui_event::MonitoringDevices& reported);
+    void open_show_after_video_switch(const std::filesystem::path& show);
+    void video_switch_deadline();
+    void load_camera_mics();
+    void store_camera_mic(const std::string& camera, const std::optional<std::string>& microphone);
+    void remember_created_camera_mic(const app::ShotId& id);
     void settings_notices();
     void reconnect_watch();
     bool readiness_check();  // false: OBS isn't ready, the set-up screen was drawn
@@ -169,6 +191,7 @@ private:
     app::Readiness readiness_;
     app::CloseState close_;
     app::FrameState frame_;
+    app::ObsFacts facts_;
 
     std::optional<std::string> show_name_;
     app::AppMode mode_ = app::AppMode::Show;

@@ -95,6 +95,7 @@ App::App(std::vector<std::string> args, app::Services services)
     auto startup_changes =
         settings::apply_startup_changes(settings_, *settings_file_, vdo_ninja::plain_vdo_ninja_requested());
     show_->new_parts_in_portrait = settings_.new_parts_in_portrait;
+    load_camera_mics();
 
     // 5. The private OBS's housekeeping.
     if (services_.start_process_services) private_obs::start_housekeeping();

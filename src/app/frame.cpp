@@ -52,8 +52,10 @@ void App::update() {
     // 23. Recovery snapshot.
     services_.show_files->write_recovery_snapshot();
     // 24. Stream Deck events: not in this build.
-    // 25. The per-frame show upkeep; of it, this build has the reconnect watch.
+    // 25. The per-frame show upkeep; of it, this build has the reconnect watch and the time
+    // limit of a video change.
     reconnect_watch();
+    video_switch_deadline();
     staging_upkeep();
     // 26. The top bar.
     draw_top_panel();

@@ -1,7 +1,10 @@
 // The OBS layer's messages beyond the connection's own (frame.cpp applies those): each goes to
-// the part of the window that keeps what it carries (the device lists to the show). A message
-// whose part is not here yet is only noted in the log when it reports a failure.
+// the part of the window that keeps what it carries (the device lists and input stills to the
+// show, OBS's video and monitoring devices to the App's facts). A message whose part is not
+// here yet is only noted in the log when it reports a failure.
 #include "app/app.h"
+#include "app/show/source_stills.h"
+#include "app/staging/staging_desk.h"
 
 #include "diagnostics/log.h"
 
@@ -27,11 +30,21 @@ std::vector<app::NamedDevice> named_devices(const std::vector<obs::DeviceEntry>&
 
 void App::apply_obs_event(obs::UiEvent& event) {
     namespace ui_event = obs::ui_event;
+    // The camera learns its microphone from the shot whatever staging then does with it.
+    if (auto e = std::get_if<ui_event::ShotCreated>(&event)) remember_created_camera_mic(app::shot_id_from_event(e->shot));
     if (take_staging_event(event)) return;
     if (auto e = std::get_if<ui_event::ObsLogin>(&event))
         remember_obs_login(e->port, e->password);
     else if (auto e = std::get_if<ui_event::DeviceList>(&event))
         show_->take_device_list(static_cast<obs::InputRole>(e->role), named_devices(e->devices));
+    else if (auto e = std::get_if<ui_event::SourceStill>(&event))
+        app::take_source_still(*show_, e->source, std::move(e->png));
+    else if (auto e = std::get_if<ui_event::VideoSettings>(&event))
+        take_video_settings(*e);
+    else if (auto e = std::get_if<ui_event::VideoSwitchFailed>(&event))
+        take_video_switch_failure(e->text);
+    else if (auto e = std::get_if<ui_event::MonitoringDevices>(&event))
+        take_monitoring_devices(*e);
     else if (auto e = std::get_if<ui_event::PluginRequestFailed>(&event))
         diagnostics::log(fmt::format("companion plugin: {} failed: {}", e->request, e->error));
 }

@@ -1,26 +1,12 @@
 // The frame's event pump carries OBS's reports about shots and devices into the show: the items
 // of a created shot, the source sizes and the device lists.
-#include "fakes.h"
+#include "intake_rig.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace app_test;
-
-struct IntakeRig : Rig {
-    Headless ui;
-    IntakeRig() {
-        ui.frame(*app);
-        connect_now();
-        ui.frame(*app);
-    }
-    void report(obs::UiEvent event) {
-        obs->news.push_back(app::obs_news::Event{std::move(event)});
-        ui.frame(*app);
-        run_staging_obs();
-    }
-};
 
 TEST(EventIntake, ACreatedShotGetsItsItemsAndAShotRemadeWhileInPreviewGoesBackThere) {
     IntakeRig rig;

@@ -1,0 +1,51 @@
+#pragma once
+// What the App keeps of the connected OBS's own facts: its video settings, a change of them that
+// is under way, and its audio monitoring devices. The event pump keeps them current; panels and
+// checks only read them.
+#include "app/status_line.h"
+#include "obs/ui_event.h"
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+using VideoSettings = obs::ui_event::VideoSettings;
+using MonitoringDevice = obs::ui_event::MonitoringDevice;
+
+// "{}×{}, {} fps" with the base size and the frame rate: whole frames without decimals (within
+// 0.005 of a whole number), otherwise two decimals. A denominator of 0 counts as 1.
+std::string describe_video(const VideoSettings& video);
+
+// A change of OBS's video asked for and not yet answered: the show to open once OBS took it
+// (none: the operator's own choice), when it was asked for, and what was asked for.
+struct PendingVideoSwitch {
+    std::optional<std::filesystem::path> show_path;
+    Clock::time_point asked_at{};
+    VideoSettings target;
+};
+
+// OBS has this long to answer a video change before it counts as failed.
+inline constexpr std::chrono::seconds video_switch_answer_limit{10};
+inline constexpr const char* video_switch_no_answer = "no answer from OBS";
+
+struct ObsFacts {
+    // OBS's video as last reported; `reported_video_settings` is the copy the pre-show checks
+    // compare against. Every report sets both.
+    std::optional<VideoSettings> video_settings;
+    std::optional<VideoSettings> reported_video_settings;
+    std::optional<PendingVideoSwitch> pending_video_switch;
+    // The reason OBS gave for not taking a requested video change.
+    std::optional<std::string> video_switch_error;
+
+    // OBS's audio monitoring devices in OBS's order, the one in use, and when the frame asks OBS
+    // again for the chosen one (none: it has what was chosen, or nothing was chosen).
+    std::vector<MonitoringDevice> monitoring_devices;
+    std::optional<MonitoringDevice> monitoring_device_current;
+    std::optional<Clock::time_point> monitoring_device_retry_at;
+};
+
+}  // namespace app

@@ -1,0 +1,79 @@
+// OBS's video settings and audio monitoring devices as the event pump takes them in, and the
+// end of a change of OBS's video: OBS's answer, its refusal, or no answer in time.
+#include "app/app.h"
+
+#include "diagnostics/log.h"
+#include "obs/video_settings.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace app {
+
+std::string describe_video(const VideoSettings& video) {
+    const double rate = static_cast<double>(video.fps_numerator) /
+                        static_cast<double>(video.fps_denominator == 0 ? 1 : video.fps_denominator);
+    const double whole = std::round(rate);
+    const std::string fps = std::abs(rate - whole) < 0.005 ? fmt::format("{:.0f}", whole) : fmt::format("{:.2f}", rate);
+    return fmt::format("{}×{}, {} fps", video.base_width, video.base_height, fps);
+}
+
+}  // namespace app
+
+void App::take_video_settings(const app::VideoSettings& reported) {
+    facts_.video_settings = reported;
+    facts_.reported_video_settings = reported;
+    // A report that differs in anything leaves the switch waiting for a matching one, its
+    // refusal or the time limit.
+    if (facts_.pending_video_switch && obs::video_settings_match(facts_.pending_video_switch->target, reported))
+        on_obs_video_switched(true, std::nullopt);
+}
+
+void App::take_video_switch_failure(const std::string& reason) {
+    facts_.video_switch_error = reason;
+    on_obs_video_switched(false, reason);
+}
+
+void App::on_obs_video_switched(bool ok, std::optional<std::string> error) {
+    auto pending = std::exchange(facts_.pending_video_switch, std::nullopt);
+    if (!pending) return;
+    const std::string target = app::describe_video(pending->target);
+    if (pending->show_path) {
+        if (ok) {
+            say(fmt::format("Switched OBS to {} for this show.", target));
+            open_show_after_video_switch(*pending->show_path);
+        } else {
+            if (error) diagnostics::log(fmt::format("Video change for a show open failed: {}", *error));
+            set_status(fmt::format("OBS didn't switch to this show's {}.", target), true);
+        }
+        return;
+    }
+    if (ok) return;  // the open show's own video follows when show records are part of the build
+    const std::string reason = error.value_or(app::video_switch_no_answer);
+    diagnostics::log(fmt::format("Video change failed: {}", reason));
+    set_status(fmt::format("OBS didn't change to {}.", target), true);
+    if (!facts_.video_switch_error) facts_.video_switch_error = reason;
+}
+
+// Opening a show file is the show files' own work, which this build does not have yet.
+void App::open_show_after_video_switch(const std::filesystem::path& show) {
+    diagnostics::log(fmt::format("{} waits to open: opening show files isn't part of this build yet", show.string()));
+}
+
+void App::video_switch_deadline() {
+    const auto& pending = facts_.pending_video_switch;
+    if (pending && now() - pending->asked_at > app::video_switch_answer_limit)
+        on_obs_video_switched(false, std::string(app::video_switch_no_answer));
+}
+
+// The chosen monitoring device (the setting) is asked for again later unless OBS now uses it.
+void App::take_monitoring_devices(obs::ui_event::MonitoringDevices& reported) {
+    facts_.monitoring_devices = std::move(reported.devices);
+    facts_.monitoring_device_current.reset();
+    if (!reported.current_name.empty())
+        facts_.monitoring_device_current = app::MonitoringDevice{reported.current_name, reported.current_id};
+    const auto& chosen = settings_.monitor_output_name;
+    if (reported.current_name.empty() || !chosen || *chosen == reported.current_name)
+        facts_.monitoring_device_retry_at.reset();
+}

@@ -1,0 +1,35 @@
+#include "app/show/source_stills.h"
+
+#include "obs/still_decoding.h"
+
+
+namespace app {
+
+namespace {
+
+bool lower_third_uses(const ShowModel& model, const std::string& input) {
+    for (const auto& layer : model.layers)
+        for (const auto& shot : layer.shots)
+            if (shot.source_type == show::SourceType::LowerThird &&
+                (shot.input_name == input || shot.background_input_name == input))
+                return true;
+    return false;
+}
+
+bool has_visible_pixel(const obs::StillPicture& picture) {
+    for (std::size_t alpha = 3; alpha < picture.rgba.size(); alpha += 4)
+        if (picture.rgba[alpha] > 0) return true;
+    return false;
+}
+
+}  // namespace
+
+bool take_source_still(ShowModel& model, const std::string& input, std::vector<std::uint8_t> encoded) {
+    auto picture = obs::decode_still_rgba(std::move(encoded));
+    if (!picture) return false;
+    if (!has_visible_pixel(*picture) && !lower_third_uses(model, input)) return false;
+    model.input_stills.set(input, std::move(*picture));
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,375 @@
+// The event pump's intake of OBS's stills, video settings and monitoring devices, and the
+// microphone each camera keeps in the settings: real encoded pictures, the real settings file.
+#include "intake_rig.h"
+
+#include "obs/video_settings.h"
+
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+
+namespace {
+
+using namespace app_test;
+using namespace std::chrono_literals;
+
+std::vector<std::pair<std::string, bool>> statuses(const App& app) {
+    std::vector<std::pair<std::string, bool>> out;
+    for (const auto& entry : app.status().history) out.emplace_back(entry.text, entry.is_error);
+    return out;
+}
+
+bool said(const App& app, const std::string& text, bool error) {
+    auto all = statuses(app);
+    return std::find(all.begin(), all.end(), std::pair{text, error}) != all.end();
+}
+
+void append_bytes(void* context, void* data, int size) {
+    auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
+    bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+}
+
+// A width × height picture of one RGBA colour, encoded as OBS would hand it back.
+std::vector<std::uint8_t> encoded(int width, int height, std::array<std::uint8_t, 4> rgba, bool jpeg = false) {
+    std::vector<std::uint8_t> pixels;
+    for (int i = 0; i < width * height; ++i) pixels.insert(pixels.end(), rgba.begin(), rgba.end());
+    std::vector<std::uint8_t> out;
+    if (jpeg) stbi_write_jpg_to_func(append_bytes, &out, width, height, 4, pixels.data(), 95);
+    else stbi_write_png_to_func(append_bytes, &out, width, height, 4, pixels.data(), width * 4);
+    return out;
+}
+
+obs::ui_event::SourceStill still_of(std::string input, std::vector<std::uint8_t> bytes) {
+    return obs::ui_event::SourceStill{std::move(input), false, std::move(bytes)};
+}
+
+// ---- stills ---------------------------------------------------------------------------------
+
+TEST(SourceStills, AStillOfAnInputBecomesItsPictureAndANewerOneReplacesIt) {
+    IntakeRig rig;
+    auto& stills = rig.app->show().input_stills;
+    rig.report(still_of("cam-input", encoded(160, 90, {200, 10, 20, 255})));
+    auto first = stills.find("cam-input");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->width, 160u);
+    EXPECT_EQ(first->height, 90u);
+    ASSERT_EQ(first->rgba.size(), 160u * 90u * 4u);
+    EXPECT_EQ((std::vector<std::uint8_t>(first->rgba.begin(), first->rgba.begin() + 4)),
+              (std::vector<std::uint8_t>{200, 10, 20, 255}));
+
+    // A JPEG still (a camera's) decodes too; the picture handed out before stays whole.
+    rig.report(still_of("cam-input", encoded(64, 48, {0, 0, 255, 255}, true)));
+    auto second = stills.find("cam-input");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->width, 64u);
+    EXPECT_LT(second->rgba[0], 20);
+    EXPECT_GT(second->rgba[2], 235);
+    EXPECT_EQ(first->width, 160u);
+    EXPECT_EQ(stills.size(), 1u);
+}
+
+TEST(SourceStills, BlankOrBrokenStillsKeepThePictureThereWasButALowerThirdsBlankBandIsKept) {
+    IntakeRig rig;
+    auto& show = rig.app->show();
+    auto band = app::Shot::make("Name band", show::SourceType::LowerThird, "");
+    band.refresh_input_names();
+    ASSERT_FALSE(band.background_input_name.empty());
+    show.layers[0].shots.push_back(band);
+
+    const auto clear = encoded(32, 8, {255, 255, 255, 0});
+    struct Case {
+        const char* what;
+        std::string input;
+        std::vector<std::uint8_t> bytes;
+        bool replaced;
+    };
+    const std::vector<Case> cases{
+        {"a fully transparent still of an ordinary input", "plain", clear, false},
+        {"bytes that are no picture", "plain", {0x89, 'P', 'N', 'G', 1, 2, 3}, false},
+        {"an empty still", "plain", {}, false},
+        {"one visible pixel is enough", "plain", [] {
+             std::vector<std::uint8_t> pixels(8 * 8 * 4, 0);
+             pixels[4 * 27 + 3] = 1;
+             std::vector<std::uint8_t> out;
+             stbi_write_png_to_func(append_bytes, &out, 8, 8, 4, pixels.data(), 8 * 4);
+             return out;
+         }(), true},
+        {"the lower third's own input, blank", band.input_name, clear, true},
+        {"the lower third's band input, blank", band.background_input_name, clear, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        show.input_stills.set(c.input, obs::StillPicture{2, 2, std::vector<std::uint8_t>(16, 7)});
+        rig.report(still_of(c.input, c.bytes));
+        auto now_held = show.input_stills.find(c.input);
+        ASSERT_TRUE(now_held);
+        EXPECT_EQ(now_held->width != 2, c.replaced);
+    }
+}
+
+// ---- the microphone each camera keeps ---------------------------------------------------------
+
+app::Shot camera_shot(const std::string& device, std::optional<std::string> mic) {
+    auto shot = app::Shot::make("Front", show::SourceType::Camera, device);
+    shot.mic_device = std::move(mic);
+    return shot;
+}
+
+obs::ui_event::ShotCreated created_event(const app::Shot& shot) {
+    obs::ui_event::ShotCreated created;
+    created.shot = shot.id.bytes;
+    created.item_a = 71;
+    created.item_b = 72;
+    return created;
+}
+
+TEST(CameraMics, TheSettingsPairingsReachTheShowAndPairNewCameraShots) {
+    settings::AppSettings saved;
+    saved.camera_mics = {{"/dev/video0", "alsa_input.usb"}, {"/dev/video2", std::nullopt}};
+    IntakeRig rig(saved);
+    auto& show = rig.app->show();
+    EXPECT_EQ(show.camera_microphones, saved.camera_mics);
+
+    // The microphones OBS lists include one named after each camera; the remembered choice
+    // (a microphone, or none) wins over the name.
+    obs::ui_event::DeviceList microphones;
+    microphones.role = static_cast<std::uint8_t>(obs::InputRole::Microphone);
+    microphones.devices = {{"Cam 2", nlohmann::json("alsa_input.cam2")},
+                           {"Front", nlohmann::json("alsa_input.front")},
+                           {"USB", nlohmann::json("alsa_input.usb")}};
+    rig.report(microphones);
+    struct Case {
+        std::string device;
+        std::string name;
+        std::optional<std::string> expected;
+    };
+    for (const auto& c : std::vector<Case>{{"/dev/video0", "Cam 0", "alsa_input.usb"},
+                                           {"/dev/video2", "Cam 2", std::nullopt},
+                                           {"/dev/video4", "Front", "alsa_input.front"}}) {
+        SCOPED_TRACE(c.device);
+        app::ShotDraft draft;
+        draft.shot = camera_shot(c.device, std::nullopt);
+        draft.shot.name = c.name;
+        draft.row = 0;
+        show.shot_draft = draft;
+        show.commit_draft_shot();
+        EXPECT_EQ(show.layers[0].shots.back().mic_device, c.expected);
+    }
+}
+
+TEST(CameraMics, AShotMadeWithAMicrophoneTeachesItsCameraOnlyTheFirstTime) {
+    settings::AppSettings saved;
+    saved.camera_mics = {{"/dev/video2", std::nullopt}};
+    IntakeRig rig(saved);
+    auto& show = rig.app->show();
+    struct Case {
+        const char* what;
+        app::Shot shot;
+        std::optional<std::string> remembered;  // what the file then holds for the device
+        bool has_entry;
+    };
+    const std::vector<Case> cases{
+        {"a new camera with a microphone is remembered", camera_shot("/dev/video0", "mic-a"), "mic-a", true},
+        {"a second shot with another microphone leaves the first", camera_shot("/dev/video0", "mic-b"), "mic-a", true},
+        {"a camera kept without a microphone stays so", camera_shot("/dev/video2", "mic-c"), std::nullopt, true},
+        {"a camera shot without a microphone teaches nothing", camera_shot("/dev/video4", std::nullopt), std::nullopt,
+         false},
+        {"another kind with the same fields teaches nothing",
+         [] {
+             auto shot = camera_shot("/dev/video6", "mic-d");
+             shot.source_type = show::SourceType::Video;
+             return shot;
+         }(),
+         std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        show.layers[0].shots.push_back(c.shot);
+        rig.report(created_event(c.shot));
+        EXPECT_EQ(show.layers[0].shots.back().item_a, 71) << "staging still takes the shot's items";
+        const auto in_file = rig.settings_file.load().camera_mics;
+        ASSERT_EQ(in_file.contains(c.shot.source_ref), c.has_entry);
+        ASSERT_EQ(show.camera_microphones.contains(c.shot.source_ref), c.has_entry);
+        if (!c.has_entry) continue;
+        EXPECT_EQ(in_file.at(c.shot.source_ref), c.remembered);
+        EXPECT_EQ(show.camera_microphones.at(c.shot.source_ref), c.remembered);
+        EXPECT_EQ(rig.app->settings().camera_mics.at(c.shot.source_ref), c.remembered);
+    }
+}
+
+TEST(CameraMics, RememberingAPlaceSharesItsMicrophoneAndKeepsItOrNone) {
+    IntakeRig rig;
+    auto& show = rig.app->show();
+    auto first = camera_shot("/dev/video0", "mic-a");
+    auto second = camera_shot("/dev/video0", std::nullopt);
+    second.input_name = first.input_name;
+    second.shares_input = first.shares_input = true;
+    show.layers[0].shots = {first, second};
+
+    rig.app->remember_camera_mic(0, 0);
+    EXPECT_EQ(show.layers[0].shots[1].mic_device, "mic-a");
+    EXPECT_EQ(rig.settings_file.load().camera_mics.at("/dev/video0"), "mic-a");
+
+    show.layers[0].shots[0].mic_device.reset();
+    rig.app->remember_camera_mic(0, 0);
+    EXPECT_EQ(show.layers[0].shots[1].mic_device, std::nullopt);
+    ASSERT_TRUE(rig.settings_file.load().camera_mics.contains("/dev/video0"));
+    EXPECT_EQ(rig.settings_file.load().camera_mics.at("/dev/video0"), std::nullopt);
+    EXPECT_EQ(show.camera_microphones.at("/dev/video0"), std::nullopt);
+
+    rig.app->remember_camera_mic(0, 9);  // a place that holds nothing
+    rig.app->remember_camera_mic(7, 0);
+    EXPECT_EQ(rig.settings_file.load().camera_mics.size(), 1u);
+}
+
+// ---- OBS's video -------------------------------------------------------------------------------
+
+app::VideoSettings video(std::uint32_t w, std::uint32_t h, std::uint32_t num = 30, std::uint32_t den = 1) {
+    return app::VideoSettings{num, den, w, h, w, h};
+}
+
+TEST(VideoSettings, DescribedWithWholeFramesOrTwoDecimals) {
+    EXPECT_EQ(app::describe_video(video(1920, 1080)), "1920×1080, 30 fps");
+    EXPECT_EQ(app::describe_video(video(1280, 720, 30000, 1001)), "1280×720, 29.97 fps");
+    EXPECT_EQ(app::describe_video(video(1280, 720, 24000, 1001)), "1280×720, 23.98 fps");
+    EXPECT_EQ(app::describe_video(video(1080, 1920, 60, 0)), "1080×1920, 60 fps");
+    EXPECT_EQ(app::describe_video(video(640, 360, 120000, 2001)), "640×360, 59.97 fps");
+}
+
+TEST(VideoSettings, EveryReportIsKeptAndOnlyAnExactMatchEndsTheChangeUnderWay) {
+    IntakeRig rig;
+    auto& facts = rig.app->obs_facts();
+    rig.report(video(1920, 1080));
+    ASSERT_TRUE(facts.video_settings && facts.reported_video_settings);
+    EXPECT_TRUE(obs::video_settings_match(*facts.video_settings, video(1920, 1080)));
+
+    facts.pending_video_switch = app::PendingVideoSwitch{std::nullopt, rig.clock, video(1280, 720, 30000, 1001)};
+    struct Case {
+        const char* what;
+        app::VideoSettings reported;
+    };
+    const std::vector<Case> differing{
+        {"the frame-rate denominator differs", video(1280, 720, 30000, 1000)},
+        {"the numerator differs", video(1280, 720, 30, 1001)},
+        {"the output size differs", [] {
+             auto v = video(1280, 720, 30000, 1001);
+             v.output_width = 640;
+             return v;
+         }()},
+        {"the base size differs", [] {
+             auto v = video(1280, 720, 30000, 1001);
+             v.base_height = 721;
+             return v;
+         }()},
+    };
+    for (const auto& c : differing) {
+        SCOPED_TRACE(c.what);
+        rig.report(c.reported);
+        EXPECT_TRUE(facts.pending_video_switch);
+        EXPECT_TRUE(obs::video_settings_match(*facts.reported_video_settings, c.reported));
+    }
+    const auto before = statuses(*rig.app).size();
+    rig.report(video(1280, 720, 30000, 1001));
+    EXPECT_FALSE(facts.pending_video_switch);
+    EXPECT_FALSE(facts.video_switch_error);
+    EXPECT_EQ(statuses(*rig.app).size(), before) << "the operator's own change was announced when it was asked for";
+}
+
+TEST(VideoSettings, ARefusedChangeIsReportedOnceAndKeptAsTheReason) {
+    IntakeRig rig;
+    auto& facts = rig.app->obs_facts();
+    facts.pending_video_switch = app::PendingVideoSwitch{std::nullopt, rig.clock, video(1280, 720)};
+    rig.report(obs::ui_event::VideoSwitchFailed{"Set video settings failed: busy"});
+    EXPECT_FALSE(facts.pending_video_switch);
+    EXPECT_EQ(facts.video_switch_error, "Set video settings failed: busy");
+    EXPECT_TRUE(said(*rig.app, "OBS didn't change to 1280×720, 30 fps.", true));
+
+    // A later refusal without a change under way only keeps its reason.
+    const auto before = statuses(*rig.app).size();
+    rig.report(obs::ui_event::VideoSwitchFailed{"OBS kept 1920×1080: its video was still in use. Try again."});
+    EXPECT_EQ(facts.video_switch_error, "OBS kept 1920×1080: its video was still in use. Try again.");
+    EXPECT_EQ(statuses(*rig.app).size(), before);
+}
+
+TEST(VideoSettings, AChangeForAShowEndsWithItsOwnWords) {
+    IntakeRig rig;
+    auto& facts = rig.app->obs_facts();
+    facts.pending_video_switch = app::PendingVideoSwitch{"/shows/late.korvane", rig.clock, video(1080, 1920)};
+    rig.report(video(1080, 1920));
+    EXPECT_TRUE(said(*rig.app, "Switched OBS to 1080×1920, 30 fps for this show.", false));
+
+    facts.pending_video_switch = app::PendingVideoSwitch{"/shows/late.korvane", rig.clock, video(1920, 1080)};
+    rig.report(obs::ui_event::VideoSwitchFailed{"Set video settings failed: busy"});
+    EXPECT_FALSE(facts.pending_video_switch);
+    EXPECT_TRUE(said(*rig.app, "OBS didn't switch to this show's 1920×1080, 30 fps.", true));
+}
+
+TEST(VideoSettings, OBSHasTenSecondsToAnswer) {
+    IntakeRig rig;
+    auto& facts = rig.app->obs_facts();
+    facts.pending_video_switch = app::PendingVideoSwitch{std::nullopt, rig.clock, video(1280, 720)};
+    rig.clock += 10s;
+    rig.ui.frame(*rig.app);
+    EXPECT_TRUE(facts.pending_video_switch) << "exactly ten seconds is still in time";
+    rig.clock += 1ms;
+    rig.ui.frame(*rig.app);
+    EXPECT_FALSE(facts.pending_video_switch);
+    EXPECT_EQ(facts.video_switch_error, "no answer from OBS");
+    EXPECT_TRUE(said(*rig.app, "OBS didn't change to 1280×720, 30 fps.", true));
+
+    // An earlier reason is not replaced by the time limit's.
+    facts.video_switch_error = "Set video settings failed: busy";
+    facts.pending_video_switch = app::PendingVideoSwitch{std::nullopt, rig.clock, video(1280, 720)};
+    rig.clock += 11s;
+    rig.ui.frame(*rig.app);
+    EXPECT_FALSE(facts.pending_video_switch);
+    EXPECT_EQ(facts.video_switch_error, "Set video settings failed: busy");
+
+    // A late answer after the limit changes nothing more than the settings.
+    const auto before = statuses(*rig.app).size();
+    rig.report(video(1280, 720));
+    EXPECT_EQ(statuses(*rig.app).size(), before);
+}
+
+// ---- monitoring devices -----------------------------------------------------------------------
+
+TEST(MonitoringDevices, TheListAndCurrentDeviceAreKeptAndTheRetryEndsOnceOBSUsesTheChoice) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> chosen;  // the setting "monitor_output_name"
+        std::string current_name;           // empty: OBS named no current device
+        bool retry_kept;
+    };
+    const std::vector<Case> cases{
+        {"OBS uses the chosen device", "Headphones", "Headphones", false},
+        {"OBS uses another device", "Headphones", "Speakers", true},
+        {"OBS named no current device", "Headphones", "", false},
+        {"nothing is chosen", std::nullopt, "Speakers", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings::AppSettings saved;
+        saved.monitor_output_name = c.chosen;
+        IntakeRig rig(saved);
+        auto& facts = rig.app->obs_facts();
+        facts.monitoring_device_retry_at = rig.clock + 5s;
+        obs::ui_event::MonitoringDevices reported;
+        reported.devices = {{"Speakers", "alsa.speakers"}, {"Headphones", "alsa.phones"}};
+        reported.current_name = c.current_name;
+        if (!c.current_name.empty()) reported.current_id = "alsa." + c.current_name;
+        rig.report(reported);
+
+        ASSERT_EQ(facts.monitoring_devices.size(), 2u);
+        EXPECT_EQ(facts.monitoring_devices[1].name, "Headphones");
+        EXPECT_EQ(facts.monitoring_devices[1].id, "alsa.phones");
+        EXPECT_EQ(facts.monitoring_device_current.has_value(), !c.current_name.empty());
+        if (facts.monitoring_device_current) {
+            EXPECT_EQ(facts.monitoring_device_current->name, c.current_name);
+            EXPECT_EQ(facts.monitoring_device_current->id, "alsa." + c.current_name);
+        }
+        EXPECT_EQ(facts.monitoring_device_retry_at.has_value(), c.retry_kept);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+#pragma once
+// The App's frames on a real OBS (Debian's OBS 29 under Xvfb): the App's OBS control is a handle
+// connected to the test program's OBS, every report of which reaches the frame's event pump;
+// an independent client inspects OBS.
+#include "../app/fakes.h"
+#include "support/connected_handle.h"
+#include "support/obs_instance.h"
+#include "support/obs_test_client.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <thread>
+#include <tuple>
+
+namespace app_obs_test {
+
+using namespace std::chrono_literals;
+using Json = nlohmann::json;
+
+using test_support::ObsInstance;
+using test_support::ObsTestClient;
+
+// The App's OBS control on a handle connected to the test program's OBS: every report of the
+// handle reaches the frame's event pump, as the real control's do.
+class ConnectedObs final : public app::ObsControl {
+public:
+    explicit ConnectedObs(test_support::ConnectedHandle obs) : obs_(std::move(obs)) {}
+    bool is_connected() const override { return obs_.handle->is_connected(); }
+    void connect(const app::ConnectForm&) override {}
+    std::vector<app::ObsNews> take_news() override {
+        std::vector<app::ObsNews> news;
+        if (!announced_) news.push_back(app::obs_news::Connected{});
+        announced_ = true;
+        for (auto& event : obs_.events->drain()) {
+            if (auto* error = std::get_if<obs::ui_event::Error>(&event)) errors.push_back(error->text);
+            if (auto* list = std::get_if<obs::ui_event::DeviceList>(&event)) lists.push_back(*list);
+            news.push_back(app::obs_news::Event{std::move(event)});
+        }
+        return news;
+    }
+    void show_obs_window(bool) override {}
+    void release_live_guest_sources(app::milliseconds) override {}
+    void remove_inputs_blocking(const std::vector<std::string>&, const std::vector<std::string>&,
+                                app::milliseconds) override {}
+    void stop_media_inputs_blocking(const std::vector<std::string>&, app::milliseconds) override {}
+    obs::ObsHandle* handle() override { return obs_.handle.get(); }
+
+    std::vector<std::string> errors;
+    std::vector<obs::ui_event::DeviceList> lists;
+
+private:
+    test_support::ConnectedHandle obs_;
+    bool announced_ = false;
+};
+
+class AppOnObs : public ::testing::Test {
+protected:
+    static inline ObsTestClient* inspect = nullptr;
+
+    static void SetUpTestSuite() {
+        auto& instance = ObsInstance::shared();
+        inspect = new ObsTestClient(instance.port(), instance.password());
+    }
+
+    app_test::Calls calls = std::make_shared<std::vector<std::string>>();
+    test_support::TempDir folder;
+    app_test::MemoryKeyring keyring;
+    settings::SettingsFile settings_file{folder.path() / "settings.json", keyring};
+    app_test::FakeHost host;
+    app_test::Headless ui;
+    ConnectedObs* obs = nullptr;
+    std::unique_ptr<App> app;
+
+    void SetUp() override {
+        auto connected = test_support::connect_handle(ObsInstance::shared(), *inspect);
+        auto& handle = *connected.handle;
+        inspect->call("SetStudioModeEnabled", {{"studioModeEnabled", true}});
+        inspect->call("SetCurrentProgramScene", {{"sceneName", "Korvane A"}});
+        inspect->call("SetCurrentPreviewScene", {{"sceneName", "Korvane B"}});
+        inspect->call("SetCurrentSceneTransition", {{"transitionName", "Cut"}});
+        handle.program_is_b_cell()->set(false);
+        obs::DividerItems dividers;
+        inspect->request("CreateInput", {{"sceneName", "Korvane A"}, {"inputName", "app-test divider"},
+                                         {"inputKind", "color_source_v3"}, {"sceneItemEnabled", false}});
+        for (int side = 0; side < 2; ++side) {
+            const char* scene = side == 1 ? "Korvane B" : "Korvane A";
+            const auto listed_item = inspect->call("GetSceneItemList", {{"sceneName", scene}});
+            for (const auto& item : listed_item["sceneItems"])
+                if (item["sourceName"] == "app-test divider") dividers[side] = item["sceneItemId"].get<obs::ItemId>();
+            if (!dividers[side])
+                dividers[side] = inspect->call("CreateSceneItem", {{"sceneName", scene}, {"sourceName", "app-test divider"},
+                                                                   {"sceneItemEnabled", false}})["sceneItemId"]
+                                     .get<obs::ItemId>();
+        }
+        handle.divider_items_cell()->set(dividers);
+
+        app::Services s;
+        auto control = std::make_unique<ConnectedObs>(std::move(connected));
+        obs = control.get();
+        s.obs = std::move(control);
+        s.private_obs = std::make_unique<app_test::FakePrivateObs>(calls);
+        s.readiness = std::make_unique<app_test::FakeReadiness>(calls);
+        s.show_files = std::make_unique<app_test::FakeShowFiles>(calls);
+        s.guest_room = std::make_unique<app_test::FakeGuestRoom>(calls);
+        s.stream_deck = app::controller_not_available("Stream Deck");
+        s.midi = app::controller_not_available("MIDI");
+        s.ptz = app::controller_not_available("PTZ");
+        s.ndi_finder = app::controller_not_available("NDI finder");
+        s.settings_file = &settings_file;
+        s.start_process_services = false;
+        app = std::make_unique<App>(std::vector<std::string>{}, std::move(s));
+        app->set_host(&host);
+        app->staging().take_state.transition_list = {{"Cut", true}};
+        app->staging().take_state.current_transition = "Cut";
+        frame();
+    }
+
+    void TearDown() override {
+        app.reset();
+        test_support::remove_shot_inputs(*inspect);
+    }
+
+    void frame(std::set<std::string> press = {}) { ui.frame(*app, std::move(press)); }
+
+    // Runs frames until `done` holds (OBS answers in its own time); false when it never did.
+    bool frames_until(const std::function<bool()>& done, std::chrono::seconds limit = 30s) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < until) {
+            frame();
+            if (done()) return true;
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
+
+    app::ShowModel& show() { return app->show(); }
+
+    // A colour box drafted on the first row and committed; its id once OBS has made it.
+    app::ShotId commit_colour(const std::string& name, show::Rgb colour) {
+        app::ShotDraft draft;
+        draft.shot = app::Shot::make(name, show::SourceType::Image, "");
+        draft.shot.image_mode = show::ImageMode::SolidColor;
+        draft.shot.solid_color = colour;
+        draft.shot.placement = show::Placement::Custom{0.0f, 0.0f, 0.5f, 0.5f};
+        draft.row = 0;
+        show().shot_draft = draft;
+        show().commit_draft_shot();
+        const auto id = *show().shot_id_at(0, show().layers[0].shots.size() - 1);
+        EXPECT_TRUE(frames_until([&] { return show().shot_by_id(id) && show().shot_by_id(id)->item_a; }))
+            << "OBS never reported the shot created";
+        return id;
+    }
+
+    bool take() {
+        const auto count = app->staging().take_state.take_count;
+        frame({"⏺ TAKE"});
+        if (app->staging().take_state.take_count != count + 1) return false;
+        return frames_until([&] { return !app->staging().transition_running() && show().preview.rows[0] == std::nullopt; });
+    }
+
+    // (item, source, shown) of a scene in stacking order.
+    static std::vector<std::tuple<obs::ItemId, std::string, bool>> scene(const char* name) {
+        std::vector<std::tuple<int, obs::ItemId, std::string, bool>> items;
+        const auto listed_item = inspect->call("GetSceneItemList", {{"sceneName", name}});
+        for (const auto& item : listed_item["sceneItems"])
+            items.emplace_back(item["sceneItemIndex"].get<int>(), item["sceneItemId"].get<obs::ItemId>(),
+                               item["sourceName"].get<std::string>(), item["sceneItemEnabled"].get<bool>());
+        std::sort(items.begin(), items.end());
+        std::vector<std::tuple<obs::ItemId, std::string, bool>> out;
+        for (auto& [index, id, source, shown] : items) out.emplace_back(id, source, shown);
+        return out;
+    }
+    static std::vector<std::string> shown_sources(const char* name) {
+        std::vector<std::string> out;
+        for (auto& [id, source, shown] : scene(name))
+            if (shown) out.push_back(source);
+        return out;
+    }
+    static Json settings_of(const std::string& input) {
+        return inspect->call("GetInputSettings", {{"inputName", input}})["inputSettings"];
+    }
+    static Json transform(const char* scene_name, obs::ItemId item) {
+        return inspect->call("GetSceneItemTransform", {{"sceneName", scene_name}, {"sceneItemId", item}})["sceneItemTransform"];
+    }
+};
+
+}  // namespace app_obs_test
