@@ -7,28 +7,30 @@
 
 namespace app {
 
+float ShowModel::staged_shot_level(const ShotId& id, float volume) const {
+    if (is_on_air(id)) {
+        bool on_audio_row = false;
+        for (const auto& layer : layers)
+            if (layer.audio)
+                for (const auto& held : layer.shots) on_audio_row = on_audio_row || held.id == id;
+        return volume * std::pow(10.0f, program_level_db / 20.0f) * (on_audio_row ? background_level : 1.0f);
+    }
+    if (is_in_preview(id)) return volume * std::pow(10.0f, preview_level_db / 20.0f);
+    return volume;
+}
+
 Shot ShowModel::shot_for_obs(const Shot& shot) {
     Shot ready = shot;
-
-    bool on_audio_row_shot = false;  // some audio row holds it
     ready.on_audio_row = false;
     for (const auto& layer : layers) {
         if (!layer.audio) continue;
-        for (const auto& held : layer.shots) {
-            if (held.id != shot.id) continue;
-            on_audio_row_shot = true;
-            if (held.source_type == show::SourceType::Audio && held.audio_capture_mode == show::AudioCaptureMode::File)
+        for (const auto& held : layer.shots)
+            if (held.id == shot.id && held.source_type == show::SourceType::Audio &&
+                held.audio_capture_mode == show::AudioCaptureMode::File)
                 ready.on_audio_row = true;
-        }
     }
-
+    ready.volume = staged_shot_level(shot.id, shot.volume);
     const bool on_air = is_on_air(shot.id);
-    if (on_air) {
-        const float background = on_audio_row_shot ? background_level : 1.0f;
-        ready.volume = shot.volume * std::pow(10.0f, program_level_db / 20.0f) * background;
-    } else if (is_in_preview(shot.id)) {
-        ready.volume = shot.volume * std::pow(10.0f, preview_level_db / 20.0f);
-    }
 
     if (shot.muted || monitoring_off || !on_air) ready.audio_monitor = show::AudioMonitor::Off;
 

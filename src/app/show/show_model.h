@@ -294,6 +294,9 @@ public:
 
     // ---- the OBS-ready form and held Program looks --------------------------------------
     Shot shot_for_obs(const Shot& shot);
+    // The linear OBS volume a shot of the given own volume has now: Program's bus level (and the
+    // background level on audio rows) on air, else Preview's bus level when staged there.
+    float staged_shot_level(const ShotId& id, float volume) const;
     std::vector<SceneSide> sides_for_shot_update(const Shot& shot, bool drop_held);
     void push_on_air_placement(const Shot& shot, const show::Placement& held);
 

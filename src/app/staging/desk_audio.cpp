@@ -28,15 +28,6 @@ std::string decimal(float value) {
     return text;
 }
 
-bool on_audio_row(const ShowModel& model, const ShotId& id) {
-    for (const auto& layer : model.layers) {
-        if (!layer.audio) continue;
-        for (const auto& shot : layer.shots)
-            if (shot.id == id) return true;
-    }
-    return false;
-}
-
 bool holds_songs(const Layer& layer) {
     return layer.audio && std::any_of(layer.shots.begin(), layer.shots.end(), is_audio_file_shot);
 }
@@ -62,16 +53,6 @@ std::string background_mode_text(const show::Background& mode) {
 
 bool StagingDesk::is_song_row(std::size_t row) const {
     return row < model_->layers.size() && holds_songs(model_->layers[row]);
-}
-
-float StagingDesk::staged_shot_level(const ShotId& shot, float volume) const {
-    const auto& model = *model_;
-    if (model.program.holds(shot)) {
-        const float background = on_audio_row(model, shot) ? model.background_level : 1.0f;
-        return volume * bus_gain(model.program_level_db) * background;
-    }
-    if (model.preview.holds(shot)) return volume * bus_gain(model.preview_level_db);
-    return volume;
 }
 
 void StagingDesk::restore_program_levels() {

@@ -110,7 +110,7 @@ public:
     // ---- audio levels and fades -------------------------------------------------------------
     AudioFades fades;
     // The linear OBS volume a shot of the given own volume should have now.
-    float staged_shot_level(const ShotId& shot, float volume) const;
+    float staged_shot_level(const ShotId& shot, float volume) const { return model_->staged_shot_level(shot, volume); }
     // Every audible shot on Program gets its level, except songs a fade controls.
     void restore_program_levels();
     // The Preview bus level on every sound-capable shot in Preview that does not sound on Program.
