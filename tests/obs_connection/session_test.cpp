@@ -104,7 +104,7 @@ ObsTestClient inspector() {
 }
 
 // The task ends with Connected. The connection's watchers start before the final reports, so
-// their messages may come before or after it.
+// their messages may come before or after it; so may OBS's level meters once an input has sound.
 void expect_connected(const std::vector<obs::UiEvent>& events) {
     ASSERT_FALSE(events.empty());
     for (const auto& e : events) {
@@ -115,7 +115,8 @@ void expect_connected(const std::vector<obs::UiEvent>& events) {
     ASSERT_NE(connected, events.end());
     EXPECT_EQ(events_of<ui::Connected>(events).size(), 1u);
     for (auto later = std::next(connected); later != events.end(); ++later) {
-        EXPECT_TRUE(std::holds_alternative<ui::SceneAssignment>(*later) || std::holds_alternative<ui::Status>(*later))
+        EXPECT_TRUE(std::holds_alternative<ui::SceneAssignment>(*later) || std::holds_alternative<ui::Status>(*later) ||
+                    std::holds_alternative<ui::InputMeters>(*later))
             << "after Connected: variant " << later->index();
     }
 }
