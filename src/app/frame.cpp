@@ -138,6 +138,7 @@ void App::apply_obs_news(app::ObsNews& news) {
                 obs_.reconnect_at.reset();
                 // OBS's own window stays out of sight.
                 if (settings_.private_obs) services_.obs->show_obs_window(false);
+                ask_obs_facts();
                 say("Connected to OBS — Studio Mode enabled.");
                 resync_show_after_connect();
             } else if constexpr (std::is_same_v<T, on::ConnectFailed>) {

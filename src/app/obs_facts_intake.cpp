@@ -3,6 +3,7 @@
 #include "app/app.h"
 
 #include "diagnostics/log.h"
+#include "obs/obs_handle.h"
 #include "obs/video_settings.h"
 
 #include <fmt/format.h>
@@ -20,6 +21,15 @@ std::string describe_video(const VideoSettings& video) {
 }
 
 }  // namespace app
+
+// A new connection may be a new OBS: its video and monitoring devices are read again (the
+// plugin only reports the devices when asked without a choice).
+void App::ask_obs_facts() {
+    auto* handle = services_.obs->handle();
+    if (!handle) return;
+    handle->refresh_video_settings();
+    handle->set_monitoring_device(std::nullopt);
+}
 
 void App::take_video_settings(const app::VideoSettings& reported) {
     facts_.video_settings = reported;

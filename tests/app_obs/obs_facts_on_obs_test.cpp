@@ -1,6 +1,6 @@
 // What OBS reports of itself reaches the App through the real event pump: a still of a shot's
-// input becomes its picture, and OBS's video settings end a change of them that the App waits
-// for, whether OBS took it or refused it.
+// input becomes its picture, OBS's video settings are read on connecting, and its reports end a
+// change of them that the App waits for, whether OBS took it or refused it.
 #include "app_on_obs.h"
 #include "obs/stills.h"
 #include "obs/video_settings.h"
@@ -58,9 +58,8 @@ protected:
     }
 };
 
-TEST_F(VideoOnObs, TheSettingsOBSReportsAreTheAppsAndAChangeOBSTookEnds) {
-    obs->handle()->refresh_video_settings();
-    ASSERT_TRUE(frames_until([&] { return facts().video_settings.has_value(); }));
+TEST_F(VideoOnObs, TheAppReadsOBSsVideoOnConnectingAndAChangeOBSTookEnds) {
+    ASSERT_TRUE(frames_until([&] { return facts().video_settings.has_value(); })) << "not asked on connecting";
     EXPECT_TRUE(obs::video_settings_match(original, *facts().video_settings));
     EXPECT_TRUE(obs::video_settings_match(original, *facts().reported_video_settings));
 
