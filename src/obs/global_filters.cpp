@@ -1,5 +1,6 @@
 #include "obs/global_filters.h"
 
+#include "obs/one_shot.h"
 #include "obs/shots/look_filters.h"
 
 #include <fmt/format.h>
@@ -82,34 +83,26 @@ asio::awaitable<void> set_global_filter_settings(ClientRef client, UiEventSender
 }
 
 void add_filter(ObsHandle& obs, std::vector<std::string> sources, std::vector<GlobalFilter> filters) {
-    auto client = obs.client();
-    if (!client) return;
-    obs.spawn("add filter", [client, events = obs.events(), sources, filters] {
+    one_shot(obs, "add filter", NotConnected::Silent, [sources, filters](ClientRef client, UiEventSender events) {
         return add_global_filters(client, events, sources, filters);
     });
 }
 
 void remove_filter(ObsHandle& obs, std::vector<std::string> sources, std::string filter) {
-    auto client = obs.client();
-    if (!client) return;
-    obs.spawn("remove filter", [client, events = obs.events(), sources, filter] {
+    one_shot(obs, "remove filter", NotConnected::Silent, [sources, filter](ClientRef client, UiEventSender events) {
         return remove_global_filter(client, events, sources, filter);
     });
 }
 
 void set_filter_enabled(ObsHandle& obs, std::vector<std::string> sources, std::string filter, bool enabled) {
-    auto client = obs.client();
-    if (!client) return;
-    obs.spawn("set filter enabled", [client, events = obs.events(), sources, filter, enabled] {
-        return set_global_filter_enabled(client, events, sources, filter, enabled);
+    one_shot(obs, "set filter enabled", NotConnected::Silent, [sources, filter, enabled](ClientRef c, UiEventSender e) {
+        return set_global_filter_enabled(c, e, sources, filter, enabled);
     });
 }
 
 void set_filter_settings(ObsHandle& obs, std::vector<std::string> sources, std::string filter, json settings) {
-    auto client = obs.client();
-    if (!client) return;
-    obs.spawn("set filter settings", [client, events = obs.events(), sources, filter, settings] {
-        return set_global_filter_settings(client, events, sources, filter, settings);
+    one_shot(obs, "set filter settings", NotConnected::Silent, [sources, filter, settings](ClientRef c, UiEventSender e) {
+        return set_global_filter_settings(c, e, sources, filter, settings);
     });
 }
 

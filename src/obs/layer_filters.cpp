@@ -1,6 +1,7 @@
 #include "obs/layer_filters.h"
 
 #include "obs/filter_list_refresh.h"
+#include "obs/one_shot.h"
 #include "private_obs/watchdog.h"
 
 #include <fmt/format.h>
@@ -26,81 +27,71 @@ asio::awaitable<void> edit_then_refresh(ClientRef client, UiEventSender events, 
     co_await refresh_filter_list(*client, events, std::move(source), request);
 }
 
-template <class Body>
-void start(ObsHandle& obs, const char* name, Body body) {
-    auto client = obs.client();
-    if (!client) return;
-    obs.spawn(name, [client, events = obs.events(), body = std::move(body)] { return body(client, events); });
-}
-
 }  // namespace
 
+// The task bodies are plain functions handing back the edit's coroutine: its arguments are
+// built here, where braced lists and the failure text (read before `source` moves) are safe.
 asio::awaitable<void> add_layer_filter_task(ClientRef client, UiEventSender events, std::uint64_t request,
                                             std::string source, ui_event::FilterInfo filter) {
-    std::string type = "CreateSourceFilter";
+    auto failure = fmt::format("Add filter '{}' failed on '{}': ", filter.name, source);
     json data = {{"filterName", filter.name}, {"filterKind", filter.kind}, {"filterSettings", filter.settings}};
-    std::string failure = fmt::format("Add filter '{}' failed on '{}': ", filter.name, source);
-    co_await edit_then_refresh(client, events, request, std::move(source), std::move(type), std::move(data),
-                               std::move(failure), true);
+    return edit_then_refresh(client, events, request, std::move(source), "CreateSourceFilter", std::move(data),
+                             std::move(failure), true);
 }
 
 asio::awaitable<void> remove_layer_filter_task(ClientRef client, UiEventSender events, std::uint64_t request,
                                                std::string source, std::string filter) {
-    std::string type = "RemoveSourceFilter";
-    json data = {{"filterName", filter}};
-    std::string failure = fmt::format("Remove filter '{}' failed on '{}': ", filter, source);
-    co_await edit_then_refresh(client, events, request, std::move(source), std::move(type), std::move(data),
-                               std::move(failure), false);
+    auto failure = fmt::format("Remove filter '{}' failed on '{}': ", filter, source);
+    return edit_then_refresh(client, events, request, std::move(source), "RemoveSourceFilter",
+                             {{"filterName", filter}}, std::move(failure), false);
 }
 
 asio::awaitable<void> set_layer_filter_enabled_task(ClientRef client, UiEventSender events, std::uint64_t request,
                                                     std::string source, std::string filter, bool enabled) {
-    std::string type = "SetSourceFilterEnabled";
-    json data = {{"filterName", filter}, {"filterEnabled", enabled}};
-    std::string failure = fmt::format("Set filter '{}' enabled failed on '{}': ", filter, source);
-    co_await edit_then_refresh(client, events, request, std::move(source), std::move(type), std::move(data),
-                               std::move(failure), false);
+    auto failure = fmt::format("Set filter '{}' enabled failed on '{}': ", filter, source);
+    return edit_then_refresh(client, events, request, std::move(source), "SetSourceFilterEnabled",
+                             {{"filterName", filter}, {"filterEnabled", enabled}}, std::move(failure), false);
 }
 
 asio::awaitable<void> set_layer_filter_settings_task(ClientRef client, UiEventSender events, std::uint64_t request,
                                                      std::string source, std::string filter, json settings) {
-    std::string type = "SetSourceFilterSettings";
+    auto failure = fmt::format("Set filter '{}' settings failed on '{}': ", filter, source);
     json data = {{"filterName", filter}, {"filterSettings", std::move(settings)}, {"overlay", true}};
-    std::string failure = fmt::format("Set filter '{}' settings failed on '{}': ", filter, source);
-    co_await edit_then_refresh(client, events, request, std::move(source), std::move(type), std::move(data),
-                               std::move(failure), false);
+    return edit_then_refresh(client, events, request, std::move(source), "SetSourceFilterSettings", std::move(data),
+                             std::move(failure), false);
 }
 
 void add_layer_filter(ObsHandle& obs, std::uint64_t request, std::string source, ui_event::FilterInfo filter) {
-    start(obs, "add layer filter", [=](ClientRef c, UiEventSender e) {
+    one_shot(obs, "add layer filter", NotConnected::Silent, [=](ClientRef c, UiEventSender e) {
         return add_layer_filter_task(c, e, request, source, filter);
     });
 }
 
 void remove_layer_filter(ObsHandle& obs, std::uint64_t request, std::string source, std::string filter) {
-    start(obs, "remove layer filter", [=](ClientRef c, UiEventSender e) {
+    one_shot(obs, "remove layer filter", NotConnected::Silent, [=](ClientRef c, UiEventSender e) {
         return remove_layer_filter_task(c, e, request, source, filter);
     });
 }
 
 void set_layer_filter_enabled(ObsHandle& obs, std::uint64_t request, std::string source, std::string filter,
                               bool enabled) {
-    start(obs, "set layer filter enabled", [=](ClientRef c, UiEventSender e) {
+    one_shot(obs, "set layer filter enabled", NotConnected::Silent, [=](ClientRef c, UiEventSender e) {
         return set_layer_filter_enabled_task(c, e, request, source, filter, enabled);
     });
 }
 
 void set_layer_filter_settings(ObsHandle& obs, std::uint64_t request, std::string source, std::string filter,
                                json settings) {
-    start(obs, "set layer filter settings", [=](ClientRef c, UiEventSender e) {
+    one_shot(obs, "set layer filter settings", NotConnected::Silent, [=](ClientRef c, UiEventSender e) {
         return set_layer_filter_settings_task(c, e, request, source, filter, settings);
     });
 }
 
 void refresh_audio_filters(ObsHandle& obs, std::uint64_t request, std::string source) {
-    start(obs, "refresh audio filters", [=](ClientRef c, UiEventSender e) -> asio::awaitable<void> {
-        co_await refresh_filter_list(*c, e, source, request);
-    });
+    one_shot(obs, "refresh audio filters", NotConnected::Silent,
+             [=](ClientRef c, UiEventSender e) -> asio::awaitable<void> {
+                 co_await refresh_filter_list(*c, e, source, request);
+             });
 }
 
 void open_input_filters(ObsHandle& obs, std::string input) {

@@ -1,6 +1,7 @@
 #include "obs/obs_windows.h"
 
 #include "obs/companion_vendor.h"
+#include "obs/one_shot.h"
 #include "obs/run_blocking.h"
 #include "private_obs/desktop.h"
 #include "private_obs/log.h"
@@ -85,20 +86,14 @@ asio::awaitable<void> set_projectors_on_top_task(ClientRef client, UiEventSender
 }
 
 void open_input_properties(ObsHandle& obs, std::string input) {
-    auto client = obs.client();
-    if (!client) return;
-    obs.spawn("open properties", [client, events = obs.events(), input] {
+    one_shot(obs, "open properties", NotConnected::Silent, [input](ClientRef client, UiEventSender events) {
         return open_input_properties_task(client, events, input);
     });
 }
 
 void open_projector(ObsHandle& obs, VideoMixKind kind) {
-    auto client = obs.client();
-    if (!client) {
-        obs.events().send(ui_event::Error{not_connected_text});
-        return;
-    }
-    obs.spawn("open projector", [client, events = obs.events(), kind] { return open_projector_task(client, events, kind); });
+    one_shot(obs, "open projector", NotConnected::Report,
+             [kind](ClientRef client, UiEventSender events) { return open_projector_task(client, events, kind); });
 }
 
 void show_obs_window(ObsHandle& obs, bool show) {
@@ -113,9 +108,7 @@ void show_obs_window(ObsHandle& obs, bool show) {
 }
 
 void set_projectors_on_top(ObsHandle& obs, std::optional<bool> enabled) {
-    auto client = obs.client();
-    if (!client) return;
-    obs.spawn("projectors on top", [client, events = obs.events(), enabled] {
+    one_shot(obs, "projectors on top", NotConnected::Silent, [enabled](ClientRef client, UiEventSender events) {
         return set_projectors_on_top_task(client, events, enabled);
     });
 }

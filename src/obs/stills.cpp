@@ -1,6 +1,7 @@
 #include "obs/stills.h"
 
 #include "base64.h"
+#include "obs/one_shot.h"
 #include "obs/run_blocking.h"
 #include "obs/still_decoding.h"
 
@@ -46,38 +47,54 @@ asio::awaitable<std::optional<StillPicture>> take_still(obsws::Client& client, a
 
 std::string live_tile_input(std::uint64_t tile) { return fmt::format("__korvane_live_guest_{}", tile + 1); }
 
+namespace {
+
+// Takes the still and, when there is one, sends the report `report` makes of it.
+template <class Report>
+asio::awaitable<void> send_still(ClientRef client, UiEventSender events, asio::any_io_executor blocking, StillAsk ask,
+                                 Report report) {
+    auto picture = co_await take_still(*client, blocking, std::move(ask));
+    if (picture) events.send(report(std::move(*picture)));
+}
+
+// The same with the picture's bytes as OBS encoded them.
+template <class Report>
+asio::awaitable<void> send_still_bytes(ClientRef client, UiEventSender events, StillAsk ask, Report report) {
+    auto bytes = co_await still_bytes(*client, std::move(ask));
+    if (bytes) events.send(report(std::move(*bytes)));
+}
+
+}  // namespace
+
 asio::awaitable<void> live_tile_still(ClientRef client, UiEventSender events, asio::any_io_executor blocking,
                                       std::uint64_t tile) {
-    StillAsk ask{live_tile_input(tile), "jpg", 320, 75};
-    auto picture = co_await take_still(*client, blocking, std::move(ask));
-    if (picture) events.send(ui_event::LiveTileStill{tile, std::move(*picture)});
+    return send_still(client, events, blocking, {live_tile_input(tile), "jpg", 320, 75},
+                      [tile](StillPicture p) { return ui_event::LiveTileStill{tile, std::move(p)}; });
 }
 
 asio::awaitable<void> green_room_still(ClientRef client, UiEventSender events, asio::any_io_executor blocking) {
-    StillAsk ask{green_room_input, "jpg", 480, 80};
-    auto picture = co_await take_still(*client, blocking, std::move(ask));
-    if (picture) events.send(ui_event::GreenRoomStill{std::move(*picture)});
+    return send_still(client, events, blocking, {green_room_input, "jpg", 480, 80},
+                      [](StillPicture p) { return ui_event::GreenRoomStill{std::move(p)}; });
 }
 
 asio::awaitable<void> guest_still(ClientRef client, UiEventSender events, asio::any_io_executor blocking,
                                   std::string input) {
-    StillAsk ask{input, "jpg", 640, 80};
-    auto picture = co_await take_still(*client, blocking, std::move(ask));
-    if (picture) events.send(ui_event::GuestStill{input, std::move(*picture)});
+    return send_still(client, events, blocking, {input, "jpg", 640, 80},
+                      [input](StillPicture p) { return ui_event::GuestStill{input, std::move(p)}; });
 }
 
 asio::awaitable<void> ptz_aim_still(ClientRef client, UiEventSender events, std::string source,
                                     std::array<std::uint64_t, 2> key, std::uint8_t tag) {
-    StillAsk ask{source, "png", 1280, std::nullopt};
-    auto bytes = co_await still_bytes(*client, std::move(ask));
-    if (bytes) events.send(ui_event::PtzSnapshot{std::move(*bytes), key, tag});
+    return send_still_bytes(client, events, {source, "png", 1280, std::nullopt},
+                            [key, tag](std::vector<std::uint8_t> png) {
+                                return ui_event::PtzSnapshot{std::move(png), key, tag};
+                            });
 }
 
 asio::awaitable<void> ptz_focus_still(ClientRef client, UiEventSender events, asio::any_io_executor blocking,
                                       std::string source) {
-    StillAsk ask{source, "jpg", 1280, 92};
-    auto picture = co_await take_still(*client, blocking, std::move(ask));
-    if (picture) events.send(ui_event::PtzFocusStill{source, std::move(*picture)});
+    return send_still(client, events, blocking, {source, "jpg", 1280, 92},
+                      [source](StillPicture p) { return ui_event::PtzFocusStill{source, std::move(p)}; });
 }
 
 asio::awaitable<void> ptz_settle_still(ClientRef client, UiEventSender events, asio::any_io_executor blocking,
@@ -97,9 +114,10 @@ namespace {
 asio::awaitable<void> one_source_still(ClientRef client, UiEventSender events, SourceStillWanted wanted) {
     std::optional<std::uint32_t> width;
     if (!wanted.full_size) width = 160;
-    StillAsk ask{wanted.source, "png", width, std::nullopt};
-    auto bytes = co_await still_bytes(*client, std::move(ask));
-    if (bytes) events.send(ui_event::SourceStill{wanted.source, wanted.full_size, std::move(*bytes)});
+    return send_still_bytes(client, events, {wanted.source, "png", width, std::nullopt},
+                            [wanted](std::vector<std::uint8_t> b) {
+                                return ui_event::SourceStill{wanted.source, wanted.full_size, std::move(b)};
+                            });
 }
 
 }  // namespace
@@ -117,14 +135,13 @@ asio::awaitable<void> capture_source_stills(ClientRef client, UiEventSender even
 
 namespace {
 
-// Starts a still task when a client is connected; silent otherwise.
+// Starts a still task (with the handle's pool for decoding) when a client is connected; silent otherwise.
 template <class Body>
 void start_still(ObsHandle& obs, const char* name, Body body) {
-    auto client = obs.client();
-    if (!client) return;
-    obs.spawn(name, [body = std::move(body), client, events = obs.events(), blocking = obs.blocking_executor()] {
-        return body(client, events, blocking);
-    });
+    one_shot(obs, name, NotConnected::Silent,
+             [body = std::move(body), blocking = obs.blocking_executor()](ClientRef client, UiEventSender events) {
+                 return body(client, events, blocking);
+             });
 }
 
 }  // namespace

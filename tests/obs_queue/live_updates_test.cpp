@@ -1,7 +1,6 @@
 // The live-update worker against a scripted obs-websocket server.
 #include "obs/obs_handle.h"
-#include "support/fake_obs_server.h"
-#include "support/run_async.h"
+#include "support/scripted_handle.h"
 #include "support/ui_event_texts.h"
 
 #include <gtest/gtest.h>
@@ -18,20 +17,13 @@ namespace {
 
 struct LiveUpdates : ::testing::Test {
     FakeObsServer obs;
-    asio::thread_pool pool{2};
-    std::unique_ptr<obs::ObsHandle> handle;
-    std::shared_ptr<obs::UiEventChannel> channel;
+    ConnectedHandle connected;
+    obs::ObsHandle* handle = nullptr;
     std::set<std::string> filters_of_slide;  // the "Opacity" filters OBS has, by source
 
     void SetUp() override {
-        auto [h, c] = obs::ObsHandle::create();
-        handle = std::move(h);
-        channel = std::move(c);
-        obsws::ConnectOptions connect;
-        connect.port = obs.port();
-        auto client = run_async(pool, obsws::Client::connect(handle->executor(), connect));
-        ASSERT_TRUE(client) << client.error().text();
-        handle->client_slot()->set(*client);
+        connected = connect_scripted_handle(obs);
+        handle = connected.handle.get();
 
         obs.on("SetSourceFilterSettings", [](const json& data) {
             if (data.value("sourceName", "") == "no filter") return FakeReply::refused(600, "No filter was found.");
@@ -56,7 +48,7 @@ struct LiveUpdates : ::testing::Test {
         for (auto& r : obs.requests()) out.push_back(r.type + " " + r.data.dump());
         return out;
     }
-    std::vector<std::string> errors() { return drain_error_texts(*channel); }
+    std::vector<std::string> errors() { return drain_error_texts(*connected.events); }
 };
 
 }  // namespace

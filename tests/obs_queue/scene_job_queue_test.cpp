@@ -1,10 +1,8 @@
 // The scene-job queue and the live-update worker against a scripted obs-websocket server:
 // strict queue order, real time limits, the drop rule after a TAKE, and the live-update rules.
 #include "obs/obs_handle.h"
-#include "support/fake_obs_server.h"
-#include "support/run_async.h"
+#include "support/scripted_handle.h"
 
-#include <boost/asio/steady_timer.hpp>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -17,35 +15,22 @@ using json = nlohmann::json;
 
 namespace {
 
-asio::awaitable<void> sleep_for(std::chrono::milliseconds d) {
-    asio::steady_timer timer(co_await asio::this_coro::executor, d);
-    co_await timer.async_wait(asio::use_awaitable);
-}
-
 struct SceneJobQueue : ::testing::Test {
     FakeObsServer obs;
-    asio::thread_pool pool{2};
-    std::unique_ptr<obs::ObsHandle> handle;
-    std::shared_ptr<obs::UiEventChannel> channel;
+    ConnectedHandle connected;
+    obs::ObsHandle* handle = nullptr;
     std::vector<obs::UiEvent> seen;
 
     void SetUp() override { start({}); }
 
     void start(obs::ObsHandleOptions options) {
-        auto [h, c] = obs::ObsHandle::create(options);
-        handle = std::move(h);
-        channel = std::move(c);
-        obsws::ConnectOptions connect;
-        connect.port = obs.port();
-        auto client = run_async(pool, obsws::Client::connect(handle->executor(), connect));
-        ASSERT_TRUE(client) << client.error().text();
-        handle->client_slot()->set(*client);
-        obs.clear_requests();
+        connected = connect_scripted_handle(obs, options);
+        handle = connected.handle.get();
     }
 
     // Every Error and Log text sent so far (and kept for later calls).
     std::vector<std::string> texts() {
-        for (auto& e : channel->drain()) seen.push_back(std::move(e));
+        for (auto& e : connected.events->drain()) seen.push_back(std::move(e));
         std::vector<std::string> out;
         for (auto& e : seen) {
             if (auto* error = std::get_if<obs::ui_event::Error>(&e)) out.push_back("Error: " + error->text);

@@ -48,37 +48,19 @@ protected:
 
     void TearDown() override {
         // Every test leaves no shot input behind.
-        auto inputs = inspect->call("GetInputList");
-        for (const auto& input : inputs["inputs"]) {
-            auto name = input["inputName"].get<std::string>();
-            if (obs::is_shot_input_name(name)) {
-                inspect->request("RemoveInput", {{"inputName", name}});
-                input_exists(name);
-            }
-        }
+        for (const auto& name : test_support::remove_shot_inputs(*inspect)) input_exists(name);
         (*events)->drain();
     }
 
     // Waits until every scene job queued so far has run, then hands over what they reported.
     static Reports settle() {
-        auto sender = obs_handle->events();
-        obs_handle->queue_scene_job({[sender]() -> boost::asio::awaitable<void> {
-            sender.send(obs::ui_event::Log{"settled"});
-            co_return;
-        }});
         Reports reports;
-        auto deadline = std::chrono::steady_clock::now() + 60s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            for (auto& event : (*events)->drain()) {
-                if (auto* log = std::get_if<obs::ui_event::Log>(&event); log && log->text == "settled") return reports;
-                if (auto* c = std::get_if<obs::ui_event::ShotCreated>(&event)) reports.created.push_back(*c);
-                if (auto* e = std::get_if<obs::ui_event::Error>(&event)) reports.errors.push_back(e->text);
-                if (auto* s = std::get_if<obs::ui_event::Status>(&event)) reports.statuses.push_back(s->text);
-                reports.all.push_back(std::move(event));
-            }
-            std::this_thread::sleep_for(20ms);
+        for (auto& event : connected->settle()) {
+            if (auto* c = std::get_if<obs::ui_event::ShotCreated>(&event)) reports.created.push_back(*c);
+            if (auto* e = std::get_if<obs::ui_event::Error>(&event)) reports.errors.push_back(e->text);
+            if (auto* s = std::get_if<obs::ui_event::Status>(&event)) reports.statuses.push_back(s->text);
+            reports.all.push_back(std::move(event));
         }
-        ADD_FAILURE() << "scene jobs did not finish";
         return reports;
     }
 

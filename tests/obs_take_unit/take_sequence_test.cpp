@@ -3,9 +3,10 @@
 // can't be made to show on demand (a plugin that never answers, replies without a path).
 #include "obs/obs_handle.h"
 #include "show/source_kinds.h"
-#include "support/fake_obs_server.h"
 #include "support/run_async.h"
+#include "support/scripted_handle.h"
 #include "support/temp_dir.h"
+#include "support/ui_events.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,8 @@ struct TakeSequence : ::testing::Test {
     FakeObsServer obs;
     std::shared_ptr<Studio> studio = std::make_shared<Studio>();
     asio::thread_pool pool{2};
-    std::unique_ptr<obs::ObsHandle> handle;
-    std::shared_ptr<obs::UiEventChannel> channel;
+    ConnectedHandle connected;
+    obs::ObsHandle* handle = nullptr;
     std::vector<obs::UiEvent> seen;
 
     void SetUp() override {
@@ -74,44 +75,20 @@ struct TakeSequence : ::testing::Test {
             obs.on(ok, [](const Json&) { return FakeReply::ok(); });
         obs.on("GetInputAudioMonitorType",
                [](const Json&) { return FakeReply::ok({{"monitorType", "OBS_MONITORING_TYPE_MONITOR_ONLY"}}); });
-        auto [h, c] = obs::ObsHandle::create();
-        handle = std::move(h);
-        channel = std::move(c);
-        connect();
-    }
-
-    void connect() {
-        obsws::ConnectOptions options;
-        options.port = obs.port();
-        auto client = run_async(pool, obsws::Client::connect(handle->executor(), options));
-        ASSERT_TRUE(client) << client.error().text();
-        handle->client_slot()->set(*client);
-        obs.clear_requests();
+        connected = connect_scripted_handle(obs);
+        handle = connected.handle.get();
     }
 
     // Waits until the jobs queued so far have run.
     void settle() {
-        auto sender = handle->events();
-        handle->queue_scene_job({[sender]() -> asio::awaitable<void> {
-            sender.send(obs::ui_event::Log{"settled"});
-            co_return;
-        }});
-        for (int i = 0; i < 1000; ++i) {
-            for (auto& e : channel->drain()) {
-                if (auto* log = std::get_if<obs::ui_event::Log>(&e); log && log->text == "settled") return;
-                seen.push_back(std::move(e));
-            }
-            std::this_thread::sleep_for(10ms);
-        }
-        FAIL() << "scene jobs did not finish";
+        for (auto& e : connected.settle()) seen.push_back(std::move(e));
     }
 
     // Collects events for a while (for one-shot tasks, which no queue orders).
     void collect(std::chrono::milliseconds span) {
         auto end = std::chrono::steady_clock::now() + span;
         while (std::chrono::steady_clock::now() < end) {
-            for (auto& e : channel->drain()) seen.push_back(std::move(e));
-            std::this_thread::sleep_for(10ms);
+            for (auto& e : drain_for(*connected.events, 10ms)) seen.push_back(std::move(e));
         }
     }
 
@@ -127,10 +104,7 @@ struct TakeSequence : ::testing::Test {
 
     template <class T>
     std::vector<T> events_of() {
-        std::vector<T> out;
-        for (auto& e : seen)
-            if (auto* v = std::get_if<T>(&e)) out.push_back(*v);
-        return out;
+        return test_support::events_of<T>(seen);
     }
 
     // The requests after the scene check, as "Type scene/input detail".

@@ -4,8 +4,7 @@
 #include "obs/monitoring_device.h"
 #include "obs/obs_handle.h"
 #include "obs/video_settings.h"
-#include "support/fake_obs_server.h"
-#include "support/run_async.h"
+#include "support/scripted_handle.h"
 #include "support/ui_events.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +14,6 @@
 
 using namespace test_support;
 using namespace std::chrono_literals;
-namespace asio = boost::asio;
 using Json = nlohmann::json;
 
 namespace {
@@ -31,9 +29,8 @@ struct Video {
 struct VideoAndMonitoring : ::testing::Test {
     FakeObsServer obs;
     std::shared_ptr<Video> video = std::make_shared<Video>();
-    asio::thread_pool pool{1};
-    std::unique_ptr<obs::ObsHandle> handle;
-    std::shared_ptr<obs::UiEventChannel> channel;
+    ConnectedHandle connected;
+    obs::ObsHandle* handle = nullptr;
     std::vector<obs::UiEvent> seen;
 
     void SetUp() override {
@@ -50,16 +47,9 @@ struct VideoAndMonitoring : ::testing::Test {
         for (const char* ok : {"StopOutput", "StartOutput", "SetProfileParameter"})
             obs.on(ok, [](const Json&) { return FakeReply::ok(); });
         obs.on_vendor("korvane", "stop_video_feed", [](const Json&) { return FakeReply::ok({{"ok", true}}); });
-        auto [h, c] = obs::ObsHandle::create();
-        handle = std::move(h);
-        channel = std::move(c);
-        obsws::ConnectOptions options;
-        options.port = obs.port();
-        auto client = run_async(pool, obsws::Client::connect(handle->executor(), options));
-        ASSERT_TRUE(client) << client.error().text();
-        handle->client_slot()->set(*client);
+        connected = connect_scripted_handle(obs);
+        handle = connected.handle.get();
         handle->canvas_cell()->set({1280.0f, 720.0f});
-        obs.clear_requests();
     }
 
     // Collects events until the handle's video change has ended and nothing more came for a moment.
@@ -67,7 +57,7 @@ struct VideoAndMonitoring : ::testing::Test {
         auto until = std::chrono::steady_clock::now() + quiet;
         auto give_up = std::chrono::steady_clock::now() + 10s;
         while (std::chrono::steady_clock::now() < give_up) {
-            auto more = channel->drain();
+            auto more = connected.events->drain();
             if (!more.empty() || handle->video_switching()->load()) until = std::chrono::steady_clock::now() + quiet;
             for (auto& e : more) seen.push_back(std::move(e));
             if (std::chrono::steady_clock::now() >= until) return;

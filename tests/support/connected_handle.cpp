@@ -19,16 +19,22 @@ std::vector<obs::UiEvent> drain_for(obs::UiEventChannel& events, std::chrono::mi
     return events.drain();
 }
 
-ConnectedHandle connect_handle(ObsInstance& instance, ObsTestClient& inspect) {
-    auto [handle, channel] = obs::ObsHandle::create();
-    obsws::ConnectOptions options;
-    options.port = static_cast<std::uint16_t>(instance.port());
-    options.password = instance.password();
+ConnectedHandle connect_handle_to(const obsws::ConnectOptions& options, obs::ObsHandleOptions handle_options) {
+    auto [handle, channel] = obs::ObsHandle::create(handle_options);
     auto client = boost::asio::co_spawn(handle->executor(), obsws::Client::connect(handle->executor(), options),
                                         boost::asio::use_future)
                       .get();
     if (!client) throw std::runtime_error("connect to the test OBS: " + client.error().text());
     handle->client_slot()->set(*client);
+    return {std::move(handle), channel};
+}
+
+ConnectedHandle connect_handle(ObsInstance& instance, ObsTestClient& inspect) {
+    obsws::ConnectOptions options;
+    options.port = static_cast<std::uint16_t>(instance.port());
+    options.password = instance.password();
+    auto connected = connect_handle_to(options);
+    auto& handle = connected.handle;
     std::vector<std::string> kinds;
     auto listed = inspect.call("GetInputKindList");
     for (const auto& kind : listed["inputKinds"]) kinds.push_back(kind.get<std::string>());
@@ -37,7 +43,7 @@ ConnectedHandle connect_handle(ObsInstance& instance, ObsTestClient& inspect) {
     handle->canvas_cell()->set({video["baseWidth"].get<float>(), video["baseHeight"].get<float>()});
     for (const char* scene : {"Korvane A", "Korvane B", "Korvane Required"})
         inspect.request("CreateScene", {{"sceneName", scene}});
-    return {std::move(handle), channel};
+    return connected;
 }
 
 std::vector<obs::UiEvent> ConnectedHandle::settle(std::chrono::seconds limit) {
@@ -59,12 +65,16 @@ std::vector<obs::UiEvent> ConnectedHandle::settle(std::chrono::seconds limit) {
     return seen;
 }
 
-void remove_shot_inputs(ObsTestClient& inspect) {
+std::vector<std::string> remove_shot_inputs(ObsTestClient& inspect) {
+    std::vector<std::string> removed;
     const auto listed = inspect.call("GetInputList");
     for (const auto& input : listed["inputs"]) {
         auto name = input["inputName"].get<std::string>();
-        if (obs::is_shot_input_name(name)) inspect.request("RemoveInput", {{"inputName", name}});
+        if (!obs::is_shot_input_name(name)) continue;
+        inspect.request("RemoveInput", {{"inputName", name}});
+        removed.push_back(std::move(name));
     }
+    return removed;
 }
 
 }  // namespace test_support

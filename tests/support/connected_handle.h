@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace test_support {
@@ -24,11 +25,15 @@ struct ConnectedHandle {
     std::vector<obs::UiEvent> collect_until(Done done, std::chrono::seconds limit = std::chrono::seconds(20));
 };
 
+// Connects a new handle to the obs-websocket server the options name; throws when it can't.
+ConnectedHandle connect_handle_to(const obsws::ConnectOptions& options, obs::ObsHandleOptions handle_options = {});
+
 // Connects a new handle to the instance and makes "Korvane A", "Korvane B" and "Korvane Required".
 ConnectedHandle connect_handle(ObsInstance& instance, ObsTestClient& inspect);
 
-// Removes every shot input a test left in OBS.
-void remove_shot_inputs(ObsTestClient& inspect);
+// Removes every shot input a test left in OBS; hands back their names (OBS may list a removed
+// input a little longer, until its last user lets go).
+std::vector<std::string> remove_shot_inputs(ObsTestClient& inspect);
 
 std::vector<obs::UiEvent> drain_for(obs::UiEventChannel& events, std::chrono::milliseconds pause);
 
