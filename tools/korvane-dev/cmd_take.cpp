@@ -72,8 +72,16 @@ int with_handle(const ObsDevOptions& o, const std::function<void(obs::ObsHandle&
     auto client = connect_for_dev(pool, o.connect);
     if (!client) return 1;
     auto [handle, channel] = obs::ObsHandle::create();
-    auto program = asio::co_spawn(pool, client->call("GetCurrentProgramScene"), asio::use_future).get();
-    bool program_is_b = program && program->value("currentProgramSceneName", "") == obs::scene_b;
+    // The scene list names the Program scene too, and answers null where OBS has no scene at all (a
+    // private OBS that no connection has set up yet): there the obs-websocket of OBS 29 ends OBS on
+    // any request for the current scene, which every TAKE and staging sends.
+    auto scenes = asio::co_spawn(pool, client->call("GetSceneList"), asio::use_future).get();
+    auto program = scenes && scenes->is_object() ? scenes->value("currentProgramSceneName", Json()) : Json();
+    if (scenes && !program.is_string()) {
+        std::fprintf(stderr, "OBS has no scene yet: let a connection set it up (korvane-dev private-obs quit, then korvane-dev obs connect).\n");
+        return 1;
+    }
+    bool program_is_b = program == obs::scene_b;
     handle->program_is_b_cell()->set(program_is_b);
     handle->client_slot()->set(client);
     if (show_program) std::printf("Program is %s\n", obs::show_scene(program_is_b).c_str());
