@@ -130,6 +130,7 @@ private:
     void remember_obs_login(std::uint16_t port, const std::string& password);
     // The intake of OBS's facts and stills (obs_facts_intake.cpp, camera_mics.cpp).
     void ask_obs_facts();  // after each connection: OBS's video and its monitoring devices
+    void ask_device_lists();  // after each connection: cameras, NDI sources, audio inputs
     void take_video_settings(const app::VideoSettings& reported);
     void take_video_switch_failure(const std::string& reason);
     void take_monitoring_devices(obs::ui_event::MonitoringDevices& reported);

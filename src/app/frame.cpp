@@ -138,9 +138,12 @@ void App::apply_obs_news(app::ObsNews& news) {
                 obs_.reconnect_at.reset();
                 // OBS's own window stays out of sight.
                 if (settings_.private_obs) services_.obs->show_obs_window(false);
+                ask_device_lists();
                 ask_obs_facts();
                 say("Connected to OBS — Studio Mode enabled.");
                 resync_show_after_connect();
+                // Monitoring follows the stagings on the new OBS.
+                staging_->sync_audio_monitoring();
             } else if constexpr (std::is_same_v<T, on::ConnectFailed>) {
                 obs_.connecting = false;
                 obs_.phase = 4;

@@ -1,9 +1,12 @@
 #include "obs/device_lists.h"
 
+#include "async_mutex.h"
 #include "obs/plugin_requests.h"
 #include "obs/scene_job.h"
 #include "private_obs/discovery.h"
 #include "result.h"
+
+#include <boost/asio/system_executor.hpp>
 
 #include <algorithm>
 #include <optional>
@@ -59,8 +62,17 @@ asio::awaitable<void> remove_probe(obsws::Client& client, const std::string& nam
     (void)co_await client.call("RemoveInput", std::move(input));
 }
 
+// Probes share fixed names, so two lists asked at once (on connecting, and by a shot being
+// committed) take turns: otherwise one would remove the probe the other is still reading.
+korvane::AsyncMutex& probe_lock() {
+    static korvane::AsyncMutex lock{asio::any_io_executor(asio::system_executor())};
+    return lock;
+}
+
 // The probe's property list; the error text of the request that failed.
 asio::awaitable<korvane::Result<std::vector<DeviceEntry>>> probe_devices(obsws::Client& client, const Probe& probe) {
+    auto guard = co_await probe_lock().lock();
+    if (!guard) co_return korvane::fail("cancelled");
     auto inputs = co_await client.call("GetInputList");
     if (!inputs) co_return korvane::fail(inputs.error().text());
     bool exists = false;

@@ -115,6 +115,17 @@ protected:
         app->staging().take_state.transition_list = {{"Cut", true}};
         app->staging().take_state.current_transition = "Cut";
         frame();
+        // The device lists the App asks for on connecting come first, so a test's own ask and
+        // its probes are not mixed up with them.
+        auto has_list = [this](obs::InputRole role) {
+            return std::any_of(obs->lists.begin(), obs->lists.end(),
+                               [&](const auto& list) { return list.role == static_cast<std::uint8_t>(role); });
+        };
+        ASSERT_TRUE(frames_until([&] {
+            return has_list(obs::InputRole::Camera) && has_list(obs::InputRole::NdiSource) &&
+                   has_list(obs::InputRole::Microphone);
+        }));
+        obs->lists.clear();
     }
 
     void TearDown() override {

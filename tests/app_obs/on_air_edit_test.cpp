@@ -81,7 +81,9 @@ TEST_F(AppOnObs, AnEditOfAShotOnAirAndInPreviewChangesProgramOnlyAtTake) {
 
 TEST_F(AppOnObs, AMicrophoneListIsAskedThroughAProbeThatLeavesNothingBehind) {
     show().obs().refresh_device_lists(app::device_list_audio_inputs);
-    ASSERT_TRUE(frames_until([&] { return show().audio_inputs.has_value(); }));
+    ASSERT_TRUE(frames_until([&] { return !obs->lists.empty(); }));
+    EXPECT_EQ(obs->lists[0].role, static_cast<std::uint8_t>(obs::InputRole::Microphone));
+    EXPECT_TRUE(show().audio_inputs.has_value());
     EXPECT_TRUE(obs->errors.empty()) << obs->errors.front();
     const auto listed_input = inspect->call("GetInputList");
     for (const auto& input : listed_input["inputs"])
@@ -89,6 +91,14 @@ TEST_F(AppOnObs, AMicrophoneListIsAskedThroughAProbeThatLeavesNothingBehind) {
     const auto listed_item = inspect->call("GetSceneItemList", {{"sceneName", "Korvane Required"}});
     for (const auto& item : listed_item["sceneItems"])
         EXPECT_NE(item["sourceName"].get<std::string>(), "__probe_audio_input_device");
+}
+
+TEST_F(AppOnObs, ListsAskedAtOnceTakeTurnsWithTheProbe) {
+    for (int i = 0; i < 3; ++i) obs::refresh_device_lists(*obs->handle(), obs::InputRole::Microphone);
+    ASSERT_TRUE(frames_until([&] { return obs->lists.size() == 3; }));
+    EXPECT_TRUE(obs->errors.empty()) << obs->errors.front();
+    for (const auto& input : inspect->call("GetInputList")["inputs"])
+        EXPECT_NE(input["inputName"].get<std::string>(), "__probe_audio_input_device");
 }
 
 TEST_F(AppOnObs, ARoleWithoutADeviceListGetsAnEmptyOneWithoutAProbe) {
