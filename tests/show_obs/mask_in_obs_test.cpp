@@ -6,10 +6,8 @@
 #include "base64.h"
 #include "obs/shots/names.h"
 #include "png_file.h"
-#include "support/connected_handle.h"
 #include "support/eventually.h"
-#include "support/obs_instance.h"
-#include "support/obs_test_client.h"
+#include "on_shared_obs.h"
 #include "support/temp_dir.h"
 #include "support/ui_events.h"
 
@@ -39,23 +37,12 @@ struct Still {
     const std::uint8_t* at(int x, int y) const { return &rgba[(std::size_t(y) * w + x) * 4]; }
 };
 
-class MaskInObs : public ::testing::Test {
+class MaskInObs : public OnSharedObs {
 protected:
-    static void SetUpTestSuite() {
-        auto& instance = test_support::ObsInstance::shared();
-        inspect = new test_support::ObsTestClient(instance.port(), instance.password());
-        obs = new test_support::ConnectedHandle(test_support::connect_handle(instance, *inspect));
-    }
-
     void SetUp() override {
         services.model = &model;
         model.set_layers(app::ShowModel::default_layers());
         obs->handle->program_is_b_cell()->set(false);
-    }
-
-    void TearDown() override {
-        test_support::remove_shot_inputs(*inspect);
-        obs->events->drain();
     }
 
     static Still screenshot(const std::string& source) {
@@ -83,9 +70,6 @@ protected:
     MaskingServices services;
     app::ObsShotPort port{*obs->handle};
     app::ShowModel model{port, services};
-
-    static inline test_support::ObsTestClient* inspect = nullptr;
-    static inline test_support::ConnectedHandle* obs = nullptr;
 };
 
 TEST_F(MaskInObs, ACircleMaskedPictureIsCutByItsGeneratedMaskInObs) {

@@ -5,9 +5,7 @@
 #include "app/show/obs_shot_form.h"
 #include "app/show/show_model.h"
 #include "obs/shots/names.h"
-#include "support/connected_handle.h"
-#include "support/obs_instance.h"
-#include "support/obs_test_client.h"
+#include "on_shared_obs.h"
 #include "support/ui_events.h"
 
 #include <gtest/gtest.h>
@@ -21,22 +19,11 @@ using test_support::events_of;
 
 namespace {
 
-class ShowInObs : public ::testing::Test {
+class ShowInObs : public OnSharedObs {
 protected:
-    static void SetUpTestSuite() {
-        auto& instance = test_support::ObsInstance::shared();
-        inspect = new test_support::ObsTestClient(instance.port(), instance.password());
-        obs = new test_support::ConnectedHandle(test_support::connect_handle(instance, *inspect));
-    }
-
     void SetUp() override {
         model.set_layers(app::ShowModel::default_layers());
         obs->handle->program_is_b_cell()->set(false);
-    }
-
-    void TearDown() override {
-        test_support::remove_shot_inputs(*inspect);
-        obs->events->drain();
     }
 
     // Runs the queued OBS work and gives the model the items OBS made (the event intake's part).
@@ -85,9 +72,6 @@ protected:
     app::ShowServices services;
     app::ObsShotPort port{*obs->handle};
     app::ShowModel model{port, services};
-
-    static inline test_support::ObsTestClient* inspect = nullptr;
-    static inline test_support::ConnectedHandle* obs = nullptr;
 };
 
 TEST_F(ShowInObs, ACommittedShotHasItsInputAndAnItemInBothShowScenes) {
