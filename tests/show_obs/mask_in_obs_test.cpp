@@ -106,7 +106,8 @@ TEST_F(MaskInObs, ACircleMaskedPictureIsCutByItsGeneratedMaskInObs) {
     Still still;
     EXPECT_TRUE(test_support::eventually([&] {
         still = screenshot(shot.input_name);
-        return still.w == 64 && still.at(1, 1)[3] < 16 && still.at(32, 1)[1] < 60;
+        // The outline's pictures may load a frame after the mask's.
+        return still.w == 64 && still.at(1, 1)[3] < 16 && still.at(32, 1)[1] < 60 && still.at(32, 1)[0] > 200;
     })) << "corner alpha " << int(still.w ? still.at(1, 1)[3] : -1);
     ASSERT_EQ(still.w, 64);
     EXPECT_GT(still.at(32, 32)[3], 240);
