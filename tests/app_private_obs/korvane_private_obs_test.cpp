@@ -1,6 +1,7 @@
 // Korvane itself under Xvfb with its own private OBS (Debian's OBS 29) in a home of the test's
 // own: it starts OBS and connects by itself, reconnects after OBS is killed, and on a close with
 // nothing live or unsaved lets its OBS quit.
+#include "support/build_paths.h"
 #include "gui/korvane_window.h"
 #include "private_obs/process.h"
 #include "process/child_process.h"
@@ -36,7 +37,7 @@ struct KorvaneWithObs {
 
     // The start-up switch makes Korvane connect once by itself, as soon as its window is up.
     void start() {
-        auto pid = process::spawn({.argv = {KORVANE_BINARY_DIR "/Korvane"},
+        auto pid = process::spawn({.argv = {test_support::built_program("Korvane")},
                                    .env = {{"DISPLAY", xvfb.display()},
                                            {"KORVANE_LOG_DIR", logs.string()},
                                            {"KORVANE_AUDIO_EXPANDED", "1"},

@@ -1,6 +1,7 @@
 // The companion plugin inside a real OBS: the built plugin is installed into the private OBS's
 // per-user plugin folder, OBS loads it, and the tests talk to the vendor "korvane" through
 // obs-websocket as the application does.
+#include "support/build_paths.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
 #include "support/temp_dir.h"
@@ -318,7 +319,7 @@ TEST(Companion, APreviewOnlySourceIsMeteredAsNotOnProgram) {
 
 TEST(CompanionShutdown, UnloadsCleanlyWhenOBSQuits) {
     // An OBS of its own, quit in order while the plugin's threads run.
-    ObsInstance obs(ObsOptions{.companion_plugin = std::filesystem::path(KORVANE_COMPANION_BUILD_PATH), .env = {}});
+    ObsInstance obs(ObsOptions{.companion_plugin = std::filesystem::path(test_support::companion_build_path()), .env = {}});
     ASSERT_TRUE(wait_for_log(obs, "[korvane] registered vendor request \"set_scale_filters\"")) << obs.log_text();
     {
         ObsTestClient client(obs.port(), obs.password());

@@ -1,5 +1,6 @@
 // The built plugin as OBS sees it: exactly the eight module functions exported, nothing of OBS
 // needed at link time, and only the C library's shared objects.
+#include "support/build_paths.h"
 #include "process/child_process.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 namespace {
 
 std::set<std::string> symbols(const std::string& option) {
-    auto output = process::capture_output({"nm", "-D", option, KORVANE_COMPANION_BUILD_PATH});
+    auto output = process::capture_output({"nm", "-D", option, test_support::companion_build_path()});
     EXPECT_TRUE(output) << (output ? "" : output.error());
     std::set<std::string> names;
     std::istringstream lines(output.value_or(""));
@@ -35,7 +36,7 @@ TEST(CompanionLibrary, NeedsNothingOfOBSAtLinkTime) {
                      name.starts_with("proc_handler") || name == "blog" || name == "bfree")
             << name;
     }
-    auto dynamic = process::capture_output({"readelf", "-d", KORVANE_COMPANION_BUILD_PATH});
+    auto dynamic = process::capture_output({"readelf", "-d", test_support::companion_build_path()});
     ASSERT_TRUE(dynamic);
     std::istringstream lines(*dynamic);
     std::string line;

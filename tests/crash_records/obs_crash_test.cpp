@@ -1,3 +1,4 @@
+#include "support/build_paths.h"
 #include "obs_crash/obs_crash.h"
 #include "support/temp_dir.h"
 
@@ -13,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path fixtures = fs::path(KORVANE_TEST_DATA_DIR) / "crash_records" / "fixtures";
+const fs::path fixtures = fs::path(test_support::test_data_dir()) / "crash_records" / "fixtures";
 
 // A log folder with one OBS log made of the given lines.
 struct LogFolder {

@@ -1,4 +1,5 @@
 // The credentials among the settings against a real keyring: kept there, never in the file.
+#include "support/build_paths.h"
 #include "platform/credentials.h"
 #include "process/child_process.h"
 #include "settings/settings_file.h"
@@ -78,7 +79,7 @@ TEST_F(SettingsCredentials, ClearingACredentialDeletesItsItem) {
 TEST_F(SettingsCredentials, TheDeveloperToolSavesThroughTheKeyring) {
     IsolatedHome home;
     auto out = process::capture_output(
-        {KORVANE_BINARY_DIR "/korvane-dev", "settings", "save", "--set", "obs_password=pw", "--set", "obs_port=4460"});
+        {test_support::built_program("korvane-dev"), "settings", "save", "--set", "obs_password=pw", "--set", "obs_port=4460"});
     ASSERT_TRUE(out) << out.error();
     fs::path saved = home.path() / ".local/share/korvane/settings.json";
     std::string text = read_file(saved);

@@ -1,5 +1,6 @@
 // Korvane under Xvfb with no OBS connected: the set-up screen's connection card, the window
 // title, and a stop from outside that closes the window the way its close button does.
+#include "support/build_paths.h"
 #include "korvane_window.h"
 #include "process/child_process.h"
 #include "support/obs_instance.h"
@@ -41,7 +42,7 @@ TEST(ConnectionCard, ShowsWhileDisconnectedAndAStopClosesTheWindow) {
     ASSERT_NE(info.find("Width: 1280"), std::string::npos) << info;
 
     // The card sits in the middle of the window; the window's corners stay empty.
-    std::string shot = KORVANE_BINARY_DIR "/connection-card.png";
+    std::string shot = test_support::built_program("connection-card.png");
     int card = 0, corner = 0;
     auto deadline = std::chrono::steady_clock::now() + 60s;
     while (std::chrono::steady_clock::now() < deadline) {

@@ -1,5 +1,6 @@
 #pragma once
 // Starting the real Korvane under Xvfb with a home of its own, and waiting for its window.
+#include "support/build_paths.h"
 #include "process/child_process.h"
 #include "support/obs_instance.h"
 #include "support/temp_dir.h"
@@ -19,7 +20,7 @@ inline std::string run(const std::vector<std::string>& argv, const std::string& 
 
 inline korvane::Result<pid_t> start_korvane(const test_support::Xvfb& xvfb, const test_support::TempDir& home,
                                             const std::string& size) {
-    return process::spawn({.argv = {KORVANE_BINARY_DIR "/Korvane"},
+    return process::spawn({.argv = {test_support::built_program("Korvane")},
                            .env = {{"DISPLAY", xvfb.display()},
                                    {"HOME", home.path().string()},
                                    {"XDG_DATA_HOME", (home / "data").string()},

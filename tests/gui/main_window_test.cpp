@@ -1,4 +1,5 @@
 // The real main window under Xvfb: size from KORVANE_WINDOW_SIZE, title, first log line, theme.
+#include "support/build_paths.h"
 #include "korvane_window.h"
 #include "process/child_process.h"
 #include "support/obs_instance.h"
@@ -29,7 +30,7 @@ TEST(MainWindow, OpensAtTheRequestedSizeWithTheDarkTheme) {
 
     // The first frames can take a while on a loaded machine (software GL, font atlas): take
     // screenshots until the theme's colour shows, far from any text: Mocha base #1e1e2e.
-    std::string shot = KORVANE_BINARY_DIR "/main-window.png";
+    std::string shot = test_support::built_program("main-window.png");
     std::array<int, 3> pixel{};
     auto deadline = std::chrono::steady_clock::now() + 60s;
     while (std::chrono::steady_clock::now() < deadline) {

@@ -1,3 +1,4 @@
+#include "support/build_paths.h"
 #include "diagnostics/system_summary.h"
 #include "support/temp_dir.h"
 
@@ -8,7 +9,7 @@ using namespace diagnostics;
 namespace fs = std::filesystem;
 
 namespace {
-const fs::path fixtures = fs::path(KORVANE_TEST_DATA_DIR) / "crash_records" / "fixtures";
+const fs::path fixtures = fs::path(test_support::test_data_dir()) / "crash_records" / "fixtures";
 
 std::vector<std::string> split_lines(const std::string& text) {
     std::vector<std::string> out;

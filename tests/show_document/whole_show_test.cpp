@@ -3,6 +3,7 @@
 // Cases name only the fields they are about; the rest keep their defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
+#include "support/build_paths.h"
 #include "app/show_content.h"
 #include "json/json.h"
 #include "paths.h"
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string fixture(const char* name) {
-    std::string text = test_support::read_file(fs::path(KORVANE_TEST_DATA_DIR) / "show_document" / "fixtures" / name);
+    std::string text = test_support::read_file(fs::path(test_support::test_data_dir()) / "show_document" / "fixtures" / name);
     while (!text.empty() && text.back() == '\n') text.pop_back();
     return text;
 }

@@ -1,3 +1,4 @@
+#include "support/build_paths.h"
 #include "app/staging/scenario.h"
 #include "fixture.h"
 #include "files.h"
@@ -31,7 +32,7 @@ protected:
     }
     // Loads a scenario of the test data and runs every step of it.
     void run_file(const std::string& name) {
-        auto text = files::read_text(std::string(KORVANE_TEST_DATA_DIR) + "/scenarios/" + name);
+        auto text = files::read_text(test_support::test_data_dir() + "/scenarios/" + name);
         ASSERT_TRUE(text);
         const auto script = nlohmann::json::parse(*text);
         ASSERT_NO_FATAL_FAILURE(load(script));

@@ -1,3 +1,4 @@
+#include "support/build_paths.h"
 #include "diagnostics/crash_reports.h"
 #include "diagnostics/panic.h"
 #include "process/child_process.h"
@@ -69,7 +70,7 @@ class PanicHook : public testing::TestWithParam<std::string> {};
 TEST_P(PanicHook, WritesAReportAndStartsANewInstanceThatRecovers) {
     TempDir dir;
     ScopedEnv env("KORVANE_LOG_DIR", dir.path().string());
-    std::vector<std::string> argv = {KORVANE_BINARY_DIR "/korvane-dev", "panic"};
+    std::vector<std::string> argv = {test_support::built_program("korvane-dev"), "panic"};
     if (!GetParam().empty()) argv.push_back(GetParam());
     auto pid = process::spawn({.argv = argv, .quiet = true});
     ASSERT_TRUE(pid) << pid.error();
@@ -106,7 +107,7 @@ TEST(PanicHookRule, TheFourthCrashInAMinuteDoesNotRestartAndOnlyFiveReportsStay)
     auto now = std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
                                   std::chrono::system_clock::now().time_since_epoch()).count());
     write_file(dir / "restart-attempts.txt", now + "\n" + now + "\n" + now + "\n");
-    auto pid = process::spawn({.argv = {KORVANE_BINARY_DIR "/korvane-dev", "panic"}, .quiet = true});
+    auto pid = process::spawn({.argv = {test_support::built_program("korvane-dev"), "panic"}, .quiet = true});
     ASSERT_TRUE(pid);
     ASSERT_TRUE(process::wait_for(*pid, 30s));
     std::this_thread::sleep_for(500ms);

@@ -1,3 +1,4 @@
+#include "support/build_paths.h"
 #include "support/obs_instance.h"
 
 #include "process/child_process.h"
@@ -100,7 +101,7 @@ ObsInstance& ObsInstance::shared() {
 }
 
 ObsInstance& ObsInstance::shared_with_companion() {
-    static ObsInstance instance(ObsOptions{.companion_plugin = fs::path(KORVANE_COMPANION_BUILD_PATH), .env = {}});
+    static ObsInstance instance(ObsOptions{.companion_plugin = fs::path(test_support::companion_build_path()), .env = {}});
     return instance;
 }
 
