@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test bench
+.PHONY: setup build run test bench build-time
 setup:
 	scripts/setup
 
@@ -18,3 +18,7 @@ test: setup build
 
 bench: setup build
 	for b in $(BUILD)/bench/bench_*; do $$b; done
+
+# A clean clone built and tested on CORES cores (default 2), as a small CI machine would.
+build-time: setup
+	scripts/build-time $(CORES)

@@ -1,4 +1,5 @@
 #include "platform.h"
+#include "text_lines.h"
 
 #include "files.h"
 
@@ -8,12 +9,6 @@
 namespace platform {
 namespace fs = std::filesystem;
 namespace {
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
-}
 
 template <class F>
 void for_each_line(std::string_view text, F&& f) {
@@ -33,7 +28,7 @@ MemoryUse memory_use_from(std::string_view meminfo) {
     for_each_line(meminfo, [&](std::string_view line) {
         auto read = [&](std::string_view key, std::uint64_t& out) {
             if (!line.starts_with(key)) return;
-            auto value = trim(line.substr(key.size()));
+            auto value = text_lines::trim(line.substr(key.size()));
             std::from_chars(value.data(), value.data() + value.size(), out);
         };
         read("MemTotal:", total_kib);
@@ -49,7 +44,7 @@ std::optional<std::uint32_t> os_major_version_from(std::string_view os_release) 
     std::optional<std::uint32_t> result;
     for_each_line(os_release, [&](std::string_view line) {
         if (!line.starts_with("VERSION_ID=")) return;
-        auto value = trim(line.substr(11));
+        auto value = text_lines::trim(line.substr(11));
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\''))
             value = value.substr(1, value.size() - 2);
         value = value.substr(0, value.find('.'));
@@ -108,7 +103,7 @@ std::vector<ProcessEntry> list_processes() {
         auto [p, err] = std::from_chars(pid_text.data(), pid_text.data() + pid_text.size(), pid);
         if (err != std::errc{} || p != pid_text.data() + pid_text.size()) continue;
         ProcessEntry entry{.pid = pid};
-        entry.name = std::string(trim(files::read(it->path() / "comm").value_or("")));
+        entry.name = std::string(text_lines::trim(files::read(it->path() / "comm").value_or("")));
         std::error_code link_error;
         auto exe = fs::read_symlink(it->path() / "exe", link_error);
         if (!link_error) entry.exe_path = exe.string();

@@ -15,7 +15,7 @@ namespace app {
 
 namespace {
 
-std::string trim(std::string_view text) {
+std::string trimmed_label(std::string_view text) {
     auto space = [](unsigned char c) { return std::isspace(c) != 0; };
     std::size_t b = 0, e = text.size();
     while (b < e && space(text[b])) ++b;
@@ -50,7 +50,7 @@ std::string name_from_file_stem(const std::filesystem::path& path) {
 }
 
 std::string cue_label(std::uint64_t number, std::string_view name) {
-    std::string trimmed = trim(name);
+    std::string trimmed = trimmed_label(name);
     std::string plain = fmt::format("Cue {}", number);
     if (trimmed.empty() || lower_ascii(trimmed) == lower_ascii(plain)) return plain;
     return fmt::format("Cue {} · {}", number, trimmed);
@@ -83,7 +83,7 @@ std::string lossy_text(std::string_view bytes) {
     return out;
 }
 
-std::string pair_key(std::string_view a, std::string_view b) { return fmt::format("{}\x1f{}", trim(a), trim(b)); }
+std::string pair_key(std::string_view a, std::string_view b) { return fmt::format("{}\x1f{}", trimmed_label(a), trimmed_label(b)); }
 
 std::vector<std::string> dedup_texts(const std::vector<std::string>& texts) {
     std::vector<std::string> out;

@@ -39,7 +39,7 @@ constexpr LogSign log_signs[] = {
 };
 
 
-std::string join(const std::vector<std::string>& parts, std::string_view separator) {
+std::string join_parts(const std::vector<std::string>& parts, std::string_view separator) {
     std::string out;
     for (const auto& part : parts) {
         if (!out.empty()) out += separator;
@@ -147,7 +147,7 @@ std::vector<std::string> obs_log_lines(std::string_view log_text) {
         auto count = std::count_if(lines.begin(), lines.end(), [&](auto l) { return l.find(sign.phrase) != l.npos; });
         if (count > 0) signs.push_back(fmt::format("{} x{}", sign.label, count));
     }
-    out.push_back("obs log signs: " + (signs.empty() ? std::string("none of the known ones") : join(signs, ", ")));
+    out.push_back("obs log signs: " + (signs.empty() ? std::string("none of the known ones") : join_parts(signs, ", ")));
 
     std::optional<std::uint32_t> most_buffering;
     constexpr std::string_view buffering = "total audio buffering is now ";
@@ -174,7 +174,7 @@ std::vector<std::string> obs_log_lines(std::string_view log_text) {
             for (const auto& name : names)
                 if (private_obs::is_added_module(name)) foreign.push_back(name);
             out.push_back(fmt::format("obs modules loaded: {}; not OBS's own: {}", names.size(),
-                                      foreign.empty() ? std::string("none") : join(foreign, ", ")));
+                                      foreign.empty() ? std::string("none") : join_parts(foreign, ", ")));
         }
     }
     return out;
@@ -253,7 +253,7 @@ std::string system_summary(const SummaryInputs& inputs) {
     lines.push_back("free disk (settings folder): " + disk_line(paths::app_support_dir()));
     lines.push_back("browsers for room windows: " +
                     (inputs.browser_names.empty() ? std::string("none found (a room page opens as a tab in the default browser)")
-                                                  : join(inputs.browser_names, ", ")));
+                                                  : join_parts(inputs.browser_names, ", ")));
     lines.push_back("obs studio mode settings: " + studio_mode_line(inputs.obs_config_dir));
     lines.push_back("obs renderer (configured): " + inputs.obs_renderer.value_or("not set"));
 
@@ -267,7 +267,7 @@ std::string system_summary(const SummaryInputs& inputs) {
         lines.push_back("obs log read: " + text_lines::lossy_utf8(log->filename().string()));
         for (auto& line : obs_log_lines(text_lines::lossy_utf8(*bytes))) lines.push_back(std::move(line));
     }
-    return join(lines, "\n");
+    return join_parts(lines, "\n");
 }
 
 }  // namespace diagnostics

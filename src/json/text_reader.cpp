@@ -63,7 +63,7 @@ void push_utf8(std::string& out, std::uint32_t cp) {
     }
 }
 
-int hex_value(char c) {
+int hex_digit_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -386,7 +386,7 @@ bool TextReader::decode_hex(std::uint16_t& out) {
     int value = 0;
     bool good = true;
     for (int k = 0; k < 4; ++k) {
-        int digit = hex_value(text_[index_ + k]);
+        int digit = hex_digit_value(text_[index_ + k]);
         if (digit < 0) good = false;
         value = value * 16 + (digit < 0 ? 0 : digit);
     }

@@ -15,7 +15,7 @@
 namespace mask {
 namespace {
 
-float clamp_number(float value, float lo, float hi) { return std::isnan(value) ? lo : std::clamp(value, lo, hi); }
+float clamp_mask_number(float value, float lo, float hi) { return std::isnan(value) ? lo : std::clamp(value, lo, hi); }
 
 std::uint8_t coverage_byte(float d) { return saturating::round<std::uint8_t>(std::clamp(0.5f - d, 0.0f, 1.0f) * 255.0f); }
 
@@ -26,7 +26,7 @@ std::string lower(std::string text) {
 
 // A share written as thousandths, at least four digits: 0.16 is "0160".
 std::string thousandths(float value) {
-    return fmt::format("{:04}", saturating::round<std::uint32_t>(clamp_number(value, 0.0f, 2.0f) * 1000.0f));
+    return fmt::format("{:04}", saturating::round<std::uint32_t>(clamp_mask_number(value, 0.0f, 2.0f) * 1000.0f));
 }
 
 std::string rotation_tenths(float degrees) {
@@ -42,8 +42,8 @@ struct Reference {
 
 Reference output_reference(const SourceMask& m) {
     const float w = static_cast<float>(m.width), h = static_cast<float>(m.height);
-    const float x0 = clamp_number(m.x0, 0, 1) * w, y0 = clamp_number(m.y0, 0, 1) * h;
-    const float x1 = clamp_number(m.x1, 0, 1) * w, y1 = clamp_number(m.y1, 0, 1) * h;
+    const float x0 = clamp_mask_number(m.x0, 0, 1) * w, y0 = clamp_mask_number(m.y0, 0, 1) * h;
+    const float x1 = clamp_mask_number(m.x1, 0, 1) * w, y1 = clamp_mask_number(m.y1, 0, 1) * h;
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -76,13 +76,13 @@ MaskGeometry place_shape(show::MaskShape shape, const show::MaskFit& fit, float 
                          float height) {
     MaskGeometry g;
     g.shape = shape;
-    const float size = clamp_number(fit.size, 0.02f, 1.0f);
+    const float size = clamp_mask_number(fit.size, 0.02f, 1.0f);
     g.cx = left + width * (0.5f + fit.x);
     g.cy = top + height * (0.5f + fit.y);
     g.hx = std::max(size * width / 2, 0.5f);
     g.hy = std::max(size * height / 2, 0.5f);
     g.r = std::min(g.hx, g.hy);
-    g.k = clamp_number(fit.corner, 0.0f, 1.0f);
+    g.k = clamp_mask_number(fit.corner, 0.0f, 1.0f);
     if (shape != show::MaskShape::None && shape != show::MaskShape::Circle && std::isfinite(fit.rotation)) {
         const float theta = fit.rotation * std::numbers::pi_v<float> / 180.0f;
         g.cos = std::cos(theta);
@@ -147,7 +147,7 @@ std::vector<std::uint8_t> render_alpha(show::MaskShape shape, const show::NormRe
     const float fw = std::isnan(frame_w) ? 1.0f : std::max(frame_w, 1.0f);
     const float fh = std::isnan(frame_h) ? 1.0f : std::max(frame_h, 1.0f);
     const auto g = place_shape(shape, fit, 0, 0, fw, fh);
-    const float inset = clamp_number(fit.stroke, 0.0f, 0.2f) * std::min(fw, fh);
+    const float inset = clamp_mask_number(fit.stroke, 0.0f, 0.2f) * std::min(fw, fh);
     std::vector<std::uint8_t> alpha(std::size_t(w) * h);
     for (std::uint32_t j = 0; j < h; ++j) {
         const float py = ((j + 0.5f) / h * rect.h + rect.y) * fh;
@@ -184,7 +184,7 @@ std::optional<LinePictures> line_png_in(const std::filesystem::path& folder, sho
     if (shape == show::MaskShape::None || source_w == 0 || source_h == 0) return std::nullopt;
     const auto m = mask_geometry(source_w, source_h, crop, fit);
     const auto ref = output_reference(m);
-    const float line = clamp_number(fit.stroke, 0.0f, 0.2f);
+    const float line = clamp_mask_number(fit.stroke, 0.0f, 0.2f);
     const float s = line * std::min(ref.width, ref.height);
     if (!(s >= 0.5f)) return std::nullopt;
     const auto base = lower(fmt::format("{}_{}x{}_{}_w{:04}", shape_file_name(shape), m.width, m.height, m.key,

@@ -59,7 +59,7 @@ private:
     }
     asio::awaitable<bool> launch_road();
     asio::awaitable<std::shared_ptr<obsws::Client>> connect_loop();
-    asio::awaitable<bool> set_up(const std::shared_ptr<obsws::Client>& client);
+    asio::awaitable<bool> set_up_session(const std::shared_ptr<obsws::Client>& client);
 
     ConnectionTaskInputs in_;
     WebsocketAccess current_;
@@ -89,7 +89,7 @@ asio::awaitable<void> Task::run() {
     launch_lock.reset();
     auto client = co_await connect_loop();
     if (!client) co_return;
-    if (!co_await set_up(client)) {
+    if (!co_await set_up_session(client)) {
         client->close();
         co_return;
     }
@@ -237,7 +237,7 @@ asio::awaitable<std::shared_ptr<obsws::Client>> Task::connect_loop() {
     }
 }
 
-asio::awaitable<bool> Task::set_up(const std::shared_ptr<obsws::Client>& client) {
+asio::awaitable<bool> Task::set_up_session(const std::shared_ptr<obsws::Client>& client) {
     send(phase_event(ObsConnectionPhase::SettingUp));
     auto executor = co_await asio::this_coro::executor;
     struct Run {

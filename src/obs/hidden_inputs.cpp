@@ -1,4 +1,5 @@
 #include "obs/hidden_inputs.h"
+#include "obsws/protocol.h"
 
 #include "obs/plugin_requests.h"
 #include "obs/run_blocking.h"
@@ -14,7 +15,6 @@ using json = nlohmann::json;
 
 namespace {
 
-constexpr int already_exists = 601;
 
 }  // namespace
 
@@ -34,7 +34,7 @@ asio::awaitable<obsws::Reply<void>> ensure_muted_browser_source(obsws::Client& c
                    {"inputSettings", settings}, {"sceneItemEnabled", false}};
     auto created = co_await client.call("CreateInput", std::move(create));
     if (!created) {
-        if (!created.error().is_status(already_exists)) co_return obsws::failed(created.error());
+        if (!created.error().is_status(obsws::status::resource_already_exists)) co_return obsws::failed(created.error());
         json update = {{"inputName", name}, {"inputSettings", settings}, {"overlay", true}};
         auto updated = co_await client.call("SetInputSettings", std::move(update));
         if (!updated) co_return obsws::failed(updated.error());

@@ -1,4 +1,5 @@
 #include "obs/layer_filters.h"
+#include "obsws/protocol.h"
 
 #include "obs/filter_list_refresh.h"
 #include "obs/one_shot.h"
@@ -13,7 +14,6 @@ using json = nlohmann::json;
 
 namespace {
 
-constexpr int already_exists = 601;
 
 // One edit: the request, its failure noted (unless `quiet` says it isn't one), then the read-back.
 asio::awaitable<void> edit_then_refresh(ClientRef client, UiEventSender events, std::uint64_t request,
@@ -21,7 +21,7 @@ asio::awaitable<void> edit_then_refresh(ClientRef client, UiEventSender events, 
                                         bool quiet_when_exists) {
     data["sourceName"] = source;
     auto reply = co_await client->call(std::move(type), std::move(data));
-    if (!reply && !(quiet_when_exists && reply.error().is_status(already_exists))) {
+    if (!reply && !(quiet_when_exists && reply.error().is_status(obsws::status::resource_already_exists))) {
         events.send(ui_event::FilterEditorNote{request, failure_text + reply.error().text()});
     }
     co_await refresh_filter_list(*client, events, std::move(source), request);

@@ -75,7 +75,7 @@ OneShotBody media_action(std::string label, std::string input, std::string actio
     };
 }
 
-asio::awaitable<void> sleep_for(std::chrono::milliseconds duration) {
+asio::awaitable<void> settle_for(std::chrono::milliseconds duration) {
     asio::steady_timer timer(co_await asio::this_coro::executor, duration);
     co_await timer.async_wait(asio::use_awaitable);
 }
@@ -127,7 +127,7 @@ void ObsHandle::seek_media(std::vector<MediaSeek> seeks) {
                              events.send(ui_event::Error{fmt::format("seek media: {}", restarted.error().text())});
                              co_return;
                          }
-                         co_await sleep_for(seek_restart_settle);
+                         co_await settle_for(seek_restart_settle);
                      }
                      json cursor = {{"inputName", input}, {"mediaCursor", ms}};
                      co_await labelled_request(*client, events, "seek media", "SetMediaInputCursor", std::move(cursor));

@@ -1,3 +1,4 @@
+#include "obs/json_fields.h"
 #include "obs/obs_windows.h"
 
 #include "obs/companion_vendor.h"
@@ -17,11 +18,6 @@ namespace asio = boost::asio;
 using json = nlohmann::json;
 
 namespace {
-
-bool ok_of(const json& reply) {
-    auto it = reply.find("ok");
-    return it != reply.end() && it->is_boolean() && it->get<bool>();
-}
 
 // Hides the private OBS's windows when it runs (nothing to do for showing).
 void hide_obs_on_desktop(bool show) {
@@ -58,7 +54,7 @@ asio::awaitable<void> show_obs_main_window(ClientRef client, asio::any_io_execut
     json data = {{"show", show}};
     std::string vendor(plugin_vendor);
     auto reply = co_await client->call_vendor(vendor, "main_window", std::move(data));
-    if (reply && ok_of(*reply)) co_return;
+    if (reply && reply_ok(*reply)) co_return;
     std::string reason = "no reason";
     if (!reply) {
         reason = reply.error().text();
@@ -79,7 +75,7 @@ asio::awaitable<void> set_projectors_on_top_task(ClientRef client, UiEventSender
     if (enabled) data = {{"enabled", *enabled}};
     std::string vendor(plugin_vendor);
     auto reply = co_await client->call_vendor(vendor, "projector_on_top", std::move(data));
-    if (!reply || !ok_of(*reply)) co_return;
+    if (!reply || !reply_ok(*reply)) co_return;
     events.send(ui_event::PluginAnswered{});
     if (auto state = reply->find("enabled"); state != reply->end() && state->is_boolean())
         events.send(ui_event::ProjectorsOnTop{state->get<bool>()});

@@ -1,3 +1,4 @@
+#include "obs/json_fields.h"
 #include "obs/plugin_requests.h"
 
 #include "diagnostics/log.h"
@@ -18,7 +19,7 @@ using json = nlohmann::json;
 
 namespace {
 
-bool is_blank(const std::string& text) { return text.find_first_not_of(" \t\r\n\f\v") == std::string::npos; }
+bool is_blank_text(const std::string& text) { return text.find_first_not_of(" \t\r\n\f\v") == std::string::npos; }
 
 // A decimal whole number with an optional sign that fits 64 bits.
 std::optional<std::int64_t> whole_number(const std::string& text) {
@@ -33,18 +34,13 @@ std::optional<std::int64_t> whole_number(const std::string& text) {
     return value;
 }
 
-bool ok_of(const json& reply) {
-    auto it = reply.find("ok");
-    return it != reply.end() && it->is_boolean() && it->get<bool>();
-}
-
 }  // namespace
 
 std::optional<DeviceEntry> device_entry(const json& element, bool values_are_ints) {
     if (!element.is_object()) return std::nullopt;
     auto name = element.find("name");
     auto value = element.find("value");
-    if (name == element.end() || !name->is_string() || is_blank(name->get<std::string>())) return std::nullopt;
+    if (name == element.end() || !name->is_string() || is_blank_text(name->get<std::string>())) return std::nullopt;
     if (value == element.end() || !value->is_string() || value->get_ref<const std::string&>().empty()) return std::nullopt;
     DeviceEntry entry{name->get<std::string>(), *value};
     if (values_are_ints) {
@@ -60,7 +56,7 @@ asio::awaitable<std::optional<std::vector<DeviceEntry>>> list_devices(obsws::Cli
     if (settings) data["settings"] = settings->dump();
     std::string vendor(plugin_vendor);
     auto reply = co_await client.call_vendor(vendor, "list_devices", std::move(data));
-    if (!reply || !reply->is_object() || !ok_of(*reply)) co_return std::nullopt;
+    if (!reply || !reply->is_object() || !reply_ok(*reply)) co_return std::nullopt;
     auto ints = reply->find("values_are_ints");
     bool values_are_ints = ints != reply->end() && ints->is_boolean() && ints->get<bool>();
     auto devices = reply->find("devices");
@@ -76,7 +72,7 @@ asio::awaitable<std::optional<std::string>> set_source_showing(obsws::Client& cl
     std::string vendor(plugin_vendor);
     auto reply = co_await client.call_vendor(vendor, "set_source_showing", std::move(data));
     if (!reply) co_return fmt::format("the Companion Plugin didn't answer ({})", reply.error().text());
-    if (!ok_of(*reply)) co_return "the Companion Plugin refused";
+    if (!reply_ok(*reply)) co_return "the Companion Plugin refused";
     co_return std::nullopt;
 }
 
@@ -88,7 +84,7 @@ std::vector<std::string> keyframe_log_lines(const json& reply) {
         if (it != reply.end() && it->is_string() && it->get<std::string>() == "set") set.emplace_back(name);
     }
     if (!set.empty()) lines.push_back(fmt::format("Keyframes every 2 s on OBS's {}", fmt::join(set, " and ")));
-    if (!ok_of(reply)) lines.push_back(fmt::format("Keyframes not all set: {}", reply.dump()));
+    if (!reply_ok(reply)) lines.push_back(fmt::format("Keyframes not all set: {}", reply.dump()));
     return lines;
 }
 

@@ -31,7 +31,7 @@ double number_at(const json& object, const char* key) {
 
 std::uint32_t whole(double v) { return std::isnan(v) || v <= 0 ? 0u : static_cast<std::uint32_t>(std::lround(v)); }
 
-std::string scene_of(std::uint8_t side) { return std::string(show_scene(side != 0)); }
+std::string ptz_scene_of(std::uint8_t side) { return std::string(show_scene(side != 0)); }
 
 }  // namespace
 
@@ -106,7 +106,7 @@ asio::awaitable<void> camera_to_4k_job(ClientRef client, UiEventSender events, s
     if (watch) {
         const auto start = Clock::now();
         while (std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count() <= 3) {
-            json transform = {{"sceneName", scene_of(watch->first)}, {"sceneItemId", watch->second}};
+            json transform = {{"sceneName", ptz_scene_of(watch->first)}, {"sceneItemId", watch->second}};
             auto reply = co_await client->call("GetSceneItemTransform", std::move(transform));
             if (reply && number_at(reply->value("sceneItemTransform", json::object()), "sourceWidth") >= 3800) break;
             co_await sleep_for(std::chrono::milliseconds(100));
@@ -122,7 +122,7 @@ asio::awaitable<void> camera_to_4k_job(ClientRef client, UiEventSender events, s
 asio::awaitable<void> live_move_job(ClientRef client, UiEventSender events, std::string input, std::uint8_t side,
                                     ItemId item) {
     if (side > 1) co_return;
-    json ask = {{"sceneName", scene_of(side)}, {"sceneItemId", item}};
+    json ask = {{"sceneName", ptz_scene_of(side)}, {"sceneItemId", item}};
     auto transform = co_await client->call("GetSceneItemTransform", std::move(ask));
     if (!transform) co_return;
     const auto t = transform->value("sceneItemTransform", json::object());
@@ -172,7 +172,7 @@ asio::awaitable<void> move_cover_job(ClientRef client, UiEventSender events, std
     }
     bool ready = true, created = false;
     for (std::uint8_t side : {0, 1}) {
-        const auto scene = scene_of(side);
+        const auto scene = ptz_scene_of(side);
         std::optional<ItemId> item;
         json find = {{"sceneName", scene}, {"sourceName", move_cover_input}};
         if (auto found = co_await client->call("GetSceneItemId", std::move(find))) {

@@ -35,8 +35,6 @@ inline constexpr std::string_view korvane_profile = "Korvane";
 inline constexpr std::string_view korvane_collection = "Korvane";
 inline constexpr std::string_view keepalive_name = "__korvane_cef_keepalive";
 
-// Whether the connected OBS offers the companion plugin's view source "korvane_view".
-extern std::atomic<bool> view_kind_available;
 
 struct SessionSetupInputs {
     UiEventSender events;

@@ -11,23 +11,6 @@ using nlohmann::json;
 
 namespace {
 
-struct SceneItem {
-    std::string source;
-    std::int64_t id = 0;
-};
-
-std::vector<SceneItem> scene_items(const json& reply) {
-    std::vector<SceneItem> items;
-    auto list = reply.find("sceneItems");
-    if (list == reply.end() || !list->is_array()) return items;
-    for (const auto& item : *list) {
-        auto source = text_field(item, "sourceName");
-        auto id = whole_field(item, "sceneItemId");
-        if (source && id) items.push_back({*source, *id});
-    }
-    return items;
-}
-
 asio::awaitable<obsws::Reply<json>> list_scene(obsws::Client& client, std::string_view scene) {
     json data = {{"sceneName", scene}};
     co_return co_await client.call("GetSceneItemList", std::move(data));

@@ -15,7 +15,7 @@ struct StbFree {
 using Pixels = std::unique_ptr<unsigned char, StbFree>;
 
 // Decodes to `channels` per pixel after checking the announced size against the caps.
-std::optional<std::pair<Pixels, std::pair<std::uint32_t, std::uint32_t>>> decode(const std::vector<std::uint8_t>& bytes,
+std::optional<std::pair<Pixels, std::pair<std::uint32_t, std::uint32_t>>> decode_still(const std::vector<std::uint8_t>& bytes,
                                                                                   int channels) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
     const auto* data = bytes.data();
@@ -33,7 +33,7 @@ std::optional<std::pair<Pixels, std::pair<std::uint32_t, std::uint32_t>>> decode
 }  // namespace
 
 std::optional<StillPicture> decode_still_rgba(std::vector<std::uint8_t> bytes) {
-    auto decoded = decode(bytes, 4);
+    auto decoded = decode_still(bytes, 4);
     bytes = {};
     if (!decoded) return std::nullopt;
     auto [w, h] = decoded->second;
@@ -67,7 +67,7 @@ GreyPicture quarter_of(const GreyPicture& grey) {
 }
 
 std::optional<GreyPicture> decode_still_gray_quarter(std::vector<std::uint8_t> bytes) {
-    auto decoded = decode(bytes, 3);
+    auto decoded = decode_still(bytes, 3);
     bytes = {};
     if (!decoded) return std::nullopt;
     auto [w, h] = decoded->second;

@@ -1,4 +1,5 @@
 #include "private_obs/discovery.h"
+#include "text_lines.h"
 
 #include "files.h"
 #include "private_obs/folders.h"
@@ -11,12 +12,6 @@
 
 namespace private_obs {
 namespace {
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
-}
 
 bool path_exists(const fs::path& path) {
     std::error_code ec;
@@ -96,11 +91,11 @@ std::optional<fs::path> obs_config_dir() { return config_dir(); }
 std::optional<std::string> renderer_from_ini(std::string_view text) {
     while (!text.empty()) {
         size_t nl = text.find('\n');
-        std::string_view line = trim(text.substr(0, nl));
+        std::string_view line = text_lines::trim(text.substr(0, nl));
         text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
         if (line.starts_with('#') || line.starts_with(';')) continue;
         if (!line.starts_with("Renderer=")) continue;
-        auto value = trim(line.substr(9));
+        auto value = text_lines::trim(line.substr(9));
         if (!value.empty()) return std::string(value);
     }
     return std::nullopt;

@@ -10,7 +10,7 @@ namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
-std::string_view trim(std::string_view text) {
+std::string_view trim_ini(std::string_view text) {
     while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
     return text;
@@ -30,7 +30,7 @@ std::vector<std::string> split_lines(std::string_view text) {
 }
 
 std::optional<std::string_view> header_name(std::string_view line) {
-    auto t = trim(line);
+    auto t = trim_ini(line);
     if (t.size() >= 2 && t.front() == '[' && t.back() == ']') return t.substr(1, t.size() - 2);
     return std::nullopt;
 }
@@ -38,7 +38,7 @@ std::optional<std::string_view> header_name(std::string_view line) {
 std::optional<std::string_view> key_of(std::string_view line) {
     size_t eq = line.find('=');
     if (eq == std::string_view::npos) return std::nullopt;
-    return trim(line.substr(0, eq));
+    return trim_ini(line.substr(0, eq));
 }
 
 std::string apply_one(std::string_view text, const IniEntry& entry) {
@@ -64,11 +64,11 @@ std::string apply_one(std::string_view text, const IniEntry& entry) {
                 replaced = true;
                 break;
             }
-            if (!trim(lines[i]).empty()) last_filled = i;
+            if (!trim_ini(lines[i]).empty()) last_filled = i;
         }
         if (!replaced) lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(last_filled + 1), new_line);
     } else {
-        if (!lines.empty() && !trim(lines.back()).empty()) lines.emplace_back();
+        if (!lines.empty() && !trim_ini(lines.back()).empty()) lines.emplace_back();
         lines.push_back("[" + entry.section + "]");
         lines.push_back(new_line);
     }
@@ -89,8 +89,8 @@ std::optional<std::string> ini_get(std::string_view text, std::string_view secti
         if (!current || *current != section) continue;
         size_t eq = line.find('=');
         if (eq == std::string::npos) continue;
-        if (trim(std::string_view(line).substr(0, eq)) == key)
-            return std::string(trim(std::string_view(line).substr(eq + 1)));
+        if (trim_ini(std::string_view(line).substr(0, eq)) == key)
+            return std::string(trim_ini(std::string_view(line).substr(eq + 1)));
     }
     return std::nullopt;
 }

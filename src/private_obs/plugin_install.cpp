@@ -25,7 +25,7 @@ std::optional<fs::path> own_executable() {
     return exe;
 }
 
-void remove_quietly(const fs::path& path) {
+void remove_bundle_quietly(const fs::path& path) {
     std::error_code ec;
     fs::remove_all(path, ec);
 }
@@ -109,15 +109,15 @@ korvane::Result<void> install(const fs::path& plugins_folder, const std::optiona
 
     auto staging = plugins_folder / staging_name;
     auto installed = plugins_folder / bundle_name;
-    remove_quietly(staging);
+    remove_bundle_quietly(staging);
     if (auto copied = copy_folder(*carried_bundle, staging); !copied) {
-        remove_quietly(staging);
+        remove_bundle_quietly(staging);
         return korvane::fail(fmt::format("Couldn't copy the plugin: {}", copied.error()));
     }
     if (fs::exists(fs::symlink_status(installed, ec))) {
         fs::remove_all(installed, ec);
         if (ec) {
-            remove_quietly(staging);
+            remove_bundle_quietly(staging);
             return korvane::fail(fmt::format(
                 "Couldn't remove the old plugin (is OBS still running? it has to be closed for the file to be "
                 "replaced): {}",
@@ -126,7 +126,7 @@ korvane::Result<void> install(const fs::path& plugins_folder, const std::optiona
     }
     fs::rename(staging, installed, ec);
     if (ec) {
-        remove_quietly(staging);
+        remove_bundle_quietly(staging);
         return korvane::fail(fmt::format("Couldn't put the new plugin in place: {}", ec.message()));
     }
     return {};

@@ -42,13 +42,13 @@ std::vector<std::string> top_level_keys(const std::string& text) {
     return keys;
 }
 
-AppSettings read(std::string_view text) {
+AppSettings read_settings(std::string_view text) {
     auto settings = read_app_settings(text);
     EXPECT_TRUE(settings) << settings.error();
     return settings ? *settings : AppSettings{};
 }
 
-std::string error_of(std::string_view text) {
+std::string settings_error_of(std::string_view text) {
     auto settings = read_app_settings(text);
     return settings ? "<read>" : settings.error();
 }
@@ -162,7 +162,7 @@ TEST(AppSettingsRecord, TheFileHoldsAll72KeysInDeclarationOrder) {
 TEST(AppSettingsRecord, EveryFieldRoundTrips) {
     AppSettings full = everything_set();
     std::string text = write_app_settings(full);
-    AppSettings back = read(text);
+    AppSettings back = read_settings(text);
     EXPECT_EQ(back, full);
     EXPECT_EQ(write_app_settings(back), text) << "a second save writes the same text";
 
@@ -206,7 +206,7 @@ TEST(AppSettingsRecord, EveryFieldRoundTrips) {
 }
 
 TEST(AppSettingsRecord, PerKeyDefaultsDifferFromTheWholeRecordDefault) {
-    AppSettings empty = read("{}");
+    AppSettings empty = read_settings("{}");
     EXPECT_EQ(empty, AppSettings{});
     EXPECT_FALSE(empty.use_media_library_for_recordings);
     EXPECT_TRUE(empty.local_network_asked);
@@ -227,13 +227,13 @@ TEST(AppSettingsRecord, PerKeyDefaultsDifferFromTheWholeRecordDefault) {
     EXPECT_EQ(empty.live_stage, LiveStage{});
     EXPECT_EQ(empty.obs_host_or_default(), "localhost");
     EXPECT_EQ(empty.obs_port_or_default(), 4455);
-    EXPECT_EQ(read(R"({"obs_port": null})").obs_port_or_default(), 4455);
+    EXPECT_EQ(read_settings(R"({"obs_port": null})").obs_port_or_default(), 4455);
 }
 
 TEST(AppSettingsRecord, TheArrayForm) {
-    AppSettings four = read("[null, null, false, null]");
+    AppSettings four = read_settings("[null, null, false, null]");
     EXPECT_EQ(four, AppSettings{});
-    AppSettings some = read(R"(["/obs", "/media", true, "token", "model"])");
+    AppSettings some = read_settings(R"(["/obs", "/media", true, "token", "model"])");
     EXPECT_EQ(some.obs_path, "/obs");
     EXPECT_EQ(some.hf_api_token, "token");
     EXPECT_EQ(some.ai_model_override, "model");
@@ -244,7 +244,7 @@ TEST(AppSettingsRecord, TheArrayForm) {
     std::string seventy_three = "[";
     for (const auto& key : declared_keys) seventy_three += json::print_compact(object[key]) + ",";
     std::size_t surplus_column = seventy_three.size() + 1;
-    EXPECT_EQ(read(seventy_three.substr(0, seventy_three.size() - 1) + "]"), AppSettings{});
+    EXPECT_EQ(read_settings(seventy_three.substr(0, seventy_three.size() - 1) + "]"), AppSettings{});
     seventy_three += "null]";
 
     struct Case {
@@ -256,7 +256,7 @@ TEST(AppSettingsRecord, TheArrayForm) {
         {"[]", "invalid length 0, expected struct AppSettings with 72 elements at line 1 column 2"},
         {seventy_three, "trailing characters at line 1 column " + std::to_string(surplus_column)},
     };
-    for (const auto& c : cases) EXPECT_EQ(error_of(c.text), c.error) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(settings_error_of(c.text), c.error) << c.text;
 }
 
 TEST(AppSettingsRecord, WrongValuesFailTheWholeRecord) {
@@ -277,12 +277,12 @@ TEST(AppSettingsRecord, WrongValuesFailTheWholeRecord) {
         {"\xEF\xBB\xBF{}", "expected value at line 1 column 1"},
         {"{} {}", "trailing characters at line 1 column 4"},
     };
-    for (const auto& c : cases) EXPECT_EQ(error_of(c.text), c.error) << c.text;
-    EXPECT_EQ(read(" \t\r\n{}\n\n").portrait_kbps, 6000u) << "whitespace around the record";
+    for (const auto& c : cases) EXPECT_EQ(settings_error_of(c.text), c.error) << c.text;
+    EXPECT_EQ(read_settings(" \t\r\n{}\n\n").portrait_kbps, 6000u) << "whitespace around the record";
 }
 
 TEST(AppSettingsRecord, UnknownKeysAreSkippedAndNotWrittenBack) {
-    AppSettings s = read(R"({"first_launch": "2024-01-01", "obs_host": "h", "gone": {"a": [1, 2, {"b": null}]}})");
+    AppSettings s = read_settings(R"({"first_launch": "2024-01-01", "obs_host": "h", "gone": {"a": [1, 2, {"b": null}]}})");
     EXPECT_EQ(s.obs_host, "h");
     std::string text = write_app_settings(s);
     EXPECT_EQ(text.find("first_launch"), std::string::npos);
@@ -290,7 +290,7 @@ TEST(AppSettingsRecord, UnknownKeysAreSkippedAndNotWrittenBack) {
 }
 
 TEST(AppSettingsRecord, MapsKeepTheLaterOfARepeatedKeyAndUuidsReadInAnyForm) {
-    AppSettings s = read(R"({"window_geometry": {"a": {"size": [1, 1]}, "a": {"size": [2, 2]}},
+    AppSettings s = read_settings(R"({"window_geometry": {"a": {"size": [1, 1]}, "a": {"size": [2, 2]}},
         "last_destinations": ["67E55044-10B1-426F-9247-BB680E5FE0C8", "67e5504410b1426f9247bb680e5fe0c8",
                               "{67e55044-10b1-426f-9247-bb680e5fe0c8}", "urn:uuid:67e55044-10b1-426f-9247-bb680e5fe0c8"]})");
     EXPECT_EQ(s.window_geometry.at("a").size, (PointF{2, 2}));

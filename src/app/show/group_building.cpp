@@ -1,4 +1,5 @@
 #include "app/show/group_building.h"
+#include "app/show/row_groups.h"
 
 #include "app/show/box_order.h"
 #include "app/show/shot_names.h"
@@ -10,9 +11,9 @@ namespace app {
 
 namespace {
 
-const std::string show_background = "Show Background";
-const std::string show_title = "Show Title";
-const std::string show_lower_third = "Show Lower Third";
+using row_groups::show_background;
+using row_groups::show_title;
+using row_groups::show_lower_third;
 
 BoxLabel custom_box(const ShowModel& model, std::pair<std::size_t, std::size_t> at) {
     return {std::nullopt, box_label(model.layers[at.first].shots[at.second]), at.first, true};

@@ -2,6 +2,7 @@
 // made sure of, each box given to a person row, what is missing staged in Preview, and the people
 // without a box parked (taken out of Preview, never deleted). Also choosing a layout by index.
 #include "app/show/show_model.h"
+#include "app/show/row_groups.h"
 
 #include <algorithm>
 #include <limits>
@@ -10,7 +11,7 @@ namespace app {
 
 namespace {
 
-const std::string overlays = "Overlays";
+using row_groups::overlays;
 
 std::string role_group(const show::LayerRole& role) {
     if (std::holds_alternative<show::LayerRole::Guest>(role.value)) return "Guests";

@@ -1,6 +1,7 @@
 // The rows of a show: new rows, deleting and emptying rows, the part of a layout a row plays,
 // stacking bands, row tags and a row's current shot.
 #include "app/show/show_model.h"
+#include "app/show/row_groups.h"
 
 #include "unicode_text.h"
 
@@ -11,11 +12,11 @@ namespace app {
 
 namespace {
 
-const std::string show_background = "Show Background";
-const std::string show_title = "Show Title";
-const std::string show_lower_third = "Show Lower Third";
-const std::string show_custom = "Show Custom";
-const std::string overlays = "Overlays";
+using row_groups::show_background;
+using row_groups::show_title;
+using row_groups::show_lower_third;
+using row_groups::show_custom;
+using row_groups::overlays;
 
 bool is_overlay_group(const std::optional<std::string>& group) {
     return group && (*group == show_background || *group == show_title || *group == show_lower_third ||

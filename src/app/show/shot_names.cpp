@@ -17,7 +17,7 @@ std::string short_id(const app::ShotId& id) {
 }
 
 namespace {
-std::string with_name(std::string base, std::string_view name) {
+std::string name_with_suffix(std::string base, std::string_view name) {
     const auto trimmed = unicode_text::trim(name);
     if (!trimmed.empty()) {
         base += " \u2014 ";
@@ -27,10 +27,10 @@ std::string with_name(std::string base, std::string_view name) {
 }
 }  // namespace
 
-std::string input_name(const app::ShotId& id, std::string_view name) { return with_name("shot-" + short_id(id), name); }
+std::string input_name(const app::ShotId& id, std::string_view name) { return name_with_suffix("shot-" + short_id(id), name); }
 
 std::string background_input_name(const app::ShotId& id, std::string_view name) {
-    return with_name("shot-" + short_id(id) + "-bg", name);
+    return name_with_suffix("shot-" + short_id(id) + "-bg", name);
 }
 
 std::string portrait_input_name(const app::ShotId& id) { return "shot-" + short_id(id) + " \u00b7 9:16"; }

@@ -2,6 +2,7 @@
 // takes back from a group, arranging a group by its guest-layout preset, deleting and detaching
 // groups, and the edits made to a group for air.
 #include "app/show/guest_layouts.h"
+#include "app/show/row_groups.h"
 #include "app/staging/group_staging.h"
 #include "app/staging/staging_desk.h"
 
@@ -13,7 +14,7 @@ namespace app {
 
 namespace {
 
-constexpr std::string_view show_custom = "Show Custom";
+using row_groups::show_custom;
 
 // The custom part number of a "Show Custom" row, 0 for every other row.
 std::uint32_t show_custom_number(const Layer& layer) { return layer.group == show_custom ? layer.row : 0; }

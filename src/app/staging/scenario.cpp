@@ -52,7 +52,7 @@ korvane::Result<Shot> scenario_shot(const nlohmann::json& spec) {
     return shot;
 }
 
-korvane::Result<std::pair<std::size_t, std::size_t>> position(const ShowModel& model, const nlohmann::json& at) {
+korvane::Result<std::pair<std::size_t, std::size_t>> shot_position(const ShowModel& model, const nlohmann::json& at) {
     if (!at.is_array() || at.size() != 2 || !at[0].is_number_unsigned() || !at[1].is_number_unsigned())
         return fail("a shot position is [row, index]");
     const auto row = at[0].get<std::size_t>();
@@ -79,7 +79,7 @@ korvane::Result<obs::UiEvent> scenario_event(const ShowModel& model, const nlohm
     }
     if (name == "Error") return obs::UiEvent{obs::ui_event::Error{payload.get<std::string>()}};
     if (name == "ShotCreated") {
-        auto at = position(model, payload.value("shot", nlohmann::json()));
+        auto at = shot_position(model, payload.value("shot", nlohmann::json()));
         if (!at) return fail(at.error());
         obs::ui_event::ShotCreated created;
         created.shot = model.layers[at->first].shots[at->second].id.bytes;
@@ -139,7 +139,7 @@ korvane::Result<void> add_scenario_groups(ShowModel& model, const nlohmann::json
             GroupPart entry;
             entry.part = *part;
             if (part_spec.contains("shot")) {
-                auto at = position(model, part_spec["shot"]);
+                auto at = shot_position(model, part_spec["shot"]);
                 if (!at) return fail(at.error());
                 entry.shot = model.layers[at->first].shots[at->second].id;
             }
@@ -185,7 +185,7 @@ korvane::Result<void> run_scenario_step(ScenarioContext& context, const nlohmann
             value = v;
         }
     if (name == "stage") {
-        auto at = position(model, value);
+        auto at = shot_position(model, value);
         if (!at) return fail(at.error());
         desk.stage_shot(at->first, at->second);
     } else if (name == "stage_group" || name == "delete_group") {
@@ -226,12 +226,12 @@ korvane::Result<void> run_scenario_step(ScenarioContext& context, const nlohmann
     } else if (name == "standby") {
         desk.clear_to_standby();
     } else if (name == "play_song") {
-        auto at = position(model, value);
+        auto at = shot_position(model, value);
         if (!at) return fail(at.error());
         desk.play_or_fade_song(at->first, at->second);
     } else if (name == "fade_hold") {
         // What opening a cue that keeps a song would leave for the next TAKE.
-        auto at = position(model, value.value("shot", nlohmann::json()));
+        auto at = shot_position(model, value.value("shot", nlohmann::json()));
         if (!at) return fail(at.error());
         desk.fades.plan.push_back(
             {model.layers[at->first].shots[at->second].id, at->first, value.value("seconds", 2.0f)});

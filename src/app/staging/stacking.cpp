@@ -1,4 +1,5 @@
 #include "app/staging/stacking.h"
+#include "app/show/row_groups.h"
 
 #include "app/show/show_model.h"
 
@@ -8,7 +9,7 @@ namespace app {
 
 namespace {
 
-const char* const show_custom = "Show Custom";
+using row_groups::show_custom;
 
 std::optional<ObsItemId> main_item(const Shot& shot, SceneSide side) { return side ? shot.item_b : shot.item_a; }
 std::optional<ObsItemId> background_item(const Shot& shot, SceneSide side) {

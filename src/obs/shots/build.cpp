@@ -16,7 +16,7 @@ namespace asio = boost::asio;
 using json = nlohmann::json;
 using show::SourceType;
 
-Outcome done(const obsws::Reply<json>& reply) {
+Outcome build_step(const obsws::Reply<json>& reply) {
     if (!reply) return obsws::failed(reply.error());
     return {};
 }
@@ -57,11 +57,11 @@ asio::awaitable<Outcome> ensure_required_item(obsws::Client& client, const ObsSh
         if (input.is_object() && input.value("inputName", json()) == shot.input_name) exists = true;
     if (exists) {
         json data = {{"sceneName", scene}, {"sourceName", shot.input_name}, {"sceneItemEnabled", false}};
-        co_return done(co_await client.call("CreateSceneItem", std::move(data)));
+        co_return build_step(co_await client.call("CreateSceneItem", std::move(data)));
     }
     json data = {{"sceneName", scene}, {"inputName", shot.input_name}, {"inputKind", kind}, {"sceneItemEnabled", false}};
     if (auto settings = shot_input_settings(shot, kind, canvas)) data["inputSettings"] = *settings;
-    co_return done(co_await client.call("CreateInput", std::move(data)));
+    co_return build_step(co_await client.call("CreateInput", std::move(data)));
 }
 
 // Items through which the shot once showed the shared input directly go, and with them the look
@@ -236,11 +236,11 @@ asio::awaitable<void> settings_pass(const ObsShot& shot, obsws::Client& client, 
     if (carries_sound(shot)) {
         const auto& input = sound_input(shot);
         json volume = {{"inputName", input}, {"inputVolumeMul", shot.volume}};
-        note_step_failure(warnings, "set volume", done(co_await client.call("SetInputVolume", std::move(volume))));
+        note_step_failure(warnings, "set volume", build_step(co_await client.call("SetInputVolume", std::move(volume))));
         note_step_failure(warnings, "set audio monitor",
                           as_outcome(co_await set_audio_monitor_if_needed(client, input, shot.audio_monitor)));
         json mute = {{"inputName", input}, {"inputMuted", shot.muted}};
-        note_step_failure(warnings, "set muted", done(co_await client.call("SetInputMute", std::move(mute))));
+        note_step_failure(warnings, "set muted", build_step(co_await client.call("SetInputMute", std::move(mute))));
         if (shot.mono) mono_failure = co_await request_mono(client, input);
         note_step_failure(warnings, "set level", co_await set_level_filter(client, input, shot_level_gain(shot)));
     }
@@ -290,17 +290,17 @@ asio::awaitable<void> settings_pass(const ObsShot& shot, obsws::Client& client, 
             json data = {{"sceneName", show_scene(side != 0)},
                          {"sceneItemId", side == 0 ? items.item_a : items.item_b},
                          {"sceneItemEnabled", true}};
-            note_step_failure(warnings, "sound on", done(co_await client.call("SetSceneItemEnabled", std::move(data))));
+            note_step_failure(warnings, "sound on", build_step(co_await client.call("SetSceneItemEnabled", std::move(data))));
         }
         json held = {{"inputName", shot.input_name}, {"inputSettings", {{"restart_on_activate", false}}}, {"overlay", true}};
-        note_step_failure(warnings, "sound held", done(co_await client.call("SetInputSettings", std::move(held))));
+        note_step_failure(warnings, "sound held", build_step(co_await client.call("SetInputSettings", std::move(held))));
     }
 
     // 8. A web page reloads without its cache.
     if (shot.source_type == SourceType::BrowserSource) {
         json data = {{"inputName", shot.input_name}, {"propertyName", "refreshnocache"}};
         note_step_failure(warnings, "refresh browser source",
-                          done(co_await client.call("PressInputPropertiesButton", std::move(data))));
+                          build_step(co_await client.call("PressInputPropertiesButton", std::move(data))));
     }
 
     // 9. The mono outcome comes last.

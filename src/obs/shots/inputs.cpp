@@ -1,4 +1,5 @@
 #include "obs/shots/inputs.h"
+#include "obsws/protocol.h"
 
 #include "obs/scene_names.h"
 
@@ -10,7 +11,6 @@ namespace {
 namespace asio = boost::asio;
 using json = nlohmann::json;
 
-constexpr int already_exists = 601;
 constexpr int invalid_input_kind = 605;
 
 std::string scene_of(std::uint8_t side) { return show_scene(side != 0); }
@@ -83,7 +83,7 @@ asio::awaitable<obsws::Reply<ItemId>> ensure_input(std::optional<json> settings,
     if (!exists) {
         auto created = co_await create_input(client, name, kind, settings, side);
         if (created) co_return created;
-        if (!created.error().is_status(already_exists)) co_return created;
+        if (!created.error().is_status(obsws::status::resource_already_exists)) co_return created;
     }
     if (settings) {
         json data = {{"inputName", name}, {"inputSettings", *settings}, {"overlay", false}};

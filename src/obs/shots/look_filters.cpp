@@ -1,4 +1,5 @@
 #include "obs/shots/look_filters.h"
+#include "obsws/protocol.h"
 
 #include "mask/lower_third_png.h"
 
@@ -12,9 +13,8 @@ namespace asio = boost::asio;
 using json = nlohmann::json;
 
 constexpr int not_found = 600;
-constexpr int already_exists = 601;
 
-Outcome done(const obsws::Reply<json>& reply) {
+Outcome filter_step(const obsws::Reply<json>& reply) {
     if (!reply) return obsws::failed(reply.error());
     return {};
 }
@@ -22,7 +22,7 @@ Outcome done(const obsws::Reply<json>& reply) {
 asio::awaitable<Outcome> set_filter_settings(obsws::Client& client, const std::string& source,
                                              const std::string& filter, const json& settings) {
     json data = {{"sourceName", source}, {"filterName", filter}, {"filterSettings", settings}, {"overlay", true}};
-    co_return done(co_await client.call("SetSourceFilterSettings", std::move(data)));
+    co_return filter_step(co_await client.call("SetSourceFilterSettings", std::move(data)));
 }
 
 }  // namespace
@@ -50,23 +50,23 @@ asio::awaitable<Outcome> upsert_filter(json settings, std::string source, std::s
     if (exists) co_return co_await set_filter_settings(client, source, filter, settings);
     json data = {{"sourceName", source}, {"filterName", filter}, {"filterKind", kind}, {"filterSettings", settings}};
     auto reply = co_await client.call("CreateSourceFilter", std::move(data));
-    if (!reply && reply.error().is_status(already_exists))
+    if (!reply && reply.error().is_status(obsws::status::resource_already_exists))
         co_return co_await set_filter_settings(client, source, filter, settings);
-    co_return done(reply);
+    co_return filter_step(reply);
 }
 
 asio::awaitable<Outcome> remove_filter(obsws::Client& client, std::string source, std::string filter) {
     json data = {{"sourceName", source}, {"filterName", filter}};
     auto reply = co_await client.call("RemoveSourceFilter", std::move(data));
     if (!reply && reply.error().is_status(not_found)) co_return Outcome{};
-    co_return done(reply);
+    co_return filter_step(reply);
 }
 
 asio::awaitable<Outcome> create_filter(obsws::Client& client, std::string source, std::string filter, std::string kind) {
     json data = {{"sourceName", source}, {"filterName", filter}, {"filterKind", kind}};
     auto reply = co_await client.call("CreateSourceFilter", std::move(data));
-    if (!reply && reply.error().is_status(already_exists)) co_return Outcome{};
-    co_return done(reply);
+    if (!reply && reply.error().is_status(obsws::status::resource_already_exists)) co_return Outcome{};
+    co_return filter_step(reply);
 }
 
 asio::awaitable<Outcome> sync_opacity_filter(obsws::Client& client, std::string source, float opacity) {
@@ -155,7 +155,7 @@ asio::awaitable<Outcome> sync_ndi_send_filters(obsws::Client& client, const ObsS
     for (const char* name : {"Send to NDI", "Send to NDI (Audio)"}) {
         if (!(std::string_view(name) == "Send to NDI" ? video : audio)) continue;
         json data = {{"sourceName", shot.input_name}, {"filterName", name}};
-        auto removed = done(co_await client.call("RemoveSourceFilter", std::move(data)));
+        auto removed = filter_step(co_await client.call("RemoveSourceFilter", std::move(data)));
         if (!removed) co_return removed;
     }
     co_return Outcome{};

@@ -12,22 +12,6 @@ namespace {
 namespace asio = boost::asio;
 using json = nlohmann::json;
 
-struct SceneItem {
-    std::string source;
-    std::int64_t id = 0;
-};
-
-std::vector<SceneItem> scene_items(const json& reply) {
-    std::vector<SceneItem> items;
-    for (const auto& item : reply.value("sceneItems", json::array())) {
-        if (!item.is_object()) continue;
-        auto source = item.value("sourceName", json());
-        auto id = item.value("sceneItemId", json());
-        if (source.is_string() && id.is_number_integer()) items.push_back({source.get<std::string>(), id.get<std::int64_t>()});
-    }
-    return items;
-}
-
 struct Input {
     std::string name;
     std::string kind;
@@ -51,6 +35,17 @@ std::string plural(std::size_t n) { return n == 1 ? "" : "s"; }
 
 }  // namespace
 
+std::vector<ListedSceneItem> listed_scene_items(const json& reply) {
+    std::vector<ListedSceneItem> items;
+    for (const auto& item : reply.value("sceneItems", json::array())) {
+        if (!item.is_object()) continue;
+        auto source = item.value("sourceName", json());
+        auto id = item.value("sceneItemId", json());
+        if (source.is_string() && id.is_number_integer()) items.push_back({source.get<std::string>(), id.get<std::int64_t>()});
+    }
+    return items;
+}
+
 asio::awaitable<obsws::Reply<std::vector<ItemRef>>> items_of_input_in_show_scenes(obsws::Client& client,
                                                                                    std::string name) {
     std::vector<ItemRef> found;
@@ -58,7 +53,7 @@ asio::awaitable<obsws::Reply<std::vector<ItemRef>>> items_of_input_in_show_scene
         json data = {{"sceneName", show_scene(side_b)}};
         auto reply = co_await client.call("GetSceneItemList", std::move(data));
         if (!reply) co_return obsws::failed(reply.error());
-        for (const auto& item : scene_items(*reply))
+        for (const auto& item : listed_scene_items(*reply))
             if (item.source == name) found.push_back({side_b, item.id});
     }
     co_return found;
@@ -69,7 +64,7 @@ asio::awaitable<void> remove_required_items_of(obsws::Client& client, std::strin
     json data = {{"sceneName", scene}};
     auto reply = co_await client.call("GetSceneItemList", std::move(data));
     if (!reply) co_return;
-    for (const auto& item : scene_items(*reply)) {
+    for (const auto& item : listed_scene_items(*reply)) {
         if (item.source != name) continue;
         json removal = {{"sceneName", scene}, {"sceneItemId", item.id}};
         co_await client.call("RemoveSceneItem", std::move(removal));

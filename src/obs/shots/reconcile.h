@@ -18,6 +18,13 @@ struct ItemRef {
     bool operator==(const ItemRef&) const = default;
 };
 
+// The source and id of each item of a "GetSceneItemList" reply; malformed entries skipped.
+struct ListedSceneItem {
+    std::string source;
+    std::int64_t id = 0;
+};
+std::vector<ListedSceneItem> listed_scene_items(const nlohmann::json& reply);
+
 // The input's items in "Korvane A", then in "Korvane B", each in the scene's order.
 boost::asio::awaitable<obsws::Reply<std::vector<ItemRef>>> items_of_input_in_show_scenes(obsws::Client& client,
                                                                                           std::string name);

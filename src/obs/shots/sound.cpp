@@ -10,7 +10,7 @@ namespace {
 namespace asio = boost::asio;
 using json = nlohmann::json;
 
-Outcome done(const obsws::Reply<json>& reply) {
+Outcome sound_step(const obsws::Reply<json>& reply) {
     if (!reply) return obsws::failed(reply.error());
     return {};
 }
@@ -64,7 +64,7 @@ asio::awaitable<Outcome> set_level_filter(obsws::Client& client, std::string inp
     if (!gain_db) {
         if (!existing) co_return Outcome{};
         json data = {{"sourceName", input}, {"filterName", "Korvane level"}};
-        co_return done(co_await client.call("RemoveSourceFilter", std::move(data)));
+        co_return sound_step(co_await client.call("RemoveSourceFilter", std::move(data)));
     }
     json settings = {{"db", *gain_db}};
     if (existing) {
@@ -72,18 +72,18 @@ asio::awaitable<Outcome> set_level_filter(obsws::Client& client, std::string inp
         if (!(db.is_number() && std::fabs(db.get<double>() - *gain_db) < 0.01)) {
             json data = {{"sourceName", input}, {"filterName", "Korvane level"}, {"filterSettings", settings},
                          {"overlay", true}};
-            auto set = done(co_await client.call("SetSourceFilterSettings", std::move(data)));
+            auto set = sound_step(co_await client.call("SetSourceFilterSettings", std::move(data)));
             if (!set) co_return set;
         }
         if (existing->value("filterIndex", json()) == 0) co_return Outcome{};
     } else {
         json data = {{"sourceName", input}, {"filterName", "Korvane level"}, {"filterKind", "gain_filter"},
                      {"filterSettings", settings}};
-        auto made = done(co_await client.call("CreateSourceFilter", std::move(data)));
+        auto made = sound_step(co_await client.call("CreateSourceFilter", std::move(data)));
         if (!made) co_return made;
     }
     json index = {{"sourceName", input}, {"filterName", "Korvane level"}, {"filterIndex", 0}};
-    co_return done(co_await client.call("SetSourceFilterIndex", std::move(index)));
+    co_return sound_step(co_await client.call("SetSourceFilterIndex", std::move(index)));
 }
 
 asio::awaitable<std::optional<std::string>> request_mono(obsws::Client& client, std::string input) {
@@ -112,7 +112,7 @@ bool plays_media_file(const ObsShot& shot) {
 asio::awaitable<Outcome> reset_playhead(obsws::Client& client, const ObsShot& shot) {
     if (!plays_media_file(shot)) co_return Outcome{};
     json restart = {{"inputName", shot.input_name}, {"mediaAction", "OBS_WEBSOCKET_MEDIA_INPUT_ACTION_RESTART"}};
-    auto restarted = done(co_await client.call("TriggerMediaInputAction", std::move(restart)));
+    auto restarted = sound_step(co_await client.call("TriggerMediaInputAction", std::move(restart)));
     if (!restarted) co_return restarted;
     if (auto ms = in_point_ms(shot.time_in)) {
         json cursor = {{"inputName", shot.input_name}, {"mediaCursor", *ms}};
