@@ -14,6 +14,7 @@ run: setup build
 	./$(BUILD)/Korvane
 
 test: setup build
+	scripts/check-setup $(BUILD)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: setup build

@@ -6,6 +6,7 @@
 #include "host_fns.h"
 #include "metering.h"
 #include "app_window.h"
+#include "removed_inputs.h"
 #include "source_info.h"
 #include "vendor.h"
 #include "video_tap.h"
@@ -38,6 +39,7 @@ bool load() {
     video_tap::register_output_kind();
     source_info::register_view_source();
     source_info::register_mark_filter();
+    removed_inputs::watch();
     core::log_line("loaded — watching for audio on Preview-only sources");
     metering::spawn_periodic_rescan();
     return true;
@@ -57,6 +59,7 @@ void post_load() {
 }
 
 void unload() {
+    removed_inputs::unwatch();
     metering::shutdown();
     video_tap::stop_all();
     app_window::reap_finished();

@@ -25,6 +25,11 @@ KORVANE_HOST_FN(calldata_set_data);
 KORVANE_HOST_FN(obs_get_proc_handler);
 KORVANE_HOST_FN(proc_handler_call);
 
+// signals
+KORVANE_HOST_FN(obs_get_signal_handler);
+KORVANE_HOST_FN(signal_handler_connect);
+KORVANE_HOST_FN(signal_handler_disconnect);
+
 // data objects
 KORVANE_HOST_FN(obs_data_array_create);
 KORVANE_HOST_FN(obs_data_array_push_back);
@@ -52,12 +57,22 @@ KORVANE_HOST_FN(obs_output_get_flags);
 KORVANE_HOST_FN(obs_output_get_id);
 KORVANE_HOST_FN(obs_output_get_name);
 KORVANE_HOST_FN(obs_queue_task);
+KORVANE_HOST_FN(obs_enum_scenes);
+KORVANE_HOST_FN(obs_group_from_source);
 KORVANE_HOST_FN(obs_scene_create);
+KORVANE_HOST_FN(obs_scene_enum_items);
+KORVANE_HOST_FN(obs_scene_from_source);
 KORVANE_HOST_FN(obs_scene_release);
+KORVANE_HOST_FN(obs_sceneitem_addref);
+KORVANE_HOST_FN(obs_sceneitem_get_source);
+KORVANE_HOST_FN(obs_sceneitem_release);
+KORVANE_HOST_FN(obs_sceneitem_remove);
 KORVANE_HOST_FN(obs_source_add_audio_capture_callback);
 KORVANE_HOST_FN(obs_source_dec_showing);
 KORVANE_HOST_FN(obs_source_enum_active_sources);
 KORVANE_HOST_FN(obs_source_get_name);
+KORVANE_HOST_FN(obs_source_get_ref);
+KORVANE_HOST_FN(obs_source_get_type);
 KORVANE_HOST_FN(obs_source_get_volume);
 KORVANE_HOST_FN(obs_source_inc_showing);
 KORVANE_HOST_FN(obs_source_release);

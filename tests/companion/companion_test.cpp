@@ -1,7 +1,9 @@
 // The companion plugin inside a real OBS: the built plugin is installed into the private OBS's
 // per-user plugin folder, OBS loads it, and the tests talk to the vendor "korvane" through
 // obs-websocket as the application does.
+#include "png_file.h"
 #include "support/build_paths.h"
+#include "support/eventually.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
 #include "support/temp_dir.h"
@@ -315,6 +317,41 @@ TEST(Companion, APreviewOnlySourceIsMeteredAsNotOnProgram) {
     client.call("RemoveInput", {{"inputName", "Staged Tone"}});
     client.call("SetStudioModeEnabled", {{"studioModeEnabled", false}});
     client.call("RemoveScene", {{"sceneName", "Staged"}});
+}
+
+// The plugin holds no input alive: what obs-websocket removes leaves OBS's list, and its name is
+// free again for a new input.
+TEST(Companion, RemovedInputsLeaveOBS) {
+    auto& obs = companion_obs();
+    ObsTestClient client(obs.port(), obs.password());
+    TempDir dir;
+    const auto picture = dir / "still.png";
+    const std::vector<std::uint8_t> red(16 * 16 * 4, 0xff);
+    ASSERT_TRUE(png_file::write_rgba(picture, 16, 16, red));
+    auto input_names = [&] {
+        std::vector<std::string> names;
+        const json list = client.call("GetInputList");
+        for (const auto& input : list["inputs"]) names.push_back(input["inputName"]);
+        return names;
+    };
+    client.call("CreateScene", {{"sceneName", "Shots"}});
+    const std::vector<std::pair<std::string, json>> inputs = {
+        {"image_source", {{"file", picture.string()}}}, {"color_source_v3", {{"color", 4278190335u}}}};
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [kind, settings] : inputs)
+            client.call("CreateInput", {{"sceneName", "Shots"}, {"inputName", "Removed " + kind},
+                                        {"inputKind", kind}, {"inputSettings", settings}});
+        // The plugin's rescan meets every input before it goes.
+        EXPECT_EQ(vendor(client, "rescan_now"), json({{"ok", true}}));
+        for (const auto& [kind, settings] : inputs) {
+            ASSERT_TRUE(has(input_names(), "Removed " + kind)) << json(input_names()).dump();
+            client.call("RemoveInput", {{"inputName", "Removed " + kind}});
+        }
+        for (const auto& [kind, settings] : inputs)
+            EXPECT_TRUE(eventually([&] { return !has(input_names(), "Removed " + kind); }))
+                << "round " << round << ": " << json(input_names()).dump();
+    }
+    client.call("RemoveScene", {{"sceneName", "Shots"}});
 }
 
 TEST(CompanionShutdown, UnloadsCleanlyWhenOBSQuits) {

@@ -261,6 +261,17 @@ void f_obs_register_output_s(const obs_output_info* info, size_t size) {
 }
 void f_obs_source_skip_video_filter(obs_source_t*) {}
 
+// ---- OBS's signals --------------------------------------------------------------------------
+signal_handler_t* f_obs_get_signal_handler() { return reinterpret_cast<signal_handler_t*>(g_host); }
+void f_signal_handler_connect(signal_handler_t*, const char* signal, signal_callback_t, void*) {
+    auto h = hold();
+    g_host->connected_signals.emplace_back(signal);
+}
+void f_signal_handler_disconnect(signal_handler_t*, const char* signal, signal_callback_t, void*) {
+    auto h = hold();
+    std::erase(g_host->connected_signals, std::string(signal));
+}
+
 // ---- the frontend -----------------------------------------------------------------------------
 void f_add_tools_menu_item(const char* name, obs_frontend_cb, void*) { g_host->menu_items.emplace_back(name); }
 obs_source_t* scene_ref(const std::optional<std::string>& name) {
@@ -324,6 +335,9 @@ const std::map<std::string, void*>& table() {
         {"obs_source_remove_audio_capture_callback", reinterpret_cast<void*>(f_remove_capture)},
         {"obs_source_skip_video_filter", reinterpret_cast<void*>(f_obs_source_skip_video_filter)},
         {"obs_register_source_s", reinterpret_cast<void*>(f_obs_register_source_s)},
+        {"obs_get_signal_handler", reinterpret_cast<void*>(f_obs_get_signal_handler)},
+        {"signal_handler_connect", reinterpret_cast<void*>(f_signal_handler_connect)},
+        {"signal_handler_disconnect", reinterpret_cast<void*>(f_signal_handler_disconnect)},
         {"obs_register_output_s", reinterpret_cast<void*>(f_obs_register_output_s)},
         {"obs_frontend_add_tools_menu_item", reinterpret_cast<void*>(f_add_tools_menu_item)},
         {"obs_frontend_duplicate_profile", reinterpret_cast<void*>(f_duplicate_profile)},

@@ -76,6 +76,7 @@ struct Host {
     bool scene_create_fails = false;
     std::function<void()> on_get_string;  // runs inside obs_data_get_string (to make it fail)
     std::vector<std::pair<obs_task_t, void*>> pending_ui_tasks;  // queued without waiting
+    std::vector<std::string> connected_signals;  // OBS's own signals the plugin follows now
 };
 
 // The fake of this test program; `reset` empties it and points the plugin's resolver at it.

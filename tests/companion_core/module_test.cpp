@@ -38,8 +38,10 @@ TEST_F(ModuleTest, ALoadedModuleRegistersItsKindsVendorAndRequestsThenUnloadsCle
     EXPECT_EQ(fake::host().vendors, std::vector<std::string>{"korvane"});
     EXPECT_EQ(fake::host().requests.size(), 37u);
     EXPECT_NE(metering::VENDOR.load(), nullptr);
+    EXPECT_EQ(fake::host().connected_signals, std::vector<std::string>{"source_remove"});
 
     obs_module_unload();
+    EXPECT_EQ(fake::host().connected_signals, std::vector<std::string>{});
     auto lines = korvane_lines();
     ASSERT_GE(lines.size(), 43u);
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5),

@@ -81,7 +81,6 @@ DevCommand companion_command(
             std::fprintf(stderr, "companion: %s\n", failure.what());
             return 1;
         }
-        std::fprintf(stderr, "usage: korvane-dev companion call REQUEST [JSON] | levels [SECONDS]\n");
         return 2;
     });
 

@@ -9,10 +9,7 @@
 namespace {
 
 int run(const std::vector<std::string>& args) {
-    if (args.size() < 2 || (args[0] != "get" && args[0] != "set" && args[0] != "delete")) {
-        std::fprintf(stderr, "usage: korvane-dev credential set KEY [SECRET] | get KEY | delete KEY\n");
-        return 2;
-    }
+    if (args.size() < 2 || (args[0] != "get" && args[0] != "set" && args[0] != "delete")) return 2;
     auto& store = credentials::system_store();
     const std::string& key = args[1];
     if (args[0] == "get") {

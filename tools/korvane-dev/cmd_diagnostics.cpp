@@ -43,7 +43,8 @@ DevCommand panic_command(
             volatile int* nowhere = nullptr;
             *nowhere = 1;
         } else {
-            throw std::runtime_error("korvane-dev: fault on the main thread");
+            // Not an exception: the command dispatcher takes those as bad input.
+            diagnostics::panic("korvane-dev: fault on the main thread");
         }
         return 1;
     });

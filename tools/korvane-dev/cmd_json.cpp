@@ -1,7 +1,7 @@
 // json read TYPE FILE: reads a record the way the program reads it and writes it back.
 #include "command.h"
 
-#include "files.h"
+#include "input_file.h"
 #include "json/named_type.h"
 #include "show/document_records.h"
 #include "show/record_types.h"
@@ -18,8 +18,9 @@ std::vector<json::NamedType> all_types() {
     return types;
 }
 
+// The record types it reads; the dispatcher adds the usage line.
 int usage() {
-    std::fputs("usage: json read TYPE FILE [--road text|value] [--write compact|pretty|value]\ntypes:", stderr);
+    std::fputs("types:", stderr);
     for (const auto& type : all_types()) std::fprintf(stderr, " %.*s", static_cast<int>(type.name.size()), type.name.data());
     std::fputs("\n", stderr);
     return 2;
@@ -45,14 +46,14 @@ DevCommand json_command(
         auto types = all_types();
         const auto* type = json::find_named_type(types, args[1]);
         if (!type) return usage();
-        auto text = files::read(args[2]);
+        auto text = read_input_file(args[2]);
         if (!text) {
-            std::fprintf(stderr, "cannot read %s\n", args[2].c_str());
+            std::fprintf(stderr, "%s\n", text.error().c_str());
             return 1;
         }
         auto written = type->read_and_write(*text, road, form);
         if (!written) {
-            std::printf("%s\n", written.error().c_str());
+            std::fprintf(stderr, "%s: %s\n", args[2].c_str(), written.error().c_str());
             return 1;
         }
         std::printf("%s\n", written->c_str());

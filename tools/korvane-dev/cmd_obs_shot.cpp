@@ -7,7 +7,7 @@
 
 #include "app/layers.h"
 #include "app/show/obs_shot_form.h"
-#include "files.h"
+#include "input_file.h"
 #include "json/json.h"
 #include "obs/connection_task.h"
 #include "obs/obs_handle.h"
@@ -47,9 +47,9 @@ app::ShotId id_of_path(const fs::path& file) {
 }
 
 std::optional<app::Shot> read_shot(const fs::path& file) {
-    auto text = files::read_text(file);
+    auto text = read_input_text(file);
     if (!text) {
-        std::fprintf(stderr, "obs shot: can't read %s\n", file.c_str());
+        std::fprintf(stderr, "obs shot: %s\n", text.error().c_str());
         return std::nullopt;
     }
     // The file gives what differs from a new shot's settings.

@@ -5,7 +5,7 @@
 
 #include "app/show/band_picture.h"
 #include "app/show/shot_pictures.h"
-#include "files.h"
+#include "input_file.h"
 #include "mask/shape_png.h"
 #include "obs/still_decoding.h"
 #include "show/source_kinds.h"
@@ -43,9 +43,10 @@ std::optional<E> enum_named(const std::string& text) {
     return std::nullopt;
 }
 
-std::optional<obs::StillPicture> still_file(const std::string& path) {
-    auto bytes = files::read(path);
-    if (!bytes) return std::nullopt;
+// The picture in a file; none when it holds no picture. A file that can't be read is an error.
+korvane::Result<std::optional<obs::StillPicture>> still_file(const std::string& path) {
+    auto bytes = read_input_file(path);
+    if (!bytes) return korvane::fail(bytes.error());
     return obs::decode_still_rgba(std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
 }
 
@@ -105,9 +106,11 @@ DevCommand shot_pictures(
         auto shot = app::Shot::make("Shot", *kind, "");
         shot.placement = show::Placement::Custom{box[0], box[1], box[2], box[3]};
         app::InputStills stills;
-        if (auto still = still_file(args[2])) stills.set(shot.input_name, std::move(*still));
-        if (args.size() > 3)
-            if (auto backing = still_file(args[3])) stills.set(shot.background_input_name, std::move(*backing));
+        for (std::size_t i = 2; i < args.size() && i < 4; ++i) {
+            auto still = still_file(args[i]);
+            if (!still) return std::fprintf(stderr, "%s\n", still.error().c_str()), 1;
+            if (*still) stills.set(i == 2 ? shot.input_name : shot.background_input_name, std::move(**still));
+        }
         const auto pictures = app::shot_generated_images(stills, shot, 1920, 1080);
         if (pictures.empty()) std::printf("(no pictures)\n");
         for (const auto& p : pictures)

@@ -2,7 +2,7 @@
 // and what Korvane knows about it.
 #include "command.h"
 
-#include "files.h"
+#include "input_file.h"
 
 #include "platform.h"
 #include "private_obs/discovery.h"
@@ -161,9 +161,13 @@ int show(const Options&) {
 }
 
 int install(const Options& o) {
-    auto pins = o.pins ? (files::read(*o.pins) ? parse_pins(*files::read(*o.pins))
-                                               : korvane::Result<Pins>(korvane::fail("can't read " + *o.pins)))
-                       : load_pins();
+    auto read_pins = [&]() -> korvane::Result<Pins> {
+        if (!o.pins) return load_pins();
+        auto text = read_input_file(*o.pins);
+        if (!text) return korvane::fail(text.error());
+        return parse_pins(*text);
+    };
+    auto pins = read_pins();
     if (!pins) return std::fprintf(stderr, "Korvane's list of OBS builds is unreadable: %s\n", pins.error().c_str()), 1;
     if (o.mirror) pins->mirror = *o.mirror;
     auto channel = std::make_shared<Channel<ObsInstallMsg>>();

@@ -15,7 +15,8 @@
 #include "app/staging/recording_staging_obs.h"
 #include "app/staging/scenario.h"
 #include "app/staging/silent_shot_obs.h"
-#include "files.h"
+#include "input_file.h"
+#include "json/json.h"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/use_future.hpp>
@@ -53,6 +54,10 @@ public:
 // The show of the script: a show file beside it ("show") or rows of its own ("rows"), and its groups.
 bool load_show(const std::string& file, const nlohmann::json& script, app::ShowModel& model) {
     if (script.contains("show")) {
+        if (!script["show"].is_string()) {
+            std::fprintf(stderr, "%s: \"show\" names a show file beside it\n", file.c_str());
+            return false;
+        }
         const auto path = std::filesystem::path(file).parent_path() / script["show"].get<std::string>();
         auto document = read_show_document_arg(path.string());
         if (!document) return false;
@@ -62,13 +67,13 @@ bool load_show(const std::string& file, const nlohmann::json& script, app::ShowM
     } else {
         auto rows = app::scenario_rows(script.value("rows", nlohmann::json()));
         if (!rows) {
-            std::fprintf(stderr, "%s\n", rows.error().c_str());
+            std::fprintf(stderr, "%s: %s\n", file.c_str(), rows.error().c_str());
             return false;
         }
         model.set_layers(std::move(*rows));
     }
     if (auto groups = app::add_scenario_groups(model, script.value("groups", nlohmann::json::array())); !groups) {
-        std::fprintf(stderr, "%s\n", groups.error().c_str());
+        std::fprintf(stderr, "%s: %s\n", file.c_str(), groups.error().c_str());
         return false;
     }
     return true;
@@ -108,6 +113,7 @@ int run_with(const std::string& file, const nlohmann::json& script, app::Staging
         if (auto* log = std::get_if<obs::ui_event::Log>(&event)) hooks.log(log->text);
     };
     auto ran = app::run_scenario(context, script, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
+    if (!ran) std::fprintf(stderr, "%s: %s\n", file.c_str(), ran.error().c_str());
     return ran ? 0 : 1;
 }
 
@@ -167,24 +173,23 @@ int with_real_obs(const std::string& file, const nlohmann::json& script, const O
 
 int scenario(const std::vector<std::string>& args) {
     if (args.empty()) return 2;
-    auto text = files::read_text(args[0]);
+    auto text = read_input_text(args[0]);
     if (!text) {
-        std::fprintf(stderr, "Couldn't read %s as text.\n", args[0].c_str());
+        std::fprintf(stderr, "%s\n", text.error().c_str());
         return 1;
     }
-    nlohmann::json script;
-    try {
-        script = nlohmann::json::parse(*text);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s is not JSON: %s\n", args[0].c_str(), e.what());
+    auto script = json::parse(*text);
+    if (!script || !script->is_object()) {
+        std::fprintf(stderr, "%s: %s\n", args[0].c_str(),
+                     script ? "a scenario is a JSON object with \"rows\" and \"steps\"" : script.error().c_str());
         return 1;
     }
-    if (args.size() == 1) return with_stand_in(args[0], script);
+    if (args.size() == 1) return with_stand_in(args[0], *script);
     if (args[1] != "--obs") return 2;
     ObsDevOptions options;
     if (!parse_obs_dev_options({args.begin() + 2, args.end()}, options)) return 2;
     if (!options.rest.empty()) return 2;
-    return with_real_obs(args[0], script, options);
+    return with_real_obs(args[0], *script, options);
 }
 
 DevCommand scenario_command("scenario",

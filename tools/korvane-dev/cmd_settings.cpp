@@ -40,11 +40,7 @@ korvane::Result<void> apply_set(settings::AppSettings& s, const std::string& ass
 
 int run(const std::vector<std::string>& args) {
     std::string mode = args.empty() ? "" : args[0];
-    if (mode != "load" && mode != "show" && mode != "save" && mode != "set" && mode != "startup") {
-        std::fprintf(stderr,
-                     "usage: korvane-dev settings load | save [--set KEY=VALUE]... | set KEY VALUE | startup\n");
-        return 2;
-    }
+    if (mode != "load" && mode != "show" && mode != "save" && mode != "set" && mode != "startup") return 2;
     auto path = settings::AppSettings::path();
     std::fprintf(stderr, "settings file: %s\n", path ? path->c_str() : "(none: no data folder)");
     settings::AppSettings s = settings::AppSettings::load();

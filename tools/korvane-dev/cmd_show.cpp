@@ -60,9 +60,6 @@ DevCommand show_command("show",
                         [](const std::vector<std::string>& args) -> int {
                             if (args.size() >= 2 && args[0] == "open") return open_show(args);
                             if (args.size() >= 2 && args[0] == "media-ref") return media_ref(args);
-                            std::fputs("usage: show open FILE [--media-folder DIR]\n"
-                                       "       show media-ref REF [--media-folder DIR]\n",
-                                       stderr);
                             return 2;
                         });
 

@@ -18,19 +18,35 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <expected>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
-std::optional<std::pair<std::size_t, std::size_t>> position(const std::string& text) {
-    auto colon = text.find(':');
+using Position = std::pair<std::size_t, std::size_t>;
+
+// "R:I", two whole numbers: a shot's row and its place in the row.
+std::optional<Position> position(const std::string& text) {
+    auto number = [](std::string_view digits) -> std::optional<std::size_t> {
+        std::size_t value = 0;
+        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (digits.empty() || ec != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
+        return value;
+    };
+    const auto colon = text.find(':');
     if (colon == std::string::npos) return std::nullopt;
-    try {
-        return std::pair{std::stoul(text.substr(0, colon)), std::stoul(text.substr(colon + 1))};
-    } catch (...) {
-        return std::nullopt;
-    }
+    auto row = number(std::string_view(text).substr(0, colon));
+    auto index = number(std::string_view(text).substr(colon + 1));
+    if (!row || !index) return std::nullopt;
+    return Position{*row, *index};
+}
+
+std::optional<Position> position_arg(const std::string& option, const std::string& text) {
+    auto at = position(text);
+    if (!at) std::fprintf(stderr, "show-model: %s takes a shot as ROW:INDEX, such as 0:1, not '%s'\n", option.c_str(), text.c_str());
+    return at;
 }
 
 void print_rows(app::ShowModel& model) {
@@ -58,13 +74,14 @@ void print_scenes(ShowModelObs& obs) {
 }
 
 struct Arguments {
-    std::vector<std::pair<std::string, std::pair<std::size_t, std::size_t>>> stagings;  // --program/--preview
-    std::vector<std::pair<std::string, std::string>> edits;                              // position text, text
+    std::vector<std::pair<std::string, Position>> stagings;  // --program/--preview
+    std::vector<std::pair<Position, std::string>> edits;    // position, text
     std::optional<ShowModelObsOptions> obs;
     bool take = false;
 };
 
-std::optional<Arguments> read_arguments(const std::vector<std::string>& args) {
+// The arguments after FILE; a refusal is the exit code (1: a bad value, 2: not understood).
+std::expected<Arguments, int> read_arguments(const std::vector<std::string>& args) {
     Arguments out;
     ShowModelObsOptions obs;
     if (const char* password = std::getenv("KORVANE_OBS_PASSWORD")) obs.password = password;
@@ -73,10 +90,13 @@ std::optional<Arguments> read_arguments(const std::vector<std::string>& args) {
         const auto& a = args[i];
         const bool has_value = i + 1 < args.size();
         if ((a == "--program" || a == "--preview") && has_value) {
-            if (auto at = position(args[i + 1])) out.stagings.emplace_back(a, *at);
-            ++i;
+            auto at = position_arg(a, args[++i]);
+            if (!at) return std::unexpected(1);
+            out.stagings.emplace_back(a, *at);
         } else if (a == "--edit" && i + 2 < args.size()) {
-            out.edits.emplace_back(args[i + 1], args[i + 2]);
+            auto at = position_arg(a, args[i + 1]);
+            if (!at) return std::unexpected(1);
+            out.edits.emplace_back(*at, args[i + 2]);
             i += 2;
         } else if (a == "--obs-port" && has_value) {
             const auto& text = args[++i];
@@ -84,7 +104,7 @@ std::optional<Arguments> read_arguments(const std::vector<std::string>& args) {
             auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), port);
             if (ec != std::errc{} || end != text.data() + text.size() || port == 0 || port > 65535) {
                 std::fprintf(stderr, "show-model: the OBS port must be a number from 1 to 65535\n");
-                return std::nullopt;
+                return std::unexpected(1);
             }
             obs.port = static_cast<std::uint16_t>(port);
             to_obs = true;
@@ -96,7 +116,7 @@ std::optional<Arguments> read_arguments(const std::vector<std::string>& args) {
             out.take = true;
         } else {
             std::fprintf(stderr, "show-model: unknown argument '%s'\n", a.c_str());
-            return std::nullopt;
+            return std::unexpected(2);
         }
     }
     if (to_obs) out.obs = obs;
@@ -113,21 +133,28 @@ std::vector<std::string> input_names(const app::ShowModel& model) {
     return names;
 }
 
-// Edits the shot's source as Build does; false when no shot is at the position.
-bool edit(app::ShowModel& model, const std::string& at_text, const std::string& text) {
-    auto at = position(at_text);
-    if (!at || !model.shot_id_at(at->first, at->second)) {
-        std::printf("no shot at %s\n", at_text.c_str());
-        return false;
-    }
-    std::printf("edit %s:\n", at_text.c_str());
-    auto& shot = model.layers[at->first].shots[at->second];
+// Every position the arguments name holds a shot of the show; else says which does not.
+bool positions_exist(const app::ShowModel& model, const Arguments& arguments) {
+    std::vector<Position> named;
+    for (const auto& [which, at] : arguments.stagings) named.push_back(at);
+    for (const auto& [at, text] : arguments.edits) named.push_back(at);
+    for (const auto& at : named)
+        if (!model.shot_id_at(at.first, at.second)) {
+            std::fprintf(stderr, "show-model: the show has no shot at %zu:%zu\n", at.first, at.second);
+            return false;
+        }
+    return true;
+}
+
+// Edits the shot's source as Build does.
+void edit(app::ShowModel& model, const Position& at, const std::string& text) {
+    std::printf("edit %zu:%zu:\n", at.first, at.second);
+    auto& shot = model.layers[at.first].shots[at.second];
     model.edit_snapshot = shot;
     model.edit_snapshot_of = shot.id;
     shot.source_ref = text;  // Build edits the row's shot, then commits a copy of it
     const app::Shot edited = shot;
     model.commit_shot_edit(edited);
-    return true;
 }
 
 int show_model_printed(app::ShowModel& model, const Arguments& arguments) {
@@ -139,7 +166,7 @@ int show_model_printed(app::ShowModel& model, const Arguments& arguments) {
     }
     print_rows(model);
     for (const auto& [at, text] : arguments.edits) {
-        if (!edit(model, at, text)) return 1;
+        edit(model, at, text);
         print_rows(model);
     }
     return 0;
@@ -169,7 +196,7 @@ int show_model_in_obs(app::ShowModel& model, ShowModelObs& obs, const Arguments&
     print_scenes(obs);
 
     for (const auto& [at, text] : arguments.edits) {
-        if (!edit(model, at, text)) return 1;
+        edit(model, at, text);
         obs.settle();
         print_rows(model);
         print_scenes(obs);
@@ -187,7 +214,7 @@ int show_model_in_obs(app::ShowModel& model, ShowModelObs& obs, const Arguments&
 int show_model(const std::vector<std::string>& args) {
     if (args.empty()) return 2;
     auto arguments = read_arguments(args);
-    if (!arguments) return 2;
+    if (!arguments) return arguments.error();
     auto document = read_show_document_arg(args[0]);
     if (!document) return 1;
     auto opened = app::open_project_file(*document, std::nullopt);
@@ -198,6 +225,7 @@ int show_model(const std::vector<std::string>& args) {
         model.set_layers(std::move(opened.content.layers));
         model.layout_groups = std::move(opened.content.layout_groups);
         model.rundowns = std::move(opened.content.rundowns);
+        if (!positions_exist(model, *arguments)) return 1;
         if (!obs.connect(*arguments->obs, input_names(model))) return 1;
         return show_model_in_obs(model, obs, *arguments);
     }
@@ -207,6 +235,7 @@ int show_model(const std::vector<std::string>& args) {
     model.set_layers(std::move(opened.content.layers));
     model.layout_groups = std::move(opened.content.layout_groups);
     model.rundowns = std::move(opened.content.rundowns);
+    if (!positions_exist(model, *arguments)) return 1;
     return show_model_printed(model, *arguments);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The show document named on a korvane-dev command line: a show file (the document under
-// "content") or a bare document. Failures are printed; none is returned then.
+// "content") or a bare document. Failures are printed on standard error, naming the file; none
+// is returned then.
 #include "show/project_file.h"
 
 #include <optional>

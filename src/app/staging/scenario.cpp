@@ -62,6 +62,35 @@ korvane::Result<std::pair<std::size_t, std::size_t>> shot_position(const ShowMod
     return std::pair{row, index};
 }
 
+// A row number of the show: {"unstage": 1}.
+korvane::Result<std::size_t> row_of(const ShowModel& model, const nlohmann::json& value) {
+    if (!value.is_number_unsigned()) return fail("a row is a number, not " + value.dump());
+    const auto row = value.get<std::size_t>();
+    if (row >= model.layers.size()) return fail(fmt::format("no row {}", row));
+    return row;
+}
+
+korvane::Result<std::vector<std::size_t>> rows_of(const ShowModel& model, const nlohmann::json& value) {
+    if (!value.is_array()) return fail("rows are a list of numbers, not " + value.dump());
+    std::vector<std::size_t> rows;
+    for (const auto& item : value) {
+        auto row = row_of(model, item);
+        if (!row) return fail(row.error());
+        rows.push_back(*row);
+    }
+    return rows;
+}
+
+// nlohmann's message without its "[json.exception.type_error.302] " tag.
+std::string json_error_text(const nlohmann::json::exception& error) {
+    std::string text = error.what();
+    if (text.starts_with("[json.exception.")) {
+        const auto end = text.find("] ");
+        if (end != std::string::npos) text.erase(0, end + 2);
+    }
+    return text;
+}
+
 std::string slot_text(const ShowModel& model, std::size_t row, const StagingSlot& slot) {
     if (!slot) return "-";
     for (const auto& shot : model.layers[row].shots)
@@ -90,10 +119,7 @@ korvane::Result<obs::UiEvent> scenario_event(const ShowModel& model, const nlohm
     return fail("unknown event \"" + name + "\"");
 }
 
-}  // namespace
-
-korvane::Result<std::vector<Layer>> scenario_rows(const nlohmann::json& rows) {
-    if (!rows.is_array() || rows.empty()) return fail("\"rows\" lists the show's rows");
+korvane::Result<std::vector<Layer>> read_rows(const nlohmann::json& rows) {
     std::vector<Layer> layers;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const auto& spec = rows[r];
@@ -127,7 +153,7 @@ korvane::Result<std::vector<Layer>> scenario_rows(const nlohmann::json& rows) {
     return layers;
 }
 
-korvane::Result<void> add_scenario_groups(ShowModel& model, const nlohmann::json& groups) {
+korvane::Result<void> read_groups(ShowModel& model, const nlohmann::json& groups) {
     for (const auto& spec : groups) {
         LayoutGroup group;
         group.name = spec.value("name", std::string("Group"));
@@ -152,6 +178,26 @@ korvane::Result<void> add_scenario_groups(ShowModel& model, const nlohmann::json
     return {};
 }
 
+}  // namespace
+
+korvane::Result<std::vector<Layer>> scenario_rows(const nlohmann::json& rows) {
+    if (!rows.is_array() || rows.empty()) return fail("\"rows\" lists the show's rows");
+    try {
+        return read_rows(rows);
+    } catch (const nlohmann::json::exception& error) {
+        // A value of the wrong type, such as "priority": "2".
+        return fail("\"rows\": " + json_error_text(error));
+    }
+}
+
+korvane::Result<void> add_scenario_groups(ShowModel& model, const nlohmann::json& groups) {
+    try {
+        return read_groups(model, groups);
+    } catch (const nlohmann::json::exception& error) {
+        return fail("\"groups\": " + json_error_text(error));
+    }
+}
+
 void set_scenario_transition(TakeState& take, const nlohmann::json& transition) {
     const auto name = transition.value("name", std::string("Fade"));
     take.transition_list = {{name, transition.value("fixed", false)}};
@@ -171,7 +217,9 @@ std::vector<std::string> staging_lines(const ShowModel& model) {
     return lines;
 }
 
-korvane::Result<void> run_scenario_step(ScenarioContext& context, const nlohmann::json& step) {
+namespace {
+
+korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& step) {
     auto& model = *context.model;
     auto& desk = *context.desk;
     if (!step.is_object()) return fail("a step is an object such as {\"take\": true}");
@@ -189,6 +237,7 @@ korvane::Result<void> run_scenario_step(ScenarioContext& context, const nlohmann
         if (!at) return fail(at.error());
         desk.stage_shot(at->first, at->second);
     } else if (name == "stage_group" || name == "delete_group") {
+        if (!value.is_string()) return fail("a layout group is named by its name, not " + value.dump());
         const auto wanted = value.get<std::string>();
         auto group = std::find_if(model.layout_groups.begin(), model.layout_groups.end(),
                                   [&](const LayoutGroup& g) { return g.name == wanted; });
@@ -199,21 +248,26 @@ korvane::Result<void> run_scenario_step(ScenarioContext& context, const nlohmann
         else
             desk.delete_layout_group(id);
     } else if (name == "detach_row") {
-        const auto row = value.get<std::size_t>();
-        if (row >= model.layers.size()) return fail(fmt::format("no row {}", row));
-        desk.detach_row_from_layout_groups(row);
+        auto row = row_of(model, value);
+        if (!row) return fail(row.error());
+        desk.detach_row_from_layout_groups(*row);
     } else if (name == "unstage") {
-        if (desk.unstage_preview_row(value.get<std::size_t>())) desk.push_staging_to_obs();
+        auto row = row_of(model, value);
+        if (!row) return fail(row.error());
+        if (desk.unstage_preview_row(*row)) desk.push_staging_to_obs();
     } else if (name == "take") {
         desk.take_pressed();
     } else if (name == "take_rows") {
-        desk.take_rows(value.get<std::vector<std::size_t>>());
+        auto rows = rows_of(model, value);
+        if (!rows) return fail(rows.error());
+        desk.take_rows(*rows);
     } else if (name == "take_without_them") {
         if (!desk.take_state.pending_unfilled) return fail("no \"Not filled yet\" prompt is open");
         desk.prompt_take_without(*desk.take_state.pending_unfilled);
     } else if (name == "cancel_prompt") {
         desk.prompt_cancel();
     } else if (name == "advance_ms") {
+        if (!value.is_number_integer()) return fail("\"advance_ms\" is a number of milliseconds, not " + value.dump());
         *context.clock += std::chrono::milliseconds(value.get<std::int64_t>());
     } else if (name == "event") {
         auto event = scenario_event(model, value);
@@ -222,7 +276,9 @@ korvane::Result<void> run_scenario_step(ScenarioContext& context, const nlohmann
     } else if (name == "push") {
         desk.push_staging_to_obs();
     } else if (name == "clear_row") {
-        desk.clear_row(value.get<std::size_t>());
+        auto row = row_of(model, value);
+        if (!row) return fail(row.error());
+        desk.clear_row(*row);
     } else if (name == "standby") {
         desk.clear_to_standby();
     } else if (name == "play_song") {
@@ -235,6 +291,8 @@ korvane::Result<void> run_scenario_step(ScenarioContext& context, const nlohmann
         if (!at) return fail(at.error());
         desk.fades.plan.push_back(
             {model.layers[at->first].shots[at->second].id, at->first, value.value("seconds", 2.0f)});
+    } else if ((name == "program_level_db" || name == "preview_level_db") && !value.is_number()) {
+        return fail("\"" + name + "\" is a level in dB, not " + value.dump());
     } else if (name == "program_level_db") {
         model.program_level_db = value.get<float>();
         desk.restore_program_levels();
@@ -257,6 +315,17 @@ korvane::Result<void> run_scenario_step(ScenarioContext& context, const nlohmann
         desk.pump(*context.events, context.other_events);
     }
     return {};
+}
+
+}  // namespace
+
+korvane::Result<void> run_scenario_step(ScenarioContext& context, const nlohmann::json& step) {
+    try {
+        return run_step(context, step);
+    } catch (const nlohmann::json::exception& error) {
+        // A value of the wrong type the checks above do not cover, such as "seconds": "2".
+        return fail(json_error_text(error));
+    }
 }
 
 korvane::Result<void> run_scenario(ScenarioContext& context, const nlohmann::json& script,

@@ -1,0 +1,112 @@
+// korvane-dev's answers to what a developer mistypes, from the real program: each command line
+// ends with its exit code (1 for a bad value or file, 2 for arguments not understood) and a
+// message that says what was wrong; none of them writes a crash report.
+#include "support/build_paths.h"
+#include "support/program_run.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace test_support;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Case {
+    std::string name;
+    std::vector<std::string> args;  // "@" stands for the test's folder of input files
+    int exit_code;
+    std::string out;  // in standard output ("" for nothing asked)
+    std::string err;  // in standard error ("" for empty)
+};
+
+std::ostream& operator<<(std::ostream& os, const Case& c) { return os << c.name; }
+
+// A scenario of two rows whose last step is `step`.
+std::string scenario_ending(const std::string& step, const std::string& extra = "") {
+    return R"({"rows": [{"name": "Camera", "shots": ["Wide", "Close"]}, {"name": "Titles", "shots": ["Name"]}],)" +
+           extra + R"( "steps": [{"stage": [0, 1]}, )" + step + "]}";
+}
+
+const fs::path show_file = fs::path(test_data_dir()) / "show_document/fixtures/whole_show.json";
+
+const std::vector<Case> cases = {
+    {"HelpOnStandardOutput", {"--help"}, 0, "usage: korvane-dev COMMAND", ""},
+    {"NoCommand", {}, 2, "", "usage: korvane-dev COMMAND"},
+    {"UnknownCommand", {"no-such-command"}, 2, "", "korvane-dev: unknown command 'no-such-command'"},
+    {"GuestLayoutWithoutLayouts", {"guest-layout"}, 2, "", "usage: korvane-dev guest-layout [--top]"},
+    {"ShowModelWithoutFile", {"show-model"}, 2, "", "usage: korvane-dev show-model FILE"},
+    {"ScenarioWithoutFile", {"scenario"}, 2, "", "usage: korvane-dev scenario FILE"},
+    {"ShowModelMissingFile", {"show-model", "@/show.json"}, 1, "",
+     "cannot read @/show.json: No such file or directory"},
+    {"ShowModelFolder", {"show-model", "@"}, 1, "", "cannot read @: Is a directory"},
+    {"ShowModelBrokenJson", {"show-model", "@/broken.json"}, 1, "", "@/broken.json: "},
+    {"ScenarioMissingFile", {"scenario", "@/none.json"}, 1, "", "cannot read @/none.json: No such file or directory"},
+    {"ScenarioBrokenJson", {"scenario", "@/broken.json"}, 1, "", "@/broken.json: "},
+    {"JsonReadMissingFile", {"json", "read", "Crop", "@/crop.json"}, 1, "",
+     "cannot read @/crop.json: No such file or directory"},
+    {"ScenarioRowAsText", {"scenario", "@/unstage_text.json"}, 1, "refused:",
+     "@/unstage_text.json: step 2: a row is a number, not \"1\""},
+    {"ScenarioRowBeyondTheShow", {"scenario", "@/unstage_far.json"}, 1, "", "step 2: no row 7"},
+    {"ScenarioMillisecondsAsText", {"scenario", "@/advance_text.json"}, 1, "",
+     "step 2: \"advance_ms\" is a number of milliseconds, not \"450\""},
+    {"ScenarioSecondsAsText", {"scenario", "@/fade_text.json"}, 1, "", "step 2: type must be number, but is string"},
+    {"ScenarioPriorityAsText", {"scenario", "@/priority_text.json"}, 1, "", "\"rows\": type must be number"},
+    // Caught by the command dispatcher: no parser of its own checks the transition.
+    {"ScenarioTransitionAsText", {"scenario", "@/transition_text.json"}, 1, "", "korvane-dev: "},
+    {"ShowModelMalformedPosition", {"show-model", show_file.string(), "--program", "0:x"}, 1, "",
+     "show-model: --program takes a shot as ROW:INDEX, such as 0:1, not '0:x'"},
+    {"ShowModelPositionWithoutColon", {"show-model", show_file.string(), "--edit", "3", "text"}, 1, "",
+     "not '3'"},
+    {"ShowModelPositionBeyondTheShow", {"show-model", show_file.string(), "--preview", "40:0"}, 1, "",
+     "show-model: the show has no shot at 40:0"},
+};
+
+class DevToolBadInput : public testing::TestWithParam<Case> {
+protected:
+    TempDir inputs;
+    TempDir logs;
+    IsolatedHome home;
+
+    void SetUp() override {
+        write_file(inputs / "broken.json", "{\"rows\": [");
+        write_file(inputs / "unstage_text.json", scenario_ending(R"({"unstage": "1"})"));
+        write_file(inputs / "unstage_far.json", scenario_ending(R"({"unstage": 7})"));
+        write_file(inputs / "advance_text.json", scenario_ending(R"({"advance_ms": "450"})"));
+        write_file(inputs / "fade_text.json", scenario_ending(R"({"fade_hold": {"shot": [0, 0], "seconds": "2"}})"));
+        write_file(inputs / "priority_text.json",
+                   R"({"rows": [{"name": "Camera", "priority": "2", "shots": ["Wide"]}], "steps": []})");
+        write_file(inputs / "transition_text.json",
+                   scenario_ending(R"({"take": true})", R"( "transition": {"name": "Fade", "duration_ms": "300"},)"));
+    }
+
+    // The case's text with "@" standing for the input folder.
+    std::string filled(std::string text) const {
+        for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at + inputs.path().string().size()))
+            text.replace(at, 1, inputs.path().string());
+        return text;
+    }
+};
+
+TEST_P(DevToolBadInput, EndsWithAMessageAndItsExitCodeAndNoCrashReport) {
+    const Case& c = GetParam();
+    std::vector<std::string> argv = {built_program("korvane-dev")};
+    for (const auto& arg : c.args) argv.push_back(filled(arg));
+    auto run = run_program(argv, {{"KORVANE_LOG_DIR", logs.path().string()}});
+
+    EXPECT_EQ(run.exit_code, c.exit_code) << "out:\n" << run.out << "err:\n" << run.err;
+    if (!c.out.empty()) EXPECT_NE(run.out.find(filled(c.out)), std::string::npos) << run.out;
+    if (c.err.empty())
+        EXPECT_EQ(run.err, "");
+    else
+        EXPECT_NE(run.err.find(filled(c.err)), std::string::npos) << run.err;
+    for (const auto& entry : fs::directory_iterator(logs.path()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("crash-")) << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, DevToolBadInput, testing::ValuesIn(cases),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
