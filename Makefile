@@ -15,6 +15,7 @@ run: setup build
 
 test: setup build
 	scripts/check-setup $(BUILD)
+	scripts/check-unity-names
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: setup build
