@@ -1,4 +1,6 @@
 #include "obs/obs_handle.h"
+#include "async_mutex.h"
+#include "async_queue.h"
 
 #include "diagnostics/log.h"
 #include "diagnostics/panic.h"

@@ -7,8 +7,6 @@
 //
 // Locks guard one value each and are held only to copy it; nothing blocks the main thread on
 // OBS but the two exit helpers, which bound their wait.
-#include "async_mutex.h"
-#include "async_queue.h"
 #include "private_obs/input_kinds.h"
 #include "obs/locked.h"
 #include "obs/scene_job.h"
@@ -35,6 +33,13 @@
 namespace show {
 enum class AudioMonitor : std::uint8_t;
 }
+
+// Held by pointer only: their Asio channel headers stay with the files that use them.
+namespace korvane {
+class AsyncMutex;
+template <class T>
+class AsyncQueue;
+}  // namespace korvane
 
 namespace obs {
 

@@ -2,7 +2,6 @@
 // The replay buffer's length as the start of the replay buffer reads it.
 #include "obsws/error.h"
 
-#include <boost/asio/awaitable.hpp>
 #include <nlohmann/json.hpp>
 
 #include <chrono>

@@ -1,5 +1,6 @@
 // The scene-job worker and the live-update worker.
 #include "obs/obs_handle.h"
+#include "async_queue.h"
 
 #include "diagnostics/log.h"
 

@@ -1,4 +1,5 @@
 #include "obs/shots/inputs.h"
+#include "async_mutex.h"
 #include "obsws/protocol.h"
 
 #include "obs/scene_names.h"

@@ -1,4 +1,5 @@
 #include "obs/shots/shot_jobs.h"
+#include "async_mutex.h"
 
 #include "obs/scene_names.h"
 #include "obs/shots/build.h"
