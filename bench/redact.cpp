@@ -3,6 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <string>
+
 static void BM_RedactPlainLine(benchmark::State& state) {
     const std::string line = "obs: scene item 12 enabled in Korvane A after the take finished";
     for (auto _ : state) benchmark::DoNotOptimize(diagnostics::redact_secrets(line));
@@ -15,3 +20,64 @@ static void BM_RedactJsonWithSecrets(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(diagnostics::redact_secrets(line));
 }
 BENCHMARK(BM_RedactJsonWithSecrets);
+
+namespace {
+
+// About `bytes` of obs-websocket traffic as the log holds it: one JSON message per line, with
+// the secrets OBS's settings carry, and one long line of 4,000 members that are secrets.
+std::string json_log_lines(size_t bytes) {
+    std::string text = R"({"op":7,"d":{"requestType":"GetPersistentData","responseData":{"slotValue":[)";
+    for (int i = 0; i < 4000; ++i)
+        text += R"({"name":"Destination )" + std::to_string(i) + R"(","key":"live_)" + std::to_string(i) + R"("},)";
+    text += "]}}}\n";
+    for (int i = 0; text.size() < bytes; ++i) {
+        text += R"({"op":7,"d":{"requestType":"GetStreamServiceSettings","requestId":")" + std::to_string(i) +
+                R"(","requestStatus":{"result":true,"code":100},"responseData":{"streamServiceType":"rtmp_custom",)"
+                R"("streamServiceSettings":{"server":"rtmp://live.example/app","key":"live_)" +
+                std::to_string(i * 7919) + R"(","stream_key":"live_)" + std::to_string(i * 7919) +
+                R"(","use_auth":true,"username":"show","password":"pw)" + std::to_string(i) +
+                R"(","server_password":"pw)" + std::to_string(i) + R"("}}}})"
+                "\n";
+    }
+    return text;
+}
+
+// The yardstick: the same text copied character by character, looking at each.
+std::string plain_scan_copy(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) out.push_back(c);
+    return out;
+}
+
+std::chrono::nanoseconds thread_time() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+}  // namespace
+
+// Redacting a megabyte of JSON log lines (a crash report's or a bug report's log tail) stays
+// within a few times of merely copying it: "times_plain_scan" is the ratio, and the goal is 3.
+static void BM_RedactMegabyteOfJsonLogLines(benchmark::State& state) {
+    constexpr double goal = 3.0;
+    const std::string text = json_log_lines(1 << 20);
+    // Both run turn about, timed by this thread's processor time; the fastest run of each is
+    // compared, since a busy machine only ever adds time.
+    auto scanning = std::chrono::nanoseconds::max(), redacting = std::chrono::nanoseconds::max();
+    for (auto _ : state) {
+        auto start = thread_time();
+        benchmark::DoNotOptimize(plain_scan_copy(text));
+        auto scanned = thread_time();
+        benchmark::DoNotOptimize(diagnostics::redact_secrets(text));
+        redacting = std::min(redacting, thread_time() - scanned);
+        scanning = std::min(scanning, scanned - start);
+    }
+    double ratio = static_cast<double>(redacting.count()) / static_cast<double>(scanning.count());
+    state.counters["times_plain_scan"] = ratio;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    if (ratio > goal)
+        state.SkipWithError(("redaction took " + std::to_string(ratio) + " times a plain scan; the goal is 3").c_str());
+}
+BENCHMARK(BM_RedactMegabyteOfJsonLogLines)->Unit(benchmark::kMillisecond);

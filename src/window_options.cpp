@@ -1,6 +1,7 @@
 #include "window_options.h"
 
 #include "files.h"
+#include "unicode_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,21 +10,14 @@
 namespace window_options {
 namespace {
 
-std::string_view trim(std::string_view text) {
-    constexpr std::string_view blanks = " \t\n\v\f\r";
-    auto first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
 std::optional<float> read_dimension(std::string_view text) {
-    text = trim(text);
+    text = unicode_text::trim(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return std::nullopt;
     float value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    if (!std::isfinite(value) || value <= 0) return std::nullopt;
+    if (!std::isfinite(value) || value <= 0 || value > maximum_dimension) return std::nullopt;
     return value;
 }
 

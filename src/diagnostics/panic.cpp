@@ -62,8 +62,19 @@ void start_new_instance() {
     std::string exe = self.string();
     std::string flag(recovered_flag);
     char* argv[] = {exe.data(), flag.data(), nullptr};
+    // The hook may run in a signal handler, where the fault's signal is blocked: the new
+    // instance starts with nothing blocked and every signal at its default, so its own hook works.
+    posix_spawnattr_t attributes;
+    ::posix_spawnattr_init(&attributes);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    ::posix_spawnattr_setsigmask(&attributes, &none);
+    ::posix_spawnattr_setsigdefault(&attributes, &all);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
-    ::posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ);
+    ::posix_spawn(&pid, exe.c_str(), nullptr, &attributes, argv, environ);
+    ::posix_spawnattr_destroy(&attributes);
 }
 
 // Ends the process the way a fatal error does, without running this hook again.
@@ -154,6 +165,11 @@ void install_panic_hook() {
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     for (int sig : fatal_signals) ::sigaction(sig, &action, nullptr);
+    // A fatal signal blocked by whoever started us would kill the process unreported.
+    sigset_t fatal;
+    sigemptyset(&fatal);
+    for (int sig : fatal_signals) sigaddset(&fatal, sig);
+    ::pthread_sigmask(SIG_UNBLOCK, &fatal, nullptr);
 }
 
 void on_panic(const PanicInfo& info) {

@@ -67,38 +67,57 @@ bool matches_at(std::string_view text, size_t pos, std::string_view key) {
     return true;
 }
 
+// Whether `pos` stands inside a member name that `quote` opened: going back from it, the first
+// value stop character is that quote ("server_password" in JSON).
+bool inside_quoted_name(std::string_view text, size_t pos, char quote) {
+    while (pos > 0 && !is_value_stop(text[pos - 1])) --pos;
+    return pos > 0 && text[pos - 1] == quote;
+}
+
 // Where the separator of a key occurrence at `pos` stands, when the occurrence counts: the
-// key is not glued to a letter or digit before it, and after it (past a closing quote that
-// matches an opening one, then blanks) comes "=" or ":".
+// key is not glued to a letter or digit before it, and after it (past the quote that closes a
+// quoted member name holding it, then blanks) comes "=" or ":".
 std::optional<size_t> separator_after_key(std::string_view text, size_t pos, size_t key_len) {
     if (alnum_before(text, pos)) return std::nullopt;
     size_t i = pos + key_len;
-    if (pos > 0 && (text[pos - 1] == '"' || text[pos - 1] == '\'') && i < text.size() &&
-        text[i] == text[pos - 1])
+    if (i < text.size() && (text[i] == '"' || text[i] == '\'') && inside_quoted_name(text, pos, text[i]))
         ++i;
     while (i < text.size() && text[i] == ' ') ++i;
     if (i < text.size() && (text[i] == '=' || text[i] == ':')) return i;
     return std::nullopt;
 }
 
-struct Candidate {
-    size_t start;
-    size_t separator;
-};
-
-std::optional<Candidate> first_key(std::string_view text, size_t from) {
-    std::optional<Candidate> best;
+// Letters a key can begin with, either case.
+constexpr auto key_initials = [] {
+    std::array<bool, 256> initials{};
     for (std::string_view key : secret_keys) {
-        for (size_t pos = from; pos + key.size() <= text.size(); ++pos) {
-            if (best && pos >= best->start) break;
-            if (!matches_at(text, pos, key)) continue;
-            if (auto sep = separator_after_key(text, pos, key.size())) {
-                best = Candidate{pos, *sep};
-                break;
-            }
-        }
+        initials[static_cast<unsigned char>(key[0])] = true;
+        initials[static_cast<unsigned char>(key[0] - 'a' + 'A')] = true;
     }
-    return best;
+    return initials;
+}();
+
+constexpr auto ascii_alnum = [] {
+    std::array<bool, 256> alnum{};
+    for (int c = 0; c < 256; ++c)
+        alnum[c] = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return alnum;
+}();
+
+// Whether a key may begin at `pos`, judged on two bytes: most positions of a text are passed
+// over on this look alone (the whole rule is checked with the key).
+bool may_begin_key(std::string_view text, size_t pos) {
+    return key_initials[static_cast<unsigned char>(text[pos])] &&
+           (pos == 0 || !ascii_alnum[static_cast<unsigned char>(text[pos - 1])]);
+}
+
+// The separator of the key that counts at `pos`, if one does. Of two keys that begin at one
+// place at most one counts (the shorter is a prefix of the longer, so what follows it differs).
+std::optional<size_t> key_separator_at(std::string_view text, size_t pos) {
+    for (std::string_view key : secret_keys)
+        if (matches_at(text, pos, key))
+            if (auto separator = separator_after_key(text, pos, key.size())) return separator;
+    return std::nullopt;
 }
 
 // The end of a value that starts at `pos`. A quoted value runs to its closing quote (escapes
@@ -145,27 +164,39 @@ std::string redact_after_marker(std::string_view text, std::string_view marker) 
     }
 }
 
+// One pass from left to right: the earliest key that counts is masked, and the search goes on
+// after its value.
 std::string redact_key_values(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     size_t cursor = 0;
-    while (auto found = first_key(text, cursor)) {
-        size_t value = found->separator + 1;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        auto separator = may_begin_key(text, pos) ? key_separator_at(text, pos) : std::nullopt;
+        if (!separator) {
+            ++pos;
+            continue;
+        }
+        size_t value = *separator + 1;
         while (value < text.size() && text[value] == ' ') ++value;
         out.append(text.substr(cursor, value - cursor));
         auto [begin, end] = value_range(text, value);
         out.append(text.substr(value, begin - value));
         if (end > begin) out.append(redacted_text);
-        cursor = end;
+        cursor = pos = end;
     }
     out.append(text.substr(cursor));
     return out;
 }
 
 std::string redact_secrets(std::string_view text) {
-    std::string step = redact_after_marker(text, "Bearer ");
-    step = redact_after_marker(step, inference_token_prefix);
-    return redact_key_values(step);
+    // A marker pass copies the text only where its marker occurs; most texts have none.
+    std::optional<std::string> marked;
+    for (std::string_view marker : {std::string_view{"Bearer "}, inference_token_prefix}) {
+        std::string_view current = marked ? std::string_view(*marked) : text;
+        if (current.find(marker) != std::string_view::npos) marked = redact_after_marker(current, marker);
+    }
+    return redact_key_values(marked ? std::string_view(*marked) : text);
 }
 
 std::string redact(std::string_view text) {

@@ -13,7 +13,8 @@ inline constexpr std::string_view inference_token_prefix = "hf_";
 
 // Masks the token after every marker that is not glued to a preceding letter or digit.
 std::string redact_after_marker(std::string_view text, std::string_view marker);
-// Masks the values of secret-looking keys ("password=x", "token: y", "\"key\": \"z\"").
+// Masks the values of secret-looking keys ("password=x", "token: y", "\"stream_key\": \"z\""), in
+// one pass from left to right.
 std::string redact_key_values(std::string_view text);
 // Bearer tokens, inference tokens, then key values: everything written to the log.
 std::string redact_secrets(std::string_view text);

@@ -1,9 +1,17 @@
 #include "platform/credentials.h"
 
+#include "platform/session_bus.h"
+
 #include <libsecret/secret.h>
+
+#include <string_view>
 
 namespace credentials {
 namespace {
+
+// Without a session bus, GLib would start one of its own and the bus the keyring daemon, and
+// both would outlive the program: the keyring is reported unavailable instead.
+constexpr std::string_view no_session_bus = "no D-Bus session bus is running";
 
 // Items are found by their attributes alone, so an item another tool made with the same
 // service and account (secret-tool store service korvane account obs_password) is found too.
@@ -19,10 +27,14 @@ const SecretSchema* schema() {
     return &value;
 }
 
+std::string unavailable(std::string_view reason) {
+    return "The keyring (Secret Service) didn't answer: " + std::string(reason);
+}
+
 std::string take_message(GError* error) {
     std::string text = error && error->message ? error->message : "no reason given";
     if (error) g_error_free(error);
-    return "The keyring (Secret Service) didn't answer: " + text;
+    return unavailable(text);
 }
 
 class SecretServiceStore final : public CredentialStore {
@@ -30,6 +42,7 @@ public:
     explicit SecretServiceStore(std::string service) : service_(std::move(service)) {}
 
     korvane::Result<std::optional<std::string>> get(std::string_view account) override {
+        if (!session_bus::present()) return korvane::fail(unavailable(no_session_bus));
         std::string key(account);
         GError* error = nullptr;
         gchar* found = secret_password_lookup_sync(schema(), nullptr, &error, "service", service_.c_str(),
@@ -45,6 +58,7 @@ public:
     }
 
     korvane::Result<void> set(std::string_view account, std::string_view secret) override {
+        if (!session_bus::present()) return korvane::fail(unavailable(no_session_bus));
         std::string key(account);
         std::string value(secret);
         std::string label = "Korvane: " + key;
@@ -57,6 +71,7 @@ public:
     }
 
     korvane::Result<void> remove(std::string_view account) override {
+        if (!session_bus::present()) return korvane::fail(unavailable(no_session_bus));
         std::string key(account);
         GError* error = nullptr;
         secret_password_clear_sync(schema(), nullptr, &error, "service", service_.c_str(), "account",

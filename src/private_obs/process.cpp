@@ -1,6 +1,7 @@
 #include "private_obs/process.h"
 
 #include "files.h"
+#include "platform/session_bus.h"
 #include "private_obs/desktop.h"
 #include "private_obs/discovery.h"
 #include "private_obs/folders.h"
@@ -147,6 +148,8 @@ korvane::Result<pid_t> launch(std::uint16_t port) {
     options.env["KORVANE_HIDE_MAIN_WINDOW"] = "1";
     options.env[marker_variable] = home->string();
     if (auto ndi = ndi_runtime_dir()) options.env["NDI_RUNTIME_DIR_V6"] = ndi->string();
+    // Without a session bus OBS would start one of its own, which outlives it.
+    options.env.merge(session_bus::child_environment());
     options.stdin_null = true;
     options.stdout_fd = out_fd;
     options.stderr_fd = log_fd;

@@ -1,9 +1,12 @@
 #include "ui/fonts.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <imgui_freetype.h>
 
 #include <array>
 #include <filesystem>
+#include <optional>
 
 namespace fonts {
 namespace {
@@ -12,14 +15,42 @@ constexpr std::array text_faces{
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
 };
-// Symbola is an outline font this ImGui's FreeType builder draws; colour-bitmap emoji fonts
-// draw blank and would hide Symbola's glyphs, so they are never merged.
+// Merged behind the text face, in this order: the symbol face, then Symbola for the emoji
+// (an outline font, as the monochrome emoji face is; colour-bitmap emoji fonts draw blank in
+// this ImGui's FreeType builder and would hide Symbola's glyphs, so they are never merged).
 constexpr std::array symbol_faces{
+    "/usr/share/fonts/truetype/noto/NotoSansSymbols2-Regular.ttf",
+};
+constexpr std::array emoji_faces{
     "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf",
     "/usr/share/fonts/truetype/ancient-scripts/Symbola.ttf",
 };
 
 std::array<ImFont*, 5> g_fonts{};
+
+// A face's line height (ascender to descender) in ems; none when it cannot be read.
+std::optional<float> line_height_in_ems(const char* path) {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return std::nullopt;
+    std::optional<float> height;
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, path, 0, &face) == 0) {
+        if (face->units_per_EM > 0)
+            height = static_cast<float>(face->ascender - face->descender) / static_cast<float>(face->units_per_EM);
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return height;
+}
+
+// The builder sizes a face by its line height, so a symbol face with a taller line would draw
+// its glyphs smaller than the text's letters: this is the factor that gives it the text face's em.
+float em_match(const char* face, const char* text_face) {
+    auto face_height = line_height_in_ems(face);
+    auto text_height = text_face ? line_height_in_ems(text_face) : std::nullopt;
+    if (!face_height || !text_height) return 1.0f;
+    return *face_height / *text_height;
+}
 
 const char* first_existing(const auto& candidates) {
     for (const char* path : candidates)
@@ -66,7 +97,10 @@ void install_font_definitions() {
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
     const char* text_face = first_existing(text_faces);
-    const char* symbol_face = first_existing(symbol_faces);
+    const std::array fallback_faces{first_existing(symbol_faces), first_existing(emoji_faces)};
+    std::array<float, fallback_faces.size()> fallback_scale{};
+    for (size_t i = 0; i < fallback_faces.size(); ++i)
+        fallback_scale[i] = fallback_faces[i] ? em_match(fallback_faces[i], text_face) : 1.0f;
     for (auto style : {TextStyle::Small, TextStyle::Body, TextStyle::Button, TextStyle::Heading,
                        TextStyle::Monospace}) {
         float size = style_size(style);
@@ -81,11 +115,12 @@ void install_font_definitions() {
             config.SizePixels = size;
             loaded = io.Fonts->AddFontDefault(&config);
         }
-        if (symbol_face) {
+        for (size_t i = 0; i < fallback_faces.size(); ++i) {
+            if (!fallback_faces[i]) continue;
             ImFontConfig merge;
             merge.MergeMode = true;
             merge.FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LoadColor;
-            io.Fonts->AddFontFromFileTTF(symbol_face, size, &merge, glyph_ranges());
+            io.Fonts->AddFontFromFileTTF(fallback_faces[i], size * fallback_scale[i], &merge, glyph_ranges());
         }
         g_fonts[static_cast<int>(style)] = loaded;
     }

@@ -10,6 +10,7 @@
 #include "process/child_process.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
+#include "support/processes_with.h"
 #include "support/temp_dir.h"
 
 #include <signal.h>
@@ -57,6 +58,10 @@ TEST(PrivateObsLaunch, RealObsStartsHiddenAnswersShowsAndQuitsInOrder) {
     env.set("DISPLAY", xvfb.display());
     env.set("LIBGL_ALWAYS_SOFTWARE", "1");
     env.set("QT_QPA_PLATFORM", "xcb");
+    // No session bus, as on a machine without a desktop session: OBS must not start one.
+    test_support::TempDir runtime;
+    env.set("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+    env.set("XDG_RUNTIME_DIR", runtime.path().string());
     NoObsLeftBehind cleanup;
 
     auto lock = LaunchLock::acquire();
@@ -118,4 +123,10 @@ TEST(PrivateObsLaunch, RealObsStartsHiddenAnswersShowsAndQuitsInOrder) {
     EXPECT_THAT(console, HasSubstr("Number of memory leaks:"));
     EXPECT_TRUE(process::is_running(*decoy)) << "the decoy is left alone";
     process::stop(*decoy, SIGKILL, 1s);
+    // Nothing OBS started (a D-Bus session bus of its own) outlives it.
+    for (const auto& [stray, command] :
+         test_support::processes_with(std::string(marker_variable) + "=" + obs_home()->string())) {
+        ::kill(stray, SIGKILL);
+        ADD_FAILURE() << "outlived OBS: " << command;
+    }
 }

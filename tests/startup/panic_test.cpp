@@ -2,6 +2,7 @@
 #include "diagnostics/crash_reports.h"
 #include "diagnostics/panic.h"
 #include "process/child_process.h"
+#include "support/eventually.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,34 @@ TEST_P(PanicHook, WritesAReportAndStartsANewInstanceThatRecovers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, PanicHook, testing::Values("", "--thread", "--signal"));
+
+// The hook runs inside the signal handler, where the fault's signal is blocked: the instance it
+// starts must not inherit that, or its own first fault kills it unreported.
+TEST(PanicHook, TheRestartedInstanceReportsItsOwnFaultAndIsStartedAgain) {
+    TempDir dir;
+    ScopedEnv env("KORVANE_LOG_DIR", dir.path().string());
+    env.set("KORVANE_DEV_FAULT_WHEN_RECOVERED", "1");  // the second instance faults, the third does not
+    auto pid = process::spawn({.argv = {test_support::built_program("korvane-dev"), "panic", "--signal"},
+                               .quiet = true});
+    ASSERT_TRUE(pid) << pid.error();
+    ASSERT_TRUE(process::wait_for(*pid, 30s));
+
+    auto started_again = [&] {
+        std::string log = read_file(dir / "app.log");
+        size_t count = 0;
+        for (size_t at = log.find("started again after a crash"); at != std::string::npos;
+             at = log.find("started again after a crash", at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_TRUE(eventually([&] { return started_again() == 2; }, 30s)) << read_file(dir / "app.log");
+    auto reports = diagnostics::crash_report_files(dir.path());
+    ASSERT_EQ(reports.size(), 2u) << read_file(dir / "app.log");
+    for (const auto& report : reports)
+        EXPECT_NE(read_file(report).find("\npanic: fatal signal SIGSEGV"), std::string::npos) << read_file(report);
+    std::string attempts = read_file(dir / "restart-attempts.txt");
+    EXPECT_EQ(std::count(attempts.begin(), attempts.end(), '\n'), 2) << attempts;
+}
 
 TEST(PanicHookRule, TheFourthCrashInAMinuteDoesNotRestartAndOnlyFiveReportsStay) {
     TempDir dir;

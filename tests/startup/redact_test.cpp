@@ -37,7 +37,25 @@ INSTANTIATE_TEST_SUITE_P(
         RedactCase{R"({"streamKey":"abcd"})", R"({"streamKey":"<redacted>"})"},
         RedactCase{R"(secret='quoted value')", R"(secret='<redacted>')"},
         // A structured value is left for its own keys.
-        RedactCase{R"({"auth":{"token":"t"}})", R"({"auth":{"token":"<redacted>"}})"}));
+        RedactCase{R"({"auth":{"token":"t"}})", R"({"auth":{"token":"<redacted>"}})"},
+        // A key at the end of a compound member name, as OBS writes its settings.
+        RedactCase{R"({"password": "abc", "streamKey": "xyz", "stream_key": "qqq", "server_password":"ppp"})",
+                   R"({"password": "<redacted>", "streamKey": "<redacted>", "stream_key": "<redacted>", "server_password":"<redacted>"})"},
+        RedactCase{R"({'obs.token' : 'abc', "x-api-key":"k"})", R"({'obs.token' : '<redacted>', "x-api-key":"<redacted>"})"},
+        // A quote that opened no member name holding the key does not close one.
+        RedactCase{R"(a "b" key": x)", R"(a "b" key": x)"}));
+
+// Whatever a member name is, JSON masks its value exactly when the plain "name=value" form does.
+TEST(RedactSecrets, JsonMemberNamesAreJudgedAsThePlainForm) {
+    for (std::string name : {"password", "stream_key", "server_password", "obs.token", "x-api-key", "streamKey",
+                             "PWD", "mytoken", "keyframes", "key_frames", "monkey", "authorization", "user"}) {
+        bool plain = redact_secrets(name + "=v") != name + "=v";
+        std::string json = "{\"" + name + "\": \"v\"}";
+        bool quoted = redact_secrets(json) != json;
+        EXPECT_EQ(quoted, plain) << name;
+        if (quoted) EXPECT_EQ(redact_secrets(json), "{\"" + name + "\": \"<redacted>\"}");
+    }
+}
 
 TEST(Redact, ReplacesUserNamesOfHomeFolders) {
     EXPECT_EQ(redact("/Users/alice/Movies/a.mp4 and /home/bob/x"), "/Users/<user>/Movies/a.mp4 and /home/<user>/x");

@@ -21,6 +21,11 @@ TEST(WindowSize, ReadsTheVariableOrFallsBackToTheDefault) {
         {"x720", fallback},          {"wide x tall", fallback},     {"1280x720x2", fallback},
         {"-5x0", fallback},          {"0x720", fallback},           {"nanx720", fallback},
         {"infxinf", fallback},       {"+1280x+720", {1280, 720}},
+        // Beyond what a window can be, and beyond what an int holds.
+        {"3e9x720", fallback},       {"1e30x720", fallback},        {"1280x1e30", fallback},
+        {"16385x720", fallback},     {"16384x720", {16384, 720}},
+        // No-break and ideographic spaces are white space too.
+        {"\u00a01280\u00a0x\u00a0720\u00a0", {1280, 720}}, {"\u30001280x720\u3000", {1280, 720}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(window_options::initial_size(c.value), c.expected) << (c.value ? *c.value : "<unset>");

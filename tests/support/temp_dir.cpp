@@ -41,6 +41,7 @@ IsolatedHome::IsolatedHome() {
     env_.set("XDG_DATA_HOME", (dir_.path() / ".local/share").string());
     env_.set("XDG_CACHE_HOME", (dir_.path() / ".cache").string());
     env_.set("XDG_CONFIG_HOME", (dir_.path() / ".config").string());
+    env_.set("XDG_STATE_HOME", (dir_.path() / ".local/state").string());
     env_.set("KORVANE_LOG_DIR", std::nullopt);
 }
 

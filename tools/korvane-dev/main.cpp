@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 std::vector<DevCommandEntry>& dev_commands() {
@@ -55,6 +56,13 @@ int main(int argc, char** argv) {
         // The panic hook started us again after a crash.
         diagnostics::log("korvane-dev: started again after a crash");
         std::puts("korvane-dev: started again after a crash");
+        // Tests make the restarted instance fault for real, once: the hook's restart passes the
+        // environment on, so the variable goes before the fault.
+        if (std::getenv("KORVANE_DEV_FAULT_WHEN_RECOVERED")) {
+            ::unsetenv("KORVANE_DEV_FAULT_WHEN_RECOVERED");
+            volatile int* nowhere = nullptr;
+            *nowhere = 1;
+        }
         return 0;
     }
     if (!args.empty() && (args[0] == "--help" || args[0] == "help")) {

@@ -1,0 +1,26 @@
+#include "support/processes_with.h"
+
+#include "support/temp_dir.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace test_support {
+namespace fs = std::filesystem;
+
+std::map<pid_t, std::string> processes_with(const std::string& entry) {
+    std::map<pid_t, std::string> found;
+    std::error_code ec;
+    for (const auto& proc : fs::directory_iterator("/proc", ec)) {
+        std::string name = proc.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string environment = '\0' + read_file(proc.path() / "environ");
+        if (environment.find('\0' + entry + '\0') == std::string::npos) continue;
+        std::string command = read_file(proc.path() / "cmdline");
+        std::replace(command.begin(), command.end(), '\0', ' ');
+        found[std::stoi(name)] = command;
+    }
+    return found;
+}
+
+}  // namespace test_support
