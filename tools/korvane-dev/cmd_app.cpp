@@ -2,6 +2,7 @@
 // each new status line and the connection's progress, so the automatic connect, a connect, a
 // reconnect after OBS is killed and the exit step can be watched as the window would show them.
 #include "command.h"
+#include "interrupt.h"
 
 #include "app/app.h"
 #include "ui/headless.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
 
 DevCommand app_command(
     "app",
@@ -30,7 +30,7 @@ DevCommand app_command(
             else if (args[i] == "--seconds" && i + 1 < args.size()) seconds = std::atoi(args[++i].c_str());
             else return std::fprintf(stderr, "app: unknown argument '%s'\n", args[i].c_str()), 2;
         }
-        std::signal(SIGINT, [](int) { interrupted = 1; });
+        stop_on_interrupt();
         headless::create_context();
         App app({});
         auto frame = [&app] {
@@ -59,7 +59,7 @@ DevCommand app_command(
         report();
         if (connect) app.connect_obs();
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (!interrupted && std::chrono::steady_clock::now() < until) {
+        while (!interrupted() && std::chrono::steady_clock::now() < until) {
             frame();
             report();
             std::this_thread::sleep_for(std::chrono::milliseconds(33));

@@ -11,7 +11,7 @@
 #include <optional>
 
 namespace {
-using json = nlohmann::json;
+using Json = nlohmann::json;
 
 std::optional<private_obs::WebsocketAccess> access_or_report() {
     auto access = private_obs::read_websocket_config();
@@ -31,9 +31,9 @@ int call(const std::vector<std::string>& args) {
         std::fprintf(stderr, "usage: korvane-dev companion call REQUEST [JSON]\n");
         return 2;
     }
-    json data = json::object();
+    Json data = Json::object();
     if (args.size() == 3) {
-        data = json::parse(args[2], nullptr, false);
+        data = Json::parse(args[2], nullptr, false);
         if (!data.is_object()) {
             std::fprintf(stderr, "companion: request data must be a JSON object\n");
             return 2;
@@ -42,14 +42,14 @@ int call(const std::vector<std::string>& args) {
     auto access = access_or_report();
     if (!access) return 1;
     test_support::ObsTestClient client(access->port, access->password);
-    json request = {{"vendorName", "korvane"}, {"requestType", args[1]}};
+    Json request = {{"vendorName", "korvane"}, {"requestType", args[1]}};
     if (!data.empty()) request["requestData"] = data;  // obs-websocket 5.1 refuses an empty object
-    json reply = client.request("CallVendorRequest", request);
+    Json reply = client.request("CallVendorRequest", request);
     if (!reply["requestStatus"].value("result", false)) {
         std::fprintf(stderr, "companion: OBS refused the request: %s\n", reply["requestStatus"].dump().c_str());
         return 1;
     }
-    std::puts(reply["responseData"].value("responseData", json::object()).dump(2).c_str());
+    std::puts(reply["responseData"].value("responseData", Json::object()).dump(2).c_str());
     return 0;
 }
 

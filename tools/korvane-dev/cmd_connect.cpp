@@ -2,6 +2,7 @@
 // running), printing every UiEvent as it arrives until interrupted. With --reconnect it connects
 // again after a failed or lost connection, as the application does with automatic reconnection.
 #include "event_text.h"
+#include "interrupt.h"
 #include "obs_command.h"
 
 #include "obs/connection_task.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
 
 ObsSubcommand connect_command(
     "connect",
@@ -34,14 +34,14 @@ ObsSubcommand connect_command(
             else if (args[i] == "--meters") meters = true;
             else return std::fprintf(stderr, "obs connect: unknown argument '%s'\n", args[i].c_str()), 2;
         }
-        std::signal(SIGINT, [](int) { interrupted = 1; });
+        stop_on_interrupt();
         auto [handle, channel] = obs::ObsHandle::create();
         auto local = obs::private_obs_local(private_obs::system_obs_path(system_obs));
         obs::connect(*handle, request, local);
         bool ended = false;
         int attempt = 0;
         std::optional<std::chrono::steady_clock::time_point> next_connect;
-        while (!interrupted) {
+        while (!interrupted()) {
             for (auto& event : channel->drain()) {
                 bool high_volume = std::holds_alternative<obs::ui_event::InputMeters>(event) ||
                                    std::holds_alternative<obs::ui_event::PluginAudioLevels>(event);

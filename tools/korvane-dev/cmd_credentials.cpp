@@ -8,7 +8,7 @@
 
 namespace {
 
-int run(const std::vector<std::string>& args) {
+int run_credential(const std::vector<std::string>& args) {
     if (args.size() < 2 || (args[0] != "get" && args[0] != "set" && args[0] != "delete")) return 2;
     auto& store = credentials::system_store();
     const std::string& key = args[1];
@@ -36,6 +36,6 @@ int run(const std::vector<std::string>& args) {
 
 DevCommand credential_command("credential",
                               "credential set KEY [SECRET] | get KEY | delete KEY   the keyring items the program keeps",
-                              run);
+                              run_credential);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // obs call TYPE [JSON], obs events: one request or the event stream of a running OBS, through
 // Korvane's own obs-websocket client.
 #include "command.h"
+#include "interrupt.h"
 #include "obs_command.h"
 
 #include "obs/connect_error_text.h"
@@ -17,7 +18,7 @@
 #include <cstdlib>
 
 namespace asio = boost::asio;
-using json = nlohmann::json;
+using Json = nlohmann::json;
 
 namespace {
 
@@ -94,9 +95,9 @@ ObsSubcommand call_command("call", "obs call TYPE [JSON]        send one request
         std::fprintf(stderr, "usage: korvane-dev obs call TYPE [JSON]\n");
         return 2;
     }
-    json data = nullptr;
+    Json data = nullptr;
     if (o.rest.size() == 2) {
-        data = json::parse(o.rest[1], nullptr, false);
+        data = Json::parse(o.rest[1], nullptr, false);
         if (data.is_discarded()) {
             std::fprintf(stderr, "korvane-dev obs call: the request data isn't JSON\n");
             return 2;
@@ -114,7 +115,6 @@ ObsSubcommand call_command("call", "obs call TYPE [JSON]        send one request
     return 0;
 });
 
-volatile std::sig_atomic_t interrupted = 0;
 
 ObsSubcommand events_command(
     "events", "obs events [MASK]           print OBS's events as they come (default: all but high-volume)",
@@ -129,16 +129,16 @@ ObsSubcommand events_command(
         auto client = connect_for_dev(pool, connect);
         if (!client) return 1;
         auto events = client->events();
-        std::signal(SIGINT, [](int) { interrupted = 1; });
+        stop_on_interrupt();
         std::fprintf(stderr, "listening to OBS %s; Ctrl+C ends\n", client->info().obs_version.c_str());
-        while (!interrupted) {
+        while (!interrupted()) {
             auto event = events->try_next();
             if (!event) {
                 if (!client->is_open()) break;
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 continue;
             }
-            json line = {{"eventType", event->type}, {"eventData", event->data}};
+            Json line = {{"eventType", event->type}, {"eventData", event->data}};
             std::printf("%s\n", line.dump().c_str());
             std::fflush(stdout);
         }

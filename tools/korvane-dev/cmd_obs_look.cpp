@@ -17,8 +17,8 @@ namespace asio = boost::asio;
 
 namespace {
 
-constexpr const char* usage =
-    "usage: korvane-dev obs look mask INPUT [--mask FILE] [--line UNDER LINE]\n"
+constexpr const char* look_usage =
+    "look_usage: korvane-dev obs look mask INPUT [--mask FILE] [--line UNDER LINE]\n"
     "       korvane-dev obs look opacity INPUT OPACITY [--bg BACKGROUND]\n";
 
 struct LookArgs {
@@ -29,7 +29,7 @@ struct LookArgs {
     std::optional<float> opacity;
 };
 
-bool parse(const std::vector<std::string>& rest, LookArgs& out) {
+bool parse_look_args(const std::vector<std::string>& rest, LookArgs& out) {
     std::vector<std::string> plain;
     for (std::size_t i = 0; i < rest.size(); ++i) {
         if (rest[i] == "--mask" && i + 1 < rest.size()) out.mask = rest[++i];
@@ -55,8 +55,8 @@ ObsSubcommand look_command(
     "look", "obs look mask|opacity INPUT ...  the show's quick mask and opacity edits on a source, then its filters",
     [](const ObsDevOptions& o) {
         LookArgs a;
-        if (!parse(o.rest, a)) {
-            std::fputs(usage, stderr);
+        if (!parse_look_args(o.rest, a)) {
+            std::fputs(look_usage, stderr);
             return 2;
         }
         asio::thread_pool pool(2);

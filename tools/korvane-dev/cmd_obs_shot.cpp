@@ -71,7 +71,7 @@ std::optional<app::Shot> read_shot(const fs::path& file) {
     return shot;
 }
 
-void print_event(const obs::UiEvent& event) {
+void print_shot_event(const obs::UiEvent& event) {
     if (std::holds_alternative<obs::ui_event::InputMeters>(event) ||
         std::holds_alternative<obs::ui_event::PluginAudioLevels>(event))
         return;
@@ -86,7 +86,7 @@ bool pump(obs::UiEventChannel& channel, std::chrono::seconds limit, const std::f
     auto deadline = Clock::now() + limit;
     while (Clock::now() < deadline) {
         for (auto& event : channel.drain()) {
-            print_event(event);
+            print_shot_event(event);
             if (done(event)) return true;
             if (std::holds_alternative<obs::ui_event::Disconnected>(event) ||
                 std::holds_alternative<obs::ui_event::ConnectionLost>(event))
@@ -159,7 +159,7 @@ ObsSubcommand shot_command(
             // The build's warnings follow its ShotCreated.
             auto until = Clock::now() + std::chrono::seconds(1);
             while (created && Clock::now() < until) {
-                for (auto& event : channel->drain()) print_event(event);
+                for (auto& event : channel->drain()) print_shot_event(event);
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
             return created ? 0 : 1;

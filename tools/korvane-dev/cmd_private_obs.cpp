@@ -31,7 +31,7 @@ struct Options {
     std::vector<std::string> rest;
 };
 
-Options parse(const std::vector<std::string>& args) {
+Options parse_options(const std::vector<std::string>& args) {
     Options o;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--obs" && i + 1 < args.size()) o.obs = args[++i];
@@ -196,7 +196,7 @@ DevCommand private_obs_command(
     "                      [--mirror URL] [--obs PATH] [--show-password]   Korvane's own OBS",
     [](const std::vector<std::string>& args) -> int {
         if (args.empty()) return std::fprintf(stderr, "private-obs: say what to do\n"), 2;
-        Options o = parse(std::vector<std::string>(args.begin() + 1, args.end()));
+        Options o = parse_options(std::vector<std::string>(args.begin() + 1, args.end()));
         const std::string& what = args[0];
         if (what == "prepare") return prepare(o);
         if (what == "launch") return launch_obs(o);

@@ -38,7 +38,7 @@ korvane::Result<void> apply_set(settings::AppSettings& s, const std::string& ass
     return settings::set_field(s, key, value ? *value : nlohmann::json(text));
 }
 
-int run(const std::vector<std::string>& args) {
+int run_settings(const std::vector<std::string>& args) {
     std::string mode = args.empty() ? "" : args[0];
     if (mode != "load" && mode != "show" && mode != "save" && mode != "set" && mode != "startup") return 2;
     auto path = settings::AppSettings::path();
@@ -83,6 +83,6 @@ int run(const std::vector<std::string>& args) {
 DevCommand settings_command("settings",
                             "settings load | save [--set KEY=VALUE]... | set KEY VALUE | startup   settings.json "
                             "and its credentials",
-                            run);
+                            run_settings);
 
 }  // namespace

@@ -28,7 +28,7 @@ static void print_usage(std::FILE* to) {
 
 // Runs one command. Whatever its input makes it throw ends here as a message: bad input is no
 // crash, and the panic hook (with its crash report in the user's log folder) never sees it.
-static int run(const DevCommandEntry& command, const std::vector<std::string>& args) {
+static int run_command(const DevCommandEntry& command, const std::vector<std::string>& args) {
     try {
         const int code = command.body(args);
         // A command refuses arguments it cannot use with 2; its usage line says what it takes.
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (const auto& command : dev_commands())
-        if (command.name == args[0]) return run(command, std::vector<std::string>(args.begin() + 1, args.end()));
+        if (command.name == args[0]) return run_command(command, std::vector<std::string>(args.begin() + 1, args.end()));
     std::fprintf(stderr, "korvane-dev: unknown command '%s'\n", args[0].c_str());
     print_usage(stderr);
     return 2;

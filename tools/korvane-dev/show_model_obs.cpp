@@ -13,7 +13,7 @@
 
 namespace {
 
-class PrintingHooks final : public app::StagingHooks {
+class ObsPrintingHooks final : public app::StagingHooks {
 public:
     void set_status(const std::string& text, bool error) override {
         std::printf("  status%s: %s\n", error ? " (error)" : "", text.c_str());
@@ -38,7 +38,7 @@ obs::LocalObs already_running(std::uint16_t port, std::string password) {
     return local;
 }
 
-void print_event(const obs::UiEvent& event) {
+void print_obs_news(const obs::UiEvent& event) {
     if (auto e = std::get_if<obs::ui_event::Error>(&event)) std::printf("  OBS error: %s\n", e->text.c_str());
     if (auto e = std::get_if<obs::ui_event::Status>(&event)) std::printf("  OBS: %s\n", e->text.c_str());
     if (auto e = std::get_if<obs::ui_event::Disconnected>(&event)) std::printf("  OBS: %s\n", e->reason.c_str());
@@ -54,7 +54,7 @@ ShowModelObs::ShowModelObs() : services_(std::make_unique<PrintingDeskServices>(
     channel_ = std::move(channel);
     shot_port_ = std::make_unique<app::ObsShotPort>(*handle_);
     staging_port_ = app::staging_obs_on_handle(*handle_);
-    hooks_ = std::make_unique<PrintingHooks>();
+    hooks_ = std::make_unique<ObsPrintingHooks>();
 }
 
 ShowModelObs::~ShowModelObs() {
@@ -68,7 +68,7 @@ bool ShowModelObs::connect(const ShowModelObsOptions& options, std::vector<std::
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < until) {
         for (auto& event : channel_->drain()) {
-            print_event(event);
+            print_obs_news(event);
             if (std::holds_alternative<obs::ui_event::Connected>(event)) return true;
             if (std::holds_alternative<obs::ui_event::Disconnected>(event)) return false;
         }
@@ -102,7 +102,7 @@ bool ShowModelObs::settle(std::chrono::seconds limit) {
             desk_->pump(*channel_, [&](obs::UiEvent& event) {
                 if (auto log = std::get_if<obs::ui_event::Log>(&event); log && log->text == settled_mark) done = true;
                 else other = true;
-                print_event(event);
+                print_obs_news(event);
             });
         }
         desk_->frame_tick();
