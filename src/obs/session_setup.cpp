@@ -6,6 +6,7 @@
 #include "obs/scene_names.h"
 #include "obs/shots/input_settings.h"
 #include "obs/shots/inputs.h"
+#include "obs/shots/names.h"
 #include "obs/show_scene_items.h"
 #include "obs/wake_signal.h"
 #include "obsws/client.h"
@@ -19,8 +20,6 @@
 namespace obs {
 namespace asio = boost::asio;
 using nlohmann::json;
-
-std::atomic<bool> view_kind_available{false};
 
 namespace {
 
@@ -63,7 +62,7 @@ asio::awaitable<obsws::Reply<SessionSetupOutcome>> set_up(obsws::Client& client,
         if (kind.is_string()) kinds.push_back(kind.get<std::string>());
     }
     in.cells.input_kinds->set(discover_input_kinds(kinds));
-    view_kind_available.store(contains(kinds, "korvane_view"));
+    set_view_kind_available(contains(kinds, "korvane_view"));
 
     // 3: what is there
     auto first_list = co_await get_scene_names(client);
