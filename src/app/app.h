@@ -5,6 +5,7 @@
 #include "app/app_state.h"
 #include "app/controllers.h"
 #include "app/obs_facts.h"
+#include "app/obs_report_texts.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
 #include "settings/app_settings.h"
@@ -194,6 +195,7 @@ private:
     app::CloseState close_;
     app::FrameState frame_;
     app::ObsFacts facts_;
+    app::ReportMemory reports_;  // what the pump has said of OBS's reports
 
     std::optional<std::string> show_name_;
     app::AppMode mode_ = app::AppMode::Show;

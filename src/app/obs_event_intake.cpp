@@ -1,7 +1,7 @@
-// The OBS layer's messages beyond the connection's own (frame.cpp applies those): each goes to
-// the part of the window that keeps what it carries (the device lists and input stills to the
-// show, OBS's video and monitoring devices to the App's facts). A message whose part is not
-// here yet is only noted in the log when it reports a failure.
+// The OBS layer's messages beyond the connection's own (frame.cpp applies those): what they say
+// goes to the status line (obs_report_texts.cpp), and each goes to the part of the window that
+// keeps what it carries (the device lists and input stills to the show, OBS's video and
+// monitoring devices to the App's facts).
 #include "app/app.h"
 #include "app/show/source_stills.h"
 #include "app/staging/staging_desk.h"
@@ -30,6 +30,8 @@ std::vector<app::NamedDevice> named_devices(const std::vector<obs::DeviceEntry>&
 
 void App::apply_obs_event(obs::UiEvent& event) {
     namespace ui_event = obs::ui_event;
+    if (auto said = app::report_text(event, reports_)) set_status(std::move(said->text), said->is_error);
+    if (auto e = std::get_if<ui_event::Log>(&event)) diagnostics::log(e->text);
     // The camera learns its microphone from the shot whatever staging then does with it.
     if (auto e = std::get_if<ui_event::ShotCreated>(&event)) remember_created_camera_mic(app::shot_id_from_event(e->shot));
     if (take_staging_event(event)) return;
