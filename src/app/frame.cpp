@@ -4,6 +4,7 @@
 
 #include "app/texts.h"
 #include "app/widgets.h"
+#include "diagnostics/log.h"
 #include "obs/connection_task.h"
 #include "settings/settings_file.h"
 #include "ui/fonts.h"
@@ -160,6 +161,10 @@ void App::apply_obs_news(app::ObsNews& news) {
             } else if constexpr (std::is_same_v<T, on::Status>) {
                 set_status(n.text, n.is_error);
             } else if constexpr (std::is_same_v<T, on::Outputs>) {
+                // The log tells afterwards what the exit step believed about OBS's outputs.
+                if (n.streaming != obs_.streaming || n.recording != obs_.recording)
+                    diagnostics::log(fmt::format("OBS {} and {}", n.streaming ? "streams" : "doesn't stream",
+                                                 n.recording ? "records" : "doesn't record"));
                 obs_.streaming = n.streaming;
                 obs_.recording = n.recording;
             } else if constexpr (std::is_same_v<T, on::Event>) {

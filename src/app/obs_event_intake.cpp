@@ -32,6 +32,10 @@ void App::apply_obs_event(obs::UiEvent& event) {
     namespace ui_event = obs::ui_event;
     if (auto said = app::report_text(event, reports_)) set_status(std::move(said->text), said->is_error);
     if (auto e = std::get_if<ui_event::Log>(&event)) diagnostics::log(e->text);
+    // The 9:16 output is live as much as the main stream is: closing must not cut it either.
+    if (auto e = std::get_if<ui_event::PluginOutputStarted>(&event); e && e->id == "portrait")
+        obs_.portrait_live = !e->error;
+    if (auto e = std::get_if<ui_event::OutputStatus>(&event); e && e->name == "portrait") obs_.portrait_live = e->active;
     // The camera learns its microphone from the shot whatever staging then does with it.
     if (auto e = std::get_if<ui_event::ShotCreated>(&event)) remember_created_camera_mic(app::shot_id_from_event(e->shot));
     if (take_staging_event(event)) return;

@@ -87,7 +87,7 @@ public:
 
 private:
     // The connection's own messages become its news; every other message goes to the pump as
-    // it is.
+    // it is, the outputs' states noted on the way.
     void translate(obs::UiEvent& event, std::vector<ObsNews>& news) {
         if (std::holds_alternative<ui_event::Connected>(event)) news.push_back(obs_news::Connected{});
         else if (auto e = std::get_if<ui_event::Disconnected>(&event)) news.push_back(obs_news::ConnectFailed{e->reason});
@@ -95,7 +95,10 @@ private:
         else if (std::holds_alternative<ui_event::ConnectionLost>(event)) news.push_back(obs_news::ConnectionLost{});
         else {
             if (auto e = std::get_if<ui_event::StreamStatus>(&event)) {
-                streaming_ = e->active;
+                streaming_ = e->active || e->reconnecting;
+                news.push_back(obs_news::Outputs{streaming_, recording_});
+            } else if (auto e = std::get_if<ui_event::RecordStatus>(&event)) {
+                recording_ = e->active;
                 news.push_back(obs_news::Outputs{streaming_, recording_});
             }
             news.push_back(obs_news::Event{std::move(event)});

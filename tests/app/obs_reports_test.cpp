@@ -1,5 +1,7 @@
 // What OBS work reports reaches the window through the real OBS control and the frame's event
-// pump: the status line's texts, said once where OBS repeats itself.
+// pump: the status line's texts, said once where OBS repeats itself, and OBS's live outputs,
+// which the close dialog warns about.
+#include "app/texts.h"
 #include "fakes.h"
 #include "obs/obs_handle.h"
 
@@ -14,6 +16,7 @@ namespace ui_event = obs::ui_event;
 // the handle's tasks send them.
 struct OnObsLink {
     Calls calls = std::make_shared<std::vector<std::string>>();
+    FakeGuestRoom* guests = nullptr;
     obs::ObsHandle* handle = nullptr;
     test_support::TempDir folder;
     MemoryKeyring keyring;
@@ -26,6 +29,7 @@ struct OnObsLink {
         auto link = app::obs_link();
         handle = link->handle();
         FakeServices faked(calls, std::move(link), std::make_unique<FakePrivateObs>(calls), settings_file);
+        guests = faked.guests;
         app = std::make_unique<App>(std::vector<std::string>{}, std::move(faked.services));
         app->set_host(&host);
         ui.frame(*app);
@@ -122,6 +126,46 @@ TEST(ObsReports, ReportsThatSayNothingAndRepeatsSaidOnce) {
     EXPECT_EQ(rig.said(ui_event::CompanionPluginMissing{true}), Said{});
     EXPECT_EQ(rig.said(ui_event::CompanionPluginMissing{false}), Said{});
     EXPECT_EQ(rig.said(ui_event::CompanionPluginMissing{true}).size(), 1u);
+}
+
+// OBS's stream, recording and 9:16 output as OBS reports them: the close dialog warns while OBS
+// is live and stops warning once it is not.
+TEST(ObsReports, OutputStatesReachTheCloseDialog) {
+    OnObsLink rig;
+    const auto& view = rig.app->obs_view();
+    rig.guests->room = true;
+    auto dialog_warns = [&] {
+        EXPECT_FALSE(rig.app->on_close_requested());
+        rig.ui.frame(*rig.app);
+        bool warns = rig.ui.drawn.has(app::texts::close_live_line);
+        rig.ui.frame(*rig.app, {app::texts::cancel});
+        return warns;
+    };
+
+    rig.said(ui_event::RecordStatus{true, false});
+    EXPECT_TRUE(view.recording);
+    EXPECT_TRUE(dialog_warns());
+    rig.said(ui_event::RecordStatus{true, true});
+    EXPECT_TRUE(view.recording) << "a paused recording still has its file open";
+    rig.said(ui_event::RecordStatus{false, false});
+    EXPECT_FALSE(view.recording);
+    EXPECT_FALSE(dialog_warns());
+
+    ui_event::StreamStatus reconnecting;
+    reconnecting.reconnecting = true;
+    rig.said(reconnecting);
+    EXPECT_TRUE(view.streaming);
+    EXPECT_TRUE(dialog_warns());
+    rig.said(ui_event::StreamStatus{});
+    EXPECT_FALSE(view.streaming);
+
+    ui_event::OutputStatus portrait;
+    portrait.name = "portrait";
+    portrait.active = true;
+    rig.said(portrait);
+    EXPECT_TRUE(view.portrait_live);
+    rig.said(ui_event::PluginOutputStarted{"portrait", "no encoder"});
+    EXPECT_FALSE(view.portrait_live);
 }
 
 }  // namespace
