@@ -53,11 +53,12 @@ void App::update() {
     // 23. Recovery snapshot.
     services_.show_files->write_recovery_snapshot();
     // 24. Stream Deck events: not in this build.
-    // 25. The per-frame show upkeep; of it, this build has the reconnect watch and the time
-    // limit of a video change.
+    // 25. The per-frame show upkeep; of it, this build has the reconnect watch, the time limit of
+    // a video change, staging's timers and the pictures of shots made or changed in OBS.
     reconnect_watch();
     video_switch_deadline();
     staging_upkeep();
+    shot_stills_upkeep();
     // 26. The top bar.
     draw_top_panel();
     // 27–32. The Build area, pop-up windows, tour: not in this build; the central panel holds
