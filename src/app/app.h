@@ -5,6 +5,7 @@
 #include "app/app_state.h"
 #include "app/controllers.h"
 #include "app/obs_facts.h"
+#include "app/obs_report_texts.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
 #include "settings/app_settings.h"
@@ -131,6 +132,7 @@ private:
     // The intake of OBS's facts and stills (obs_facts_intake.cpp, camera_mics.cpp).
     void ask_obs_facts();  // after each connection: OBS's video and its monitoring devices
     void ask_device_lists();  // after each connection: cameras, NDI sources, audio inputs
+    void shot_stills_upkeep();  // the pictures of shots made or changed in OBS, once due
     void take_video_settings(const app::VideoSettings& reported);
     void take_video_switch_failure(const std::string& reason);
     void take_monitoring_devices(obs::ui_event::MonitoringDevices& reported);
@@ -194,6 +196,8 @@ private:
     app::CloseState close_;
     app::FrameState frame_;
     app::ObsFacts facts_;
+    app::ReportMemory reports_;  // what the pump has said of OBS's reports
+    std::map<app::ShotId, app::Clock::time_point> shot_stills_due_;  // shots whose pictures to ask for
 
     std::optional<std::string> show_name_;
     app::AppMode mode_ = app::AppMode::Show;

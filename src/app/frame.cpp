@@ -4,6 +4,7 @@
 
 #include "app/texts.h"
 #include "app/widgets.h"
+#include "diagnostics/log.h"
 #include "obs/connection_task.h"
 #include "settings/settings_file.h"
 #include "ui/fonts.h"
@@ -52,11 +53,12 @@ void App::update() {
     // 23. Recovery snapshot.
     services_.show_files->write_recovery_snapshot();
     // 24. Stream Deck events: not in this build.
-    // 25. The per-frame show upkeep; of it, this build has the reconnect watch and the time
-    // limit of a video change.
+    // 25. The per-frame show upkeep; of it, this build has the reconnect watch, the time limit of
+    // a video change, staging's timers and the pictures of shots made or changed in OBS.
     reconnect_watch();
     video_switch_deadline();
     staging_upkeep();
+    shot_stills_upkeep();
     // 26. The top bar.
     draw_top_panel();
     // 27–32. The Build area, pop-up windows, tour: not in this build; the central panel holds
@@ -160,6 +162,10 @@ void App::apply_obs_news(app::ObsNews& news) {
             } else if constexpr (std::is_same_v<T, on::Status>) {
                 set_status(n.text, n.is_error);
             } else if constexpr (std::is_same_v<T, on::Outputs>) {
+                // The log tells afterwards what the exit step believed about OBS's outputs.
+                if (n.streaming != obs_.streaming || n.recording != obs_.recording)
+                    diagnostics::log(fmt::format("OBS {} and {}", n.streaming ? "streams" : "doesn't stream",
+                                                 n.recording ? "records" : "doesn't record"));
                 obs_.streaming = n.streaming;
                 obs_.recording = n.recording;
             } else if constexpr (std::is_same_v<T, on::Event>) {

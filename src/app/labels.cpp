@@ -94,8 +94,12 @@ std::vector<std::string> dedup_texts(const std::vector<std::string>& texts) {
 }
 
 std::optional<std::string> find_preview_source(const std::vector<std::string>& names) {
-    for (const auto& name : names)
-        if (name.find("preview") != std::string::npos) return name;
+    for (const auto& name : names) {
+        std::string lowered = name;
+        for (char& c : lowered)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (lowered.find("preview") != std::string::npos) return name;
+    }
     return std::nullopt;
 }
 

@@ -1,16 +1,20 @@
-// The OBS layer's messages beyond the connection's own (frame.cpp applies those): each goes to
-// the part of the window that keeps what it carries (the device lists and input stills to the
-// show, OBS's video and monitoring devices to the App's facts). A message whose part is not
-// here yet is only noted in the log when it reports a failure.
+// The OBS layer's messages beyond the connection's own (frame.cpp applies those): what they say
+// goes to the status line (obs_report_texts.cpp), and each goes to the part of the window that
+// keeps what it carries (the device lists and input stills to the show, OBS's video and
+// monitoring devices to the App's facts). A new or changed shot has its pictures asked for.
 #include "app/app.h"
 #include "app/show/source_stills.h"
 #include "app/staging/staging_desk.h"
 
 #include "diagnostics/log.h"
+#include "obs/stills.h"
 
 #include <fmt/format.h>
 
 namespace {
+
+// OBS applies new settings at its next video tick: a still taken at once may show the old look.
+constexpr std::chrono::milliseconds shot_still_delay{300};
 
 // A device's id as the shots keep it: the text OBS gave, or the number in decimal.
 std::vector<app::NamedDevice> named_devices(const std::vector<obs::DeviceEntry>& entries) {
@@ -30,8 +34,19 @@ std::vector<app::NamedDevice> named_devices(const std::vector<obs::DeviceEntry>&
 
 void App::apply_obs_event(obs::UiEvent& event) {
     namespace ui_event = obs::ui_event;
+    if (auto said = app::report_text(event, reports_)) set_status(std::move(said->text), said->is_error);
+    if (auto e = std::get_if<ui_event::Log>(&event)) diagnostics::log(e->text);
+    // The 9:16 output is live as much as the main stream is: closing must not cut it either.
+    if (auto e = std::get_if<ui_event::PluginOutputStarted>(&event); e && e->id == "portrait")
+        obs_.portrait_live = !e->error;
+    if (auto e = std::get_if<ui_event::OutputStatus>(&event); e && e->name == "portrait") obs_.portrait_live = e->active;
     // The camera learns its microphone from the shot whatever staging then does with it.
-    if (auto e = std::get_if<ui_event::ShotCreated>(&event)) remember_created_camera_mic(app::shot_id_from_event(e->shot));
+    if (auto e = std::get_if<ui_event::ShotCreated>(&event)) {
+        remember_created_camera_mic(app::shot_id_from_event(e->shot));
+        shot_stills_due_[app::shot_id_from_event(e->shot)] = now() + shot_still_delay;
+    }
+    if (auto e = std::get_if<ui_event::ShotSourcesUpdated>(&event))
+        shot_stills_due_[app::shot_id_from_event(e->shot)] = now() + shot_still_delay;
     if (take_staging_event(event)) return;
     if (auto e = std::get_if<ui_event::ObsLogin>(&event))
         remember_obs_login(e->port, e->password);
@@ -47,6 +62,26 @@ void App::apply_obs_event(obs::UiEvent& event) {
         take_monitoring_devices(*e);
     else if (auto e = std::get_if<ui_event::PluginRequestFailed>(&event))
         diagnostics::log(fmt::format("companion plugin: {} failed: {}", e->request, e->error));
+}
+
+// A shot made or changed in OBS has its pictures asked for once, when they are due; they come
+// back as SourceStill.
+void App::shot_stills_upkeep() {
+    auto* handle = services_.obs->handle();
+    const auto at = now();
+    for (auto it = shot_stills_due_.begin(); it != shot_stills_due_.end();) {
+        if (it->second > at) {
+            request_repaint_after(std::chrono::duration_cast<std::chrono::milliseconds>(it->second - at));
+            ++it;
+            continue;
+        }
+        const app::Shot* shot = show_->shot_by_id(it->first);
+        it = shot_stills_due_.erase(it);
+        if (!handle || !shot) continue;
+        std::vector<obs::SourceStillWanted> wanted;
+        for (auto& still : app::shot_still_inputs(*shot)) wanted.push_back({still.input, still.own_size});
+        if (!wanted.empty()) obs::request_source_stills(*handle, std::move(wanted));
+    }
 }
 
 // The login of Korvane's own OBS goes into the connection form only: its WebSocket settings

@@ -86,18 +86,19 @@ public:
     obs::ObsHandle* handle() override { return handle_.get(); }
 
 private:
+    // The connection's own messages become its news; every other message goes to the pump as
+    // it is, the outputs' states noted on the way.
     void translate(obs::UiEvent& event, std::vector<ObsNews>& news) {
         if (std::holds_alternative<ui_event::Connected>(event)) news.push_back(obs_news::Connected{});
         else if (auto e = std::get_if<ui_event::Disconnected>(&event)) news.push_back(obs_news::ConnectFailed{e->reason});
         else if (auto e = std::get_if<ui_event::ConnectionPhase>(&event)) news.push_back(obs_news::Stage{e->phase});
         else if (std::holds_alternative<ui_event::ConnectionLost>(event)) news.push_back(obs_news::ConnectionLost{});
-        else if (auto e = std::get_if<ui_event::Status>(&event)) news.push_back(obs_news::Status{e->text, false});
-        else if (auto e = std::get_if<ui_event::Error>(&event)) news.push_back(obs_news::Status{e->text, true});
-        else if (auto e = std::get_if<ui_event::ObsCrashNotice>(&event)) news.push_back(obs_news::Status{e->text, true});
-        else if (auto e = std::get_if<ui_event::Log>(&event)) diagnostics::log(e->text);
         else {
             if (auto e = std::get_if<ui_event::StreamStatus>(&event)) {
-                streaming_ = e->active;
+                streaming_ = e->active || e->reconnecting;
+                news.push_back(obs_news::Outputs{streaming_, recording_});
+            } else if (auto e = std::get_if<ui_event::RecordStatus>(&event)) {
+                recording_ = e->active;
                 news.push_back(obs_news::Outputs{streaming_, recording_});
             }
             news.push_back(obs_news::Event{std::move(event)});

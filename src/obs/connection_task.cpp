@@ -34,10 +34,16 @@ public:
     explicit Task(ConnectionTaskInputs in) : in_(std::move(in)), current_{in_.port, in_.password} {}
 
     asio::awaitable<void> run();
+    // After a step threw: the attempt ends as any failed one does, unless it had already ended
+    // or handed its client over.
+    void end_after_failure(const std::string& what);
 
 private:
     void send(UiEvent event) const { in_.events.send(std::move(event)); }
-    void disconnected(std::string reason) const { send(ui_event::Disconnected{std::move(reason)}); }
+    void disconnected(std::string reason) {
+        ended_ = true;
+        send(ui_event::Disconnected{std::move(reason)});
+    }
     void adopt(const WebsocketAccess& access) {
         if (access == current_) return;
         current_ = access;
@@ -65,6 +71,8 @@ private:
     WebsocketAccess current_;
     bool local_ = false;
     bool obs_was_running_ = false;
+    bool ended_ = false;
+    std::shared_ptr<obsws::Client> client_;
 };
 
 asio::awaitable<void> Task::run() {
@@ -89,6 +97,7 @@ asio::awaitable<void> Task::run() {
     launch_lock.reset();
     auto client = co_await connect_loop();
     if (!client) co_return;
+    client_ = client;
     if (!co_await set_up_session(client)) {
         client->close();
         co_return;
@@ -295,6 +304,16 @@ asio::awaitable<bool> Task::set_up_session(const std::shared_ptr<obsws::Client>&
     co_return true;
 }
 
+void Task::end_after_failure(const std::string& what) {
+    if (ended_) return;
+    if (client_) {
+        if (in_.cells.client_slot->get() == client_) return;  // connected: the watchers carry on
+        client_->close();
+    }
+    disconnected(fmt::format("An unexpected error stopped the connection to OBS ({}). Click Connect to OBS to try again.",
+                             what));
+}
+
 }  // namespace
 
 bool is_local_host(std::string_view host) { return host == "localhost" || host == "127.0.0.1" || host == "::1"; }
@@ -306,7 +325,16 @@ std::string websocket_address(std::string_view host, std::uint16_t port) {
 
 asio::awaitable<void> connection_task(ConnectionTaskInputs inputs) {
     Task task(std::move(inputs));
-    co_await task.run();
+    std::string what;
+    try {
+        co_await task.run();
+        co_return;
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+        what = "unknown error";
+    }
+    task.end_after_failure(what);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "obs/json_fields.h"
 #include "obs/companion_vendor.h"
+#include "obs/output_states.h"
 #include "obs/scene_names.h"
 #include "obs/connection_cells.h"
 #include "obs/wake_signal.h"
@@ -145,7 +146,10 @@ void handle_obs_event(const obsws::Event& event, const UiEventSender& events, co
         events.send(std::move(meters));
     } else if (type == "MediaInputPlaybackEnded") {
         events.send(ui_event::MediaEnded{text_field(data, "inputName").value_or("")});
+    } else if (type == "StreamStateChanged") {
+        events.send(stream_state_of_event(data));
     } else if (type == "RecordStateChanged") {
+        events.send(record_state_of_event(data));
         auto path = text_field(data, "outputPath");
         if (text_field(data, "outputState") == "OBS_WEBSOCKET_OUTPUT_STOPPED" && path) {
             events.send(ui_event::RecordingSaved{*path});

@@ -6,6 +6,7 @@
 #include "private_obs/discovery.h"
 #include "private_obs/input_kinds.h"
 #include "obs/json_fields.h"
+#include "obs/output_states.h"
 #include "obs/profile_parameters.h"
 #include "obs/scene_names.h"
 #include "obs/wake_signal.h"
@@ -230,7 +231,8 @@ asio::awaitable<void> post_connect(std::shared_ptr<obsws::Client> client, PostCo
     // A stream key left in OBS by an earlier session goes now (or when the stream it serves ends).
     asio::co_spawn(executor, take_stream_key_back_at_connect(client, events), asio::detached);
 
-    // 5: reports
+    // 5: reports; the outputs after the watcher started, so no change between the two is missed
+    co_await report_output_states(*client, events);
     co_await report_transitions(*client, events);
     if (auto folder = co_await client->call("GetRecordDirectory")) {
         if (auto path = text_field(*folder, "recordDirectory")) events.send(ui_event::RecordDirectory{*path});

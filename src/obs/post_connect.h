@@ -1,9 +1,10 @@
 #pragma once
 // The steps between a finished session set-up and handing the client over: OBS's events asked
 // for, the input kinds reported, shot inputs an earlier session left behind cleaned up, the
-// connection's background tasks started, transitions, recording folder and OBS's version
-// reported, and the client put into the slot with UiEvent::Connected. No step here ends the
-// connection: a failure is reported and the next step follows.
+// connection's background tasks started, whether OBS streams and records, transitions,
+// recording folder and OBS's version reported, and the client put into the slot with
+// UiEvent::Connected. No step here ends the connection: a failure is reported and the next step
+// follows.
 #include "obs/scene_assignment.h"
 #include "obs/connection_cells.h"
 #include "obs/show_scene_items.h"

@@ -12,7 +12,6 @@
 #include <boost/asio/awaitable.hpp>
 #include <nlohmann/json.hpp>
 
-#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -34,7 +33,6 @@ inline constexpr std::string_view divider_name =
 inline constexpr std::string_view korvane_profile = "Korvane";
 inline constexpr std::string_view korvane_collection = "Korvane";
 inline constexpr std::string_view keepalive_name = "__korvane_cef_keepalive";
-
 
 struct SessionSetupInputs {
     UiEventSender events;

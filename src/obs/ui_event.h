@@ -252,6 +252,11 @@ struct StreamStatus {
     std::uint64_t skipped_frames = 0;
     std::uint64_t total_frames = 0;
 };
+// OBS's recording: running (paused counts: its file is still open), and whether paused.
+struct RecordStatus {
+    bool active = false;
+    bool paused = false;
+};
 struct RecordDirectory {
     std::string folder;
 };
@@ -426,9 +431,10 @@ using UiEvent = std::variant<
     ui_event::InputMuted, ui_event::ReplaySaved, ui_event::RecordingStopped, ui_event::RecordingSaved,
     ui_event::IsoResult, ui_event::ReplayBufferStarted, ui_event::MediaEnded, ui_event::VideoSettings,
     ui_event::StreamService, ui_event::VideoSwitchFailed, ui_event::FilterEditResult, ui_event::InputFilters,
-    ui_event::FilterEditorNote>;
+    ui_event::FilterEditorNote, ui_event::RecordStatus>;
 
-static_assert(std::variant_size_v<UiEvent> == 78, "UiEvent has 78 variants");
+// The 78 of the event table and RecordStatus, without which closing could not tell that OBS records.
+static_assert(std::variant_size_v<UiEvent> == 79, "UiEvent has 79 variants");
 
 using UiEventChannel = Channel<UiEvent>;
 using UiEventSender = Sender<UiEvent>;

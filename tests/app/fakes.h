@@ -147,6 +147,37 @@ struct FakeHost : window_shell::WindowHost {
     bool focused() const override { return is_focused; }
 };
 
+// The services around an App under test: the OBS control and the private OBS are the caller's,
+// the others fakes recording into `calls` (reachable through the pointers) or stand-ins.
+struct FakeServices {
+    FakeReadiness* readiness = nullptr;
+    FakeShowFiles* show = nullptr;
+    FakeGuestRoom* guests = nullptr;
+    app::Services services;
+
+    FakeServices(const Calls& calls, std::unique_ptr<app::ObsControl> obs, std::unique_ptr<app::PrivateObs> private_obs,
+                 settings::SettingsFile& settings_file) {
+        auto& s = services;
+        s.obs = std::move(obs);
+        s.private_obs = std::move(private_obs);
+        auto r = std::make_unique<FakeReadiness>(calls);
+        readiness = r.get();
+        s.readiness = std::move(r);
+        auto f = std::make_unique<FakeShowFiles>(calls);
+        show = f.get();
+        s.show_files = std::move(f);
+        auto g = std::make_unique<FakeGuestRoom>(calls);
+        guests = g.get();
+        s.guest_room = std::move(g);
+        s.stream_deck = app::controller_not_available("Stream Deck");
+        s.midi = app::controller_not_available("MIDI");
+        s.ptz = app::controller_not_available("PTZ");
+        s.ndi_finder = app::controller_not_available("NDI finder");
+        s.settings_file = &settings_file;
+        s.start_process_services = false;
+    }
+};
+
 // An App with every service faked, a host, and a clock the test moves.
 struct Rig {
     Calls calls = std::make_shared<std::vector<std::string>>();
@@ -171,33 +202,20 @@ struct Rig {
         isolate_logs();
         if (settings) settings_file.save(*settings);
         if (settings_text) test_support::write_file(folder.path() / "settings.json", *settings_text);
-        app::Services s;
         auto o = std::make_unique<FakeObs>(calls);
         obs = o.get();
-        s.obs = std::move(o);
         auto p = std::make_unique<FakePrivateObs>(calls);
         private_obs = p.get();
-        s.private_obs = std::move(p);
-        auto r = std::make_unique<FakeReadiness>(calls);
-        readiness = r.get();
-        s.readiness = std::move(r);
-        auto f = std::make_unique<FakeShowFiles>(calls);
-        show = f.get();
-        s.show_files = std::move(f);
-        auto g = std::make_unique<FakeGuestRoom>(calls);
-        guests = g.get();
-        s.guest_room = std::move(g);
-        s.stream_deck = app::controller_not_available("Stream Deck");
-        s.midi = app::controller_not_available("MIDI");
-        s.ptz = app::controller_not_available("PTZ");
-        s.ndi_finder = app::controller_not_available("NDI finder");
-        s.settings_file = &settings_file;
+        FakeServices faked(calls, std::move(o), std::move(p), settings_file);
+        readiness = faked.readiness;
+        show = faked.show;
+        guests = faked.guests;
+        app::Services& s = faked.services;
         s.show_services = std::make_unique<GuestLinks>();
         auto staging = std::make_unique<app::RecordingStagingObs>(obs::UiEventSender(staging_answers));
         staging_obs = staging.get();
         s.staging_obs = std::move(staging);
         s.now = [this] { return clock; };
-        s.start_process_services = false;
         app = std::make_unique<App>(std::move(args), std::move(s));
         app->set_host(&host);
     }

@@ -96,21 +96,11 @@ protected:
         }
         handle.divider_items_cell()->set(dividers);
 
-        app::Services s;
         auto control = std::make_unique<ConnectedObs>(std::move(connected));
         obs = control.get();
-        s.obs = std::move(control);
-        s.private_obs = std::make_unique<app_test::FakePrivateObs>(calls);
-        s.readiness = std::make_unique<app_test::FakeReadiness>(calls);
-        s.show_files = std::make_unique<app_test::FakeShowFiles>(calls);
-        s.guest_room = std::make_unique<app_test::FakeGuestRoom>(calls);
-        s.stream_deck = app::controller_not_available("Stream Deck");
-        s.midi = app::controller_not_available("MIDI");
-        s.ptz = app::controller_not_available("PTZ");
-        s.ndi_finder = app::controller_not_available("NDI finder");
-        s.settings_file = &settings_file;
-        s.start_process_services = false;
-        app = std::make_unique<App>(std::vector<std::string>{}, std::move(s));
+        app_test::FakeServices faked(calls, std::move(control), std::make_unique<app_test::FakePrivateObs>(calls),
+                                     settings_file);
+        app = std::make_unique<App>(std::vector<std::string>{}, std::move(faked.services));
         app->set_host(&host);
         app->staging().take_state.transition_list = {{"Cut", true}};
         app->staging().take_state.current_transition = "Cut";

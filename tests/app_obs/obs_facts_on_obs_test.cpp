@@ -2,6 +2,7 @@
 // input becomes its picture, OBS's video settings are read on connecting, and its reports end a
 // change of them that the App waits for, whether OBS took it or refused it.
 #include "app_on_obs.h"
+#include "app/show/shot_pictures.h"
 #include "obs/stills.h"
 #include "obs/video_settings.h"
 
@@ -29,6 +30,41 @@ TEST_F(AppOnObs, AStillOfAShotsInputBecomesItsPicture) {
     EXPECT_GT(picture->rgba[middle + 1], 180);
     EXPECT_LT(picture->rgba[middle + 2], 20);
     EXPECT_EQ(picture->rgba[middle + 3], 255);
+}
+
+// The middle pixel of the input's still, when there is one.
+std::optional<std::array<std::uint8_t, 4>> middle_of(const app::InputStills& stills, const std::string& input) {
+    const auto picture = stills.find(input);
+    if (!picture || picture->rgba.size() < 4) return std::nullopt;
+    const auto at = (static_cast<std::size_t>(picture->height / 2) * picture->width + picture->width / 2) * 4;
+    return std::array{picture->rgba[at], picture->rgba[at + 1], picture->rgba[at + 2], picture->rgba[at + 3]};
+}
+
+// Nobody but the App asks: a shot OBS has made gets its picture, and a change that reached OBS
+// a new one.
+TEST_F(AppOnObs, AShotMadeOrChangedInOBSGetsItsPictureByItself) {
+    const auto id = commit_colour("Green box", {0, 200, 0});
+    const std::string input = show().shot_by_id(id)->input_name;
+    auto green = [](const std::array<std::uint8_t, 4>& px) { return px[0] < 20 && px[1] > 180 && px[2] < 20; };
+    auto red = [](const std::array<std::uint8_t, 4>& px) { return px[0] > 180 && px[1] < 20 && px[2] < 20; };
+    ASSERT_TRUE(frames_until([&] {
+        auto px = middle_of(show().input_stills, input);
+        return px && green(*px);
+    })) << "no still of the new shot";
+    const auto pictures = app::shot_generated_images(show().input_stills, *show().shot_by_id(id), 1920, 1080);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].input_name, input);
+
+    app::Shot edited = *show().shot_by_id(id);
+    show().edit_snapshot = edited;
+    show().edit_snapshot_of = id;
+    edited.solid_color = {220, 0, 0};
+    show().commit_shot_edit(edited);
+    ASSERT_TRUE(frames_until([&] {
+        auto px = middle_of(show().input_stills, input);
+        return px && red(*px);
+    })) << "no new still after the change";
+    EXPECT_TRUE(obs->errors.empty()) << obs->errors.front();
 }
 
 class VideoOnObs : public AppOnObs {

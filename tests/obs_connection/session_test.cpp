@@ -5,6 +5,7 @@
 #include "obs/connection_task.h"
 #include "obs/scene_assignment.h"
 #include "obs/session_setup.h"
+#include "obs/shots/names.h"
 #include "obsws/client.h"
 
 #include "support/eventually.h"
@@ -26,7 +27,7 @@
 using namespace std::chrono_literals;
 using namespace test_support;
 namespace asio = boost::asio;
-using nlohmann::json;
+using Json = nlohmann::json;
 namespace ui = obs::ui_event;
 
 namespace {
@@ -40,7 +41,7 @@ asio::thread_pool& blocking() {
     return pool;
 }
 
-std::vector<std::string> names_of(const json& list, const char* key, const char* field) {
+std::vector<std::string> names_of(const Json& list, const char* key, const char* field) {
     std::vector<std::string> names;
     for (const auto& entry : list[key]) names.push_back(entry[field].get<std::string>());
     std::sort(names.begin(), names.end());
@@ -166,6 +167,20 @@ TEST(ObsConnection, SetsUpTheShowScenesAndHandsOverTheClient) {
     EXPECT_FALSE(connection.cells.input_kinds->get().empty());
 }
 
+// The companion plugin offers its view source: the set-up notes it where the shot layer looks, so
+// camera shots show through view sources.
+TEST(ObsConnection, TheCompanionsViewSourceServesCameraShots) {
+    obs::set_view_kind_available(false);
+    Connection connection;
+    expect_connected(connection.connect());
+    EXPECT_TRUE(obs::view_kind_available());
+    obs::ObsShot camera;
+    camera.source_type = show::SourceType::Camera;
+    camera.source_ref = "/dev/video0";
+    camera.input_name = "shot-00000001 \xE2\x80\x94 Cam";
+    EXPECT_TRUE(obs::shot_uses_shared_view(camera));
+}
+
 TEST(ObsConnection, ASecondConnectionCreatesNothing) {
     Connection first;
     expect_connected(first.connect());
@@ -199,7 +214,7 @@ TEST(ObsConnection, LeftoverShotsOffAirGoAndLiveOnesStay) {
     Connection setup;
     expect_connected(setup.connect());
     auto obs = inspector();
-    json color = {{"color", 4278190335u}, {"width", 64}, {"height", 64}};
+    Json color = {{"color", 4278190335u}, {"width", 64}, {"height", 64}};
     obs.call("CreateInput", {{"sceneName", "Korvane B"}, {"inputName", "shot-0ff0ff00 — off"},
                              {"inputKind", "color_source_v3"}, {"inputSettings", color}, {"sceneItemEnabled", false}});
     obs.call("CreateInput", {{"sceneName", "Korvane A"}, {"inputName", "shot-11ve0000 — live"},
@@ -276,7 +291,7 @@ TEST(ObsConnection, FixScenesTransitionsAndTheEmptyDefaultScene) {
     run(obs::set_transition(client, events, "Fade"));
     run(obs::set_transition_duration(client, events, 1500));
     // OBS applies both on its UI thread after answering.
-    json transition;
+    Json transition;
     EXPECT_TRUE(eventually([&] {
         transition = obs.call("GetCurrentSceneTransition");
         return transition["transitionName"] == "Fade" && transition["transitionDuration"] == 1500;

@@ -11,8 +11,11 @@
 #include <boost/asio/use_future.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <stdexcept>
+#include <thread>
 
 using namespace std::chrono_literals;
 using test_support::events_of;
@@ -313,6 +316,28 @@ TEST(ConnectionTask, OneTaskAtATime) {
     EXPECT_FALSE(obs::start_connection_task(pool.get_executor(), std::move(second)));
     while (obs::connection_task_running()) std::this_thread::sleep_for(10ms);
     EXPECT_EQ(events_of<obs::ui_event::Disconnected>(run.channel->drain()).size(), 1u);
+}
+
+// A step that throws ends the attempt as a failed one ends: with its reason, so the window stops
+// "connecting" and offers Connect again, and a new attempt may start.
+TEST(ConnectionTask, AStepThatThrowsEndsWithDisconnectedAndItsReason) {
+    TaskRun run;
+    asio::thread_pool pool(2), blocking(1);
+    auto in = local_inputs(run, static_cast<std::uint16_t>(test_support::free_loopback_port()));
+    in.events = obs::UiEventSender(run.channel);
+    in.blocking = blocking.get_executor();
+    in.local.tidy_saved_scenes = [](const std::vector<std::string>&) -> korvane::Result<std::size_t> {
+        return korvane::fail("bad file");
+    };
+    in.local.log = [](const std::string&) { throw std::runtime_error("the log folder is gone"); };
+    ASSERT_TRUE(obs::start_connection_task(pool.get_executor(), std::move(in)));
+    while (obs::connection_task_running()) std::this_thread::sleep_for(10ms);
+    auto events = run.channel->drain();
+    EXPECT_EQ(reason(events),
+              "An unexpected error stopped the connection to OBS (the log folder is gone). Click Connect to OBS to try "
+              "again.");
+    EXPECT_TRUE(events_of<obs::ui_event::Connected>(events).empty());
+    EXPECT_TRUE(std::none_of(run.calls.begin(), run.calls.end(), [](auto& c) { return c.starts_with("launch"); }));
 }
 
 TEST(ConnectionTask, AutomaticReconnectDelays) {

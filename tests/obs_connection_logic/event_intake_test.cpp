@@ -1,10 +1,12 @@
 // OBS's events as the intake turns them into messages, signals and visibility entries.
 #include "obs/event_intake.h"
+#include "obs/output_states.h"
 #include "obs/post_connect.h"
 #include "obs/scene_assignment.h"
 #include "obs/connection_cells.h"
 #include "obs/wake_signal.h"
 #include "obsws/client.h"
+#include "support/ui_events.h"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
@@ -14,6 +16,7 @@
 #include <cmath>
 
 using nlohmann::json;
+using test_support::events_of;
 
 namespace {
 
@@ -64,19 +67,78 @@ TEST(EventIntake, SceneChangesWakeTheWatchAndACollectionChangeIsFlagged) {
 
 TEST(EventIntake, RecordingsReplaysAndMedia) {
     Intake intake;
-    EXPECT_TRUE(intake.feed("RecordStateChanged", {{"outputActive", false}, {"outputState", "OBS_WEBSOCKET_OUTPUT_STOPPING"},
-                                                   {"outputPath", "/r.mkv"}})
+    using Saved = obs::ui_event::RecordingSaved;
+    EXPECT_TRUE(events_of<Saved>(intake.feed("RecordStateChanged", {{"outputActive", false},
+                                                                    {"outputState", "OBS_WEBSOCKET_OUTPUT_STOPPING"},
+                                                                    {"outputPath", "/r.mkv"}}))
                     .empty());
-    EXPECT_TRUE(intake.feed("RecordStateChanged", {{"outputState", "OBS_WEBSOCKET_OUTPUT_STOPPED"}, {"outputPath", nullptr}})
+    EXPECT_TRUE(events_of<Saved>(intake.feed("RecordStateChanged", {{"outputState", "OBS_WEBSOCKET_OUTPUT_STOPPED"},
+                                                                    {"outputPath", nullptr}}))
                     .empty());
-    auto saved = intake.feed("RecordStateChanged", {{"outputState", "OBS_WEBSOCKET_OUTPUT_STOPPED"}, {"outputPath", "/r.mkv"}});
+    auto saved = events_of<Saved>(
+        intake.feed("RecordStateChanged", {{"outputState", "OBS_WEBSOCKET_OUTPUT_STOPPED"}, {"outputPath", "/r.mkv"}}));
     ASSERT_EQ(saved.size(), 1u);
-    EXPECT_EQ(std::get<obs::ui_event::RecordingSaved>(saved[0]).path, "/r.mkv");
+    EXPECT_EQ(saved[0].path, "/r.mkv");
     auto replay = intake.feed("ReplayBufferSaved", {{"savedReplayPath", "/replay.mkv"}});
     EXPECT_EQ(std::get<obs::ui_event::ReplaySaved>(replay.at(0)).path, "/replay.mkv");
     auto ended = intake.feed("MediaInputPlaybackEnded", {{"inputName", "shot-1"}});
     EXPECT_EQ(std::get<obs::ui_event::MediaEnded>(ended.at(0)).input, "shot-1");
     EXPECT_TRUE(intake.feed("InputActiveStateChanged", {{"inputName", "x"}}).empty());
+}
+
+// Every state change of the stream and the recording reaches the window: an output counts as live
+// from the moment it starts until OBS says it stopped, so that closing never cuts one that is
+// starting, stopping, reconnecting or paused.
+TEST(EventIntake, StreamAndRecordingStatesAreFollowed) {
+    struct Case {
+        const char* state;
+        bool active;  // the event's own flag, as obs-websocket sets it
+        bool live;
+        bool reconnecting;
+        bool paused;
+    } cases[] = {
+        {"OBS_WEBSOCKET_OUTPUT_STARTING", false, true, false, false},
+        {"OBS_WEBSOCKET_OUTPUT_STARTED", true, true, false, false},
+        {"OBS_WEBSOCKET_OUTPUT_STOPPING", false, true, false, false},
+        {"OBS_WEBSOCKET_OUTPUT_STOPPED", false, false, false, false},
+        {"OBS_WEBSOCKET_OUTPUT_RECONNECTING", false, true, true, false},
+        {"OBS_WEBSOCKET_OUTPUT_RECONNECTED", false, true, false, false},
+        {"OBS_WEBSOCKET_OUTPUT_PAUSED", false, true, false, true},
+        {"OBS_WEBSOCKET_OUTPUT_RESUMED", true, true, false, false},
+    };
+    Intake intake;
+    for (const auto& c : cases) {
+        json data = {{"outputActive", c.active}, {"outputState", c.state}};
+        auto stream = events_of<obs::ui_event::StreamStatus>(intake.feed("StreamStateChanged", data));
+        ASSERT_EQ(stream.size(), 1u) << c.state;
+        EXPECT_EQ(stream[0].active, c.live) << c.state;
+        EXPECT_EQ(stream[0].reconnecting, c.reconnecting) << c.state;
+        auto record = events_of<obs::ui_event::RecordStatus>(intake.feed("RecordStateChanged", data));
+        ASSERT_EQ(record.size(), 1u) << c.state;
+        EXPECT_EQ(record[0].active, c.live) << c.state;
+        EXPECT_EQ(record[0].paused, c.paused) << c.state;
+    }
+    // Without a state, the event's flag decides.
+    EXPECT_TRUE(obs::record_state_of_event({{"outputActive", true}}).active);
+    EXPECT_FALSE(obs::stream_state_of_event(json::object()).active);
+}
+
+// What OBS answers when asked after a connection.
+TEST(EventIntake, StatusRepliesOfStreamAndRecording) {
+    auto stream = obs::stream_status_of({{"outputActive", true}, {"outputReconnecting", false}, {"outputTimecode", "00:01:02.000"},
+                                         {"outputDuration", 62000}, {"outputCongestion", 0.25}, {"outputBytes", 1000},
+                                         {"outputSkippedFrames", 3}, {"outputTotalFrames", 1860}});
+    ASSERT_TRUE(stream);
+    EXPECT_TRUE(stream->active);
+    EXPECT_EQ(stream->duration_ms, 62000u);
+    EXPECT_EQ(stream->total_frames, 1860u);
+    EXPECT_DOUBLE_EQ(stream->congestion, 0.25);
+    auto paused = obs::record_status_of({{"outputActive", true}, {"outputPaused", true}, {"outputDuration", -5}});
+    ASSERT_TRUE(paused);
+    EXPECT_TRUE(paused->active);
+    EXPECT_TRUE(paused->paused);
+    EXPECT_FALSE(obs::record_status_of({{"outputPaused", true}})) << "no outputActive: no answer to go by";
+    EXPECT_FALSE(obs::stream_status_of(json::array()));
 }
 
 TEST(EventIntake, InputPeaksInDecibels) {

@@ -34,6 +34,10 @@ std::string describe_event(const obs::UiEvent& event) {
     if (auto e = std::get_if<Transitions>(&event))
         return with(fmt::format("{}, {} transition(s)", or_dash(e->current), e->list.size()));
     if (auto e = std::get_if<RecordingStopped>(&event)) return with(e->path);
+    if (auto e = std::get_if<StreamStatus>(&event))
+        return with(e->reconnecting ? "reconnecting" : e->active ? "streaming" : "not streaming");
+    if (auto e = std::get_if<RecordStatus>(&event))
+        return with(e->paused ? "paused" : e->active ? "recording" : "not recording");
     if (auto e = std::get_if<ReplayBufferStarted>(&event)) return with(fmt::format("{} s", e->max_time_sec));
     if (auto e = std::get_if<StreamService>(&event)) {
         return with(fmt::format("{}, server {}, key {}", e->type, or_dash(e->server),

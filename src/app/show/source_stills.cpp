@@ -2,7 +2,6 @@
 
 #include "obs/still_decoding.h"
 
-
 namespace app {
 
 namespace {
@@ -30,6 +29,16 @@ bool take_source_still(ShowModel& model, const std::string& input, std::vector<s
     if (!has_visible_pixel(*picture) && !lower_third_uses(model, input)) return false;
     model.input_stills.set(input, std::move(*picture));
     return true;
+}
+
+std::vector<StillInput> shot_still_inputs(const Shot& shot) {
+    std::vector<StillInput> inputs;
+    if (shot.input_name.empty()) return inputs;
+    const bool words = shot.source_type == show::SourceType::Title || shot.source_type == show::SourceType::LowerThird;
+    inputs.push_back({shot.input_name, words});
+    if (shot.source_type == show::SourceType::LowerThird && !shot.background_input_name.empty())
+        inputs.push_back({shot.background_input_name, false});
+    return inputs;
 }
 
 }  // namespace app

@@ -16,4 +16,12 @@ namespace app {
 // picture it had stays.
 bool take_source_still(ShowModel& model, const std::string& input, std::vector<std::uint8_t> encoded);
 
+struct StillInput {
+    std::string input;
+    bool own_size = false;  // a title's or a lower third's words keep their pixel size in the pictures
+    bool operator==(const StillInput&) const = default;
+};
+// The OBS inputs whose stills picture the shot: its own input, and a lower third's backing.
+std::vector<StillInput> shot_still_inputs(const Shot& shot);
+
 }  // namespace app

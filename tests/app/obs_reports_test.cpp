@@ -1,0 +1,171 @@
+// What OBS work reports reaches the window through the real OBS control and the frame's event
+// pump: the status line's texts, said once where OBS repeats itself, and OBS's live outputs,
+// which the close dialog warns about.
+#include "app/texts.h"
+#include "fakes.h"
+#include "obs/obs_handle.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace app_test;
+namespace ui_event = obs::ui_event;
+
+// An App on the real OBS control, not connected: reports are sent on its handle's channel, as
+// the handle's tasks send them.
+struct OnObsLink {
+    Calls calls = std::make_shared<std::vector<std::string>>();
+    FakeGuestRoom* guests = nullptr;
+    obs::ObsHandle* handle = nullptr;
+    test_support::TempDir folder;
+    MemoryKeyring keyring;
+    settings::SettingsFile settings_file{folder.path() / "settings.json", keyring};
+    FakeHost host;
+    Headless ui;
+    std::unique_ptr<App> app;
+
+    OnObsLink() {
+        auto link = app::obs_link();
+        handle = link->handle();
+        FakeServices faked(calls, std::move(link), std::make_unique<FakePrivateObs>(calls), settings_file);
+        guests = faked.guests;
+        app = std::make_unique<App>(std::vector<std::string>{}, std::move(faked.services));
+        app->set_host(&host);
+        ui.frame(*app);
+    }
+
+    // The status entries the report added, oldest first.
+    std::vector<std::pair<std::string, bool>> said(obs::UiEvent event) {
+        const auto before = app->status().history.size();
+        handle->events().send(std::move(event));
+        ui.frame(*app);
+        std::vector<std::pair<std::string, bool>> out;
+        const auto& history = app->status().history;
+        for (auto i = before; i < history.size(); ++i) out.emplace_back(history[i].text, history[i].is_error);
+        return out;
+    }
+};
+
+using Said = std::vector<std::pair<std::string, bool>>;
+
+TEST(ObsReports, EachReportSaysItsTextOnTheStatusLine) {
+    struct Case {
+        obs::UiEvent event;
+        std::string text;
+        bool error;
+    } cases[] = {
+        {ui_event::Error{"set volume: no such input"}, "OBS error: set volume: no such input", true},
+        {ui_event::Status{"Fixed the scenes."}, "Fixed the scenes.", false},
+        {ui_event::ObsCrashNotice{"OBS crashed last time."}, "OBS crashed last time.", true},
+        {ui_event::SceneCollectionChanged{"Mine"},
+         "OBS's active scene collection changed to 'Mine' — Korvane's scenes aren't set up here. Reconnect to "
+         "continue.",
+         true},
+        {ui_event::BrowserProbeResult{0, "pages draw"}, "✓ Browser render test: pages draw", false},
+        {ui_event::BrowserProbeResult{1, "blank"}, "✗ Browser render test: blank", false},
+        {ui_event::BrowserProbeResult{2, "no answer"}, "… Browser render test: no answer", false},
+        {ui_event::WindowList{},
+         "OBS reported no capturable windows. On macOS this usually means Screen Recording permission hasn't been "
+         "granted to OBS (System Settings > Privacy & Security > Screen Recording).",
+         false},
+        {ui_event::DisplayList{},
+         "OBS reported no capturable displays. Korvane's own display picker stays greyed out; OBS's own picker still "
+         "works.",
+         false},
+        {ui_event::PluginOutputStarted{"portrait", std::nullopt}, "Portrait stream started.", false},
+        {ui_event::PluginOutputStarted{"portrait", "no encoder"}, "The portrait stream didn't start: no encoder", true},
+        {ui_event::PluginOutputStarted{"Twitch", "refused"}, "Twitch didn't start: refused", true},
+        {ui_event::VideoFeedResult{"no shared memory"}, "The Preview/Program monitor feed couldn't start: no shared memory",
+         true},
+        {ui_event::MonoResult{"Mic", std::nullopt, "no answer"}, "Couldn't read or set Mono on \"Mic\": no answer.",
+         false},
+        {ui_event::CompanionPluginMissing{true},
+         "Companion Plugin isn't active in OBS — check OBS's Tools > Plugin Manager, make sure \"korvane-companion\" "
+         "is enabled, then restart OBS.",
+         true},
+        {ui_event::PluginRequestFailed{"mono", "busy"}, "Companion Plugin couldn't complete \"mono\": busy", true},
+        {ui_event::MoveCoverReady{false},
+         "The graphic that covers a PTZ camera's move couldn't be put in OBS: TAKE moves the camera on air.", true},
+        {ui_event::ReplaySaved{"/videos/replay.mkv"}, "Replay saved: /videos/replay.mkv", false},
+        {ui_event::RecordingStopped{"/videos/show.mkv"}, "Recording saved: /videos/show.mkv", false},
+    };
+    OnObsLink rig;
+    for (auto& c : cases) {
+        const std::string name = obs::ui_event_name(c.event);
+        EXPECT_EQ(rig.said(std::move(c.event)), (Said{{c.text, c.error}})) << name;
+    }
+}
+
+TEST(ObsReports, ReportsThatSayNothingAndRepeatsSaidOnce) {
+    OnObsLink rig;
+    ui_event::WindowList windows;
+    windows.windows.push_back({"Notes", nlohmann::json("0x2a")});
+    EXPECT_EQ(rig.said(windows), Said{});
+    ui_event::DisplayList displays;
+    displays.displays.push_back({"Screen 0", nlohmann::json(0)});
+    EXPECT_EQ(rig.said(displays), Said{});
+    EXPECT_EQ(rig.said(ui_event::PluginOutputStarted{"Twitch", std::nullopt}), Said{});
+    EXPECT_EQ(rig.said(ui_event::MonoResult{"Mic", true, std::nullopt}), Said{});
+    EXPECT_EQ(rig.said(ui_event::MoveCoverReady{true}), Said{});
+    EXPECT_EQ(rig.said(ui_event::Log{"only for the log"}), Said{});
+
+    // Each distinct refusal once.
+    EXPECT_EQ(rig.said(ui_event::PluginRequestFailed{"mono", "busy"}).size(), 1u);
+    EXPECT_EQ(rig.said(ui_event::PluginRequestFailed{"mono", "busy"}), Said{});
+    EXPECT_EQ(rig.said(ui_event::PluginRequestFailed{"mono", "gone"}).size(), 1u);
+
+    // The feed's failure once until it starts again.
+    EXPECT_EQ(rig.said(ui_event::VideoFeedResult{"no memory"}).size(), 1u);
+    EXPECT_EQ(rig.said(ui_event::VideoFeedResult{"no memory"}), Said{});
+    EXPECT_EQ(rig.said(ui_event::VideoFeedResult{std::nullopt}), Said{});
+    EXPECT_EQ(rig.said(ui_event::VideoFeedResult{"no memory"}).size(), 1u);
+
+    // A missing plugin once while it stays missing.
+    EXPECT_EQ(rig.said(ui_event::CompanionPluginMissing{true}).size(), 1u);
+    EXPECT_EQ(rig.said(ui_event::CompanionPluginMissing{true}), Said{});
+    EXPECT_EQ(rig.said(ui_event::CompanionPluginMissing{false}), Said{});
+    EXPECT_EQ(rig.said(ui_event::CompanionPluginMissing{true}).size(), 1u);
+}
+
+// OBS's stream, recording and 9:16 output as OBS reports them: the close dialog warns while OBS
+// is live and stops warning once it is not.
+TEST(ObsReports, OutputStatesReachTheCloseDialog) {
+    OnObsLink rig;
+    const auto& view = rig.app->obs_view();
+    rig.guests->room = true;
+    auto dialog_warns = [&] {
+        EXPECT_FALSE(rig.app->on_close_requested());
+        rig.ui.frame(*rig.app);
+        bool warns = rig.ui.drawn.has(app::texts::close_live_line);
+        rig.ui.frame(*rig.app, {app::texts::cancel});
+        return warns;
+    };
+
+    rig.said(ui_event::RecordStatus{true, false});
+    EXPECT_TRUE(view.recording);
+    EXPECT_TRUE(dialog_warns());
+    rig.said(ui_event::RecordStatus{true, true});
+    EXPECT_TRUE(view.recording) << "a paused recording still has its file open";
+    rig.said(ui_event::RecordStatus{false, false});
+    EXPECT_FALSE(view.recording);
+    EXPECT_FALSE(dialog_warns());
+
+    ui_event::StreamStatus reconnecting;
+    reconnecting.reconnecting = true;
+    rig.said(reconnecting);
+    EXPECT_TRUE(view.streaming);
+    EXPECT_TRUE(dialog_warns());
+    rig.said(ui_event::StreamStatus{});
+    EXPECT_FALSE(view.streaming);
+
+    ui_event::OutputStatus portrait;
+    portrait.name = "portrait";
+    portrait.active = true;
+    rig.said(portrait);
+    EXPECT_TRUE(view.portrait_live);
+    rig.said(ui_event::PluginOutputStarted{"portrait", "no encoder"});
+    EXPECT_FALSE(view.portrait_live);
+}
+
+}  // namespace
