@@ -65,8 +65,9 @@ asio::awaitable<void> remove_probe(obsws::Client& client, const std::string& nam
 // Probes share fixed names, so two lists asked at once (on connecting, and by a shot being
 // committed) take turns: otherwise one would remove the probe the other is still reading.
 korvane::AsyncMutex& probe_lock() {
-    static korvane::AsyncMutex lock{asio::any_io_executor(asio::system_executor())};
-    return lock;
+    // Never destroyed: at exit it would wake waiters whose runtime is already gone.
+    static auto* lock = new korvane::AsyncMutex(asio::any_io_executor(asio::system_executor()));
+    return *lock;
 }
 
 // The probe's property list; the error text of the request that failed.

@@ -55,13 +55,15 @@ asio::awaitable<obsws::Reply<ItemId>> create_item(obsws::Client& client, const s
 }  // namespace
 
 korvane::AsyncMutex& input_creation_lock() {
-    static korvane::AsyncMutex lock{asio::any_io_executor(asio::system_executor())};
-    return lock;
+    // Never destroyed: at exit it would wake waiters whose runtime is already gone.
+    static auto* lock = new korvane::AsyncMutex(asio::any_io_executor(asio::system_executor()));
+    return *lock;
 }
 
 korvane::AsyncMutex& monitor_type_lock() {
-    static korvane::AsyncMutex lock{asio::any_io_executor(asio::system_executor())};
-    return lock;
+    // Never destroyed: at exit it would wake waiters whose runtime is already gone.
+    static auto* lock = new korvane::AsyncMutex(asio::any_io_executor(asio::system_executor()));
+    return *lock;
 }
 
 asio::awaitable<InputNames> existing_input_names(obsws::Client& client) {
