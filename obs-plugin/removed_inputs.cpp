@@ -45,12 +45,17 @@ obs_scene_t* scene_or_group(obs_source_t* source) {
     return scene || !group_from ? scene : group_from(source);
 }
 
+// OBS's own signal handler, or null when this OBS does not give it.
+signal_handler_t* obs_signals() {
+    auto handler_of_obs = host::obs_get_signal_handler.get();
+    return handler_of_obs ? handler_of_obs() : nullptr;
+}
+
 }  // namespace
 
 void watch() {
-    auto handler_of_obs = host::obs_get_signal_handler.get();
     auto connect = host::signal_handler_connect.get();
-    signal_handler_t* handler = handler_of_obs ? handler_of_obs() : nullptr;
+    signal_handler_t* handler = obs_signals();
     if (!handler || !connect) {
         core::log_line("OBS's source_remove signal unavailable: removed inputs leave scenes only when drawn");
         return;
@@ -59,9 +64,8 @@ void watch() {
 }
 
 void unwatch() {
-    auto handler_of_obs = host::obs_get_signal_handler.get();
     auto disconnect = host::signal_handler_disconnect.get();
-    signal_handler_t* handler = handler_of_obs ? handler_of_obs() : nullptr;
+    signal_handler_t* handler = obs_signals();
     if (handler && disconnect) disconnect(handler, signal_name, on_source_remove, nullptr);
 }
 
