@@ -3,6 +3,7 @@
 // It owns the settings, the show in memory, the OBS control handle and every device
 // controller; no other thread touches it.
 #include "app/app_state.h"
+#include "app/going_live/going_live.h"
 #include "app/controllers.h"
 #include "app/obs_facts.h"
 #include "app/obs_report_texts.h"
@@ -41,6 +42,8 @@ struct Services {
     std::unique_ptr<ShowServices> show_services;
     // What staging and TAKE ask of OBS; none: the App's OBS control handle's.
     std::unique_ptr<StagingObsPort> staging_obs;
+    // Where stream keys are kept; none: the user's keyring (and the older key file).
+    destinations::KeyStore* stream_keys = nullptr;
     // The clock the frame reads; the steady clock unless a test steps it.
     std::function<Clock::time_point()> now;
     // Only the program itself starts the private OBS's housekeeping and writes crash reports.
@@ -118,6 +121,18 @@ public:
     // its microphone with the shots of its camera input, and the camera keeps it (or none).
     void remember_camera_mic(std::size_t row, std::size_t index);
 
+    // Going live (going_live/): destinations and their keys, Start Stream, destination tests.
+    app::GoingLive& going_live() { return live_; }
+    const app::GoingLive& going_live() const { return live_; }
+    void start_stream();
+    void stop_stream();
+    void stop_site_outputs();
+    void merge_destination_keys();
+    void fill_stream_key_cache();
+    bool destination_is_set_up(const korvane::Uuid& id) const;
+    void update_test_outputs();
+    void end_destination_test(const std::string& why);
+
 private:
     // The frame's steps, in the order the frame runs them (frame.cpp).
     void focus_hook();
@@ -158,6 +173,15 @@ private:
     void staging_upkeep();
     void draw_show_controls();
     void request_repaint_after(std::chrono::milliseconds delay);
+    // Going live in the frame and the event pump (going_live/).
+    bool take_going_live_event(obs::UiEvent& event);  // true: handled, no further report
+    void going_live_upkeep();
+    void on_stream_state(bool active);
+    void take_stream_key_back();
+    void start_site_output(app::SiteOutput& output, const char* share);
+    void destination_test_steps();
+    std::optional<app::SitePlan> plan_site(const show::Destination& d, bool portrait, std::string& failure);
+    destinations::KeyStore& stream_keys();
 
     // The readiness check's parts (auto_connect.cpp).
     bool plugin_step_pending();
@@ -197,6 +221,7 @@ private:
     app::FrameState frame_;
     app::ObsFacts facts_;
     app::ReportMemory reports_;  // what the pump has said of OBS's reports
+    app::GoingLive live_;
     std::map<app::ShotId, app::Clock::time_point> shot_stills_due_;  // shots whose pictures to ask for
 
     std::optional<std::string> show_name_;

@@ -56,7 +56,7 @@ void App::draw_close_dialog() {
     namespace t = app::texts;
     bool unsaved = has_unsaved_changes();
     bool room = guest_room_running();
-    bool live = obs_.streaming || obs_.recording;
+    bool live = obs_.streaming || obs_.recording || obs_.portrait_live || live_.keeps_obs_live();
 
     // The backdrop: the whole window darkened, taking every click.
     const ImGuiViewport* viewport = ImGui::GetMainViewport();

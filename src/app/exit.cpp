@@ -43,7 +43,7 @@ void App::on_exit() {
 
     // 4. Guests taken off, when the operator chose to close or nothing is live.
     bool connected = obs.is_connected();
-    bool live = obs_.streaming || obs_.recording || obs_.portrait_live;
+    bool live = obs_.streaming || obs_.recording || obs_.portrait_live || live_.keeps_obs_live();
     if (connected && (close_.confirmed || !live)) {
         guests.hang_up_for_exit(3000ms);
         std::vector<std::string> hidden = {"__korvane_director", "__korvane_waiting_director"};

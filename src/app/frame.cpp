@@ -5,6 +5,7 @@
 #include "app/texts.h"
 #include "app/widgets.h"
 #include "diagnostics/log.h"
+#include "diagnostics/stream_key_scrub.h"
 #include "obs/connection_task.h"
 #include "settings/settings_file.h"
 #include "ui/fonts.h"
@@ -58,6 +59,7 @@ void App::update() {
     reconnect_watch();
     video_switch_deadline();
     staging_upkeep();
+    going_live_upkeep();
     shot_stills_upkeep();
     // 26. The top bar.
     draw_top_panel();
@@ -108,7 +110,8 @@ void App::update_window_title() {
 }
 
 void App::set_status(std::string text, bool is_error) {
-    app::push_status(status_, std::move(text), is_error, settings_.mask_private_info, now());
+    // A stream key never reaches the status line, whoever wrote the text (OBS's errors included).
+    app::push_status(status_, diagnostics::scrub_stream_keys(text), is_error, settings_.mask_private_info, now());
 }
 
 ImVec4 App::clear_color() {
@@ -229,7 +232,7 @@ void App::connect_obs() {
     obs_.connect_error.reset();
     obs_.phase = 4;
     // Korvane's own OBS runs on this computer.
-    app::ConnectForm form{"localhost", std::to_string(*port), obs_.obs_password_text, settings_.obs_path,
+    app::ConnectForm form{std::string(app::obs_connect_host), std::to_string(*port), obs_.obs_password_text, settings_.obs_path,
                           show_input_names(*show_)};
     services_.obs->connect(form);
 }

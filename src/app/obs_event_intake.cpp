@@ -34,6 +34,7 @@ std::vector<app::NamedDevice> named_devices(const std::vector<obs::DeviceEntry>&
 
 void App::apply_obs_event(obs::UiEvent& event) {
     namespace ui_event = obs::ui_event;
+    if (take_going_live_event(event)) return;
     if (auto said = app::report_text(event, reports_)) set_status(std::move(said->text), said->is_error);
     if (auto e = std::get_if<ui_event::Log>(&event)) diagnostics::log(e->text);
     // The 9:16 output is live as much as the main stream is: closing must not cut it either.

@@ -1,5 +1,7 @@
 #include "diagnostics/redact.h"
 
+#include "diagnostics/stream_key_scrub.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -196,7 +198,7 @@ std::string redact_secrets(std::string_view text) {
         std::string_view current = marked ? std::string_view(*marked) : text;
         if (current.find(marker) != std::string_view::npos) marked = redact_after_marker(current, marker);
     }
-    return redact_key_values(marked ? std::string_view(*marked) : text);
+    return scrub_stream_keys(redact_key_values(marked ? std::string_view(*marked) : text));
 }
 
 std::string redact(std::string_view text) {

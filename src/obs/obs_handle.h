@@ -183,6 +183,21 @@ public:
     // SetRecordDirectory) and reports the folder OBS then uses (RecordDirectory).
     void set_record_directory(std::string folder);
 
+    // ---- the companion plugin's outputs (silent when not connected) ---------------------
+    // Start requests are scene jobs (15 s), after every scene change queued before them; each
+    // ends with PluginOutputStarted{id, error}. A portrait output without `scene` follows Program.
+    void start_portrait_output(std::string id, std::string server, std::string key, std::optional<std::string> scene,
+                               std::uint32_t width, std::uint32_t height, std::uint32_t bitrate);
+    void start_portrait_stream(std::string server, std::string key, std::uint32_t bitrate);  // "portrait", 1080×1920
+    // `share`: "obs" rides on OBS's stream encoders, "portrait" on the portrait output's.
+    void start_site_output(std::string id, std::string share, std::string server, std::string key);
+    void read_portrait_out_status(std::string id);  // OutputStatus; nothing when the request fails
+    void stop_portrait_output(std::string id);      // fire and forget
+    // The destination test's clock text in both test scenes; failures ignored.
+    void set_test_clock_text(std::string text);
+    // Stops the test's outputs, then empties and removes those of the scenes OBS has (Log).
+    void end_test_output(std::vector<std::string> outputs, std::vector<std::string> scenes, bool remove_inputs);
+
     // ---- one-shot commands: video settings and the monitoring device (silent when not connected)
     // Reads OBS's video settings into the canvas size and reports them (VideoSettings).
     void refresh_video_settings();

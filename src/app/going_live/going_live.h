@@ -1,0 +1,163 @@
+#pragma once
+// What the App keeps while it takes the show out to its audience: the destinations selected for
+// the show and their keys, what Start Stream left behind for the streams to come up (the
+// portrait stream waiting for its delay, the site outputs), and the destination test.
+#include "app/status_line.h"
+#include "show/destination.h"
+#include "uuid.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+namespace destinations {
+class KeyStore;
+}
+
+namespace app {
+
+// The host the App connects to: Korvane's own OBS on this computer. Stream keys are lent only to
+// an OBS here, since obs-websocket's ws:// carries them in clear.
+inline constexpr std::string_view obs_connect_host = "localhost";
+bool host_is_this_computer(std::string_view host);
+
+inline constexpr std::string_view masked_key = "••••••••";
+
+// What Start Stream works out for one selected destination and one shape.
+struct SitePlan {
+    std::string label;
+    std::string server;
+    std::string key;
+    korvane::Uuid destination;
+    std::uint32_t portrait_delay_s = 0;
+};
+
+struct PendingPortrait {
+    std::string server;
+    std::string key;
+    std::uint32_t delay_s = 0;
+};
+
+// The plugin's last status reply for one of its outputs.
+struct OutputState {
+    bool running = false;
+    bool reconnecting = false;
+    std::uint64_t bytes = 0;
+    std::uint64_t dropped_frames = 0;
+    std::uint64_t total_frames = 0;
+    std::optional<std::string> failed;  // the failure text (possibly empty) when it failed
+};
+
+struct PortraitOutput {
+    bool active = false;
+    std::uint64_t bytes = 0;
+    std::uint64_t dropped_frames = 0;
+    std::uint64_t total_frames = 0;
+    std::optional<std::string> message;
+    std::optional<Clock::time_point> started;
+};
+
+// An extra send of the stream, made by the companion plugin on the encoders of OBS's stream
+// (landscape) or of the portrait output.
+struct SiteOutput {
+    std::string id;  // "site-{destination}-wide" or "-tall"
+    std::string label;
+    std::string server;
+    std::optional<std::string> key;  // handed over at the start, not kept after
+    bool portrait = false;
+    std::optional<Clock::time_point> started_at;
+    std::optional<std::string> error;
+    std::optional<OutputState> status;
+};
+
+// How the stream to one site stands, as the stream health list shows it.
+enum class DestinationStatusKind : std::uint8_t {
+    NoServer, NoKey, Ready, Waiting, Connecting, Connected, Reconnecting, NotSending
+};
+enum class StatusTone : std::uint8_t { Neutral, Good, Warning };
+struct DestinationStatus {
+    DestinationStatusKind kind = DestinationStatusKind::Ready;
+    std::string text;  // NotSending's detail
+};
+struct Badge {
+    std::string word;
+    std::string detail;
+    StatusTone tone = StatusTone::Neutral;
+};
+Badge badge(const DestinationStatus& status);
+
+// One shape of a destination test.
+struct TestStream {
+    std::string label;
+    std::string server;
+    std::string key;
+    std::optional<std::string> error;
+    std::int64_t total_frames = 0;
+    std::int64_t dropped_frames = 0;
+    std::int64_t bytes = 0;
+    bool active = false;
+    std::optional<std::string> message;
+    std::optional<Clock::time_point> started_at;
+    std::string output;  // "test-landscape" or "test-portrait"
+    std::uint32_t kbps = 0;
+    bool portrait = false;
+};
+
+struct DestinationTest {
+    std::vector<TestStream> streams;  // landscape first
+    Clock::time_point started;
+    std::optional<Clock::time_point> card_updated;
+    std::optional<Clock::time_point> polled;
+    korvane::Uuid destination;
+};
+
+struct TestOutcome {
+    bool good = false;
+    korvane::Uuid destination;
+    std::string text;
+};
+
+inline constexpr std::chrono::seconds destination_test_length{60};
+
+// A test stream's line in the Show view, `now` being the frame's moment.
+std::string test_stream_line(const TestStream& stream, Clock::time_point now);
+// (steady, text) of a test stream as the test ends.
+std::pair<bool, std::string> test_stream_outcome(const TestStream& stream);
+// The test card's clock: "{local time}   ·   {} s left", the seconds left rounded down.
+std::string test_card_clock(Clock::duration elapsed, std::string_view local_time);
+std::int64_t test_seconds_left(Clock::duration elapsed);
+
+struct GoingLive {
+    // Destinations and keys.
+    std::optional<std::map<std::string, std::string>> stream_key_cache;  // key name → masked
+    std::map<std::string, std::string> unstored_keys;                    // refused by the store
+    bool destinations_merged = false;
+    std::vector<korvane::Uuid> show_destinations;
+
+    // Start Stream's records.
+    std::optional<PendingPortrait> pending_portrait;
+    std::optional<Clock::time_point> portrait_start_at;
+    bool portrait_streaming = false;
+    PortraitOutput portrait_output;
+    std::vector<SiteOutput> site_outputs;
+    std::optional<Clock::time_point> stream_requested_at;
+    bool stream_service_swapped = false;
+    bool stream_active = false;          // OBS's stream as last reported
+    std::uint64_t keys_taken_back = 0;   // OBS's service read back with an empty key, counted
+    bool replay_buffer_running = false;
+
+    // Destination tests.
+    std::optional<DestinationTest> destination_test;
+    std::optional<TestOutcome> last_test_outcome;
+    std::optional<korvane::Uuid> showed_prompt;
+    std::uint64_t tests_finished = 0;
+
+    // Portrait and site outputs, the replay buffer and a destination test keep OBS from quitting.
+    bool keeps_obs_live() const;
+};
+
+}  // namespace app

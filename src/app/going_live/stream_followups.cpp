@@ -1,0 +1,157 @@
+// What Start Stream left behind, taken up as OBS reports: the stream up (site outputs on OBS's
+// encoders, the portrait stream's delay counted from here), the portrait output up (the
+// portrait sites join it), the stream ended (sends stopped, the key taken back out of OBS), and
+// in the frame the portrait stream's start and the 8-second rule for a stream that never came up.
+#include "app/app.h"
+
+#include "obs/obs_handle.h"
+#include "obs/ui_event.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::chrono::seconds stream_come_up_limit{8};
+
+}  // namespace
+
+void App::start_site_output(app::SiteOutput& output, const char* share) {
+    std::string key = output.key ? std::exchange(*output.key, {}) : std::string();
+    output.key.reset();
+    output.started_at = now();
+    if (auto* handle = services_.obs->handle()) handle->start_site_output(output.id, share, output.server, std::move(key));
+}
+
+void App::take_stream_key_back() {
+    if (auto* handle = services_.obs->handle()) handle->restore_stream_service();
+    settings_.stream_key_in_obs = false;
+    save_settings();
+}
+
+void App::on_stream_state(bool active) {
+    const bool was_active = std::exchange(live_.stream_active, active);
+    if (active && !was_active) {
+        live_.stream_requested_at.reset();
+        if (live_.pending_portrait) live_.portrait_start_at = now() + std::chrono::seconds(live_.pending_portrait->delay_s);
+        for (auto& output : live_.site_outputs)
+            if (!output.portrait && !output.started_at && !output.error) start_site_output(output, "obs");
+    }
+    if (!active && was_active) {
+        if (std::exchange(live_.stream_service_swapped, false)) take_stream_key_back();
+        live_.pending_portrait.reset();
+        live_.portrait_start_at.reset();
+        stop_site_outputs();
+        if (std::exchange(live_.portrait_streaming, false)) {
+            if (auto* handle = services_.obs->handle()) handle->stop_portrait_output("portrait");
+            live_.portrait_output.started.reset();
+        }
+    }
+    // A key an earlier run left in OBS's stream service.
+    if (!active && settings_.stream_key_in_obs && !live_.stream_service_swapped) take_stream_key_back();
+}
+
+bool App::take_going_live_event(obs::UiEvent& event) {
+    namespace ui_event = obs::ui_event;
+    if (auto e = std::get_if<ui_event::StreamStatus>(&event)) {
+        on_stream_state(e->active || e->reconnecting);
+        return false;
+    }
+    if (auto e = std::get_if<ui_event::StreamService>(&event)) {
+        if (!e->key || e->key->empty()) ++live_.keys_taken_back;
+        return false;
+    }
+    if (auto e = std::get_if<ui_event::PluginOutputStarted>(&event)) {
+        if (e->id == "portrait") {
+            if (e->error) {
+                live_.portrait_streaming = false;
+                live_.portrait_output.started.reset();
+            } else {
+                for (auto& output : live_.site_outputs)
+                    if (output.portrait && !output.started_at && !output.error) start_site_output(output, "portrait");
+            }
+            return false;  // the report texts say it
+        }
+        for (auto& output : live_.site_outputs) {
+            if (output.id != e->id) continue;
+            if (e->error) {
+                output.error = e->error;
+                set_status(fmt::format("{} didn't start: {}", output.label, *e->error), true);
+            }
+            return true;
+        }
+        if (live_.destination_test) {
+            for (auto& stream : live_.destination_test->streams)
+                if (stream.output == e->id) {
+                    if (e->error) stream.error = e->error;
+                    return true;
+                }
+        }
+        return false;
+    }
+    if (auto e = std::get_if<ui_event::OutputStatus>(&event)) {
+        if (e->name == "portrait") {
+            live_.portrait_output.active = e->active;
+            live_.portrait_output.bytes = static_cast<std::uint64_t>(std::max<std::int64_t>(e->bytes, 0));
+            live_.portrait_output.dropped_frames = static_cast<std::uint64_t>(std::max<std::int64_t>(e->dropped, 0));
+            live_.portrait_output.total_frames = static_cast<std::uint64_t>(std::max<std::int64_t>(e->frames, 0));
+            live_.portrait_output.message = e->last_error;
+            return false;
+        }
+        for (auto& output : live_.site_outputs) {
+            if (output.id != e->name) continue;
+            app::OutputState state;
+            state.running = e->active;
+            state.reconnecting = e->reconnecting;
+            state.bytes = static_cast<std::uint64_t>(std::max<std::int64_t>(e->bytes, 0));
+            state.dropped_frames = static_cast<std::uint64_t>(std::max<std::int64_t>(e->dropped, 0));
+            state.total_frames = static_cast<std::uint64_t>(std::max<std::int64_t>(e->frames, 0));
+            if (!e->known || (!e->active && !e->reconnecting && !e->last_error.empty())) state.failed = e->last_error;
+            output.status = std::move(state);
+            return true;
+        }
+        if (live_.destination_test) {
+            for (auto& stream : live_.destination_test->streams)
+                if (stream.output == e->name) {
+                    stream.total_frames = e->frames;
+                    stream.dropped_frames = e->dropped;
+                    stream.bytes = e->bytes;
+                    stream.active = e->active;
+                    stream.message = e->last_error;
+                    return true;
+                }
+        }
+        return false;
+    }
+    return false;
+}
+
+void App::going_live_upkeep() {
+    const auto at = now();
+    if (live_.portrait_start_at && at >= *live_.portrait_start_at && live_.stream_active) {
+        live_.portrait_start_at.reset();
+        if (auto pending = std::exchange(live_.pending_portrait, std::nullopt)) {
+            if (auto* handle = services_.obs->handle())
+                handle->start_portrait_stream(pending->server, pending->key, settings_.portrait_kbps);
+            live_.portrait_streaming = true;
+            live_.portrait_output.started = at;
+            live_.portrait_output.message.reset();
+        }
+    } else if (live_.portrait_start_at && live_.stream_active) {
+        request_repaint_after(std::chrono::duration_cast<std::chrono::milliseconds>(*live_.portrait_start_at - at));
+    }
+    if (live_.stream_requested_at && !live_.stream_active) {
+        if (at - *live_.stream_requested_at > stream_come_up_limit) {
+            live_.stream_requested_at.reset();
+            live_.pending_portrait.reset();
+            live_.portrait_start_at.reset();
+            live_.site_outputs.clear();
+            if (std::exchange(live_.stream_service_swapped, false)) take_stream_key_back();
+            set_status("Stream connection failed. Check OBS's stream settings.", true);
+        } else {
+            request_repaint_after(std::chrono::seconds(1));
+        }
+    }
+    if (live_.destination_test) destination_test_steps();
+}

@@ -1,0 +1,153 @@
+#include "obs/plugin_outputs.h"
+
+#include "obs/companion_vendor.h"
+#include "obs/json_fields.h"
+#include "obs/obs_handle.h"
+#include "obs/one_shot.h"
+
+#include <fmt/format.h>
+
+namespace obs {
+
+namespace asio = boost::asio;
+using json = nlohmann::json;
+
+std::optional<std::string> output_start_error(std::string_view request, const std::optional<std::string>& undelivered,
+                                              const json& reply) {
+    if (undelivered) {
+        const char* hint = request == "start_site_out" ? "it may need updating" : "is it installed?";
+        return fmt::format("the Companion Plugin couldn't be asked ({}); {}", *undelivered, hint);
+    }
+    if (reply_ok(reply)) return std::nullopt;
+    return text_field(reply, "error").value_or("the Companion Plugin didn't say why");
+}
+
+ui_event::OutputStatus read_output_status(std::string id, const json& reply) {
+    ui_event::OutputStatus status;
+    status.name = std::move(id);
+    status.known = bool_field(reply, "known").value_or(true);
+    status.active = bool_field(reply, "active").value_or(false);
+    status.reconnecting = bool_field(reply, "reconnecting").value_or(false);
+    status.frames = whole_field(reply, "frames").value_or(0);
+    status.dropped = whole_field(reply, "dropped").value_or(0);
+    status.bytes = whole_field(reply, "bytes").value_or(0);
+    status.last_error = text_field(reply, "last_error").value_or("");
+    return status;
+}
+
+namespace {
+
+// One start request on the scene-job queue, always answered by PluginOutputStarted.
+void queue_output_start(ObsHandle& handle, std::string request, std::string id, json data) {
+    auto client = handle.client();
+    if (!client) return;
+    auto events = handle.events();
+    handle.queue_scene_job({[client, events, request = std::move(request), id = std::move(id),
+                             data = std::move(data)]() mutable -> asio::awaitable<void> {
+                                auto reply = co_await client->call_vendor(std::string(plugin_vendor), request, std::move(data));
+                                std::optional<std::string> undelivered;
+                                if (!reply) undelivered = reply.error().text();
+                                auto error = output_start_error(request, undelivered, reply ? *reply : json());
+                                events.send(ui_event::PluginOutputStarted{std::move(id), std::move(error)});
+                            },
+                            handle.options().scene_job_limit});
+}
+
+}  // namespace
+
+void ObsHandle::start_portrait_output(std::string id, std::string server, std::string key,
+                                      std::optional<std::string> scene, std::uint32_t width, std::uint32_t height,
+                                      std::uint32_t bitrate) {
+    json data = {{"id", id},          {"server", std::move(server)}, {"key", std::move(key)},
+                 {"bitrate", bitrate}, {"width", width},              {"height", height}};
+    if (scene) data["scene"] = std::move(*scene);
+    else data["follow_program"] = true;
+    queue_output_start(*this, "start_portrait_out", std::move(id), std::move(data));
+}
+
+void ObsHandle::start_portrait_stream(std::string server, std::string key, std::uint32_t bitrate) {
+    start_portrait_output("portrait", std::move(server), std::move(key), std::nullopt, 1080, 1920, bitrate);
+}
+
+void ObsHandle::start_site_output(std::string id, std::string share, std::string server, std::string key) {
+    json data = {{"id", id}, {"share", std::move(share)}, {"server", std::move(server)}, {"key", std::move(key)}};
+    queue_output_start(*this, "start_site_out", std::move(id), std::move(data));
+}
+
+void ObsHandle::read_portrait_out_status(std::string id) {
+    one_shot(*this, "portrait output status", NotConnected::Silent,
+             [id = std::move(id)](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
+                 json data = {{"id", id}};
+                 auto reply = co_await client->call_vendor(std::string(plugin_vendor), "portrait_out_status",
+                                                           std::move(data));
+                 if (!reply) co_return;
+                 events.send(read_output_status(id, *reply));
+             });
+}
+
+void ObsHandle::stop_portrait_output(std::string id) {
+    one_shot(*this, "stop portrait output", NotConnected::Silent,
+             [id = std::move(id)](ClientRef client, UiEventSender) -> asio::awaitable<void> {
+                 json data = {{"id", id}};
+                 co_await client->call_vendor(std::string(plugin_vendor), "stop_portrait_out", std::move(data));
+             });
+}
+
+void ObsHandle::set_test_clock_text(std::string text) {
+    auto client = this->client();
+    if (!client) return;
+    spawn("test clock", [client, text = std::move(text)]() -> asio::awaitable<void> {
+        for (auto side : destination_test_sides) {
+            json data = {{"inputName", fmt::format("Korvane test {} {}", side, "clock")},
+                         {"inputSettings", {{"text", text}}},
+                         {"overlay", true}};
+            co_await client->call("SetInputSettings", std::move(data));
+        }
+    });
+}
+
+void ObsHandle::end_test_output(std::vector<std::string> outputs, std::vector<std::string> scenes, bool remove_inputs) {
+    one_shot(*this, "end destination test", NotConnected::Silent,
+             [outputs = std::move(outputs), scenes = std::move(scenes), remove_inputs](
+                 ClientRef client, UiEventSender events) -> asio::awaitable<void> {
+                 for (const auto& id : outputs) {
+                     json stop = {{"id", id}};
+                     co_await client->call_vendor(std::string(plugin_vendor), "stop_portrait_out", std::move(stop));
+                 }
+                 auto list = co_await client->call("GetSceneList");
+                 if (!list) co_return;
+                 auto have = [&](const std::string& name) {
+                     auto found = list->find("scenes");
+                     if (found == list->end() || !found->is_array()) return false;
+                     for (const auto& scene : *found)
+                         if (text_field(scene, "sceneName") == name) return true;
+                     return false;
+                 };
+                 for (const auto& scene : scenes) {
+                     if (!have(scene)) continue;
+                     std::vector<std::pair<ItemId, std::string>> items;
+                     json which = {{"sceneName", scene}};
+                     if (auto reply = co_await client->call("GetSceneItemList", std::move(which))) {
+                         if (auto found = reply->find("sceneItems"); found != reply->end() && found->is_array())
+                             for (const auto& item : *found)
+                                 if (auto id = whole_field(item, "sceneItemId"))
+                                     items.emplace_back(*id, text_field(item, "sourceName").value_or(""));
+                     }
+                     for (const auto& item : items) {
+                         json remove = {{"sceneName", scene}, {"sceneItemId", item.first}};
+                         co_await client->call("RemoveSceneItem", std::move(remove));
+                     }
+                     if (remove_inputs)
+                         for (const auto& item : items) {
+                             json input = {{"inputName", item.second}};
+                             co_await client->call("RemoveInput", std::move(input));
+                         }
+                     json scene_data = {{"sceneName", scene}};
+                     auto removed = co_await client->call("RemoveScene", std::move(scene_data));
+                     if (removed) events.send(ui_event::Log{fmt::format("Took \"{}\" out of OBS: nothing needs it now.", scene)});
+                     else events.send(ui_event::Log{fmt::format("Couldn't take \"{}\" out of OBS: {}", scene, removed.error().text())});
+                 }
+             });
+}
+
+}  // namespace obs
