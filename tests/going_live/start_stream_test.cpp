@@ -1,0 +1,279 @@
+// Start Stream through the App's frames, with OBS a scripted obs-websocket server whose companion
+// plugin vendor answers as the plugin does, stream keys in a keyring held in memory and a clock
+// the test moves: what is handed to OBS, when the portrait stream and the site outputs start,
+// what each failure says, and that the key goes back out of OBS when the stream ends.
+#include "../app/fakes.h"
+#include "destinations/key_store.h"
+#include "destinations/platforms.h"
+#include "support/scripted_handle.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+using namespace app_test;
+using namespace test_support;
+using namespace std::chrono_literals;
+using Json = nlohmann::json;
+
+namespace {
+
+constexpr const char* not_in_this_version =
+    "\"start_portrait_out\" is not available in this version of the Korvane companion plugin";
+
+// The App's OBS control on a handle connected to the scripted server; the test adds OBS's
+// stream reports as the event intake would pass them on.
+struct ScriptedObs : FakeObs {
+    ConnectedHandle connected;
+    std::vector<obs::UiEvent> injected;
+    ScriptedObs(Calls c, ConnectedHandle h) : FakeObs(std::move(c)), connected(std::move(h)) {}
+    bool is_connected() const override { return true; }
+    std::vector<app::ObsNews> take_news() override {
+        auto out = FakeObs::take_news();
+        for (auto& e : connected.events->drain()) out.push_back(app::obs_news::Event{std::move(e)});
+        for (auto& e : std::exchange(injected, {})) out.push_back(app::obs_news::Event{std::move(e)});
+        return out;
+    }
+    obs::ObsHandle* handle() override { return connected.handle.get(); }
+};
+
+// OBS's stream service as the server keeps it.
+struct ServiceCell {
+    std::mutex mutex;
+    Json settings = {{"server", "rtmp://old/app"}, {"key", ""}};
+};
+
+struct StreamRig {
+    Calls calls = std::make_shared<std::vector<std::string>>();
+    FakeObsServer server;
+    std::shared_ptr<ServiceCell> service = std::make_shared<ServiceCell>();
+    ScriptedObs* obs = nullptr;
+    FakeHost host;
+    Headless ui;
+    app::Clock::time_point clock = app::Clock::time_point{} + 1h;
+    TempDir folder;
+    MemoryKeyring keyring;
+    MemoryKeyring stream_keyring;
+    destinations::KeyStore keys{stream_keyring, folder.path() / "stream-keys.json"};
+    settings::SettingsFile settings_file{folder.path() / "settings.json", keyring};
+    std::unique_ptr<App> app;
+
+    explicit StreamRig(std::vector<show::Destination> list) {
+        isolate_logs();
+        settings::AppSettings s;
+        s.destinations = list;
+        settings_file.save(s);
+        auto cell = service;
+        server.on("GetStreamServiceSettings", [cell](const Json&) {
+            std::lock_guard lock(cell->mutex);
+            return FakeReply::ok({{"streamServiceType", "rtmp_custom"}, {"streamServiceSettings", cell->settings}});
+        });
+        server.on("SetStreamServiceSettings", [cell](const Json& d) {
+            std::lock_guard lock(cell->mutex);
+            cell->settings = d["streamServiceSettings"];
+            return FakeReply::ok();
+        });
+        server.on("StartStream", [](const Json&) { return FakeReply::ok(); });
+        server.on("StopStream", [](const Json&) { return FakeReply::ok(); });
+        server.on("GetStreamStatus", [](const Json&) { return FakeReply::ok({{"outputActive", false}}); });
+        server.on_vendor("korvane", "stream_keyframes", [](const Json&) { return FakeReply::ok({{"ok", true}}); });
+        server.on_vendor("korvane", "start_portrait_out", [](const Json&) {
+            return FakeReply::ok({{"ok", false}, {"error", not_in_this_version}});
+        });
+        server.on_vendor("korvane", "start_site_out", [](const Json&) { return FakeReply::ok({{"ok", true}}); });
+        server.on_vendor("korvane", "stop_portrait_out", [](const Json&) { return FakeReply::ok({{"ok", true}}); });
+
+        auto o = std::make_unique<ScriptedObs>(calls, connect_scripted_handle(server));
+        obs = o.get();
+        FakeServices faked(calls, std::move(o), std::make_unique<FakePrivateObs>(calls), settings_file);
+        faked.services.show_services = std::make_unique<GuestLinks>();
+        faked.services.staging_obs = app::staging_obs_not_available();
+        faked.services.stream_keys = &keys;
+        faked.services.now = [this] { return clock; };
+        app = std::make_unique<App>(std::vector<std::string>{}, std::move(faked.services));
+        app->set_host(&host);
+        ui.frame(*app);
+        obs->news.push_back(app::obs_news::Connected{});
+        ui.frame(*app);
+        for (const auto& d : list) app->going_live().show_destinations.push_back(d.id);
+    }
+
+    void stream_reported(bool active) {
+        obs::ui_event::StreamStatus status;
+        status.active = active;
+        obs->injected.push_back(status);
+        ui.frame(*app);
+    }
+    // Frames until the server has `n` requests of the type (the App's requests run on OBS's runtime).
+    bool frames_until_requests(std::size_t n, const std::string& type) {
+        for (int i = 0; i < 200; ++i) {
+            ui.frame(*app);
+            if (server.requests_of(type).size() >= n) return true;
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+    std::vector<Json> vendor_requests(const std::string& type) {
+        std::vector<Json> out;
+        for (const auto& r : server.requests_of("CallVendorRequest"))
+            if (r.data.value("requestType", "") == type) out.push_back(r.data["requestData"]);
+        return out;
+    }
+    bool frames_until_vendor(std::size_t n, const std::string& type) {
+        for (int i = 0; i < 200; ++i) {
+            ui.frame(*app);
+            if (vendor_requests(type).size() >= n) return true;
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+    std::vector<std::string> statuses() const {
+        std::vector<std::string> out;
+        for (const auto& e : app->status().history) out.push_back((e.is_error ? "(error) " : "") + e.text);
+        return out;
+    }
+    bool frames_until_status(const std::string& text) {
+        for (int i = 0; i < 200; ++i) {
+            ui.frame(*app);
+            auto all = statuses();
+            if (std::find(all.begin(), all.end(), text) != all.end()) return true;
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+};
+
+show::Destination custom(std::string name, std::string server, bool landscape = true, bool portrait = false) {
+    auto d = destinations::new_destination(show::StreamPlatform::Custom);
+    d.name = std::move(name);
+    d.server = std::move(server);
+    d.landscape = landscape;
+    d.portrait = portrait;
+    return d;
+}
+
+}  // namespace
+
+TEST(StartStream, AFirstLandscapeSiteWithoutAKeyStartsNothing) {
+    auto first = custom("First", "rtmp://127.0.0.1/live");
+    auto second = custom("Second", "rtmp://127.0.0.2/live");
+    StreamRig rig({first, second});
+    ASSERT_TRUE(rig.keys.save_key(second.id, show::StreamShape::Landscape, "second-key"));
+    rig.app->start_stream();
+    for (int i = 0; i < 5; ++i) rig.ui.frame(*rig.app);
+    EXPECT_EQ(rig.statuses().back(), "(error) First: no landscape stream key yet. Add it in Destinations.");
+    EXPECT_TRUE(rig.server.requests_of("SetStreamServiceSettings").empty());
+    EXPECT_TRUE(rig.server.requests_of("StartStream").empty());
+    EXPECT_FALSE(rig.app->settings().stream_key_in_obs);
+    EXPECT_FALSE(rig.app->going_live().stream_requested_at);
+}
+
+TEST(StartStream, TheLandscapeSiteGoesToOBSAndItsKeyComesBackWhenTheStreamEnds) {
+    auto site = custom("Local", " rtmp://127.0.0.1:1935/live ");
+    site.stream_extra = "?x=1";
+    StreamRig rig({site});
+    ASSERT_TRUE(rig.keys.save_key(site.id, show::StreamShape::Landscape, " sekrit "));
+    rig.app->start_stream();
+    ASSERT_TRUE(rig.frames_until_requests(1, "StartStream"));
+    auto handed = rig.server.requests_of("SetStreamServiceSettings").at(0).data;
+    EXPECT_EQ(handed["streamServiceType"], "rtmp_custom");
+    EXPECT_EQ(handed["streamServiceSettings"], (Json{{"server", "rtmp://127.0.0.1:1935/live"}, {"key", "sekrit?x=1"}}));
+    EXPECT_TRUE(rig.app->settings().stream_key_in_obs);
+
+    rig.stream_reported(true);
+    EXPECT_FALSE(rig.app->going_live().stream_requested_at);
+    rig.stream_reported(false);
+    ASSERT_TRUE(rig.frames_until_requests(2, "SetStreamServiceSettings"));
+    EXPECT_EQ(rig.server.requests_of("SetStreamServiceSettings").at(1).data["streamServiceSettings"],
+              (Json{{"server", "rtmp://127.0.0.1:1935/live"}, {"key", ""}}));
+    EXPECT_FALSE(rig.app->settings().stream_key_in_obs);
+    // Nothing the App showed carries the key.
+    for (const auto& line : rig.statuses()) EXPECT_EQ(line.find("sekrit"), std::string::npos) << line;
+}
+
+TEST(StartStream, AYouTubePortraitSiteStartsFiveSecondsAfterTheStreamIsUp) {
+    auto wide = custom("Wide", "rtmp://127.0.0.1/live");
+    auto tall = destinations::new_destination(show::StreamPlatform::YouTube);
+    tall.landscape = false;
+    tall.portrait = true;
+    StreamRig rig({wide, tall});
+    ASSERT_TRUE(rig.keys.save_key(wide.id, show::StreamShape::Landscape, "wide-key"));
+    ASSERT_TRUE(rig.keys.save_key(tall.id, show::StreamShape::Portrait, "tall-key"));
+    rig.app->start_stream();
+    ASSERT_TRUE(rig.frames_until_requests(1, "StartStream"));
+    rig.stream_reported(true);
+    rig.clock += 4900ms;
+    rig.ui.frame(*rig.app);
+    EXPECT_FALSE(rig.app->going_live().portrait_streaming);
+    rig.clock += 100ms;
+    ASSERT_TRUE(rig.frames_until_vendor(1, "start_portrait_out"));
+    EXPECT_EQ(rig.vendor_requests("start_portrait_out").at(0),
+              (Json{{"id", "portrait"}, {"server", "rtmp://a.rtmp.youtube.com/live2"}, {"key", "tall-key"},
+                    {"bitrate", 6000}, {"width", 1080}, {"height", 1920}, {"follow_program", true}}));
+    // This plugin has no portrait output yet: that is said, and the landscape stream goes on.
+    ASSERT_TRUE(rig.frames_until_status(std::string("(error) The portrait stream didn't start: ") + not_in_this_version));
+    EXPECT_FALSE(rig.app->going_live().portrait_streaming);
+    EXPECT_TRUE(rig.server.requests_of("StopStream").empty());
+}
+
+TEST(StartStream, FurtherLandscapeSitesRideOnOBSsStreamAndStopWithIt) {
+    auto a = custom("A", "rtmp://127.0.0.1/live");
+    auto b = custom("B", "rtmp://127.0.0.2/live");
+    auto c = custom("C", "rtmp://127.0.0.3/live");
+    StreamRig rig({a, b, c});
+    for (const auto* d : {&a, &b, &c})
+        ASSERT_TRUE(rig.keys.save_key(d->id, show::StreamShape::Landscape, d->name + "-key"));
+    rig.server.on_vendor("korvane", "start_site_out", [](const Json& d) {
+        if (d.value("server", "").find("127.0.0.3") != std::string::npos)
+            return FakeReply::ok({{"ok", false}, {"error", "refused rtmp://127.0.0.3/live/C-key"}});
+        return FakeReply::ok({{"ok", true}});
+    });
+    rig.app->start_stream();
+    ASSERT_EQ(rig.app->going_live().site_outputs.size(), 2u);
+    EXPECT_EQ(rig.app->going_live().site_outputs[0].id, "site-" + b.id.to_string() + "-wide");
+    ASSERT_TRUE(rig.frames_until_requests(1, "StartStream"));
+    EXPECT_TRUE(rig.vendor_requests("start_site_out").empty()) << "site outputs wait for the stream";
+
+    rig.stream_reported(true);
+    ASSERT_TRUE(rig.frames_until_vendor(2, "start_site_out"));
+    auto sent = rig.vendor_requests("start_site_out");
+    EXPECT_EQ(sent[0], (Json{{"id", "site-" + b.id.to_string() + "-wide"}, {"share", "obs"},
+                             {"server", "rtmp://127.0.0.2/live"}, {"key", "B-key"}}));
+    ASSERT_TRUE(rig.frames_until_status("(error) C didn't start: refused rtmp://127.0.0.3/live/••••••••"));
+    EXPECT_FALSE(rig.app->going_live().site_outputs[0].key) << "a started output doesn't keep its key";
+
+    rig.stream_reported(false);
+    ASSERT_TRUE(rig.frames_until_vendor(2, "stop_portrait_out"));
+    std::this_thread::sleep_for(100ms);
+    rig.ui.frame(*rig.app);
+    EXPECT_EQ(rig.vendor_requests("stop_portrait_out").size(), 2u) << "one stop per started output";
+    EXPECT_TRUE(rig.app->going_live().site_outputs.empty());
+}
+
+TEST(StartStream, AStreamThatDoesntComeUpIn8SecondsIsGivenUpAndItsKeyTakenBack) {
+    auto a = custom("A", "rtmp://127.0.0.1/live");
+    StreamRig rig({a});
+    ASSERT_TRUE(rig.keys.save_key(a.id, show::StreamShape::Landscape, "a-key"));
+    rig.app->start_stream();
+    ASSERT_TRUE(rig.frames_until_requests(1, "StartStream"));
+    rig.clock += 8s;
+    rig.ui.frame(*rig.app);
+    EXPECT_TRUE(rig.app->going_live().stream_requested_at);
+    rig.clock += 1ms;
+    ASSERT_TRUE(rig.frames_until_status("(error) Stream connection failed. Check OBS's stream settings."));
+    EXPECT_FALSE(rig.app->going_live().stream_service_swapped);
+    EXPECT_FALSE(rig.app->settings().stream_key_in_obs);
+}
+
+TEST(StartStream, KeysLeftInTheLegacyFileOrRefusedByTheKeyringAreUsed) {
+    auto a = custom("A", "rtmp://127.0.0.1/live");
+    auto b = custom("B", "rtmp://127.0.0.2/live");
+    StreamRig rig({a, b});
+    ASSERT_TRUE(destinations::save_key_file(rig.folder.path() / "stream-keys.json",
+                                            {{destinations::key_name(a.id, false), "file-key"}}));
+    rig.app->going_live().unstored_keys[destinations::key_name(b.id, false)] = "session-key";
+    rig.app->start_stream();
+    ASSERT_TRUE(rig.frames_until_requests(1, "StartStream"));
+    EXPECT_EQ(rig.server.requests_of("SetStreamServiceSettings").at(0).data["streamServiceSettings"]["key"], "file-key");
+    EXPECT_EQ(rig.app->going_live().site_outputs.at(0).key, "session-key");
+}
