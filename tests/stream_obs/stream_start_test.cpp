@@ -1,0 +1,119 @@
+// Start Stream end to end: korvane-dev runs the real App headless on Korvane's private OBS
+// (Debian's OBS 29 under Xvfb) with a destination whose key was saved on the keyring (this
+// program runs in its own D-Bus session with an unlocked keyring); an ffmpeg RTMP listener on
+// 127.0.0.1 takes the stream. Afterwards the key is back out of OBS and in no file or output.
+#include "private_obs/process.h"
+#include "private_obs/watchdog.h"
+#include "process/child_process.h"
+#include "support/build_paths.h"
+#include "support/obs_instance.h"
+#include "support/program_run.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+using namespace std::chrono_literals;
+using namespace test_support;
+
+namespace {
+
+constexpr const char* stream_key = "k0rvane-test-key-93f1";
+
+std::uint16_t free_local_port() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t size = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+// Every regular file under the folder whose bytes hold the text.
+std::vector<std::string> files_holding(const std::filesystem::path& folder, const std::string& text) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec); !ec && it != decltype(it){}; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes.find(text) != std::string::npos) found.push_back(it->path().string());
+    }
+    return found;
+}
+
+struct PrivateObsDisplay {
+    Xvfb xvfb;
+    ScopedEnv display{"DISPLAY", xvfb.display()};
+    ScopedEnv software{"LIBGL_ALWAYS_SOFTWARE", "1"};
+    ~PrivateObsDisplay() {
+        private_obs::quit();
+        for (int i = 0; i < 100 && private_obs::running_pid(); ++i) std::this_thread::sleep_for(100ms);
+        if (auto pid = private_obs::running_pid()) ::kill(*pid, SIGKILL);
+        // The launches' watchdogs hold X connections: the display must outlive them.
+        for (int i = 0; i < 300 && private_obs::watchdogs_running() > 0; ++i) std::this_thread::sleep_for(100ms);
+    }
+};
+
+}  // namespace
+
+TEST(StreamStart, StreamsToTheDestinationAndTakesItsKeyBack) {
+    PrivateObsDisplay screen;
+    const auto dev = built_program("korvane-dev");
+    const auto home = std::filesystem::path(std::getenv("HOME"));
+    const auto port = free_local_port();
+    const std::string server = "rtmp://127.0.0.1:" + std::to_string(port) + "/live";
+
+    TempDir scratch;
+    const auto listener_log = scratch.path() / "ffmpeg.log";
+    int log_fd = ::open(listener_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    process::SpawnOptions listener;
+    listener.argv = {"ffmpeg", "-nostdin", "-hide_banner", "-listen", "1", "-i", server + "/" + stream_key, "-f", "null", "-"};
+    listener.stdin_null = true;
+    listener.stdout_fd = log_fd;
+    listener.stderr_fd = log_fd;
+    listener.parent_death_signal = SIGKILL;
+    auto ffmpeg = process::spawn(listener);
+    ::close(log_fd);
+    ASSERT_TRUE(ffmpeg) << ffmpeg.error();
+
+    auto added = run_program({dev, "destinations", "add", "Custom", "--name", "Local", "--server", server});
+    ASSERT_EQ(added.exit_code, 0) << added.err;
+    const std::string id = added.out.substr(6, 36);
+    ASSERT_EQ(run_program({dev, "destinations", "key", id, "landscape", stream_key}).exit_code, 0);
+    auto lookup = process::capture_output({"secret-tool", "lookup", "service", "Korvane stream key", "account", id});
+    ASSERT_TRUE(lookup);
+    EXPECT_EQ(*lookup, stream_key);
+
+    auto run = run_program({dev, "stream", "start", "--destination", id, "--seconds", "3"}, {}, 300s);
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    auto on = run.out.find("streaming=1");
+    ASSERT_NE(on, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("streaming=0", on), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find(stream_key), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.find(stream_key), std::string::npos) << run.err;
+
+    // The listener took a stream: it read its header, then the publisher went away.
+    EXPECT_TRUE(process::wait_for(*ffmpeg, 30s));
+    std::ifstream in(listener_log);
+    std::string heard((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(heard.find("Input #0"), std::string::npos) << heard;
+
+    // OBS's stream service kept its server; its key is gone, from OBS's profile and everywhere else.
+    auto services = files_holding(home, "\"server\"");
+    EXPECT_TRUE(std::any_of(services.begin(), services.end(), [](const std::string& f) { return f.ends_with("service.json"); }))
+        << "OBS's stream service was written";
+    EXPECT_EQ(files_holding(home, stream_key), std::vector<std::string>{});
+}
