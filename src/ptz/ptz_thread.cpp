@@ -54,6 +54,7 @@ PtzCommands::PtzCommands(std::shared_ptr<Queue> queue)
     : queue_(queue), closer_(std::make_shared<Closer>(std::move(queue))) {}
 
 void PtzCommands::send(PtzCommand command) const {
+    if (sink_) return sink_(std::move(command));
     if (!queue_) return;
     {
         std::lock_guard lock(queue_->mutex);

@@ -85,11 +85,13 @@ public:
     struct Queue;
     PtzCommands() = default;
     explicit PtzCommands(std::shared_ptr<Queue> queue);
+    // Commands handed to a function instead of a thread (scenarios and tests watch them).
+    explicit PtzCommands(std::function<void(PtzCommand)> sink) : sink_(std::move(sink)) {}
     void send(PtzCommand command) const;
-    explicit operator bool() const { return static_cast<bool>(closer_); }
 
 private:
     struct Closer;
+    std::function<void(PtzCommand)> sink_;
     std::shared_ptr<Queue> queue_;
     std::shared_ptr<Closer> closer_;
 };
