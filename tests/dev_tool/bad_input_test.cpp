@@ -62,6 +62,14 @@ const std::vector<Case> cases = {
      "not '3'"},
     {"ShowModelPositionBeyondTheShow", {"show-model", show_file.string(), "--preview", "40:0"}, 1, "",
      "show-model: the show has no shot at 40:0"},
+    {"PtzWithoutDevice", {"ptz"}, 2, "", "usage: korvane-dev ptz DEVICE CMD..."},
+    {"PtzNoCamera", {"ptz", "webcam", "watch"}, 1, "", "ptz: \"webcam\" names no USB camera here"},
+    {"PtzUnknownStep", {"ptz", "0x14200000046d085e", "spin"}, 2, "", "usage: korvane-dev ptz DEVICE CMD..."},
+    {"PtzAimWithoutTilt", {"ptz", "0x14200000046d085e", "aim", "3"}, 2, "", "usage: korvane-dev ptz"},
+    {"PtzAimAsText", {"ptz", "0x14200000046d085e", "aim", "left", "0"}, 1, "",
+     "ptz: aim takes two numbers of degrees, not \"left 0\""},
+    {"PtzFocusBeyond16Bits", {"ptz", "0x14200000046d085e", "lens", "70000"}, 1, "",
+     "ptz: lens takes a focus of 0 to 65535 or \"auto\", not \"70000\""},
 };
 
 class DevToolBadInput : public testing::TestWithParam<Case> {

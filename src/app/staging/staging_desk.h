@@ -70,6 +70,7 @@ public:
 
     ShowModel& model() { return *model_; }
     const ShowModel& model() const { return *model_; }
+    StagingHooks& hooks() { return *hooks_; }
     GroupStagingState groups;
     TakeState take_state;
     std::vector<PlaceholderItem> ptz_placeholders;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace obs {
 
@@ -32,5 +33,9 @@ bool is_stand_in_ref(std::string_view source_ref);
 // at the window of the camera's current pose, added when missing. Quiet on every outcome: without
 // it the stand-in shows its whole picture until the next build or move.
 boost::asio::awaitable<void> ensure_stand_in_aim(obsws::Client& client, std::string input);
+// The simulated camera turns to a new pose: its inputs' aim windows glide there over half a
+// second, the pose the OBS picture follows stored at each step.
+boost::asio::awaitable<void> glide_stand_in_aim(obsws::Client& client, std::vector<std::string> inputs, float pan,
+                                                float tilt);
 
 }  // namespace obs

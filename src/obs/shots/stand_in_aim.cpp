@@ -1,7 +1,10 @@
 #include "obs/shots/stand_in.h"
 
 #include "obs/shots/look_filters.h"
+#include "obs/wake_signal.h"
 #include "ptz/stand_in.h"
+
+#include <chrono>
 
 namespace obs {
 
@@ -28,6 +31,29 @@ boost::asio::awaitable<void> ensure_stand_in_aim(obsws::Client& client, std::str
     if (!created) co_return;
     nlohmann::json first = {{"sourceName", input}, {"filterName", aim_filter}, {"filterIndex", 0}};
     co_await client.call("SetSourceFilterIndex", std::move(first));
+}
+
+boost::asio::awaitable<void> glide_stand_in_aim(obsws::Client& client, std::vector<std::string> inputs, float pan,
+                                                float tilt) {
+    auto* camera = ptz::stand_in();
+    if (!camera) co_return;
+    const auto [from_pan, from_tilt] = camera->pose();
+    constexpr int steps = 12;
+    for (int i = 1; i <= steps; ++i) {
+        const float t = float(i) / steps, s = (3 - 2 * t) * t * t;
+        const float at_pan = from_pan + s * (pan - from_pan), at_tilt = from_tilt + s * (tilt - from_tilt);
+        camera->set_pose(at_pan, at_tilt);
+        const auto window = camera->view_rect(at_pan, at_tilt);
+        for (const auto& input : inputs) {
+            nlohmann::json data = {{"sourceName", input},
+                                   {"filterName", aim_filter},
+                                   {"filterSettings",
+                                    {{"relative", false}, {"left", window.x}, {"top", window.y}, {"cx", window.width},
+                                     {"cy", window.height}}}};
+            co_await client.call("SetSourceFilterSettings", std::move(data));
+        }
+        if (i < steps) co_await sleep_for(std::chrono::milliseconds(40));
+    }
 }
 
 }  // namespace obs

@@ -1,0 +1,27 @@
+#pragma once
+// The staging desk's PTZ hooks, answered by the App's camera moves: the light-sweep cover of a
+// TAKE and the cameras that move once a TAKE took their placeholders.
+#include "app/ptz/camera_moves.h"
+#include "app/staging/staging_desk.h"
+
+namespace app {
+
+class CameraMoveHooks : public StagingHooks {
+public:
+    CameraMoves* camera_moves = nullptr;
+
+    bool cover_running() const override { return camera_moves && camera_moves->cover_running(); }
+    bool cover_waits_for_take() const override { return camera_moves && camera_moves->cover_waits_for_take(); }
+    void open_cover_on_take() override {
+        if (camera_moves) camera_moves->open_cover_on_take();
+    }
+    bool light_sweep_wanted() const override { return camera_moves && camera_moves->cover_wanted(); }
+    void start_light_sweep() override {
+        if (camera_moves) camera_moves->start_cover();
+    }
+    void move_uncovered_cameras(const std::vector<std::pair<ShotId, std::uint8_t>>& moves) override {
+        if (camera_moves) camera_moves->move_uncovered_cameras(moves);
+    }
+};
+
+}  // namespace app

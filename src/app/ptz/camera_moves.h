@@ -1,0 +1,157 @@
+#pragma once
+// The App's side of the PTZ cameras: what the "ptz" thread reported of each camera, the Preview
+// placeholders that stand in for a camera live in Program, the moves sent at and after a TAKE,
+// and the covered TAKE (the light sweep closes, the cut happens under it, the cameras move, and
+// it opens once their pictures have settled). Runs on the UI thread; `upkeep` once per frame.
+//
+//     app::CameraMoves moves(model, desk, obs, ptz::start(ptz::system_cameras()), clock, on_air);
+//     moves.stage_placeholder(shot, 1);   // the camera is live in Program
+//     moves.upkeep();                     // every frame
+#include "app/ptz/light_sweep_page.h"
+#include "app/ptz/settle_check.h"
+#include "app/show/show_model.h"
+#include "app/staging/staging_desk.h"
+#include "obs/ui_event.h"
+#include "ptz/ptz_thread.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace app {
+
+// What the PTZ work asks of OBS; the OBS handle's jobs in the program, a recorder in scenarios.
+class CameraMovesObs {
+public:
+    virtual ~CameraMovesObs() = default;
+    virtual bool is_connected() const = 0;
+    virtual bool program_is_b() const = 0;
+    // OBS's canvas (width, height).
+    virtual std::pair<double, double> canvas_size() const = 0;
+    virtual void place_ptz_placeholder(ShotId shot, std::uint64_t generation, ObsItemId camera_item,
+                                       std::shared_ptr<const std::vector<std::uint8_t>> still, std::string caption) = 0;
+    virtual void remove_ptz_placeholders(ShotId shot) = 0;
+    virtual void load_light_sweep(std::string page) = 0;
+    // The light sweep's "in" (close over the picture) or "out" (open); sent only while connected.
+    virtual void stinger(bool in) = 0;
+    virtual void queue_transition_duration(std::uint64_t milliseconds) = 0;
+    // A grey still 160 pixels wide of the input, answered by PtzSnapshotPng.
+    virtual void settle_still(std::string input) = 0;
+    // The simulated camera's inputs show the window of the new pose.
+    virtual void aim_stand_in(std::vector<std::string> inputs, float pan, float tilt) = 0;
+};
+
+// What the App knows of one camera.
+struct CameraWatching {};
+struct CameraFailed {
+    std::string message;
+    bool shown = false;
+};
+using PtzCameraEntry = std::variant<ptz::PtzCameraState, CameraWatching, CameraFailed>;
+
+struct PtzCoverItem {
+    std::string input;
+    std::optional<obs::GreyPicture> last_still;
+    StagingClock::time_point next_still_at;
+    std::optional<StagingClock::time_point> still_since;
+    bool moved = false;
+    bool still_asked = false;
+};
+
+struct PtzTakeCover {
+    std::vector<PtzCoverItem> items;
+    StagingClock::time_point closes_at;
+    std::optional<StagingClock::time_point> cut_at;
+    std::optional<StagingClock::time_point> opened_at;
+    std::uint64_t saved_transition_ms = 0;
+    bool take_again = false;
+};
+
+class CameraMoves {
+public:
+    using Now = std::function<StagingClock::time_point()>;
+    using Flag = std::function<bool()>;
+
+    // `program_on_air`: streaming, recording or Program treated as on air; `in_build`: Build mode.
+    CameraMoves(ShowModel& model, StagingDesk& desk, CameraMovesObs& obs, ptz::PtzHandle ptz, Now now,
+                Flag program_on_air, Flag in_build);
+
+    // ---- placeholders -----------------------------------------------------------------------
+    // Preview shows a placeholder for the camera shot instead of moving its camera, which is
+    // live in Program; false when the shot has no item in the Preview scene.
+    bool stage_placeholder(const ShotId& shot, std::uint8_t slot);
+    // The camera of a device identifier is live: Program is on air and shows a camera shot of it.
+    bool camera_on_air(const std::string& device) const;
+
+    // ---- moves -------------------------------------------------------------------------------
+    // Aims the camera at the shot's slot (when its pan and tilt are known) and sends the slot's focus.
+    void send_ptz_move(const ptz::UsbCameraId& camera, const Shot& shot, std::uint8_t slot);
+    // After a TAKE: each camera of the placeholders it took that is now on Program goes to its
+    // slot and ends on autofocus.
+    void move_uncovered_cameras(const std::vector<std::pair<ShotId, std::uint8_t>>& moves);
+
+    // ---- the covered TAKE --------------------------------------------------------------------
+    bool cover_wanted() const;
+    void start_cover();
+    bool cover_running() const { return cover_.has_value(); }
+    // Settling: a TAKE press opens the cover instead of being refused.
+    bool cover_waits_for_take() const { return cover_ && cover_->cut_at && !cover_->opened_at; }
+    void open_cover_on_take() {
+        if (cover_waits_for_take()) cover_->take_again = true;
+    }
+    const std::optional<PtzTakeCover>& cover() const { return cover_; }
+    std::optional<StagingClock::time_point> light_sweep_ready() const { return light_sweep_ready_; }
+    void set_light_sweep_ready(StagingClock::time_point at) { light_sweep_ready_ = at; }
+
+    // ---- every frame -------------------------------------------------------------------------
+    // The camera reports, the placeholders, the covered TAKE and the watches.
+    void upkeep();
+    // The PTZ events of the OBS layer (placeholder placed, settle stills, the sweep loaded, slot
+    // stills); false for every other event.
+    bool take_event(obs::UiEvent& event);
+    // OBS quit or the connection was lost: placeholders, cover and light sweep start over.
+    void forget_obs_side();
+
+    const std::map<ptz::UsbCameraId, PtzCameraEntry>& camera_states() const { return states_; }
+    const std::map<ptz::UsbCameraId, std::optional<std::uint16_t>>& last_lens() const { return last_lens_; }
+    // Slot pictures: the last still of an input at a slot.
+    std::map<std::pair<std::string, std::uint8_t>, std::shared_ptr<const std::vector<std::uint8_t>>> slot_pictures;
+
+private:
+    void apply_camera_reports();
+    void placeholder_upkeep();
+    void cover_step();
+    void open_cover(const char* reason, double seconds);
+    void send_home(const ptz::UsbCameraId& camera);
+    void watch_cameras();
+    void send_lens(const ptz::UsbCameraId& camera, std::optional<std::uint16_t> focus);
+    void status(const std::string& text, bool error = false) { desk_->hooks().set_status(text, error); }
+    SceneSide preview_side() const { return !obs_->program_is_b(); }
+
+    ShowModel* model_;
+    StagingDesk* desk_;
+    CameraMovesObs* obs_;
+    ptz::PtzHandle ptz_;
+    Now now_;
+    Flag program_on_air_;
+    Flag in_build_;
+    std::map<ptz::UsbCameraId, PtzCameraEntry> states_;
+    std::map<ptz::UsbCameraId, std::pair<float, float>> last_aims_;
+    std::map<ptz::UsbCameraId, std::optional<std::uint16_t>> last_lens_;
+    std::map<ShotId, std::uint64_t> generations_;
+    std::uint64_t placeholder_counter_ = 0;
+    bool light_sweep_written_ = false;
+    std::optional<StagingClock::time_point> light_sweep_ready_;
+    std::optional<PtzTakeCover> cover_;
+};
+
+// The shot's aim at a slot: Home's for 0 (straight ahead when it has none), a preset's for 1 to
+// 4 (Home's when the preset has no aim).
+std::pair<float, float> slot_aim(const show::ShotSettings& shot, std::uint8_t slot);
+
+}  // namespace app
