@@ -1,18 +1,27 @@
-// The time from a TAKE being queued to OBS's CurrentProgramSceneChanged, beside the same cut
-// triggered by a bare TriggerStudioModeTransition on a plain socket, in the same run against the
-// real OBS with the companion plugin. The ratio benchmark alternates both and reports
-// take time / bare time (goal: within 1.1 with a cut transition).
+// The time from a TAKE being queued to OBS's CurrentProgramSceneChanged, beside the same work
+// sent bare on a plain socket, against the real OBS with the companion plugin and a cut
+// transition. Two cases: an empty TAKE against a bare TriggerStudioModeTransition, and a TAKE
+// that stages five items against the same five SetSceneItemEnabled and the cut sent bare in one
+// request batch (goal: within 1.1).
+//
+// OBS cuts on its next frame, so where a request lands in the frame decides much of what is
+// measured: both sides get the same pause before they start plus a random delay of up to two
+// frames at 30 fps, and the order of the two sides is drawn anew for each pair.
+#include "latency_samples.h"
+
 #include "obs/obs_handle.h"
+#include "obs/scene_names.h"
 #include "obsws/client.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/asio/co_spawn.hpp>
-#include <boost/asio/thread_pool.hpp>
 #include <boost/asio/use_future.hpp>
 
+#include <array>
 #include <chrono>
+#include <random>
 #include <stdexcept>
 #include <thread>
 
@@ -24,18 +33,29 @@ using clock_type = std::chrono::steady_clock;
 
 namespace {
 
+constexpr int staged_items = 5;
+
 struct Stage {
     std::unique_ptr<obs::ObsHandle> handle;
     std::shared_ptr<obs::UiEventChannel> channel;
-    std::unique_ptr<ObsTestClient> requests;  // the bare trigger
+    std::unique_ptr<ObsTestClient> requests;  // the bare side
     std::unique_ptr<ObsTestClient> watch;     // OBS's scene events
+    // The staged items of "Korvane A" (0) and "Korvane B" (1): one colour source each, in both.
+    std::array<std::vector<obs::ItemId>, 2> items;
+    std::mt19937 random{std::random_device{}()};
 
     Stage() {
         auto& instance = ObsInstance::shared_with_companion();
         requests = std::make_unique<ObsTestClient>(instance.port(), instance.password());
         for (const char* scene : {"Korvane A", "Korvane B"}) requests->request("CreateScene", {{"sceneName", scene}});
-        requests->request("CreateInput", {{"sceneName", "Korvane A"}, {"inputName", "bench-colour"},
-                                          {"inputKind", "color_source_v3"}, {"sceneItemEnabled", true}});
+        for (int i = 0; i < staged_items; ++i) {
+            std::string name = "bench-colour-" + std::to_string(i);
+            auto made = requests->call("CreateInput", {{"sceneName", "Korvane A"}, {"inputName", name},
+                                                       {"inputKind", "color_source_v3"}, {"sceneItemEnabled", true}});
+            items[0].push_back(made["sceneItemId"].get<obs::ItemId>());
+            auto added = requests->call("CreateSceneItem", {{"sceneName", "Korvane B"}, {"sourceName", name}});
+            items[1].push_back(added["sceneItemId"].get<obs::ItemId>());
+        }
         requests->call("SetStudioModeEnabled", {{"studioModeEnabled", true}});
         requests->call("SetCurrentSceneTransition", {{"transitionName", "Cut"}});
         requests->call("SetCurrentProgramScene", {{"sceneName", "Korvane A"}});
@@ -62,15 +82,40 @@ struct Stage {
         return stage;
     }
 
+    // The same pause before either side, and a random delay of up to two frames at 30 fps.
+    void pause() {
+        std::uniform_int_distribution<int> delay_us(0, 66'000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20) + std::chrono::microseconds(delay_us(random)));
+    }
+    bool coin() { return random() % 2 == 0; }
+
     void program_changed() {
         if (!watch->wait_event("CurrentProgramSceneChanged", std::chrono::seconds(10)))
             throw std::runtime_error("OBS reported no Program change");
     }
 
+    json set_enabled(bool scene_is_b, obs::ItemId item, bool enabled) {
+        return {{"requestType", "SetSceneItemEnabled"},
+                {"requestData",
+                 {{"sceneName", obs::show_scene(scene_is_b)}, {"sceneItemId", item}, {"sceneItemEnabled", enabled}}}};
+    }
+    void set_all_enabled(bool scene_is_b, bool enabled) {
+        json batch = json::array();
+        for (auto item : items[scene_is_b]) batch.push_back(set_enabled(scene_is_b, item, enabled));
+        requests->request_batch(batch);
+    }
+    // The staged items show on Program and are hidden in Preview, as after every TAKE of the
+    // five-item case.
+    void reset_items() {
+        bool b = handle->program_is_b();
+        set_all_enabled(b, true);
+        set_all_enabled(!b, false);
+    }
+
     // One TAKE: queued until OBS reports the new Program; then its job is let finish.
-    clock_type::duration take() {
+    clock_type::duration take(obs::ScenePlan presync, obs::ScenePlan after) {
         auto start = clock_type::now();
-        handle->take({}, {}, std::nullopt, std::nullopt);
+        handle->take(std::move(presync), std::move(after), std::nullopt, std::nullopt);
         program_changed();
         auto took = clock_type::now() - start;
         for (int i = 0; i < 5000; ++i) {
@@ -83,55 +128,72 @@ struct Stage {
         throw std::runtime_error("the TAKE did not finish");
     }
 
-    // The same cut by a bare request; the program side follows it as the assignment watch would.
-    clock_type::duration bare() {
+    // The TAKE that stages the Preview scene's five items and hides them on the old Program
+    // scene afterwards.
+    clock_type::duration take_staging_five() {
+        bool b = handle->program_is_b();
+        obs::ScenePlan presync, after;
+        presync.show = items[!b];
+        after.hide = items[b];
+        return take(std::move(presync), std::move(after));
+    }
+
+    // A bare request (or batch) that makes the cut; the program side follows it as the
+    // assignment watch would.
+    template <class Send>
+    clock_type::duration bare(Send send) {
         auto start = clock_type::now();
-        requests->call("TriggerStudioModeTransition");
+        send();
         program_changed();
         auto took = clock_type::now() - start;
         handle->program_is_b_cell()->set(!handle->program_is_b());
-        // OBS swaps Preview itself; settle before the next measurement.
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return took;
+    }
+    clock_type::duration bare_cut() { return bare([&] { requests->call("TriggerStudioModeTransition"); }); }
+
+    // The TAKE's five SetSceneItemEnabled and the cut in one batch; then, as the TAKE does after
+    // its cut, the items hidden on the old Program scene. OBS swaps Preview itself.
+    clock_type::duration bare_staging_five() {
+        bool b = handle->program_is_b();
+        json batch = json::array();
+        for (auto item : items[!b]) batch.push_back(set_enabled(!b, item, true));
+        batch.push_back({{"requestType", "TriggerStudioModeTransition"}});
+        auto took = bare([&] { requests->request_batch(batch); });
+        set_all_enabled(b, false);
         return took;
     }
 };
 
-constexpr int per_round = 10;
-
-void BM_TakeQueuedToProgramChanged(benchmark::State& state) {
+template <class Take, class Bare>
+void take_against_bare(benchmark::State& state, Take take, Bare bare) {
     auto& stage = Stage::shared();
+    stage.reset_items();
+    bench::LatencySamples takes, bares;
     for (auto _ : state) {
-        clock_type::duration total{};
-        for (int i = 0; i < per_round; ++i) total += stage.take();
-        state.SetIterationTime(std::chrono::duration<double>(total).count() / per_round);
+        bool take_first = stage.coin();
+        for (int side = 0; side < 2; ++side) {
+            stage.pause();
+            if ((side == 0) == take_first) takes.add(take(stage));
+            else bares.add(bare(stage));
+        }
     }
+    state.counters["take_median_ms"] = takes.median_us() / 1000;
+    state.counters["take_p90_ms"] = takes.p90_us() / 1000;
+    state.counters["bare_median_ms"] = bares.median_us() / 1000;
+    state.counters["bare_p90_ms"] = bares.p90_us() / 1000;
+    state.counters["ratio"] = bench::ratio(takes.median_us(), bares.median_us());
 }
-BENCHMARK(BM_TakeQueuedToProgramChanged)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_BareTransitionToProgramChanged(benchmark::State& state) {
-    auto& stage = Stage::shared();
-    for (auto _ : state) {
-        clock_type::duration total{};
-        for (int i = 0; i < per_round; ++i) total += stage.bare();
-        state.SetIterationTime(std::chrono::duration<double>(total).count() / per_round);
-    }
+void BM_EmptyTakeOverBareCut(benchmark::State& state) {
+    take_against_bare(
+        state, [](Stage& s) { return s.take({}, {}); }, [](Stage& s) { return s.bare_cut(); });
 }
-BENCHMARK(BM_BareTransitionToProgramChanged)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_EmptyTakeOverBareCut)->Iterations(150)->Unit(benchmark::kMillisecond);
 
-void BM_TakeOverBareRatio(benchmark::State& state) {
-    auto& stage = Stage::shared();
-    clock_type::duration take{}, bare{};
-    for (auto _ : state) {
-        take += stage.take();
-        bare += stage.bare();
-    }
-    auto per = [&](clock_type::duration d) {
-        return std::chrono::duration<double, std::milli>(d).count() / static_cast<double>(state.iterations());
-    };
-    state.counters["take_ms"] = per(take);
-    state.counters["bare_ms"] = per(bare);
-    state.counters["ratio"] = bare.count() ? static_cast<double>(take.count()) / static_cast<double>(bare.count()) : 0;
+void BM_TakeOfFiveItemsOverBareBatch(benchmark::State& state) {
+    take_against_bare(
+        state, [](Stage& s) { return s.take_staging_five(); }, [](Stage& s) { return s.bare_staging_five(); });
 }
-BENCHMARK(BM_TakeOverBareRatio)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TakeOfFiveItemsOverBareBatch)->Iterations(150)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -152,13 +152,24 @@ json ObsTestClient::request(const std::string& type, const json& data) {
     json message = {{"op", 6}, {"d", {{"requestType", type}, {"requestId", id}}}};
     if (!data.is_null()) message["d"]["requestData"] = data;
     impl_->write(message.dump());
+    return reply_to(7, id);
+}
+
+json ObsTestClient::request_batch(const json& requests) {
+    std::string id = "t" + std::to_string(next_id_++);
+    json message = {{"op", 8}, {"d", {{"requestId", id}, {"executionType", 0}, {"requests", requests}}}};
+    impl_->write(message.dump());
+    return reply_to(9, id);
+}
+
+json ObsTestClient::reply_to(int op, const std::string& id) {
     while (true) {
         json reply = read_message(std::chrono::seconds(30));
         if (reply.value("op", -1) == 5) {
             impl_->pending_events.push_back(reply["d"]);
             continue;
         }
-        if (reply.value("op", -1) == 7 && reply["d"].value("requestId", "") == id) return reply["d"];
+        if (reply.value("op", -1) == op && reply["d"].value("requestId", "") == id) return reply["d"];
     }
 }
 

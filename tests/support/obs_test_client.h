@@ -20,6 +20,9 @@ public:
     nlohmann::json request(const std::string& type, const nlohmann::json& data = nullptr);
     // Like request, but throws unless requestStatus.result is true; answers responseData.
     nlohmann::json call(const std::string& type, const nlohmann::json& data = nullptr);
+    // Sends one request batch, run serially in real time: `requests` holds {requestType,
+    // requestData} objects. Answers the whole RequestBatchResponse "d" object.
+    nlohmann::json request_batch(const nlohmann::json& requests);
     // The next event of the given type within the limit ("d" object), or none.
     std::optional<nlohmann::json> wait_event(const std::string& type, std::chrono::milliseconds limit);
 
@@ -27,6 +30,8 @@ public:
 
 private:
     nlohmann::json read_message(std::chrono::milliseconds limit);
+    // The "d" of the reply (op 7 or 9) to the request `id`; events read meanwhile are kept.
+    nlohmann::json reply_to(int op, const std::string& id);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     int rpc_version_ = 0;
