@@ -1,5 +1,7 @@
 #include "vdo_ninja/service_switch.h"
 
+#include "vdo_ninja/addresses.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <string>
@@ -13,7 +15,7 @@ bool plain_vdo_ninja_requested_by(std::optional<std::string_view> value) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
     std::string lower(text);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower == "vdoninja" || lower == "vdo.ninja";
+    return lower == "vdoninja" || lower == addresses::public_host;
 }
 
 bool plain_vdo_ninja_requested() {
