@@ -5,6 +5,7 @@
 #include "app/app_state.h"
 #include "app/going_live/going_live.h"
 #include "app/controllers.h"
+#include "app/cues/cue_desk.h"
 #include "app/obs_facts.h"
 #include "app/obs_report_texts.h"
 #include "app/show/show_model.h"
@@ -61,6 +62,8 @@ std::unique_ptr<StagingObsPort> staging_obs_port(ObsControl& obs);
 std::unique_ptr<StagingObsPort> staging_obs_not_available();
 // The staging code's neighbours in the App: outcomes reach its status line and its log.
 std::unique_ptr<StagingHooks> staging_hooks(App& app);
+// What the cue code asks of the App: its mode and side panel.
+std::unique_ptr<CueHooks> cue_hooks(App& app);
 
 // A port without an OBS control handle (a stand-in ObsControl): connected never, every call logged.
 std::unique_ptr<ShotObsPort> shot_obs_not_available();
@@ -106,6 +109,10 @@ public:
     // Staging and TAKE over the show.
     app::StagingDesk& staging() { return *staging_; }
     const app::StagingDesk& staging() const { return *staging_; }
+    // Rundowns, cues and Swap.
+    app::CueDesk& cues() { return *cues_; }
+    const app::CueDesk& cues() const { return *cues_; }
+    void show_side_tab(app::SideTab tab) { side_tab_ = tab; }
     // Saves the settings at once, as every change to them does.
     void save_settings();
     app::AppMode mode() const { return mode_; }
@@ -213,6 +220,8 @@ private:
     std::unique_ptr<app::ShowModel> show_;  // after the services it refers to
     std::unique_ptr<app::StagingHooks> staging_hooks_;
     std::unique_ptr<app::StagingDesk> staging_;  // after the show and the hooks
+    std::unique_ptr<app::CueHooks> cue_hooks_;
+    std::unique_ptr<app::CueDesk> cues_;  // after the desk
     bool staging_push_ = false;                  // an event of this frame's pump asked for a push
     app::ObsView obs_;
     app::StatusLine status_;

@@ -86,6 +86,9 @@ App::App(std::vector<std::string> args, app::Services services)
                                              [this] { return services_.now(); });
     // Services that forward staging to a desk (the App's own, or a test's) get this one.
     if (auto* desk_services = dynamic_cast<DeskShowServices*>(show_services)) desk_services->desk = staging_.get();
+    cue_hooks_ = cue_hooks(*this);
+    cues_ = std::make_unique<CueDesk>(*show_, *staging_, *services_.staging_obs, *cue_hooks_);
+    if (auto* answering = dynamic_cast<CueAnsweringHooks*>(staging_hooks_.get())) answering->cues = cues_.get();
 
     // 4. The settings, then the changes every start makes to them (Korvane always runs its own
     // private OBS; a stored room password goes; a room on plain VDO.Ninja moves to Korvane's

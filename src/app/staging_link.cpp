@@ -49,7 +49,7 @@ private:
     }
 };
 
-class AppStagingHooks final : public StagingHooks {
+class AppStagingHooks final : public CueAnsweringHooks {
 public:
     explicit AppStagingHooks(App& app) : app_(app) {}
     void set_status(const std::string& text, bool error) override { app_.set_status(text, error); }
@@ -68,7 +68,19 @@ std::unique_ptr<StagingObsPort> staging_obs_port(ObsControl& obs) {
     return staging_obs_not_available();
 }
 
+class AppCueHooks final : public CueHooks {
+public:
+    explicit AppCueHooks(App& app) : app_(app) {}
+    AppMode mode() const override { return app_.mode(); }
+    void show_side_tab(SideTab tab) override { app_.show_side_tab(tab); }
+
+private:
+    App& app_;
+};
+
 std::unique_ptr<StagingHooks> staging_hooks(App& app) { return std::make_unique<AppStagingHooks>(app); }
+
+std::unique_ptr<CueHooks> cue_hooks(App& app) { return std::make_unique<AppCueHooks>(app); }
 
 }  // namespace app
 

@@ -54,6 +54,10 @@ const std::vector<Case> cases = {
      "step 2: \"advance_ms\" is a number of milliseconds, not \"450\""},
     {"ScenarioSecondsAsText", {"scenario", "@/fade_text.json"}, 1, "", "step 2: type must be number, but is string"},
     {"ScenarioPriorityAsText", {"scenario", "@/priority_text.json"}, 1, "", "\"rows\": type must be number"},
+    {"ScenarioUnknownCue", {"scenario", "@/unknown_cue.json"}, 1, "refused:",
+     "step 2: no cue \"Outro\" in the rundown in view"},
+    {"ScenarioPlacementAsNumber", {"scenario", "@/placement_number.json"}, 1, "", "row 0: \"placement\": "},
+    {"ScenarioRunToNoCue", {"scenario", "@/run_to_nothing.json"}, 1, "", "a run goes to no cue \"Outro\" of its rundown"},
     // Caught by the command dispatcher: no parser of its own checks the transition.
     {"ScenarioTransitionAsText", {"scenario", "@/transition_text.json"}, 1, "", "korvane-dev: "},
     {"ShowModelMalformedPosition", {"show-model", show_file.string(), "--program", "0:x"}, 1, "",
@@ -84,6 +88,13 @@ protected:
         write_file(inputs / "unstage_far.json", scenario_ending(R"({"unstage": 7})"));
         write_file(inputs / "advance_text.json", scenario_ending(R"({"advance_ms": "450"})"));
         write_file(inputs / "fade_text.json", scenario_ending(R"({"fade_hold": {"shot": [0, 0], "seconds": "2"}})"));
+        write_file(inputs / "unknown_cue.json",
+                   scenario_ending(R"({"open_cue": "Outro"})", R"( "rundowns": [{"cues": [{"name": "Intro"}]}],)"));
+        write_file(inputs / "placement_number.json",
+                   R"({"rows": [{"name": "Camera", "shots": [{"name": "Wide", "placement": 3}]}], "steps": []})");
+        write_file(inputs / "run_to_nothing.json",
+                   scenario_ending(R"({"frame": true})",
+                                   R"( "rundowns": [{"cues": [{"name": "Intro", "runs": [{"shot": [0, 0], "to": "Outro"}]}]}],)"));
         write_file(inputs / "priority_text.json",
                    R"({"rows": [{"name": "Camera", "priority": "2", "shots": ["Wide"]}], "steps": []})");
         write_file(inputs / "transition_text.json",

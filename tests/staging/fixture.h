@@ -1,8 +1,10 @@
 #pragma once
-// A show model with a staging desk on the recording OBS stand-in, a clock the test steps, and
-// the status lines the desk reports.
+// A show model with a staging desk and a cue desk on the recording OBS stand-in, a clock the
+// test steps, and the status lines the desks report.
 #include "app/show/show_model.h"
+#include "app/cues/cue_desk.h"
 #include "app/staging/recording_staging_obs.h"
+#include "app/staging/scenario.h"
 #include "app/staging/staging_desk.h"
 #include "support/recording_shot_obs.h"
 
@@ -14,7 +16,7 @@
 
 namespace staging_test {
 
-class Hooks : public app::StagingHooks {
+class Hooks : public app::CueAnsweringHooks {
 public:
     std::vector<std::string> statuses;
     std::vector<std::string> logs;
@@ -27,9 +29,13 @@ public:
     void log(const std::string& text) override { logs.push_back(text); }
     void end_live_moves() override { ++live_moves_ended; }
     void send_setup_milestone(const std::string& stage) override { milestones.push_back(stage); }
-    void open_next_cue() override { ++next_cue_opened; }
+    void open_next_cue() override {
+        ++next_cue_opened;
+        CueAnsweringHooks::open_next_cue();
+    }
     bool cue_uses_shot(const app::ShotId& id) const override {
-        return std::find(cue_shots.begin(), cue_shots.end(), id) != cue_shots.end();
+        return std::find(cue_shots.begin(), cue_shots.end(), id) != cue_shots.end() ||
+               CueAnsweringHooks::cue_uses_shot(id);
     }
     std::string last() const { return statuses.empty() ? std::string() : statuses.back(); }
 };
@@ -44,6 +50,10 @@ protected:
     Hooks hooks;
     app::StagingClock::time_point clock{std::chrono::hours(1)};
     app::StagingDesk desk{model, obs, hooks, [this] { return clock; }};
+    app::ScenarioCueHooks cue_hooks;
+    app::CueDesk cues{model, desk, obs, cue_hooks};
+
+    StagingFixture() { hooks.cues = &cues; }
     app::ObsItemId next_item = 100;
 
     // Plain rows with descending priority (the first row stacks on top, as new rows go below).

@@ -1,6 +1,6 @@
 #include "support/build_paths.h"
 #include "app/staging/scenario.h"
-#include "fixture.h"
+#include "scenario_fixture.h"
 #include "files.h"
 
 #include <gtest/gtest.h>
@@ -9,37 +9,7 @@ namespace {
 
 using namespace staging_test;
 
-class ScenarioTest : public StagingFixture {
-protected:
-    std::vector<std::string> printed;
-    app::ScenarioContext context() {
-        app::ScenarioContext c;
-        c.model = &model;
-        c.desk = &desk;
-        c.events = channel.get();
-        c.clock = &clock;
-        c.run_obs = [this] { obs.run_queue(); };
-        c.take_statuses = [this] { return std::exchange(hooks.statuses, {}); };
-        return c;
-    }
-    void load(const nlohmann::json& script) {
-        auto rows = app::scenario_rows(script["rows"]);
-        ASSERT_TRUE(rows) << rows.error();
-        model.set_layers(std::move(*rows));
-        obs.hold_items_of(model.layers);
-        ASSERT_TRUE(app::add_scenario_groups(model, script.value("groups", nlohmann::json::array())));
-        if (script.contains("transition")) app::set_scenario_transition(desk.take_state, script["transition"]);
-    }
-    // Loads a scenario of the test data and runs every step of it.
-    void run_file(const std::string& name) {
-        auto text = files::read_text(test_support::test_data_dir() + "/scenarios/" + name);
-        ASSERT_TRUE(text);
-        const auto script = nlohmann::json::parse(*text);
-        ASSERT_NO_FATAL_FAILURE(load(script));
-        auto c = context();
-        ASSERT_TRUE(app::run_scenario(c, script, [this](const std::string& line) { printed.push_back(line); }));
-    }
-};
+using ScenarioTest = ScenarioFixture;
 
 TEST_F(ScenarioTest, TheThreeRowScenarioEndsWithItsLastPictureOnAir) {
     ASSERT_NO_FATAL_FAILURE(run_file("three_rows.json"));

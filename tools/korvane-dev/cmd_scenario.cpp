@@ -44,7 +44,7 @@ public:
     }
 };
 
-class PrintingHooks : public app::StagingHooks {
+class PrintingHooks : public app::CueAnsweringHooks {
 public:
     std::vector<std::string> statuses;
     void set_status(const std::string& text, bool error) override { statuses.push_back(error ? "(error) " + text : text); }
@@ -64,6 +64,7 @@ bool load_show(const std::string& file, const nlohmann::json& script, app::ShowM
         auto opened = app::open_project_file(*document, std::nullopt);
         model.set_layers(std::move(opened.content.layers));
         model.layout_groups = std::move(opened.content.layout_groups);
+        model.rundowns = std::move(opened.content.rundowns);
     } else {
         auto rows = app::scenario_rows(script.value("rows", nlohmann::json()));
         if (!rows) {
@@ -74,6 +75,10 @@ bool load_show(const std::string& file, const nlohmann::json& script, app::ShowM
     }
     if (auto groups = app::add_scenario_groups(model, script.value("groups", nlohmann::json::array())); !groups) {
         std::fprintf(stderr, "%s: %s\n", file.c_str(), groups.error().c_str());
+        return false;
+    }
+    if (auto rundowns = app::add_scenario_rundowns(model, script.value("rundowns", nlohmann::json::array())); !rundowns) {
+        std::fprintf(stderr, "%s: %s\n", file.c_str(), rundowns.error().c_str());
         return false;
     }
     return true;
@@ -95,6 +100,9 @@ int run_with(const std::string& file, const nlohmann::json& script, app::Staging
     PrintingHooks hooks;
     app::StagingClock::time_point clock{};
     app::StagingDesk desk(model, port, hooks, [&] { return clock; });
+    app::ScenarioCueHooks cue_hooks;
+    app::CueDesk cues(model, desk, port, cue_hooks);
+    hooks.cues = &cues;
     if (!load_show(file, script, model)) return 1;
     if (script.contains("transition")) app::set_scenario_transition(desk.take_state, script["transition"]);
     if (!prepare(model)) return 1;
@@ -103,6 +111,8 @@ int run_with(const std::string& file, const nlohmann::json& script, app::Staging
     app::ScenarioContext context;
     context.model = &model;
     context.desk = &desk;
+    context.cues = &cues;
+    context.cue_hooks = &cue_hooks;
     context.events = &events;
     context.clock = &clock;
     context.run_obs = std::move(run_obs);

@@ -32,6 +32,7 @@ void StagingDesk::clear_preview_rows(const std::optional<std::vector<std::size_t
     obs_->resync_preview(lists_for(model.preview, !p));
     if (changed) push_staging_to_obs();
     if (!rows) hooks_->open_next_cue();
+    hooks_->after_preview_clear();
     clean_up_released_shots();
 }
 

@@ -306,7 +306,7 @@ void StagingDesk::detach_row_from_layout_groups(std::size_t row) {
         forget_group(model, groups, id);
     }
     const auto held_before = layout_shot::shot_ids_in_use(model.layout_groups);
-    std::erase_if(model.layout_groups, [&](const LayoutGroup& g) { return g.layer == row; });
+    remove_groups_on_layer(model.layout_groups, row);
     note_released_shots(held_before, "detach_row_from_layout_groups");
 }
 

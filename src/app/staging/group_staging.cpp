@@ -77,6 +77,16 @@ std::vector<GroupPick> layout_group_picks(const ShowModel& model, const LayoutGr
     return picks;
 }
 
+std::optional<std::pair<std::size_t, ShotId>> group_staged_shot_for_layer(const ShowModel& model, const ShotId& group,
+                                                                          std::size_t row) {
+    const auto band = name_band_row(model, row);
+    const LayoutGroup* found = model.group_by_id(group);
+    if (!band || *band >= model.layers.size() || !found) return std::nullopt;
+    for (const auto& pick : layout_group_picks(model, *found))
+        if (pick.row == *band) return pick.shot ? std::optional(std::pair{*band, *pick.shot}) : std::nullopt;
+    return std::nullopt;
+}
+
 bool picture_complete(const std::vector<GroupPick>& picks, const Staging& staging, const std::set<std::size_t>& left_out) {
     bool names_a_shot = false;
     bool one_shown = false;

@@ -25,6 +25,10 @@ bool row_plays_part(const ShowModel& model, std::size_t row, const show::LayoutP
 std::optional<std::size_t> name_band_row(const ShowModel& model, std::size_t row);
 
 std::vector<GroupPick> layout_group_picks(const ShowModel& model, const LayoutGroup& group);
+// For a person row (Host, Guest, screen share): its name-band row and the band shot the group's
+// picks hold there; none without such a pick.
+std::optional<std::pair<std::size_t, ShotId>> group_staged_shot_for_layer(const ShowModel& model, const ShotId& group,
+                                                                          std::size_t row);
 
 // Whether the picks are all shown by the staging; rows in `left_out` may be empty.
 bool picture_complete(const std::vector<GroupPick>& picks, const Staging& staging, const std::set<std::size_t>& left_out);

@@ -49,6 +49,11 @@ korvane::Result<Shot> scenario_shot(const nlohmann::json& spec) {
     if (spec.contains("mic")) {
         shot.mic_device = spec["mic"].get<std::string>();
     }
+    if (spec.contains("placement")) {
+        auto placement = json::from_value<show::Placement>(spec["placement"]);
+        if (!placement) return fail("\"placement\": " + placement.error());
+        shot.placement = *placement;
+    }
     return shot;
 }
 
@@ -178,6 +183,58 @@ korvane::Result<void> read_groups(ShowModel& model, const nlohmann::json& groups
     return {};
 }
 
+const LayoutGroup* group_named(const ShowModel& model, const std::string& name) {
+    auto group = std::find_if(model.layout_groups.begin(), model.layout_groups.end(),
+                              [&](const LayoutGroup& g) { return g.name == name; });
+    return group == model.layout_groups.end() ? nullptr : &*group;
+}
+
+korvane::Result<CuePick> scenario_pick(const ShowModel& model, const nlohmann::json& spec) {
+    if (spec.contains("group")) {
+        const auto name = spec["group"].get<std::string>();
+        const LayoutGroup* group = group_named(model, name);
+        if (!group) return fail("no layout group \"" + name + "\"");
+        return CuePick{CuePick::Kind::Group, group->id};
+    }
+    auto at = shot_position(model, spec.value("shot", nlohmann::json()));
+    if (!at) return fail("a pick is {\"group\": name} or {\"shot\": [row, index]}: " + at.error());
+    return CuePick{CuePick::Kind::Shot, model.layers[at->first].shots[at->second].id};
+}
+
+korvane::Result<void> read_rundowns(ShowModel& model, const nlohmann::json& rundowns) {
+    if (!rundowns.is_array()) return fail("\"rundowns\" is a list");
+    for (const auto& spec : rundowns) {
+        Rundown rundown;
+        rundown.name = spec.value("name", "Rundown " + std::to_string(model.rundowns.size() + 1));
+        const auto cues = spec.value("cues", nlohmann::json::array());
+        for (const auto& cue_spec : cues) {
+            Cue cue;
+            cue.name = cue_spec.value("name", std::string());
+            cue.live_guests = cue_spec.value("live_guests", false);
+            for (const auto& pick_spec : cue_spec.value("picks", nlohmann::json::array())) {
+                auto pick = scenario_pick(model, pick_spec);
+                if (!pick) return fail(fmt::format("cue \"{}\": {}", cue.name, pick.error()));
+                cue.picks.push_back(*pick);
+            }
+            rundown.cues.push_back(std::move(cue));
+        }
+        // Runs name their last cue, which may come later in the rundown.
+        for (std::size_t i = 0; i < cues.size(); ++i)
+            for (const auto& run_spec : cues[i].value("runs", nlohmann::json::array())) {
+                auto at = shot_position(model, run_spec.value("shot", nlohmann::json()));
+                if (!at) return fail(fmt::format("cue \"{}\": {}", rundown.cues[i].name, at.error()));
+                const auto to = run_spec.value("to", std::string());
+                auto target = std::find_if(rundown.cues.begin(), rundown.cues.end(),
+                                           [&](const Cue& c) { return c.name == to; });
+                if (target == rundown.cues.end()) return fail("a run goes to no cue \"" + to + "\" of its rundown");
+                rundown.cues[i].runs.push_back(
+                    {model.layers[at->first].shots[at->second].id, target->id, run_spec.value("fade_secs", 0.0f)});
+            }
+        model.rundowns.push_back(std::move(rundown));
+    }
+    return {};
+}
+
 }  // namespace
 
 korvane::Result<std::vector<Layer>> scenario_rows(const nlohmann::json& rows) {
@@ -195,6 +252,14 @@ korvane::Result<void> add_scenario_groups(ShowModel& model, const nlohmann::json
         return read_groups(model, groups);
     } catch (const nlohmann::json::exception& error) {
         return fail("\"groups\": " + json_error_text(error));
+    }
+}
+
+korvane::Result<void> add_scenario_rundowns(ShowModel& model, const nlohmann::json& rundowns) {
+    try {
+        return read_rundowns(model, rundowns);
+    } catch (const nlohmann::json::exception& error) {
+        return fail("\"rundowns\": " + json_error_text(error));
     }
 }
 
@@ -217,7 +282,64 @@ std::vector<std::string> staging_lines(const ShowModel& model) {
     return lines;
 }
 
+std::string cue_line(const CueDesk& cues) {
+    auto name = [&](const std::optional<ShotId>& id) {
+        if (!id) return std::string("-");
+        const Cue* cue = cues.cue_in_view(id);
+        return cue ? cue->name : std::string("(elsewhere)");
+    };
+    return fmt::format("cues: preview={} program={} build={} next={}", name(cues.preview_cue()),
+                       name(cues.program_cue()), name(cues.build_cue), name(cues.next_cue));
+}
+
 namespace {
+
+// The cue of the rundown in view named `value`.
+korvane::Result<ShotId> cue_named(CueDesk& cues, const nlohmann::json& value) {
+    if (!value.is_string()) return fail("a cue is named by its name, not " + value.dump());
+    const auto wanted = value.get<std::string>();
+    for (const auto& cue : cues.active_rundown())
+        if (cue.name == wanted) return cue.id;
+    return fail("no cue \"" + wanted + "\" in the rundown in view");
+}
+
+// The cue steps; false when the step is none of them.
+korvane::Result<bool> run_cue_step(ScenarioContext& context, const std::string& name, const nlohmann::json& value) {
+    static constexpr std::string_view cue_steps[] = {"open_cue", "open_cue_and_select", "swap", "new_cue_from_preview",
+                                                     "new_rundown", "mode", "restage_group"};
+    if (std::find(std::begin(cue_steps), std::end(cue_steps), name) == std::end(cue_steps)) return false;
+    if (!context.cues || !context.cue_hooks) return fail("this run has no cues");
+    auto& cues = *context.cues;
+    if (name == "open_cue" || name == "open_cue_and_select") {
+        auto id = cue_named(cues, value);
+        if (!id) return fail(id.error());
+        if (name == "open_cue")
+            cues.open_cue(*id);
+        else
+            cues.open_cue_and_select(*id);
+    } else if (name == "swap") {
+        cues.swap_in_preview();
+    } else if (name == "new_cue_from_preview") {
+        cues.new_cue_from_preview();
+    } else if (name == "new_rundown") {
+        cues.new_rundown();
+    } else if (name == "mode") {
+        if (value == "Build") {
+            context.cue_hooks->current = AppMode::Build;
+        } else if (value == "Show") {
+            context.cue_hooks->current = AppMode::Show;
+            cues.build_cue_picks.reset();
+        } else {
+            return fail("a mode is \"Build\" or \"Show\", not " + value.dump());
+        }
+    } else {
+        if (!value.is_string()) return fail("a layout group is named by its name, not " + value.dump());
+        const LayoutGroup* group = group_named(*context.model, value.get<std::string>());
+        if (!group) return fail("no layout group " + value.dump());
+        context.desk->restage_layout_group(group->id);
+    }
+    return true;
+}
 
 korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& step) {
     auto& model = *context.model;
@@ -232,16 +354,19 @@ korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& s
             name = key;
             value = v;
         }
-    if (name == "stage") {
+    auto cue_step = run_cue_step(context, name, value);
+    if (!cue_step) return fail(cue_step.error());
+    if (*cue_step) {
+        // Done above.
+    } else if (name == "stage") {
         auto at = shot_position(model, value);
         if (!at) return fail(at.error());
         desk.stage_shot(at->first, at->second);
     } else if (name == "stage_group" || name == "delete_group") {
         if (!value.is_string()) return fail("a layout group is named by its name, not " + value.dump());
         const auto wanted = value.get<std::string>();
-        auto group = std::find_if(model.layout_groups.begin(), model.layout_groups.end(),
-                                  [&](const LayoutGroup& g) { return g.name == wanted; });
-        if (group == model.layout_groups.end()) return fail("no layout group \"" + wanted + "\"");
+        const LayoutGroup* group = group_named(model, wanted);
+        if (!group) return fail("no layout group \"" + wanted + "\"");
         const auto id = group->id;
         if (name == "stage_group")
             desk.stage_layout_group(id);
@@ -343,6 +468,7 @@ korvane::Result<void> run_scenario(ScenarioContext& context, const nlohmann::jso
         if (context.take_statuses)
             for (const auto& line : context.take_statuses()) print("  status: " + line);
         for (const auto& line : staging_lines(*context.model)) print("  " + line);
+        if (context.cues) print("  " + cue_line(*context.cues));
     }
     return {};
 }

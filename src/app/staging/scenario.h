@@ -8,6 +8,7 @@
 //               {"name": "Titles", "group": "Show Title", "shots": [{"name": "Name", "kind": "Title"}]}],
 //      "transition": {"name": "Fade", "duration_ms": 300},
 //      "steps": [{"stage": [0, 1]}, {"take": true}, {"advance_ms": 450}, {"event": {"TakeDone": null}}]}
+#include "app/cues/cue_desk.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
 #include "result.h"
@@ -21,20 +22,34 @@
 namespace app {
 
 // The rows of a scripted show: "name", "priority", "group", "role" ("Host", "Guest 1"…,
-// "ScreenShare"), "audio", "badge", "auto_advance", and "shots" (names, or objects with "name",
-// "kind" as the show file names kinds, "wants" for a placeholder, "mic_input", "volume", "mic"
-// (a camera's paired microphone device)).
+// "ScreenShare"), "number" (its custom part number), "audio", "badge", "auto_advance", and
+// "shots" (names, or objects with "name", "kind" as the show file names kinds, "wants" for a
+// placeholder, "mic_input", "volume", "mic" (a camera's paired microphone device), "placement"
+// in the show file's form: "Fullscreen", {"Corner": {…}}, {"Custom": {…}}).
 korvane::Result<std::vector<Layer>> scenario_rows(const nlohmann::json& rows);
 // Layout groups of a scripted show: "name", "preset", "row", "parts": [{"part": "Host" |
 // "Guest 2" | "Custom"…, "shot": [row, index]}], "pinned": bool.
 korvane::Result<void> add_scenario_groups(ShowModel& model, const nlohmann::json& groups);
+// Rundowns of a scripted show, after its groups: [{"name": "Rundown 1", "cues": [{"name":
+// "Intro", "picks": [{"group": "Main + PiP"}, {"shot": [1, 0]}], "runs": [{"shot": [2, 0], "to":
+// "Talk", "fade_secs": 3}], "live_guests": false}]}]; a run's "to" names a cue of its rundown.
+korvane::Result<void> add_scenario_rundowns(ShowModel& model, const nlohmann::json& rundowns);
 // The transition OBS reports: "name", "fixed", "duration_ms".
 void set_scenario_transition(TakeState& take, const nlohmann::json& transition);
+
+// The rest of the application as a script sees it: Show mode until a step switches it.
+class ScenarioCueHooks : public CueHooks {
+public:
+    AppMode current = AppMode::Show;
+    AppMode mode() const override { return current; }
+};
 
 // What a step needs around the desk.
 struct ScenarioContext {
     ShowModel* model = nullptr;
     StagingDesk* desk = nullptr;
+    CueDesk* cues = nullptr;  // none: the script has no cue steps
+    ScenarioCueHooks* cue_hooks = nullptr;
     obs::UiEventChannel* events = nullptr;
     StagingClock::time_point* clock = nullptr;
     // Lets OBS work off its queue (the stand-in runs its jobs; a real OBS is waited for).
@@ -54,11 +69,15 @@ struct ScenarioContext {
 // {"event": {"ShotCreated": {"shot": [row, index], "item_a": n, "item_b": n}}}, {"frame": true},
 // {"clear_row": row}, {"standby": true}, {"play_song": [row, index]},
 // {"fade_hold": {"shot": [row, index], "seconds": s}} (a song the next TAKE fades out),
-// {"program_level_db": dB}, {"preview_level_db": dB} (the bus faders);
+// {"program_level_db": dB}, {"preview_level_db": dB} (the bus faders),
+// {"open_cue": name}, {"open_cue_and_select": name}, {"swap": true}, {"new_cue_from_preview": true},
+// {"new_rundown": true}, {"mode": "Build" | "Show"}, {"restage_group": name};
 // with "hold_obs": true OBS does not work off its queue after the step.
 korvane::Result<void> run_scenario_step(ScenarioContext& context, const nlohmann::json& step);
 // The stagings, one line per row: "row 0 Camera  program Wide  preview Close".
 std::vector<std::string> staging_lines(const ShowModel& model);
+// The cue markers: "cues: preview=Intro program=- build=- next=-".
+std::string cue_line(const CueDesk& cues);
 // Runs every step of `script["steps"]`, printing the step, its OBS calls, its status lines and
 // the stagings after it. Stops at the first step that cannot run.
 korvane::Result<void> run_scenario(ScenarioContext& context, const nlohmann::json& script,

@@ -52,6 +52,8 @@ public:
     // Cues: the hand-over after a TAKE, opening the next cue, and whether a cue still uses a shot.
     virtual void after_take_cues() {}
     virtual void open_next_cue() {}
+    // After every Preview clear (a full TAKE's or a row TAKE's).
+    virtual void after_preview_clear() {}
     virtual bool cue_uses_shot(const ShotId& shot) const { (void)shot; return false; }
     // A shot put into a row's slot now exists in OBS: in Show mode, the cue that uses it is put
     // in Preview again so that it shows the new shot. Whether a cue took it; none by default.
@@ -60,6 +62,8 @@ public:
     // being built (at once when nothing was on air, else once the standby TAKE has finished).
     // Whether it does; none by default.
     virtual bool cues_after_standby(bool nothing_on_air) { (void)nothing_on_air; return false; }
+    // The live guests' name bands are made again (after a group is re-staged).
+    virtual void guest_name_banners() {}
 };
 
 class StagingDesk {
@@ -151,6 +155,14 @@ public:
     void release_custom_part_row(std::size_t row);
     // Whether `group` sits on the row; when it does, its structure and overlay rows leave Preview.
     bool unstage_for_group_row(std::size_t row, const std::optional<ShotId>& group);
+    // Takes a group's part on the row (and its name band) out of Preview for now.
+    void unstage_shot_rows(const ShotId& group, std::size_t row);
+    // Puts the pinned group's part on the row back into Preview (its name band too).
+    void stage_group_row(std::size_t row);
+    // Preview becomes the audio and badge rows as they are on air plus the group.
+    void restage_layout_group(const ShotId& id);
+    // A shot pick for each audio or badge row's shot on Program, in row order.
+    std::vector<CuePick> audio_and_badge_picks() const;
     // Lays a group's rows out by its guest-layout preset; false in a portrait (9:16) show.
     bool arrange_group_by_preset(const LayoutGroup& group);
     // Deletes a group; one on Program is only marked and goes once it is off air.
@@ -208,6 +220,13 @@ private:
     StagingHooks* hooks_;
     Now now_;
 };
+
+// Re-staging a group: the group picks that would stand in its way leave the list (those of the
+// group's custom part number when it exists, else those naming no group any more).
+void drop_group_picks_for_row(const ShowModel& model, std::vector<CuePick>& picks, bool group_exists,
+                              std::uint32_t number);
+// Removes every group on the row; answers how many went.
+std::size_t remove_groups_on_layer(std::vector<LayoutGroup>& groups, std::size_t layer);
 
 // The shot id in the form the OBS layer's events carry.
 ShotId shot_id_from_event(const std::array<std::uint8_t, 16>& bytes);

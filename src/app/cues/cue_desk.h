@@ -1,0 +1,176 @@
+#pragma once
+// Cues at run time: the rundown in view, the markers of the cue in Preview, on Program, open in
+// Build and next, making rundowns and cues, opening a cue into Preview (Program is never
+// touched) and Swap. It works on the show model and the staging desk; what only the rest of the
+// application knows (the mode, the guided tour, the live guests, PTZ cameras) it asks of
+// CueHooks.
+//
+//     app::CueDesk cues(model, desk, cue_hooks);
+//     cues.open_cue_and_select(cue.id);
+//     desk.take_pressed();
+#include "app/app_state.h"
+#include "app/rundown.h"
+#include "app/show/show_model.h"
+#include "app/staging/staging_desk.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+class CueHooks {
+public:
+    virtual ~CueHooks() = default;
+    virtual AppMode mode() const { return AppMode::Show; }
+    // A guided tour runs from a show whose tour does not use the current screens.
+    virtual bool tour_screens() const { return false; }
+    // Streaming, recording, or rehearsing with on-air rules: Program counts as on air.
+    virtual bool on_air_rules() const { return false; }
+    // Show's side panel shows its Build tab, or the rows panel's Build toggle is on.
+    virtual bool build_panel_open() const { return false; }
+    virtual bool rundown_sheet_running() const { return false; }
+    // The live guest stage: whether it runs, and putting a Live guests cue's guests up.
+    virtual bool live_stage_active() const { return false; }
+    virtual void stage_live_guests();
+    // The side panel's tab for a selected shot: Guests for a guest, else Feeds.
+    virtual void show_side_tab(SideTab tab) { (void)tab; }
+    // What the Build editor holds open (the shot being edited, the unsaved new shot) is dropped.
+    virtual void drop_open_build_edits() {}
+    // The next frame matches window-capture shots to their windows again.
+    virtual void rematch_capture_windows() {}
+    // The Preview monitor's reframe marker and its pending focus-only request are cleared.
+    virtual void clear_preview_reframe() {}
+    // PTZ cameras. A device id that names a USB camera; its controller ready with pan and tilt
+    // known; the aim last sent to it.
+    virtual bool is_usb_camera(const std::string& device) const;
+    virtual bool ptz_ready(const std::string& device) const { (void)device; return false; }
+    virtual std::optional<std::pair<float, float>> last_aim(const std::string& device) const {
+        (void)device;
+        return std::nullopt;
+    }
+    virtual void send_ptz_move(const Shot& shot, std::uint8_t slot);
+    virtual void start_ptz_focus_search(const ShotId& shot, std::uint8_t slot);
+    // A still of the preset is taken once the camera has had time to get there.
+    virtual void ptz_still_due(const ShotId& shot, std::uint8_t slot);
+    // The preset's still shown in Preview in place of a camera on air; whether it was.
+    virtual bool stage_ptz_placeholder(const Shot& shot, std::uint8_t slot);
+    virtual void set_shot_zoom(const ShotId& shot, SceneSide side, float zoom, float x, float y);
+    // The PTZ panel's pending request: its focus jobs stop and the camera gets its focus back.
+    virtual void send_pending_ptz_move() {}
+
+protected:
+    // Logs once per kind that a neighbouring subsystem is not in this build.
+    void not_available(const char* what) const;
+
+private:
+    mutable std::vector<std::string> said_;
+};
+
+// The show's name and the display name of the rundown in view, for naming rundown sheets.
+struct ShowTitle {
+    std::string title;
+    std::string rundown;
+    bool operator==(const ShowTitle&) const = default;
+};
+
+class CueDesk {
+public:
+    CueDesk(ShowModel& model, StagingDesk& desk, StagingObsPort& obs, CueHooks& hooks);
+
+    // ---- markers (the cue in Preview and the cue on Program are the TAKE's: see TakeState) --
+    std::optional<ShotId> build_cue;
+    std::optional<std::vector<CuePick>> build_cue_picks;  // Preview right after the Build cue opened
+    std::optional<ShotId> next_cue;
+    std::optional<ShotId> live_guests_cue;
+    std::optional<ShotId> reopen_after_clear;  // the Build cue, back once the standby TAKE is over
+    std::uint64_t cue_opens = 0;
+    std::optional<ShotId>& preview_cue() { return desk_->take_state.preview_cue; }
+    std::optional<ShotId>& program_cue() { return desk_->take_state.program_cue; }
+    const std::optional<ShotId>& preview_cue() const { return desk_->take_state.preview_cue; }
+    const std::optional<ShotId>& program_cue() const { return desk_->take_state.program_cue; }
+
+    // ---- rundowns and cues -----------------------------------------------------------------
+    // The cues of the rundown in view; makes "Rundown 1" when the show has none.
+    std::vector<Cue>& active_rundown();
+    // A cue of the rundown in view by id (a marker naming another rundown's cue names none).
+    const Cue* cue_in_view(const std::optional<ShotId>& id) const;
+    std::optional<std::size_t> cue_position(const std::optional<ShotId>& id) const;
+    void new_rundown();
+    void new_cue_from_preview();
+    ShowTitle show_title(const std::optional<std::string>& show_name) const;
+    // The picks that describe what Preview shows now.
+    std::vector<CuePick> preview_picks() const;
+    // Whether opening the cue in Build would disturb the picture on air.
+    bool cue_click_needs_restage(const ShotId& id) const;
+    // Whether any cue of any rundown picks the shot, or a group that holds it.
+    bool cue_uses_shot(const ShotId& shot) const;
+
+    // ---- opening a cue ---------------------------------------------------------------------
+    void open_cue(const ShotId& id);
+    // A click on a cue: counted, and in Show the cue's first shot becomes the selection.
+    void open_cue_and_select(const ShotId& id);
+    // The USB camera shots the picks show, each once, in pick order.
+    std::vector<ShotId> picked_usb_cameras(const std::vector<CuePick>& picks) const;
+    void keep_usb_camera_shots(std::vector<ShotId>& shots) const;
+
+    // ---- Swap --------------------------------------------------------------------------------
+    struct SwapTarget {
+        ShotId group;
+        ShotId cue;
+        bool on_program = false;  // found through the cue on Program (else the cue in Preview)
+    };
+    std::optional<SwapTarget> swap_target() const;
+    void swap_in_preview();
+
+    // ---- after the staging desk's operations -------------------------------------------------
+    // The TAKE moved the Preview cue to Program: the cue after it is next.
+    void after_take();
+    // After a full TAKE's Preview clear: the next cue comes up once.
+    void open_next_cue();
+    // After every Preview clear: the Build cue back after a standby, and Build's basis.
+    void after_preview_clear();
+    // Clearing to standby: the next cue is forgotten and, in Build, the cue being built comes
+    // back. Whether it does.
+    bool after_standby(bool nothing_on_air);
+    // A shot put into a row's slot now exists in OBS: in Show mode the cue that uses it is put
+    // in Preview again. Whether a cue took it.
+    bool restage_cue_with_shot(const ShotId& shot);
+
+private:
+    void status(const std::string& text) { desk_->hooks().set_status(text, false); }
+    bool build_proper() const { return hooks_->mode() == AppMode::Build && !hooks_->tour_screens(); }
+    void stage_cue_groups(const Cue& cue);
+    void plan_song_fades(const Cue& cue);
+    void move_cameras(const Cue& cue, const std::vector<ShotId>& cameras);
+    void zoom_cameras(const Cue& cue, const std::vector<ShotId>& cameras);
+    void become_build_cue(const ShotId& id, const std::vector<CuePick>& picks, const std::optional<ShotId>& selected);
+    Cue empty_cue(const std::vector<Cue>& cues) const;
+
+    ShowModel* model_;
+    StagingDesk* desk_;
+    StagingObsPort* obs_;
+    CueHooks* hooks_;
+};
+
+// Staging hooks whose cue questions a cue desk answers (once it exists).
+class CueAnsweringHooks : public StagingHooks {
+public:
+    CueDesk* cues = nullptr;
+    void after_take_cues() override {
+        if (cues) cues->after_take();
+    }
+    void open_next_cue() override {
+        if (cues) cues->open_next_cue();
+    }
+    void after_preview_clear() override {
+        if (cues) cues->after_preview_clear();
+    }
+    bool cue_uses_shot(const ShotId& shot) const override { return cues && cues->cue_uses_shot(shot); }
+    bool restage_cue_with_shot(const ShotId& shot) override { return cues && cues->restage_cue_with_shot(shot); }
+    bool cues_after_standby(bool nothing_on_air) override { return cues && cues->after_standby(nothing_on_air); }
+};
+
+}  // namespace app

@@ -1,0 +1,233 @@
+// Rundowns and cues: the rundown in view, new rundowns and cues, the show's title, and the cue
+// markers around the staging desk's TAKE, Preview clears and standby.
+#include "app/cues/cue_desk.h"
+
+#include "app/cues/cue_labels.h"
+#include "app/rundown_names.h"
+#include "app/staging/group_staging.h"
+#include "app/staging/preview_picks.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace app {
+
+namespace {
+
+bool part_holds(const GroupPart& part, const ShotId& shot) { return part.shot == shot || part.banner == shot; }
+
+// A shot pick of the shot, or a group pick of a group that holds it.
+bool pick_uses_shot(const ShowModel& model, const CuePick& pick, const ShotId& shot) {
+    if (pick.kind == CuePick::Kind::Shot) return pick.id == shot;
+    const LayoutGroup* group = model.group_by_id(pick.id);
+    return group && std::any_of(group->parts.begin(), group->parts.end(),
+                                [&](const GroupPart& part) { return part_holds(part, shot); });
+}
+
+bool cue_picks_shot(const ShowModel& model, const Cue& cue, const ShotId& shot) {
+    return std::any_of(cue.picks.begin(), cue.picks.end(),
+                       [&](const CuePick& pick) { return pick_uses_shot(model, pick, shot); });
+}
+
+}  // namespace
+
+CueDesk::CueDesk(ShowModel& model, StagingDesk& desk, StagingObsPort& obs, CueHooks& hooks)
+    : model_(&model), desk_(&desk), obs_(&obs), hooks_(&hooks) {}
+
+std::vector<Cue>& CueDesk::active_rundown() {
+    auto& model = *model_;
+    if (model.rundowns.empty()) model.rundowns.push_back(Rundown{ShotId::new_v4(), "Rundown 1", {}});
+    model.active_rundown = std::min(model.active_rundown, model.rundowns.size() - 1);
+    return model.rundowns[model.active_rundown].cues;
+}
+
+const Cue* CueDesk::cue_in_view(const std::optional<ShotId>& id) const {
+    const auto at = cue_position(id);
+    return at ? &model_->rundowns[model_->active_rundown].cues[*at] : nullptr;
+}
+
+std::optional<std::size_t> CueDesk::cue_position(const std::optional<ShotId>& id) const {
+    const auto& model = *model_;
+    if (!id || model.active_rundown >= model.rundowns.size()) return std::nullopt;
+    const auto& cues = model.rundowns[model.active_rundown].cues;
+    auto it = std::find_if(cues.begin(), cues.end(), [&](const Cue& c) { return c.id == *id; });
+    if (it == cues.end()) return std::nullopt;
+    return static_cast<std::size_t>(it - cues.begin());
+}
+
+Cue CueDesk::empty_cue(const std::vector<Cue>& cues) const {
+    Cue cue;
+    cue.name = next_cue_name(cues);
+    return cue;
+}
+
+void CueDesk::new_rundown() {
+    auto& model = *model_;
+    const bool had_rundowns = !model.rundowns.empty();
+    model.rundowns.push_back(Rundown{ShotId::new_v4(), next_rundown_name(model.rundowns), {}});
+    model.active_rundown = model.rundowns.size() - 1;
+    next_cue.reset();
+    if (hooks_->mode() == AppMode::Show) {
+        // Its cues are made in Build, except in a tour that stages its own screens.
+        if (hooks_->tour_screens()) new_cue_from_preview();
+        return;
+    }
+    if (had_rundowns && !hooks_->tour_screens()) {
+        Cue cue = empty_cue(model.rundowns.back().cues);
+        status(fmt::format("\"{}\": a new rundown, its first cue empty. Pick its layout.", cue.name));
+        const ShotId id = cue.id;
+        model.rundowns.back().cues.push_back(std::move(cue));
+        open_cue(id);
+        return;
+    }
+    new_cue_from_preview();
+}
+
+void CueDesk::new_cue_from_preview() {
+    auto& model = *model_;
+    const bool build = hooks_->mode() == AppMode::Build;
+    const bool in_view = model.active_rundown < model.rundowns.size();
+    if (build && !hooks_->tour_screens() && in_view && !model.rundowns[model.active_rundown].cues.empty()) {
+        auto& cues = active_rundown();
+        Cue cue = empty_cue(cues);
+        status(fmt::format("\"{}\": a new cue, empty. Pick its layout.", cue.name));
+        const ShotId id = cue.id;
+        cues.push_back(std::move(cue));
+        open_cue(id);
+        return;
+    }
+    Cue cue = empty_cue(in_view ? model.rundowns[model.active_rundown].cues : std::vector<Cue>{});
+    cue.picks = preview_picks();
+    status(fmt::format("\"{}\" saved from Preview: {}.", cue.name, cue_summary(model, desk_->groups, cue)));
+    preview_cue() = cue.id;
+    if (build) {
+        build_cue = cue.id;
+        build_cue_picks = cue.picks;
+    }
+    active_rundown().push_back(std::move(cue));
+}
+
+ShowTitle CueDesk::show_title(const std::optional<std::string>& show_name) const {
+    const auto& model = *model_;
+    ShowTitle title;
+    title.title = !show_name || *show_name == "Untitled" ? "Untitled show" : *show_name;
+    if (model.active_rundown < model.rundowns.size())
+        title.rundown = rundown_display_name(model.rundowns[model.active_rundown].name);
+    return title;
+}
+
+std::vector<CuePick> CueDesk::preview_picks() const {
+    const auto& model = *model_;
+    static const std::vector<Cue> no_cues;
+    const auto& cues = model.active_rundown < model.rundowns.size() ? model.rundowns[model.active_rundown].cues : no_cues;
+    return app::preview_picks(model, desk_->groups, desk_->take_state, build_cue ? build_cue : preview_cue(), cues);
+}
+
+bool CueDesk::cue_click_needs_restage(const ShotId& id) const {
+    if (!build_proper() || !hooks_->on_air_rules()) return false;
+    const Cue* cue = cue_in_view(id);
+    if (!cue) return false;
+    const auto& model = *model_;
+    for (const auto& pick : cue->picks) {
+        if (pick.kind != CuePick::Kind::Group) continue;
+        const LayoutGroup* group = model.group_by_id(pick.id);
+        if (!group || !is_row_group(model, *group)) continue;
+        const auto remembered = desk_->groups.preview_row_groups.find(group_custom_number(model, *group));
+        const bool is_remembered =
+            remembered != desk_->groups.preview_row_groups.end() && remembered->second == group->id;
+        if (layout_group_staging(model, desk_->groups, *group).second && !is_remembered) return true;
+    }
+    return false;
+}
+
+bool CueDesk::cue_uses_shot(const ShotId& shot) const {
+    const auto& model = *model_;
+    for (const auto& rundown : model.rundowns)
+        for (const auto& cue : rundown.cues)
+            if (cue_picks_shot(model, cue, shot)) return true;
+    return false;
+}
+
+void CueDesk::after_take() {
+    next_cue.reset();
+    const auto at = cue_position(program_cue());
+    if (!at || (hooks_->live_stage_active() && hooks_->mode() != AppMode::Build)) return;
+    const auto& cues = model_->rundowns[model_->active_rundown].cues;
+    auto next = std::find_if(cues.begin() + static_cast<std::ptrdiff_t>(*at) + 1, cues.end(),
+                             [](const Cue& c) { return !c.live_guests; });
+    if (next != cues.end()) next_cue = next->id;
+}
+
+void CueDesk::open_next_cue() {
+    if (auto next = std::exchange(next_cue, std::nullopt)) open_cue(*next);
+}
+
+void CueDesk::after_preview_clear() {
+    if (auto reopen = std::exchange(reopen_after_clear, std::nullopt)) open_cue(*reopen);
+    if (build_cue) build_cue_picks = preview_picks();
+}
+
+bool CueDesk::after_standby(bool nothing_on_air) {
+    next_cue.reset();
+    if (hooks_->mode() != AppMode::Build || hooks_->tour_screens() || !build_cue) return false;
+    build_cue_picks.reset();
+    if (nothing_on_air)
+        open_cue(*build_cue);
+    else
+        reopen_after_clear = build_cue;
+    return true;
+}
+
+bool CueDesk::restage_cue_with_shot(const ShotId& shot) {
+    auto& model = *model_;
+    if (hooks_->mode() != AppMode::Show) return false;
+    // The cue to show: the one on Program, else the one in Preview, else the first after it,
+    // else the first that uses the shot (Live guests cues never).
+    if (model.active_rundown >= model.rundowns.size()) return false;
+    const auto& cues = model.rundowns[model.active_rundown].cues;
+    auto uses = [&](const Cue& cue) { return !cue.live_guests && cue_picks_shot(model, cue, shot); };
+    std::optional<std::size_t> chosen;
+    const auto program_at = cue_position(program_cue());
+    const auto preview_at = cue_position(preview_cue());
+    if (program_at && uses(cues[*program_at]))
+        chosen = program_at;
+    else if (preview_at && uses(cues[*preview_at]))
+        chosen = preview_at;
+    for (std::size_t i = preview_at ? *preview_at + 1 : 0; !chosen && i < cues.size(); ++i)
+        if (uses(cues[i])) chosen = i;
+    for (std::size_t i = 0; !chosen && i < cues.size(); ++i)
+        if (uses(cues[i])) chosen = i;
+    if (!chosen) return false;
+
+    const Cue& cue = cues[*chosen];
+    const std::size_t number = *chosen + 1;
+    if (hooks_->live_stage_active()) {
+        live_guests_cue = cue.id;
+        hooks_->stage_live_guests();
+    } else {
+        open_cue(cue.id);
+    }
+    // A group on air that uses the shot is put back in Preview with it.
+    std::vector<ShotId> on_air_groups;
+    if (desk_->groups.program_layout_group) on_air_groups.push_back(*desk_->groups.program_layout_group);
+    for (const auto& [n, id] : desk_->groups.program_row_groups) on_air_groups.push_back(id);
+    for (const auto& id : on_air_groups) {
+        const LayoutGroup* group = model.group_by_id(id);
+        if (!group || !pick_uses_shot(model, {CuePick::Kind::Group, id}, shot)) continue;
+        model.pinned_group = id;
+        for (const auto& pick : layout_group_picks(model, *group)) {
+            if (!pick.shot) continue;
+            const auto& shots = model.layers[pick.row].shots;
+            auto index = std::find_if(shots.begin(), shots.end(), [&](const Shot& s) { return s.id == *pick.shot; });
+            if (index != shots.end()) desk_->stage_shot(pick.row, static_cast<std::size_t>(index - shots.begin()));
+            desk_->stage_group_row(pick.row);
+        }
+        break;
+    }
+    const Shot* found = model.shot_by_id(shot);
+    status(fmt::format("Cue {} is in Preview with {}: TAKE puts it on air.", number, found ? found->name : ""));
+    return true;
+}
+
+}  // namespace app

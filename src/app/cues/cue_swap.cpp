@@ -1,0 +1,103 @@
+// Swap: the picture-in-picture of the cue on air (or in Preview) goes into Preview with its two
+// boxes traded, ready for the next TAKE; the next press puts it back as built.
+#include "app/cues/cue_desk.h"
+
+#include "app/staging/group_staging.h"
+#include "app/staging/swap_geometry.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace app {
+
+std::optional<CueDesk::SwapTarget> CueDesk::swap_target() const {
+    const auto& model = *model_;
+    const auto& groups = desk_->groups;
+    for (const bool program : {true, false}) {
+        const Cue* cue = cue_in_view(program ? program_cue() : preview_cue());
+        if (!cue) continue;
+        for (const auto& pick : cue->picks) {
+            if (pick.kind != CuePick::Kind::Group) continue;
+            const LayoutGroup* group = model.group_by_id(pick.id);
+            if (!group) continue;
+            const auto [in_preview, on_program] = layout_group_staging(model, groups, *group);
+            if (!(program ? on_program : in_preview)) continue;
+            if (groups.edited_layout_groups.contains(group->id) || swap_parts(model, *group))
+                return SwapTarget{group->id, cue->id, program};
+        }
+    }
+    return std::nullopt;
+}
+
+void CueDesk::swap_in_preview() {
+    auto& model = *model_;
+    auto& groups = desk_->groups;
+    auto& take = desk_->take_state;
+    if (hooks_->mode() == AppMode::Build || hooks_->rundown_sheet_running()) return;
+    if (!obs_->is_connected()) {
+        status("Not connected to OBS.");
+        return;
+    }
+    const auto target = swap_target();
+    if (!target) {
+        status("Nothing to swap: the cue on air has no picture with one part full screen and one in a corner.");
+        return;
+    }
+    const ShotId id = target->group;
+    const LayoutGroup* found = model.group_by_id(id);
+    if (!found) return;
+    const LayoutGroup group = *found;
+    if (!groups.edited_layout_groups.contains(id)) {
+        const auto pair = swap_parts(model, group);
+        if (!pair) return;
+        auto edit = swapped_group_edit(model, group, *pair);
+        if (!edit) return;
+        groups.edited_layout_groups[id] = std::move(*edit);
+    }
+    const bool was_swapped = groups.edited_layout_groups.at(id).applied_version;
+    desk_->restore_layout_group_copy(id, !was_swapped);
+    model.group_or_cue_staged = true;
+
+    if (target->on_program) {
+        // Preview becomes the cue on air, with this group in its new version.
+        std::vector<std::size_t> pick_rows;
+        for (const auto& pick : layout_group_picks(model, group)) pick_rows.push_back(pick.row);
+        bool changed = false;
+        for (std::size_t row = 0; row < model.layers.size(); ++row)
+            if (std::find(pick_rows.begin(), pick_rows.end(), row) == pick_rows.end())
+                changed = desk_->unstage_preview_row(row) || changed;
+        std::erase_if(groups.preview_row_groups, [&](const auto& entry) { return entry.second != id; });
+        groups.base_layout_group.reset();
+        take.rows_not_carried.clear();
+        if (changed) desk_->push_staging_to_obs();
+        preview_cue() = target->cue;
+    }
+
+    if (const LayoutGroup* now = model.group_by_id(id)) {
+        const LayoutGroup current = *now;
+        model.staging_in_progress = true;
+        take.keep_running_media = true;
+        desk_->stage_group_picks(current);
+        model.staging_in_progress = false;
+        take.keep_running_media = false;
+        model.pinned_group = id;
+    }
+
+    const auto left_out = groups.edited_layout_groups.at(id).rows_left_out;
+    if (was_swapped) {
+        if (auto parked = model.parked_rows.find(id); parked != model.parked_rows.end())
+            for (auto row : left_out) parked->second.erase(row);
+    } else {
+        for (auto row : left_out) desk_->unstage_shot_rows(id, row);
+    }
+    if (const auto& edit = groups.edited_layout_groups.at(id); !edit.applied_version && !edit.on_air_version)
+        groups.edited_layout_groups.erase(id);
+    desk_->push_staging_to_obs();
+    if (was_swapped)
+        status(fmt::format("\"{}\" as built in Preview: TAKE to put it on air.", group.name));
+    else
+        status(fmt::format("\"{}\" swapped in Preview: TAKE to put it on air.", group.name));
+}
+
+}  // namespace app
