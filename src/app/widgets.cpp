@@ -8,7 +8,7 @@ namespace {
 thread_local Recorder* current = nullptr;
 
 void record(const char* kind, std::string_view label, bool enabled, const char* hover) {
-    if (current) current->items.push_back({kind, visible_label(label), enabled, hover ? hover : ""});
+    if (current) current->items.push_back({kind, visible_label(label), enabled, hover ? hover : "", {}, false});
 }
 }  // namespace
 
@@ -26,6 +26,21 @@ std::vector<std::string> Recorder::labels(std::string_view kind) const {
 }
 
 void set_recorder(Recorder* recorder) { current = recorder; }
+
+void record_item(DrawnItem item) {
+    if (current) current->items.push_back(std::move(item));
+}
+
+bool recorded_press(std::string_view label) { return current && current->press.erase(visible_label(label)) > 0; }
+
+std::optional<float> recorded_entry(std::string_view label) {
+    if (!current) return std::nullopt;
+    auto found = current->enter.find(visible_label(label));
+    if (found == current->enter.end()) return std::nullopt;
+    const float value = found->second;
+    current->enter.erase(found);
+    return value;
+}
 Recorder* recorder() { return current; }
 
 std::string visible_label(std::string_view label) {

@@ -6,6 +6,7 @@
 
 #include <imgui.h>
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,15 +15,18 @@
 namespace app::ui {
 
 struct DrawnItem {
-    std::string kind;  // "button", "text", "spinner", "window", "separator"
+    std::string kind;  // "button", "text", "spinner", "window", "separator", "drag", "slider", …
     std::string label;
     bool enabled = true;
     std::string hover;
+    std::string value;  // what a value widget shows ("12%", "Border 1.2%")
+    bool selected = false;  // a ticked checkbox, a chosen selectable
 };
 
 struct Recorder {
     std::vector<DrawnItem> items;
     std::set<std::string> press;  // buttons to report as clicked, by label, once each
+    std::map<std::string, float> enter;  // values to type into value widgets, by label, once each
 
     // The first item with this label (and kind, when given).
     const DrawnItem* find(std::string_view label, std::string_view kind = {}) const;
@@ -36,6 +40,11 @@ Recorder* recorder();
 
 // The label without its "##id" part.
 std::string visible_label(std::string_view label);
+// Notes one drawn item with the current recorder, if any (for widgets drawn elsewhere).
+void record_item(DrawnItem item);
+// Whether the recorder presses the item of this label now (once), or types a value into it.
+bool recorded_press(std::string_view label);
+std::optional<float> recorded_entry(std::string_view label);
 
 bool button(const std::string& label, bool enabled = true, const char* hover = nullptr, ImVec2 size = {});
 void text(const std::string& text, std::optional<ImVec4> color = std::nullopt,

@@ -2,6 +2,7 @@
 
 #include "saturating.h"
 #include "show/box_math.h"
+#include "show/crop_fit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,19 +89,22 @@ NormRect normalised_rect(const Placement& placement, float w, float h) {
 }
 
 Crop CropFraction::to_pixels(std::uint32_t source_width, std::uint32_t source_height) const {
+    const CropFraction normal = normal_form(*this);
     auto pixels = [](float fraction, std::uint32_t size) {
-        return round_pixels(static_cast<double>(clamp_number(fraction, 0.0f, 1.0f)) * size);
+        return round_pixels(static_cast<double>(fraction) * size);
     };
-    return {pixels(left, source_width), pixels(right, source_width), pixels(top, source_height),
-            pixels(bottom, source_height)};
+    return {pixels(normal.left, source_width), pixels(normal.right, source_width), pixels(normal.top, source_height),
+            pixels(normal.bottom, source_height)};
 }
 
-CropFraction CropFraction::from_pixels(const Crop& crop, std::uint32_t source_width, std::uint32_t source_height) {
+std::optional<CropFraction> CropFraction::from_pixels(const Crop& crop, std::uint32_t source_width,
+                                                      std::uint32_t source_height) {
+    if (source_width == 0 || source_height == 0) return std::nullopt;
     auto fraction = [](std::uint32_t pixels, std::uint32_t size) {
-        return size == 0 ? 0.0f : static_cast<float>(static_cast<double>(pixels) / size);
+        return static_cast<float>(static_cast<double>(pixels) / size);
     };
-    return {fraction(crop.left, source_width), fraction(crop.right, source_width), fraction(crop.top, source_height),
-            fraction(crop.bottom, source_height)};
+    return normal_form({fraction(crop.left, source_width), fraction(crop.right, source_width),
+                        fraction(crop.top, source_height), fraction(crop.bottom, source_height)});
 }
 
 std::string_view label(const FillMode& mode) {

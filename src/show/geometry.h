@@ -100,9 +100,13 @@ struct CropFraction {
     float top = 0;
     float bottom = 0;
 
-    // Each fraction clamped to 0..1, times the source's width or height, rounded.
+    // The normal form (show/crop_fit.h) times the source's width or height, each side rounded
+    // (halves away from zero) and held to u32; sides of an empty dimension are 0.
     Crop to_pixels(std::uint32_t source_width, std::uint32_t source_height) const;
-    static CropFraction from_pixels(const Crop& crop, std::uint32_t source_width, std::uint32_t source_height);
+    // Each side over the width or height, capped at 1, each pair reduced to at most 0.95; none
+    // for a source whose width or height is 0.
+    static std::optional<CropFraction> from_pixels(const Crop& crop, std::uint32_t source_width,
+                                                   std::uint32_t source_height);
     bool operator==(const CropFraction&) const = default;
 };
 

@@ -85,6 +85,7 @@ const ImWchar* glyph_ranges() {
         0x2460, 0x24FF,    // enclosed alphanumerics
         0x2500, 0x25FF,    // box drawing, blocks, geometric shapes
         0x2600, 0x27BF,    // symbols and dingbats: ⚠ ✓ ✕
+        0x27F0, 0x27FF,    // supplemental arrows: ⟲
         0x2B00, 0x2BFF,    // more arrows and shapes
         0xFE0F, 0xFE0F,    // emoji presentation selector
         0x1F300, 0x1FAFF,  // emoji: 🔴 📂 🎚 👥 🗑

@@ -1,6 +1,7 @@
 // Crop fractions kept sound and cut to a shape, and the PiP editor's two steps that keep a
 // part's box and crop consistent.
 #include "app/pip_editor_state.h"
+#include "crop_expectations.h"
 #include "show/crop_fit.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +12,7 @@ namespace {
 
 using show::CropFraction;
 
-void expect_crop(const CropFraction& got, const CropFraction& want) {
-    EXPECT_NEAR(got.left, want.left, 1e-5f);
-    EXPECT_NEAR(got.right, want.right, 1e-5f);
-    EXPECT_NEAR(got.top, want.top, 1e-5f);
-    EXPECT_NEAR(got.bottom, want.bottom, 1e-5f);
-}
+const auto expect_crop = crop_test::expect_fraction;
 
 TEST(CropNormalForm, SidesAreHeldAndOppositePairsLeaveFivePercent) {
     const float inf = std::numeric_limits<float>::infinity();

@@ -194,11 +194,12 @@ TEST(Geometry, NormalisedRect) {
 }
 
 TEST(Geometry, CropFractionToPixels) {
+    // The normal form comes first: 1.5 is held to 1, and the pair 0.1 + 1 reduced to 0.95.
     show::CropFraction fraction{0.1f, 1.5f, -0.2f, 0.25f};
-    EXPECT_EQ(fraction.to_pixels(1920, 1080), (show::Crop{192, 1920, 0, 270}));
-    EXPECT_EQ(show::CropFraction::from_pixels({192, 0, 0, 270}, 1920, 1080).to_pixels(1920, 1080),
+    EXPECT_EQ(fraction.to_pixels(1920, 1080), (show::Crop{166, 1658, 0, 270}));
+    EXPECT_EQ(show::CropFraction::from_pixels({192, 0, 0, 270}, 1920, 1080)->to_pixels(1920, 1080),
               (show::Crop{192, 0, 0, 270}));
-    EXPECT_EQ(show::CropFraction::from_pixels({5, 5, 5, 5}, 0, 0), (show::CropFraction{0, 0, 0, 0}));
+    EXPECT_EQ(show::CropFraction::from_pixels({5, 5, 5, 5}, 0, 0), std::nullopt);
 }
 
 }  // namespace

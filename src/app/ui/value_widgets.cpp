@@ -1,0 +1,148 @@
+#include "app/ui/value_widgets.h"
+
+#include "saturating.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace app::ui {
+namespace {
+
+std::string shown_value(const char* format, float value) {
+    char text[128];
+    std::snprintf(text, sizeof text, format, static_cast<double>(value));
+    return text;
+}
+
+// What the recorder calls a widget: its visible label, or its id when it shows none.
+std::string item_name(const std::string& label) {
+    const std::string visible = visible_label(label);
+    if (!visible.empty()) return visible;
+    const auto hashes = label.find("##");
+    return hashes == std::string::npos ? label : label.substr(hashes + 2);
+}
+
+float held_value(float value, float lo, float hi) { return std::isnan(value) ? lo : std::clamp(value, lo, hi); }
+
+void tooltip(const char* hover) {
+    if (hover && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", hover);
+}
+
+void note(const char* kind, const std::string& label, const char* hover, std::string value = {},
+          bool selected = false) {
+    record_item({kind, item_name(label), true, hover ? hover : "", std::move(value), selected});
+}
+
+void set_width(float width) {
+    if (width > 0) ImGui::SetNextItemWidth(width);
+}
+
+}  // namespace
+
+bool drag_float(const std::string& label, float& value, float speed, float lo, float hi, const char* format,
+                const char* hover, float width) {
+    note("drag", label, hover, shown_value(format, value));
+    set_width(width);
+    bool changed = ImGui::DragFloat(label.c_str(), &value, speed, lo, hi, format, ImGuiSliderFlags_AlwaysClamp);
+    tooltip(hover);
+    if (auto typed = recorded_entry(item_name(label))) value = held_value(*typed, lo, hi), changed = true;
+    return changed;
+}
+
+bool drag_pixels(const std::string& label, std::uint32_t& value, float speed, const char* hover, float width) {
+    note("drag", label, hover, std::to_string(value));
+    set_width(width);
+    bool changed = ImGui::DragScalar(label.c_str(), ImGuiDataType_U32, &value, speed);
+    tooltip(hover);
+    if (auto typed = recorded_entry(item_name(label))) value = saturating::round<std::uint32_t>(*typed), changed = true;
+    return changed;
+}
+
+bool slider_float(const std::string& label, float& value, float lo, float hi, const char* format, const char* hover,
+                  float width) {
+    note("slider", label, hover, shown_value(format, value));
+    set_width(width);
+    bool changed = ImGui::SliderFloat(label.c_str(), &value, lo, hi, format, ImGuiSliderFlags_AlwaysClamp);
+    tooltip(hover);
+    if (auto typed = recorded_entry(item_name(label))) value = held_value(*typed, lo, hi), changed = true;
+    return changed;
+}
+
+bool checkbox(const std::string& label, bool& value, const char* hover) {
+    note("checkbox", label, hover, {}, value);
+    bool changed = ImGui::Checkbox(label.c_str(), &value);
+    tooltip(hover);
+    if (recorded_press(item_name(label))) value = !value, changed = true;
+    return changed;
+}
+
+bool choice(const std::string& label, bool selected, const char* hover) {
+    note("choice", label, hover, {}, selected);
+    bool clicked = ImGui::Selectable(label.c_str(), selected, 0, ImGui::CalcTextSize(label.c_str(), nullptr, true));
+    tooltip(hover);
+    return recorded_press(item_name(label)) || clicked;
+}
+
+bool combo(const std::string& id, const std::string& shown, const std::vector<std::string>& options, int& index,
+           float width, const char* hover) {
+    note("combo", id, hover, shown);
+    const int before = index;
+    set_width(width);
+    if (ImGui::BeginCombo(id.c_str(), shown.c_str())) {
+        for (int i = 0; i < static_cast<int>(options.size()); ++i)
+            if (ImGui::Selectable(options[i].c_str(), i == index)) index = i;
+        ImGui::EndCombo();
+    }
+    tooltip(hover);
+    // The recorder chooses an option by typing its position.
+    if (auto typed = recorded_entry(item_name(id)); typed && *typed >= 0 && *typed < static_cast<float>(options.size()))
+        index = static_cast<int>(*typed);
+    return index != before;
+}
+
+bool color_button(const std::string& id, show::Rgb& color, const char* hover) {
+    note("color", id, hover,
+         std::to_string(color[0]) + "," + std::to_string(color[1]) + "," + std::to_string(color[2]));
+    float rgb[3] = {color[0] / 255.0f, color[1] / 255.0f, color[2] / 255.0f};
+    const bool changed = ImGui::ColorEdit3(id.c_str(), rgb, ImGuiColorEditFlags_NoInputs | ImGuiColorEditFlags_NoLabel);
+    tooltip(hover);
+    if (changed)
+        color = {saturating::round<std::uint8_t>(rgb[0] * 255.0f), saturating::round<std::uint8_t>(rgb[1] * 255.0f),
+                 saturating::round<std::uint8_t>(rgb[2] * 255.0f)};
+    return changed;
+}
+
+bool section(const std::string& title, const std::string& id) {
+    const std::string label = title + "###" + id;
+    const bool forced = recorded_press(title);
+    if (forced) ImGui::SetNextItemOpen(true);
+    const bool open = ImGui::CollapsingHeader(label.c_str());
+    record_item({"section", title, true, "", {}, open});
+    return open;
+}
+
+void label(const std::string& text, const char* hover) {
+    note("text", text, hover);
+    ImGui::TextUnformatted(text.c_str());
+    tooltip(hover);
+}
+
+void same_line(float spacing) { ImGui::SameLine(0, spacing); }
+
+bool percent_slider(const std::string& name, const char* hover, float& value, float min, float max) {
+    int shown = saturating::round<int>(value * 100.0f);
+    const std::string format = name + " %d%%";
+    note("drag", name, hover, shown_value("%.0f%%", static_cast<float>(shown)));
+    const int lo = saturating::round<int>(min * 100.0f), hi = saturating::round<int>(max * 100.0f);
+    bool changed = ImGui::DragInt(("##" + name).c_str(), &shown, 0.5f, lo, hi, format.c_str());
+    tooltip(hover);
+    float typed_percent = static_cast<float>(shown);
+    if (auto typed = recorded_entry(name)) typed_percent = *typed, changed = true;
+    if (changed) value = held_value(typed_percent / 100.0f, min, max);
+    return changed;
+}
+
+}  // namespace app::ui

@@ -1,0 +1,40 @@
+#pragma once
+// Value widgets of the Build panels (drag fields, sliders, check boxes, drop-down lists, colour
+// buttons, collapsible sections), each noted with the frame's recorder with what it shows, and
+// able to take a typed value from it: how tests and korvane-dev drive a panel without a screen.
+#include "app/widgets.h"
+#include "show/color.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace app::ui {
+
+// A drag field over lo..hi showing `format` (printf style, one float); answers whether the
+// value changed. A value typed through the recorder is held to lo..hi.
+bool drag_float(const std::string& label, float& value, float speed, float lo, float hi, const char* format,
+                const char* hover = nullptr, float width = 0);
+// A drag field over whole pixels.
+bool drag_pixels(const std::string& label, std::uint32_t& value, float speed, const char* hover = nullptr,
+                 float width = 0);
+bool slider_float(const std::string& label, float& value, float lo, float hi, const char* format,
+                  const char* hover = nullptr, float width = 0);
+bool checkbox(const std::string& label, bool& value, const char* hover = nullptr);
+// A selectable label shown chosen when `selected`; answers whether it was clicked.
+bool choice(const std::string& label, bool selected, const char* hover = nullptr);
+// A drop-down list under `id` showing options[index]; answers whether another was chosen.
+bool combo(const std::string& id, const std::string& shown, const std::vector<std::string>& options, int& index,
+           float width, const char* hover = nullptr);
+// An sRGB colour button; answers whether the colour changed.
+bool color_button(const std::string& id, show::Rgb& color, const char* hover = nullptr);
+// A collapsible section (shut at first); answers whether it is open.
+bool section(const std::string& title, const std::string& id);
+void label(const std::string& text, const char* hover = nullptr);
+void same_line(float spacing = -1);
+
+// The percentage field of the mask and box editors: "{name} {v×100}%" over min..max × 100,
+// 0.5 per point; a change stores the shown whole number / 100 held to min..max.
+bool percent_slider(const std::string& name, const char* hover, float& value, float min, float max);
+
+}  // namespace app::ui

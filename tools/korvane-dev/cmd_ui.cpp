@@ -1,0 +1,155 @@
+// ui: one panel of the real code in an ImGui context of its own, pointer drags and presses
+// replayed over frames and the result printed after each; --png FILE draws the last frame into
+// a picture through a hidden window (an X display such as Xvfb).
+#include "command.h"
+#include "geometry_args.h"
+
+#include "app/ui/crop_editor.h"
+#include "app/ui/panel_runner.h"
+#include "app/ui/placement_rows.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::uint32_t kept_side(std::uint32_t size, std::uint32_t a, std::uint32_t b) {
+    const std::uint64_t cut = std::uint64_t{a} + b;
+    return cut >= size ? 0 : static_cast<std::uint32_t>(size - cut);
+}
+
+void print_crop(const app::PrepareState& state) {
+    const auto& c = state.crop;
+    fmt::print("crop L{} R{} T{} B{} kept {}x{}\n", c.left, c.right, c.top, c.bottom,
+               kept_side(state.source_size.width, c.left, c.right), kept_side(state.source_size.height, c.top, c.bottom));
+}
+
+std::unique_ptr<PanelRunner> runner_for(const geometry_args::Options& opts, float w, float h) {
+    std::optional<std::filesystem::path> png;
+    if (auto file = opts.value("--png")) png = *file;
+    auto runner = std::make_unique<PanelRunner>(w, h, png);
+    if (runner->failure()) {
+        std::fprintf(stderr, "ui: %s\n", runner->failure()->c_str());
+        return nullptr;
+    }
+    return runner;
+}
+
+// Where a drag of "HANDLE:DX,DY" starts on screen, and the pointer's way in points. The pointer
+// moves in whole points, as a real one does, so a move is exact to within a point's worth of
+// source pixels.
+struct DragPlan {
+    ImVec2 from;
+    ImVec2 by;
+};
+
+std::optional<DragPlan> plan_drag(const std::string& text, const app::ui::CropEditorView& view,
+                                  const app::PrepareState& state) {
+    const auto colon = text.find(':');
+    if (colon == std::string::npos) return std::nullopt;
+    const auto from = app::ui::crop_drag_point(view, state.crop, text.substr(0, colon));
+    if (!from) return std::nullopt;
+    const auto d = geometry_args::numbers(text.substr(colon + 1), 2);
+    return DragPlan{ImVec2(from->first, from->second), ImVec2(d[0] * view.scale_x, d[1] * view.scale_y)};
+}
+
+int crop_editor_panel(const std::vector<std::string>& args) {
+    const auto opts = geometry_args::options(args, 1, {"--source", "--crop", "--aspect", "--drag", "--zoom", "--png"},
+                                             {"--keep-aspect"});
+    if (!opts || !opts->value("--source")) return 2;
+    app::PrepareState state;
+    const auto [w, h] = geometry_args::size(*opts->value("--source"));
+    state.source_size = {w, h};
+    if (auto crop = opts->value("--crop")) {
+        const auto sides = geometry_args::numbers(*crop, 4);
+        auto side = [](float v) {
+            if (!(v >= 0) || v != static_cast<float>(static_cast<std::uint32_t>(v))) throw std::invalid_argument("crop");
+            return static_cast<std::uint32_t>(v);
+        };
+        state.crop = {side(sides[0]), side(sides[1]), side(sides[2]), side(sides[3])};
+    }
+    state.keep_aspect = opts->flag("--keep-aspect");
+    if (auto aspect = opts->value("--aspect")) state.aspect = geometry_args::number(*aspect);
+
+    auto runner = runner_for(*opts, 1000, 700);
+    if (!runner) return 1;
+    app::ui::Recorder drawn;
+    app::ui::CropEditorView view;
+    auto body = [&] { view = app::ui::crop_editor(state, 1920, 1080); };
+    runner->frame(body, drawn);
+    if (!view.handles) fmt::print("no handles: the source size is unknown\n");
+    for (const auto& drag : opts->all("--drag")) {
+        const auto plan = plan_drag(drag, view, state);
+        if (!plan) {
+            std::fprintf(stderr, "ui: '%s' is no drag (lt, rt, lb, rb or body, then :DX,DY)\n", drag.c_str());
+            return 1;
+        }
+        runner->drag(plan->from, plan->by, body, drawn);
+        print_crop(state);
+    }
+    if (auto zoom = opts->value("--zoom")) {
+        drawn.enter["crop_zoom"] = geometry_args::number(*zoom);
+        runner->frame(body, drawn);
+        print_crop(state);
+    }
+    if (opts->all("--drag").empty() && !opts->value("--zoom")) print_crop(state);
+    if (opts->value("--png") && !runner->write_png()) return 1;
+    return 0;
+}
+
+void print_placement(const show::Placement& placement, const app::ui::Recorder& drawn) {
+    std::string shown;
+    for (const auto& item : drawn.items)
+        if (item.kind == "text" && !item.label.empty() && item.label.back() == '%') shown = " shows " + item.label;
+    fmt::print("{}{}\n", geometry_args::placement_text(placement), shown);
+}
+
+int placement_panel(const std::vector<std::string>& args) {
+    if (args.size() < 2) return 2;
+    auto placement = geometry_args::placement(args[1]);
+    if (!placement) {
+        std::fprintf(stderr, "ui: '%s' is no placement (Fullscreen, LowerThird, Corner:CORNER:SIZE[:X,Y], "
+                             "Custom:X,Y,W,H)\n", args[1].c_str());
+        return 1;
+    }
+    const auto opts = geometry_args::options(args, 2, {"--press", "--png"}, {});
+    if (!opts) return 2;
+    auto runner = runner_for(*opts, 900, 200);
+    if (!runner) return 1;
+    app::ui::Recorder drawn;
+    auto body = [&] { app::ui::placement_editor_rows("ui_placement", *placement, true); };
+    runner->frame(body, drawn);
+    print_placement(*placement, drawn);
+    for (const auto& label : opts->all("--press")) {
+        const auto* item = drawn.find(label, "button");
+        if (!item) {
+            std::fprintf(stderr, "ui: no button '%s' in the row\n", label.c_str());
+            return 1;
+        }
+        if (!item->enabled) fmt::print("'{}' is disabled\n", label);
+        drawn.press = {label};
+        runner->frame(body, drawn);
+        runner->frame(body, drawn);
+        print_placement(*placement, drawn);
+    }
+    if (opts->value("--png") && !runner->write_png()) return 1;
+    return 0;
+}
+
+DevCommand ui_command(
+    "ui",
+    "ui crop-editor --source WxH [--crop L,R,T,B] [--keep-aspect] [--aspect A] [--drag HANDLE:DX,DY]... [--zoom V] "
+    "[--png FILE] | placement PLACEMENT [--press LABEL]... [--png FILE]",
+    [](const std::vector<std::string>& args) -> int {
+        if (args.empty()) return 2;
+        if (args[0] == "crop-editor") return crop_editor_panel(args);
+        if (args[0] == "placement") return placement_panel(args);
+        return 2;
+    });
+
+}  // namespace
