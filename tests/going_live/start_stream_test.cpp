@@ -64,6 +64,7 @@ struct StreamRig {
     explicit StreamRig(std::vector<show::Destination> list, std::vector<std::optional<std::string>> older = {}) {
         isolate_logs();
         settings::AppSettings s;
+        s.private_obs = true;
         s.destinations = list;
         s.last_destinations = {};
         for (const auto& d : list) s.last_destinations.push_back(d.id);
@@ -400,4 +401,38 @@ TEST(DestinationTest, StartStreamEndsARunningTestFirst) {
     rig.app->start_stream();
     EXPECT_FALSE(rig.app->going_live().destination_test);
     EXPECT_EQ(rig.app->going_live().last_test_outcome->text, "Test stopped: Start Stream. ▭ Local sent nothing");
+}
+
+TEST(StartStream, OBSsErrorTextsNeverShowTheKey) {
+    auto site = custom("Local", "rtmp://127.0.0.1/live");
+    StreamRig rig({site});
+    rig.server.on("StartStream", [](const Json&) {
+        return FakeReply::refused(500, "couldn't connect with key quoted-secret-key");
+    });
+    ASSERT_TRUE(rig.keys.save_key(site.id, show::StreamShape::Landscape, "quoted-secret-key"));
+    rig.app->start_stream();
+    ASSERT_TRUE(rig.frames_until_status(
+        "(error) OBS error: start stream: request \"StartStream\" failed: 500 OutputRunning: couldn't connect with key ••••••••"))
+        << ::testing::PrintToString(rig.statuses());
+}
+
+TEST(GoingLiveExit, PortraitAndSiteOutputsKeepKorvanesOBSRunning) {
+    struct Case {
+        const char* what;
+        std::function<void(app::GoingLive&)> make;
+        bool quits;
+    };
+    const std::vector<Case> cases = {
+        {"nothing live", [](app::GoingLive&) {}, true},
+        {"the portrait stream", [](app::GoingLive& l) { l.portrait_streaming = true; }, false},
+        {"a started site output",
+         [](app::GoingLive& l) { l.site_outputs.push_back({.id = "site-x-wide", .started_at = app::Clock::now()}); }, false},
+        {"a site output that never started", [](app::GoingLive& l) { l.site_outputs.push_back({.id = "site-x-wide"}); }, true},
+    };
+    for (const auto& c : cases) {
+        StreamRig rig({});
+        c.make(rig.app->going_live());
+        rig.app->on_exit();
+        EXPECT_EQ(std::count(rig.calls->begin(), rig.calls->end(), "quit_obs"), c.quits ? 1 : 0) << c.what;
+    }
 }
