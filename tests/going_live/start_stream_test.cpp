@@ -436,3 +436,31 @@ TEST(GoingLiveExit, PortraitAndSiteOutputsKeepKorvanesOBSRunning) {
         EXPECT_EQ(std::count(rig.calls->begin(), rig.calls->end(), "quit_obs"), c.quits ? 1 : 0) << c.what;
     }
 }
+
+TEST(SelectDestination, APlatformEntryMakesADestinationOnlyWhereTheListIsEditable) {
+    auto site = custom("Local", "rtmp://127.0.0.1/live");
+    StreamRig rig({site});
+    auto& live = rig.app->going_live();
+    live.key_edit_text = "half-typed";
+    rig.app->select_destination(show::StreamPlatform::Twitch, false);
+    EXPECT_EQ(live.site_selections, 1u);
+    EXPECT_TRUE(live.key_edit_text.empty());
+    EXPECT_FALSE(live.selected_destination);
+    EXPECT_EQ(rig.app->settings().destinations.size(), 1u);
+
+    rig.app->select_destination(show::StreamPlatform::Twitch, true);
+    ASSERT_EQ(rig.app->settings().destinations.size(), 2u);
+    const auto& made = rig.app->settings().destinations[1];
+    EXPECT_EQ(made.name, "Twitch");
+    EXPECT_EQ(live.selected_destination, made.id);
+    EXPECT_TRUE(live.destination_setup_view);
+    EXPECT_EQ(live.key_edit, std::pair(made.id, show::StreamShape::Landscape));
+    EXPECT_EQ(rig.settings_file.load().destinations.size(), 2u);
+
+    // An existing destination opens its Setup view while it isn't set up.
+    ASSERT_TRUE(rig.keys.save_key(site.id, show::StreamShape::Landscape, "local-key"));
+    rig.app->fill_stream_key_cache();
+    rig.app->select_destination(site.id, true);
+    EXPECT_FALSE(live.destination_setup_view);
+    EXPECT_FALSE(live.key_edit);
+}
