@@ -137,6 +137,9 @@ public:
     void merge_destination_keys();
     void fill_stream_key_cache();
     bool destination_is_set_up(const korvane::Uuid& id) const;
+    void select_destination(const app::SiteEntry& entry, bool editable);
+    // The app-mode browser that opens site pages; none when there is none.
+    std::optional<std::filesystem::path> open_destination_page();
     void update_test_outputs();
     void end_destination_test(const std::string& why);
 

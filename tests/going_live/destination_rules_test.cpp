@@ -3,7 +3,11 @@
 #include "destinations/merge_shapes.h"
 #include "destinations/platforms.h"
 #include "destinations/rules.h"
+#include "files.h"
 #include "json/json.h"
+#include "settings/settings_file.h"
+#include "support/memory_keyring.h"
+#include "support/temp_dir.h"
 #include "show/destination.h"
 
 #include <gtest/gtest.h>
@@ -159,4 +163,22 @@ TEST(MergeShapes, NothingOlderChangesNothing) {
     auto merged = destinations::merge_shapes(list);
     EXPECT_EQ(merged.destinations, list);
     EXPECT_TRUE(merged.renames.empty());
+}
+
+TEST(DestinationRecord, AnUnreadableRecordKeepsTheSettingsFileAside) {
+    test_support::TempDir folder;
+    const auto file = folder.path() / "settings.json";
+    const std::string text =
+        R"({"destinations":[{"id":"0f0e0d0c-0b0a-4908-8706-050403020100","name":"No server","platform":"Custom"}]})";
+    test_support::write_file(file, text);
+    test_support::MemoryKeyring keyring;
+    settings::SettingsFile settings_file(file, keyring);
+    auto loaded = settings_file.load();
+    EXPECT_TRUE(loaded.destinations.empty());
+    settings_file.save(loaded);
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        if (entry.path().filename().string().starts_with("settings.json.unreadable-")) kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(*files::read_text(kept[0]), text);
 }

@@ -5,6 +5,8 @@
 #include "../app/fakes.h"
 #include "destinations/key_store.h"
 #include "destinations/platforms.h"
+#include "files.h"
+#include "json/json.h"
 #include "support/scripted_handle.h"
 
 #include <gtest/gtest.h>
@@ -58,11 +60,22 @@ struct StreamRig {
     settings::SettingsFile settings_file{folder.path() / "settings.json", keyring};
     std::unique_ptr<App> app;
 
-    explicit StreamRig(std::vector<show::Destination> list) {
+    // `older` gives the records of the settings file the one shape older versions wrote.
+    explicit StreamRig(std::vector<show::Destination> list, std::vector<std::optional<std::string>> older = {}) {
         isolate_logs();
         settings::AppSettings s;
+        s.private_obs = true;
         s.destinations = list;
+        s.last_destinations = {};
+        for (const auto& d : list) s.last_destinations.push_back(d.id);
         settings_file.save(s);
+        if (!older.empty()) {
+            auto file = folder.path() / "settings.json";
+            auto text = *json::parse(*files::read_text(file));
+            for (std::size_t i = 0; i < older.size(); ++i)
+                if (older[i]) text["destinations"][i]["shape"] = *older[i];
+            write_file(file, text.dump(2));
+        }
         auto cell = service;
         server.on("GetStreamServiceSettings", [cell](const Json&) {
             std::lock_guard lock(cell->mutex);
@@ -276,4 +289,178 @@ TEST(StartStream, KeysLeftInTheLegacyFileOrRefusedByTheKeyringAreUsed) {
     ASSERT_TRUE(rig.frames_until_requests(1, "StartStream"));
     EXPECT_EQ(rig.server.requests_of("SetStreamServiceSettings").at(0).data["streamServiceSettings"]["key"], "file-key");
     EXPECT_EQ(rig.app->going_live().site_outputs.at(0).key, "session-key");
+}
+
+TEST(MergeDestinationKeys, OlderOneShapeRecordsMergeOnceAndTheirKeysFollow) {
+    auto wide = destinations::new_destination(show::StreamPlatform::YouTube);
+    auto tall = destinations::new_destination(show::StreamPlatform::YouTube);
+    StreamRig rig({wide, tall}, {"Landscape", "Portrait"});
+    ASSERT_TRUE(rig.stream_keyring.set(wide.id.to_string(), "wide-key"));
+    ASSERT_TRUE(rig.stream_keyring.set(tall.id.to_string(), "tall-key"));
+    rig.app->merge_destination_keys();
+
+    ASSERT_EQ(rig.app->settings().destinations.size(), 1u);
+    EXPECT_TRUE(rig.app->settings().destinations[0].landscape);
+    EXPECT_TRUE(rig.app->settings().destinations[0].portrait);
+    EXPECT_EQ(rig.stream_keyring.items, (std::map<std::string, std::string, std::less<>>{
+                                            {wide.id.to_string(), "wide-key"},
+                                            {destinations::key_name(wide.id, true), "tall-key"}}));
+    EXPECT_EQ(rig.app->going_live().show_destinations, std::vector<korvane::Uuid>{wide.id});
+    EXPECT_EQ(rig.app->settings().last_destinations, std::vector<korvane::Uuid>{wide.id});
+    EXPECT_EQ(rig.settings_file.load().destinations.size(), 1u) << "saved at once";
+
+}
+
+TEST(MergeDestinationKeys, NothingOlderChangesAndSavesNothing) {
+    StreamRig rig({custom("A", "rtmp://h/live")});
+    rig.app->going_live().show_destinations.clear();
+    const auto before = std::filesystem::last_write_time(rig.folder.path() / "settings.json");
+    std::filesystem::last_write_time(rig.folder.path() / "settings.json", before - 10s);
+    rig.app->merge_destination_keys();
+    EXPECT_EQ(std::filesystem::last_write_time(rig.folder.path() / "settings.json"), before - 10s);
+    EXPECT_TRUE(rig.app->going_live().show_destinations.empty());
+}
+
+namespace {
+
+app::TestStream test_stream(const show::Destination& d, bool portrait) {
+    app::TestStream s;
+    s.label = d.name;
+    s.server = d.server;
+    s.key = portrait ? "tall-test" : "wide-test";
+    s.output = portrait ? "test-portrait" : "test-landscape";
+    s.kbps = 4500;
+    s.portrait = portrait;
+    return s;
+}
+
+void report_test_output(StreamRig& rig, const std::string& output, std::int64_t frames, std::int64_t dropped) {
+    obs::ui_event::OutputStatus status;
+    status.name = output;
+    status.active = true;
+    status.frames = frames;
+    status.dropped = dropped;
+    status.bytes = 1000;
+    rig.obs->injected.push_back(status);
+    rig.ui.frame(*rig.app);
+}
+
+}  // namespace
+
+TEST(DestinationTest, ThePortraitTestWaitsForTenSteadySecondsAndTheTestEndsAfterSixty) {
+    auto site = custom("Kick", "rtmp://127.0.0.1/app", true, true);
+    StreamRig rig({site});
+    rig.server.on_vendor("korvane", "start_portrait_out", [](const Json&) { return FakeReply::ok({{"ok", true}}); });
+    app::DestinationTest test;
+    test.streams = {test_stream(site, false), test_stream(site, true)};
+    test.started = rig.clock;
+    test.destination = site.id;
+    rig.app->going_live().destination_test = test;
+    rig.app->update_test_outputs();
+    ASSERT_TRUE(rig.frames_until_vendor(1, "start_portrait_out"));
+    EXPECT_EQ(rig.vendor_requests("start_portrait_out")[0],
+              (Json{{"id", "test-landscape"}, {"server", "rtmp://127.0.0.1/app"}, {"key", "wide-test"}, {"bitrate", 4500},
+                    {"width", 1920}, {"height", 1080}, {"scene", "Korvane Test · Landscape"}}));
+    ASSERT_TRUE(rig.frames_until_requests(2, "SetInputSettings"));
+    EXPECT_EQ(rig.server.requests_of("SetInputSettings")[0].data["inputName"], "Korvane test L clock");
+    EXPECT_NE(rig.server.requests_of("SetInputSettings")[0].data["inputSettings"]["text"].get<std::string>().find("   ·   60 s left"),
+              std::string::npos);
+
+    report_test_output(rig, "test-landscape", 300, 0);
+    rig.clock += 9s;
+    rig.ui.frame(*rig.app);
+    const auto& streams = rig.app->going_live().destination_test->streams;
+    EXPECT_EQ(app::test_stream_line(streams[1], rig.clock), "▯ Kick test: starts when ▭ is steady");
+    rig.clock += 1s;
+    rig.ui.frame(*rig.app);
+    EXPECT_TRUE(rig.app->going_live().destination_test->streams[1].started_at);
+    ASSERT_TRUE(rig.frames_until_vendor(2, "start_portrait_out"));
+    EXPECT_EQ(rig.vendor_requests("start_portrait_out")[1]["scene"], "Korvane Test · Portrait");
+
+    report_test_output(rig, "test-landscape", 1000, 9);
+    rig.clock += 50s;
+    rig.ui.frame(*rig.app);
+    EXPECT_FALSE(rig.app->going_live().destination_test);
+    ASSERT_TRUE(rig.app->going_live().last_test_outcome);
+    EXPECT_EQ(rig.app->going_live().last_test_outcome->text, "Test finished. ▭ Kick steady · ▯ Kick sent nothing");
+    EXPECT_FALSE(rig.app->going_live().last_test_outcome->good);
+    EXPECT_EQ(rig.app->going_live().tests_finished, 1u);
+    ASSERT_TRUE(rig.frames_until_vendor(2, "stop_portrait_out"));
+}
+
+TEST(DestinationTest, StartStreamEndsARunningTestFirst) {
+    auto site = custom("Local", "rtmp://127.0.0.1/live");
+    StreamRig rig({site});
+    ASSERT_TRUE(rig.keys.save_key(site.id, show::StreamShape::Landscape, "local-key"));
+    app::DestinationTest test;
+    test.streams = {test_stream(site, false)};
+    test.started = rig.clock;
+    test.destination = site.id;
+    rig.app->going_live().destination_test = test;
+    EXPECT_TRUE(rig.app->going_live().keeps_obs_live()) << "a running test keeps OBS from quitting";
+    rig.app->start_stream();
+    EXPECT_FALSE(rig.app->going_live().destination_test);
+    EXPECT_EQ(rig.app->going_live().last_test_outcome->text, "Test stopped: Start Stream. ▭ Local sent nothing");
+}
+
+TEST(StartStream, OBSsErrorTextsNeverShowTheKey) {
+    auto site = custom("Local", "rtmp://127.0.0.1/live");
+    StreamRig rig({site});
+    rig.server.on("StartStream", [](const Json&) {
+        return FakeReply::refused(500, "couldn't connect with key quoted-secret-key");
+    });
+    ASSERT_TRUE(rig.keys.save_key(site.id, show::StreamShape::Landscape, "quoted-secret-key"));
+    rig.app->start_stream();
+    ASSERT_TRUE(rig.frames_until_status(
+        "(error) OBS error: start stream: request \"StartStream\" failed: 500 OutputRunning: couldn't connect with key ••••••••"))
+        << ::testing::PrintToString(rig.statuses());
+}
+
+TEST(GoingLiveExit, PortraitAndSiteOutputsKeepKorvanesOBSRunning) {
+    struct Case {
+        const char* what;
+        std::function<void(app::GoingLive&)> make;
+        bool quits;
+    };
+    const std::vector<Case> cases = {
+        {"nothing live", [](app::GoingLive&) {}, true},
+        {"the portrait stream", [](app::GoingLive& l) { l.portrait_streaming = true; }, false},
+        {"a started site output",
+         [](app::GoingLive& l) { l.site_outputs.push_back({.id = "site-x-wide", .started_at = app::Clock::now()}); }, false},
+        {"a site output that never started", [](app::GoingLive& l) { l.site_outputs.push_back({.id = "site-x-wide"}); }, true},
+    };
+    for (const auto& c : cases) {
+        StreamRig rig({});
+        c.make(rig.app->going_live());
+        rig.app->on_exit();
+        EXPECT_EQ(std::count(rig.calls->begin(), rig.calls->end(), "quit_obs"), c.quits ? 1 : 0) << c.what;
+    }
+}
+
+TEST(SelectDestination, APlatformEntryMakesADestinationOnlyWhereTheListIsEditable) {
+    auto site = custom("Local", "rtmp://127.0.0.1/live");
+    StreamRig rig({site});
+    auto& live = rig.app->going_live();
+    live.key_edit_text = "half-typed";
+    rig.app->select_destination(show::StreamPlatform::Twitch, false);
+    EXPECT_EQ(live.site_selections, 1u);
+    EXPECT_TRUE(live.key_edit_text.empty());
+    EXPECT_FALSE(live.selected_destination);
+    EXPECT_EQ(rig.app->settings().destinations.size(), 1u);
+
+    rig.app->select_destination(show::StreamPlatform::Twitch, true);
+    ASSERT_EQ(rig.app->settings().destinations.size(), 2u);
+    const auto& made = rig.app->settings().destinations[1];
+    EXPECT_EQ(made.name, "Twitch");
+    EXPECT_EQ(live.selected_destination, made.id);
+    EXPECT_TRUE(live.destination_setup_view);
+    EXPECT_EQ(live.key_edit, std::pair(made.id, show::StreamShape::Landscape));
+    EXPECT_EQ(rig.settings_file.load().destinations.size(), 2u);
+
+    // An existing destination opens its Setup view while it isn't set up.
+    ASSERT_TRUE(rig.keys.save_key(site.id, show::StreamShape::Landscape, "local-key"));
+    rig.app->fill_stream_key_cache();
+    rig.app->select_destination(site.id, true);
+    EXPECT_FALSE(live.destination_setup_view);
+    EXPECT_FALSE(live.key_edit);
 }

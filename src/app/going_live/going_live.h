@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
+#include <variant>
 #include <vector>
 
 namespace destinations {
@@ -26,6 +28,10 @@ inline constexpr std::string_view obs_connect_host = "localhost";
 bool host_is_this_computer(std::string_view host);
 
 inline constexpr std::string_view masked_key = "••••••••";
+
+// A site entry of the show's destination choice: an existing destination, or a platform
+// without one yet.
+using SiteEntry = std::variant<korvane::Uuid, show::StreamPlatform>;
 
 // What Start Stream works out for one selected destination and one shape.
 struct SitePlan {
@@ -137,6 +143,16 @@ struct GoingLive {
     std::map<std::string, std::string> unstored_keys;                    // refused by the store
     bool destinations_merged = false;
     std::vector<korvane::Uuid> show_destinations;
+
+    // The destinations panel's choice and key edit.
+    std::uint64_t site_selections = 0;
+    std::optional<korvane::Uuid> selected_destination;
+    bool destination_setup_view = false;
+    std::optional<std::string> revealed_key;  // the key name whose key is shown
+    std::optional<korvane::Uuid> remove_confirm;
+    std::optional<std::pair<korvane::Uuid, show::StreamShape>> key_edit;
+    std::string key_edit_text;
+    bool key_edit_focus = false;
 
     // Start Stream's records.
     std::optional<PendingPortrait> pending_portrait;

@@ -128,6 +128,7 @@ bool App::take_going_live_event(obs::UiEvent& event) {
 }
 
 void App::going_live_upkeep() {
+    if (!live_.show_destinations.empty()) merge_destination_keys();  // once per run
     const auto at = now();
     if (live_.portrait_start_at && at >= *live_.portrait_start_at && live_.stream_active) {
         live_.portrait_start_at.reset();

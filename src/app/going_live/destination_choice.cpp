@@ -1,0 +1,60 @@
+// Choosing a destination in the destinations panel, and the browser that opens site pages.
+#include "app/app.h"
+
+#include "destinations/platforms.h"
+#include "diagnostics/log.h"
+
+#include <mutex>
+
+namespace {
+
+// The app-mode browsers come with the remote guests, which this build lacks.
+std::vector<std::filesystem::path> app_mode_browsers() {
+    static std::once_flag said;
+    std::call_once(said, [] { diagnostics::log("Finding app-mode browsers is not available in this build yet"); });
+    return {};
+}
+
+}  // namespace
+
+void App::select_destination(const app::SiteEntry& entry, bool editable) {
+    ++live_.site_selections;
+    live_.revealed_key.reset();
+    live_.remove_confirm.reset();
+    live_.key_edit.reset();
+    live_.key_edit_text.clear();
+    if (const auto* id = std::get_if<korvane::Uuid>(&entry)) {
+        live_.selected_destination = *id;
+        live_.destination_setup_view = !destination_is_set_up(*id);
+        return;
+    }
+    if (!editable) return;
+    auto d = destinations::new_destination(std::get<show::StreamPlatform>(entry));
+    live_.selected_destination = d.id;
+    live_.destination_setup_view = true;
+    live_.key_edit = std::pair(d.id, show::StreamShape::Landscape);
+    live_.key_edit_focus = true;
+    settings_.destinations.push_back(std::move(d));
+    save_settings();
+}
+
+std::optional<std::filesystem::path> App::open_destination_page() {
+    std::error_code ec;
+    std::optional<std::filesystem::path> browser;
+    if (settings_.director_browser && std::filesystem::is_regular_file(*settings_.director_browser, ec))
+        browser = std::filesystem::path(*settings_.director_browser);
+    if (!browser)
+        for (auto& candidate : app_mode_browsers())
+            if (std::filesystem::exists(candidate, ec)) {
+                browser = candidate;
+                break;
+            }
+    if (!browser) return std::nullopt;
+    const bool same = settings_.director_browser &&
+                      std::filesystem::path(*settings_.director_browser).lexically_normal() == browser->lexically_normal();
+    if (!same) {
+        settings_.director_browser = browser->string();
+        save_settings();
+    }
+    return browser;
+}
