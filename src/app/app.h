@@ -6,6 +6,7 @@
 #include "app/controllers.h"
 #include "app/obs_facts.h"
 #include "app/obs_report_texts.h"
+#include "app/ptz/camera_moves.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
 #include "settings/app_settings.h"
@@ -103,6 +104,8 @@ public:
     // Staging and TAKE over the show.
     app::StagingDesk& staging() { return *staging_; }
     const app::StagingDesk& staging() const { return *staging_; }
+    // The PTZ cameras: their reports, Preview placeholders and the covered TAKE.
+    app::CameraMoves& camera_moves() { return *camera_moves_; }
     // Saves the settings at once, as every change to them does.
     void save_settings();
     app::AppMode mode() const { return mode_; }
@@ -156,6 +159,8 @@ private:
     void resync_show_after_connect();
     bool take_resync_event(obs::UiEvent& event);  // true: the resync's, and handled
     void staging_upkeep();
+    void ptz_upkeep();  // the PTZ cameras' frame (ptz_link.cpp)
+    void start_camera_moves();
     void draw_show_controls();
     void request_repaint_after(std::chrono::milliseconds delay);
 
@@ -190,6 +195,8 @@ private:
     std::unique_ptr<app::StagingHooks> staging_hooks_;
     std::unique_ptr<app::StagingDesk> staging_;  // after the show and the hooks
     bool staging_push_ = false;                  // an event of this frame's pump asked for a push
+    std::unique_ptr<app::CameraMovesObs> camera_moves_obs_;
+    std::unique_ptr<app::CameraMoves> camera_moves_;  // after the staging desk
     app::ObsView obs_;
     app::StatusLine status_;
     app::Readiness readiness_;
