@@ -8,6 +8,7 @@
 #include "app/cues/cue_desk.h"
 #include "app/obs_facts.h"
 #include "app/obs_report_texts.h"
+#include "app/ptz/camera_moves.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
 #include "settings/app_settings.h"
@@ -113,6 +114,8 @@ public:
     app::CueDesk& cues() { return *cues_; }
     const app::CueDesk& cues() const { return *cues_; }
     void show_side_tab(app::SideTab tab) { side_tab_ = tab; }
+    // The PTZ cameras: their reports, Preview placeholders and the covered TAKE.
+    app::CameraMoves& camera_moves() { return *camera_moves_; }
     // Saves the settings at once, as every change to them does.
     void save_settings();
     app::AppMode mode() const { return mode_; }
@@ -181,6 +184,8 @@ private:
     void resync_show_after_connect();
     bool take_resync_event(obs::UiEvent& event);  // true: the resync's, and handled
     void staging_upkeep();
+    void ptz_upkeep();  // the PTZ cameras' frame (ptz_link.cpp)
+    void start_camera_moves();
     void draw_show_controls();
     void request_repaint_after(std::chrono::milliseconds delay);
     // Going live in the frame and the event pump (going_live/).
@@ -226,6 +231,8 @@ private:
     std::unique_ptr<app::CueHooks> cue_hooks_;
     std::unique_ptr<app::CueDesk> cues_;  // after the desk
     bool staging_push_ = false;                  // an event of this frame's pump asked for a push
+    std::unique_ptr<app::CameraMovesObs> camera_moves_obs_;
+    std::unique_ptr<app::CameraMoves> camera_moves_;  // after the staging desk
     app::ObsView obs_;
     app::StatusLine status_;
     app::Readiness readiness_;

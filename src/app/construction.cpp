@@ -84,6 +84,7 @@ App::App(std::vector<std::string> args, app::Services services)
     staging_hooks_ = staging_hooks(*this);
     staging_ = std::make_unique<StagingDesk>(*show_, *services_.staging_obs, *staging_hooks_,
                                              [this] { return services_.now(); });
+    start_camera_moves();
     // Services that forward staging to a desk (the App's own, or a test's) get this one.
     if (auto* desk_services = dynamic_cast<DeskShowServices*>(show_services)) desk_services->desk = staging_.get();
     cue_hooks_ = cue_hooks(*this);

@@ -2,6 +2,7 @@
 // and the frame's steps that belong to them (the "⚠ Not filled yet" prompt, the staging
 // events of the pump, the Preview clears after a transition, the TAKE button and key).
 #include "app/app.h"
+#include "app/ptz/camera_move_hooks.h"
 #include "app/staging/take_controls.h"
 #include "app/staging_obs_link.h"
 
@@ -49,7 +50,7 @@ private:
     }
 };
 
-class AppStagingHooks final : public CueAnsweringHooks {
+class AppStagingHooks final : public CameraMoveHooks {
 public:
     explicit AppStagingHooks(App& app) : app_(app) {}
     void set_status(const std::string& text, bool error) override { app_.set_status(text, error); }

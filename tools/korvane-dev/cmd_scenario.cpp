@@ -6,6 +6,9 @@
 #include "obs_command.h"
 #include "show_document_arg.h"
 
+#include "app/ptz/camera_move_hooks.h"
+#include "app/ptz/camera_moves_on_obs.h"
+#include "app/ptz/recording_camera_moves_obs.h"
 #include "app/staging/scenario_obs.h"
 #include "app/staging_obs_link.h"
 #include "obs/obs_handle.h"
@@ -17,6 +20,9 @@
 #include "app/staging/silent_shot_obs.h"
 #include "input_file.h"
 #include "json/json.h"
+#include "ptz/ptz_thread.h"
+
+#include <fmt/format.h>
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/use_future.hpp>
@@ -44,7 +50,7 @@ public:
     }
 };
 
-class PrintingHooks : public app::CueAnsweringHooks {
+class PrintingHooks : public app::CameraMoveHooks {
 public:
     std::vector<std::string> statuses;
     void set_status(const std::string& text, bool error) override { statuses.push_back(error ? "(error) " + text : text); }
@@ -92,9 +98,18 @@ void print_items(const app::ShowModel& model) {
 }
 
 // Runs the script with the desk on `port`; `prepare` gives the shots their items first.
+// The PTZ commands of a step as printed.
+std::string ptz_command_text(const ptz::PtzCommand& command) {
+    if (auto* aim = std::get_if<ptz::command::Aim>(&command)) return fmt::format("ptz: aim {},{}", aim->pan, aim->tilt);
+    if (auto* lens = std::get_if<ptz::command::Lens>(&command))
+        return lens->focus ? fmt::format("ptz: lens {}", *lens->focus) : std::string("ptz: lens auto");
+    return "ptz: watch";
+}
+
 int run_with(const std::string& file, const nlohmann::json& script, app::StagingObsPort& port, NoShotObs& shot_obs,
-             obs::UiEventChannel& events, const std::function<bool(app::ShowModel&)>& prepare,
-             std::function<void()> run_obs, std::function<std::vector<std::string>()> obs_lines) {
+             app::CameraMovesObs& camera_obs, obs::UiEventChannel& events,
+             const std::function<bool(app::ShowModel&)>& prepare, std::function<void()> run_obs,
+             std::function<std::vector<std::string>()> obs_lines) {
     app::ShowServices services;
     app::ShowModel model(shot_obs, services);
     PrintingHooks hooks;
@@ -108,6 +123,20 @@ int run_with(const std::string& file, const nlohmann::json& script, app::Staging
     if (!prepare(model)) return 1;
     print_items(model);
 
+    // The cameras answer in the step that commands them: the thread's work runs in line.
+    auto reports = std::make_shared<Channel<ptz::PtzEvent>>();
+    ptz::PtzWorker worker(
+        ptz::system_cameras(), [&](ptz::PtzEvent e) { reports->send(std::move(e)); }, [](std::chrono::milliseconds) {});
+    std::vector<std::string> ptz_lines;
+    ptz::PtzCommands commands([&](ptz::PtzCommand command) {
+        ptz_lines.push_back(ptz_command_text(command));
+        worker.run_batch({command});
+    });
+    const bool on_air = script.value("program_on_air", false);
+    app::CameraMoves moves(model, desk, camera_obs, ptz::PtzHandle{commands, reports}, [&] { return clock; },
+                           [on_air] { return on_air; }, [] { return false; });
+    hooks.camera_moves = &moves;
+
     app::ScenarioContext context;
     context.model = &model;
     context.desk = &desk;
@@ -116,8 +145,13 @@ int run_with(const std::string& file, const nlohmann::json& script, app::Staging
     context.events = &events;
     context.clock = &clock;
     context.run_obs = std::move(run_obs);
+    context.camera_moves = &moves;
     context.take_statuses = [&] { return std::exchange(hooks.statuses, {}); };
-    context.take_calls = std::move(obs_lines);
+    context.take_calls = [&, obs_lines = std::move(obs_lines)] {
+        auto lines = obs_lines();
+        for (auto& line : std::exchange(ptz_lines, {})) lines.push_back(std::move(line));
+        return lines;
+    };
     context.other_events = [&](obs::UiEvent& event) {
         if (auto* error = std::get_if<obs::ui_event::Error>(&event)) hooks.set_status("OBS error: " + error->text, true);
         if (auto* log = std::get_if<obs::ui_event::Log>(&event)) hooks.log(log->text);
@@ -147,7 +181,9 @@ int with_stand_in(const std::string& file, const nlohmann::json& script) {
         obs.hold_items_of(model.layers);
         return true;
     };
-    const int code = run_with(file, script, obs, shot_obs, *channel, prepare, [&] { obs.run_queue(); }, lines);
+    app::RecordingCameraMovesObs camera_obs(obs);
+    const int code =
+        run_with(file, script, obs, shot_obs, camera_obs, *channel, prepare, [&] { obs.run_queue(); }, lines);
     for (int side = 0; side < 2; ++side) {
         std::printf("%s shows:", app::RecordingStagingObs::scene_name(side == 1));
         for (auto id : obs.shown(side == 1)) std::printf(" %lld", static_cast<long long>(id));
@@ -178,7 +214,8 @@ int with_real_obs(const std::string& file, const nlohmann::json& script, const O
         if (!app::wait_for_scene_jobs(*h, std::chrono::seconds(60))) std::printf("OBS did not finish its scene jobs in 60 s\n");
     };
     auto lines = [h = handle.get()] { return app::scenario_scene_lines(*h); };
-    return run_with(file, script, *port, shot_obs, *channel, prepare, run_obs, lines);
+    auto camera_obs = app::camera_moves_on_handle(*handle);
+    return run_with(file, script, *port, shot_obs, *camera_obs, *channel, prepare, run_obs, lines);
 }
 
 int scenario(const std::vector<std::string>& args) {

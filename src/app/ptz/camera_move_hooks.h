@@ -1,12 +1,14 @@
 #pragma once
 // The staging desk's PTZ hooks, answered by the App's camera moves: the light-sweep cover of a
 // TAKE and the cameras that move once a TAKE took their placeholders.
+#include "app/cues/cue_desk.h"
 #include "app/ptz/camera_moves.h"
 #include "app/staging/staging_desk.h"
 
 namespace app {
 
-class CameraMoveHooks : public StagingHooks {
+// The staging answers of the App and the dev tool: the cue desk's, and the cameras' moves.
+class CameraMoveHooks : public CueAnsweringHooks {
 public:
     CameraMoves* camera_moves = nullptr;
 

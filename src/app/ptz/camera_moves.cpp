@@ -287,10 +287,9 @@ bool CameraMoves::take_event(obs::UiEvent& event) {
         }
         return true;
     }
+    // A sweep OBS could not load is said by the OBS report texts; TAKEs then go uncovered.
     if (auto* ready = std::get_if<obs::ui_event::MoveCoverReady>(&event)) {
         if (ready->ready) light_sweep_ready_ = now_();
-        else
-            status("The graphic that covers a PTZ camera's move couldn't be put in OBS: TAKE moves the camera on air.", true);
         return true;
     }
     return false;

@@ -54,6 +54,10 @@ korvane::Result<Shot> scenario_shot(const nlohmann::json& spec) {
         if (!placement) return fail("\"placement\": " + placement.error());
         shot.placement = *placement;
     }
+    const auto presets = spec.value("presets", nlohmann::json::array());
+    if (presets.size() > 4) return fail("a camera has at most four presets");
+    for (std::size_t i = 0; i < presets.size(); ++i)
+        shot.ptz_presets[i] = show::Pair{presets[i].at(0).get<float>(), presets[i].at(1).get<float>()};
     return shot;
 }
 
@@ -341,6 +345,39 @@ korvane::Result<bool> run_cue_step(ScenarioContext& context, const std::string& 
     return true;
 }
 
+// The PTZ steps: a placeholder, the light sweep ready, a settle still.
+korvane::Result<void> ptz_step(ScenarioContext& context, const std::string& name, const nlohmann::json& value) {
+    auto& model = *context.model;
+    auto& moves = *context.camera_moves;
+    if (name == "light_sweep_ready") {
+        moves.set_light_sweep_ready(*context.clock - std::chrono::milliseconds(1500));
+        return {};
+    }
+    if (!value.is_array() || value.size() != 3) return fail("\"" + name + "\" takes [row, index, " +
+                                                            (name == "motion_still" ? "\"same\" | \"moved\"]" : "slot]"));
+    auto at = shot_position(model, nlohmann::json::array({value[0], value[1]}));
+    if (!at) return fail(at.error());
+    const auto& shot = model.layers[at->first].shots[at->second];
+    if (name == "ptz_placeholder") {
+        if (!value[2].is_number_unsigned() || value[2].get<unsigned>() > 4) return fail("a slot is 0 (Home) to 4");
+        if (!moves.stage_placeholder(shot.id, value[2].get<std::uint8_t>()))
+            return fail("the shot has no item in the Preview scene");
+        return {};
+    }
+    const auto how = value[2].is_string() ? value[2].get<std::string>() : std::string();
+    if (how != "same" && how != "moved") return fail("a motion still is \"same\" or \"moved\", not " + value[2].dump());
+    // The camera's last still again, or every pixel 10 brighter.
+    obs::GreyPicture still{16, 10, std::vector<std::uint8_t>(160, 100)};
+    if (moves.cover())
+        for (const auto& item : moves.cover()->items)
+            if (item.input == shot.input_name && item.last_still) still = *item.last_still;
+    if (how == "moved")
+        for (auto& pixel : still.pixels) pixel = std::uint8_t(pixel + 10);
+    obs::UiEvent event = obs::ui_event::PtzSnapshotPng{shot.input_name, std::move(still)};
+    moves.take_event(event);
+    return {};
+}
+
 korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& step) {
     auto& model = *context.model;
     auto& desk = *context.desk;
@@ -424,6 +461,10 @@ korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& s
     } else if (name == "preview_level_db") {
         model.preview_level_db = value.get<float>();
         desk.apply_master_level();
+    } else if (name == "ptz_placeholder" || name == "light_sweep_ready" || name == "motion_still") {
+        if (!context.camera_moves) return fail("this scenario has no PTZ cameras");
+        auto ptz = ptz_step(context, name, value);
+        if (!ptz) return ptz;
     } else if (name == "frame") {
         // Nothing but a frame's upkeep.
     } else {
@@ -431,13 +472,18 @@ korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& s
     }
     // A frame: OBS works off its queue, the pump drains the channel, due clears run.
     const bool obs_runs = context.run_obs && !step.value("hold_obs", false);
+    auto others = [&](obs::UiEvent& event) {
+        if (context.camera_moves && context.camera_moves->take_event(event)) return;
+        if (context.other_events) context.other_events(event);
+    };
     if (obs_runs) context.run_obs();
-    desk.pump(*context.events, context.other_events);
+    desk.pump(*context.events, others);
     desk.frame_tick();
+    if (context.camera_moves) context.camera_moves->upkeep();
     if (obs_runs) {
         // What the frame queued runs too, and its answers are taken in the same frame.
         context.run_obs();
-        desk.pump(*context.events, context.other_events);
+        desk.pump(*context.events, others);
     }
     return {};
 }

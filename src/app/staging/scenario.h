@@ -9,6 +9,7 @@
 //      "transition": {"name": "Fade", "duration_ms": 300},
 //      "steps": [{"stage": [0, 1]}, {"take": true}, {"advance_ms": 450}, {"event": {"TakeDone": null}}]}
 #include "app/cues/cue_desk.h"
+#include "app/ptz/camera_moves.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
 #include "result.h"
@@ -23,9 +24,10 @@ namespace app {
 
 // The rows of a scripted show: "name", "priority", "group", "role" ("Host", "Guest 1"…,
 // "ScreenShare"), "number" (its custom part number), "audio", "badge", "auto_advance", and
-// "shots" (names, or objects with "name", "kind" as the show file names kinds, "wants" for a
-// placeholder, "mic_input", "volume", "mic" (a camera's paired microphone device), "placement"
-// in the show file's form: "Fullscreen", {"Corner": {…}}, {"Custom": {…}}).
+// "shots" (names, or objects with "name", "kind" as the show file names kinds, "source", "wants"
+// for a placeholder, "mic_input", "volume", "mic" (a camera's paired microphone device),
+// "presets": [[pan, tilt], …] (a camera's presets 1-4), "placement" in the show file's form:
+// "Fullscreen", {"Corner": {…}}, {"Custom": {…}}).
 korvane::Result<std::vector<Layer>> scenario_rows(const nlohmann::json& rows);
 // Layout groups of a scripted show: "name", "preset", "row", "parts": [{"part": "Host" |
 // "Guest 2" | "Custom"…, "shot": [row, index]}], "pinned": bool.
@@ -59,6 +61,8 @@ struct ScenarioContext {
     std::function<std::vector<std::string>()> take_calls;
     // Other events than the desk's, as the rest of the frame would take them.
     std::function<void(obs::UiEvent&)> other_events;
+    // The PTZ cameras' side, when the scenario has one: its events, and its upkeep each frame.
+    CameraMoves* camera_moves = nullptr;
 };
 
 // Runs one step and then a frame's upkeep (OBS queue, event pump, due Preview clears). Steps:
@@ -71,7 +75,10 @@ struct ScenarioContext {
 // {"fade_hold": {"shot": [row, index], "seconds": s}} (a song the next TAKE fades out),
 // {"program_level_db": dB}, {"preview_level_db": dB} (the bus faders),
 // {"open_cue": name}, {"open_cue_and_select": name}, {"swap": true}, {"new_cue_from_preview": true},
-// {"new_rundown": true}, {"mode": "Build" | "Show"}, {"restage_group": name};
+// {"new_rundown": true}, {"mode": "Build" | "Show"}, {"restage_group": name},
+// {"ptz_placeholder": [row, index, slot]} (the camera shot's placeholder in Preview),
+// {"light_sweep_ready": true} (OBS loaded the light sweep long enough ago for a covered TAKE),
+// {"motion_still": [row, index, "same" | "moved"]} (a settle still of the camera shot's input);
 // with "hold_obs": true OBS does not work off its queue after the step.
 korvane::Result<void> run_scenario_step(ScenarioContext& context, const nlohmann::json& step);
 // The stagings, one line per row: "row 0 Camera  program Wide  preview Close".

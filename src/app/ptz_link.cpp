@@ -1,0 +1,47 @@
+// The PTZ cameras in the App: the "ptz" thread started with it, the staging desk's PTZ hooks
+// answered by the camera moves, and their frame.
+#include "app/app.h"
+#include "app/ptz/camera_move_hooks.h"
+#include "app/ptz/camera_moves_on_obs.h"
+
+#include "diagnostics/log.h"
+#include "ptz/ptz_thread.h"
+
+namespace {
+
+// Without an OBS control handle nothing reaches OBS; each kind of request says so once.
+class CameraMovesWithoutObs final : public app::CameraMovesObs {
+public:
+    bool is_connected() const override { return false; }
+    bool program_is_b() const override { return false; }
+    std::pair<double, double> canvas_size() const override { return {1920, 1080}; }
+    void place_ptz_placeholder(app::ShotId, std::uint64_t, app::ObsItemId,
+                               std::shared_ptr<const std::vector<std::uint8_t>>, std::string) override {
+        refuse("PTZ placeholders in OBS");
+    }
+    void remove_ptz_placeholders(app::ShotId) override { refuse("PTZ placeholders in OBS"); }
+    void load_light_sweep(std::string) override { refuse("The light sweep in OBS"); }
+    void stinger(bool) override {}
+    void queue_transition_duration(std::uint64_t) override { refuse("The transition duration in OBS"); }
+    void settle_still(std::string) override { refuse("Camera stills from OBS"); }
+    void aim_stand_in(std::vector<std::string>, float, float) override { refuse("The simulated camera's aim in OBS"); }
+
+private:
+    void refuse(const std::string& what) {
+        if (said_.insert(what).second) diagnostics::log(what + " is not available in this build yet");
+    }
+    std::set<std::string> said_;
+};
+
+}  // namespace
+
+void App::start_camera_moves() {
+    if (auto* handle = services_.obs->handle()) camera_moves_obs_ = app::camera_moves_on_handle(*handle);
+    else camera_moves_obs_ = std::make_unique<CameraMovesWithoutObs>();
+    camera_moves_ = std::make_unique<app::CameraMoves>(
+        *show_, *staging_, *camera_moves_obs_, ptz::start(ptz::system_cameras()), [this] { return services_.now(); },
+        [this] { return obs_.streaming || obs_.recording; }, [this] { return mode_ == app::AppMode::Build; });
+    if (auto* hooks = dynamic_cast<app::CameraMoveHooks*>(staging_hooks_.get())) hooks->camera_moves = camera_moves_.get();
+}
+
+void App::ptz_upkeep() { camera_moves_->upkeep(); }
