@@ -11,6 +11,7 @@
 #include "private_obs/process.h"
 #include "settings/settings_file.h"
 #include "settings/startup_changes.h"
+#include "vdo_ninja/links.h"
 #include "vdo_ninja/service_switch.h"
 
 #include <fmt/format.h>
@@ -51,6 +52,7 @@ public:
     std::optional<std::pair<std::string, std::string>> shot_mask_line_image(const Shot& shot) override {
         return app::shot_mask_line_image(app_.show(), shot);
     }
+    bool is_solo_link(const std::string& text) override { return vdo_ninja::parse_solo_link(text).has_value(); }
 
 private:
     App& app_;
@@ -96,8 +98,12 @@ App::App(std::vector<std::string> args, app::Services services)
     // own guest service; a media folder without a parent folder goes).
     settings_file_ = services_.settings_file ? services_.settings_file : &settings::user_settings_file();
     settings_ = settings_file_->load();
-    auto startup_changes =
-        settings::apply_startup_changes(settings_, *settings_file_, vdo_ninja::plain_vdo_ninja_requested());
+    const bool plain_vdo_ninja = vdo_ninja::plain_vdo_ninja_requested();
+    auto startup_changes = settings::apply_startup_changes(settings_, *settings_file_, plain_vdo_ninja);
+    // The guest service links are made on, before any link is made.
+    vdo_ninja::set_current_service(plain_vdo_ninja ? vdo_ninja::GuestService::VdoNinja
+                                                   : vdo_ninja::GuestService::Korvane);
+    vdo_ninja::set_own_site(settings_.vdo_ninja_own_site);
     show_->new_parts_in_portrait = settings_.new_parts_in_portrait;
     load_camera_mics();
 

@@ -1,6 +1,7 @@
 #include "banner/banner.h"
 
 #include "files.h"
+#include "fonts/menu_fonts.h"
 #include "paths.h"
 #include "png_file.h"
 #include "saturating.h"
@@ -69,10 +70,10 @@ std::shared_ptr<const Font> load_fallback() {
     return nullptr;
 }
 
-// The file of a named face; none for now on this system, so every band draws in the fallback.
+// The file of a named face: the menu font's own file, else its metric-compatible stand-in.
 std::optional<std::filesystem::path> face_file(std::string_view face, bool bold, bool italic) {
-    (void)face, (void)bold, (void)italic;
-    return std::nullopt;
+    if (auto file = fonts::font_file(face, bold, italic)) return file;
+    return fonts::stand_in_file(face, bold, italic);
 }
 
 // One process-wide cache by (face, bold, italic); the lock is never held while a file is read.
@@ -214,17 +215,55 @@ std::string words_text(const Words& w) {
         w.face, w.bold, w.italic, w.color[0], w.color[1], w.color[2], w.center, w.size);
 }
 
-// A picture file's length and modification time, each optional, as the hash takes them; false
-// when its metadata can't be read.
-bool write_file_facts(siphash::Hasher13& hash, const std::string& path) {
+// A picture file's length, then its optional modification time; false when its metadata can't
+// be read (nothing is written then).
+bool write_length_and_time(siphash::Hasher13& hash, const std::string& path) {
     struct stat facts {};
     if (::stat(path.c_str(), &facts) != 0) return false;
-    hash.write_u64(1);
     hash.write_u64(static_cast<std::uint64_t>(facts.st_size));
     hash.write_u64(1);
     hash.write_i64(static_cast<std::int64_t>(facts.st_mtim.tv_sec));
     hash.write_u32(static_cast<std::uint32_t>(facts.st_mtim.tv_nsec));
     return true;
+}
+
+// The same facts with the length optional too, as banner names take them.
+bool write_file_facts(siphash::Hasher13& hash, const std::string& path) {
+    struct stat facts {};
+    if (::stat(path.c_str(), &facts) != 0) return false;
+    hash.write_u64(1);
+    return write_length_and_time(hash, path);
+}
+
+std::optional<std::string> already_made(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) return text_lines::lossy_utf8(file.string());
+    return std::nullopt;
+}
+
+// The band drawn, masked and written under its name.
+std::optional<std::string> write_band(const std::filesystem::path& folder, const std::filesystem::path& file,
+                                      const show::BannerLook& look, const Words& words, const std::string& picture,
+                                      std::uint32_t width, std::uint32_t height,
+                                      const std::optional<BandMask>& mask) {
+    std::optional<RgbaPicture> backing;
+    if (!picture.empty() && look.bg == show::BannerBg::Graphic) backing = decode_picture(picture);
+    if (!files::make_private_dirs(folder)) return std::nullopt;
+    auto band = draw_text_band(look, words, backing ? &*backing : nullptr, width, height);
+    if (mask && mask->render) {
+        const auto cover = mask->render(band.width, band.height);
+        if (cover.size() == std::size_t(band.width) * band.height)
+            for (std::size_t i = 0; i < cover.size(); ++i)
+                band.rgba[i * 4 + 3] = static_cast<std::uint8_t>(cover[i] * band.rgba[i * 4 + 3] / 255);
+    }
+    if (!png_file::write_rgba(file, band.width, band.height, band.rgba)) return std::nullopt;
+    return text_lines::lossy_utf8(file.string());
+}
+
+std::optional<std::filesystem::path> data_folder(const char* name) {
+    auto data = paths::data_dir();
+    if (!data) return std::nullopt;
+    return *data / name;
 }
 
 }  // namespace
@@ -366,28 +405,97 @@ std::optional<std::string> banner_png_in(const std::filesystem::path& folder, co
         }
     }
     const auto file = folder / fmt::format("banner_{:016x}.png", hash.finish());
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(file, ec)) return text_lines::lossy_utf8(file.string());
-
-    std::optional<RgbaPicture> backing;
-    if (uses_picture) backing = decode_picture(picture);
-    if (!files::make_private_dirs(folder)) return std::nullopt;
-    auto band = draw_text_band(look, words, backing ? &*backing : nullptr, width, height);
-    if (mask && mask->render) {
-        const auto cover = mask->render(band.width, band.height);
-        if (cover.size() == std::size_t(band.width) * band.height)
-            for (std::size_t i = 0; i < cover.size(); ++i)
-                band.rgba[i * 4 + 3] = static_cast<std::uint8_t>(cover[i] * band.rgba[i * 4 + 3] / 255);
-    }
-    if (!png_file::write_rgba(file, band.width, band.height, band.rgba)) return std::nullopt;
-    return text_lines::lossy_utf8(file.string());
+    if (auto made = already_made(file)) return made;
+    return write_band(folder, file, look, words, picture, width, height, mask);
 }
 
 std::optional<std::string> banner_png(const show::BannerLook& look, const Words& words, const std::string& picture,
                                       std::uint32_t width, std::uint32_t height, const std::optional<BandMask>& mask) {
-    auto data = paths::data_dir();
-    if (!data) return std::nullopt;
-    return banner_png_in(*data / "generated_banners", look, words, picture, width, height, mask);
+    auto folder = data_folder("generated_banners");
+    if (!folder) return std::nullopt;
+    return banner_png_in(*folder, look, words, picture, width, height, mask);
+}
+
+std::optional<std::string> band_png_in(const std::filesystem::path& folder, const show::BannerLook& look,
+                                       const std::string& picture, std::uint32_t width, std::uint32_t height,
+                                       const std::optional<BandMask>& mask) {
+    siphash::Hasher13 hash;
+    hash.write_text(picture);
+    (void)write_length_and_time(hash, picture);
+    hash.write_text(look_text(look));
+    hash.write_u32(width);
+    hash.write_u32(height);
+    if (mask) {
+        hash.write_u64(1);
+        hash.write_text(mask->key);
+    } else {
+        hash.write_u64(0);
+    }
+    const auto file = folder / fmt::format("band_{:016x}.png", hash.finish());
+    if (auto made = already_made(file)) return made;
+    const Words plate{"", "", false, false, {255, 255, 255}, true, 0.52f};
+    return write_band(folder, file, look, plate, picture, width, height, mask);
+}
+
+std::optional<std::string> band_png(const show::BannerLook& look, const std::string& picture, std::uint32_t width,
+                                    std::uint32_t height, const std::optional<BandMask>& mask) {
+    auto folder = data_folder("generated_banners");
+    if (!folder) return std::nullopt;
+    return band_png_in(*folder, look, picture, width, height, mask);
+}
+
+std::optional<std::string> color_png_in(const std::filesystem::path& folder, const show::Rgb& rgb,
+                                        std::uint8_t alpha) {
+    const auto file = folder / fmt::format("color_{:02x}{:02x}{:02x}_{:02x}.png", rgb[0], rgb[1], rgb[2], alpha);
+    if (auto made = already_made(file)) return made;
+    if (!files::make_private_dirs(folder)) return std::nullopt;
+    std::vector<std::uint8_t> pixels(16 * 16 * 4);
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = rgb[0];
+        pixels[i + 1] = rgb[1];
+        pixels[i + 2] = rgb[2];
+        pixels[i + 3] = alpha;
+    }
+    if (!png_file::write_rgba(file, 16, 16, pixels)) return std::nullopt;
+    return text_lines::lossy_utf8(file.string());
+}
+
+std::optional<std::string> color_png(const show::Rgb& rgb, std::uint8_t alpha) {
+    auto folder = data_folder("generated_banners");
+    if (!folder) return std::nullopt;
+    return color_png_in(*folder, rgb, alpha);
+}
+
+std::optional<std::string> backing_png_in(const std::filesystem::path& folder, const show::BannerLook& look,
+                                          const std::string& picture) {
+    const float opacity = std::isnan(look.opacity) ? 0.0f : look.opacity;
+    switch (look.bg) {
+        case show::BannerBg::Color:
+            return color_png_in(folder, look.color,
+                                saturating::round<std::uint8_t>(std::clamp(opacity, 0.0f, 1.0f) * 255.0f));
+        case show::BannerBg::None: return color_png_in(folder, {0, 0, 0}, 0);
+        case show::BannerBg::Graphic: break;
+    }
+    if (picture.empty() || opacity >= 0.999f) return std::nullopt;
+    const auto alpha = saturating::round_clamped<std::uint8_t>(std::max(opacity, 0.0f) * 255.0f, 0, 255);
+    siphash::Hasher13 hash;
+    hash.write_text(picture);
+    if (!write_length_and_time(hash, picture)) return std::nullopt;
+    const auto file = folder / fmt::format("faded_{:016x}_{:02x}.png", hash.finish(), alpha);
+    if (auto made = already_made(file)) return made;
+    if (!files::make_private_dirs(folder)) return std::nullopt;
+    auto decoded = decode_picture(picture);
+    if (!decoded) return std::nullopt;
+    for (std::size_t i = 3; i < decoded->rgba.size(); i += 4)
+        decoded->rgba[i] = static_cast<std::uint8_t>(decoded->rgba[i] * alpha / 255);
+    if (!png_file::write_rgba(file, decoded->width, decoded->height, decoded->rgba)) return std::nullopt;
+    return text_lines::lossy_utf8(file.string());
+}
+
+std::optional<std::string> backing_png(const show::BannerLook& look, const std::string& picture) {
+    auto folder = data_folder("generated_banners");
+    if (!folder) return std::nullopt;
+    return backing_png_in(*folder, look, picture);
 }
 
 }  // namespace banner

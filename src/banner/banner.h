@@ -52,6 +52,25 @@ std::optional<std::string> banner_png_in(const std::filesystem::path& folder, co
                                          const Words& words, const std::string& picture, std::uint32_t width,
                                          std::uint32_t height, const std::optional<BandMask>& mask = std::nullopt);
 
+// The band's plate without words (a lower third's plate), as "band_{hash}.png".
+std::optional<std::string> band_png(const show::BannerLook& look, const std::string& picture, std::uint32_t width,
+                                    std::uint32_t height, const std::optional<BandMask>& mask = std::nullopt);
+std::optional<std::string> band_png_in(const std::filesystem::path& folder, const show::BannerLook& look,
+                                       const std::string& picture, std::uint32_t width, std::uint32_t height,
+                                       const std::optional<BandMask>& mask = std::nullopt);
+
+// The backing of a look: a colour plate ("color_…"), a transparent one for None, or for a
+// Graphic a copy of the picture faded to the look's opacity ("faded_{hash}_{alpha}.png"); none
+// for a Graphic that needs no fading or whose picture can't be read.
+std::optional<std::string> backing_png(const show::BannerLook& look, const std::string& picture);
+std::optional<std::string> backing_png_in(const std::filesystem::path& folder, const show::BannerLook& look,
+                                          const std::string& picture);
+
+// A 16 × 16 picture of one colour, "color_{rrggbb}_{aa}.png".
+std::optional<std::string> color_png(const show::Rgb& rgb, std::uint8_t alpha);
+std::optional<std::string> color_png_in(const std::filesystem::path& folder, const show::Rgb& rgb,
+                                        std::uint8_t alpha);
+
 // The part of a source (x, y, width, height in its pixels) that covers a target of another
 // shape: the wider side cut evenly on both ends.
 struct SourceRect {

@@ -125,6 +125,16 @@ float shape_distance(const MaskGeometry& g, float px, float py) {
     return -1.0f;
 }
 
+std::vector<HeartPoint> heart_arc_points(float centre_x, float start, float end, float radius, float scale) {
+    std::vector<HeartPoint> points;
+    for (int i = 0; i <= 24; ++i) {
+        const float angle = start + (end - start) * static_cast<float>(i) / 24.0f;
+        points.push_back({scale * (centre_x + radius * std::cos(angle)),
+                          scale * (0.5517767f - (0.75f + radius * std::sin(angle)))});
+    }
+    return points;
+}
+
 SourceMask mask_geometry(std::uint32_t source_w, std::uint32_t source_h, const show::Crop& crop,
                          const show::MaskFit& fit) {
     SourceMask m;

@@ -64,6 +64,15 @@ std::optional<LinePictures> line_png_in(const std::filesystem::path& folder, sho
 std::optional<LinePictures> line_png(show::MaskShape shape, std::uint32_t source_w, std::uint32_t source_h,
                                      const show::Crop& crop, const show::MaskFit& fit);
 
+// 25 points along one lobe of the heart, for the editors' outline: the arc around
+// (centre_x, 0.75) from `start` to `end` (radians) in the heart units of shape_distance (y
+// pointing down), times `scale`. The lobes are centre_x -0.25 from 45° to 225° and 0.25 from
+// -45° to 135°, radius 0.35355338.
+struct HeartPoint {
+    float x = 0, y = 0;
+};
+std::vector<HeartPoint> heart_arc_points(float centre_x, float start, float end, float radius, float scale);
+
 // The lower-cased name of a shape as file names write it ("rounded", "heart", …).
 std::string_view shape_file_name(show::MaskShape shape);
 
