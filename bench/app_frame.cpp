@@ -1,5 +1,7 @@
 // One idle frame of a connected App, headless (no renderer): what every frame costs when
 // nothing happens. Goals: under 1 ms for an empty show, under 3 ms for 40 rows of 25 shots.
+// The frame does not draw the rows panel yet, so the two cases only differ by the show's size
+// until it does; they are kept so the panel is measured from the day it arrives.
 #include "app/app.h"
 #include "platform/credentials.h"
 #include "settings/settings_file.h"

@@ -3,9 +3,12 @@
 #include "async_queue.h"
 #include "obsws/auth.h"
 
+#include <boost/asio/any_completion_handler.hpp>
 #include <boost/asio/as_tuple.hpp>
+#include <boost/asio/async_result.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/experimental/concurrent_channel.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
@@ -35,10 +38,12 @@ constexpr auto use_tuple = asio::as_tuple(asio::use_awaitable);
 
 bool is_empty_data(const json& data) { return data.is_null() || (data.is_object() && data.empty()); }
 
-json object_or_empty(const json& d, const char* key) {
-    auto it = d.find(key);
-    if (it == d.end() || it->is_null()) return json::object();
-    return *it;
+// The member `key` taken out of `message` (an empty object when it is missing or null): replies
+// and events hand their data on without copying it.
+json take_object(json& message, const char* key) {
+    auto it = message.find(key);
+    if (it == message.end() || it->is_null()) return json::object();
+    return std::move(*it);
 }
 
 // "29.0.2" -> {29, 0}; none when it doesn't start with a number.
@@ -60,11 +65,28 @@ bool older(Version found, Version required) {
     return found.major < required.major || (found.major == required.major && found.minor < required.minor);
 }
 
-// A request's answer (the "d" of op 7/9) or the fact that it never came. The channel belongs to
-// the caller's executor, and only the caller's coroutine owns it: the connection keeps a weak
-// reference, so a reply that arrives after the caller's runtime was torn down (and the channel
-// with it) finds nobody to hand it to and is dropped.
-using Answer = asio::experimental::concurrent_channel<void(boost::system::error_code, json)>;
+// A message as nlohmann reads it straight from the receive buffer.
+json parse_message(const beast::flat_buffer& buffer) {
+    auto data = buffer.data();
+    const char* text = static_cast<const char*>(data.data());
+    return json::parse(text, text + data.size(), nullptr, false);
+}
+
+using AnswerHandler = asio::any_completion_handler<void(boost::system::error_code, json)>;
+
+// How the answer of a caller on another runtime travels. The channel belongs to the caller's
+// coroutine: the connection keeps a weak reference, so a reply that arrives after the caller's
+// runtime was torn down (and the channel with it) finds nobody to hand it to and is dropped.
+using Relay = asio::experimental::concurrent_channel<void(boost::system::error_code, json)>;
+
+// A caller waiting for the answer to its request (the "d" of op 2, 7 or 9). A caller on the
+// connection's own runtime waits with its handler, which lives and dies with that runtime as
+// the connection does; any other waits on a relay.
+struct Waiter {
+    AnswerHandler handler;
+    asio::any_io_executor executor;
+    std::weak_ptr<Relay> relay;
+};
 
 class Stream final : public EventStream {
 public:
@@ -77,11 +99,13 @@ public:
 
 }  // namespace
 
-// The socket side of a client: everything that touches the WebSocket runs on its strand.
+// The socket side of a client. Everything that touches the WebSocket or the waiting callers runs
+// on its strand. A reply is handed to its caller from the strand with dispatch: a caller on the
+// same runtime goes on in the thread that read the reply, with no other thread woken.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     explicit Connection(asio::any_io_executor executor)
-        : strand_(asio::make_strand(executor)), ws_(strand_) {}
+        : context_(asio::query(executor, asio::execution::context)), strand_(asio::make_strand(executor)), ws_(strand_) {}
 
     static asio::awaitable<Reply<void>> handshake_on_strand(std::shared_ptr<Connection> self, ConnectOptions options) {
         co_return co_await self->handshake(options);
@@ -91,7 +115,6 @@ public:
     void start_reading() { asio::co_spawn(strand_, read_loop(shared_from_this()), asio::detached); }
 
     asio::awaitable<Reply<json>> exchange(OpCode op, json d, std::string request_id);
-    asio::awaitable<Reply<void>> reidentify(std::uint32_t subscriptions);
     std::shared_ptr<EventStream> subscribe(std::size_t capacity);
 
     void close();
@@ -107,27 +130,32 @@ public:
 
 private:
     static asio::awaitable<void> read_loop(std::shared_ptr<Connection> self);
-    static asio::awaitable<void> write_loop(std::shared_ptr<Connection> self);
+    void wait_for_answer(OpCode op, std::string id, std::string text, Waiter waiter);
+    void give_up_waiting(const std::string& id);
+    static void answer(Waiter waiter, boost::system::error_code ec, json d);
     void send(std::string text);
-    void dispatch(const std::string& text);
+    void write_front();
+    void dispatch(const beast::flat_buffer& buffer);
+    void publish(Event event);
     void end(Error reason);
     Error connection_error(const boost::system::error_code& ec) const;
 
+    asio::execution_context& context_;
     asio::strand<asio::any_io_executor> strand_;
     websocket::stream<beast::tcp_stream> ws_;
 
     // Strand only.
-    std::deque<std::string> outbox_;
+    std::deque<std::string> outbox_;  // the front is being written while writing_
     bool writing_ = false;
+    std::map<std::string, Waiter> pending_;                      // by requestId
+    std::deque<std::pair<std::string, Waiter>> identify_waiters_;  // in sending order
+    bool identified_ = false;
 
     mutable std::mutex mutex_;  // guards what callers on other threads touch
-    std::map<std::string, std::weak_ptr<Answer>> pending_;
-    std::deque<std::weak_ptr<Answer>> identify_waiters_;
     std::vector<std::weak_ptr<Stream>> streams_;
     std::optional<Error> end_reason_;
 
     std::atomic<bool> ended_ = false;
-    bool identified_ = false;  // strand only
     std::atomic<std::uint64_t> last_id_ = 0;
 };
 
@@ -150,6 +178,9 @@ asio::awaitable<Reply<void>> Connection::handshake(const ConnectOptions& options
     auto [cec, endpoint] = co_await socket.async_connect(endpoints, use_tuple);
     if (cec == beast::error::timeout) co_return failed(Error::timeout("connecting to OBS"));
     if (cec) co_return failed(Error::transport(fmt_host_error(options, cec)));
+    // Requests are small and each waits for its answer: send them at once.
+    boost::system::error_code nodelay_ec;
+    socket.socket().set_option(tcp::no_delay(true), nodelay_ec);
 
     // The handshake, Hello, Identify and Identified all fall under one deadline.
     socket.expires_after(options.handshake_timeout);
@@ -197,11 +228,11 @@ asio::awaitable<Reply<json>> Connection::read_op(OpCode wanted) {
         buffer.clear();
         auto [ec, n] = co_await ws_.async_read(buffer, use_tuple);
         if (ec) co_return failed(connection_error(ec));
-        json message = json::parse(beast::buffers_to_string(buffer.data()), nullptr, false);
+        json message = parse_message(buffer);
         if (message.is_discarded() || !message.is_object() || !message.contains("op") || !message["op"].is_number_integer())
             co_return failed(Error::decode("not an obs-websocket message"));
         if (message["op"].get<int>() != static_cast<int>(wanted)) continue;
-        co_return object_or_empty(message, "d");
+        co_return take_object(message, "d");
     }
 }
 
@@ -213,55 +244,43 @@ asio::awaitable<void> Connection::read_loop(std::shared_ptr<Connection> self) {
             self->end(self->connection_error(ec));
             co_return;
         }
-        self->dispatch(beast::buffers_to_string(buffer.data()));
+        self->dispatch(buffer);
         buffer.consume(buffer.size());
     }
 }
 
-void Connection::dispatch(const std::string& text) {
-    json message = json::parse(text, nullptr, false);
+void Connection::dispatch(const beast::flat_buffer& buffer) {
+    json message = parse_message(buffer);
     if (message.is_discarded() || !message.is_object()) return;
     auto op = message.value("op", -1);
-    json d = object_or_empty(message, "d");
+    json d = take_object(message, "d");
     switch (static_cast<OpCode>(op)) {
         case OpCode::RequestResponse:
         case OpCode::RequestBatchResponse: {
             auto id_it = d.find("requestId");
             if (id_it == d.end() || !id_it->is_string()) return;
-            std::weak_ptr<Answer> answer;
-            {
-                std::lock_guard lock(mutex_);
-                auto it = pending_.find(id_it->get<std::string>());
-                if (it == pending_.end()) return;  // its caller gave up: a late reply
-                answer = std::move(it->second);
-                pending_.erase(it);
-            }
-            if (auto waiting = answer.lock()) waiting->try_send(boost::system::error_code{}, std::move(d));
+            auto it = pending_.find(id_it->get_ref<const std::string&>());
+            if (it == pending_.end()) return;  // its caller gave up: a late reply
+            Waiter waiter = std::move(it->second);
+            pending_.erase(it);
+            answer(std::move(waiter), {}, std::move(d));
             return;
         }
         case OpCode::Identified: {
-            std::weak_ptr<Answer> answer;
-            {
-                std::lock_guard lock(mutex_);
-                if (identify_waiters_.empty()) return;
-                answer = std::move(identify_waiters_.front());
-                identify_waiters_.pop_front();
-            }
-            if (auto waiting = answer.lock()) waiting->try_send(boost::system::error_code{}, std::move(d));
+            if (identify_waiters_.empty()) return;
+            Waiter waiter = std::move(identify_waiters_.front().second);
+            identify_waiters_.pop_front();
+            answer(std::move(waiter), {}, std::move(d));
             return;
         }
         case OpCode::Event: {
             Event event;
             event.type = d.value("eventType", "");
             event.intent = d.value("eventIntent", 0u);
-            event.data = object_or_empty(d, "eventData");
-            std::lock_guard lock(mutex_);
-            std::erase_if(streams_, [&](const std::weak_ptr<Stream>& weak) {
-                auto stream = weak.lock();
-                if (!stream) return true;
-                stream->queue_.push(event);
-                return false;
-            });
+            event.data = take_object(d, "eventData");
+            // Queued before the next message is read: a caller answered after this event
+            // finds it in its stream.
+            publish(std::move(event));
             return;
         }
         default:
@@ -269,77 +288,144 @@ void Connection::dispatch(const std::string& text) {
     }
 }
 
+void Connection::publish(Event event) {
+    std::vector<std::shared_ptr<Stream>> live;
+    {
+        std::lock_guard lock(mutex_);
+        std::erase_if(streams_, [&](const std::weak_ptr<Stream>& weak) {
+            auto stream = weak.lock();
+            if (!stream) return true;
+            live.push_back(std::move(stream));
+            return false;
+        });
+    }
+    for (std::size_t i = 0; i + 1 < live.size(); ++i) live[i]->queue_.push(event);
+    if (!live.empty()) live.back()->queue_.push(std::move(event));
+}
+
+void Connection::answer(Waiter waiter, boost::system::error_code ec, json d) {
+    if (!waiter.handler) {
+        if (auto relay = waiter.relay.lock()) relay->try_send(ec, std::move(d));
+        return;
+    }
+    // The caller goes on in this thread when it may (the runtime's plain executor, or a strand
+    // of it that is free); otherwise it is posted to.
+    asio::dispatch(waiter.executor, [handler = std::move(waiter.handler), ec, d = std::move(d)]() mutable {
+        std::move(handler)(ec, std::move(d));
+    });
+}
+
 void Connection::end(Error reason) {
-    std::map<std::string, std::weak_ptr<Answer>> pending;
-    std::deque<std::weak_ptr<Answer>> waiters;
     std::vector<std::weak_ptr<Stream>> streams;
     {
         std::lock_guard lock(mutex_);
         if (ended_.exchange(true)) return;
         end_reason_ = std::move(reason);
-        pending.swap(pending_);
-        waiters.swap(identify_waiters_);
         streams.swap(streams_);
     }
-    for (auto& [id, answer] : pending)
-        if (auto waiting = answer.lock()) waiting->try_send(asio::error::connection_aborted, json());
-    for (auto& answer : waiters)
-        if (auto waiting = answer.lock()) waiting->try_send(asio::error::connection_aborted, json());
+    auto pending = std::move(pending_);
+    auto waiters = std::move(identify_waiters_);
+    pending_.clear();
+    identify_waiters_.clear();
     for (auto& weak : streams)
         if (auto stream = weak.lock()) stream->queue_.close();
+    for (auto& [id, waiter] : pending) answer(std::move(waiter), asio::error::connection_aborted, json());
+    for (auto& [id, waiter] : waiters) answer(std::move(waiter), asio::error::connection_aborted, json());
 }
 
 void Connection::send(std::string text) {
-    asio::post(strand_, [self = shared_from_this(), text = std::move(text)]() mutable {
-        if (self->ended_) return;
-        self->outbox_.push_back(std::move(text));
-        if (!self->writing_) {
-            self->writing_ = true;
-            asio::co_spawn(self->strand_, write_loop(self), asio::detached);
+    outbox_.push_back(std::move(text));
+    if (!writing_) write_front();
+}
+
+void Connection::write_front() {
+    writing_ = true;
+    ws_.async_write(asio::buffer(outbox_.front()), [self = shared_from_this()](boost::system::error_code ec, std::size_t) {
+        self->outbox_.pop_front();
+        if (ec) {
+            self->outbox_.clear();
+            self->writing_ = false;
+            self->end(self->connection_error(ec));
+            return;
         }
+        if (self->outbox_.empty() || self->ended_) {
+            self->outbox_.clear();
+            self->writing_ = false;
+            return;
+        }
+        self->write_front();
     });
 }
 
-asio::awaitable<void> Connection::write_loop(std::shared_ptr<Connection> self) {
-    while (!self->outbox_.empty() && !self->ended_) {
-        auto [ec, n] = co_await self->ws_.async_write(asio::buffer(self->outbox_.front()), use_tuple);
-        if (ec) {
-            self->outbox_.clear();
-            self->end(self->connection_error(ec));
-            break;
-        }
-        self->outbox_.pop_front();
+void Connection::wait_for_answer(OpCode op, std::string id, std::string text, Waiter waiter) {
+    // A cancelled caller stops waiting at once; its late reply then finds nobody.
+    auto slot = waiter.handler ? waiter.handler.get_cancellation_slot() : asio::cancellation_slot();
+    if (slot.is_connected()) {
+        slot.assign([weak = weak_from_this(), id](asio::cancellation_type type) {
+            if (type == asio::cancellation_type::none) return;
+            if (auto self = weak.lock())
+                asio::post(self->strand_, [self, id] { self->give_up_waiting(id); });
+        });
     }
-    self->outbox_.clear();
-    self->writing_ = false;
+    asio::dispatch(strand_, [self = shared_from_this(), op, id = std::move(id), text = std::move(text),
+                             waiter = std::move(waiter)]() mutable {
+        if (self->ended_) {
+            // Posted rather than run here: the caller may still be starting its wait.
+            asio::post(self->strand_, [waiter = std::move(waiter)]() mutable {
+                answer(std::move(waiter), asio::error::connection_aborted, json());
+            });
+            return;
+        }
+        if (op == OpCode::Reidentify) self->identify_waiters_.emplace_back(std::move(id), std::move(waiter));
+        else self->pending_.emplace(std::move(id), std::move(waiter));
+        self->send(std::move(text));
+    });
+}
+
+void Connection::give_up_waiting(const std::string& id) {
+    if (auto it = pending_.find(id); it != pending_.end()) {
+        Waiter waiter = std::move(it->second);
+        pending_.erase(it);
+        answer(std::move(waiter), asio::error::operation_aborted, json());
+        return;
+    }
+    auto it = std::find_if(identify_waiters_.begin(), identify_waiters_.end(),
+                           [&](const auto& entry) { return entry.first == id; });
+    if (it == identify_waiters_.end()) return;  // answered already
+    Waiter waiter = std::move(it->second);
+    identify_waiters_.erase(it);
+    answer(std::move(waiter), asio::error::operation_aborted, json());
 }
 
 asio::awaitable<Reply<json>> Connection::exchange(OpCode op, json d, std::string request_id) {
     // A caller cancelled before this point (its job ran out of time) sends nothing more.
     auto state = co_await asio::this_coro::cancellation_state;
     if (state.cancelled() != asio::cancellation_type::none) throw boost::system::system_error(asio::error::operation_aborted);
+    if (ended_) co_return failed(end_reason().value_or(Error::closed(0, "")));
 
     auto executor = co_await asio::this_coro::executor;
-    auto answer = std::make_shared<Answer>(executor, 1);
-    {
-        std::lock_guard lock(mutex_);
-        if (ended_) co_return failed(end_reason_.value_or(Error::closed(0, "")));
-        if (op == OpCode::Reidentify) identify_waiters_.push_back(answer);
-        else pending_.emplace(request_id, answer);
-    }
     json message = {{"op", static_cast<int>(op)}, {"d", std::move(d)}};
-    send(message.dump());
-
-    auto [ec, reply] = co_await answer->async_receive(use_tuple);
+    std::string text = message.dump();
+    boost::system::error_code ec;
+    json reply;
+    if (&asio::query(executor, asio::execution::context) == &context_) {
+        auto initiate = [self = shared_from_this(), op](AnswerHandler handler, std::string id, std::string text,
+                                                        asio::any_io_executor executor) {
+            self->wait_for_answer(op, std::move(id), std::move(text), Waiter{std::move(handler), std::move(executor), {}});
+        };
+        std::tie(ec, reply) = co_await asio::async_initiate<decltype(use_tuple), void(boost::system::error_code, json)>(
+            std::move(initiate), use_tuple, request_id, std::move(text), executor);
+    } else {
+        auto relay = std::make_shared<Relay>(executor, 1);
+        wait_for_answer(op, request_id, std::move(text), Waiter{{}, executor, relay});
+        std::tie(ec, reply) = co_await relay->async_receive(use_tuple);
+    }
     if (ec == asio::error::connection_aborted) co_return failed(end_reason().value_or(Error::closed(0, "")));
     if (ec) {
-        std::lock_guard lock(mutex_);
-        if (op == OpCode::Reidentify)
-            std::erase_if(identify_waiters_, [&](const std::weak_ptr<Answer>& w) { return w.lock() == answer; });
-        else pending_.erase(request_id);
+        asio::post(strand_, [self = shared_from_this(), request_id] { self->give_up_waiting(request_id); });
         throw boost::system::system_error(asio::error::operation_aborted);
     }
-    co_return reply;
+    co_return std::move(reply);
 }
 
 std::shared_ptr<EventStream> Connection::subscribe(std::size_t capacity) {
@@ -364,10 +450,12 @@ void Connection::close() {
 
 namespace {
 
-Reply<json> response_of(const std::string& type, const json& d) {
-    auto status = object_or_empty(d, "requestStatus");
-    if (status.value("result", false)) return object_or_empty(d, "responseData");
-    return failed(Error::refused(type, status.value("code", 0), status.value("comment", "")));
+// responseData, taken out of the reply, or OBS's refusal.
+Reply<json> response_of(const std::string& type, json& d) {
+    auto status = d.find("requestStatus");
+    if (status == d.end() || !status->is_object()) return failed(Error::refused(type, 0, ""));
+    if (status->value("result", false)) return take_object(d, "responseData");
+    return failed(Error::refused(type, status->value("code", 0), status->value("comment", "")));
 }
 
 }  // namespace
@@ -411,7 +499,7 @@ asio::awaitable<Reply<json>> Client::call(std::string type, json data) {
     auto id = connection_->next_id();
     json d = {{"requestType", type}, {"requestId", id}};
     if (!is_empty_data(data)) d["requestData"] = std::move(data);
-    auto answer = co_await connection_->exchange(OpCode::Request, std::move(d), id);
+    auto answer = co_await connection_->exchange(OpCode::Request, std::move(d), std::move(id));
     if (!answer) co_return failed(answer.error());
     co_return response_of(type, *answer);
 }
@@ -421,7 +509,7 @@ asio::awaitable<Reply<json>> Client::call_vendor(std::string vendor, std::string
     if (!is_empty_data(data)) request["requestData"] = std::move(data);
     auto reply = co_await call("CallVendorRequest", std::move(request));
     if (!reply) co_return failed(reply.error());
-    co_return object_or_empty(*reply, "responseData");
+    co_return take_object(*reply, "responseData");
 }
 
 asio::awaitable<Reply<std::vector<BatchResult>>> Client::call_batch(std::vector<BatchRequest> requests, BatchOptions options) {
@@ -436,22 +524,25 @@ asio::awaitable<Reply<std::vector<BatchResult>>> Client::call_batch(std::vector<
               {"haltOnFailure", options.halt_on_failure},
               {"executionType", static_cast<int>(options.execution)},
               {"requests", std::move(list)}};
-    auto answer = co_await connection_->exchange(OpCode::RequestBatch, std::move(d), id);
+    auto answer = co_await connection_->exchange(OpCode::RequestBatch, std::move(d), std::move(id));
     if (!answer) co_return failed(answer.error());
     auto results = answer->find("results");
     if (results == answer->end() || !results->is_array()) co_return failed(Error::decode("a batch reply without results"));
     std::vector<BatchResult> out;
-    for (const auto& r : *results) {
+    out.reserve(results->size());
+    for (auto& r : *results) {
         if (!r.is_object()) continue;
         auto type = r.value("requestType", "");
-        out.push_back({type, response_of(type, r)});
+        auto reply = response_of(type, r);
+        out.push_back({std::move(type), std::move(reply)});
     }
     co_return out;
 }
 
 asio::awaitable<Reply<void>> Client::reidentify(std::uint32_t event_subscriptions) {
     json d = {{"eventSubscriptions", event_subscriptions}};
-    auto answer = co_await connection_->exchange(OpCode::Reidentify, std::move(d), "");
+    auto id = connection_->next_id();
+    auto answer = co_await connection_->exchange(OpCode::Reidentify, std::move(d), std::move(id));
     if (!answer) co_return failed(answer.error());
     co_return Reply<void>{};
 }

@@ -87,8 +87,8 @@ class Connection;
 class Client {
 public:
     // Connects, reads Hello, identifies (with the password when OBS asks for one) and, unless
-    // told not to, checks OBS's versions. The connection's work runs on `executor` (a strand of
-    // it); the returned client may be used from anywhere.
+    // told not to, checks OBS's versions. The connection runs on a strand of `executor`; a caller
+    // on that runtime goes on in the thread that read its reply, one elsewhere is posted to.
     static boost::asio::awaitable<Reply<std::shared_ptr<Client>>> connect(boost::asio::any_io_executor executor,
                                                                           ConnectOptions options);
 

@@ -8,6 +8,7 @@
 #include <boost/asio/detached.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
 #include <gtest/gtest.h>
 
 #include <future>
@@ -15,6 +16,7 @@
 
 using namespace test_support;
 using namespace std::chrono_literals;
+using namespace boost::asio::experimental::awaitable_operators;
 namespace asio = boost::asio;
 using json = nlohmann::json;
 
@@ -23,10 +25,12 @@ namespace {
 struct ClientAgainstFake : ::testing::Test {
     asio::thread_pool pool{4};
 
-    std::shared_ptr<obsws::Client> connect(FakeObsServer& obs, std::string password = {}) {
+    std::shared_ptr<obsws::Client> connect(FakeObsServer& obs, std::string password = {},
+                                           std::uint32_t subscriptions = obsws::subscription::none) {
         obsws::ConnectOptions options;
         options.port = obs.port();
         options.password = std::move(password);
+        options.event_subscriptions = subscriptions;
         auto client = run_async(pool, obsws::Client::connect(pool.get_executor(), options));
         if (!client) throw std::runtime_error(client.error().text());
         return *client;
@@ -132,10 +136,7 @@ TEST_F(ClientAgainstFake, AServerThatNeverGreetsTimesOutTheHandshake) {
 
 TEST_F(ClientAgainstFake, AFullEventBufferDropsTheOldestAndCountsThem) {
     FakeObsServer obs;
-    obsws::ConnectOptions options;
-    options.port = obs.port();
-    options.event_subscriptions = obsws::subscription::all;
-    auto client = *run_async(pool, obsws::Client::connect(pool.get_executor(), options));
+    auto client = connect(obs, {}, obsws::subscription::all);
     auto events = client->events();
     for (int i = 0; i < 130; ++i) obs.emit_event("CustomEvent", json{{"i", i}}, obsws::subscription::general);
     // A request after the events: its answer comes after all of them.
@@ -177,4 +178,113 @@ TEST_F(ClientAgainstFake, AReplyForACallerWhoseRuntimeIsGoneIsDropped) {
     client->close();  // the request that was never answered is failed on a runtime that is gone
     std::this_thread::sleep_for(100ms);
     EXPECT_FALSE(client->is_open());
+}
+
+namespace {
+
+asio::awaitable<void> pause_for(std::chrono::milliseconds d) {
+    asio::steady_timer timer(co_await asio::this_coro::executor, d);
+    co_await timer.async_wait(asio::use_awaitable);
+}
+
+// Every reply of `count` calls reached its caller on the caller's own executor.
+template <class Executor>
+asio::awaitable<bool> resumed_on(std::shared_ptr<obsws::Client> client, Executor executor, int count) {
+    bool all = true;
+    for (int i = 0; i < count; ++i) {
+        auto reply = co_await client->call("GetStats");
+        all = all && reply && executor.running_in_this_thread();
+    }
+    co_return all;
+}
+
+}  // namespace
+
+TEST_F(ClientAgainstFake, ACallerGoesOnOnItsOwnExecutor) {
+    // The client's runtime, a strand of it and another runtime altogether.
+    FakeObsServer obs;
+    obs.on("GetStats", [](const json&) { return FakeReply::ok({{"cpuUsage", 1.0}}); });
+    auto client = connect(obs);
+    asio::thread_pool other(2);
+    auto strand = asio::make_strand(pool);
+    EXPECT_TRUE(asio::co_spawn(pool, resumed_on(client, pool.get_executor(), 20), asio::use_future).get());
+    EXPECT_TRUE(asio::co_spawn(strand, resumed_on(client, strand, 20), asio::use_future).get());
+    EXPECT_TRUE(asio::co_spawn(other, resumed_on(client, other.get_executor(), 20), asio::use_future).get());
+}
+
+TEST_F(ClientAgainstFake, EventsSentBeforeAReplyAreInTheStreamWhenItsCallerGoesOn) {
+    FakeObsServer obs;
+    obs.on("GetStats", [](const json&) { return FakeReply::ok(); });
+    auto client = connect(obs, {}, obsws::subscription::all);
+    auto events = client->events();
+    for (int i = 0; i < 3; ++i) obs.emit_event("CustomEvent", json{{"i", i}}, obsws::subscription::general);
+    auto call_then_read = [](std::shared_ptr<obsws::Client> c,
+                             std::shared_ptr<obsws::EventStream> stream) -> asio::awaitable<std::vector<int>> {
+        auto reply = co_await c->call("GetStats");
+        std::vector<int> seen;
+        while (auto event = stream->try_next()) seen.push_back(event->data.value("i", -1));
+        co_return seen;
+    };
+    EXPECT_EQ(run_async(pool, call_then_read(client, events)), (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(ClientAgainstFake, ARequestInFlightWhenTheClientClosesFailsWithTheCloseAndSoDoLaterOnes) {
+    // Callers on the client's runtime and on another one.
+    FakeObsServer obs;
+    obs.on("GetStats", [](const json&) { return FakeReply::never_answer(); });
+    asio::thread_pool other(1);
+    for (auto* runtime : {&pool, &other}) {
+        auto client = connect(obs);
+        obs.clear_requests();
+        auto pending = asio::co_spawn(*runtime, client->call("GetStats"), asio::use_future);
+        ASSERT_TRUE(obs.wait_for_requests(1, 5s, "GetStats"));
+        client->close();
+        ASSERT_EQ(pending.wait_for(5s), std::future_status::ready);
+        auto reply = pending.get();
+        ASSERT_FALSE(reply);
+        EXPECT_EQ(reply.error().kind, obsws::Error::Kind::Closed);
+        EXPECT_EQ(reply.error().code, 1000);
+        auto after = run_async(*runtime, client->call("GetVersion"));
+        ASSERT_FALSE(after);
+        EXPECT_EQ(after.error().text(), reply.error().text());
+    }
+}
+
+TEST_F(ClientAgainstFake, AReplySentJustBeforeOBSClosesStillReachesItsCaller) {
+    FakeObsServer obs;
+    obs.on("GetStats", [](const json&) { return FakeReply::ok({{"cpuUsage", 2.0}}).after(50ms); });
+    obs.on("GetRecordStatus", [](const json&) { return FakeReply::close_connection().after(150ms); });
+    auto client = connect(obs);
+    auto stats = asio::co_spawn(pool, client->call("GetStats"), asio::use_future);
+    auto record = asio::co_spawn(pool, client->call("GetRecordStatus"), asio::use_future);
+    auto answered = stats.get();
+    ASSERT_TRUE(answered) << answered.error().text();
+    EXPECT_EQ((*answered)["cpuUsage"], 2.0);
+    auto closed = record.get();
+    ASSERT_FALSE(closed);
+    EXPECT_EQ(closed.error().code, 1011);
+}
+
+TEST_F(ClientAgainstFake, ACancelledCallStopsWaitingAtOnceAndItsLateReplyIsDropped) {
+    // Callers on the client's runtime and on another one.
+    FakeObsServer obs;
+    obs.on("GetStats", [](const json&) { return FakeReply::ok({{"cpuUsage", 3.0}}).after(1500ms); });
+    auto client = connect(obs);
+    asio::thread_pool other(1);
+    for (auto* runtime : {&pool, &other}) {
+        auto raced = [](std::shared_ptr<obsws::Client> c) -> asio::awaitable<std::size_t> {
+            auto winner = co_await (c->call("GetStats") || pause_for(30ms));
+            co_return winner.index();
+        };
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(run_async(*runtime, raced(client)), 1u);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 1000ms);
+    }
+    auto version = run_async(pool, client->call("GetVersion"));
+    EXPECT_TRUE(version) << version.error().text();
+    // Answered after the two abandoned ones.
+    auto stats = run_async(other, client->call("GetStats"));
+    ASSERT_TRUE(stats) << stats.error().text();
+    EXPECT_EQ((*stats)["cpuUsage"], 3.0);
+    EXPECT_TRUE(client->is_open());
 }
