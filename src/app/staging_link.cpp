@@ -5,6 +5,8 @@
 #include "app/ptz/camera_move_hooks.h"
 #include "app/staging/take_controls.h"
 #include "app/staging_obs_link.h"
+#include "ptz/camera_id.h"
+#include "ptz/ptz_thread.h"
 
 #include "diagnostics/log.h"
 
@@ -75,7 +77,32 @@ public:
     AppMode mode() const override { return app_.mode(); }
     void show_side_tab(SideTab tab) override { app_.show_side_tab(tab); }
 
+    // The PTZ cameras of an opened cue go through the camera moves.
+    bool is_usb_camera(const std::string& device) const override { return ptz::usb_camera_id(device).has_value(); }
+    bool ptz_ready(const std::string& device) const override {
+        const auto* state = camera_state(device);
+        return state && state->pan_range.has_value();
+    }
+    std::optional<std::pair<float, float>> last_aim(const std::string& device) const override {
+        const auto* state = camera_state(device);
+        if (!state || !state->pan_range) return std::nullopt;
+        return std::pair{state->pan, state->tilt};
+    }
+    void send_ptz_move(const Shot& shot, std::uint8_t slot) override {
+        if (auto camera = ptz::usb_camera_id(shot.source_ref)) app_.camera_moves().send_ptz_move(*camera, shot, slot);
+    }
+    bool stage_ptz_placeholder(const Shot& shot, std::uint8_t slot) override {
+        return app_.camera_moves().stage_placeholder(shot.id, slot);
+    }
+
 private:
+    const ptz::PtzCameraState* camera_state(const std::string& device) const {
+        auto camera = ptz::usb_camera_id(device);
+        if (!camera) return nullptr;
+        const auto& states = app_.camera_moves().camera_states();
+        auto found = states.find(*camera);
+        return found == states.end() ? nullptr : std::get_if<ptz::PtzCameraState>(&found->second);
+    }
     App& app_;
 };
 
