@@ -37,6 +37,37 @@ const StatusLook& status_look(GuestRowStatus status) {
     return not_here;
 }
 
+std::vector<GuestRow> guest_tab_rows(const std::vector<std::pair<std::string, std::string>>& waiting,
+                                     const std::vector<guests::Guest>& guests, const std::set<std::string>& in_room,
+                                     const std::vector<std::pair<std::string, Usage>>& uses) {
+    std::vector<GuestRow> rows;
+    std::set<std::string> waiting_ids;
+    for (const auto& [id, name] : waiting) {
+        GuestRow row;
+        row.stream_id = id;
+        row.label = name;
+        row.status = GuestRowStatus::Waiting;
+        rows.push_back(std::move(row));
+        waiting_ids.insert(id);
+    }
+    for (const auto& guest : guests) {
+        if (waiting_ids.count(guest.stream_id)) continue;
+        GuestRow row;
+        row.stream_id = guest.stream_id;
+        row.label = guest.label;
+        row.status = in_room.count(guest.stream_id) ? GuestRowStatus::InRoom : GuestRowStatus::NotHere;
+        std::size_t count = 0;
+        for (const auto& [id, usage] : uses) {
+            if (id != guest.stream_id) continue;
+            ++count;
+            if (!row.usage || usage.state >= row.usage->state) row.usage = usage;
+        }
+        if (row.usage) row.usage->more = count - 1;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 bool has_action_column(const std::vector<GuestRow>& rows) {
     return std::any_of(rows.begin(), rows.end(), [](const GuestRow& row) {
         return row.status == GuestRowStatus::Waiting || (row.status == GuestRowStatus::InRoom && !row.in_lineup);

@@ -1,9 +1,13 @@
 #pragma once
 // The guests table's rows and what a click on one asks for. The table changes nothing itself:
 // at most one action a frame goes back to the panel that drew it.
+#include "guests/guest.h"
+
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +53,14 @@ struct StatusLook {
     const char* tooltip;
 };
 const StatusLook& status_look(GuestRowStatus status);
+
+// The table's rows in display order: the waiting guests (stream id, display name) first, then
+// every listed guest who is not waiting, in the room or not here, with the most advanced of
+// their shot uses (live before staged before only in the show, the last of equals winning),
+// counting their other uses as its further shots. `place` and `in_lineup` are the Guests tab's.
+std::vector<GuestRow> guest_tab_rows(const std::vector<std::pair<std::string, std::string>>& waiting,
+                                     const std::vector<guests::Guest>& guests, const std::set<std::string>& in_room,
+                                     const std::vector<std::pair<std::string, Usage>>& uses);
 
 // The action column is there when some row is waiting, or in the room and not in the lineup.
 bool has_action_column(const std::vector<GuestRow>& rows);

@@ -103,6 +103,25 @@ TEST(GuestsTable, RenameTakesTheTrimmedNewName) {
     for (const auto& [label, edited, chosen] : cases) EXPECT_EQ(rename_choice(label, edited), chosen) << edited;
 }
 
+TEST(GuestsTable, RowsOfTheGuestsTab) {
+    const std::vector<guests::Guest> list{{"a", "Ann"}, {"w", "Walt"}, {"b", "Bo"}, {"c", "Cy"}};
+    const std::vector<std::pair<std::string, Usage>> uses{
+        {"a", {1, "", 0, 1}}, {"a", {2, "", 0, 2}}, {"a", {3, "", 5, 2}}, {"a", {4, "", 0, 1}}, {"b", {7, "", 4, 0}}};
+    const auto rows = guest_tab_rows({{"w", "Walt waiting"}}, list, {"a", "w"}, uses);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].label, "Walt waiting");
+    EXPECT_EQ(rows[0].status, GuestRowStatus::Waiting);
+    EXPECT_FALSE(rows[0].usage);
+    EXPECT_EQ(rows[1].stream_id, "a");
+    EXPECT_EQ(rows[1].status, GuestRowStatus::InRoom);
+    EXPECT_EQ(rows[1].usage, (Usage{3, "", 3, 2}));  // the last live use, and its three others
+    EXPECT_EQ(rows[2].status, GuestRowStatus::NotHere);
+    EXPECT_EQ(rows[2].usage, (Usage{7, "", 0, 0}));
+    EXPECT_FALSE(rows[3].usage);
+    EXPECT_FALSE(rows[3].in_lineup);
+    EXPECT_FALSE(rows[3].place);
+}
+
 TEST(GuestsTable, StatusLooks) {
     EXPECT_STREQ(status_look(GuestRowStatus::Waiting).text, "Waiting");
     EXPECT_EQ(status_look(GuestRowStatus::Waiting).r, 250);
