@@ -218,7 +218,7 @@ std::vector<std::string> show_input_names(const app::ShowModel& show) {
 
 }  // namespace
 
-void App::connect_obs() {
+void App::connect_obs(bool operator_asked) {
     readiness_.finish_after_quit = false;
     auto port = parse_port(obs_.obs_port_text);
     if (!port) {
@@ -230,7 +230,7 @@ void App::connect_obs() {
     obs_.phase = 4;
     // Korvane's own OBS runs on this computer.
     app::ConnectForm form{"localhost", std::to_string(*port), obs_.obs_password_text, settings_.obs_path,
-                          show_input_names(*show_)};
+                          show_input_names(*show_), operator_asked};
     services_.obs->connect(form);
 }
 
