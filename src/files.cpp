@@ -24,6 +24,15 @@ bool write_all(int fd, std::string_view content) {
     return true;
 }
 
+// After a rename the folder is synced too, so the new name survives a power cut.
+void sync_folder_of(const fs::path& file) {
+    fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 }  // namespace
 
 bool make_private_dirs(const fs::path& folder) {
@@ -59,16 +68,36 @@ bool write_atomic(const fs::path& file, std::string_view content) {
 }
 
 korvane::Result<void> replace(const fs::path& file, std::string_view content) {
-    std::string temp = (file.parent_path() / (file.filename().string() + ".korvane-tmp-XXXXXX")).string();
+    remove_stale_temporaries(file);
+    std::string temp = (file.parent_path() / (file.filename().string() + std::string(temporary_infix) + "XXXXXX")).string();
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // created 0600
     if (fd < 0) return korvane::fail(std::strerror(errno));
     bool ok = write_all(fd, content) && ::fsync(fd) == 0;
     int err = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) ok = false, err = errno;
-    if (ok && ::rename(temp.c_str(), file.c_str()) == 0) return {};
+    if (ok && ::rename(temp.c_str(), file.c_str()) == 0) {
+        sync_folder_of(file);
+        return {};
+    }
     if (ok) err = errno;
     ::unlink(temp.c_str());
     return korvane::fail(std::strerror(err));
+}
+
+void remove_stale_temporaries(const fs::path& file) {
+    fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    std::string prefix = file.filename().string() + std::string(temporary_infix);
+    auto now = fs::file_time_type::clock::now();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix) || name.size() != prefix.size() + 6) continue;
+        std::error_code time_error;
+        auto written = fs::last_write_time(it->path(), time_error);
+        // A temporary still being written belongs to a save under way.
+        if (time_error || now - written < stale_temporary_age) continue;
+        fs::remove(it->path(), time_error);
+    }
 }
 
 std::optional<std::string> read(const fs::path& file) {

@@ -89,7 +89,8 @@ public:
     void set_status(std::string text, bool is_error);
     void say(std::string text) { set_status(std::move(text), false); }
     // Starts a connect attempt with the form's texts.
-    void connect_obs();
+    // `operator_asked`: the operator's own Connect, which launches OBS even after a crash loop.
+    void connect_obs(bool operator_asked = false);
     // Notes a named rectangle of this frame for the guided tour.
     void note_anchor(const std::string& name);
 

@@ -156,7 +156,7 @@ bool App::readiness_check() {
 // The top bar's connect control and the attempt's progress.
 void App::obs_connect_row() {
     bool busy = obs_.connecting || obs_.reconnecting();
-    if (app::ui::button(app::texts::connect_to_obs, !busy)) connect_obs();
+    if (app::ui::button(app::texts::connect_to_obs, !busy)) connect_obs(true);
     note_anchor("connect_obs");
     if (!busy) return;
     ImGui::SameLine();

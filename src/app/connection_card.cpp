@@ -93,7 +93,7 @@ void App::connection_card_actions(const app::SetupInputs& in) {
                 services_.private_obs->open_obs_app();
         }
     } else if (!in.install_here) {
-        if (app::ui::button(t::connect_to_obs, !in.connect_held, nullptr, ImVec2(170, 30))) connect_obs();
+        if (app::ui::button(t::connect_to_obs, !in.connect_held, nullptr, ImVec2(170, 30))) connect_obs(true);
         note_anchor("setup_connect");
     } else if (readiness_.obs_install_running) {
         app::ui::spinner();

@@ -77,7 +77,7 @@ private:
 
 class PrivateObsProcess final : public PrivateObs {
 public:
-    void quit() override { private_obs::quit(); }
+    void quit() override { private_obs::quit_and_wait(); }
     void open_obs_app() override { private_obs::open_obs_app(); }
 };
 

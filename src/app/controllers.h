@@ -29,6 +29,7 @@ struct ConnectForm {
     std::string password;
     std::optional<std::string> obs_path;
     std::vector<std::string> show_input_names;
+    bool operator_asked = false;  // the operator's own Connect
 };
 
 // News from the OBS side that the frame applies in its event pump.
@@ -71,6 +72,7 @@ public:
 class PrivateObs {
 public:
     virtual ~PrivateObs() = default;
+    // Quits it and waits until it has ended, firmer step by step when it does not quit.
     virtual void quit() = 0;
     virtual void open_obs_app() = 0;
 };

@@ -1,5 +1,6 @@
 // The exit step: runs once after the main window has closed. Every outside call is best effort
-// and each wait is bounded, so the step ends in at most about 8.5 seconds.
+// and each wait is bounded: about 8.5 seconds for OBS's clean-ups, and up to 25 more for a
+// private OBS that has to be made to quit.
 #include "app/app.h"
 
 #include "diagnostics/log.h"
@@ -52,12 +53,13 @@ void App::on_exit() {
         if (!audio_files.empty()) obs.stop_media_inputs_blocking(audio_files, 1500ms);
     }
 
-    // 5. The private OBS quits unless something is still going out. A 9:16 stream counts: it
-    // is a live output as much as the main stream is.
-    if (settings_.private_obs && connected && !live) {
-        diagnostics::log("exit: asking Korvane's OBS to quit");
+    // 5. The private OBS quits unless something is still going out, connected or not: an OBS
+    // left hidden with no Korvane is of no use to anyone. A 9:16 stream counts: it is a live
+    // output as much as the main stream is; without a connection the outputs last reported count.
+    if (settings_.private_obs && !live) {
+        diagnostics::log(connected ? "exit: asking Korvane's OBS to quit" : "exit: Korvane's OBS quits (not connected)");
         services_.private_obs->quit();
-    } else if (settings_.private_obs && connected) {
+    } else if (settings_.private_obs) {
         diagnostics::log("exit: OBS keeps running: it is streaming or recording");
     }
 

@@ -223,7 +223,7 @@ std::vector<std::string> show_input_names(const app::ShowModel& show) {
 
 }  // namespace
 
-void App::connect_obs() {
+void App::connect_obs(bool operator_asked) {
     readiness_.finish_after_quit = false;
     auto port = parse_port(obs_.obs_port_text);
     if (!port) {
@@ -234,8 +234,8 @@ void App::connect_obs() {
     obs_.connect_error.reset();
     obs_.phase = 4;
     // Korvane's own OBS runs on this computer.
-    app::ConnectForm form{std::string(app::obs_connect_host), std::to_string(*port), obs_.obs_password_text, settings_.obs_path,
-                          show_input_names(*show_)};
+    app::ConnectForm form{std::string(app::obs_connect_host), std::to_string(*port), obs_.obs_password_text,
+                          settings_.obs_path, show_input_names(*show_), operator_asked};
     services_.obs->connect(form);
 }
 

@@ -54,6 +54,15 @@ inline float narrow_to_f32(double value) {
     return static_cast<float>(value);
 }
 
+// A float as it may be written: the readers refuse the null that JSON has for an infinity or a
+// NaN, so an infinity becomes the type's largest finite value of its sign and a NaN becomes 0.
+template <class T>
+T writable_float(T value) {
+    if (std::isnan(value)) return T(0);
+    if (std::isinf(value)) return std::signbit(value) ? std::numeric_limits<T>::lowest() : std::numeric_limits<T>::max();
+    return value;
+}
+
 // A number stored into a field of type T: an empty message, or why it does not fit.
 template <class T>
 std::string store_number(const Number& number, T& out) {
@@ -144,8 +153,8 @@ struct Codec<bool> {
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static void write(Writer& w, T v) {
-        if constexpr (std::is_same_v<T, float>) w.f32(v);
-        else if constexpr (std::is_same_v<T, double>) w.f64(v);
+        if constexpr (std::is_same_v<T, float>) w.f32(detail::writable_float(v));
+        else if constexpr (std::is_same_v<T, double>) w.f64(detail::writable_float(v));
         else if constexpr (std::is_unsigned_v<T>) w.u64(v);
         else w.i64(v);
     }

@@ -23,6 +23,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// How often one task moves OBS to another port before it gives up.
+constexpr int max_port_moves = 3;
+
 constexpr std::string_view server_off_text =
     "OBS's WebSocket server is turned off. Quit OBS and click Connect to OBS — Korvane will turn it on and start OBS "
     "for you.";
@@ -63,7 +66,15 @@ private:
         if (!read) co_return korvane::fail("reading obs-websocket's settings failed");
         co_return std::move(*read);
     }
+    asio::awaitable<PortCheck> check_port() {
+        auto check = [f = in_.local.check_port, port = current_.port] { return f ? f(port) : PortCheck::Unknown; };
+        auto checked = co_await run_blocking(in_.blocking, check);
+        co_return checked.value_or(PortCheck::Unknown);
+    }
     asio::awaitable<bool> launch_road();
+    asio::awaitable<bool> prepare();
+    asio::awaitable<bool> launch();
+    asio::awaitable<bool> move_to_another_port(PortCheck why);
     asio::awaitable<std::shared_ptr<obsws::Client>> connect_loop();
     asio::awaitable<bool> set_up_session(const std::shared_ptr<obsws::Client>& client);
 
@@ -72,6 +83,7 @@ private:
     bool local_ = false;
     bool obs_was_running_ = false;
     bool ended_ = false;
+    int port_moves_ = 0;
     std::shared_ptr<obsws::Client> client_;
 };
 
@@ -98,6 +110,13 @@ asio::awaitable<void> Task::run() {
     auto client = co_await connect_loop();
     if (!client) co_return;
     client_ = client;
+    if (local_ && in_.local.note_connected) {
+        auto note = [f = in_.local.note_connected] {
+            f();
+            return true;
+        };
+        co_await run_blocking(in_.blocking, note);
+    }
     if (!co_await set_up_session(client)) {
         client->close();
         co_return;
@@ -108,21 +127,21 @@ asio::awaitable<void> Task::run() {
 
 asio::awaitable<bool> Task::launch_road() {
     auto& local = in_.local;
-    send(ui_event::Status{"OBS isn't running — launching it, this can take a few seconds…"});
-
     auto check_crash = [f = local.check_crash] {
         return f ? f() : std::optional<CrashFinding>();
     };
     auto crash = co_await run_blocking(in_.blocking, check_crash);
     if (crash && *crash) {
-        send(ui_event::ObsCrashNotice{(*crash)->notice});
-        if ((*crash)->stop_restarting) {
+        if (!(*crash)->already_told) send(ui_event::ObsCrashNotice{(*crash)->notice});
+        if ((*crash)->stop_restarting && !in_.operator_asked) {
             disconnected(
                 "OBS keeps crashing on startup. Korvane has stopped restarting it so you can look at the crash — Help "
                 "> Show OBS Crash Log.");
             co_return false;
         }
     }
+    // Said once OBS is sure to be launched.
+    send(ui_event::Status{"OBS isn't running — launching it, this can take a few seconds…"});
 
     auto clear_body = [f = local.clear_sentinels] {
         if (f) f();
@@ -132,18 +151,7 @@ asio::awaitable<bool> Task::launch_road() {
         return true;
     };
     co_await run_blocking(in_.blocking, clear_sentinels);
-
-    auto prepare = [f = local.prepare_profile] {
-        return f ? f() : korvane::Result<WebsocketAccess>(korvane::fail("Korvane's OBS isn't installed."));
-    };
-    auto prepared = co_await run_blocking(in_.blocking, prepare);
-    if (prepared) {
-        if (!*prepared) {
-            disconnected(prepared->error());
-            co_return false;
-        }
-        adopt(**prepared);
-    }
+    if (!co_await prepare()) co_return false;
 
     auto tidy = [f = local.tidy_saved_scenes, names = in_.show_input_names] {
         return f ? f(names) : korvane::Result<std::size_t>(0);
@@ -162,7 +170,27 @@ asio::awaitable<bool> Task::launch_road() {
     if (installed && !*installed) send(ui_event::Status{installed->error()});
 
     send(phase_event(ObsConnectionPhase::Starting));
-    auto launch = [f = local.launch, port = current_.port] {
+    co_return co_await launch();
+}
+
+// OBS's profile, with a free port for its WebSocket server.
+asio::awaitable<bool> Task::prepare() {
+    auto prepare = [f = in_.local.prepare_profile] {
+        return f ? f() : korvane::Result<WebsocketAccess>(korvane::fail("Korvane's OBS isn't installed."));
+    };
+    auto prepared = co_await run_blocking(in_.blocking, prepare);
+    if (prepared) {
+        if (!*prepared) {
+            disconnected(prepared->error());
+            co_return false;
+        }
+        adopt(**prepared);
+    }
+    co_return true;
+}
+
+asio::awaitable<bool> Task::launch() {
+    auto launch = [f = in_.local.launch, port = current_.port] {
         return f ? f(port) : korvane::Result<void>(korvane::fail("Korvane's OBS can't be started here."));
     };
     auto launched = co_await run_blocking(in_.blocking, launch);
@@ -177,39 +205,82 @@ asio::awaitable<bool> Task::launch_road() {
     co_return true;
 }
 
+// OBS runs without its WebSocket server, or another program answers on its port: that OBS
+// goes, and Korvane's starts again on another port. Only an OBS this task launched is
+// restarted; one that ran before may be doing something on its own.
+asio::awaitable<bool> Task::move_to_another_port(PortCheck why) {
+    std::string what = why == PortCheck::Taken
+                           ? fmt::format("another program listens on its WebSocket port {}", current_.port)
+                           : fmt::format("its WebSocket server couldn't listen on port {}", current_.port);
+    if (!in_.cells.launched_obs->load() || !in_.local.quit) {
+        disconnected(fmt::format("Korvane's OBS runs without its WebSocket server: {}. Quit OBS and click Connect to "
+                                 "OBS — Korvane will choose another port.",
+                                 what));
+        co_return false;
+    }
+    if (++port_moves_ > max_port_moves) {
+        disconnected(fmt::format("Korvane's OBS couldn't start its WebSocket server: {}. Click Connect to OBS to try "
+                                 "again.",
+                                 what));
+        co_return false;
+    }
+    if (in_.local.log) in_.local.log(what + "; starting it again on another port");
+    auto quit = [f = in_.local.quit] { return f(); };
+    auto quitted = co_await run_blocking(in_.blocking, quit);
+    if (!quitted || !*quitted) {
+        disconnected(fmt::format("Korvane's OBS runs without its WebSocket server ({}) and didn't quit. Quit it, then "
+                                 "click Connect to OBS.",
+                                 what));
+        co_return false;
+    }
+    if (!co_await prepare()) co_return false;
+    send(phase_event(ObsConnectionPhase::Starting));
+    co_return co_await launch();
+}
+
 asio::awaitable<std::shared_ptr<obsws::Client>> Task::connect_loop() {
     auto executor = co_await asio::this_coro::executor;
-    const auto loop_start = Clock::now();
+    auto loop_start = Clock::now();
     bool seen_running = obs_was_running_;
     bool phase1_sent = false;
     bool password_retried = false;
     for (;;) {
-        obsws::ConnectOptions options;
-        options.host = in_.host;
-        options.port = current_.port;
-        options.password = current_.password;
-        options.event_subscriptions = obsws::subscription::none;
-        options.connect_timeout = in_.timing.connect_timeout;
-        options.handshake_timeout = in_.timing.handshake_timeout;
-        auto connected = co_await obsws::Client::connect(executor, std::move(options));
-        if (connected) co_return std::move(*connected);
-        const auto& error = connected.error();
-
-        if (error.kind == obsws::Error::Kind::Closed && error.code == obsws::close_code::authentication_failed) {
-            if (local_ && !password_retried) {
-                password_retried = true;
-                auto config = co_await read_config();
-                if (config && *config && **config != current_) {
-                    adopt(**config);
-                    continue;
-                }
-            }
-            disconnected(connect_error_text(error));
-            co_return nullptr;
+        // Korvane identifies only with its own OBS: never with another program on the port.
+        auto port = local_ ? co_await check_port() : PortCheck::Unknown;
+        if (port == PortCheck::Taken || port == PortCheck::ListenFailed) {
+            if (!co_await move_to_another_port(port)) co_return nullptr;
+            loop_start = Clock::now();
+            seen_running = false;
+            continue;
         }
-        if (!local_) {
-            disconnected(connect_error_text(error));
-            co_return nullptr;
+        if (port != PortCheck::NotListening) {
+            obsws::ConnectOptions options;
+            options.host = in_.host;
+            options.port = current_.port;
+            options.password = current_.password;
+            options.event_subscriptions = obsws::subscription::none;
+            options.connect_timeout = in_.timing.connect_timeout;
+            options.handshake_timeout = in_.timing.handshake_timeout;
+            auto connected = co_await obsws::Client::connect(executor, std::move(options));
+            if (connected) co_return std::move(*connected);
+            const auto& error = connected.error();
+
+            if (error.kind == obsws::Error::Kind::Closed && error.code == obsws::close_code::authentication_failed) {
+                if (local_ && !password_retried) {
+                    password_retried = true;
+                    auto config = co_await read_config();
+                    if (config && *config && **config != current_) {
+                        adopt(**config);
+                        continue;
+                    }
+                }
+                disconnected(connect_error_text(error));
+                co_return nullptr;
+            }
+            if (!local_) {
+                disconnected(connect_error_text(error));
+                co_return nullptr;
+            }
         }
 
         auto elapsed = Clock::now() - loop_start;
@@ -361,6 +432,7 @@ bool connect(ObsHandle& handle, ConnectRequest request, LocalObs local) {
     inputs.port = request.port;
     inputs.password = std::move(request.password);
     inputs.show_input_names = std::move(request.show_input_names);
+    inputs.operator_asked = request.operator_asked;
     inputs.cells = ConnectionCells::of(handle);
     inputs.local = std::move(local);
     inputs.blocking = handle.blocking_executor();

@@ -31,10 +31,21 @@ struct WebsocketAccess {
     bool operator==(const WebsocketAccess&) const = default;
 };
 
-// A crash of OBS's last run that was not yet recorded.
+// A crash of OBS's last run.
 struct CrashFinding {
     std::string notice;
     bool stop_restarting = false;
+    // Its log was examined before: the operator has had this notice already.
+    bool already_told = false;
+};
+
+// Who answers on the private OBS's WebSocket port before Korvane identifies there.
+enum class PortCheck {
+    Ours,          // the running private OBS listens on it
+    NotListening,  // nobody yet: OBS is still starting
+    Taken,         // another program listens on it
+    ListenFailed,  // OBS's log says its server couldn't listen
+    Unknown,       // can't be told here: connect as ever
 };
 
 // The private OBS as the task sees it. Each call blocks on files or processes and runs on the
@@ -55,6 +66,12 @@ struct LocalObs {
     // installed, false when nothing was to do.
     std::function<korvane::Result<bool>()> install_plugin;
     std::function<korvane::Result<void>(std::uint16_t port)> launch;
+    std::function<PortCheck(std::uint16_t port)> check_port;
+    // Quits the private OBS and waits until it has ended: false when it still runs.
+    std::function<bool()> quit;
+    // Told once the client is identified: an OBS that crashes after a while connected crashed
+    // mid-show, not while starting.
+    std::function<void()> note_connected;
     std::function<void(const std::string&)> log;
 };
 
@@ -81,6 +98,9 @@ struct ConnectionTaskInputs {
     boost::asio::any_io_executor blocking;
     ConnectTiming timing{};
     SceneTiming scene_timing{};
+    // The operator's own Connect: it launches OBS even while the crash loop holds automatic
+    // relaunches back.
+    bool operator_asked = false;
 };
 
 // Exactly "localhost", "127.0.0.1" or "::1": only then is OBS this machine's private OBS.
@@ -107,6 +127,7 @@ struct ConnectRequest {
     std::uint16_t port = 0;
     std::string password;
     std::vector<std::string> show_input_names;
+    bool operator_asked = false;
 };
 
 // The handle's connect: starts the connection task on its runtime with its cells, its UiEvent

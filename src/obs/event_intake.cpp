@@ -174,6 +174,8 @@ asio::awaitable<void> watch_obs_events(std::shared_ptr<obsws::Client> client, Ui
     auto stream = client->events(100);
     if (!stream) co_return;
     while (auto event = co_await stream->next()) handle_obs_event(*event, events, signals);
+    // The connection ended: the item poll wakes to find it closed and lets its client go.
+    signals.item_change->fire();
     if (take_client_if(client_slot, client.get())) events.send(ui_event::ConnectionLost{});
 }
 

@@ -14,7 +14,8 @@ asio::awaitable<void> item_visibility_poll(std::shared_ptr<obsws::Client> client
                                            ConnectionSignals signals, std::chrono::milliseconds settle) {
     for (;;) {
         co_await signals.item_change->wait();
-        if (signals.scene_collection_changed->load()) co_return;
+        // A lost connection ends the poll, so its client (and socket) go with it.
+        if (signals.scene_collection_changed->load() || !client->is_open()) co_return;
         // A burst of changes leads to one poll: only a quiet spell ends the settling.
         while (co_await signals.item_change->wait_for(settle)) {
         }

@@ -1,9 +1,11 @@
 #include "obs/private_obs_local.h"
 
+#include "files.h"
 #include "obs_crash/obs_crash.h"
 #include "private_obs/folders.h"
 #include "private_obs/log.h"
 #include "private_obs/plugin_install.h"
+#include "private_obs/port_owner.h"
 #include "private_obs/process.h"
 #include "private_obs/profile.h"
 #include "private_obs/saved_scenes.h"
@@ -23,7 +25,7 @@ std::int64_t unix_now() {
 
 }  // namespace
 
-LocalObs private_obs_local(const std::filesystem::path& system_obs) {
+LocalObs private_obs_local(const std::filesystem::path& system_obs, std::chrono::seconds startup_grace) {
     LocalObs local;
     local.lock = []() -> std::shared_ptr<void> {
         auto lock = private_obs::LaunchLock::acquire();
@@ -40,13 +42,16 @@ LocalObs private_obs_local(const std::filesystem::path& system_obs) {
         if (!*read) return std::optional<WebsocketAccess>();
         return std::optional(ours(**read));
     };
-    local.check_crash = []() -> std::optional<CrashFinding> {
+    local.check_crash = [startup_grace]() -> std::optional<CrashFinding> {
         // The reaper saw how the OBS this process launched ended: a signal is the surest sign.
         obs_crash::ObsExit exit;
-        if (auto last = private_obs::last_exit()) exit.signal = last->signal;
+        if (auto last = private_obs::last_exit()) {
+            exit.signal = last->signal;
+            exit.while_starting = !last->connected_for || *last->connected_for < startup_grace;
+        }
         auto report = obs_crash::check_obs_crash(unix_now(), exit);
         if (!report) return std::nullopt;
-        return CrashFinding{obs_crash::crash_notice(*report), report->crash_loop};
+        return CrashFinding{obs_crash::crash_notice(*report), report->crash_loop, report->already_recorded};
     };
     local.clear_sentinels = [] { private_obs::clear_sentinels(); };
     local.prepare_profile = [system_obs]() -> korvane::Result<WebsocketAccess> {
@@ -70,6 +75,24 @@ LocalObs private_obs_local(const std::filesystem::path& system_obs) {
         auto launched = private_obs::launch(port);
         if (!launched) return korvane::fail(launched.error());
         return {};
+    };
+    local.check_port = [](std::uint16_t port) {
+        auto pid = private_obs::running_pid();
+        if (!pid) return PortCheck::NotListening;
+        switch (private_obs::port_owner(port, *pid)) {
+            case private_obs::PortOwner::Process: return PortCheck::Ours;
+            case private_obs::PortOwner::Other: return PortCheck::Taken;
+            case private_obs::PortOwner::Unknown: return PortCheck::Unknown;
+            case private_obs::PortOwner::Nobody: break;
+        }
+        auto console = private_obs::console_log_path();
+        auto output = console ? files::read(*console) : std::nullopt;
+        if (output && private_obs::websocket_listen_failed(*output)) return PortCheck::ListenFailed;
+        return PortCheck::NotListening;
+    };
+    local.quit = [] { return private_obs::quit_and_wait(); };
+    local.note_connected = [] {
+        if (auto pid = private_obs::running_pid()) private_obs::note_connected(*pid);
     };
     local.log = [](const std::string& text) { private_obs::log(text); };
     return local;

@@ -7,6 +7,8 @@
 #include "obs/plugin_requests.h"
 #include "obs/profile_parameters.h"
 #include "obsws/client.h"
+#include "private_obs/log.h"
+#include "private_obs/profile_secrets.h"
 
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
@@ -45,6 +47,8 @@ asio::awaitable<void> take_stream_key_back(obsws::Client& client, const UiEventS
                  {"streamServiceSettings", settings_without_key(std::move(settings))}};
     auto set = co_await client.call("SetStreamServiceSettings", std::move(data));
     if (!set) events.send(ui_event::Error{fmt::format("Couldn't take the stream key back from OBS: {}", set.error().text())});
+    // OBS kept the service it replaced, key and all, as its backup file.
+    else if (auto secured = private_obs::secure_profile_secrets(false); !secured) private_obs::log(secured.error());
     co_await report_stream_service(client, events);
 }
 

@@ -262,9 +262,10 @@ void append_bounded(std::vector<std::int64_t>& timeline, std::int64_t now) {
 
 }  // namespace
 
-MatchOutcome CrashHistory::record(const CrashReport& report, CrashSource source, std::int64_t now) {
+MatchOutcome CrashHistory::record(const CrashReport& report, CrashSource source, std::int64_t now,
+                                  bool while_starting) {
     append_bounded(timeline, now);
-    if (source == CrashSource::Obs) append_bounded(obs_timeline, now);
+    if (source == CrashSource::Obs && while_starting) append_bounded(obs_timeline, now);
     std::string print = fingerprint(report);
     for (auto& existing : crashes) {
         if (existing.fingerprint != print) continue;

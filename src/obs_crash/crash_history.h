@@ -43,6 +43,8 @@ struct CrashReport {
     std::int64_t first_seen = 0;
     CrashSource source = CrashSource::Obs;
     bool crash_loop = false;
+    // The same OBS log was examined before: its crash was recorded (and told) then.
+    bool already_recorded = false;
 };
 
 // How a crash matched the history.
@@ -63,8 +65,8 @@ struct CrashHistory {
     std::vector<CrashRecord> crashes;
     // Every recorded crash of either source, oldest first.
     std::vector<std::int64_t> timeline;
-    // The crashes of OBS alone: only these decide the crash loop, so crashes of Korvane never
-    // stop it from starting OBS.
+    // The crashes of OBS while it started: only these decide the crash loop, so neither
+    // crashes of Korvane nor crashes of an OBS that was running a show stop it from starting.
     std::vector<std::int64_t> obs_timeline;
 
     bool operator==(const CrashHistory&) const = default;
@@ -77,8 +79,10 @@ struct CrashHistory {
     korvane::Result<void> save() const;
     korvane::Result<void> save_to(const std::filesystem::path& file) const;
 
-    // Adds one crash at `now` and answers how it matched before.
-    MatchOutcome record(const CrashReport& report, CrashSource source, std::int64_t now);
+    // Adds one crash at `now` and answers how it matched before. `while_starting`: an OBS crash
+    // that counts towards the crash loop.
+    MatchOutcome record(const CrashReport& report, CrashSource source, std::int64_t now,
+                        bool while_starting = true);
     MatchOutcome lookup(const CrashReport& report) const;
 
     // Korvane's own newest crash report at start: answers the crash to tell the operator about,
@@ -88,7 +92,7 @@ struct CrashHistory {
                                                 std::string_view panic_message,
                                                 std::string_view panic_location, std::int64_t now);
 
-    // Whether OBS crashed crash_loop_crashes times within the window before `now`.
+    // Whether OBS crashed while starting crash_loop_crashes times within the window before `now`.
     bool obs_crash_loop(std::int64_t now) const;
 };
 

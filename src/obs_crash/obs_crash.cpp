@@ -164,16 +164,18 @@ std::optional<CrashReport> check_obs_crash_with(CrashHistory& history, std::int6
     if (files::is_utf8(name)) log_name = name;
     MatchOutcome outcome;
     if (!log_name || history.last_obs_log != log_name) {
-        outcome = history.record(report, CrashSource::Obs, now);
+        outcome = history.record(report, CrashSource::Obs, now, exit.while_starting);
         history.last_obs_log = log_name;
     } else {
         outcome = history.lookup(report);
+        report.already_recorded = true;
     }
     report.seen_before = outcome.seen_before;
     report.count = outcome.count;
     report.first_seen = outcome.first_seen;
     report.source = CrashSource::Obs;
-    report.crash_loop = history.obs_crash_loop(now);
+    // A crash mid-show is relaunched whatever came before it.
+    report.crash_loop = exit.while_starting && history.obs_crash_loop(now);
     return report;
 }
 

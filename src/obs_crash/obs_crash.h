@@ -4,6 +4,7 @@
 // crash from another, and the notice the operator reads.
 #include "obs_crash/crash_history.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -33,7 +34,13 @@ std::string fingerprint(const CrashReport& report);
 // What the launcher knows of how OBS's last run ended, when it saw it end.
 struct ObsExit {
     std::optional<int> signal;  // the signal that ended it
+    // False when OBS had been connected for startup_grace or longer: a crash mid-show, which
+    // is relaunched at once and never counts towards the crash loop.
+    bool while_starting = true;
 };
+
+// An OBS connected for this long had finished starting.
+inline constexpr std::chrono::seconds startup_grace{30};
 
 // Examines OBS's last run from its newest log in `obs_logs_dir` (the "logs" folder of the
 // private OBS's configuration folder). Answers the crash, or none when the run ended in order

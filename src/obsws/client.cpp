@@ -242,6 +242,10 @@ asio::awaitable<void> Connection::read_loop(std::shared_ptr<Connection> self) {
         auto [ec, n] = co_await self->ws_.async_read(buffer, use_tuple);
         if (ec) {
             self->end(self->connection_error(ec));
+            // The peer is gone: the socket closes now, not when the last holder of this
+            // client lets go (until then it would sit in CLOSE-WAIT).
+            beast::error_code ignored;
+            beast::get_lowest_layer(self->ws_).socket().close(ignored);
             co_return;
         }
         self->dispatch(buffer);

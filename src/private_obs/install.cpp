@@ -14,6 +14,7 @@
 #include <zip.h>
 
 #include <chrono>
+#include <deque>
 #include <thread>
 #include <vector>
 
@@ -47,6 +48,49 @@ bool through_link(const fs::path& root, const fs::path& path) {
         if (fs::symlink_status(walk, ec).type() == fs::file_type::symlink) return true;
     }
     return false;
+}
+
+// Whether the link at `link` (inside root), followed as the system would, stays beneath root:
+// each step of its target is taken in turn, links already unpacked are followed where they
+// stand, and ".." never climbs above root. Lexical checks alone let "x -> ." and "y -> x/.."
+// out.
+bool link_stays_beneath(const fs::path& root, const fs::path& link) {
+    constexpr int most_links = 40;
+    std::vector<std::string> at;  // the folder reached, as components below root
+    for (const auto& part : link.parent_path().lexically_relative(root)) {
+        if (part == ".") continue;
+        at.push_back(part.string());
+    }
+    std::error_code ec;
+    fs::path first = fs::read_symlink(link, ec);
+    if (ec || first.is_absolute()) return false;
+    std::deque<std::string> to_walk;
+    for (const auto& part : first) to_walk.push_back(part.string());
+    int links = 0;
+    while (!to_walk.empty()) {
+        std::string part = std::move(to_walk.front());
+        to_walk.pop_front();
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (at.empty()) return false;
+            at.pop_back();
+            continue;
+        }
+        fs::path here = root;
+        for (const auto& step : at) here /= step;
+        here /= part;
+        if (fs::symlink_status(here, ec).type() != fs::file_type::symlink) {
+            at.push_back(std::move(part));
+            continue;
+        }
+        if (++links > most_links) return false;
+        fs::path target = fs::read_symlink(here, ec);
+        if (ec || target.is_absolute()) return false;
+        std::vector<std::string> parts;
+        for (const auto& step : target) parts.push_back(step.string());
+        to_walk.insert(to_walk.begin(), parts.begin(), parts.end());
+    }
+    return true;
 }
 
 korvane::Result<std::string> read_entry(zip_t* zip, zip_uint64_t index, zip_uint64_t size) {
@@ -96,6 +140,9 @@ korvane::Result<void> install_from_archive(const fs::path& archive, const fs::pa
         return korvane::fail("Couldn't open OBS's archive: " + text);
     }
     auto close = [&] { zip_discard(zip); };
+    // The links unpacked, checked again once everything is in place: a link made later can
+    // change where an earlier one leads.
+    std::vector<std::pair<fs::path, std::string>> links;
     zip_int64_t count = zip_get_num_entries(zip, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
@@ -146,6 +193,11 @@ korvane::Result<void> install_from_archive(const fs::path& archive, const fs::pa
                 close();
                 return korvane::fail("Couldn't unpack OBS: " + ec.message());
             }
+            if (!link_stays_beneath(destination, *target)) {
+                close();
+                return korvane::fail("OBS's archive has an entry outside its folder: " + name);
+            }
+            links.push_back({*target, name});
             continue;
         }
         if (mode != 0 && !S_ISREG(mode)) {
@@ -159,6 +211,8 @@ korvane::Result<void> install_from_archive(const fs::path& archive, const fs::pa
         }
     }
     close();
+    for (const auto& [link, name] : links)
+        if (!link_stays_beneath(destination, link)) return korvane::fail("OBS's archive has an entry outside its folder: " + name);
     std::error_code ec;
     if (!fs::is_regular_file(destination / "bin" / "64bit" / "obs", ec))
         return korvane::fail("OBS's archive has no bin/64bit/obs.");

@@ -29,6 +29,12 @@ namespace {
 
 std::mutex last_exit_mutex;
 std::optional<ObsExitStatus> last_exit_status;
+// The latest launched OBS while it runs, and since when it has had a connection.
+struct LaunchedObs {
+    pid_t pid = 0;
+    std::optional<std::chrono::steady_clock::time_point> connected_at;
+};
+std::optional<LaunchedObs> launched_obs;
 
 // The name the kernel gives a process (its comm): the program's file name, cut to 15 bytes.
 std::string process_name_of(const fs::path& program) { return program.filename().string().substr(0, 15); }
@@ -112,6 +118,12 @@ std::optional<ObsExitStatus> last_exit() {
     return last_exit_status;
 }
 
+void note_connected(pid_t pid) {
+    std::lock_guard lock(last_exit_mutex);
+    if (launched_obs && launched_obs->pid == pid && !launched_obs->connected_at)
+        launched_obs->connected_at = std::chrono::steady_clock::now();
+}
+
 std::pair<bool, pid_t> obs_running_info() {
     auto pid = running_pid();
     return {pid.has_value(), pid.value_or(0)};
@@ -162,6 +174,7 @@ korvane::Result<pid_t> launch(std::uint16_t port) {
     {
         std::lock_guard lock(last_exit_mutex);
         last_exit_status.reset();
+        launched_obs = LaunchedObs{.pid = *pid};
     }
     std::thread([child = *pid] {
         int status = 0;
@@ -172,7 +185,12 @@ korvane::Result<pid_t> launch(std::uint16_t port) {
         ObsExitStatus exit{.pid = child};
         if (WIFSIGNALED(status)) exit.signal = WTERMSIG(status);
         if (WIFEXITED(status)) exit.exit_code = WEXITSTATUS(status);
+        auto ended = std::chrono::steady_clock::now();
         std::lock_guard lock(last_exit_mutex);
+        if (launched_obs && launched_obs->pid == child) {
+            if (launched_obs->connected_at) exit.connected_for = ended - *launched_obs->connected_at;
+            launched_obs.reset();
+        }
         last_exit_status = exit;
     }).detach();
     show_obs_clicked.store(false, std::memory_order_relaxed);
@@ -185,6 +203,44 @@ void quit() {
     if (!pid) return;
     log("asked to quit with Korvane, process " + std::to_string(*pid));
     if (!open_desktop()->request_close(*pid)) ::kill(*pid, SIGINT);
+}
+
+namespace {
+
+// Whether `pid` is gone (or only a zombie) before `limit` has passed.
+bool ended_within(pid_t pid, std::chrono::milliseconds limit) {
+    auto until = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        auto stat = read_stat(fs::path("/proc") / std::to_string(pid));
+        if (!stat || stat->state == 'Z' || stat->state == 'X') return true;
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+}  // namespace
+
+bool quit_and_wait(const QuitWaits& waits) {
+    auto pid = running_pid();
+    if (!pid) return true;
+    log("asked to quit with Korvane, process " + std::to_string(*pid));
+    if (!open_desktop()->request_close(*pid)) ::kill(*pid, SIGINT);
+    if (ended_within(*pid, waits.close)) return true;
+    struct Step {
+        int signal;
+        std::chrono::milliseconds wait;
+        const char* name;
+    };
+    for (auto step : {Step{SIGINT, waits.interrupt, "SIGINT"}, Step{SIGTERM, waits.terminate, "SIGTERM"},
+                      Step{SIGKILL, waits.kill, "SIGKILL"}}) {
+        log("process " + std::to_string(*pid) + " is still running; sending it " + step.name);
+        ::kill(*pid, step.signal);
+        // A stopped process acts on nothing but SIGKILL until it runs again.
+        ::kill(*pid, SIGCONT);
+        if (ended_within(*pid, step.wait)) return true;
+    }
+    log("process " + std::to_string(*pid) + " didn't end");
+    return false;
 }
 
 void start_housekeeping() {}

@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -59,8 +60,14 @@ struct ObsExitStatus {
     pid_t pid = 0;
     std::optional<int> signal;     // the signal that ended it
     std::optional<int> exit_code;  // its exit code when it ended by itself
+    // How long a connection to it had been up when it ended; none when it never had one.
+    std::optional<std::chrono::steady_clock::duration> connected_for;
 };
 std::optional<ObsExitStatus> last_exit();
+
+// Notes that the latest launched OBS, when it is the one running as `pid`, now has a
+// connection: a crash after a while connected is a crash mid-show, not one while starting.
+void note_connected(pid_t pid);
 
 // Korvane's OBS among the running processes: its environment carries the marker for this
 // data folder, its name is the recorded program's, and it is not a zombie.
@@ -74,6 +81,19 @@ bool environment_has_marker(std::string_view environ_block, const fs::path& home
 // reached, SIGINT, which OBS also answers with an orderly shutdown (never SIGTERM, which ends
 // OBS 29 at once). Does not wait. Nothing happens (and nothing is logged) when it isn't running.
 void quit();
+
+// How long each step of an insistent quit waits for OBS to end before the next, firmer one.
+struct QuitWaits {
+    std::chrono::milliseconds close{10'000};     // after the close request (or SIGINT without a window)
+    std::chrono::milliseconds interrupt{5'000};  // after SIGINT
+    std::chrono::milliseconds terminate{5'000};  // after SIGTERM
+    std::chrono::milliseconds kill{5'000};       // after SIGKILL
+};
+
+// Quits Korvane's OBS and makes sure it ends: the close request, then SIGINT, then SIGTERM,
+// then SIGKILL, each after its wait; an OBS held by a dialog or hung still goes. Blocks until
+// OBS has ended or the last wait is over; true when no private OBS runs any more.
+bool quit_and_wait(const QuitWaits& waits = {});
 
 // Once per application start, on a thread of its own: nothing to migrate on Linux yet, and
 // the private OBS is never registered with the desktop, so there is nothing to undo.

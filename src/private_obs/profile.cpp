@@ -6,6 +6,7 @@
 #include "private_obs/ini.h"
 #include "private_obs/installed.h"
 #include "private_obs/log.h"
+#include "private_obs/profile_secrets.h"
 #include "recording_settings/profile_entries.h"
 
 #include <cerrno>
@@ -72,6 +73,8 @@ korvane::Result<WebsocketAccess> prepare_profile(const std::filesystem::path& sy
 
     if (auto done = write_if_missing(*scene_collection_path(), scene_collection_text); !done)
         return korvane::fail(done.error());
+    // OBS isn't running: no stream key stays in its files.
+    if (auto secured = secure_profile_secrets(true); !secured) log(secured.error());
 
     auto port = free_port();
     if (!port)

@@ -35,6 +35,9 @@ bool bind_ok(int family, std::uint16_t port, int& error) {
         error = errno;
         return false;
     }
+    // As OBS's server binds: a port whose last connections linger in TIME_WAIT is free to it.
+    int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     int rc;
     if (family == AF_INET) {
         sockaddr_in addr{};

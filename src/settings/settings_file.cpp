@@ -45,6 +45,8 @@ AppSettings SettingsFile::load() {
     keep_unreadable_ = false;
     if (!file_) return AppSettings::record_default();
 
+    // What saves killed in an earlier run left behind goes at start.
+    files::remove_stale_temporaries(*file_);
     AppSettings settings = read_file();
     // The credentials live apart from the file, so they are found even when the file is new or
     // was kept aside.

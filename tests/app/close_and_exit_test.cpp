@@ -143,10 +143,12 @@ TEST(Exit, LiveOutputsKeepObsRunning) {
     EXPECT_EQ(calls, (std::vector<std::string>{"clear_saved_guests", "close_director_browsers", "write_recovery"}));
 }
 
-TEST(Exit, WithoutObsNothingIsSent) {
+// Nothing goes to OBS over a connection that isn't there, but Korvane's own OBS (left running by
+// a connection that failed) quits all the same.
+TEST(Exit, WithoutAConnectionNothingIsSentAndTheOwnObsQuits) {
     Rig rig;
     rig.guests->places = true;
     auto calls = exit_calls(rig);
     EXPECT_EQ(calls, (std::vector<std::string>{"clear_saved_guests", "close_director_browsers",
-                                               "release_live_guest_sources 1500", "delete_recovery"}));
+                                               "release_live_guest_sources 1500", "quit_obs", "delete_recovery"}));
 }

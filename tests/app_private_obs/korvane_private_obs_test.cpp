@@ -4,6 +4,8 @@
 #include "support/build_paths.h"
 #include "gui/korvane_window.h"
 #include "private_obs/process.h"
+#include "private_obs/profile.h"
+#include "private_obs/watchdog.h"
 #include "process/child_process.h"
 #include "support/obs_instance.h"
 #include "support/temp_dir.h"
@@ -110,4 +112,40 @@ TEST(KorvaneWithPrivateObs, ConnectsByItselfReconnectsAfterAKillAndLetsObsQuitOn
         if (!quit) std::this_thread::sleep_for(100ms);
     }
     EXPECT_TRUE(quit) << "Korvane's OBS should have quit";
+}
+
+// Korvane's OBS runs but hangs (stopped, as one frozen on a dialog would be), so Korvane never
+// connects; closing Korvane still leaves no OBS of its own behind.
+TEST(KorvaneWithPrivateObs, ClosingWhileNotConnectedQuitsAHungObs) {
+    KorvaneWithObs k;
+    {
+        auto lock = private_obs::LaunchLock::acquire();
+        ASSERT_TRUE(lock) << lock.error();
+        auto access = private_obs::prepare_profile("/usr/bin/obs");
+        ASSERT_TRUE(access) << access.error();
+        ScopedEnv software{"LIBGL_ALWAYS_SOFTWARE", "1"};
+        auto launched = private_obs::launch(access->port);
+        ASSERT_TRUE(launched) << launched.error();
+        bool answers = false;
+        for (auto until = std::chrono::steady_clock::now() + 90s; !answers && std::chrono::steady_clock::now() < until;)
+            answers = private_obs::port_answers(access->port, 200ms);
+        ASSERT_TRUE(answers) << "OBS never listened";
+    }
+    auto obs_pid = private_obs::running_pid();
+    ASSERT_TRUE(obs_pid);
+    ::kill(*obs_pid, SIGSTOP);
+
+    k.start();
+    ASSERT_FALSE(gui_test::wait_for_window(gui_test::untitled_title, k.xvfb.display()).empty());
+    ::kill(*k.korvane, SIGTERM);
+    int status = 0;
+    bool ended = false;
+    for (auto until = std::chrono::steady_clock::now() + 90s; !ended && std::chrono::steady_clock::now() < until;) {
+        ended = ::waitpid(*k.korvane, &status, WNOHANG) == *k.korvane;
+        if (!ended) std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(ended) << "Korvane should close on SIGTERM";
+    k.korvane.reset();
+    EXPECT_EQ(k.count(k.log(), "Connected to OBS"), 0u) << k.log();
+    EXPECT_FALSE(private_obs::running_pid().has_value()) << "Korvane's OBS should have gone with it";
 }

@@ -202,6 +202,50 @@ TEST(CheckObsCrash, ThreeOBSCrashesInTenMinutesAreACrashLoop) {
               "automatically.");
 }
 
+// Only crashes while OBS was starting make a loop: an OBS killed mid-show is relaunched every
+// time, and a mid-show crash after start-up crashes is relaunched too.
+TEST(CheckObsCrash, CrashesMidShowNeverMakeACrashLoop) {
+    struct Case {
+        std::string what;
+        std::vector<bool> while_starting;  // one crash each, 100 s apart
+        bool loop_at_last;
+        size_t loop_timeline;
+    } cases[] = {
+        {"three mid-show", {false, false, false}, false, 0},
+        {"two while starting, then mid-show", {true, true, false}, false, 2},
+        {"mid-show, then three while starting", {false, true, true, true}, true, 3},
+    };
+    for (const auto& c : cases) {
+        IsolatedHome home;
+        LogFolder folder;
+        std::optional<CrashReport> report;
+        for (size_t run = 0; run < c.while_starting.size(); ++run) {
+            folder.write("2026-01-01 1" + std::to_string(run) + "-00-00.txt", crash_log(static_cast<int>(run)));
+            report = check_obs_crash(1000 + static_cast<std::int64_t>(run) * 100, folder.logs,
+                                     {.signal = SIGKILL, .while_starting = c.while_starting[run]});
+            ASSERT_TRUE(report) << c.what;
+        }
+        EXPECT_EQ(report->crash_loop, c.loop_at_last) << c.what;
+        auto history = CrashHistory::load();
+        EXPECT_EQ(history.timeline.size(), c.while_starting.size()) << c.what;
+        EXPECT_EQ(history.obs_timeline.size(), c.loop_timeline) << c.what;
+        if (!c.loop_at_last) EXPECT_TRUE(crash_notice(*report).ends_with(" It was restarted.")) << c.what;
+    }
+}
+
+// The second look at one log (a refused or failed launch) tells nothing new, and says so.
+TEST(CheckObsCrash, TheSameLogAgainIsMarkedAsAlreadyRecorded) {
+    IsolatedHome home;
+    LogFolder folder;
+    folder.write("2026-01-01 10-00-00.txt", crash_log(1));
+    auto first = check_obs_crash(100, folder.logs, {.signal = SIGKILL});
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->already_recorded);
+    auto again = check_obs_crash(115, folder.logs, {.signal = SIGKILL});
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->already_recorded);
+}
+
 TEST(CrashLoop, CountsOnlyOBSCrashesWithinSixHundredSeconds) {
     CrashHistory history;
     history.obs_timeline = {400, 1000, 1000};

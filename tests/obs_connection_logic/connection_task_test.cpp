@@ -223,6 +223,27 @@ TEST(ConnectionTask, CrashBookkeepingBeforeTheLaunch) {
                   "OBS keeps crashing on startup. Korvane has stopped restarting it so you can look at the crash — "
                   "Help > Show OBS Crash Log.");
         for (const auto& call : run.calls) EXPECT_FALSE(call.starts_with("launch")) << call;
+        // Nothing is launched, so nothing says it is.
+        for (const auto& status : events_of<obs::ui_event::Status>(events))
+            EXPECT_EQ(status.text.find("launching it"), std::string::npos) << status.text;
+    }
+    {  // a refusal already told: no second notice
+        TaskRun run;
+        auto in = local_inputs(run, static_cast<std::uint16_t>(test_support::free_loopback_port()));
+        in.local.check_crash = [] { return std::optional(obs::CrashFinding{"OBS crashed last time.", true, true}); };
+        auto events = run_task(run, std::move(in));
+        EXPECT_TRUE(events_of<obs::ui_event::ObsCrashNotice>(events).empty());
+        EXPECT_TRUE(reason(events).starts_with("OBS keeps crashing on startup."));
+    }
+    {  // the operator's own Connect launches during the crash loop
+        TaskRun run;
+        auto in = local_inputs(run, static_cast<std::uint16_t>(test_support::free_loopback_port()));
+        in.local.check_crash = [] { return std::optional(obs::CrashFinding{"OBS crashed last time.", true}); };
+        in.operator_asked = true;
+        in.timing.start_limit = 50ms;
+        auto events = run_task(run, std::move(in));
+        EXPECT_EQ(events_of<obs::ui_event::ObsCrashNotice>(events).size(), 1u);
+        EXPECT_TRUE(std::any_of(run.calls.begin(), run.calls.end(), [](auto& c) { return c.starts_with("launch"); }));
     }
     {
         TaskRun run;
@@ -344,4 +365,44 @@ TEST(ConnectionTask, AutomaticReconnectDelays) {
     std::vector<long> delays;
     for (int attempt = 1; attempt <= 5; ++attempt) delays.push_back(obs::reconnect_delay(attempt).count());
     EXPECT_EQ(delays, (std::vector<long>{3, 5, 8, 15, 15}));
+}
+
+// Another program on OBS's port: Korvane never connects there. An OBS this task launched is
+// quit and started again on a new port, a few times at most; one that ran before is left alone.
+TEST(ConnectionTask, APortHeldByAnotherProgramIsNeverConnectedTo) {
+    auto noted_quit = [](TaskRun& run) {
+        return [&run] {
+            run.note("quit");
+            return true;
+        };
+    };
+    auto count = [](const TaskRun& run, const std::string& prefix) {
+        return std::count_if(run.calls.begin(), run.calls.end(), [&](auto& c) { return c.starts_with(prefix); });
+    };
+    {
+        TaskRun run;
+        auto in = local_inputs(run, static_cast<std::uint16_t>(test_support::free_loopback_port()));
+        in.local.check_port = [](std::uint16_t) { return obs::PortCheck::Taken; };
+        in.local.quit = noted_quit(run);
+        auto events = run_task(run, std::move(in));
+        EXPECT_TRUE(reason(events).starts_with("Korvane's OBS couldn't start its WebSocket server: another program "
+                                               "listens on its WebSocket port "))
+            << reason(events);
+        EXPECT_EQ(count(run, "quit"), 3);
+        EXPECT_EQ(count(run, "launch"), 4);
+        EXPECT_EQ(count(run, "prepare"), 4);
+    }
+    {
+        TaskRun run;
+        auto in = local_inputs(run, static_cast<std::uint16_t>(test_support::free_loopback_port()));
+        in.local.is_running = [] { return true; };
+        in.local.check_port = [](std::uint16_t) { return obs::PortCheck::ListenFailed; };
+        in.local.quit = noted_quit(run);
+        auto events = run_task(run, std::move(in));
+        EXPECT_TRUE(reason(events).starts_with("Korvane's OBS runs without its WebSocket server: its WebSocket server "
+                                               "couldn't listen on port "))
+            << reason(events);
+        EXPECT_EQ(count(run, "quit"), 0);
+        EXPECT_EQ(count(run, "launch"), 0);
+    }
 }

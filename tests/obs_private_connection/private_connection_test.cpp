@@ -4,8 +4,10 @@
 // relaunching after three crashes.
 #include "obs/connection_task.h"
 #include "obs/private_obs_local.h"
+#include "obs_crash/obs_crash.h"
 #include "private_obs/folders.h"
 #include "private_obs/plugin_install.h"
+#include "private_obs/port_owner.h"
 #include "private_obs/process.h"
 #include "private_obs/watchdog.h"
 
@@ -16,8 +18,15 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -46,8 +55,14 @@ struct PrivateObs {
     }
 
     // Connects and waits for the task's last word: Connected or Disconnected.
-    std::vector<obs::UiEvent> connect() {
-        EXPECT_TRUE(obs::connect(*handle, {"localhost", 4455, "", {}}, obs::private_obs_local("/usr/bin/obs")));
+    // `startup_grace`: how long OBS must have been connected for its crash to count as mid-show.
+    std::vector<obs::UiEvent> connect(bool operator_asked = false,
+                                      std::chrono::seconds startup_grace = obs_crash::startup_grace) {
+        return connect_with(obs::private_obs_local("/usr/bin/obs", startup_grace), operator_asked);
+    }
+    std::vector<obs::UiEvent> connect_with(obs::LocalObs local, bool operator_asked = false) {
+        obs::ConnectRequest request{"localhost", 4455, "", {}, operator_asked};
+        EXPECT_TRUE(obs::connect(*handle, std::move(request), std::move(local)));
         std::vector<obs::UiEvent> events;
         auto until = std::chrono::steady_clock::now() + 90s;
         while (std::chrono::steady_clock::now() < until) {
@@ -80,8 +95,49 @@ struct PrivateObs {
         ASSERT_TRUE(wait_for_lost(15s)) << "no ConnectionLost after killing OBS";
         EXPECT_FALSE(handle->is_connected());
         for (int i = 0; i < 50 && private_obs::running_pid(); ++i) std::this_thread::sleep_for(100ms);
+        // Its reaper has seen how it ended.
+        for (int i = 0; i < 50 && !private_obs::last_exit(); ++i) std::this_thread::sleep_for(100ms);
     }
 };
+
+// A program that takes a port: it listens on every interface and never answers. Like most
+// servers it binds over the earlier connections in TIME_WAIT.
+struct Listener {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    std::uint16_t port;
+    explicit Listener(std::uint16_t p) : port(p) {
+        int on = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_ANY);
+        addr.sin_port = htons(port);
+        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        EXPECT_EQ(::listen(fd, 8), 0);
+    }
+    ~Listener() { ::close(fd); }
+};
+
+// This process's sockets whose peer has closed while this side still holds them (CLOSE-WAIT).
+std::size_t half_closed_sockets() {
+    std::set<std::string> inodes;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        std::istringstream lines(read_file(table));
+        std::string line;
+        std::getline(lines, line);
+        while (std::getline(lines, line)) {
+            std::istringstream fields(line);
+            std::vector<std::string> f(std::istream_iterator<std::string>(fields), {});
+            if (f.size() > 9 && f[3] == "08") inodes.insert("socket:[" + f[9] + "]");
+        }
+    }
+    std::size_t held = 0;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        if (inodes.count(std::filesystem::read_symlink(fd.path(), ec).string())) ++held;
+    }
+    return held;
+}
 
 std::string last_reason(const std::vector<obs::UiEvent>& events) {
     auto gone = events_of<ui::Disconnected>(events);
@@ -134,4 +190,115 @@ TEST(PrivateObsConnection, LaunchesSetsUpSurvivesKillsAndStopsAfterACrashLoop) {
               "OBS keeps crashing on startup. Korvane has stopped restarting it so you can look at the crash — Help > "
               "Show OBS Crash Log.");
     EXPECT_FALSE(private_obs::running_pid().has_value());
+
+    // The operator's own Connect launches all the same.
+    auto fifth = obs.connect(true);
+    ASSERT_TRUE(std::holds_alternative<ui::Connected>(fifth.back())) << last_reason(fifth);
+    EXPECT_TRUE(events_of<ui::ObsCrashNotice>(fifth).empty()) << "the crash was told already";
+}
+
+// An OBS that had been connected for a while and is then killed crashed mid-show: however
+// often that happens, each next connect launches it again at once.
+TEST(PrivateObsConnection, AnOBSKilledMidShowIsRelaunchedEveryTime) {
+    PrivateObs obs;
+    constexpr auto grace = 1s;
+    auto first = obs.connect(false, grace);
+    ASSERT_TRUE(std::holds_alternative<ui::Connected>(first.back())) << last_reason(first);
+    for (int kill = 1; kill <= 4; ++kill) {
+        // The show runs past the start-up grace before OBS dies.
+        std::this_thread::sleep_for(grace + 500ms);
+        obs.kill_obs();
+        auto again = obs.connect(false, grace);
+        ASSERT_TRUE(std::holds_alternative<ui::Connected>(again.back())) << "kill " << kill << ": " << last_reason(again);
+        auto notices = events_of<ui::ObsCrashNotice>(again);
+        ASSERT_EQ(notices.size(), 1u) << "kill " << kill;
+        EXPECT_TRUE(notices[0].text.ends_with(" It was restarted.")) << notices[0].text;
+    }
+    // The lost connections' sockets are all closed on this side too.
+    bool none_left = false;
+    for (int i = 0; i < 100 && !none_left; ++i) {
+        none_left = half_closed_sockets() == 0;
+        if (!none_left) std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_TRUE(none_left) << half_closed_sockets() << " sockets in CLOSE-WAIT";
+}
+
+// Another program takes the port Korvane chose before OBS starts: OBS can't listen there, and
+// Korvane never identifies with the other program. Its own OBS ends up on a new port, connected.
+TEST(PrivateObsConnection, APortTakenBeforeOBSStartsEndsWithOBSOnANewPortConnected) {
+    PrivateObs obs;
+    auto local = obs::private_obs_local("/usr/bin/obs");
+    std::optional<Listener> squatter;
+    local.prepare_profile = [prepare = local.prepare_profile, &squatter]() {
+        auto access = prepare();
+        // The first port is gone by the time OBS binds it.
+        if (access && !squatter) squatter.emplace(access->port);
+        return access;
+    };
+    auto events = obs.connect_with(std::move(local));
+    ASSERT_TRUE(squatter);
+    ASSERT_TRUE(std::holds_alternative<ui::Connected>(events.back())) << last_reason(events);
+    auto login = events_of<ui::ObsLogin>(events).back();
+    EXPECT_NE(login.port, squatter->port);
+    auto pid = private_obs::running_pid();
+    ASSERT_TRUE(pid);
+    EXPECT_EQ(private_obs::port_owner(login.port, *pid), private_obs::PortOwner::Process);
+    ObsTestClient inspector(login.port, login.password);
+    EXPECT_EQ(inspector.call("GetCurrentProgramScene")["currentProgramSceneName"], "Korvane A");
+}
+
+// A hung OBS (here stopped, as one frozen on a dialog would be) ignores the request to quit;
+// quitting goes on to firmer means until it has ended.
+TEST(PrivateObsConnection, AnOBSThatIgnoresTheQuitRequestIsMadeToEnd) {
+    PrivateObs obs;
+    auto first = obs.connect();
+    ASSERT_TRUE(std::holds_alternative<ui::Connected>(first.back())) << last_reason(first);
+    auto pid = private_obs::running_pid();
+    ASSERT_TRUE(pid);
+    obs.handle.reset();
+    ::kill(*pid, SIGSTOP);
+    private_obs::QuitWaits waits{.close = 1s, .interrupt = 10s, .terminate = 5s, .kill = 5s};
+    EXPECT_TRUE(private_obs::quit_and_wait(waits));
+    EXPECT_FALSE(private_obs::running_pid().has_value());
+}
+
+// After the stream, no file of the private OBS holds the key: neither service.json nor the
+// backup OBS keeps of the service it replaced; the files with secrets are the user's alone.
+TEST(PrivateObsConnection, NoStreamKeyStaysOnDiskAfterTheTakeBack) {
+    PrivateObs obs;
+    auto first = obs.connect();
+    ASSERT_TRUE(std::holds_alternative<ui::Connected>(first.back())) << last_reason(first);
+    auto login = events_of<ui::ObsLogin>(first).back();
+    const std::string key = "live_5c1e7d-secret-stream-key";
+    {
+        // Handed over twice, as two streams would: the second save makes the first a backup.
+        ObsTestClient client(login.port, login.password);
+        for (int i = 0; i < 2; ++i)
+            client.call("SetStreamServiceSettings",
+                        {{"streamServiceType", "rtmp_custom"},
+                         {"streamServiceSettings", {{"server", "rtmp://127.0.0.1/live"}, {"key", key}}}});
+    }
+    obs.handle->restore_stream_service();
+
+    auto home = private_obs::obs_home();
+    ASSERT_TRUE(home);
+    std::vector<std::string> holding, open_to_others, backups;
+    auto look = [&] {
+        holding.clear(), open_to_others.clear(), backups.clear();
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(*home)) {
+            if (!entry.is_regular_file()) continue;
+            if (read_file(entry.path()).find(key) != std::string::npos) holding.push_back(entry.path().string());
+            auto name = entry.path().filename().string();
+            if (name == "service.json.bak") backups.push_back(entry.path().string());
+            bool secret = name.starts_with("service.json") || name == "global.ini";
+            auto others = std::filesystem::perms::group_all | std::filesystem::perms::others_all;
+            if (secret && (entry.status().permissions() & others) != std::filesystem::perms::none)
+                open_to_others.push_back(entry.path().string());
+        }
+        return holding.empty() && open_to_others.empty();
+    };
+    for (int i = 0; i < 150 && !look(); ++i) std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(holding.empty()) << testing::PrintToString(holding);
+    EXPECT_TRUE(open_to_others.empty()) << testing::PrintToString(open_to_others);
+    EXPECT_FALSE(backups.empty()) << "OBS keeps a backup of the service it replaced";
 }

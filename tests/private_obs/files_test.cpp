@@ -348,6 +348,9 @@ TEST(WebsocketConfig, FreePortSkipsTakenPorts) {
     std::vector<int> held;
     auto hold = [&](int port) {
         int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        // As servers do: a port with connections of an earlier run in TIME_WAIT is taken too.
+        int on = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_ANY);

@@ -162,7 +162,10 @@ TEST(ObsInstall, AnArchiveCannotWriteOutsideItsFolder) {
              {{"/tmp/korvane-escaped", "x"}},
              {{"link", "../..", S_IFLNK | 0777}},
              {{"link", "/etc", S_IFLNK | 0777}},
-             {{"inner", "bin", S_IFLNK | 0777}, {"bin/", "", S_IFDIR | 0755}, {"inner/x", "through a link"}}}) {
+             {{"inner", "bin", S_IFLNK | 0777}, {"bin/", "", S_IFDIR | 0755}, {"inner/x", "through a link"}},
+             // Each link alone points inside; followed as the system does, the second leaves.
+             {{"x", ".", S_IFLNK | 0777}, {"y", "x/..", S_IFLNK | 0777}},
+             {{"a", "b/..", S_IFLNK | 0777}, {"b", ".", S_IFLNK | 0777}}}) {
         test_support::IsolatedHome home;
         Mirror mirror;
         mirror.body = make_zip(entries);

@@ -127,11 +127,19 @@ int running(const Options& o) {
 int quit_obs(const Options& o) {
     auto pid = running_pid();
     if (!pid) return std::puts("not running"), 0;
-    quit();
-    std::printf("asked process %d to quit\n", *pid);
-    for (int i = 0; i < o.wait_seconds * 10 && running_pid(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (o.wait_seconds > 0) std::puts(running_pid() ? "still running" : "ended");
-    return 0;
+    if (o.wait_seconds <= 0) {
+        quit();
+        std::printf("asked process %d to quit\n", *pid);
+        return 0;
+    }
+    // With a wait: OBS gets that long to quit by itself, then it is made to.
+    std::printf("asking process %d to quit\n", *pid);
+    std::fflush(stdout);
+    QuitWaits waits;
+    waits.close = std::chrono::seconds(o.wait_seconds);
+    bool ended = quit_and_wait(waits);
+    std::puts(ended ? "ended" : "still running");
+    return ended ? 0 : 1;
 }
 
 int state(const Options& o) {

@@ -1,0 +1,69 @@
+#include "private_obs/profile_secrets.h"
+
+#include "files.h"
+#include "private_obs/folders.h"
+#include "private_obs/ini.h"
+#include "private_obs/log.h"
+
+#include <sys/stat.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+
+namespace private_obs {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view service_file = "service.json";
+
+korvane::Result<void> make_owner_only(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(file, ec))) return {};
+    if (::chmod(file.c_str(), 0600) != 0) return korvane::fail("Couldn't protect " + file.string() + ": " + error_text(errno));
+    return {};
+}
+
+// The service file with its key blanked; a file that isn't the JSON of a service goes whole.
+korvane::Result<void> blank_key(const fs::path& file) {
+    auto text = files::read(file);
+    if (!text) return {};
+    auto service = nlohmann::json::parse(*text, nullptr, false);
+    auto settings = service.is_object() ? service.find("settings") : service.end();
+    if (service.is_discarded() || !service.is_object()) {
+        std::error_code ec;
+        fs::remove(file, ec);
+        if (ec) return korvane::fail("Couldn't remove " + file.string() + ": " + ec.message());
+        return {};
+    }
+    if (settings == service.end() || !settings->is_object() || !settings->contains("key") ||
+        (*settings)["key"] == "")
+        return make_owner_only(file);
+    (*settings)["key"] = "";
+    return write_atomic(file, service.dump(4));
+}
+
+}  // namespace
+
+korvane::Result<void> secure_profile_secrets(bool live_too) {
+    auto profile = profile_ini_path();
+    auto config = config_dir();
+    if (!profile || !config) return {};
+    korvane::Result<void> outcome;
+    auto keep_first_failure = [&](korvane::Result<void> step) {
+        if (!step && outcome) outcome = std::move(step);
+    };
+    std::error_code ec;
+    for (fs::directory_iterator it(profile->parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (!name.starts_with(service_file)) continue;
+        if (name == service_file && !live_too) keep_first_failure(make_owner_only(it->path()));
+        else keep_first_failure(blank_key(it->path()));
+    }
+    keep_first_failure(make_owner_only(*config / "global.ini"));
+    if (auto websocket = websocket_config_path()) keep_first_failure(make_owner_only(*websocket));
+    return outcome;
+}
+
+}  // namespace private_obs
