@@ -20,7 +20,7 @@ TEST(CaptureTargetPoll, OnlyObsWebsocket54AndLaterSendTheEvent) {
 
 TEST_F(ObsLayer, TheWindowPickedInObsIsReported) {
     const std::string input = "capture poll window";
-    inspect->call("CreateInput", {{"sceneName", "Korvane Required"}, {"inputName", input}, {"inputKind", "xcomposite_input"},
+    inspect->call("CreateInput", {{"sceneName", "Korvane Required"}, {"inputName", input}, {"inputKind", "color_source_v3"},  // the settings are what count
                                   {"inputSettings", {{"capture_window", "1\r\nfirst\r\nterm"}}}, {"sceneItemEnabled", false}});
     ASSERT_FALSE(obs::sends_input_settings_changed(client()->info().obs_websocket_version)) << "this OBS sends the event";
     auto start = run(obs::capture_target_of(*client(), input));
