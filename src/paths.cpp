@@ -77,6 +77,8 @@ std::optional<fs::path> desktop_dir() {
     return user_dir("XDG_DESKTOP_DIR", "Desktop");
 }
 
+std::optional<fs::path> videos_dir() { return user_dir("XDG_VIDEOS_DIR", "Videos"); }
+
 std::optional<fs::path> platform_folder(std::initializer_list<std::string_view> components) {
     std::vector<std::string_view> parts(components);
     std::optional<fs::path> base;

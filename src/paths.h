@@ -25,6 +25,7 @@ std::optional<fs::path> app_support_dir();  // $XDG_DATA_HOME, else ~/.local/sha
 std::optional<fs::path> cache_dir();        // $XDG_CACHE_HOME, else ~/.cache
 std::optional<fs::path> documents_dir();    // XDG_DOCUMENTS_DIR, else ~/Documents
 std::optional<fs::path> desktop_dir();      // XDG_DESKTOP_DIR, else ~/Desktop
+std::optional<fs::path> videos_dir();       // XDG_VIDEOS_DIR, else ~/Videos
 
 // The program's data folder "korvane" inside the application-support folder.
 std::optional<fs::path> data_dir();

@@ -90,7 +90,7 @@ void App::connection_card_actions(const app::SetupInputs& in) {
         if (obs_.phase == 1 || obs_.phase == 3) {
             ImGui::SameLine(0, 6);
             if (app::ui::button(fmt::format("{}##card", t::show_obs), true, t::show_obs_card_hover))
-                services_.private_obs->open_obs_app();
+                services_.private_obs->show_obs_not_connected();
         }
     } else if (!in.install_here) {
         if (app::ui::button(t::connect_to_obs, !in.connect_held, nullptr, ImVec2(170, 30))) connect_obs(true);
@@ -126,8 +126,14 @@ void App::start_obs_install() {
 void App::show_obs_button() {
     if (app::ui::button(app::texts::show_obs, true, app::texts::show_obs_menu_hover)) {
         ++obs_.show_obs_presses;
-        if (settings_.private_obs) services_.obs->show_obs_window(true);
-        services_.private_obs->open_obs_app();
+        // While OBS starts or waits on a dialog there is no connection to ask the plugin through.
+        const bool starting = !services_.obs->is_connected() && obs_.connecting && (obs_.phase == 1 || obs_.phase == 3);
+        if (settings_.private_obs && starting) {
+            services_.private_obs->show_obs_not_connected();
+        } else {
+            if (settings_.private_obs) services_.obs->show_obs_window(true);
+            services_.private_obs->open_obs_app();
+        }
     }
     note_anchor("show_obs");
 }

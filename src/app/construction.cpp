@@ -1,6 +1,7 @@
 // Building the application object, in the order its parts depend on each other. Construction
 // never connects to OBS: the first frames do that when the set-up is complete.
 #include "app/app.h"
+#include "app/default_folders.h"
 #include "app/show/mask_pictures.h"
 #include "app/staging/desk_show_services.h"
 
@@ -147,6 +148,25 @@ App::App(std::vector<std::string> args, app::Services services)
     // OBS discovery: which OBS, its version, and whether it suits this computer.
     readiness_.located_app = services_.readiness->locate_obs_app(settings_.obs_path);
     judge_obs_version();
+
+    // 37-38. On a first run, the archive and media folders are made and kept in the settings.
+    if (!settings_.bulk_media_folder || settings_.bulk_media_folder->empty()) {
+        if (auto made = app::default_bulk_folder()) {
+            settings_.bulk_media_folder = made->string();
+            save_settings();
+        } else {
+            diagnostics::log(fmt::format("couldn't create the default archive folder — {}; shows will use the "
+                                         "Documents fallback until this succeeds", made.error()));
+        }
+    }
+    if (!settings_.media_folder || settings_.media_folder->empty()) {
+        if (auto made = app::default_media_folder()) {
+            settings_.media_folder = made->string();
+            save_settings();
+        } else {
+            diagnostics::log(fmt::format("first run: couldn't create the default media folder — {}", made.error()));
+        }
+    }
 
     // 40. The start-up changes that the log must hear of.
     settings::log_startup_changes(startup_changes);

@@ -1,6 +1,7 @@
 #include "app/controllers.h"
 
 #include "diagnostics/log.h"
+#include "obs/main_window_request.h"
 #include "private_obs/discovery.h"
 #include "private_obs/installed.h"
 #include "private_obs/plugin_install.h"
@@ -79,6 +80,9 @@ class PrivateObsProcess final : public PrivateObs {
 public:
     void quit() override { private_obs::quit_and_wait(); }
     void open_obs_app() override { private_obs::open_obs_app(); }
+    void show_obs_not_connected() override {
+        private_obs::show_obs_not_connected(obs::one_off_main_window_request());
+    }
 };
 
 class ObsReadinessProbe final : public ObsReadiness {

@@ -75,6 +75,9 @@ public:
     // Quits it and waits until it has ended, firmer step by step when it does not quit.
     virtual void quit() = 0;
     virtual void open_obs_app() = 0;
+    // "🖥 Show OBS" while OBS is still starting or waits on a dialog: brought forward now, and
+    // the companion plugin asked over a connection of its own to show OBS's main window.
+    virtual void show_obs_not_connected() = 0;
 };
 
 // OBS readiness facts, read by the set-up check.

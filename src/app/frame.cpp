@@ -7,6 +7,7 @@
 #include "diagnostics/log.h"
 #include "diagnostics/stream_key_scrub.h"
 #include "obs/connection_task.h"
+#include "obs/obs_handle.h"
 #include "settings/settings_file.h"
 #include "ui/fonts.h"
 
@@ -146,8 +147,11 @@ void App::apply_obs_news(app::ObsNews& news) {
                 if (settings_.private_obs) services_.obs->show_obs_window(false);
                 ask_device_lists();
                 ask_obs_facts();
+                if (auto* handle = services_.obs->handle()) handle->tidy_scene_collection();
                 say("Connected to OBS — Studio Mode enabled.");
                 resync_show_after_connect();
+                // What an earlier run left in OBS: placeholders and the render probe.
+                if (auto* handle = services_.obs->handle()) handle->remove_placeholders();
                 // Monitoring follows the stagings on the new OBS.
                 staging_->sync_audio_monitoring();
             } else if constexpr (std::is_same_v<T, on::ConnectFailed>) {

@@ -3,6 +3,7 @@
 // keeps what it carries (the device lists and input stills to the show, OBS's video and
 // monitoring devices to the App's facts). A new or changed shot has its pictures asked for.
 #include "app/app.h"
+#include "app/show/capture_targets.h"
 #include "app/show/source_stills.h"
 #include "app/staging/staging_desk.h"
 
@@ -64,6 +65,17 @@ void App::apply_obs_event(obs::UiEvent& event) {
         take_monitoring_devices(*e);
     else if (auto e = std::get_if<ui_event::PluginRequestFailed>(&event))
         diagnostics::log(fmt::format("companion plugin: {} failed: {}", e->request, e->error));
+    // The window picked for a screen capture in OBS's own dialog.
+    else if (auto e = std::get_if<ui_event::InputSettingsChanged>(&event))
+        app::take_capture_target(*show_, e->input, e->settings);
+    else if (auto e = std::get_if<ui_event::WindowList>(&event)) {
+        facts_.capture_windows = e->windows;
+        for (const auto& [shot, window] : app::take_capture_windows(*show_, e->windows))
+            diagnostics::log(fmt::format("[capture] '{}' found its window again: {}", shot, window));
+    } else if (auto e = std::get_if<ui_event::DisplayList>(&event))
+        facts_.capture_displays = e->displays;
+    else if (auto e = std::get_if<ui_event::PortraitScenesSynced>(&event); e && !e->retry)
+        facts_.portrait_scenes_built_at[e->side ? 1 : 0] = now();
 }
 
 // A shot made or changed in OBS has its pictures asked for once, when they are due; they come

@@ -5,6 +5,7 @@
 #include "app/status_line.h"
 #include "obs/ui_event.h"
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -46,6 +47,12 @@ struct ObsFacts {
     std::vector<MonitoringDevice> monitoring_devices;
     std::optional<MonitoringDevice> monitoring_device_current;
     std::optional<Clock::time_point> monitoring_device_retry_at;
+
+    // The windows and displays OBS can capture, as last listed, and when each show scene's
+    // portrait copy was last built ("Korvane A" at 0).
+    std::vector<obs::DeviceEntry> capture_windows;
+    std::vector<obs::DeviceEntry> capture_displays;
+    std::array<std::optional<Clock::time_point>, 2> portrait_scenes_built_at;
 };
 
 }  // namespace app

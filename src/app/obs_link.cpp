@@ -71,8 +71,7 @@ public:
         });
     }
 
-    // No live guest places are in use in this build, so the exit step never asks for this.
-    void release_live_guest_sources(milliseconds) override {}
+    void release_live_guest_sources(milliseconds limit) override { handle_->release_live_guest_sources_blocking(limit); }
 
     // The handle's own limits are those of the exit step (2.5 s and 1.5 s).
     void remove_inputs_blocking(const std::vector<std::string>& guest_inputs,

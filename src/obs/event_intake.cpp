@@ -81,6 +81,9 @@ std::vector<std::pair<std::string, float>> parse_input_peaks(const json& event_d
 std::optional<json> capture_window_of(const json& settings) {
     if (!settings.is_object()) return std::nullopt;
     if (auto type = whole_field(settings, "type"); type && *type != 1) return std::nullopt;
+    // Linux's window capture keeps the window as "capture_window" ("id\r\nname\r\nclass").
+    if (auto x = settings.find("capture_window"); x != settings.end() && x->is_string() && !x->get<std::string>().empty())
+        return *x;
     auto window = settings.find("window");
     if (window == settings.end()) return std::nullopt;
     if (window->is_string() && !window->get<std::string>().empty()) return *window;

@@ -1,5 +1,6 @@
 // The exit-time helpers: bounded, silent clean-up while the application closes.
 #include "obs/obs_handle.h"
+#include "obs/plugin_requests.h"
 #include "obs/scene_names.h"
 
 namespace obs {
@@ -42,7 +43,24 @@ asio::awaitable<void> media_input_step(ClientRef client, std::vector<std::string
     }
 }
 
+// The four Live guests tiles: the plugin stops showing each, then it leaves "Korvane Required"
+// and OBS. Errors are ignored.
+asio::awaitable<void> live_guest_release(ClientRef client) {
+    for (int n = 1; n <= 4; ++n) {
+        std::string name = "__korvane_live_guest_" + std::to_string(n);
+        co_await set_source_showing(*client, name, false);
+        std::vector<std::string> names(1, name);
+        co_await required_scene_items(client, std::move(names), std::vector<std::string>());
+    }
+}
+
 }  // namespace
+
+void ObsHandle::release_live_guest_sources_blocking(std::chrono::milliseconds limit) {
+    auto client = this->client();
+    if (!client) return;
+    run_blocking_for(limit, [client] { return live_guest_release(client); });
+}
 
 void ObsHandle::remove_inputs_blocking(const std::vector<std::string>& names, const std::vector<std::string>& browser_inputs) {
     auto client = this->client();

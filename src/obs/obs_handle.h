@@ -43,6 +43,8 @@ class AsyncQueue;
 
 namespace obs {
 
+struct ShotInputSettings;
+
 using ClientRef = std::shared_ptr<obsws::Client>;
 
 struct CanvasSize {
@@ -228,10 +230,27 @@ public:
     void set_audio_monitor(std::string input, show::AudioMonitor monitor);
     void poll_input_mutes(std::vector<std::string> inputs);  // InputMuted per answer; silent
 
+    // ---- scene housekeeping (scene_housekeeping.cpp) --------------------------------------
+    // Fix Scenes: a show scene removed behind Korvane's back is made again, then Program and
+    // Preview are put back for the program side ("Preview/Program scenes fixed." or an Error).
+    // Not connected: Error "Not connected to OBS".
+    void fix_scenes();
+    // After each connection, all silent: OBS's empty default "Scene" out of Korvane's collection
+    // (a Log line when it went); leftover placeholder inputs and render probe removed.
+    void tidy_scene_collection();
+    void remove_placeholders();
+    // Hidden inputs out of "Korvane Required" and OBS, one after another; silent.
+    void remove_hidden_sources(std::vector<std::string> names);
+    // Pushes the listed fields ("file", "looping", "hold_last_frame", "volume", "muted",
+    // "monitoring") of one shot input to OBS again; each kind of change is a task of its own.
+    void resync_shot_settings(ShotInputSettings input, std::vector<std::string> fields);
+
     // ---- live updates --------------------------------------------------------------------
     void send_live_updates(LiveUpdateBatch batch);
 
     // ---- exit helpers (the only calls that block the calling thread on OBS) --------------
+    // The Live guests tiles stop showing and leave OBS; silent, at most `limit`.
+    void release_live_guest_sources_blocking(std::chrono::milliseconds limit);
     // Blanks each browser input's page, then removes each named input's items in "Korvane
     // Required" and the input; silent, at most 2.5 s.
     void remove_inputs_blocking(const std::vector<std::string>& names, const std::vector<std::string>& browser_inputs);

@@ -55,6 +55,7 @@ struct FakePrivateObs : app::PrivateObs {
     explicit FakePrivateObs(Calls c) : calls(std::move(c)) {}
     void quit() override { calls->push_back("quit_obs"); }
     void open_obs_app() override { calls->push_back("open_obs_app"); }
+    void show_obs_not_connected() override { calls->push_back("show_obs_not_connected"); }
 };
 
 struct FakeReadiness : app::ObsReadiness {

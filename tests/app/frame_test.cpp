@@ -55,7 +55,7 @@ TEST(Frame, ConnectClickStartsAnAttemptAndTheCardFollowsItsStages) {
     }
     rig.obs->news.push_back(app::obs_news::Stage{1});
     ui.frame(*rig.app, {"🖥 Show OBS"});
-    EXPECT_EQ(calls_of(rig).back(), "open_obs_app");
+    EXPECT_EQ(calls_of(rig).back(), "show_obs_not_connected") << "no connection to ask the plugin through yet";
 
     rig.obs->news.push_back(app::obs_news::ConnectFailed{"OBS didn't answer on port 4475."});
     ui.frame(*rig.app);

@@ -3,6 +3,8 @@
 #include "fakes.h"
 #include "headless.h"
 
+#include "diagnostics/log.h"
+
 #include <gtest/gtest.h>
 
 using namespace app_test;
@@ -46,17 +48,48 @@ TEST(AppSettings, StartUpChangesAreSavedAndTheFormTakesTheStoredLogin) {
     EXPECT_TRUE(after.private_obs);
 }
 
+TEST(AppSettings, AFirstStartMakesTheDefaultMediaFoldersAndSavesThem) {
+    test_support::IsolatedHome home;
+    const auto videos = home.path() / "Videos";
+    {
+        Rig rig;
+        EXPECT_EQ(rig.app->settings().media_folder, (videos / "Korvane Media").string());
+        EXPECT_EQ(rig.app->settings().bulk_media_folder, (videos / "Korvane Bulk Media").string());
+        EXPECT_TRUE(std::filesystem::is_directory(videos / "Korvane Media"));
+        EXPECT_TRUE(std::filesystem::is_directory(videos / "Korvane Bulk Media"));
+        EXPECT_EQ(stored(rig).media_folder, rig.app->settings().media_folder) << "saved in settings.json";
+        EXPECT_EQ(stored(rig).bulk_media_folder, rig.app->settings().bulk_media_folder);
+    }
+    // Folders of the operator's own choice stay; one that can't be made is logged and left unset.
+    auto chosen = settings::AppSettings::record_default();
+    chosen.bulk_media_folder = (home.path() / "Archive").string();
+    std::filesystem::remove_all(videos);
+    test_support::write_file(videos / "Korvane Media", "a file in the way");
+    Rig rig(chosen);
+    EXPECT_EQ(rig.app->settings().bulk_media_folder, (home.path() / "Archive").string());
+    EXPECT_FALSE(rig.app->settings().media_folder);
+    EXPECT_FALSE(stored(rig).media_folder);
+    const auto log = test_support::read_file(*diagnostics::log_dir() / "app.log");
+    EXPECT_NE(log.find("first run: couldn't create the default media folder — couldn't create " +
+                       (videos / "Korvane Media").string() + ": "),
+              std::string::npos);
+}
+
 TEST(AppSettings, AnUnreadableFileIsReportedOnTheStatusLine) {
     Headless ui;
     Rig rig(std::nullopt, {}, std::string("{ not json"));
     auto defaults = settings::AppSettings::record_default();
     defaults.private_obs = true;
+    defaults.media_folder = rig.app->settings().media_folder;
+    defaults.bulk_media_folder = rig.app->settings().bulk_media_folder;
     EXPECT_EQ(rig.app->settings(), defaults);
     ASSERT_FALSE(rig.app->status().history.empty());
     EXPECT_TRUE(rig.app->status().history.back().text.starts_with("Your settings couldn't be read"));
     EXPECT_TRUE(rig.app->status().history.back().is_error);
 
-    // A save that cannot go through is heard of in the next frame.
+    // A save that cannot go through is heard of in the next frame (the first start saved its
+    // default folders already).
+    std::filesystem::remove(rig.folder.path() / "settings.json");
     std::filesystem::create_directories(rig.folder.path() / "settings.json");
     rig.app->save_settings();
     ui.frame(*rig.app);

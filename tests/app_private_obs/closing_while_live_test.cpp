@@ -31,6 +31,7 @@ struct CountedPrivateObs : app::PrivateObs {
         real->quit();
     }
     void open_obs_app() override { real->open_obs_app(); }
+    void show_obs_not_connected() override { real->show_obs_not_connected(); }
 };
 
 struct PrivateObsHome {

@@ -7,6 +7,7 @@
 #include "private_obs/process.h"
 #include "private_obs/profile.h"
 #include "private_obs/watchdog.h"
+#include "obs/main_window_request.h"
 #include "process/child_process.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
@@ -18,6 +19,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <thread>
 
 using namespace private_obs;
@@ -35,6 +37,20 @@ bool eventually(F&& condition, std::chrono::milliseconds limit) {
         std::this_thread::sleep_for(100ms);
     }
     return condition();
+}
+
+// Whether xwininfo finds OBS's main window (its title names the profile) mapped and viewable.
+bool main_window_viewable(const std::string& display) {
+    auto tree = process::capture_output({"xwininfo", "-display", display, "-root", "-tree"}).value_or("");
+    std::istringstream lines(tree);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("Profile: Korvane") == std::string::npos) continue;
+        auto id = line.substr(line.find_first_not_of(' '));
+        id = id.substr(0, id.find(' '));
+        auto info = process::capture_output({"xwininfo", "-display", display, "-id", id}).value_or("");
+        if (info.find("Map State: IsViewable") != std::string::npos) return true;
+    }
+    return false;
 }
 
 std::string app_log() { return files::read(*data_dir() / "logs" / "app.log").value_or(""); }
@@ -95,25 +111,17 @@ TEST(PrivateObsLaunch, RealObsStartsHiddenAnswersShowsAndQuitsInOrder) {
     EXPECT_TRUE(look.found);
     EXPECT_TRUE(look.was_hidden) << "no window of OBS is showing";
 
-    // Show OBS brings the window back.
-    show_obs();
+    // "🖥 Show OBS" while not connected maps OBS's window again; without the companion plugin
+    // the one-off request to the plugin gets obs-websocket's refusal, and the log says so.
+    EXPECT_FALSE(main_window_viewable(xvfb.display())) << "OBS's main window was showing before Show OBS";
+    show_obs_not_connected(obs::one_off_main_window_request());
     EXPECT_THAT(app_log(), HasSubstr("Korvane's OBS: shown (Show OBS), process " + std::to_string(*pid)));
+    EXPECT_TRUE(main_window_viewable(xvfb.display())) << "xwininfo: OBS's main window isn't viewable";
     EXPECT_FALSE(desktop->hide_windows(*pid).was_hidden) << "a window was showing after Show OBS";
     EXPECT_TRUE(desktop->show_windows(*pid));
-
-    // Without the companion plugin the one-off request gets obs-websocket's refusal.
-    auto outcome = show_main_window_via_plugin([&](std::uint16_t port, const std::string& password)
-                                                   -> korvane::Result<nlohmann::json> {
-        test_support::ObsTestClient once(port, password);
-        auto reply = once.request("CallVendorRequest", {{"vendorName", companion_vendor},
-                                                        {"requestType", main_window_request_type},
-                                                        {"requestData", main_window_request_data()}});
-        if (!reply["requestStatus"]["result"].get<bool>())
-            return korvane::fail(reply["requestStatus"].value("comment", std::string("the request failed")));
-        return reply["responseData"]["responseData"];
-    });
-    ASSERT_FALSE(outcome);
-    EXPECT_THAT(outcome.error(), HasSubstr("vendor"));
+    ASSERT_TRUE(eventually([] { return app_log().find("main window not shown by the plugin (") != std::string::npos; }, 10s));
+    EXPECT_THAT(app_log(), HasSubstr("; the app brought forward only"));
+    EXPECT_THAT(app_log(), HasSubstr("vendor"));
 
     quit();
     EXPECT_THAT(app_log(), HasSubstr("Korvane's OBS: asked to quit with Korvane, process " + std::to_string(*pid)));

@@ -9,6 +9,7 @@
 // through ShowServices, whose defaults do nothing.
 #include "app/layers.h"
 #include "app/layout_group.h"
+#include "app/not_available.h"
 #include "app/rundown.h"
 #include "app/show/guest_layouts.h"
 #include "app/show/obs_port.h"
@@ -105,8 +106,9 @@ struct RowPart {
     bool operator==(const RowPart&) const = default;
 };
 
-// Where the neighbouring subsystems hook in. The defaults do nothing (or know nothing), which is
-// what a show without staging, PTZ or generated pictures needs.
+// Where the neighbouring subsystems hook in. The staging defaults do nothing; a default that
+// stands in for a subsystem this build lacks says so once in the log and answers "no" or nothing
+// (an operator's action also gets a status line), never a pretended success.
 class ShowServices {
 public:
     virtual ~ShowServices() = default;
@@ -122,21 +124,45 @@ public:
     // was, the shots the save released and what the step undoes.
     virtual void set_cue_undo(const LayoutGroup& before, const std::vector<ShotId>& released, const std::string& what) {
         (void)before, (void)released, (void)what;
+        note_not_available("Cue undo");
     }
     // Cameras shown through the companion plugin's shared view (PTZ).
-    virtual bool shot_uses_shared_view(const Shot& shot) { (void)shot; return false; }
-    // A guest's solo-view link: the text names a remote guest.
-    virtual bool is_solo_link(const std::string& text) { (void)text; return false; }
-    // Generated pictures for the copy sent to OBS.
-    virtual std::optional<std::string> shot_mask_image(const Shot& shot) { (void)shot; return std::nullopt; }
-    virtual std::optional<std::pair<std::string, std::string>> shot_mask_line_image(const Shot& shot) {
+    virtual bool shot_uses_shared_view(const Shot& shot) {
         (void)shot;
+        note_not_available("The PTZ shared view");
+        return false;
+    }
+    // A guest's solo-view link: the text names a remote guest.
+    virtual bool is_solo_link(const std::string& text) {
+        (void)text;
+        note_not_available("Remote guests' solo links");
+        return false;
+    }
+    // Generated pictures for the copy sent to OBS.
+    virtual std::optional<std::string> shot_mask_image(const Shot& shot) {
+        (void)shot;
+        note_not_available("Mask pictures");
         return std::nullopt;
     }
-    virtual std::optional<std::string> scroll_page_for(const Shot& shot) { (void)shot; return std::nullopt; }
-    virtual void render_lower_third(const Shot& shot, Shot& ready) { (void)shot, (void)ready; }
+    virtual std::optional<std::pair<std::string, std::string>> shot_mask_line_image(const Shot& shot) {
+        (void)shot;
+        note_not_available("Mask line pictures");
+        return std::nullopt;
+    }
+    virtual std::optional<std::string> scroll_page_for(const Shot& shot) {
+        (void)shot;
+        note_not_available("Scrolling text pages");
+        return std::nullopt;
+    }
+    virtual void render_lower_third(const Shot& shot, Shot& ready) {
+        (void)shot, (void)ready;
+        note_not_available("Lower-third pictures");
+    }
     // The name under which the current cue already uses each camera source.
-    virtual std::map<std::string, std::string> camera_shots_by_device() { return {}; }
+    virtual std::map<std::string, std::string> camera_shots_by_device() {
+        note_not_available("Cues");
+        return {};
+    }
     // No longer called: the model re-places following name bands itself
     // (ShowModel::sync_following_name_bands).
     virtual void sync_following_name_bands(const Shot& person) { (void)person; }
@@ -149,31 +175,58 @@ public:
     virtual void remove_retired_inputs() {}
     // A row taken out of Preview while it holds a shot on Program: the next TAKE leaves it dark.
     virtual void leave_dark_at_take(std::size_t row) { (void)row; }
-    virtual void show_all_rows() {}
-    virtual void set_show_layout(std::size_t layout) { (void)layout; }
+    virtual void show_all_rows() { note_not_available("The rows panel"); }
+    virtual void set_show_layout(std::size_t layout) {
+        (void)layout;
+        note_not_available("The show's guest layout");
+    }
     // Box content: the show's lower-third picture, and the end of a pick of content for a box.
-    virtual std::filesystem::path lower_third_picture_path() { return {}; }
-    virtual void box_pick_done() {}
+    virtual std::filesystem::path lower_third_picture_path() {
+        note_not_available("The show's lower-third picture");
+        return {};
+    }
+    virtual void box_pick_done() { note_not_available("Picking box content"); }
     // Whether the shot is in a saved pre-edit copy of a layout group (its bands stay put).
     virtual bool in_pre_edit_group_copies(const ShotId& shot) { (void)shot; return false; }
     // Whether the group's picks are on Program (the staging code knows).
     virtual bool layout_group_on_program(const ShotId& group) { (void)group; return false; }
     // Files for shots: a text file's words go to the Text tab; a media file's display name from
     // the media indexes (the readable file stem without them).
-    virtual void load_words_into_text_tab(const std::string& path) { (void)path; }
+    virtual void load_words_into_text_tab(const std::string& path) {
+        (void)path;
+        refuse_action("The Text tab");
+    }
     virtual std::string media_display_name(const std::string& path);
     // The one-shot request to go back to the Live guest looks tab, handled (and cleared);
     // whether the live guests are up.
-    virtual bool follow_return_to_looks() { return false; }
+    virtual bool follow_return_to_looks() {
+        note_not_available("Live guest looks");
+        return false;
+    }
     // The Library and box content.
-    virtual void sync_library_selection(const std::optional<std::string>& path) { (void)path; }
+    virtual void sync_library_selection(const std::optional<std::string>& path) {
+        (void)path;
+        note_not_available("The Library");
+    }
     virtual void assign_box_content(std::size_t row, std::size_t shot, const std::string& path) {
         (void)row, (void)shot, (void)path;
+        refuse_action("Box content");
     }
     virtual void set_shot_media(std::size_t row, std::size_t shot, const std::string& path) {
         (void)row, (void)shot, (void)path;
+        refuse_action("Changing a shot's media");
     }
-    virtual void add_sound_or_badge_slot(std::size_t row) { (void)row; }
+    virtual void add_sound_or_badge_slot(std::size_t row) {
+        (void)row;
+        refuse_action("Sound and badge slots");
+    }
+
+protected:
+    // An operator's action that needs a missing subsystem: the log once, the status line each time.
+    void refuse_action(std::string_view what) {
+        note_not_available(what);
+        set_status(not_available_text(what), true);
+    }
 };
 
 class ShowModel {

@@ -1,5 +1,6 @@
 #include "obs/shots/shot_jobs.h"
 #include "async_mutex.h"
+#include "obs/capture_target_poll.h"
 
 #include "obs/scene_names.h"
 #include "obs/shots/build.h"
@@ -10,7 +11,10 @@
 #include "obs/shots/reconcile.h"
 #include "private_obs/watchdog.h"
 
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
 #include <boost/asio/system_executor.hpp>
+#include <boost/asio/this_coro.hpp>
 
 #include <chrono>
 
@@ -149,8 +153,14 @@ void create_shot_input(ObsHandle& obs, ObsShot shot) {
                              auto item = reply->value("sceneItemId", json());
                              events.send(ui_event::DraftInputCreated{id, item.is_number_integer() ? item.get<ItemId>() : 0});
                              private_obs::open_obs_app();
+                             // Without InputSettingsChanged the window picked in OBS's dialog is polled for.
+                             const bool poll = !sends_input_settings_changed(client->info().obs_websocket_version);
+                             auto start = poll ? co_await capture_target_of(*client, name) : std::nullopt;
                              json dialog = {{"inputName", name}};
                              co_await client->call("OpenInputPropertiesDialog", std::move(dialog));
+                             if (poll)
+                                 asio::co_spawn(co_await asio::this_coro::executor,
+                                                poll_capture_target(client, events, name, std::move(start)), asio::detached);
                          },
                          obs.options().long_scene_job_limit});
 }

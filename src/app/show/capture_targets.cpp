@@ -1,0 +1,62 @@
+#include "app/show/capture_targets.h"
+
+#include "text_lines.h"
+
+namespace app {
+
+namespace {
+
+// Its sources again in both show scenes, once it exists in OBS.
+void refresh_in_obs(ShowModel& model, const Shot& shot) {
+    if (!shot.item_a && !shot.item_b) return;
+    model.obs().update_shot_sources(model.shot_for_obs(shot), {scene_a, scene_b});
+}
+
+bool is_screen_capture(const Shot& shot) { return shot.source_type == show::SourceType::ScreenCapture; }
+
+}  // namespace
+
+bool take_capture_target(ShowModel& model, const std::string& input, const nlohmann::json& window) {
+    for (auto& layer : model.layers)
+        for (auto& shot : layer.shots) {
+            if (shot.input_name != input) continue;
+            if (!is_screen_capture(shot)) return false;
+            if (shot.capture_window == window && shot.capture_mode == show::CaptureMode::Window) return false;
+            shot.capture_window = window;
+            shot.capture_mode = show::CaptureMode::Window;
+            refresh_in_obs(model, shot);
+            return true;
+        }
+    return false;
+}
+
+std::vector<std::pair<std::string, std::string>> take_capture_windows(ShowModel& model, const std::vector<obs::DeviceEntry>& windows) {
+    std::vector<std::pair<std::string, std::string>> found_again;
+    for (auto& layer : model.layers)
+        for (auto& shot : layer.shots) {
+            if (!is_screen_capture(shot) || shot.capture_mode != show::CaptureMode::Window) continue;
+            if (shot.capture_window) {
+                for (const auto& window : windows)
+                    if (window.value == *shot.capture_window) {
+                        shot.capture_window_name = window.name;
+                        break;
+                    }
+                continue;
+            }
+            const auto title = text_lines::trim(shot.capture_window_name);
+            const obs::DeviceEntry* match = nullptr;
+            int matches = 0;
+            for (const auto& window : windows)
+                if (text_lines::trim(window.name) == title) {
+                    match = &window;
+                    ++matches;
+                }
+            if (matches != 1) continue;
+            shot.capture_window = match->value;
+            found_again.emplace_back(shot.name, match->name);
+            refresh_in_obs(model, shot);
+        }
+    return found_again;
+}
+
+}  // namespace app

@@ -1,0 +1,105 @@
+// What an earlier run left in OBS goes once the App is connected; Fix Scenes brings back a show
+// scene assignment changed behind Korvane's back; a shot's settings pushed again read back from OBS.
+#include "app_on_obs.h"
+#include "obs/shot_input_settings.h"
+#include "support/build_paths.h"
+#include "support/program_run.h"
+
+#include <set>
+
+namespace {
+
+using namespace app_obs_test;
+
+std::set<std::string> input_names(ObsTestClient& inspect) {
+    std::set<std::string> names;
+    for (const auto& input : inspect.call("GetInputList")["inputs"]) names.insert(input["inputName"].get<std::string>());
+    return names;
+}
+
+void make_input(ObsTestClient& inspect, const char* scene, const char* name, const char* kind = "color_source_v3") {
+    inspect.call("CreateInput", {{"sceneName", scene}, {"inputName", name}, {"inputKind", kind}, {"sceneItemEnabled", false}});
+}
+
+// The leftovers are in OBS before the App connects.
+class LeftoversOnObs : public AppOnObs {
+protected:
+    void SetUp() override {
+        // The scenes a connection sets up (made when missing; OBS refuses one that exists).
+        for (const char* scene : {"Korvane A", "Korvane B", "Korvane Required"})
+            inspect->request("CreateScene", {{"sceneName", scene}});
+        make_input(*inspect, "Korvane Required", "layout-placeholder-7");
+        make_input(*inspect, "Korvane A", "ptz-placeholder-3");
+        inspect->call("CreateSceneItem", {{"sceneName", "Korvane B"}, {"sourceName", "ptz-placeholder-3"}});
+        make_input(*inspect, "Korvane Required", "__korvane_render_probe");
+        AppOnObs::SetUp();
+    }
+};
+
+TEST_F(LeftoversOnObs, PlaceholdersAndTheRenderProbeGoAfterConnecting) {
+    EXPECT_TRUE(frames_until([] {
+        auto names = input_names(*inspect);
+        return !names.contains("layout-placeholder-7") && !names.contains("ptz-placeholder-3") &&
+               !names.contains("__korvane_render_probe");
+    })) << "leftovers of an earlier run stayed in OBS";
+    for (const char* scene : {"Korvane A", "Korvane B", "Korvane Required"})
+        for (auto& [id, source, shown] : AppOnObs::scene(scene)) EXPECT_NE(source, "ptz-placeholder-3") << scene;
+    EXPECT_TRUE(obs->errors.empty()) << obs->errors.front();
+}
+
+TEST_F(AppOnObs, FixScenesPutsTheShowScenesBackOnProgramAndPreview) {
+    // The operator's own OBS window: Program and Preview moved to other scenes.
+    inspect->request("CreateScene", {{"sceneName", "Korvane Required"}});
+    inspect->call("SetCurrentPreviewScene", {{"sceneName", "Korvane Required"}});
+
+    obs->handle()->fix_scenes();
+    auto said = [&](const std::string& text) {
+        const auto& history = app->status().history;
+        return std::any_of(history.begin(), history.end(), [&](const auto& line) { return line.text == text; });
+    };
+    ASSERT_TRUE(frames_until([&] { return said("Preview/Program scenes fixed."); })) << app->status().history.back().text;
+    EXPECT_EQ(inspect->call("GetCurrentProgramScene")["currentProgramSceneName"], "Korvane A");
+    EXPECT_EQ(inspect->call("GetCurrentPreviewScene")["currentPreviewSceneName"], "Korvane B");
+}
+
+// The developer's tool does the same against a running OBS.
+TEST_F(AppOnObs, TheDevToolsFixScenesPutsPreviewBack) {
+    inspect->request("CreateScene", {{"sceneName", "Korvane Required"}});
+    inspect->call("SetCurrentPreviewScene", {{"sceneName", "Korvane Required"}});
+    auto& instance = ObsInstance::shared();
+    auto run = test_support::run_program({test_support::built_program("korvane-dev"), "obs", "fix-scenes", "--port",
+                                          std::to_string(instance.port()), "--password", instance.password()});
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("Preview/Program scenes fixed."), std::string::npos) << run.out;
+    EXPECT_EQ(inspect->call("GetCurrentPreviewScene")["currentPreviewSceneName"], "Korvane B");
+
+    // Without the companion plugin, its one-off main-window request gets obs-websocket's refusal.
+    auto shown = test_support::run_program({test_support::built_program("korvane-dev"), "obs", "show-window", "--port",
+                                            std::to_string(instance.port()), "--password", instance.password()});
+    EXPECT_EQ(shown.exit_code, 1) << shown.out << shown.err;
+    EXPECT_NE(shown.out.find("main window not shown by the plugin ("), std::string::npos) << shown.out;
+}
+
+TEST_F(AppOnObs, AShotsSettingsPushedAgainReadBackFromObs) {
+    const char* input = "Korvane-resync-clip";
+    make_input(*inspect, "Korvane A", input, "ffmpeg_source");
+    inspect->call("SetInputSettings", {{"inputName", input},
+                                       {"inputSettings", {{"looping", false}, {"clear_on_media_end", true}}}});
+    obs::ShotInputSettings settings{input, "/tmp/korvane-resync.mp4", true, true, 0.5f, true,
+                                    show::AudioMonitor::MonitorOnly};
+    obs->handle()->resync_shot_settings(settings, {"file", "looping", "hold_last_frame", "volume", "muted", "monitoring"});
+    auto pushed = [&] {
+        auto now = settings_of(input);
+        return now.value("looping", false) && !now.value("clear_on_media_end", true) &&
+               now.value("local_file", "") == "/tmp/korvane-resync.mp4" &&
+               inspect->call("GetInputMute", {{"inputName", input}})["inputMuted"] == true &&
+               inspect->call("GetInputVolume", {{"inputName", input}})["inputVolumeMul"].get<double>() == 0.5 &&
+               inspect->call("GetInputAudioMonitorType", {{"inputName", input}})["monitorType"] ==
+                   "OBS_MONITORING_TYPE_MONITOR_ONLY";
+    };
+    EXPECT_TRUE(frames_until(pushed)) << settings_of(input).dump();
+    EXPECT_TRUE(obs->errors.empty()) << obs->errors.front();
+    inspect->request("RemoveInput", {{"inputName", input}});
+}
+
+}  // namespace
