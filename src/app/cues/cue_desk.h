@@ -64,9 +64,6 @@ public:
 protected:
     // Logs once per kind that a neighbouring subsystem is not in this build.
     void not_available(const char* what) const;
-
-private:
-    mutable std::vector<std::string> said_;
 };
 
 // The show's name and the display name of the rundown in view, for naming rundown sheets.

@@ -2,19 +2,11 @@
 // answers that nothing was done.
 #include "app/cues/cue_desk.h"
 
-#include "diagnostics/log.h"
-
-#include <fmt/format.h>
-
-#include <algorithm>
+#include "app/not_available.h"
 
 namespace app {
 
-void CueHooks::not_available(const char* what) const {
-    if (std::find(said_.begin(), said_.end(), what) != said_.end()) return;
-    said_.emplace_back(what);
-    diagnostics::log(fmt::format("{} is not available in this build yet", what));
-}
+void CueHooks::not_available(const char* what) const { note_not_available(what); }
 
 void CueHooks::stage_live_guests() { not_available("Putting the live guests up"); }
 
