@@ -1,6 +1,7 @@
 #include "text_lines.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace text_lines {
 
@@ -60,6 +61,19 @@ std::string lossy_utf8(std::string_view bytes) {
         }
     }
     return out;
+}
+
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+    if (from.empty()) return;
+    std::string out;
+    std::size_t start = 0;
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
+        out.append(text, start, at - start);
+        out.append(to);
+        start = at + from.size();
+    }
+    out.append(text, start);
+    text = std::move(out);
 }
 
 }  // namespace text_lines

@@ -13,6 +13,9 @@ std::vector<std::string_view> split(std::string_view text);
 // The text without surrounding white space.
 std::string_view trim(std::string_view text);
 
+// Every occurrence of `from` replaced by `to`, left to right; replacements are not searched again.
+void replace_all(std::string& text, std::string_view from, std::string_view to);
+
 // The bytes as UTF-8 with every invalid sequence replaced by U+FFFD.
 std::string lossy_utf8(std::string_view bytes);
 

@@ -1,6 +1,7 @@
 #include "ptz/camera_id.h"
 
 #include "ptz/stand_in.h"
+#include "text_lines.h"
 #include "unicode_text.h"
 
 #include <charconv>
@@ -38,11 +39,6 @@ std::optional<UsbCameraId> packed_id(std::string_view text) {
     return id;
 }
 
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
 // "vid_" or "pid_" followed by a hexadecimal u16 (one optional "+").
 std::optional<std::uint16_t> id_part(std::string_view ids, std::string_view prefix) {
     std::size_t start = 0;
@@ -69,8 +65,8 @@ std::optional<UsbCameraId> device_path_id(std::string_view text) {
     auto colon = text.find(':');
     if (colon == std::string_view::npos) return std::nullopt;
     std::string path(text.substr(colon + 1));
-    replace_all(path, "#3A", ":");
-    replace_all(path, "#22", "#");
+    text_lines::replace_all(path, "#3A", ":");
+    text_lines::replace_all(path, "#22", "#");
     path = std::string(unicode_text::trim(path));
     for (auto& c : path)
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');

@@ -25,18 +25,6 @@ bool holds_white_space(std::string_view text) {
     return unicode_text::trim(text).size() != text.size();
 }
 
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-    std::string out;
-    std::size_t start = 0;
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
-        out.append(text, start, at - start);
-        out.append(to);
-        start = at + from.size();
-    }
-    out.append(text, start);
-    text = std::move(out);
-}
-
 bool is_unreserved(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
            c == '_' || c == '~';
@@ -157,12 +145,12 @@ std::string url_encode(std::string_view text) {
 
 std::string url_decode_basic(std::string_view text) {
     std::string out(text);
-    replace_all(out, "%20", " ");
-    replace_all(out, "%26", "&");
-    replace_all(out, "%23", "#");
-    replace_all(out, "%3F", "?");
-    replace_all(out, "%2B", "+");
-    replace_all(out, "%25", "%");
+    text_lines::replace_all(out, "%20", " ");
+    text_lines::replace_all(out, "%26", "&");
+    text_lines::replace_all(out, "%23", "#");
+    text_lines::replace_all(out, "%3F", "?");
+    text_lines::replace_all(out, "%2B", "+");
+    text_lines::replace_all(out, "%25", "%");
     return out;
 }
 
@@ -298,8 +286,8 @@ std::string guest_display_name(const std::string& stream_id, const std::string& 
 
 std::string mail_encode(std::string_view text) {
     std::string lines(text);
-    replace_all(lines, "\r\n", "\n");
-    replace_all(lines, "\n", "\r\n");
+    text_lines::replace_all(lines, "\r\n", "\n");
+    text_lines::replace_all(lines, "\n", "\r\n");
     return percent_all_but_unreserved(lines);
 }
 
