@@ -91,8 +91,9 @@ TEST(Level, FormsAndErrors) {
         {R"([4.5, -20.5])", "ERR invalid length 2, expected struct Level with 3 elements at line 1 column 12"},
         {R"([30, -23, "x"])", R"({"trim_db":30.0,"heard_lufs":-23.0,"measured_for":"x"})"},
         {R"("loud")", "ERR invalid type: string \"loud\", expected struct Level at line 1 column 6"},
-        // Beyond the 32-bit range: an infinity, written as null.
-        {R"([1e300, 0, "x"])", R"({"trim_db":null,"heard_lufs":0.0,"measured_for":"x"})"},
+        // Beyond the 32-bit range: written as the largest 32-bit value, which reads back (never
+        // as null, which the reader refuses).
+        {R"([1e300, 0, "x"])", R"({"trim_db":3.4028235e+38,"heard_lufs":0.0,"measured_for":"x"})"},
     };
     roads::check<show::Level>(cases);
     roads::round_trips(show::Level{4.5f, -20.5f, "Desk mic"});
