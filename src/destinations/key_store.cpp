@@ -4,6 +4,7 @@
 #include "files.h"
 #include "json/json.h"
 #include "paths.h"
+#include "text_lines.h"
 
 #include <nlohmann/json.hpp>
 
@@ -67,7 +68,7 @@ korvane::Result<void> KeyStore::delete_key(bool in_keychain, std::string_view na
 }
 
 korvane::Result<void> KeyStore::save_key(const korvane::Uuid& id, show::StreamShape shape, std::string_view text) {
-    auto key = trim_blank(text);
+    auto key = text_lines::trim(text);
     if (key.empty()) return korvane::fail("The key is empty.");
     return write_key(key_name(id, shape == show::StreamShape::Portrait), key);
 }

@@ -1,6 +1,7 @@
 #include "destinations/rules.h"
 
 #include "destinations/platforms.h"
+#include "text_lines.h"
 
 namespace destinations {
 
@@ -15,23 +16,15 @@ bool ends_with_kick_domain(std::string_view host) {
 
 }  // namespace
 
-std::string_view trim_blank(std::string_view text) {
-    constexpr std::string_view blank = " \t\r\n\f\v";
-    auto first = text.find_first_not_of(blank);
-    if (first == std::string_view::npos) return {};
-    auto last = text.find_last_not_of(blank);
-    return text.substr(first, last - first + 1);
-}
-
 bool is_set_up(const show::Destination& d, const std::function<bool(const std::string&)>& has_key) {
-    if (trim_blank(d.server).empty() || (!d.landscape && !d.portrait)) return false;
+    if (text_lines::trim(d.server).empty() || (!d.landscape && !d.portrait)) return false;
     if (d.landscape && !has_key(key_name(d.id, false))) return false;
     if (d.portrait && !has_key(key_name(d.id, true))) return false;
     return true;
 }
 
 std::string ingest_server(const show::Destination& d) {
-    std::string_view server = trim_blank(d.server);
+    std::string_view server = text_lines::trim(d.server);
     std::string_view rest;
     if (server.starts_with("rtmps://")) rest = server.substr(8);
     else if (server.starts_with("rtmp://")) rest = server.substr(7);
@@ -48,13 +41,13 @@ std::string ingest_server(const show::Destination& d) {
 
 std::string key_with_extra(const show::Destination& d, std::string_view key) {
     if (!d.stream_extra) return std::string(key);
-    std::string_view extra = trim_blank(*d.stream_extra);
+    std::string_view extra = text_lines::trim(*d.stream_extra);
     if (extra.empty() || key.ends_with(extra)) return std::string(key);
     return std::string(key) + std::string(extra);
 }
 
 std::string stream_label(const show::Destination& d) {
-    std::string_view extra = d.stream_extra ? trim_blank(*d.stream_extra) : std::string_view{};
+    std::string_view extra = d.stream_extra ? text_lines::trim(*d.stream_extra) : std::string_view{};
     if (extra == bandwidth_test_suffix) return d.name + " (private test)";
     if (!extra.empty()) return d.name + " (key + extra)";
     return d.name;
@@ -71,7 +64,7 @@ std::string test_key(const show::Destination& d, std::string_view key) {
 }
 
 std::optional<std::string> page_to_open(const show::Destination& d) {
-    if (d.page_url && !trim_blank(*d.page_url).empty()) return *d.page_url;
+    if (d.page_url && !text_lines::trim(*d.page_url).empty()) return *d.page_url;
     auto page = platform_defaults(d.platform).page;
     if (!page) return std::nullopt;
     return std::string(*page);

@@ -25,8 +25,6 @@ std::optional<std::string> page_to_open(const show::Destination& d);
 std::uint32_t portrait_delay_s(const show::Destination& d);
 show::TestMode effective_test_mode(const show::Destination& d);
 
-std::string_view trim_blank(std::string_view text);
-
 // Set up: a server, at least one shape, and a key for every shape it takes (`has_key` is asked
 // with the key name).
 bool is_set_up(const show::Destination& d, const std::function<bool(const std::string&)>& has_key);

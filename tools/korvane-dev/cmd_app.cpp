@@ -3,6 +3,7 @@
 // reconnect after OBS is killed and the exit step can be watched as the window would show them.
 #include "command.h"
 #include "interrupt.h"
+#include "status_printer.h"
 
 #include "app/app.h"
 #include "ui/headless.h"
@@ -39,17 +40,10 @@ DevCommand app_command(
             app.update();
             ImGui::Render();
         };
-        std::optional<app::Clock::time_point> last_at;
+        StatusPrinter statuses;
         int phase = -1;
         auto report = [&] {
-            const auto& history = app.status().history;
-            // New entries are those after the last one printed (the history keeps 30).
-            std::size_t start = 0;
-            if (last_at)
-                while (start < history.size() && history[start].at <= *last_at) ++start;
-            for (std::size_t i = start; i < history.size(); ++i)
-                std::printf("%s %s\n", history[i].is_error ? "status (error):" : "status:", history[i].text.c_str());
-            if (!history.empty()) last_at = history.back().at;
+            statuses.print_new(app);
             const auto& obs = app.obs_view();
             if (obs.connecting && obs.phase != phase) std::printf("phase %d\n", obs.phase);
             phase = obs.connecting ? obs.phase : -1;

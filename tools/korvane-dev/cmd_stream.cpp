@@ -6,6 +6,7 @@
 // OBS reports the stream.
 #include "command.h"
 #include "interrupt.h"
+#include "status_printer.h"
 
 #include "app/app.h"
 #include "ui/headless.h"
@@ -25,20 +26,6 @@ using stream_clock = std::chrono::steady_clock;
 constexpr const char* stream_usage = "usage: korvane-dev stream start [--destination ID]... [--seconds N]\n";
 constexpr std::chrono::seconds stream_connect_limit{120};
 constexpr std::chrono::seconds stream_wind_down_limit{60};
-
-struct StatusPrinter {
-    std::optional<app::Clock::time_point> last_at;
-    void print_new(const App& app) {
-        const auto& history = app.status().history;
-        std::size_t start = 0;
-        if (last_at)
-            while (start < history.size() && history[start].at <= *last_at) ++start;
-        for (std::size_t i = start; i < history.size(); ++i)
-            std::printf("%s %s\n", history[i].is_error ? "status (error):" : "status:", history[i].text.c_str());
-        if (!history.empty()) last_at = history.back().at;
-        std::fflush(stdout);
-    }
-};
 
 int stream_start(const std::vector<std::string>& args) {
     std::vector<korvane::Uuid> chosen;

@@ -7,6 +7,7 @@
 #include "destinations/key_store.h"
 #include "destinations/rules.h"
 #include "diagnostics/stream_key_scrub.h"
+#include "text_lines.h"
 #include "obs/obs_handle.h"
 
 #include <fmt/format.h>
@@ -29,7 +30,7 @@ bool GoingLive::keeps_obs_live() const {
 }  // namespace app
 
 std::optional<app::SitePlan> App::plan_site(const show::Destination& d, bool portrait, std::string& failure) {
-    if (destinations::trim_blank(d.server).empty()) {
+    if (text_lines::trim(d.server).empty()) {
         failure = fmt::format("{}: {}", d.name,
                               portrait ? "no server yet, so no portrait stream." : "no server yet. Add it in Destinations.");
         return std::nullopt;

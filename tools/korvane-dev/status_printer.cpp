@@ -1,0 +1,14 @@
+#include "status_printer.h"
+
+#include <cstdio>
+
+void StatusPrinter::print_new(const App& app) {
+    const auto& history = app.status().history;
+    std::size_t start = 0;
+    if (last_at_)
+        while (start < history.size() && history[start].at <= *last_at_) ++start;
+    for (std::size_t i = start; i < history.size(); ++i)
+        std::printf("%s %s\n", history[i].is_error ? "status (error):" : "status:", history[i].text.c_str());
+    if (!history.empty()) last_at_ = history.back().at;
+    std::fflush(stdout);
+}
