@@ -10,11 +10,10 @@
 #include "obs/obs_handle.h"
 #include "obsws/client.h"
 #include "support/build_paths.h"
+#include "support/connected_handle.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
 
-#include <boost/asio/co_spawn.hpp>
-#include <boost/asio/use_future.hpp>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -30,15 +29,12 @@ public:
 TEST(CueInObs, OpeningACueLeavesTheProgramSceneAsItWas) {
     auto& instance = test_support::ObsInstance::shared();
     test_support::ObsTestClient inspect(instance.port(), instance.password());
-    auto [handle, channel] = obs::ObsHandle::create();
     obsws::ConnectOptions options;
     options.port = static_cast<std::uint16_t>(instance.port());
     options.password = instance.password();
-    auto client = boost::asio::co_spawn(handle->executor(), obsws::Client::connect(handle->executor(), options),
-                                        boost::asio::use_future)
-                      .get();
-    ASSERT_TRUE(client) << client.error().text();
-    handle->client_slot()->set(*client);
+    auto connected = test_support::connect_handle_to(options);
+    auto& handle = connected.handle;
+    auto& channel = connected.events;
 
     auto text = files::read_text(test_support::test_data_dir() + "/scenarios/cues_swap.json");
     ASSERT_TRUE(text);
