@@ -1,8 +1,9 @@
 #pragma once
-// ObsHandle: the one object through which the application talks to OBS. It owns the only
-// multi-threaded asynchronous runtime (an io_context run by one thread per core) on which all
-// OBS work runs, the lock-guarded slot holding the connected client, the shared cells the user
-// interface reads every frame, the sending end of the UiEvent channel, and the scene-job and
+// ObsHandle: the one object through which the application talks to OBS. It owns the
+// asynchronous runtime on which all OBS work runs (one thread by default: a reply then reaches
+// the task waiting for it without waking a second thread; blocking work goes to its own pool),
+// the lock-guarded slot holding the connected client, the shared cells the user interface reads
+// every frame, the sending end of the UiEvent channel, and the scene-job and
 // live-update queues with their workers.
 //
 // Locks guard one value each and are held only to copy it; nothing blocks the main thread on
@@ -68,7 +69,7 @@ struct ObsHandleOptions {
     std::chrono::nanoseconds long_scene_job_limit = obs::long_scene_job_limit;
     std::chrono::milliseconds remove_inputs_wait{2500};
     std::chrono::milliseconds reset_audio_wait{1500};
-    unsigned threads = 0;  // 0: one per processor core
+    unsigned threads = 1;  // 0: one per processor core
 };
 
 class ObsHandle {

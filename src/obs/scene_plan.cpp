@@ -106,6 +106,18 @@ asio::awaitable<obsws::Reply<void>> set_enabled(obsws::Client& client, const std
 
 }  // namespace
 
+std::vector<obsws::BatchRequest> visibility_requests(const std::string& scene, const ScenePlan& plan) {
+    std::vector<obsws::BatchRequest> requests;
+    requests.reserve(plan.hide.size() + plan.show.size());
+    auto add = [&](ItemId item, bool enabled) {
+        requests.push_back({"SetSceneItemEnabled",
+                            json{{"sceneName", scene}, {"sceneItemId", item}, {"sceneItemEnabled", enabled}}});
+    };
+    for (auto item : plan.hide) add(item, false);
+    for (auto item : plan.show) add(item, true);
+    return requests;
+}
+
 asio::awaitable<obsws::Reply<void>> apply_scene_plan(obsws::Client& client, std::string scene, ScenePlan plan) {
     for (auto item : plan.hide) {
         auto done = co_await set_enabled(client, scene, item, false);

@@ -3,6 +3,7 @@
 // that reaches the wanted order with as few SetSceneItemIndex moves as it can (the items that
 // already stand in the right relative order stay where they are).
 #include "obs/ui_event.h"
+#include "obsws/client.h"
 #include "obsws/error.h"
 
 #include <boost/asio/awaitable.hpp>
@@ -58,6 +59,9 @@ std::vector<ItemId> stack_of_item_list(const nlohmann::json& reply);
 // Restacks `scene` into `order`. After every accepted move the companion plugin is asked for
 // the current scenes (its answer is not used). The first refused request ends it.
 boost::asio::awaitable<obsws::Reply<void>> restack(obsws::Client& client, std::string scene, std::vector<ItemId> order);
+
+// The plan's hides, then its shows, as SetSceneItemEnabled requests for one batch.
+std::vector<obsws::BatchRequest> visibility_requests(const std::string& scene, const ScenePlan& plan);
 
 // Hides plan.hide, shows plan.show, then restacks to plan.order; the first failure ends it and
 // what was done before it stays done.

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include <expected>
+
 namespace obs {
 
 namespace asio = boost::asio;
@@ -19,6 +21,39 @@ struct TakeArgs {
     std::optional<std::vector<std::size_t>> rows;
     std::optional<ScenePlan> next_preview;
 };
+
+// Stages the Preview scene's plan and cuts. Without a restack the visibility changes and the
+// cut go to OBS as one batch that halts at the first refusal (no cut then), so a TAKE costs one
+// round trip however many items it stages.
+struct CutFailed {
+    std::string text;   // the status line
+    bool at_cut = false;  // the staging was done; the cut itself failed
+};
+
+asio::awaitable<std::expected<void, CutFailed>> presync_and_cut(obsws::Client& client, const std::string& preview,
+                                                                  ScenePlan presync) {
+    if (!presync.order.empty()) {
+        auto presynced = co_await apply_scene_plan(client, preview, std::move(presync));
+        if (!presynced) co_return std::unexpected(CutFailed{fmt::format("take (presync): {}", presynced.error().text())});
+        auto transition = co_await client.call("TriggerStudioModeTransition");
+        if (!transition) co_return std::unexpected(CutFailed{fmt::format("take: {}", transition.error().text()), true});
+        co_return std::expected<void, CutFailed>{};
+    }
+    auto requests = visibility_requests(preview, presync);
+    const std::size_t staging = requests.size();
+    requests.push_back({"TriggerStudioModeTransition"});
+    auto results = co_await client.call_batch(std::move(requests), {.halt_on_failure = true});
+    if (!results) co_return std::unexpected(CutFailed{fmt::format("take: {}", results.error().text()), true});
+    for (std::size_t i = 0; i < results->size(); ++i) {
+        const auto& reply = (*results)[i].reply;
+        if (reply) continue;
+        if (i < staging) co_return std::unexpected(CutFailed{fmt::format("take (presync): {}", reply.error().text())});
+        co_return std::unexpected(CutFailed{fmt::format("take: {}", reply.error().text()), true});
+    }
+    // A batch that halted says so only by its missing results.
+    if (results->size() < staging + 1) co_return std::unexpected(CutFailed{"take: OBS did not run the cut", true});
+    co_return std::expected<void, CutFailed>{};
+}
 
 asio::awaitable<void> run_take(ClientRef client, UiEventSender events, ProgramSideStamp stamp, TakeArgs args) {
     if (stamp.dropped(events)) co_return;
@@ -43,17 +78,10 @@ asio::awaitable<void> run_take(ClientRef client, UiEventSender events, ProgramSi
             co_return;
         }
     }
-    auto presynced = co_await apply_scene_plan(*client, preview, std::move(args.presync));
-    if (!presynced) {
-        events.send(ui_event::Error{fmt::format("take (presync): {}", presynced.error().text())});
-        co_return;
-    }
-
-    // From here on every end reports its duration when it was slow.
-    auto transition = co_await client->call("TriggerStudioModeTransition");
-    if (!transition) {
-        events.send(ui_event::Error{fmt::format("take: {}", transition.error().text())});
-        report_if_slow(events, "take", started);
+    auto cut = co_await presync_and_cut(*client, preview, std::move(args.presync));
+    if (!cut) {
+        events.send(ui_event::Error{cut.error().text});
+        if (cut.error().at_cut) report_if_slow(events, "take", started);
         co_return;
     }
     // Jobs queued before this TAKE that have not run yet are now dropped; later ones address
