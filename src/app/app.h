@@ -8,6 +8,7 @@
 #include "app/cues/cue_desk.h"
 #include "app/obs_facts.h"
 #include "app/obs_report_texts.h"
+#include "app/picture_editors.h"
 #include "app/ptz/camera_moves.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
@@ -175,6 +176,8 @@ private:
     bool readiness_check();  // false: OBS isn't ready, the set-up screen was drawn
     void draw_top_panel();
     void draw_central_panel();
+    // The side panel of the selected shot: Properties and the PiP tab (picture_editors_panel.cpp).
+    void draw_picture_editors();
     // Staging and TAKE in the frame (staging_link.cpp): the "⚠ Not filled yet" prompt, the
     // staging events of the pump, the Preview clears that came due, the TAKE button and key.
     void draw_pending_take();
@@ -242,6 +245,7 @@ private:
     app::ObsFacts facts_;
     app::ReportMemory reports_;  // what the pump has said of OBS's reports
     app::GoingLive live_;
+    app::PictureEditors editors_;
     std::map<app::ShotId, app::Clock::time_point> shot_stills_due_;  // shots whose pictures to ask for
 
     std::optional<std::string> show_name_;

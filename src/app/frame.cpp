@@ -68,6 +68,7 @@ void App::update() {
     // 27–32. The Build area, pop-up windows, tour: not in this build; the central panel holds
     // the status line until they come.
     draw_central_panel();
+    draw_picture_editors();
     // 33. Drawn again after 33 ms.
     request_repaint_after(33ms);
     frame_.repaint_after = repaint_this_frame_;

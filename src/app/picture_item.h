@@ -57,6 +57,8 @@ struct PictureItem {
     show::NormRect start_rect;
     show::Crop pixel_crop;
     show::NormRect band_rect{0, 0.8f, 1, 0.2f};
+    bool band_rect_changed = false;
+    bool fitted = false;  // its box was fitted once its picture's size was known
     std::optional<std::pair<std::uint32_t, std::uint32_t>> source_size;
     std::optional<ShotId> follows_person;
     show::NormRect rect;

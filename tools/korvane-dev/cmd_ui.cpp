@@ -3,6 +3,7 @@
 // a picture through a hidden window (an X display such as Xvfb).
 #include "command.h"
 #include "geometry_args.h"
+#include "ui_panels.h"
 
 #include "app/ui/crop_editor.h"
 #include "app/ui/panel_runner.h"
@@ -144,11 +145,15 @@ int placement_panel(const std::vector<std::string>& args) {
 DevCommand ui_command(
     "ui",
     "ui crop-editor --source WxH [--crop L,R,T,B] [--keep-aspect] [--aspect A] [--drag HANDLE:DX,DY]... [--zoom V] "
-    "[--png FILE] | placement PLACEMENT [--press LABEL]... [--png FILE]",
+    "[--png FILE] | placement PLACEMENT [--press LABEL]... [--png FILE] | box-editor FIXTURE [--overlay] "
+    "[--drag TARGET:DX,DY]... [--click X,Y [--shift]]... [--png FILE] | portrait-editor FIXTURE "
+    "[--drag AREA:I:DX,DY]... [--png FILE]",
     [](const std::vector<std::string>& args) -> int {
         if (args.empty()) return 2;
         if (args[0] == "crop-editor") return crop_editor_panel(args);
         if (args[0] == "placement") return placement_panel(args);
+        if (args[0] == "box-editor") return ui_box_editor(args);
+        if (args[0] == "portrait-editor") return ui_portrait_editor(args);
         return 2;
     });
 

@@ -1,0 +1,327 @@
+#include "app/ui/box_editor.h"
+
+#include "app/ui/mask_controls.h"
+#include "app/ui/picture_widgets.h"
+#include "app/ui/value_widgets.h"
+#include "app/widgets.h"
+#include "ui/fonts.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace app::ui {
+namespace {
+
+constexpr const char* size_unknown_note =
+    "This source's size is not known yet, so cropping stays off. A camera or capture has to run once before OBS can "
+    "report it.";
+constexpr float handle_area = 12.5f;
+
+const ImU32 area_fill = IM_COL32(35, 35, 35, 255);
+const ImU32 area_outline = IM_COL32(90, 90, 90, 255);
+const ImU32 multi_outline = IM_COL32(180, 190, 254, 255);
+const ImU32 other_outline = IM_COL32(140, 140, 140, 255);
+const ImU32 other_name = IM_COL32(200, 200, 200, 255);
+const ImU32 other_fill = IM_COL32(120, 120, 120, 60);
+const ImU32 selected_outline = IM_COL32(137, 180, 250, 255);
+
+ImVec2 min_of(const ScreenRect& r) { return {r.x, r.y}; }
+ImVec2 max_of(const ScreenRect& r) { return {r.x + r.w, r.y + r.h}; }
+
+ScreenRect square_at(float x, float y, float side) { return {x - side / 2, y - side / 2, side, side}; }
+
+// The corner's point of a rectangle.
+ImVec2 corner_point(const ScreenRect& r, BoxCorner corner) {
+    const bool left = corner == BoxCorner::LeftTop || corner == BoxCorner::LeftBottom;
+    const bool top = corner == BoxCorner::LeftTop || corner == BoxCorner::RightTop;
+    return {left ? r.x : r.x + r.w, top ? r.y : r.y + r.h};
+}
+
+std::string select_id(std::size_t index) { return fmt::format("pip_select/{}", index); }
+std::string handle_id(BoxCorner corner) { return fmt::format("pip_handle/{}", box_corner_name(corner)); }
+
+void text_at(ImDrawList* draw, float size, ImVec2 at, ImU32 colour, const std::string& text) {
+    draw->AddText(fonts::font(fonts::TextStyle::Small), size, at, colour, text.c_str());
+}
+
+ImVec2 text_size(float size, const std::string& text) {
+    return fonts::font(fonts::TextStyle::Small)->CalcTextSizeA(size, 1e9f, 0, text.c_str());
+}
+
+void text_centred(ImDrawList* draw, float size, const ScreenRect& r, ImU32 colour, const std::string& text) {
+    const ImVec2 t = text_size(size, text);
+    text_at(draw, size, ImVec2(r.x + (r.w - t.x) / 2, r.y + (r.h - t.y) / 2), colour, text);
+}
+
+void draw_texture(ImDrawList* draw, const PictureTexture& texture, const ScreenRect& at, ImVec2 uv0, ImVec2 uv1,
+                  ImU32 tint) {
+    if (texture.id) draw->AddImage(texture.id, min_of(at), max_of(at), uv0, uv1, tint);
+}
+
+// The backdrop and the layer pictures behind the boxes.
+void draw_behind(ImDrawList* draw, const PipPicture& picture, const SourceSizes& sizes, const ScreenRect& area) {
+    auto one = [&](const BackdropPicture& p, ImU32 tint) {
+        ScreenRect at = area;
+        if (p.own_size) {
+            const auto found = p.shot_id ? sizes.find(*p.shot_id) : sizes.end();
+            if (found == sizes.end()) return;
+            const float f = area.w / std::max(picture.canvas_w, 1.0f);
+            const float w = static_cast<float>(found->second.first) * f, h = static_cast<float>(found->second.second) * f;
+            at = {area.x + (area.w - w) / 2, area.y + (area.h - h) / 2, w, h};
+        }
+        draw_texture(draw, p.texture, at, ImVec2(0, 0), ImVec2(1, 1), tint);
+    };
+    if (picture.backdrop) one(*picture.backdrop, IM_COL32(150, 150, 150, 255));
+    for (const auto& p : picture.layer_pictures) one(p, IM_COL32(196, 196, 196, 140));
+}
+
+std::optional<std::pair<float, float>> texture_size_of(const PictureItem& item) {
+    if (!item.texture || item.texture->width == 0 || item.texture->height == 0) return std::nullopt;
+    return std::pair{static_cast<float>(item.texture->width), static_cast<float>(item.texture->height)};
+}
+
+ImVec2 kept_uv0(const PictureItem& item) { return {item.crop.left, item.crop.top}; }
+ImVec2 kept_uv1(const PictureItem& item) { return {1 - item.crop.right, 1 - item.crop.bottom}; }
+
+void draw_other_box(ImDrawList* draw, const PictureItem& item, const ScreenRect& box, const ScreenRect& visible,
+                    const PipPicture& picture, const ScreenRect& area, bool overlay, bool hovered) {
+    if (!overlay) {
+        if (item.texture && item.texture->id) {
+            const auto at = picture_draw_rect(box, item.fits_box != 0, item.crop, item.source_size,
+                                              texture_size_of(item), picture.canvas_w, area.w);
+            const bool kept = item.fits_box != 0;
+            draw_texture(draw, *item.texture, at, kept ? kept_uv0(item) : ImVec2(0, 0),
+                         kept ? kept_uv1(item) : ImVec2(1, 1), IM_COL32(208, 208, 208, 160));
+        } else {
+            draw->AddRectFilled(min_of(box), max_of(box), other_fill, 2);
+        }
+    }
+    if (overlay && !hovered) return;
+    draw->AddRect(min_of(visible), max_of(visible), other_outline, 2, 0, 1);
+    text_at(draw, 10, ImVec2(visible.x + 3, visible.y + 2), other_name, item.name);
+}
+
+void draw_selected_box(ImDrawList* draw, const PictureItem& item, const ScreenRect& box, const ScreenRect& visible,
+                       const PipPicture& picture, const ScreenRect& area, bool overlay) {
+    const bool crop_mode = picture.mode == BoxEditMode::Crop;
+    ScreenRect p = picture_draw_rect(box, item.fits_box != 0, item.crop, item.source_size, texture_size_of(item),
+                                     picture.canvas_w, area.w);
+    if (crop_mode && item.fits_box != 0 && item.source_size) {
+        // The whole picture, fitted inside the box.
+        const auto tex = texture_size_of(item);
+        const float w = tex ? tex->first : static_cast<float>(item.source_size->first);
+        const float h = tex ? tex->second : static_cast<float>(item.source_size->second);
+        if (w > 0 && h > 0) {
+            const float k = std::min(box.w / w, box.h / h);
+            p = {box.x + (box.w - w * k) / 2, box.y + (box.h - h * k) / 2, w * k, h * k};
+        }
+    }
+    const bool drawn = item.texture && item.texture->id && (!overlay || crop_mode);
+    if (drawn) {
+        const float opacity = std::clamp(std::isnan(item.opacity) ? 1.0f : item.opacity, 0.0f, 1.0f);
+        const ImU32 tint = IM_COL32(255, 255, 255, static_cast<int>(std::lround(opacity * 255)));
+        draw_texture(draw, *item.texture, p, crop_mode ? ImVec2(0, 0) : kept_uv0(item),
+                     crop_mode ? ImVec2(1, 1) : kept_uv1(item), tint);
+        const float band = std::min(box.h, 16.0f);
+        const ScreenRect strip{box.x, box.y + box.h - band, box.w, band};
+        draw->AddRectFilled(min_of(strip), max_of(strip), IM_COL32(0, 0, 0, 160));
+        text_centred(draw, 11, strip, IM_COL32_WHITE, item.name);
+    } else if (overlay) {
+        const ImVec2 t = text_size(11, item.name);
+        const ImVec2 chip(visible.x + 3, visible.y + 3);
+        draw->AddRectFilled(chip, ImVec2(chip.x + t.x + 8, chip.y + t.y + 2), IM_COL32(0, 0, 0, 180), 3);
+        text_at(draw, 11, ImVec2(chip.x + 4, chip.y + 1), IM_COL32_WHITE, item.name);
+    } else {
+        const float opacity = std::isnan(item.opacity) ? 1.0f : item.opacity;
+        const int alpha = static_cast<int>(std::clamp(opacity * 90.0f, 0.0f, 255.0f));
+        draw->AddRectFilled(min_of(box), max_of(box), IM_COL32(137, 180, 250, alpha), 2);
+        text_centred(draw, 13, box, IM_COL32_WHITE, item.name);
+    }
+    draw->AddRect(min_of(visible), max_of(visible), selected_outline, 2, 0, 2);
+}
+
+void draw_handles(ImDrawList* draw, const ScreenRect& visible) {
+    for (auto corner : box_corners) {
+        const ImVec2 at = corner_point(visible, corner);
+        draw->AddCircleFilled(at, 5, IM_COL32_WHITE);
+        draw->AddCircle(at, 5, IM_COL32_BLACK, 0, 1);
+    }
+}
+
+// Stand-in for the toolbar row: one button per mode, each enabled when the selected box can take it.
+void mode_buttons(PipPicture& picture) {
+    const PictureItem* item = picture.selected_item();
+    struct Mode {
+        BoxEditMode mode;
+        const char* label;
+        bool enabled;
+        const char* hover;
+    };
+    const Mode modes[] = {
+        {BoxEditMode::Place, "Place", item && !item->place_locked,
+         item ? (item->place_locked ? "Its place is not a custom box, so it cannot be moved by hand." : "Move and size the box")
+              : "Click a box first."},
+        {BoxEditMode::Crop, "Crop", item && may_crop(*item), item && may_crop(*item) ? "Crop its picture" : "This box cannot be cropped."},
+        {BoxEditMode::Mask, "Mask", item && item->can_mask, item && item->can_mask ? "Shape its picture" : "This box takes no mask."},
+    };
+    bool first = true;
+    for (const auto& m : modes) {
+        if (!first) ImGui::SameLine();
+        first = false;
+        const std::string label = picture.mode == m.mode ? fmt::format("[{}]##pip_mode", m.label) : fmt::format("{}##pip_mode", m.label);
+        if (button(label, m.enabled, m.hover)) picture.mode = m.mode;
+    }
+}
+
+PointerFrame pointer_now() {
+    const ImGuiIO& io = ImGui::GetIO();
+    PointerFrame p;
+    p.x = io.MousePos.x;
+    p.y = io.MousePos.y;
+    if (ImGui::IsMousePosValid(&io.MousePos) && ImGui::IsMousePosValid(&io.MousePosPrev)) {
+        p.dx = io.MouseDelta.x;
+        p.dy = io.MouseDelta.y;
+    }
+    p.pressed = io.MouseClicked[0];
+    p.down = io.MouseDown[0];
+    p.released = io.MouseReleased[0];
+    return p;
+}
+
+}  // namespace
+
+std::optional<std::pair<float, float>> box_drag_point(const BoxEditorView& view, const PipPicture& picture,
+                                                      std::string_view target) {
+    if (picture.selected >= view.visible.size()) return std::nullopt;
+    const auto& v = view.visible[picture.selected];
+    if (target == "body") return std::pair{v.x + v.w / 2, v.y + v.h / 2};
+    const auto corner = box_corner_named(target);
+    if (!corner) return std::nullopt;
+    const ImVec2 at = corner_point(v, *corner);
+    return std::pair{at.x, at.y};
+}
+
+BoxEditorView box_editor(PipPicture& picture, BoxEditorCall& call) {
+    const bool overlay = call.overlay.has_value();
+    const float top = ImGui::GetCursorScreenPos().y;
+    if (!overlay) mode_buttons(picture);
+    check_mode(picture);
+    if (!overlay && picture.mode == BoxEditMode::Mask)
+        if (auto* item = picture.selected_item()) mask_controls(item->mask_shape, item->mask_fit);
+
+    ScreenRect area;
+    if (overlay) {
+        area = *call.overlay;
+    } else {
+        const float used = ImGui::GetCursorScreenPos().y - top;
+        const float room = call.available_height - used - picture.controls_height - 2 * ImGui::GetStyle().ItemSpacing.y;
+        const auto measured = picture_area(ImGui::GetContentRegionAvail().x, picture.canvas_w, picture.canvas_h, room);
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        ImGui::InvisibleButton("##pip_area", ImVec2(std::max(measured.strip_w, 1.0f), std::max(measured.strip_h, 1.0f)));
+        area = {at.x + measured.area.x, at.y + measured.area.y, measured.area.w, measured.area.h};
+    }
+
+    // The areas, in the order that decides which one is on top.
+    HitResolver hits;
+    auto visible_of = [&](std::size_t i) { return visible_on_screen(picture.items[i], area, picture.canvas_w); };
+    for (std::size_t i = 0; i < picture.items.size(); ++i) {
+        if (i == picture.selected || (overlay && picture.items[i].follows_person)) continue;
+        hits.add({select_id(i), visible_of(i), true, false});
+    }
+    PictureItem* selected = picture.selected_item();
+    const bool movable = selected && picture.mode == BoxEditMode::Place && !selected->place_locked;
+    if (movable) {
+        const auto v = visible_of(picture.selected);
+        hits.add({"pip_body", v, false, true});
+        for (auto corner : box_corners) {
+            const ImVec2 at = corner_point(v, corner);
+            hits.add({handle_id(corner), square_at(at.x, at.y, handle_area), false, true});
+        }
+    }
+    const PointerFrame pointer = pointer_now();
+    const HitResult hit = hits.resolve(pointer, picture.pointer);
+
+    // Moving and sizing.
+    if (movable && hit.dragged && pointer.down && (pointer.dx != 0 || pointer.dy != 0)) {
+        const auto v = visible_of(picture.selected);
+        const float fw = std::max(area.w, 1.0f), fh = std::max(area.h, 1.0f);
+        if (*hit.dragged == "pip_body") {
+            const show::NormRect visible{(v.x - area.x) / fw, (v.y - area.y) / fh, v.w / fw, v.h / fh};
+            move_selected(picture, pointer.dx / fw, pointer.dy / fh, call.multi, visible);
+        } else {
+            for (auto corner : box_corners) {
+                if (*hit.dragged != handle_id(corner)) continue;
+                selected->rect = selected->own_size
+                                     ? size_own_size_box(selected->rect, corner, pointer.dx, pointer.dy, v, area)
+                                     : size_by_corner(selected->rect, corner, pointer.dx / fw, pointer.dy / fh,
+                                                      kept_aspect(picture));
+            }
+        }
+    }
+    write_back(picture);
+    if (hit.clicked && hit.clicked->starts_with("pip_select/")) {
+        const std::size_t index = std::stoul(hit.clicked->substr(11));
+        const ImGuiIO& io = ImGui::GetIO();
+        click_box(picture, index, io.KeyShift || io.KeyCtrl, call.requests);
+    }
+
+    // The picture as it is now.
+    BoxEditorView view;
+    view.area = area;
+    for (std::size_t i = 0; i < picture.items.size(); ++i) view.visible.push_back(visible_of(i));
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    draw->PushClipRect(ImVec2(area.x - handle_area, area.y - handle_area),
+                       ImVec2(area.x + area.w + handle_area, area.y + area.h + handle_area), true);
+    if (!overlay) {
+        draw->AddRectFilled(min_of(area), max_of(area), area_fill);
+        draw_behind(draw, picture, call.source_sizes, area);
+    }
+    for (std::size_t i = 0; i < picture.items.size(); ++i) {
+        const auto& item = picture.items[i];
+        if (i == picture.selected || (overlay && item.follows_person)) continue;
+        const auto box = box_on_screen(item, area);
+        if (item.shot_id && std::find(call.multi.begin(), call.multi.end(), *item.shot_id) != call.multi.end())
+            draw->AddRect(min_of(box), max_of(box), multi_outline, 2, 0, 2);
+        draw_other_box(draw, item, box, view.visible[i], picture, area, overlay, hit.hovered == select_id(i));
+    }
+    if (const auto* item = picture.selected_item()) {
+        draw_selected_box(draw, *item, box_on_screen(*item, area), view.visible[picture.selected], picture, area,
+                          overlay);
+        if (picture.mode == BoxEditMode::Place && !item->place_locked) draw_handles(draw, view.visible[picture.selected]);
+    }
+    if (!overlay) draw->AddRect(min_of(area), max_of(area), area_outline, 0, 0, 1);
+    draw->PopClipRect();
+
+    // The pointer's shape: GLFW 3.3 has no grab cursors, so the hand stands for them.
+    if (hit.hovered) {
+        if (hit.hovered->starts_with("pip_select/")) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+        else if (*hit.hovered == "pip_body") ImGui::SetMouseCursor(hit.dragged ? ImGuiMouseCursor_ResizeAll : ImGuiMouseCursor_Hand);
+        else ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    }
+
+    if (overlay) return view;
+    ImGui::Dummy(ImVec2(0, 8));
+    checkbox("Keep frame shape##pip_keep_frame_shape", picture.keep_frame_shape,
+             "Boxes and crops keep the frame's shape while you drag them");
+    ImGui::SameLine();
+    checkbox("Name follows person##pip_name_follows", picture.name_follows_person,
+             "A person's name band moves and sizes with the person");
+    ImGui::Dummy(ImVec2(0, 8));
+    separator(6);
+    if (auto* item = picture.selected_item()) {
+        opacity_row(item->opacity);
+        ImGui::Dummy(ImVec2(0, 4));
+        if (item->is_shot && !item->source_size) {
+            ImGui::PushTextWrapPos(0);
+            text(size_unknown_note);
+            ImGui::PopTextWrapPos();
+        }
+    }
+    picture.controls_height = std::max(ImGui::GetItemRectMax().y - (area.y + area.h), 0.0f);
+    return view;
+}
+
+}  // namespace app::ui

@@ -1,0 +1,44 @@
+#pragma once
+// The PiP tab: the view row (the tall picture's places, or the selected shot's place, crop and
+// mask), the portrait place view with its parts row and canvas, and the PiP editor around the
+// box editor with its Apply All and Cancel bar. Over the Preview monitor the PiP editor runs
+// alone in the rectangle it is given.
+#include "app/pip_editor.h"
+#include "app/tall_parts.h"
+#include "app/ui/box_editor.h"
+#include "app/ui/portrait_editor.h"
+
+#include <optional>
+#include <vector>
+
+namespace app::ui {
+
+// What the App keeps for the tall canvas of the tab.
+struct PortraitDesk {
+    std::optional<PickedPart> picked;
+    PointerHold hold;
+};
+
+struct PipTabInputs {
+    float canvas_w = 1920;
+    float canvas_h = 1080;
+    bool tall_monitor_open = false;
+    std::vector<PictureTile> tiles;  // the picture of the group being edited, in the tall frame
+    bool phone_areas = false;
+    std::optional<void*> live_portrait;
+    show::Rgb background{0, 0, 0};
+};
+
+struct PipTabResult {
+    bool leave_for_library = false;  // Apply All or Cancel ended the picture
+    bool settings_changed = false;   // the parts panel changed a setting (to be saved at once)
+    PortraitEdit portrait_edit;      // for the App to apply to the parts and shots
+};
+
+// The PiP editor: in the tab (no overlay) or over the Preview monitor.
+PipTabResult pip_editor_panel(PipDesk& desk, ShowModel& show, const std::optional<ScreenRect>& overlay,
+                              Clock::time_point now);
+void pip_tab(PipDesk& desk, PortraitDesk& portrait, ShowModel& show, const PipTabInputs& inputs,
+             Clock::time_point now, PipTabResult& result);
+
+}  // namespace app::ui

@@ -1,0 +1,119 @@
+#include "app/ui/properties_panel.h"
+
+#include "app/ui/placement_rows.h"
+#include "app/widgets.h"
+#include "app/not_available.h"
+#include "ui/colors.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <algorithm>
+
+namespace app::ui {
+namespace {
+
+constexpr const char* still_creating = "Still creating in OBS…";
+
+const char* tab_body_name(PropertiesTab tab) {
+    switch (tab) {
+        case PropertiesTab::Source: return "The Source tab";
+        case PropertiesTab::Look: return "The Look tab";
+        case PropertiesTab::Play: return "The Play tab";
+        case PropertiesTab::Audio: return "The Audio tab";
+        case PropertiesTab::Output: return "The Output tab";
+    }
+    return "The Source tab";
+}
+
+// The open tab's content, or the line that says it is not in this build.
+void tab_body(PropertiesTab tab, Shot& shot, const PropertiesBodies& bodies) {
+    const std::function<void(Shot&)>* body = nullptr;
+    switch (tab) {
+        case PropertiesTab::Source: body = &bodies.source; break;
+        case PropertiesTab::Look: body = &bodies.look; break;
+        case PropertiesTab::Play: body = &bodies.play; break;
+        case PropertiesTab::Audio: body = &bodies.audio; break;
+        case PropertiesTab::Output: body = &bodies.output; break;
+    }
+    if (body && *body) {
+        (*body)(shot);
+        return;
+    }
+    note_not_available(tab_body_name(tab));
+    weak_text(not_available_text(tab_body_name(tab)));
+}
+
+}  // namespace
+
+void properties_tab_row(const Shot& shot, PropertiesTab& open, float width, bool private_obs_mode) {
+    using colors::mocha::blue, colors::mocha::surface0, colors::mocha::surface1, colors::mocha::surface2,
+        colors::mocha::text;
+    bool first = true;
+    for (auto tab : properties_tabs) {
+        if (!first) ImGui::SameLine();
+        first = false;
+        const bool applies = tab_applies(tab, shot, private_obs_mode);
+        const bool is_open = tab == open;
+        const std::string label = tab_label(tab);
+        const std::string hover = tab_hover(tab, shot, private_obs_mode);
+        record_item({"button", label, applies, hover, fmt::format("{:.1f}", width), is_open});
+        const ImVec4 fill = is_open ? surface2 : applies ? surface0 : ImVec4(0, 0, 0, 0);
+        const ImVec4 outline = is_open ? blue : applies ? surface1 : surface0;
+        ImGui::PushStyleColor(ImGuiCol_Text, applies || is_open ? text : surface2);
+        ImGui::PushStyleColor(ImGuiCol_Button, fill);
+        ImGui::PushStyleColor(ImGuiCol_Border, outline);
+        ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
+        bool clicked = ImGui::Button(fmt::format("{}##properties_tab", label).c_str(), ImVec2(width, 26));
+        ImGui::PopStyleVar();
+        ImGui::PopStyleColor(3);
+        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover.c_str());
+        if (recorded_press(label)) clicked = true;
+        if (clicked && applies) open = tab;
+    }
+}
+
+void shared_groups_notice(const std::vector<std::string>& names, bool pinned_group_holds_it, bool& own_copy) {
+    std::string joined;
+    for (const auto& name : names) joined += (joined.empty() ? "" : ", ") + name;
+    const std::string hover = fmt::format("{}: a change here changes all of them.", joined);
+    text(fmt::format("🔗 Shared by {} groups", names.size()), colors::mocha::sky, fonts::TextStyle::Body, hover.c_str());
+    if (!pinned_group_holds_it) return;
+    ImGui::SameLine();
+    if (button("Own copy", true,
+               "Make this group's own copy: a shot with its own settings for the selected group; the others keep this "
+               "one. On Windows a second shot of the same camera is black."))
+        own_copy = true;
+}
+
+void shot_properties_panel(PropertiesChoice& choice, Shot& shot, const PropertiesFacts& facts,
+                           PropertiesRequests& requests, const PropertiesBodies& bodies) {
+    ImGui::PushID("shot_properties");
+    labelled_control_row("⚙ Properties", 380, [&] {
+        if (bodies.header_control) bodies.header_control();
+    });
+    separator(6);
+    // The rows of a box that waits for a camera or a guest belong to the layers code.
+    if (shot.box_wants == show::SourceType::Camera || shot.box_wants == show::SourceType::BrowserSource) {
+        ImGui::Dummy(ImVec2(0, 6));
+        note_not_available("Rows of a box that waits for a camera or a guest");
+    }
+    if (facts.sharing_groups.size() >= 2) shared_groups_notice(facts.sharing_groups, facts.pinned_group_holds_it, requests.own_copy);
+    ImGui::Dummy(ImVec2(0, 6));
+    choose_first_tab(choice, shot.id, shot.source_type);
+    properties_tab_row(shot, choice.tab, tab_width(ImGui::GetContentRegionAvail().x, ImGui::GetStyle().ItemSpacing.x),
+                       facts.private_obs_mode);
+    ImGui::Dummy(ImVec2(0, 4));
+    const bool creating = !shot.item_a.has_value();
+    if (choice.tab == PropertiesTab::Source) {
+        tab_body(PropertiesTab::Source, shot, bodies);
+        if (creating) text(still_creating, ImVec4(1, 1, 0, 1));
+        ImGui::Dummy(ImVec2(0, 15));
+    } else {
+        if (creating) text(still_creating, ImVec4(1, 1, 0, 1));
+        tab_body(choice.tab, shot, bodies);
+    }
+    ImGui::PopID();
+}
+
+}  // namespace app::ui

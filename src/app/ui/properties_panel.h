@@ -1,0 +1,37 @@
+#pragma once
+// Shot Properties: the header row, the shared-groups notice, the row of five tabs and the open
+// tab's content. The tab bodies are drawn by the functions the caller gives; a tab without one
+// says so.
+#include "app/properties_tabs.h"
+#include "app/layers.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace app::ui {
+
+// What Properties reads besides the shot, and the requests it fills.
+struct PropertiesFacts {
+    std::vector<std::string> sharing_groups;  // the layout groups whose parts hold the shot
+    bool pinned_group_holds_it = false;
+    bool private_obs_mode = true;
+};
+
+struct PropertiesRequests {
+    bool own_copy = false;
+};
+
+// The bodies of the five tabs, each drawn when its tab is open; an empty one is a stand-in.
+struct PropertiesBodies {
+    std::function<void(Shot&)> source, look, play, audio, output;
+    std::function<void()> header_control;  // the part content control of the header
+};
+
+void shot_properties_panel(PropertiesChoice& choice, Shot& shot, const PropertiesFacts& facts,
+                           PropertiesRequests& requests, const PropertiesBodies& bodies = {});
+// The five tab buttons, `width` wide each; a click on a tab that applies opens it.
+void properties_tab_row(const Shot& shot, PropertiesTab& open, float width, bool private_obs_mode = true);
+void shared_groups_notice(const std::vector<std::string>& names, bool pinned_group_holds_it, bool& own_copy);
+
+}  // namespace app::ui

@@ -1,0 +1,216 @@
+// ui box-editor: the box editor over a fixture picture, drags of the selected box and clicks
+// replayed, the picture printed after each.
+#include "ui_panels.h"
+
+#include "app/ui/box_editor.h"
+#include "app/ui/panel_runner.h"
+#include "geometry_args.h"
+#include "input_file.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+// A fixture's mistake, told as such.
+struct FixtureError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::optional<show::MaskShape> mask_named(const std::string& name) {
+    static const std::pair<const char*, show::MaskShape> names[] = {
+        {"None", show::MaskShape::None},       {"Rounded", show::MaskShape::Rounded}, {"Pill", show::MaskShape::Pill},
+        {"Ellipse", show::MaskShape::Ellipse}, {"Circle", show::MaskShape::Circle},   {"Heart", show::MaskShape::Heart}};
+    for (const auto& [text, shape] : names)
+        if (name == text) return shape;
+    return std::nullopt;
+}
+
+template <typename T>
+T value_or(const nlohmann::json& object, const char* key, T fallback) {
+    if (!object.contains(key)) return fallback;
+    try {
+        return object.at(key).get<T>();
+    } catch (const nlohmann::json::exception&) {
+        throw FixtureError(fmt::format("\"{}\" has the wrong type", key));
+    }
+}
+
+app::PictureItem item_from(const nlohmann::json& j, float canvas_w, float canvas_h) {
+    if (!j.is_object()) throw FixtureError("an item is not an object");
+    const auto r = value_or<std::vector<float>>(j, "rect", {0, 0, 1, 1});
+    if (r.size() != 4) throw FixtureError("\"rect\" takes four numbers");
+    const bool shot = value_or<bool>(j, "shot", true);
+    const app::ItemTarget target{shot ? app::ItemTarget::Tag::OneShot : app::ItemTarget::Tag::WholeLayer, 0, 0};
+    app::ItemLook look;
+    look.shot_id = app::ShotId::new_v4();
+    if (j.contains("source_size")) {
+        const auto s = value_or<std::vector<std::uint32_t>>(j, "source_size", {});
+        if (s.size() != 2) throw FixtureError("\"source_size\" takes two numbers");
+        look.source_size = std::pair{s[0], s[1]};
+    }
+    look.opacity = value_or<float>(j, "opacity", 1.0f);
+    auto item = app::PictureItem::make(std::nullopt, target, value_or<std::string>(j, "name", ""),
+                                       show::Placement{show::Placement::Custom{r[0], r[1], r[2], r[3]}}, canvas_w,
+                                       canvas_h, app::ItemSource{}, look);
+    item.place_locked = value_or<bool>(j, "place_locked", item.place_locked);
+    item.fits_box = value_or<std::uint8_t>(j, "fits_box", item.fits_box);
+    item.can_mask = value_or<bool>(j, "can_mask", item.can_mask);
+    item.own_size = value_or<bool>(j, "own_size", item.own_size);
+    item.keeps_placement = value_or<bool>(j, "keeps_placement", item.keeps_placement);
+    if (j.contains("fixed_aspect")) item.fixed_aspect = value_or<float>(j, "fixed_aspect", 1.0f);
+    const auto mask = value_or<std::string>(j, "mask", "None");
+    const auto shape = mask_named(mask);
+    if (!shape) throw FixtureError(fmt::format("\"{}\" is no mask shape (None, Rounded, Pill, Ellipse, Circle, Heart)", mask));
+    item.mask_shape = *shape;
+    return item;
+}
+
+struct Fixture {
+    app::PipPicture picture;
+    std::vector<app::ShotId> multi;
+};
+
+Fixture fixture_from(const std::string& text) {
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        throw FixtureError(fmt::format("not JSON: {}", e.what()));
+    }
+    if (!j.is_object()) throw FixtureError("the fixture is not an object");
+    Fixture f;
+    auto& p = f.picture;
+    const auto canvas = value_or<std::vector<float>>(j, "canvas", {1920, 1080});
+    if (canvas.size() != 2 || !(canvas[0] > 0) || !(canvas[1] > 0)) throw FixtureError("\"canvas\" takes a width and a height above 0");
+    p.canvas_w = canvas[0];
+    p.canvas_h = canvas[1];
+    for (const auto& item : value_or<nlohmann::json>(j, "items", nlohmann::json::array()))
+        p.items.push_back(item_from(item, p.canvas_w, p.canvas_h));
+    p.selected = value_or<std::size_t>(j, "selected", 0);
+    const auto mode = value_or<std::string>(j, "mode", "Place");
+    if (mode == "Place") p.mode = app::BoxEditMode::Place;
+    else if (mode == "Crop") p.mode = app::BoxEditMode::Crop;
+    else if (mode == "Mask") p.mode = app::BoxEditMode::Mask;
+    else throw FixtureError(fmt::format("\"{}\" is no mode (Place, Crop, Mask)", mode));
+    p.keep_frame_shape = value_or<bool>(j, "keep_frame_shape", false);
+    for (auto index : value_or<std::vector<std::size_t>>(j, "multi", {})) {
+        if (index >= p.items.size()) throw FixtureError(fmt::format("\"multi\" names item {}, which is not there", index));
+        f.multi.push_back(*p.items[index].shot_id);
+    }
+    return f;
+}
+
+const char* mode_name(app::BoxEditMode mode) {
+    switch (mode) {
+        case app::BoxEditMode::Place: return "Place";
+        case app::BoxEditMode::Crop: return "Crop";
+        case app::BoxEditMode::Mask: return "Mask";
+    }
+    return "Place";
+}
+
+void print_picture(const app::PipPicture& p, const app::BoxEditorRequests& requests) {
+    if (p.selected < p.items.size()) fmt::print("selected={} mode={}\n", p.selected, mode_name(p.mode));
+    else fmt::print("selected=none mode={}\n", mode_name(p.mode));
+    for (std::size_t i = 0; i < p.items.size(); ++i) {
+        const auto& r = p.items[i].rect;
+        fmt::print("item {} \"{}\" rect={:.4f},{:.4f},{:.4f},{:.4f}\n", i, p.items[i].name, r.x, r.y, r.w, r.h);
+    }
+    if (requests.toggle)
+        for (std::size_t i = 0; i < p.items.size(); ++i)
+            if (p.items[i].shot_id == requests.toggle) fmt::print("toggle={}\n", i);
+    if (requests.clear) fmt::print("clear\n");
+}
+
+// One action of the command line, in the order given.
+struct Action {
+    bool drag = false;
+    std::string text;
+    bool shift = false;
+};
+
+}  // namespace
+
+int ui_box_editor(const std::vector<std::string>& args) {
+    if (args.size() < 2) return 2;
+    std::vector<Action> actions;
+    std::optional<std::string> png;
+    bool overlay = false;
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        const auto& a = args[i];
+        if (a == "--overlay") overlay = true;
+        else if (a == "--shift" && !actions.empty() && !actions.back().drag) actions.back().shift = true;
+        else if ((a == "--drag" || a == "--click" || a == "--png") && i + 1 < args.size()) {
+            if (a == "--png") png = args[++i];
+            else actions.push_back({a == "--drag", args[++i], false});
+        } else return 2;
+    }
+    const auto text = read_input_text(args[1]);
+    if (!text) {
+        std::fprintf(stderr, "ui: %s\n", text.error().c_str());
+        return 1;
+    }
+    Fixture fixture;
+    try {
+        fixture = fixture_from(*text);
+    } catch (const FixtureError& e) {
+        std::fprintf(stderr, "ui: %s: %s\n", args[1].c_str(), e.what());
+        return 1;
+    }
+    auto& picture = fixture.picture;
+
+    PanelRunner runner(600, 500, png ? std::optional<std::filesystem::path>(*png) : std::nullopt);
+    if (runner.failure()) {
+        std::fprintf(stderr, "ui: %s\n", runner.failure()->c_str());
+        return 1;
+    }
+    app::ui::Recorder drawn;
+    app::ui::BoxEditorView view;
+    app::BoxEditorRequests requests;
+    auto body = [&] {
+        app::ui::BoxEditorCall call;
+        if (overlay) call.overlay = app::ScreenRect{40, 40, 480, 270};
+        call.available_height = 480;
+        call.multi = fixture.multi;
+        view = app::ui::box_editor(picture, call);
+        if (call.requests.toggle) requests.toggle = call.requests.toggle;
+        if (call.requests.clear) requests.clear = true;
+    };
+    runner.frame(body, drawn);
+    runner.frame(body, drawn);  // the picture area settles on the rows' height
+    for (const auto& action : actions) {
+        requests = {};
+        const auto colon = action.text.find(':');
+        if (action.drag) {
+            const auto from = colon == std::string::npos
+                                  ? std::nullopt
+                                  : app::ui::box_drag_point(view, picture, action.text.substr(0, colon));
+            if (!from) {
+                std::fprintf(stderr, "ui: '%s' is no drag of the selected box (body, lt, rt, lb or rb, then :DX,DY)\n",
+                             action.text.c_str());
+                return 1;
+            }
+            const auto d = geometry_args::numbers(action.text.substr(colon + 1), 2);
+            runner.drag(ImVec2(from->first, from->second), ImVec2(d[0] * view.area.w, d[1] * view.area.h), body, drawn);
+        } else {
+            const auto at = geometry_args::numbers(action.text, 2);
+            const ImVec2 point(view.area.x + at[0] * view.area.w, view.area.y + at[1] * view.area.h);
+            ImGui::GetIO().KeyShift = action.shift;
+            for (bool down : {false, true, false}) {
+                runner.pointer(point, down);
+                runner.frame(body, drawn);
+            }
+            ImGui::GetIO().KeyShift = false;
+            runner.pointer(ImVec2(-1000, -1000), false);
+            runner.frame(body, drawn);
+        }
+        print_picture(picture, requests);
+    }
+    if (actions.empty()) print_picture(picture, requests);
+    if (png && !runner.write_png()) return 1;
+    return 0;
+}

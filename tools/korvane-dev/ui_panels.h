@@ -1,0 +1,7 @@
+#pragma once
+// The panels of "korvane-dev ui" that live in files of their own.
+#include <string>
+#include <vector>
+
+int ui_box_editor(const std::vector<std::string>& args);
+int ui_portrait_editor(const std::vector<std::string>& args);
