@@ -182,7 +182,10 @@ TEST_F(CoveredTake, TheSweepClosesTheCutRunsUnderItAndItOpensOnceTheCameraSettle
 
     frame(420ms);  // 0.92 s: the cut
     ASSERT_TRUE(moves->cover() && moves->cover()->cut_at);
-    EXPECT_EQ(ptz_sent, (std::vector<std::string>{"lens auto"})) << "the camera has not reported: no aim yet";
+    EXPECT_EQ(ptz_sent, (std::vector<std::string>{"lens auto", "lens auto"}))
+        << "the camera has not reported: no aim yet, the slot's autofocus, and autofocus on air";
+    // The stepped clock waits for OBS to have made the cut, as the real one would in its 350 ms.
+    ASSERT_TRUE(obs.wait_for_requests(1, 10s, "TriggerStudioModeTransition"));
     for (int i = 0; i < 100 && moves->cover() && !moves->cover()->opened_at; ++i) {
         stills_back();
         frame(20ms);
