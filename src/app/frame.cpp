@@ -163,7 +163,7 @@ void App::apply_obs_news(app::ObsNews& news) {
                 if (obs_.auto_reconnect) obs_.reconnect_at = now() + obs::reconnect_delay(static_cast<int>(obs_.reconnect_attempt) + 1);
             } else if constexpr (std::is_same_v<T, on::ConnectionLost>) {
                 set_status("OBS connection lost.", true);
-                camera_moves_->forget_obs_side();
+                camera_moves_->forget_obs_state();
                 if (obs_.connected_once) {
                     obs_.auto_reconnect = true;
                     obs_.reconnect_attempt = 0;

@@ -25,6 +25,10 @@ public:
     void queue_transition_duration(std::uint64_t) override { refuse("The transition duration in OBS"); }
     void settle_still(std::string) override { refuse("Camera stills from OBS"); }
     void aim_stand_in(std::vector<std::string>, float, float) override { refuse("The simulated camera's aim in OBS"); }
+    void camera_to_4k(std::string, std::vector<app::Shot>) override { refuse("Camera capture in 4K"); }
+    void live_move(std::string, app::SceneSide, app::ObsItemId) override { refuse("Live camera moves in OBS"); }
+    void slot_still(std::string, app::ShotId, std::uint8_t) override { refuse("Camera stills from OBS"); }
+    void focus_still(std::string) override { refuse("Camera stills from OBS"); }
 
 private:
     void refuse(const std::string& what) {

@@ -94,6 +94,13 @@ public:
     bool stage_ptz_placeholder(const Shot& shot, std::uint8_t slot) override {
         return app_.camera_moves().stage_placeholder(shot.id, slot);
     }
+    void start_ptz_focus_search(const ShotId& shot, std::uint8_t slot) override {
+        app_.camera_moves().start_ptz_focus_search(shot, slot);
+    }
+    // The camera needs time to get there before its picture is the slot's.
+    void ptz_still_due(const ShotId& shot, std::uint8_t slot) override {
+        app_.camera_moves().slot_still_due(shot, slot, std::chrono::milliseconds(2500));
+    }
 
 private:
     const ptz::PtzCameraState* camera_state(const std::string& device) const {

@@ -34,7 +34,9 @@ bool usable_for_aiming(const PtzCameraEntry& entry) {
 CameraMoves::CameraMoves(ShowModel& model, StagingDesk& desk, CameraMovesObs& obs, ptz::PtzHandle ptz, Now now,
                          Flag program_on_air, Flag in_build)
     : model_(&model), desk_(&desk), obs_(&obs), ptz_(std::move(ptz)), now_(std::move(now)),
-      program_on_air_(std::move(program_on_air)), in_build_(std::move(in_build)) {}
+      program_on_air_(std::move(program_on_air)), in_build_(std::move(in_build)),
+      focus_checks_([this](const ptz::UsbCameraId& camera, std::optional<std::uint16_t> focus) { send_lens(camera, focus); },
+                    [this](const std::string& text) { status(text); }) {}
 
 bool CameraMoves::camera_on_air(const std::string& device) const {
     if (!program_on_air_ || !program_on_air_()) return false;
@@ -100,7 +102,10 @@ void CameraMoves::placeholder_upkeep() {
         if (!move) continue;
         const Shot* shot = model_->shot_by_id(entry.camera);
         if (!shot) continue;
-        if (auto camera = ptz::usb_camera_id(shot->source_ref)) send_ptz_move(*camera, *shot, entry.preset);
+        auto camera = ptz::usb_camera_id(shot->source_ref);
+        if (!camera) continue;
+        send_ptz_move(*camera, *shot, entry.preset);
+        start_ptz_focus_search(entry.camera, entry.preset);
     }
 }
 
@@ -131,6 +136,7 @@ void CameraMoves::move_uncovered_cameras(const std::vector<std::pair<ShotId, std
         // A camera moved on air ends on autofocus.
         send_lens(*camera, std::nullopt);
     }
+    take_focus_at_take();
 }
 
 // ---- the covered TAKE -----------------------------------------------------------------------
@@ -256,8 +262,14 @@ void CameraMoves::watch_cameras() {
 
 void CameraMoves::upkeep() {
     apply_camera_reports();
+    prepare_camera_inputs();
+    take_slot_stills();
     placeholder_upkeep();
     cover_step();
+    focus_glide_step();
+    end_focus_check_on_air();
+    ask_stills();
+    lock_cameras_again();
     watch_cameras();
 }
 
@@ -287,6 +299,15 @@ bool CameraMoves::take_event(obs::UiEvent& event) {
         }
         return true;
     }
+    if (auto* focus = std::get_if<obs::ui_event::PtzFocusStill>(&event)) {
+        still_in_flight_.reset();
+        focus_checks_.take_still(focus->source, focus->picture, now_());
+        return true;
+    }
+    if (auto* slot_still = std::get_if<obs::ui_event::PtzSnapshot>(&event)) {
+        keep_slot_still(*slot_still);
+        return true;
+    }
     // A sweep OBS could not load is said by the OBS report texts; TAKEs then go uncovered.
     if (auto* ready = std::get_if<obs::ui_event::MoveCoverReady>(&event)) {
         if (ready->ready) light_sweep_ready_ = now_();
@@ -295,12 +316,13 @@ bool CameraMoves::take_event(obs::UiEvent& event) {
     return false;
 }
 
-void CameraMoves::forget_obs_side() {
+void CameraMoves::forget_obs_state() {
     desk_->ptz_placeholders.clear();
     generations_.clear();
     cover_.reset();
     light_sweep_written_ = false;
     light_sweep_ready_.reset();
+    prepared_inputs_.clear();
 }
 
 }  // namespace app

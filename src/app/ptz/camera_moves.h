@@ -7,6 +7,7 @@
 //     app::CameraMoves moves(model, desk, obs, ptz::start(ptz::system_cameras()), clock, on_air);
 //     moves.stage_placeholder(shot, 1);   // the camera is live in Program
 //     moves.upkeep();                     // every frame
+#include "app/ptz/focus_check.h"
 #include "app/ptz/light_sweep_page.h"
 #include "app/ptz/settle_check.h"
 #include "app/show/show_model.h"
@@ -14,6 +15,8 @@
 #include "obs/ui_event.h"
 #include "ptz/ptz_thread.h"
 
+#include <array>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -44,6 +47,14 @@ public:
     virtual void settle_still(std::string input) = 0;
     // The simulated camera's inputs show the window of the new pose.
     virtual void aim_stand_in(std::vector<std::string> inputs, float pan, float tilt) = 0;
+    // The camera input's capture at 3840 × 2160 (its shots as OBS builds them).
+    virtual void camera_to_4k(std::string input, std::vector<Shot> shots) = 0;
+    // The input's live-move crop and scale filters, on its item in a show scene.
+    virtual void live_move(std::string input, SceneSide side, ObsItemId item) = 0;
+    // A PNG 1280 wide of the input, answered by PtzSnapshot with the shot and slot.
+    virtual void slot_still(std::string input, ShotId shot, std::uint8_t slot) = 0;
+    // A JPEG 1280 wide at quality 92, answered by PtzFocusStill (or never, when it fails).
+    virtual void focus_still(std::string input) = 0;
 };
 
 // What the App knows of one camera.
@@ -114,8 +125,27 @@ public:
     // The PTZ events of the OBS layer (placeholder placed, settle stills, the sweep loaded, slot
     // stills); false for every other event.
     bool take_event(obs::UiEvent& event);
-    // OBS quit or the connection was lost: placeholders, cover and light sweep start over.
-    void forget_obs_side();
+    // OBS quit or the connection was lost: placeholders, cover, light sweep and the prepared
+    // inputs start over.
+    void forget_obs_state();
+
+    // ---- focus -------------------------------------------------------------------------------
+    // The camera just sent to the shot's slot tries values around the slot's saved focus.
+    void start_ptz_focus_search(const ShotId& shot, std::uint8_t slot);
+    const FocusChecks& focus_checks() const { return focus_checks_; }
+    // The camera's focus now: the manual value last sent, else the one it reported.
+    std::optional<float> camera_focus_now(const ptz::UsbCameraId& camera) const;
+    // The focus moves to `to` over one second from where it is now.
+    void start_focus_glide(const ptz::UsbCameraId& camera, float to);
+    // A focus the next TAKE carries to a camera that is live on Program.
+    void set_focus_at_take(const ShotId& shot, const ptz::UsbCameraId& camera, std::uint16_t focus) {
+        focus_at_take_ = FocusAtTake{shot, camera, focus};
+    }
+    // A still of the shot's camera at the slot falls due after `delay`.
+    void slot_still_due(const ShotId& shot, std::uint8_t slot, std::chrono::milliseconds delay);
+    // Cameras unlocked for aiming while live; each locks again once it leaves Program.
+    std::set<std::string> unlocked_cameras;
+    const std::set<std::string>& prepared_inputs() const { return prepared_inputs_; }
 
     const std::map<ptz::UsbCameraId, PtzCameraEntry>& camera_states() const { return states_; }
     const std::map<ptz::UsbCameraId, std::optional<std::uint16_t>>& last_lens() const { return last_lens_; }
@@ -129,6 +159,15 @@ private:
     void open_cover(const char* reason, double seconds);
     void send_home(const ptz::UsbCameraId& camera);
     void watch_cameras();
+    void prepare_camera_inputs();
+    void take_slot_stills();
+    void focus_glide_step();
+    void ask_stills();
+    void lock_cameras_again();
+    bool camera_stays_put(const Shot& shot) const;
+    void end_focus_check_on_air();
+    void take_focus_at_take();
+    void keep_slot_still(obs::ui_event::PtzSnapshot& still);
     void send_lens(const ptz::UsbCameraId& camera, std::optional<std::uint16_t> focus);
     void status(const std::string& text, bool error = false) { desk_->hooks().set_status(text, error); }
     SceneSide preview_side() const { return !obs_->program_is_b(); }
@@ -148,7 +187,30 @@ private:
     bool light_sweep_written_ = false;
     std::optional<StagingClock::time_point> light_sweep_ready_;
     std::optional<PtzTakeCover> cover_;
+    std::set<std::string> prepared_inputs_;
+    // (shot, slot) → (when the still fell due, when it is tried next)
+    std::map<std::pair<ShotId, std::uint8_t>, std::pair<StagingClock::time_point, StagingClock::time_point>>
+        slot_still_schedule_;
+    FocusChecks focus_checks_;
+    struct FocusGlide {
+        ptz::UsbCameraId camera;
+        float from = 0;
+        float to = 0;
+        StagingClock::time_point start;
+    };
+    std::optional<FocusGlide> focus_glide_;
+    struct FocusAtTake {
+        ShotId shot;
+        ptz::UsbCameraId camera;
+        std::uint16_t focus = 0;
+    };
+    std::optional<FocusAtTake> focus_at_take_;
+    std::optional<StagingClock::time_point> still_in_flight_;
 };
+
+// A slot still's key in OBS's answer: the shot's identifier in two 64-bit halves.
+std::array<std::uint64_t, 2> slot_still_key(const ShotId& shot);
+ShotId shot_of_slot_still_key(const std::array<std::uint64_t, 2>& key);
 
 // The shot's aim at a slot: Home's for 0 (straight ahead when it has none), a preset's for 1 to
 // 4 (Home's when the preset has no aim).

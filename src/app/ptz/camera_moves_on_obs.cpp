@@ -1,6 +1,7 @@
 // The camera moves' OBS work on the App's OBS control handle.
 #include "app/ptz/camera_moves_on_obs.h"
 
+#include "app/show/obs_shot_form.h"
 #include "obs/guest_sources.h"
 #include "obs/obs_handle.h"
 #include "obs/ptz_in_obs.h"
@@ -45,6 +46,19 @@ public:
         if (!client || inputs.empty()) return;
         handle_.spawn("stand-in aim", [client, inputs, pan, tilt] { return glide_stand_in(client, inputs, pan, tilt); });
     }
+
+    void camera_to_4k(std::string input, std::vector<Shot> shots) override {
+        std::vector<obs::ObsShot> ready;
+        for (const auto& shot : shots) ready.push_back(to_obs_shot(shot));
+        obs::ptz_camera_to_4k(handle_, std::move(input), std::move(ready));
+    }
+    void live_move(std::string input, SceneSide side, ObsItemId item) override {
+        obs::live_move(handle_, std::move(input), side ? 1 : 0, item);
+    }
+    void slot_still(std::string input, ShotId shot, std::uint8_t slot) override {
+        obs::ptz_snapshot(handle_, std::move(input), slot_still_key(shot), slot);
+    }
+    void focus_still(std::string input) override { obs::ptz_snapshot_jpg(handle_, std::move(input)); }
 
 private:
     obs::ObsHandle& handle_;

@@ -34,6 +34,16 @@ public:
     void aim_stand_in(std::vector<std::string> inputs, float pan, float tilt) override {
         note(fmt::format("aim stand-in {} at {},{}", fmt::join(inputs, ", "), pan, tilt));
     }
+    void camera_to_4k(std::string input, std::vector<Shot> shots) override {
+        note(fmt::format("camera to 4K {} ({} shots)", input, shots.size()));
+    }
+    void live_move(std::string input, SceneSide side, ObsItemId item) override {
+        note(fmt::format("live move filters {} on item {} of {}", input, item, side ? "B" : "A"));
+    }
+    void slot_still(std::string input, ShotId shot, std::uint8_t slot) override {
+        note(fmt::format("slot still {} for {} slot {}", input, shot.to_string(), slot));
+    }
+    void focus_still(std::string input) override { note("focus still " + input); }
 
 private:
     void note(std::string line) { staging_.calls.push_back(std::move(line)); }
