@@ -12,6 +12,7 @@
 #include "app/ptz/camera_moves.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
+#include "channel.h"
 #include "settings/app_settings.h"
 #include "window_shell.h"
 
@@ -19,10 +20,15 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class App;
+
+namespace telemetry {
+enum class SetupMilestone;
+}
 
 namespace app {
 
@@ -51,6 +57,10 @@ struct Services {
     std::function<Clock::time_point()> now;
     // Only the program itself starts the private OBS's housekeeping and writes crash reports.
     bool start_process_services = true;
+    // The maker's service that bug reports and set-up pings go to (empty: nothing is sent), and
+    // this machine's identifier (none: the system's machine id).
+    std::string maker_service_origin;
+    std::function<std::optional<std::string>()> machine_id;
 };
 
 // The real services of this build, with the stand-ins where a subsystem is not built yet.
@@ -148,6 +158,12 @@ public:
     void update_test_outputs();
     void end_destination_test(const std::string& why);
 
+    // The maker's service (maker_service_link.cpp): a set-up stage reached, told once per machine
+    // when pings are allowed; a bug report from the dialog, whose outcome the frame shows.
+    void send_setup_milestone(telemetry::SetupMilestone stage);
+    void send_bug_report(std::string source, const std::string& description, std::optional<std::string> contact_email);
+    const std::optional<std::string>& bug_report_reply() const { return bug_report_reply_; }
+
 private:
     // The frame's steps, in the order the frame runs them (frame.cpp).
     void focus_hook();
@@ -192,6 +208,8 @@ private:
     void start_camera_moves();
     void draw_show_controls();
     void request_repaint_after(std::chrono::milliseconds delay);
+    void first_run_ping();
+    void bug_report_results();
     // Going live in the frame and the event pump (going_live/).
     bool take_going_live_event(obs::UiEvent& event);  // true: handled, no further report
     void going_live_upkeep();
@@ -259,4 +277,7 @@ private:
     bool mock_monitors_side_by_side_ = true;
     bool audio_expanded_ = false;
     std::optional<std::chrono::milliseconds> repaint_this_frame_;
+    std::shared_ptr<Channel<std::optional<std::string>>> bug_report_channel_ =
+        std::make_shared<Channel<std::optional<std::string>>>();
+    std::optional<std::string> bug_report_reply_;
 };

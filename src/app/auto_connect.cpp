@@ -6,6 +6,7 @@
 #include "app/texts.h"
 #include "app/widgets.h"
 #include "diagnostics/log.h"
+#include "telemetry.h"
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -57,6 +58,8 @@ void App::probe_obs() {
         ready.portable_mode = false;  // the private OBS keeps its files in its own folder, never beside itself
         ready.probed_obs_path = settings_.obs_path;
         ready.probed = true;
+        send_setup_milestone(ready.located_app ? telemetry::SetupMilestone::ObsFound
+                                               : telemetry::SetupMilestone::ObsMissing);
     }
 
     if (!obs_is_local(settings_)) {

@@ -8,6 +8,7 @@
 #include "diagnostics/log.h"
 #include "diagnostics/panic.h"
 #include "diagnostics/report.h"
+#include "maker_service.h"
 #include "obs_crash/obs_crash.h"
 #include "private_obs/process.h"
 #include "settings/settings_file.h"
@@ -34,6 +35,7 @@ Services default_services() {
     s.midi = controller_not_available("MIDI");
     s.ptz = controller_not_available("PTZ");
     s.ndi_finder = controller_not_available("NDI finder");
+    s.maker_service_origin = maker_service::api_origin();
     return s;
 }
 

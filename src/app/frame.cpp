@@ -9,6 +9,7 @@
 #include "obs/connection_task.h"
 #include "obs/obs_handle.h"
 #include "settings/settings_file.h"
+#include "telemetry.h"
 #include "ui/fonts.h"
 
 #include <fmt/format.h>
@@ -25,8 +26,9 @@ constexpr ImGuiWindowFlags panel_flags = ImGuiWindowFlags_NoDecoration | ImGuiWi
 void App::update() {
     repaint_this_frame_.reset();
 
-    // 1. The tour anchors are this frame's only.
+    // 1. The tour anchors are this frame's only; the first-run ping once per machine and version.
     frame_.anchors.clear();
+    first_run_ping();
     // 2–5. Tutorial run, open cue re-opening, loudness results: not in this build.
     // 6. Focus: OBS's window is hidden again when Korvane comes to the front.
     focus_hook();
@@ -46,7 +48,8 @@ void App::update() {
     update_window_title();
     // 20. The event pump.
     pump_events();
-    // 21. Background results: not in this build.
+    // 21. Background results; of them, this build has the bug report's.
+    bug_report_results();
     // 22. OBS readiness: the set-up screen ends the frame early.
     if (!readiness_check()) {
         frame_.repaint_after = repaint_this_frame_;
@@ -144,6 +147,7 @@ void App::apply_obs_news(app::ObsNews& news) {
                 obs_.auto_reconnect = false;
                 obs_.reconnect_attempt = 0;
                 obs_.reconnect_at.reset();
+                send_setup_milestone(telemetry::SetupMilestone::Connected);
                 // OBS's own window stays out of sight.
                 if (settings_.private_obs) services_.obs->show_obs_window(false);
                 ask_device_lists();

@@ -1,6 +1,7 @@
 #include "app/labels.h"
 
 #include "app/text_fit.h"
+#include "settings/app_settings.h"
 #include "diagnostics/log.h"
 #include "files.h"
 
@@ -23,6 +24,14 @@ std::string trimmed_label(std::string_view text) {
     return std::string(text.substr(b, e - b));
 }
 
+std::string lower_ascii(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+}  // namespace
+
 std::string words_joined(std::string_view text) {
     std::istringstream in{std::string(text)};
     std::string word, out;
@@ -33,13 +42,11 @@ std::string words_joined(std::string_view text) {
     return out;
 }
 
-std::string lower_ascii(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
+std::optional<std::string> named_show_media_folder(const settings::AppSettings& settings,
+                                                   const std::optional<std::string>& show_name) {
+    if (!show_name || *show_name == "Untitled") return std::nullopt;
+    return settings.media_folder;
 }
-
-}  // namespace
 
 std::string name_from_file_stem(const std::filesystem::path& path) {
     std::string stem = path.stem().string();

@@ -9,7 +9,18 @@
 #include <utility>
 #include <vector>
 
+namespace settings {
+struct AppSettings;
+}
+
 namespace app {
+
+// The words of a text (split at white space) joined with single spaces.
+std::string words_joined(std::string_view text);
+
+// The media folder setting for a show with a name of its own (not "Untitled"); none otherwise.
+std::optional<std::string> named_show_media_folder(const settings::AppSettings& settings,
+                                                   const std::optional<std::string>& show_name);
 
 // "My_clip-final.mov" → "My clip final"; empty when the name is missing or not UTF-8.
 std::string name_from_file_stem(const std::filesystem::path& path);

@@ -1,10 +1,43 @@
 #include "app/layers.h"
 
 #include "app/show/shot_names.h"
+#include "app/text_fit.h"
+#include "json/json.h"
 #include "paths.h"
 #include "show/media_refs.h"
+#include "unicode_text.h"
+
+#include <fmt/format.h>
 
 namespace app {
+
+namespace {
+
+std::string_view kind_label(show::SourceType type) {
+    using show::SourceType;
+    switch (type) {
+        case SourceType::Video: return "Video";
+        case SourceType::Image: return "Image/Color";
+        case SourceType::Audio: return "Audio";
+        case SourceType::Camera: return "Camera";
+        case SourceType::ScreenCapture: return "Screen Capture";
+        case SourceType::NdiSource: return "NDI Source";
+        case SourceType::Title: return "Text/Title";
+        case SourceType::ScrollText: return "Scrolling Text";
+        case SourceType::SlideShow: return "Slide Show";
+        case SourceType::LowerThird: return "Lower Third";
+        case SourceType::BrowserSource: return "Guest / Web Page";
+    }
+    return "Shot";
+}
+
+bool is_text_kind(show::SourceType type) {
+    return type == show::SourceType::Title || type == show::SourceType::ScrollText ||
+           type == show::SourceType::LowerThird;
+}
+
+}  // namespace
+
 
 Shot Shot::make(std::string name, show::SourceType kind, std::string source_ref) {
     Shot shot;
@@ -42,6 +75,26 @@ const Shot* shot_at(std::span<const Layer> layers, show::ShotRef ref) {
     const auto& shots = layers[ref.row].shots;
     if (ref.index >= shots.size()) return nullptr;
     return &shots[ref.index];
+}
+
+std::string Shot::display_name(std::size_t position) const {
+    if (!unicode_text::is_blank(name)) return name;
+    if (is_text_kind(source_type)) {
+        const auto text = unicode_text::trim(source_ref);
+        if (!text.empty()) {
+            const auto chars = utf8_chars(text);
+            if (chars.size() <= 28) return std::string(text);
+            std::string cut;
+            for (std::size_t i = 0; i < 28; ++i) cut += chars[i];
+            return cut + "…";
+        }
+    }
+    return fmt::format("{} {}", kind_label(source_type), position + 1);
+}
+
+std::string Shot::geometry_key() const {
+    return fmt::format("{}|{}|{}|{}|{}", json::to_compact(placement), json::to_compact(crop), json::to_compact(mask),
+                       json::to_compact(mask_fit), opacity);
 }
 
 }  // namespace app

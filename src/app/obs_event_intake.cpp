@@ -9,6 +9,7 @@
 
 #include "diagnostics/log.h"
 #include "obs/stills.h"
+#include "vdo_ninja/links.h"
 
 #include <fmt/format.h>
 
@@ -72,6 +73,11 @@ void App::apply_obs_event(obs::UiEvent& event) {
         facts_.capture_windows = e->windows;
         for (const auto& [shot, window] : app::take_capture_windows(*show_, e->windows))
             diagnostics::log(fmt::format("[capture] '{}' found its window again: {}", shot, window));
+    } else if (auto e = std::get_if<ui_event::GuestFitDropped>(&event)) {
+        // A TAKE overtook the guest's placement: the guest is put up again.
+        if (const auto* shot = show_->shot_by_id(app::shot_id_from_event(e->shot)))
+            if (auto guest = vdo_ninja::parse_solo_link(shot->source_ref))
+                staging_->take_state.guests_to_replace.insert(guest->second);
     } else if (auto e = std::get_if<ui_event::DisplayList>(&event))
         facts_.capture_displays = e->displays;
     else if (auto e = std::get_if<ui_event::PortraitScenesSynced>(&event); e && !e->retry)

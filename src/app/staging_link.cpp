@@ -9,6 +9,7 @@
 #include "ptz/ptz_thread.h"
 
 #include "diagnostics/log.h"
+#include "telemetry.h"
 
 #include <fmt/format.h>
 
@@ -57,6 +58,12 @@ public:
     explicit AppStagingHooks(App& app) : app_(app) {}
     void set_status(const std::string& text, bool error) override { app_.set_status(text, error); }
     void log(const std::string& text) override { diagnostics::log(text); }
+    void send_setup_milestone(const std::string& stage) override {
+        using telemetry::SetupMilestone;
+        for (auto milestone : {SetupMilestone::ObsMissing, SetupMilestone::ObsFound, SetupMilestone::Connected,
+                               SetupMilestone::FirstTake})
+            if (telemetry::stage_name(milestone) == stage) app_.send_setup_milestone(milestone);
+    }
 
 private:
     App& app_;

@@ -1,6 +1,7 @@
 // The frame's event pump carries OBS's reports about shots and devices into the show: the items
 // of a created shot, the source sizes and the device lists.
 #include "intake_rig.h"
+#include "vdo_ninja/links.h"
 
 #include <gtest/gtest.h>
 
@@ -59,3 +60,20 @@ TEST(EventIntake, DeviceListsReachTheShowWithNumbersAsDecimalIds) {
 }
 
 }  // namespace
+
+TEST(EventIntake, AGuestPlacementATakeOvertookPutsTheGuestUpAgain) {
+    IntakeRig rig;
+    auto& show = rig.app->show();
+    const auto guest_link = vdo_ninja::solo_link("room1", guests::Guest{"guest7", "Ana"}, std::nullopt);
+    for (const auto& [name, source] : {std::pair{"Ana", guest_link}, std::pair{"Page", std::string("https://example.com/")}}) {
+        auto shot = app::Shot::make(name, show::SourceType::BrowserSource, source);
+        show.layers[0].shots.push_back(shot);
+        show.pending_shot_updates[shot.id] = std::chrono::steady_clock::now();
+        obs::ui_event::GuestFitDropped skipped;
+        skipped.shot = shot.id.bytes;
+        rig.report(skipped);
+    }
+    EXPECT_TRUE(show.pending_shot_updates.empty());
+    EXPECT_EQ(rig.app->staging().take_state.guests_to_replace, std::set<std::string>{"guest7"})
+        << "only a guest's solo view names a guest";
+}

@@ -10,6 +10,7 @@
 #include "support/memory_keyring.h"
 #include "support/temp_dir.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -198,8 +199,10 @@ struct Rig {
     settings::SettingsFile settings_file{folder.path() / "settings.json", keyring};
     std::unique_ptr<App> app;
 
+    // `adjust` changes the services before the App is made of them.
     explicit Rig(std::optional<settings::AppSettings> settings = std::nullopt, std::vector<std::string> args = {},
-                 std::optional<std::string> settings_text = std::nullopt) {
+                 std::optional<std::string> settings_text = std::nullopt,
+                 const std::function<void(app::Services&)>& adjust = {}) {
         isolate_logs();
         if (settings) settings_file.save(*settings);
         if (settings_text) test_support::write_file(folder.path() / "settings.json", *settings_text);
@@ -217,6 +220,7 @@ struct Rig {
         staging_obs = staging.get();
         s.staging_obs = std::move(staging);
         s.now = [this] { return clock; };
+        if (adjust) adjust(s);
         app = std::make_unique<App>(std::move(args), std::move(s));
         app->set_host(&host);
     }

@@ -219,3 +219,188 @@ TEST_F(NameBandRows, OnlyTheFourGuestsHaveThem) {
 }
 
 }  // namespace
+
+namespace {
+
+class MicHooks : public Hooks {
+public:
+    std::vector<std::string> checked;
+    void check_shot_microphone(const app::Shot& shot) override { checked.push_back(shot.name); }
+};
+
+// What else waits for a shot to be made: its inputs sent again, its microphone checked, the
+// Build picture's size, a group to stage again, and the AUDIO rows' re-take; and the answers to
+// changes sent for shots on air, which take Program again once none is pending.
+class ShotWaitsTest : public StagingFixture {
+protected:
+    MicHooks mic_hooks;
+    app::StagingDesk mic_desk{model, obs, mic_hooks, [this] { return clock; }};
+
+    void SetUp() override {
+        plain_rows(2);
+        add_dividers();
+        add(0, "Camera 1");
+        add(1, "Backdrop");
+    }
+    app::Shot& fresh(std::size_t row, const std::string& name, show::SourceType kind = show::SourceType::Image) {
+        auto& shot = add(row, name, kind);
+        shot.item_a.reset();
+        shot.item_b.reset();
+        return shot;
+    }
+    template <class Event>
+    void report(Event event) {
+        channel->send(std::move(event));
+        mic_desk.pump(*channel);
+    }
+    void created(const app::ShotId& id) {
+        obs::ui_event::ShotCreated event;
+        event.shot = id.bytes;
+        event.item_a = next_item++;
+        event.item_b = next_item++;
+        obs.add_item(app::scene_a, event.item_a, "made");
+        obs.add_item(app::scene_b, event.item_b, "made");
+        report(event);
+    }
+    std::size_t takes() const {
+        return static_cast<std::size_t>(std::count_if(obs.calls.begin(), obs.calls.end(),
+                                                      [](const std::string& c) { return c.starts_with("take "); }));
+    }
+};
+
+}  // namespace
+
+TEST_F(ShotWaitsTest, AShotRefreshedBeforeOBSMadeItIsSentOnceMade) {
+    const auto id = fresh(1, "Window", show::SourceType::ScreenCapture).id;
+    model.refresh_shot_in_obs(id);
+    EXPECT_TRUE(shot_obs.calls_of("update_shot_sources").empty()) << "nothing to update in OBS yet";
+    created(id);
+    const auto sent = shot_obs.calls_of("update_shot_sources");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]->shot->id, id);
+    EXPECT_EQ(sent[0]->sides, (std::vector<app::SceneSide>{app::scene_a, app::scene_b}));
+    EXPECT_TRUE(model.refresh_when_created.empty());
+}
+
+TEST_F(ShotWaitsTest, AStagedShotsMicrophoneIsCheckedOncePerDevice) {
+    struct Case {
+        const char* name;
+        show::SourceType kind;
+        show::AudioCaptureMode mode;
+        bool staged;
+        bool checked;
+    };
+    const std::vector<Case> cases = {
+        {"camera with a microphone in Preview", show::SourceType::Camera, show::AudioCaptureMode::File, true, true},
+        {"camera not staged", show::SourceType::Camera, show::AudioCaptureMode::File, false, false},
+        {"live audio in Preview", show::SourceType::Audio, show::AudioCaptureMode::MicInput, true, true},
+        {"sound file in Preview", show::SourceType::Audio, show::AudioCaptureMode::File, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mic_hooks.checked.clear();
+        auto& shot = fresh(1, c.name, c.kind);
+        shot.source_ref = "device-1";
+        shot.mic_device = "mic-1";
+        shot.audio_capture_mode = c.mode;
+        const auto id = shot.id;
+        model.preview.rows[1] = c.staged ? std::optional(id) : std::nullopt;
+        created(id);
+        EXPECT_EQ(mic_hooks.checked.size(), c.checked ? 1u : 0u);
+        obs::ui_event::ShotSourcesUpdated updated;
+        updated.shot = id.bytes;
+        report(updated);
+        EXPECT_EQ(mic_hooks.checked.size(), c.checked ? 1u : 0u) << "the same device is not checked again";
+    }
+}
+
+TEST_F(ShotWaitsTest, TheShotTheBuildPictureShowsAsksForItsSize) {
+    for (bool selected : {false, true}) {
+        const auto& shot = fresh(1, selected ? "selected" : "elsewhere", show::SourceType::Video);
+        const auto id = shot.id;
+        model.selection = selected ? app::BuildSelection::of_shot(1, model.layers[1].shots.size() - 1) : app::BuildSelection{};
+        const auto before = shot_obs.calls_of("set_item_transforms").size();
+        created(id);
+        EXPECT_EQ(shot_obs.calls_of("set_item_transforms").size() - before, selected ? 1u : 0u) << selected;
+    }
+}
+
+TEST_F(ShotWaitsTest, AGroupWaitingToBeStagedAgainIsOnceAllItsShotsAreMade) {
+    auto& group = add_group("Split", 0, {{show::LayoutPart::Host{}, 0}, {show::LayoutPart::Guest{0}, 1}});
+    const auto group_id = group.id;
+    const auto first = fresh(0, "New host").id;
+    const auto second = fresh(1, "New guest").id;
+    model.group_by_id(group_id)->parts[0].shot = first;
+    model.group_by_id(group_id)->parts[1].shot = second;
+    model.group_to_restage_when_created = group_id;
+    created(first);
+    EXPECT_EQ(model.group_to_restage_when_created, group_id) << "one of its shots is still being made";
+    EXPECT_FALSE(model.group_or_cue_staged);
+    created(second);
+    EXPECT_FALSE(model.group_to_restage_when_created);
+    EXPECT_TRUE(model.group_or_cue_staged);
+}
+
+TEST_F(ShotWaitsTest, ANewSoundFileOnAnAudioRowRetakesProgramAfterAMoment) {
+    model.layers[1].audio = true;
+    auto& song = fresh(1, "Song", show::SourceType::Audio);
+    song.audio_capture_mode = show::AudioCaptureMode::File;
+    created(song.id);
+    mic_desk.frame_tick();
+    EXPECT_EQ(takes(), 0u);
+    clock += std::chrono::milliseconds(600);
+    mic_desk.frame_tick();
+    EXPECT_EQ(takes(), 1u);
+    EXPECT_EQ(mic_hooks.logs.back(), "[fade] Program re-taken for the AUDIO row's new sounds");
+    mic_desk.frame_tick();
+    EXPECT_EQ(takes(), 1u) << "once";
+
+    auto& mic = fresh(1, "Mic", show::SourceType::Audio);
+    mic.audio_capture_mode = show::AudioCaptureMode::MicInput;
+    created(mic.id);
+    clock += std::chrono::seconds(1);
+    mic_desk.frame_tick();
+    EXPECT_EQ(takes(), 1u) << "a live input plays without a re-take";
+}
+
+TEST_F(ShotWaitsTest, AnsweredChangesOnAirRetakeProgramOnceNoneIsPending) {
+    const auto a = id(0, 0);
+    const auto b = id(1, 0);
+    auto answer = [&](auto event, const app::ShotId& shot) {
+        event.shot = shot.bytes;
+        report(event);
+    };
+
+    // Placed, then the other answer: one re-take once both are in.
+    model.pending_shot_updates[a] = clock;
+    model.pending_shot_updates[b] = clock;
+    answer(obs::ui_event::GuestFitApplied{}, a);
+    mic_desk.frame_tick();
+    EXPECT_EQ(takes(), 0u) << "one is still pending";
+    answer(obs::ui_event::ShotSourcesUpdated{}, b);
+    mic_desk.frame_tick();
+    EXPECT_EQ(takes(), 1u);
+    EXPECT_EQ(mic_hooks.last(), "Re-took Program so the new position shows.");
+
+    // A placement a TAKE overtook is no longer pending but takes nothing.
+    model.pending_shot_updates[a] = clock;
+    answer(obs::ui_event::GuestFitDropped{}, a);
+    mic_desk.frame_tick();
+    EXPECT_TRUE(model.pending_shot_updates.empty());
+    EXPECT_EQ(takes(), 1u);
+
+    // An answer that never comes holds the re-take back 5 s at most.
+    model.pending_shot_updates[a] = clock;
+    model.pending_shot_updates[b] = clock;
+    answer(obs::ui_event::GuestFitApplied{}, b);
+    mic_desk.frame_tick();
+    EXPECT_EQ(takes(), 1u);
+    clock += std::chrono::seconds(5);
+    mic_desk.frame_tick();
+    EXPECT_EQ(takes(), 2u);
+
+    // An answer for a shot not pending asks for nothing.
+    answer(obs::ui_event::GuestFitApplied{}, a);
+    mic_desk.frame_tick();
+    EXPECT_EQ(takes(), 2u);
+}

@@ -87,7 +87,7 @@ DevCommand bug_report_command(
     "bug-report",
     "bug-report --origin URL [--source manual_app|crash] [--description TEXT] [--email ADDR]  send a bug report",
     [](const std::vector<std::string>& args) {
-        auto origin = option(args, "--origin").value_or(std::string(maker_service::default_api_origin));
+        auto origin = option(args, "--origin").value_or(maker_service::api_origin());
         auto source = option(args, "--source").value_or("manual_app");
         auto channel = std::make_shared<Channel<bug_report::SendResult>>();
         auto report = bug_report::gather(source, diagnostics::system_summary(diagnostics::private_obs_inputs()), option(args, "--description").value_or(""),

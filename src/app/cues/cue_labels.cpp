@@ -21,7 +21,7 @@ std::vector<CuePickLabel> cue_pick_list(const ShowModel& model, const GroupStagi
         if (pick.kind == CuePick::Kind::Shot) {
             const auto at = model.find_shot(pick.id);
             if (!at) continue;
-            entry.label.label = model.layers[at->first].shots[at->second].name;
+            entry.label.label = model.layers[at->first].shots[at->second].display_name(at->second);
             entry.row = at->first;
             entry.label.on_program = at->first < model.program.rows.size() && model.program.rows[at->first] == pick.id;
         } else {

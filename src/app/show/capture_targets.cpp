@@ -6,12 +6,6 @@ namespace app {
 
 namespace {
 
-// Its sources again in both show scenes, once it exists in OBS.
-void refresh_in_obs(ShowModel& model, const Shot& shot) {
-    if (!shot.item_a && !shot.item_b) return;
-    model.obs().update_shot_sources(model.shot_for_obs(shot), {scene_a, scene_b});
-}
-
 bool is_screen_capture(const Shot& shot) { return shot.source_type == show::SourceType::ScreenCapture; }
 
 }  // namespace
@@ -24,7 +18,7 @@ bool take_capture_target(ShowModel& model, const std::string& input, const nlohm
             if (shot.capture_window == window && shot.capture_mode == show::CaptureMode::Window) return false;
             shot.capture_window = window;
             shot.capture_mode = show::CaptureMode::Window;
-            refresh_in_obs(model, shot);
+            model.refresh_shot_in_obs(shot.id);
             return true;
         }
     return false;
@@ -54,7 +48,7 @@ std::vector<std::pair<std::string, std::string>> take_capture_windows(ShowModel&
             if (matches != 1) continue;
             shot.capture_window = match->value;
             found_again.emplace_back(shot.name, match->name);
-            refresh_in_obs(model, shot);
+            model.refresh_shot_in_obs(shot.id);
         }
     return found_again;
 }

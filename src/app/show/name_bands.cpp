@@ -2,7 +2,9 @@
 // following bands, placed under the part of the canvas where their person's picture shows.
 #include "app/show/show_model.h"
 
+#include "app/labels.h"
 #include "saturating.h"
+#include "text_lines.h"
 #include "show/box_math.h"
 
 #include <algorithm>
@@ -135,6 +137,20 @@ void ShowModel::sync_following_name_bands(const Shot& person) {
         }
         apply_shot_change(moved_band, true);
     }
+}
+
+std::string ShowModel::linked_shot_names(const Shot& shot) const {
+    for (const auto& layer : layers)
+        for (const auto& band : layer.shots) {
+            if (band.band_of != shot.id) continue;
+            // Only the first band that follows the shot names it.
+            for (auto line : text_lines::split(band.source_ref)) {
+                if (auto role = line.find(" · "); role != std::string_view::npos) line = line.substr(0, role);
+                if (auto words = words_joined(line); !words.empty()) return words;
+            }
+            return shot.name;
+        }
+    return shot.name;
 }
 
 }  // namespace app

@@ -197,7 +197,7 @@ void ShowModel::apply_shot_change(const Shot& edited, bool sync) {
         obs_->set_item_transforms(shot.id, *shot.item_a);
     obs_->update_shot_sources(shot_for_obs(shot), std::move(sides));
     if (sync) {
-        if (is_on_air(shot.id)) on_air_edit_times[shot.id] = std::chrono::steady_clock::now();
+        if (is_on_air(shot.id)) pending_shot_updates[shot.id] = std::chrono::steady_clock::now();
         sync_following_name_bands(shot);
     }
 }
@@ -229,6 +229,15 @@ bool ShowModel::guard_camera_change_on_air(const ShotId& id) {
     layers[row].shots[index] = shot;
     if (in_preview) restage_when_created.insert(shot.id);
     return true;
+}
+
+std::vector<show::NormRect> ShowModel::selection_rects(const std::vector<std::pair<std::size_t, std::size_t>>& parts,
+                                                       float width, float height) const {
+    std::vector<show::NormRect> rects;
+    rects.reserve(parts.size());
+    for (const auto& [row, index] : parts)
+        rects.push_back(show::normalised_rect(layers.at(row).shots.at(index).placement, width, height));
+    return rects;
 }
 
 }  // namespace app

@@ -255,11 +255,14 @@ public:
     std::set<ShotId> stage_when_created;
     std::set<ShotId> restage_when_created;
     std::set<ShotId> slot_changes_when_created;
+    std::set<ShotId> refresh_when_created;
     std::optional<ShotId> group_to_stage_when_created;
+    std::optional<ShotId> group_to_restage_when_created;
     std::set<ShotId> released_shots;
     std::set<ShotId> superseded_shots;
     std::optional<std::pair<std::size_t, std::size_t>> text_tab_target;
-    std::map<ShotId, std::chrono::steady_clock::time_point> on_air_edit_times;
+    // Changes sent to OBS for shots on air and not answered yet, by when they were sent.
+    std::map<ShotId, std::chrono::steady_clock::time_point> pending_shot_updates;
     std::map<ShotId, std::pair<std::uint32_t, std::uint32_t>> known_source_sizes;
     InputStills input_stills;  // the latest still of each OBS input (the event intake fills it)
 
@@ -294,6 +297,14 @@ public:
     std::optional<ShotId> shot_id_at(std::size_t row, std::size_t shot) const;
     // Every shot id of the show, for drawing ids whose short form is free.
     std::vector<ShotId> all_shot_ids() const;
+    // Sends the shot's sources to OBS again in both show scenes; a shot OBS has not made yet is
+    // sent once it reports it made.
+    void refresh_shot_in_obs(const ShotId& id);
+    // The name the first name band that follows the shot gives it, else its own name.
+    std::string linked_shot_names(const Shot& shot) const;
+    // The rectangles of the placements of the shots at (row, index), in order, at the canvas size.
+    std::vector<show::NormRect> selection_rects(const std::vector<std::pair<std::size_t, std::size_t>>& parts,
+                                                float width, float height) const;
 
     // ---- rows (layer structure) -----------------------------------------------------------
     static std::vector<Layer> default_layers();

@@ -51,6 +51,16 @@ bool removable_after_group_release(const ShowModel& model, std::size_t row, cons
     return layer.role && !std::holds_alternative<show::LayerRole::Guest>(layer.role->value);
 }
 
+// A group waiting for its shots may be staged: it is gone, or OBS has made every shot it names.
+bool group_shots_made(const ShowModel& model, const ShotId& group_id) {
+    const auto* group = model.group_by_id(group_id);
+    if (!group) return true;
+    for (const auto& part : group->parts)
+        if (part.shot)
+            if (const Shot* s = model.shot_by_id(*part.shot); s && !s->item_a) return false;
+    return true;
+}
+
 }  // namespace
 
 void StagingDesk::clean_up_released_shots() {
@@ -137,42 +147,49 @@ bool StagingDesk::frame_tick() {
         clears.erase(due);
         clear_preview_rows(rows);
     }
+    retakes_due();
     settle_edited_layout_groups(false);
     delete_groups_off_air();
-    return step_audio_fades();
+    const bool waiting = take_state.audio_retake_at || take_state.retake_after_updates;
+    return step_audio_fades() || waiting;
 }
 
 void StagingDesk::on_shot_created(const obs::ui_event::ShotCreated& created) {
     auto& model = *model_;
     const ShotId id = shot_id_from_event(created.shot);
-    if (Shot* shot = model.shot_by_id(id)) {
+    const auto at = model.find_shot(id);
+    Shot* shot = at ? &model.layers[at->first].shots[at->second] : nullptr;
+    if (shot) {
         shot->item_a = created.item_a;
         shot->item_b = created.item_b;
         shot->background_item_a = created.second_item_a;
         shot->background_item_b = created.second_item_b;
-        if (shot->source_type == show::SourceType::Camera && shot->mic_device) {
-            const bool p = obs_->program_is_b();
-            const auto preview_mic = p ? shot->background_item_a : shot->background_item_b;
-            const auto program_mic = p ? shot->background_item_b : shot->background_item_a;
-            if (model.preview.holds(id) && preview_mic) obs_->show_scene_item(!p, *preview_mic);
-            if (model.program.holds(id) && program_mic) obs_->show_scene_item(p, *program_mic);
-        }
+        // A new sound file on an AUDIO row plays once Program is taken again.
+        if (model.layers[at->first].audio && shot->source_type == show::SourceType::Audio &&
+            shot->audio_capture_mode == show::AudioCaptureMode::File)
+            take_state.audio_retake_at = now() + std::chrono::milliseconds(600);
+    }
+    if (model.refresh_when_created.erase(id) > 0) model.refresh_shot_in_obs(id);
+    if (shot && shot->source_type == show::SourceType::Camera && shot->mic_device) {
+        const bool p = obs_->program_is_b();
+        const auto preview_mic = p ? shot->background_item_a : shot->background_item_b;
+        const auto program_mic = p ? shot->background_item_b : shot->background_item_a;
+        if (model.preview.holds(id) && preview_mic) obs_->show_scene_item(!p, *preview_mic);
+        if (model.program.holds(id) && program_mic) obs_->show_scene_item(p, *program_mic);
     }
     after_shot_created(id);
     if (model.stage_when_created.erase(id) > 0)
         if (auto at = model.find_shot(id)) stage_shot(at->first, at->second);
     if (model.group_to_stage_when_created) {
         const auto group_id = *model.group_to_stage_when_created;
-        const auto* group = model.group_by_id(group_id);
-        bool ready = true;
-        if (group)
-            for (const auto& part : group->parts)
-                if (part.shot)
-                    if (const Shot* s = model.shot_by_id(*part.shot); s && !s->item_a) ready = false;
-        if (ready) {
+        if (group_shots_made(model, group_id)) {
             model.group_to_stage_when_created.reset();
             stage_layout_group(group_id);
         }
+    }
+    if (model.group_to_restage_when_created && group_shots_made(model, *model.group_to_restage_when_created)) {
+        const auto group_id = *std::exchange(model.group_to_restage_when_created, std::nullopt);
+        restage_layout_group(group_id);
     }
 }
 
@@ -192,6 +209,21 @@ bool StagingDesk::handle_event(obs::UiEvent& event, bool& push) {
             if (names->second_input) shot->background_input_name = *names->second_input;
         }
         return true;
+    }
+    // Answers to placements and updates sent for shots on air.
+    if (auto* placed = std::get_if<obs::ui_event::GuestFitApplied>(&event)) {
+        on_shot_answered(shot_id_from_event(placed->shot), true);
+        return true;
+    }
+    if (auto* skipped = std::get_if<obs::ui_event::GuestFitDropped>(&event)) {
+        on_shot_answered(shot_id_from_event(skipped->shot), false);
+        return false;  // the guest is put up again by the App
+    }
+    if (auto* updated = std::get_if<obs::ui_event::ShotSourcesUpdated>(&event)) {
+        const ShotId id = shot_id_from_event(updated->shot);
+        on_shot_answered(id, true);
+        recheck_shot_microphone(id);
+        return false;
     }
     if (auto* sized = std::get_if<obs::ui_event::TransformsApplied>(&event)) {
         on_source_size(*sized);

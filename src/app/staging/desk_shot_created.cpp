@@ -1,17 +1,81 @@
 // A shot that OBS reports created: the work that waited for its scene items. Its source size is
 // asked for when a mask needs it; a shot re-made off air (or for a pinned group's part) goes back
 // into Preview; a shot that replaced another in its slot brings its layout groups up to date.
-// And the source sizes OBS reports, which the mask pictures are made for.
+// And the source sizes OBS reports, which the mask pictures are made for; the answers to
+// placements and updates of shots on air, and the re-takes of Program they call for.
 #include "app/show/group_building.h"
 #include "app/show/mask_pictures.h"
 #include "app/staging/staging_desk.h"
 
 namespace app {
 
+namespace {
+
+// Whether the Build picture points at the shot: the shot selected in Build, or a part of the
+// layout group being built.
+bool build_picture_holds(const ShowModel& model, const ShotId& id) {
+    if (model.selection.is_shot() && model.shot_id_at(model.selection.row, model.selection.shot) == id) return true;
+    if (const auto group_id = model.selected_group())
+        if (const auto* group = model.group_by_id(*group_id))
+            for (const auto& part : group->parts)
+                if (part.shot == id) return true;
+    return false;
+}
+
+// The microphone a shot plays: a live Audio shot's device, or a Camera's paired microphone.
+std::optional<std::string> shot_microphone(const Shot& shot) {
+    if (shot.source_type == show::SourceType::Audio && shot.audio_capture_mode != show::AudioCaptureMode::File)
+        return shot.source_ref;
+    if (shot.source_type == show::SourceType::Camera) return shot.mic_device;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void StagingDesk::recheck_shot_microphone(const ShotId& id) {
+    const auto& model = *model_;
+    const Shot* shot = model.shot_by_id(id);
+    if (!shot || !(model.program.holds(id) || model.preview.holds(id))) return;
+    const auto microphone = shot_microphone(*shot);
+    if (!microphone) return;
+    auto& checked = take_state.mic_checked_device[id];
+    if (checked == *microphone) return;
+    checked = *microphone;
+    hooks_->check_shot_microphone(*shot);
+}
+
+void StagingDesk::on_shot_answered(const ShotId& id, bool retake) {
+    if (model_->pending_shot_updates.erase(id) > 0 && retake) take_state.retake_after_updates = true;
+}
+
+void StagingDesk::retakes_due() {
+    auto& take = take_state;
+    const auto at = now();
+    std::erase_if(model_->pending_shot_updates, [&](const auto& entry) { return at - entry.second >= std::chrono::seconds(5); });
+    if (transition_running()) return;
+    if (model_->pending_shot_updates.empty() && std::exchange(take.retake_after_updates, false)) {
+        status("Re-took Program so the new position shows.");
+        take_rows({});
+    }
+    if (take.audio_retake_at && *take.audio_retake_at <= at) {
+        take.audio_retake_at.reset();
+        hooks_->log("[fade] Program re-taken for the AUDIO row's new sounds");
+        take_rows({});
+    }
+}
+
 void StagingDesk::after_shot_created(const ShotId& id) {
     auto& model = *model_;
-    if (const Shot* shot = model.shot_by_id(id); shot && shot->item_a && !model.known_source_sizes.contains(id) &&
-                                                 shot->mask != show::MaskShape::None && takes_mask(*shot))
+    const Shot* shot = model.shot_by_id(id);
+    bool size_asked = false;
+    if (shot && shot->item_a && !model.known_source_sizes.contains(id) && shot->mask != show::MaskShape::None &&
+        takes_mask(*shot)) {
+        model.obs().set_item_transforms(id, *shot->item_a);
+        size_asked = true;
+    }
+    recheck_shot_microphone(id);
+    // The Build picture draws the shot it points at to its source's size.
+    if (shot && shot->item_a && !size_asked && !model.known_source_sizes.contains(id) && build_picture_holds(model, id))
         model.obs().set_item_transforms(id, *shot->item_a);
 
     if (model.restage_when_created.erase(id) > 0)

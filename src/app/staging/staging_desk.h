@@ -239,6 +239,12 @@ private:
     void on_shot_created(const obs::ui_event::ShotCreated& created);
     // What waited for the shot to exist in OBS: its source size, and staging it again.
     void after_shot_created(const ShotId& id);
+    // An answered placement or update of a shot: Program is taken again once none is pending.
+    void on_shot_answered(const ShotId& id, bool retake);
+    // The microphone of a shot on Program or in Preview is checked again when it changed.
+    void recheck_shot_microphone(const ShotId& id);
+    // The frame's re-takes: the AUDIO rows' new sounds, and positions OBS has applied.
+    void retakes_due();
     // The size is kept; a masked picture whose size changed gets masks made for it.
     void on_source_size(const obs::ui_event::TransformsApplied& sized);
     void start_scrolling_words(std::size_t row);

@@ -104,6 +104,14 @@ struct TakeState {
     std::optional<std::string> current_transition;
     std::uint64_t transition_duration_ms = 0;
 
+    // Whether Program is taken again once the changes sent for shots on air are answered; the
+    // AUDIO rows' re-take for new sounds; guests whose placement a TAKE overtook (by stream
+    // id), to put up again.
+    bool retake_after_updates = false;
+    std::optional<StagingClock::time_point> audio_retake_at;
+    std::set<std::string> guests_to_replace;
+    std::map<ShotId, std::string> mic_checked_device;  // the microphone last checked per shot
+
     // The cue markers the TAKE hands over (the cue code owns their meaning).
     std::optional<ShotId> preview_cue;
     std::optional<ShotId> program_cue;

@@ -1,0 +1,12 @@
+#include "maker_service.h"
+
+#include <cstdlib>
+
+namespace maker_service {
+
+std::string api_origin() {
+    if (const char* value = std::getenv("KORVANE_API_ORIGIN")) return value;
+    return std::string(default_api_origin);
+}
+
+}  // namespace maker_service

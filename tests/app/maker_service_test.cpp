@@ -1,0 +1,124 @@
+// The App and the maker's service, a real HTTP server on 127.0.0.1: the first-run ping and the
+// set-up stages go once per machine (and version) with the settings written first; a bug
+// report's outcome reaches the status line and the dialog's reply.
+#include "fakes.h"
+#include "headless.h"
+#include "reports/fake_service.h"
+#include "telemetry.h"
+
+#include <gtest/gtest.h>
+
+using namespace app_test;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct ServiceRig {
+    FakeService service;
+    Headless ui;
+    std::unique_ptr<Rig> rig;
+
+    explicit ServiceRig(settings::AppSettings settings = {}) {
+        rig = std::make_unique<Rig>(std::move(settings), std::vector<std::string>{}, std::nullopt,
+                                    [this](app::Services& s) {
+                                        s.maker_service_origin = service.origin();
+                                        s.machine_id = [] { return std::optional<std::string>("m1"); };
+                                    });
+    }
+    std::vector<std::string> bodies(std::size_t count) {
+        std::vector<std::string> all;
+        for (const auto& r : service.wait_for(count)) all.push_back(r.path + " " + r.body);
+        return all;
+    }
+    settings::AppSettings saved() { return rig->settings_file.load(); }
+    void frame() { ui.frame(*rig->app); }
+};
+
+}  // namespace
+
+TEST(MakerService, FirstRunAndSetUpStagesPingOncePerMachine) {
+    settings::AppSettings settings;
+    settings.setup_stages_sent = {"connected@other-machine"};
+    ServiceRig s(settings);
+    s.frame();
+    s.frame();
+    s.rig->connect_now();
+    s.frame();
+    s.rig->connect_now();  // a second connection: already told
+    s.frame();
+    s.rig->app->staging().hooks().send_setup_milestone("first_take");
+
+    EXPECT_EQ(s.bodies(4), (std::vector<std::string>{
+                               R"(/telemetry/first-run {"device":"m1","platform":"linux","version":"1.1.17"})",
+                               R"(/telemetry/setup-stage {"device":"m1","stage":"obs_found"})",
+                               R"(/telemetry/setup-stage {"device":"m1","stage":"connected"})",
+                               R"(/telemetry/setup-stage {"device":"m1","stage":"first_take"})"}));
+    auto saved = s.saved();
+    EXPECT_EQ(saved.install_ping_sent_for, "m1");
+    EXPECT_EQ(saved.install_ping_sent_version, "1.1.17");
+    EXPECT_EQ(saved.setup_stages_sent, (std::vector<std::string>{"connected@other-machine", "obs_found@m1",
+                                                                 "connected@m1", "first_take@m1"}));
+}
+
+TEST(MakerService, ANewVersionPingsAgainAndPingsOffSendNothing) {
+    settings::AppSettings earlier;
+    earlier.install_ping_sent_for = "m1";
+    earlier.install_ping_sent_version = "1.1.16";
+    earlier.setup_stages_sent = {"obs_found@m1"};
+    ServiceRig s(earlier);
+    s.frame();
+    s.rig->connect_now();
+    s.frame();
+    EXPECT_EQ(s.bodies(2), (std::vector<std::string>{
+                               R"(/telemetry/first-run {"device":"m1","platform":"linux","version":"1.1.17"})",
+                               R"(/telemetry/setup-stage {"device":"m1","stage":"connected"})"}));
+
+    settings::AppSettings off;
+    off.send_install_ping = false;
+    ServiceRig quiet(off);
+    quiet.frame();
+    quiet.rig->connect_now();
+    quiet.frame();
+    // A ping queued afterwards arrives first: nothing went before it.
+    telemetry::queue_ping(quiet.service.origin(), telemetry::SetupStage{"marker", telemetry::SetupMilestone::FirstTake});
+    EXPECT_EQ(quiet.bodies(1), std::vector<std::string>{R"(/telemetry/setup-stage {"device":"marker","stage":"first_take"})"});
+    auto saved = quiet.saved();
+    EXPECT_EQ(saved.install_ping_sent_for, std::nullopt);
+    EXPECT_TRUE(saved.setup_stages_sent.empty());
+}
+
+TEST(MakerService, TheFrameShowsWhatBecameOfABugReport) {
+    struct Case {
+        int status;
+        std::string body;
+        std::string line;
+        bool is_error;
+        std::string reply;
+    } cases[] = {
+        {200, R"({"report_id":"abc"})", "Bug report submitted: abc", false, "Sent — thank you."},
+        {500, R"({"report_id":"abc"})", "Bug report submission failed.", true,
+         "Couldn't reach Korvane. Use “Save Report & Open Logs Folder” below and email the file to "
+         "support@korvane.app."},
+    };
+    for (const auto& c : cases) {
+        settings::AppSettings off;
+        off.send_install_ping = false;
+        ServiceRig s(off);
+        s.service.answer(c.status, c.body);
+        s.rig->app->send_bug_report("manual_app", "the preview froze", std::nullopt);
+        EXPECT_EQ(s.rig->app->bug_report_reply(), "Sending…");
+        auto received = s.service.wait_for(1);
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_EQ(received[0].path, "/bug-report");
+        EXPECT_NE(received[0].body.find(R"("description":"the preview froze")"), std::string::npos);
+        auto deadline = std::chrono::steady_clock::now() + 15s;
+        while (s.rig->app->bug_report_reply() == "Sending…" && std::chrono::steady_clock::now() < deadline) {
+            s.frame();
+            std::this_thread::sleep_for(5ms);
+        }
+        ASSERT_FALSE(s.rig->app->status().history.empty());
+        EXPECT_EQ(s.rig->app->status().history.back().text, c.line);
+        EXPECT_EQ(s.rig->app->status().history.back().is_error, c.is_error);
+        EXPECT_EQ(s.rig->app->bug_report_reply(), c.reply);
+    }
+}
