@@ -34,27 +34,6 @@ std::string fit_text(const show::MaskFit& f) {
                        f.stroke_color[2]);
 }
 
-std::string placement_text(const show::Placement& p) {
-    return std::visit(
-        [](const auto& v) -> std::string {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, show::Placement::Custom>)
-                return fmt::format("Custom {{ {}, {}, {}, {} }}", v.x_pct, v.y_pct, v.w_pct, v.h_pct);
-            else if constexpr (std::is_same_v<T, show::Placement::Corner>)
-                return fmt::format("Corner {{ {}, {}, {}, {} }}", static_cast<int>(v.corner), v.size_pct, v.inset[0],
-                                   v.inset[1]);
-            else if constexpr (std::is_same_v<T, show::Placement::LowerThird>)
-                return "LowerThird";
-            else
-                return "Fullscreen";
-        },
-        p.value);
-}
-
-std::string pixel_crop_text(const show::Crop& c) {
-    return fmt::format("Crop {{ {}, {}, {}, {} }}", c.left, c.right, c.top, c.bottom);
-}
-
 show::Placement placed_by_hand(const show::NormRect& r) { return show::Placement::Custom{r.x, r.y, r.w, r.h}; }
 
 // The item's look into the shot: opacity, the crop in source pixels when the size is known,
@@ -102,11 +81,6 @@ PictureItem item_for(const Shot& shot, std::size_t row, std::size_t index, const
 }
 
 }  // namespace
-
-std::string shot_geometry_key(const Shot& shot) {
-    return fmt::format("{} {} {} {} {}", placement_text(shot.placement), pixel_crop_text(shot.crop), mask_text(shot.mask),
-                       fit_text(shot.mask_fit), shot.opacity);
-}
 
 std::string pip_items_key(const std::vector<PictureItem>& items) {
     std::string key;
@@ -173,10 +147,10 @@ bool pip_overlay_rules(PipDesk& desk, ShowModel& show, const PipPointer& pointer
     if (pointer.down && picture.pressed_in_editor && selected &&
         (!desk.last_live_push || now - *desk.last_live_push >= 100ms))
         if (Shot* shot = target_shot(show, selected->target)) {
-            const auto before = shot_geometry_key(*shot);
+            const auto before = shot->geometry_key();
             if (!keeps_own_place(*selected, *shot)) shot->placement = placed_by_hand(selected->rect);
             write_look(*selected, *shot);
-            if (shot_geometry_key(*shot) != before) {
+            if (shot->geometry_key() != before) {
                 show.apply_shot_change(*shot, true);
                 desk.last_live_push = now;
             }

@@ -22,8 +22,6 @@ struct PipDesk {
     std::vector<ShotId> multi;  // the shots whose boxes move together
 };
 
-// A shot's geometry as text: two keys differ when its picture's geometry changed.
-std::string shot_geometry_key(const Shot& shot);
 // Each item's rect (four decimals), opacity (three), crop, mask shape and mask fit, the last
 // value followed by ";", the others by ",".
 std::string pip_items_key(const std::vector<PictureItem>& items);
