@@ -6,6 +6,7 @@
 #include "metering.h"
 #include "obs_data.h"
 #include "scene_requests.h"
+#include "video_tap.h"
 
 #include <string>
 
@@ -35,9 +36,6 @@ KORVANE_PENDING_REQUEST(set_mix_sources)
 KORVANE_PENDING_REQUEST(stop_mix_bus)
 KORVANE_PENDING_REQUEST(mix_status)
 KORVANE_PENDING_REQUEST(stream_quality)
-KORVANE_PENDING_REQUEST(start_video_feed)
-KORVANE_PENDING_REQUEST(stop_video_feed)
-KORVANE_PENDING_REQUEST(video_feed_status)
 KORVANE_PENDING_REQUEST(start_portrait_out)
 KORVANE_PENDING_REQUEST(start_site_out)
 KORVANE_PENDING_REQUEST(stop_portrait_out)
@@ -76,9 +74,9 @@ constexpr Request REQUESTS[] = {
     {"stop_mix_bus", handle_stop_mix_bus},
     {"mix_status", handle_mix_status},
     {"stream_quality", handle_stream_quality},
-    {"start_video_feed", handle_start_video_feed},
-    {"stop_video_feed", handle_stop_video_feed},
-    {"video_feed_status", handle_video_feed_status},
+    {"start_video_feed", video_tap::handle_start_video_feed},
+    {"stop_video_feed", video_tap::handle_stop_video_feed},
+    {"video_feed_status", video_tap::handle_video_feed_status},
     {"start_portrait_out", handle_start_portrait_out},
     {"start_site_out", handle_start_site_out},
     {"stop_portrait_out", handle_stop_portrait_out},

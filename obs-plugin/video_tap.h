@@ -1,11 +1,18 @@
 #pragma once
-// The video feeds. This part holds the output kind "korvane_video_feed" (a raw-video output
-// with no encoder) and its registration; until the feeds land an output of this kind refuses
-// to start.
+// The video feeds: up to four pictures of OBS (Preview, Program and the two portrait scenes) at
+// a size the application chooses, in NV12, published into a shared-memory frame ring or to an
+// NDI video sender. A feed takes its frames from OBS's main output through a raw-video callback
+// ("raw" path, Program only) or from a private view attached to an output of the plugin's kind
+// "korvane_video_feed" ("view" path). Frames are copied once on OBS's video thread; NDI sends
+// happen on the feed's own worker so a slow send never holds OBS up.
+#include <obs-frontend-api.h>
 #include <obs.h>
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
 
 namespace video_tap {
 
@@ -14,11 +21,41 @@ inline constexpr std::size_t OUTPUT_INFO_SIZE = 64;
 
 // Set once the output kind is registered; feeds create outputs of the kind only then.
 extern std::atomic<bool> OUTPUT_TYPE_REGISTERED;
+// Set when OBS announces its exit; from then on no feed starts.
+extern std::atomic<bool> SHUTTING_DOWN;
+
+enum class Which { Preview, Program, PortraitA, PortraitB };
+
+// What "start_video_feed" asks for.
+struct FeedConfig {
+    bool preview = true;
+    bool program = true;
+    std::uint32_t width = 640, height = 360;
+    bool ndi = false;
+    bool program_raw = true;
+    bool portrait = false;
+    std::uint32_t portrait_width = 540, portrait_height = 960;
+    std::uint32_t portrait_base_width = 1080, portrait_base_height = 1920;
+};
+
+// A requested side: 16 to 3840, rounded down to even; `fallback` when missing.
+std::uint32_t feed_side(std::optional<std::int64_t> requested, std::uint32_t fallback);
+FeedConfig config_from_request(obs_data_t* request);
 
 // Registers the output kind; logs when obs_register_output_s is missing.
 void register_output_kind();
-// Stops every running feed (unload).
+// Stops every running feed (unload, "stop_video_feed", OBS's exit).
 void stop_all();
+
+// Vendor requests.
+void handle_start_video_feed(obs_data_t* request, obs_data_t* reply, void* priv);
+void handle_stop_video_feed(obs_data_t* request, obs_data_t* reply, void* priv);
+void handle_video_feed_status(obs_data_t* request, obs_data_t* reply, void* priv);
+
+// The feeds' status keys ("program_active", "program_frames_in", ...).
+void write_status(obs_data_t* reply);
+
+void on_frontend_event(enum obs_frontend_event event, void* private_data);
 
 const char* output_get_name(void* type_data);
 void* output_create(obs_data_t* settings, obs_output_t* output);
@@ -26,5 +63,10 @@ void output_destroy(void* data);
 bool output_start(void* data);
 void output_stop(void* data, std::uint64_t ts);
 void output_raw_video(void* data, video_data* frame);
+
+#ifdef KORVANE_PLUGIN_TESTING
+// Test build only: forget the exit flag and the event callback registration.
+void reset_for_tests();
+#endif
 
 }  // namespace video_tap

@@ -292,6 +292,30 @@ void f_duplicate_profile(const char* name) {
     g_host->profile = name;
 }
 
+// ---- video ------------------------------------------------------------------------------------
+bool f_obs_get_video_info(obs_video_info* ovi) {
+    auto h = hold();
+    if (!g_host->video) return false;
+    *ovi = *g_host->video;
+    return true;
+}
+void f_add_raw_video(const video_scale_info* conversion, void (*callback)(void*, video_data*), void* param) {
+    auto h = hold();
+    g_host->raw_video_callbacks.push_back({*conversion, {callback, param}});
+}
+void f_remove_raw_video(void (*callback)(void*, video_data*), void* param) {
+    auto h = hold();
+    std::erase_if(g_host->raw_video_callbacks, [&](const auto& c) { return c.second == std::pair{callback, param}; });
+}
+void f_add_event_callback(obs_frontend_event_cb callback, void*) {
+    auto h = hold();
+    g_host->event_callbacks.push_back(callback);
+}
+void f_remove_event_callback(obs_frontend_event_cb callback, void*) {
+    auto h = hold();
+    std::erase(g_host->event_callbacks, callback);
+}
+
 const std::map<std::string, void*>& table() {
     static const std::map<std::string, void*> functions = {
         {"blog", reinterpret_cast<void*>(f_blog)},
@@ -346,6 +370,11 @@ const std::map<std::string, void*>& table() {
         {"obs_frontend_get_current_scene", reinterpret_cast<void*>(f_get_current_scene)},
         {"obs_frontend_preview_program_mode_active", reinterpret_cast<void*>(f_preview_program_mode_active)},
         {"obs_frontend_set_current_profile", reinterpret_cast<void*>(f_set_current_profile)},
+        {"obs_get_video_info", reinterpret_cast<void*>(f_obs_get_video_info)},
+        {"obs_add_raw_video_callback", reinterpret_cast<void*>(f_add_raw_video)},
+        {"obs_remove_raw_video_callback", reinterpret_cast<void*>(f_remove_raw_video)},
+        {"obs_frontend_add_event_callback", reinterpret_cast<void*>(f_add_event_callback)},
+        {"obs_frontend_remove_event_callback", reinterpret_cast<void*>(f_remove_event_callback)},
     };
     return functions;
 }
@@ -371,6 +400,7 @@ void reset() {
     // Stop the plugin's threads first: they call into the fake.
     metering::reset_for_tests();
     vendor_api::reset_for_tests();
+    video_tap::reset_for_tests();
     video_tap::OUTPUT_TYPE_REGISTERED.store(false);
     {
         auto h = hold();
@@ -383,6 +413,7 @@ void reset() {
 }
 
 void detach() {
+    video_tap::reset_for_tests();
     metering::reset_for_tests();
     vendor_api::reset_for_tests();
     platform::set_resolver_for_tests(nullptr);
@@ -394,6 +425,24 @@ void take_away(const std::set<std::string>& names) {
         g_host->absent.insert(names.begin(), names.end());
     }
     platform::set_resolver_for_tests(resolve);
+}
+
+void deliver_raw_frame(video_data* frame) {
+    decltype(g_host->raw_video_callbacks) callbacks;
+    {
+        auto h = hold();
+        callbacks = g_host->raw_video_callbacks;
+    }
+    for (const auto& [conversion, callback] : callbacks) callback.first(callback.second, frame);
+}
+
+void send_frontend_event(obs_frontend_event event) {
+    std::vector<obs_frontend_event_cb> callbacks;
+    {
+        auto h = hold();
+        callbacks = g_host->event_callbacks;
+    }
+    for (auto callback : callbacks) callback(event, nullptr);
 }
 
 void run_pending_ui_tasks() {

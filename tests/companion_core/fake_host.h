@@ -5,6 +5,7 @@
 // taken away to play an OBS that lacks it.
 #include <nlohmann/json.hpp>
 
+#include <obs-frontend-api.h>
 #include <obs.h>
 
 #include <cstdint>
@@ -77,6 +78,10 @@ struct Host {
     std::function<void()> on_get_string;  // runs inside obs_data_get_string (to make it fail)
     std::vector<std::pair<obs_task_t, void*>> pending_ui_tasks;  // queued without waiting
     std::vector<std::string> connected_signals;  // OBS's own signals the plugin follows now
+    std::optional<obs_video_info> video;  // none: obs_get_video_info answers false
+    // Raw-video callbacks installed on the main output (OBS 29's form, no divisor).
+    std::vector<std::pair<video_scale_info, std::pair<void (*)(void*, video_data*), void*>>> raw_video_callbacks;
+    std::vector<obs_frontend_event_cb> event_callbacks;
 };
 
 // The fake of this test program; `reset` empties it and points the plugin's resolver at it.
@@ -101,6 +106,11 @@ void release(obs_data_t* data);
 
 // Calls the vendor request the plugin registered under `type`; answers the reply as JSON.
 nlohmann::json call(const std::string& type, const nlohmann::json& request = nlohmann::json::object());
+
+// Hands every installed raw-video callback one frame, as OBS's video thread would.
+void deliver_raw_frame(video_data* frame);
+// Tells every registered frontend event callback of `event`.
+void send_frontend_event(obs_frontend_event event);
 
 // Log lines that contain `text`.
 std::vector<std::string> log_lines_with(const std::string& text);

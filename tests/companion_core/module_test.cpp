@@ -103,9 +103,9 @@ TEST_F(ModuleTest, ARefusedRequestIsLoggedAndTheOthersStillRegister) {
 TEST_F(ModuleTest, RequestsOfLaterWorkAnswerThatTheyAreNotAvailable) {
     obs_module_load();
     obs_module_post_load();
-    EXPECT_EQ(fake::call("start_video_feed"),
+    EXPECT_EQ(fake::call("stream_quality"),
               nlohmann::json({{"ok", false},
-                              {"error", "\"start_video_feed\" is not available in this version of the Korvane companion plugin"}}));
+                              {"error", "\"stream_quality\" is not available in this version of the Korvane companion plugin"}}));
     obs_module_unload();
 }
 

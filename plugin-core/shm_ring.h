@@ -1,0 +1,152 @@
+#pragma once
+// Shared-memory frame rings: the companion plugin (inside OBS) publishes NV12 frames of a video
+// feed into one memory-mapped file, and the application maps the same file read-only and picks
+// up the newest complete frame. The two share nothing else: a per-slot sequence word and a
+// frame counter in the header keep them consistent. The same source is compiled into both.
+//
+// File: a 56-byte header, then three slots of `slot_stride` bytes ({seq, timestamp, NV12
+// pixels}). The stride is rounded up to 64 bytes so every 64-bit word is aligned.
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace shm_ring {
+
+inline constexpr std::size_t HEADER_BYTES = 56;
+inline constexpr std::size_t SLOT_HEADER_BYTES = 16;
+inline constexpr std::uint32_t VERSION = 1;
+inline constexpr std::uint32_t FORMAT_NV12 = 2;
+inline constexpr std::uint32_t SLOT_COUNT = 3;
+inline constexpr std::uint32_t MAX_SIDE = 3840;
+inline constexpr char MAGIC[4] = {'K', 'V', 'N', '1'};
+
+// Header field offsets.
+inline constexpr std::size_t OFF_MAGIC = 0, OFF_VERSION = 4, OFF_WIDTH = 8, OFF_HEIGHT = 12, OFF_FORMAT = 16,
+                             OFF_FPS_NUM = 20, OFF_FPS_DEN = 24, OFF_SLOT_COUNT = 28, OFF_SLOT_STRIDE = 32,
+                             OFF_WRITER_PID = 36, OFF_FRAMES_WRITTEN = 40, OFF_LAST_TIMESTAMP = 48;
+
+// The four feeds that name ring files.
+inline constexpr std::string_view FEED_NAMES[] = {"preview", "program", "portrait_a", "portrait_b"};
+bool is_feed_name(std::string_view feed);
+
+// An NV12 picture without row padding: width × (height + height / 2).
+std::uint64_t frame_bytes(std::uint32_t width, std::uint32_t height);
+// frame_bytes + 16, rounded up to a multiple of 64.
+std::uint64_t slot_stride(std::uint32_t width, std::uint32_t height);
+// 56 + 3 × slot_stride.
+std::uint64_t file_size(std::uint32_t width, std::uint32_t height);
+
+// The user part of a file name: USER, else USERNAME (each when set and valid UTF-8), else
+// "user"; only ASCII letters and digits kept, at most 24 of them. Null means unset.
+std::string user_part(const char* user, const char* username);
+// "korvane-{user part}-{feed}.ring".
+std::string ring_file_name(std::string_view user, std::string_view feed);
+
+// Where ring files live, one rule for writer and reader (OBS inherits Korvane's environment):
+// "$XDG_RUNTIME_DIR/korvane" when XDG_RUNTIME_DIR is an absolute path, else "korvane-<uid>" in
+// TMPDIR (else /tmp). Null means unset.
+std::string private_folder_path(const char* xdg_runtime_dir, const char* tmpdir, unsigned uid);
+// This process's private folder, made 0700 when missing; an error when it is not a real folder
+// owned by this user with no group or other access.
+std::expected<std::string, std::string> ensure_private_folder();
+// The ring file of `feed` in the private folder.
+std::expected<std::string, std::string> ring_path(std::string_view feed);
+
+// 100 ns units since the Unix epoch by the wall clock; 0 before 1970.
+std::uint64_t timestamp_now();
+
+// The writer of one ring file. Destroying it clears the magic, unmaps and removes the file.
+class RingWriter {
+public:
+    static std::expected<RingWriter, std::string> create(std::string_view feed, std::uint32_t width,
+                                                         std::uint32_t height, std::uint32_t fps_num,
+                                                         std::uint32_t fps_den);
+    // As `create`, at an explicit path.
+    static std::expected<RingWriter, std::string> create_at(std::string path, std::uint32_t width,
+                                                            std::uint32_t height, std::uint32_t fps_num,
+                                                            std::uint32_t fps_den);
+    RingWriter(RingWriter&& other) noexcept;
+    RingWriter& operator=(RingWriter&& other) noexcept;
+    RingWriter(const RingWriter&) = delete;
+    RingWriter& operator=(const RingWriter&) = delete;
+    ~RingWriter();
+
+    // Publishes one NV12 frame of exactly the ring's size; each plane has its own row stride
+    // (at least the width). Allocates nothing and makes no system call.
+    void write_frame(const std::uint8_t* luma, std::size_t luma_stride, const std::uint8_t* chroma,
+                     std::size_t chroma_stride, std::uint64_t timestamp);
+
+    const std::string& path() const { return path_; }
+    std::uint32_t width() const { return width_; }
+    std::uint32_t height() const { return height_; }
+    std::uint64_t slot_stride() const { return slot_stride_; }
+    const std::uint8_t* mapping() const { return map_; }
+
+private:
+    RingWriter() = default;
+    void release();
+
+    std::string path_;
+    std::uint8_t* map_ = nullptr;
+    std::size_t map_len_ = 0;
+    std::uint64_t slot_stride_ = 0;
+    std::uint32_t width_ = 0;
+    std::uint32_t height_ = 0;
+};
+
+// A complete frame copied out of a ring.
+struct Frame {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint64_t timestamp = 0;
+    std::uint64_t frames_written = 0;  // the count this frame was taken at
+    std::vector<std::uint8_t> pixels;  // NV12, rows of `width` bytes
+};
+
+enum class Take {
+    Frame,        // a new complete frame was copied
+    NotReady,     // no valid ring here (short, wrong magic, version or format, bad sizes)
+    NoFrameYet,   // nothing published
+    NoNewFrame,   // the newest frame was taken already
+    Busy,         // the writer was inside the slot, or overtook the copy
+};
+
+// Runs between the pixel copy and the second read of `seq` (tests use it to overtake a read).
+using AfterCopyHook = void (*)(void* context);
+
+// The newest complete frame of a mapped ring, with every check a reader owes the format: all
+// bounds in 64-bit arithmetic against the mapping, sides at most 3840, a stride that holds a
+// frame. `last_taken` is the frames_written count of the reader's last frame (0 for none);
+// on Frame it becomes the new count.
+Take take_newest(const std::uint8_t* map, std::size_t map_len, std::uint64_t& last_taken, Frame& out,
+                 AfterCopyHook hook = nullptr, void* hook_context = nullptr);
+
+// A read-only mapping of one ring file, opened without following a link and only when it is a
+// regular file of this user.
+class RingReader {
+public:
+    static std::expected<RingReader, std::string> open(const std::string& path);
+    RingReader(RingReader&& other) noexcept;
+    RingReader& operator=(RingReader&& other) noexcept;
+    RingReader(const RingReader&) = delete;
+    RingReader& operator=(const RingReader&) = delete;
+    ~RingReader();
+
+    Take take_newest(Frame& out) { return shm_ring::take_newest(map_, map_len_, last_taken_, out); }
+    // True while the writer still holds this file (magic "KVN1"); false once it let it go and a
+    // reader has to open the path again.
+    bool still_published() const;
+    const std::string& path() const { return path_; }
+
+private:
+    RingReader() = default;
+    std::string path_;
+    const std::uint8_t* map_ = nullptr;
+    std::size_t map_len_ = 0;
+    std::uint64_t last_taken_ = 0;
+};
+
+}  // namespace shm_ring

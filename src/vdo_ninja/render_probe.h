@@ -1,0 +1,28 @@
+#pragma once
+// The check that OBS's browser sources paint at all: a magenta test page in a hidden browser
+// source, screenshotted until its centre is magenta (or 24 tries have failed).
+#include "obs/ui_event.h"
+#include "obsws/client.h"
+#include "result.h"
+
+#include <boost/asio/awaitable.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+
+namespace obs {
+
+inline constexpr const char* no_browser_source_verdict =
+    "This OBS has no browser source at all, so remote guests cannot work. Reinstall OBS from obsproject.com.";
+
+// The centre pixel of a working probe: within 24 of magenta on each of red, green and blue.
+bool probe_pixel_is_magenta(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+// "korvane-render-probe.html" in the private folder the frame rings use, written without
+// following a link at its name.
+korvane::Result<std::filesystem::path> write_render_probe_page();
+// The whole check; verdict 0 rendering, 1 not rendering, 2 the test couldn't run.
+boost::asio::awaitable<ui_event::BrowserProbeResult> probe_browser_rendering(
+    obsws::Client& client, std::chrono::milliseconds attempt_wait = std::chrono::milliseconds(250));
+
+}  // namespace obs

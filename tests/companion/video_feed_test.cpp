@@ -1,0 +1,134 @@
+// The monitor video feeds in a real OBS with the companion plugin: the developer tool starts
+// them as Korvane does, reads a red Program back out of its frame ring, watches the counters
+// grow and stops them again; and the browser render check on an OBS without browser sources.
+#include "video_feeds/shm_ring.h"
+#include "support/build_paths.h"
+#include "support/eventually.h"
+#include "support/obs_instance.h"
+#include "support/obs_test_client.h"
+#include "support/program_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+using namespace test_support;
+using json = nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool wait_for_companion(const ObsInstance& obs) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (obs.log_text().find("[korvane] registered vendor request \"set_scale_filters\"") != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+ProgramRun dev(const ObsInstance& obs, std::vector<std::string> args) {
+    std::vector<std::string> argv = {built_program("korvane-dev")};
+    argv.insert(argv.end(), args.begin(), args.end());
+    if (args[0] == "obs") {
+        argv.insert(argv.end(), {"--port", std::to_string(obs.port())});
+    }
+    return run_program(argv, {{"KORVANE_OBS_PASSWORD", obs.password()}});
+}
+
+std::map<std::string, std::string> key_values(const std::string& text) {
+    std::map<std::string, std::string> values;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (auto eq = line.find('='); eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
+    return values;
+}
+
+// A red colour source filling Program.
+void make_program_red(ObsTestClient& client) {
+    json video = client.call("GetVideoSettings");
+    client.call("CreateScene", {{"sceneName", "Feed Red"}});
+    client.call("CreateInput", {{"sceneName", "Feed Red"},
+                                {"inputName", "Feed Red Fill"},
+                                {"inputKind", "color_source_v3"},
+                                {"inputSettings",
+                                 {{"color", 0xFF0000FF}, {"width", video["baseWidth"]}, {"height", video["baseHeight"]}}}});
+    client.call("SetCurrentProgramScene", {{"sceneName", "Feed Red"}});
+}
+
+}  // namespace
+
+TEST(CompanionVideoFeeds, ProgramReachesItsFrameRingRedAndStops) {
+    auto& obs = ObsInstance::shared_with_companion();
+    ASSERT_TRUE(wait_for_companion(obs)) << obs.log_text();
+    ObsTestClient client(obs.port(), obs.password());
+    make_program_red(client);
+
+    auto started = dev(obs, {"obs", "feed", "start", "--width", "320", "--height", "180"});
+    ASSERT_EQ(started.exit_code, 0) << started.err << obs.log_text();
+    EXPECT_EQ(started.out, "feed started\n");
+
+    for (const char* feed : {"preview", "program"}) {
+        auto path = shm_ring::ring_path(feed);
+        ASSERT_TRUE(path);
+        ASSERT_TRUE(fs::exists(*path)) << *path;
+        EXPECT_EQ(fs::status(*path).permissions(), fs::perms::owner_read | fs::perms::owner_write) << feed;
+    }
+
+    // The view renders a moment after it starts.
+    std::string line;
+    std::smatch read;
+    const std::regex shape(R"(feed=program 320x180 frames_written=(\d+) centre Y=(\d+) Cb=(\d+) Cr=(\d+) rgb=(\d+),(\d+),(\d+)\n)");
+    ASSERT_TRUE(eventually([&] {
+        auto run = dev(obs, {"ring", "read", "program"});
+        line = run.out;
+        return run.exit_code == 0 && std::regex_match(line, read, shape) && std::stoi(read[4].str()) > 200;
+    })) << line;
+    EXPECT_NEAR(std::stoi(read[2].str()), 63, 4) << line;
+    EXPECT_NEAR(std::stoi(read[3].str()), 102, 4) << line;
+    EXPECT_NEAR(std::stoi(read[4].str()), 240, 4) << line;
+    EXPECT_GE(std::stoi(read[5].str()), 240) << line;
+
+    auto first = key_values(dev(obs, {"obs", "feed", "status"}).out);
+    ASSERT_TRUE(eventually([&] {
+        auto second = key_values(dev(obs, {"obs", "feed", "status"}).out);
+        return std::stoll(second["program_frames_in"]) > std::stoll(first["program_frames_in"]);
+    }));
+    auto now = key_values(dev(obs, {"obs", "feed", "status"}).out);
+    EXPECT_EQ(now["program_active"], "true");
+    EXPECT_EQ(now["program_path"], "view");
+    EXPECT_EQ(now["program_transport"], "shm");
+    EXPECT_FALSE(now["program_source"].empty());  // OBS's output channel 0: its transition
+    EXPECT_EQ(now["program_width"], "320");
+    EXPECT_EQ(now["program_frames_in"], now["program_frames_sent"]);
+    EXPECT_EQ(now["program_ring"], *shm_ring::ring_path("program"));
+
+    auto stopped = dev(obs, {"obs", "feed", "stop"});
+    EXPECT_EQ(stopped.exit_code, 0) << stopped.err;
+    for (const char* feed : {"preview", "program"}) EXPECT_FALSE(fs::exists(*shm_ring::ring_path(feed))) << feed;
+    EXPECT_EQ(key_values(dev(obs, {"obs", "feed", "status"}).out)["program_active"], "false");
+    EXPECT_EQ(obs.log_text().find("PANIC"), std::string::npos);
+}
+
+TEST(CompanionVideoFeeds, TheDevToolRefusesBadFeedArguments) {
+    auto& obs = ObsInstance::shared_with_companion();
+    EXPECT_EQ(dev(obs, {"obs", "feed", "start", "--width", "wide"}).exit_code, 1);
+    EXPECT_EQ(dev(obs, {"obs", "feed", "rewind"}).exit_code, 2);
+    auto unknown = dev(obs, {"ring", "read", "sideways"});
+    EXPECT_EQ(unknown.exit_code, 1);
+    EXPECT_NE(unknown.err.find("no feed is called 'sideways'"), std::string::npos) << unknown.err;
+    EXPECT_EQ(dev(obs, {"ring", "read"}).exit_code, 2);
+}
+
+TEST(CompanionVideoFeeds, TheBrowserCheckSaysThisObsHasNoBrowserSource) {
+    auto& obs = ObsInstance::shared_with_companion();
+    auto run = dev(obs, {"obs", "probe-browser"});
+    EXPECT_EQ(run.out,
+              "This OBS has no browser source at all, so remote guests cannot work. Reinstall OBS from obsproject.com.\n")
+        << run.err;
+}
