@@ -4,6 +4,8 @@
 // controller; no other thread touches it.
 #include "app/app_state.h"
 #include "app/going_live/going_live.h"
+#include "app/guests/guest_room_state.h"
+#include "app/guests/live_guests.h"
 #include "app/controllers.h"
 #include "app/cues/cue_desk.h"
 #include "app/obs_facts.h"
@@ -29,6 +31,9 @@ class App;
 namespace telemetry {
 enum class SetupMilestone;
 }
+namespace guests_table {
+struct GuestTableAction;
+}  // namespace guests_table
 
 namespace app {
 
@@ -163,6 +168,23 @@ public:
     void send_setup_milestone(telemetry::SetupMilestone stage);
     void send_bug_report(std::string source, const std::string& description, std::optional<std::string> contact_email);
     const std::optional<std::string>& bug_report_reply() const { return bug_report_reply_; }
+    // Remote guests in the show (guests/): the room's state and the look-ups' view of it, guests
+    // put into shots, the per-frame guest-page pass and the guest lists.
+    app::GuestRoomState& guest_room() { return guest_room_; }
+    const app::GuestPages& guest_pages() const { return guest_pages_; }
+    app::GuestView guest_view() const { return {*show_, settings_, guest_room_}; }
+    void assign_guest_to_shot(const app::ShotId& shot, const std::string& stream_id);
+    struct GuestShotState {
+        bool in_preview = false;
+        bool on_program = false;
+        bool operator==(const GuestShotState&) const = default;
+    };
+    GuestShotState guest_shot_state(const std::string& stream_id) const;
+    void restage_current_live_guest();
+    void sync_guest_sources();
+    void empty_guest_boxes(const std::string& stream_id);
+    void cut_shot_pictures(std::vector<app::ShotId> shots);
+    void apply_guest_resolutions(const std::vector<vdo_ninja::GuestResolution>& sizes);
 
 private:
     // The frame's steps, in the order the frame runs them (frame.cpp).
@@ -220,6 +242,17 @@ private:
     std::optional<app::SitePlan> plan_site(const show::Destination& d, bool portrait, std::string& failure);
     destinations::KeyStore& stream_keys();
 
+    // The guest lists (guests/guest_lists.cpp): the pollers of both rooms started while the room
+    // runs, and what they report taken in each frame; the Guests window.
+    void guest_list_upkeep();
+    void drain_room_guest_list();
+    void drain_waiting_guest_list();
+    void draw_guests_window();
+    void act_on_guest_choice(const guests_table::GuestTableAction& action);
+    void refuse_guest_action(std::string_view what);
+    void update_guest_box_labels(const app::ShotId& place, const std::string& old_name,
+                                 const std::optional<std::string>& old_label, const std::string& guest_label);
+
     // The readiness check's parts (auto_connect.cpp).
     bool plugin_step_pending();
     void probe_obs();
@@ -234,6 +267,8 @@ private:
     void start_obs_install();
     void draw_close_dialog();
     std::vector<std::string> guest_inputs() const;
+    std::vector<std::string> room_api_ids() const;
+    std::vector<std::string> guests_in_rooms() const;
     std::vector<std::string> sound_file_inputs() const;
     void act_on_close_choice(int choice);
 
@@ -265,6 +300,9 @@ private:
     app::GoingLive live_;
     app::PictureEditors editors_;
     std::map<app::ShotId, app::Clock::time_point> shot_stills_due_;  // shots whose pictures to ask for
+    app::GuestRoomState guest_room_;
+    app::GuestPages guest_pages_;
+    std::shared_ptr<app::GuestListWatches> guest_lists_;
 
     std::optional<std::string> show_name_;
     app::AppMode mode_ = app::AppMode::Show;

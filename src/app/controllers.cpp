@@ -1,6 +1,7 @@
 #include "app/controllers.h"
 
 #include "diagnostics/log.h"
+#include "obs/guest_sources.h"
 #include "obs/main_window_request.h"
 #include "private_obs/discovery.h"
 #include "private_obs/installed.h"
@@ -10,12 +11,19 @@
 #include "private_obs/watchdog.h"
 #include "private_obs/websocket_config.h"
 
+#include "vdo_ninja/guest_api.h"
+
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <filesystem>
 #include <utility>
 
 namespace app {
+
+void ObsControl::set_guest_page(const ShotId& shot, const std::string& input, const std::optional<std::string>& link) {
+    if (auto* obs = handle()) obs::set_guest_page(*obs, shot.bytes, input, link);
+}
 
 namespace {
 
@@ -54,14 +62,18 @@ public:
     void write_recovery_snapshot() override {}
 };
 
-// No guest room can be started in this build: it never runs and holds nothing.
+// No guest room can be started in this build: it never runs and holds nothing. Guests that the
+// lists still show at exit are hung up through the guest service all the same.
 class GuestRoomNotAvailable final : public GuestRoom {
 public:
     bool running() const override { return false; }
     bool has_live_guest_places() const override { return false; }
     void clear_saved_guests() override {}
     void close_director_browsers() override {}
-    void hang_up_for_exit(milliseconds) override {}
+    void hang_up_for_exit(const std::vector<std::string>& api_ids, const std::vector<std::string>& stream_ids,
+                          milliseconds limit) override {
+        hang_up_guests_at_exit(api_ids, stream_ids, limit);
+    }
 };
 
 class ControllerNotAvailable final : public DeviceController {
@@ -135,6 +147,17 @@ public:
 };
 
 }  // namespace
+
+void hang_up_guests_at_exit(const std::vector<std::string>& api_ids, const std::vector<std::string>& stream_ids,
+                            milliseconds limit) {
+    if (api_ids.empty() || stream_ids.empty()) return;
+    auto replies = vdo_ninja::hang_up_rooms(api_ids, stream_ids, limit);
+    for (const auto& reply : replies)
+        diagnostics::log(fmt::format("exit: hanging up {}: {}", reply.stream_id, fmt::join(reply.texts, "; ")));
+    if (replies.size() < stream_ids.size())
+        diagnostics::log(fmt::format("exit: {} of {} guest hang-ups had no answer within {} ms",
+                                     stream_ids.size() - replies.size(), stream_ids.size(), limit.count()));
+}
 
 std::unique_ptr<ObsControl> obs_control_not_available() { return std::make_unique<ObsControlNotAvailable>(); }
 std::unique_ptr<ShowFiles> show_files_not_available() { return std::make_unique<ShowFilesNotAvailable>(); }

@@ -2,6 +2,7 @@
 // What the application object asks of the subsystems around it, each behind a small interface
 // so that tests can hand it fakes. Where a subsystem is not part of this build yet, its
 // stand-in says so (a log line, a failure) instead of pretending to have done the work.
+#include "app/shot_id.h"
 #include "obs/ui_event.h"
 #include "result.h"
 
@@ -64,6 +65,9 @@ public:
     virtual void remove_inputs_blocking(const std::vector<std::string>& guest_inputs,
                                         const std::vector<std::string>& hidden_inputs, milliseconds limit) = 0;
     virtual void stop_media_inputs_blocking(const std::vector<std::string>& names, milliseconds limit) = 0;
+    // A guest shot's page pointed at its link, or parked on "about:blank" (no link); through the
+    // real handle, nothing without one.
+    virtual void set_guest_page(const ShotId& shot, const std::string& input, const std::optional<std::string>& link);
     // The real OBS control handle behind this one; none for stand-ins and fakes.
     virtual obs::ObsHandle* handle() { return nullptr; }
 };
@@ -129,8 +133,10 @@ public:
     virtual bool has_live_guest_places() const = 0;
     virtual void clear_saved_guests() = 0;
     virtual void close_director_browsers() = 0;
-    // Hangs the room's guests up (bounded wait); the log line is the room's own.
-    virtual void hang_up_for_exit(milliseconds limit) = 0;
+    // Hangs up the guests still in the rooms (their stream ids) on every room's page (API ids),
+    // waiting at most `limit`; the log lines are the room's own.
+    virtual void hang_up_for_exit(const std::vector<std::string>& api_ids, const std::vector<std::string>& stream_ids,
+                                  milliseconds limit) = 0;
 };
 
 // Device controllers that run for as long as the program runs.
@@ -140,6 +146,11 @@ public:
     virtual const char* name() const = 0;
     virtual bool running() const = 0;
 };
+
+// The exit step's hang-up of the guests still in the rooms: every guest on every room's page at
+// once, waiting at most `limit`, each answer logged.
+void hang_up_guests_at_exit(const std::vector<std::string>& api_ids, const std::vector<std::string>& stream_ids,
+                            milliseconds limit);
 
 // The stand-ins for subsystems this build does not have yet.
 std::unique_ptr<ObsControl> obs_control_not_available();

@@ -29,6 +29,22 @@ std::vector<std::string> App::sound_file_inputs() const {
     return names;
 }
 
+// The API ids of the rooms' director pages that are set.
+std::vector<std::string> App::room_api_ids() const {
+    std::vector<std::string> ids;
+    for (const auto& id : {settings_.vdo_ninja_api_id, settings_.vdo_ninja_waiting_api_id})
+        if (id && !id->empty()) ids.push_back(*id);
+    return ids;
+}
+
+// The guests the rooms' latest lists hold: the show room's, then the waiting room's.
+std::vector<std::string> App::guests_in_rooms() const {
+    std::vector<std::string> ids(guest_room_.room_guest_ids.begin(), guest_room_.room_guest_ids.end());
+    for (const auto& [id, name] : guest_room_.waiting_guests)
+        if (!guest_room_.room_guest_ids.contains(id)) ids.push_back(id);
+    return ids;
+}
+
 void App::on_exit() {
     auto& guests = *services_.guest_room;
     auto& obs = *services_.obs;
@@ -46,7 +62,7 @@ void App::on_exit() {
     bool connected = obs.is_connected();
     bool live = obs_.streaming || obs_.recording || obs_.portrait_live || live_.keeps_obs_live();
     if (connected && (close_.confirmed || !live)) {
-        guests.hang_up_for_exit(3000ms);
+        guests.hang_up_for_exit(room_api_ids(), guests_in_rooms(), 3000ms);
         std::vector<std::string> hidden = {"__korvane_director", "__korvane_waiting_director"};
         obs.remove_inputs_blocking(guest_inputs(), hidden, 2500ms);
         std::vector<std::string> audio_files = sound_file_inputs();

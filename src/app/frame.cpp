@@ -66,12 +66,15 @@ void App::update() {
     going_live_upkeep();
     ptz_upkeep();
     shot_stills_upkeep();
+    guest_list_upkeep();
+    sync_guest_sources();
     // 26. The top bar.
     draw_top_panel();
     // 27–32. The Build area, pop-up windows, tour: not in this build; the central panel holds
     // the status line until they come.
     draw_central_panel();
     draw_picture_editors();
+    draw_guests_window();
     // 33. Drawn again after 33 ms.
     request_repaint_after(33ms);
     frame_.repaint_after = repaint_this_frame_;

@@ -229,4 +229,15 @@ void show_live_guest_tile(ObsHandle& obs, std::uint64_t tile, std::string addres
     });
 }
 
+void set_guest_page(ObsHandle& obs, const ShotId& shot, std::string input, std::optional<std::string> link) {
+    set_page_blanked(shot, !link);
+    auto client = obs.client();
+    if (!client) return;
+    std::string url = link ? normalise_url(*link) : std::string("about:blank");
+    obs.spawn("guest page", [client, input = std::move(input), url = std::move(url)]() -> asio::awaitable<void> {
+        json data = {{"inputName", input}, {"inputSettings", {{"url", url}}}, {"overlay", true}};
+        co_await client->call("SetInputSettings", std::move(data));
+    });
+}
+
 }  // namespace obs

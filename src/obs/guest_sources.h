@@ -67,5 +67,8 @@ void open_director_pages(ObsHandle& obs, GuestSeatService service, std::vector<D
 void refresh_browser_source(ObsHandle& obs, std::string input);
 // The commands that do nothing without a connection.
 void show_live_guest_tile(ObsHandle& obs, std::uint64_t tile, std::string address);
+// Points a guest shot's page at its link, or parks it on "about:blank" (no link). The shot's
+// blanked mark changes even without a connection, so the next build of its input agrees.
+void set_guest_page(ObsHandle& obs, const ShotId& shot, std::string input, std::optional<std::string> link);
 
 }  // namespace obs

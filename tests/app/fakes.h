@@ -49,6 +49,9 @@ struct FakeObs : app::ObsControl {
         for (auto& n : names) line += " " + n;
         calls->push_back(line);
     }
+    void set_guest_page(const app::ShotId&, const std::string& input, const std::optional<std::string>& link) override {
+        calls->push_back("guest_page " + input + " " + link.value_or("about:blank"));
+    }
 };
 
 struct FakePrivateObs : app::PrivateObs {
@@ -130,7 +133,13 @@ struct FakeGuestRoom : app::GuestRoom {
     bool has_live_guest_places() const override { return places; }
     void clear_saved_guests() override { calls->push_back("clear_saved_guests"); }
     void close_director_browsers() override { calls->push_back("close_director_browsers"); }
-    void hang_up_for_exit(app::milliseconds limit) override { calls->push_back("hang_up " + std::to_string(limit.count())); }
+    void hang_up_for_exit(const std::vector<std::string>& api_ids, const std::vector<std::string>& stream_ids,
+                          app::milliseconds limit) override {
+        std::string line = "hang_up " + std::to_string(limit.count());
+        for (auto& id : api_ids) line += " api:" + id;
+        for (auto& id : stream_ids) line += " guest:" + id;
+        calls->push_back(line);
+    }
 };
 
 using MemoryKeyring = test_support::MemoryKeyring;

@@ -414,6 +414,9 @@ public:
     // Re-places a band under its person; the new placement only when it moved.
     std::optional<show::Placement> follow_band(Shot& band) const;
 
+    // Everything that named `from` (group parts and bands, cue picks, following bands) names `to`.
+    void point_at(const ShotId& from, const ShotId& to);
+
     ShotObsPort& obs() { return *obs_; }
     const ShotObsPort& obs() const { return *obs_; }
     ShowServices& services() { return *services_; }
@@ -423,7 +426,6 @@ private:
     void append_staging_row();
     void erase_staging_row(std::size_t row);
     ShotId new_shot_id() const;
-    void point_at(const ShotId& from, const ShotId& to);
 
     ShotObsPort* obs_;
     ShowServices* services_;

@@ -1,0 +1,194 @@
+// The guest lists in the frame: while the guest room runs, one poller per room asks the guest
+// service who is there every 3 seconds; each frame takes what they reported and turns the
+// latest list into the room's state (who is present, walk-ins, seats, the saved guest list).
+#include "app/app.h"
+#include "app/guests/guest_list_watch.h"
+
+#include "diagnostics/log.h"
+#include "obs/shots/input_settings.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+using namespace std::chrono_literals;
+
+namespace app {
+
+void GuestListWatch::set_active(bool active, Clock::time_point now) {
+    bool was;
+    {
+        std::lock_guard lock(shared->lock);
+        was = shared->active;
+        shared->active = active;
+    }
+    if (active && !was) {
+        started_at = now;
+        health.last_answer.reset();
+        health.last_error.reset();
+        health.reported = false;
+    }
+}
+
+void GuestListWatch::watch(const std::string& api_id, Clock::time_point now, vdo_ninja::PollerOptions options) {
+    {
+        std::lock_guard lock(shared->lock);
+        shared->api_id = api_id;
+    }
+    if (started) return;
+    vdo_ninja::spawn_guest_list_poller(shared, Sender<vdo_ninja::GuestListMsg>(channel), std::move(options));
+    started = true;
+    started_at = now;
+}
+
+}  // namespace app
+
+void App::guest_list_upkeep() {
+    if (!guest_lists_) guest_lists_ = std::make_shared<app::GuestListWatches>();
+    auto& lists = *guest_lists_;
+    const bool runs = services_.guest_room->running();
+    lists.room.set_active(runs, now());
+    lists.waiting.set_active(runs, now());
+    if (!runs) return;
+
+    if (!settings_.vdo_ninja_api_id || settings_.vdo_ninja_api_id->empty()) {
+        settings_.vdo_ninja_api_id = vdo_ninja::new_id();
+        save_settings();
+    }
+    lists.room.watch(*settings_.vdo_ninja_api_id, now(), lists.options);
+    drain_room_guest_list();
+    if (settings_.vdo_ninja_room) {
+        if (!settings_.vdo_ninja_waiting_api_id || settings_.vdo_ninja_waiting_api_id->empty()) {
+            settings_.vdo_ninja_waiting_api_id = vdo_ninja::new_id();
+            save_settings();
+        }
+        lists.waiting.watch(*settings_.vdo_ninja_waiting_api_id, now(), lists.options);
+    }
+    drain_waiting_guest_list();
+}
+
+void App::drain_room_guest_list() {
+    auto& watch = guest_lists_->room;
+    std::optional<std::vector<vdo_ninja::ApiGuestEntry>> latest;
+    for (auto& message : watch.channel->drain()) {
+        if (auto* list = std::get_if<vdo_ninja::guest_list_msg::List>(&message)) {
+            watch.health.last_answer = now();
+            if (watch.health.last_error) {
+                watch.health.last_error.reset();
+                if (watch.health.reported)
+                    diagnostics::log(fmt::format("{}'s guest list is reachable again.",
+                                                 vdo_ninja::site_host(vdo_ninja::own_service_in_use())));
+                watch.health.reported = false;
+            }
+            latest = std::move(list->entries);
+        } else if (auto* error = std::get_if<vdo_ninja::guest_list_msg::Error>(&message)) {
+            if (auto text = watch.health.note_error(error->error, now())) diagnostics::log(*text);
+        } else if (auto* stats = std::get_if<vdo_ninja::guest_list_msg::Stats>(&message)) {
+            apply_guest_resolutions(stats->sizes);
+        }
+    }
+    if (!latest) return;
+
+    auto& room = guest_room_;
+    room.room_guest_ids.clear();
+    for (const auto& entry : *latest) room.room_guest_ids.insert(entry.stream_id);
+
+    // Admitted guests waiting for a Live guests place.
+    if (!room.lineup_queue.empty()) app::note_not_available("The Live guests lineup");
+
+    // Seats: each present, listed guest goes into the boxes named as their seat.
+    for (const auto& [stream_id, box_name] : app::seat_entries(guest_view())) {
+        std::vector<app::ShotId> boxes;
+        for (const auto& row : show_->layers)
+            for (const auto& shot : row.shots)
+                if (shot.name == box_name &&
+                    (shot.box_wants == show::SourceType::BrowserSource || app::guest_shot_is_vacant(guest_view(), shot)))
+                    boxes.push_back(shot.id);
+        if (boxes.empty()) continue;
+        auto selected = show_->selection.is_shot() ? show_->shot_id_at(show_->selection.row, show_->selection.shot)
+                                                   : std::nullopt;
+        for (const auto& box : boxes) assign_guest_to_shot(box, stream_id);
+        auto again = selected ? show_->find_shot(*selected) : std::nullopt;
+        show_->selection = again ? app::BuildSelection::of_shot(again->first, again->second) : app::BuildSelection{};
+    }
+
+    // Walk-ins: listed now, never invited, not kept out.
+    auto& guests = settings_.vdo_ninja_guests;
+    auto& walk_ins = settings_.vdo_ninja_walk_ins;
+    const auto walk_ins_before = walk_ins;
+    auto listed = [&](const std::string& id) { return app::listed_guest(settings_, id) != nullptr; };
+    if (!latest->empty())
+        for (const auto& entry : *latest)
+            if (!listed(entry.stream_id) && !room.kept_out.contains(entry.stream_id) &&
+                std::find(walk_ins.begin(), walk_ins.end(), entry.stream_id) == walk_ins.end())
+                walk_ins.push_back(entry.stream_id);
+
+    if (vdo_ninja::merge_guest_list(guests, *latest, room.names, room.kept_out)) save_settings();
+
+    // Walk-ins missing from the room for a minute have left.
+    std::erase_if(room.walk_in_missing_since, [&](const auto& e) { return room.room_guest_ids.contains(e.first); });
+    std::vector<std::string> left;
+    for (const auto& id : walk_ins) {
+        if (room.room_guest_ids.contains(id) || !listed(id)) continue;
+        auto [it, fresh] = room.walk_in_missing_since.try_emplace(id, now());
+        if (!fresh && now() - it->second >= 60s) left.push_back(id);
+    }
+    app::prune_walk_ins(walk_ins, guests, {left.begin(), left.end()});
+    for (const auto& id : left) {
+        const std::string name = listed(id) ? app::listed_guest(settings_, id)->label : id;
+        const bool on_air = guest_shot_state(id).on_program;
+        app::note_not_available("Taking a guest's Live guests places out of Preview");
+        std::erase(room.lineup, id);
+        app::drop_guest_entries(guests, id);
+        room.walk_in_missing_since.erase(id);
+        say(on_air ? fmt::format("{} left the room: off the guest list. Their picture leaves the show at the next TAKE.", name)
+                   : fmt::format("{} left the room: off the guest list.", name));
+    }
+    if (walk_ins != walk_ins_before || !left.empty()) save_settings();
+}
+
+void App::drain_waiting_guest_list() {
+    auto& watch = guest_lists_->waiting;
+    std::optional<std::vector<vdo_ninja::ApiGuestEntry>> latest;
+    for (auto& message : watch.channel->drain()) {
+        if (auto* list = std::get_if<vdo_ninja::guest_list_msg::List>(&message)) {
+            watch.health.last_answer = now();
+            watch.health.last_error.reset();
+            watch.health.reported = false;
+            latest = std::move(list->entries);
+        } else if (auto* error = std::get_if<vdo_ninja::guest_list_msg::Error>(&message)) {
+            watch.health.note_error(error->error, now());
+        } else if (auto* stats = std::get_if<vdo_ninja::guest_list_msg::Stats>(&message)) {
+            apply_guest_resolutions(stats->sizes);
+        }
+    }
+    if (!latest) return;
+    guest_room_.waiting_guests.clear();
+    for (const auto& entry : *latest)
+        guest_room_.waiting_guests.emplace_back(
+            entry.stream_id, vdo_ninja::guest_display_name(entry.stream_id, entry.label, guest_room_.names));
+}
+
+void App::apply_guest_resolutions(const std::vector<vdo_ninja::GuestResolution>& sizes) {
+    for (const auto& size : sizes) {
+        const double w = size.width, h = size.height;
+        std::optional<bool> portrait;
+        if (h > 1.15 * w) portrait = true;
+        else if (w > 1.15 * h) portrait = false;
+        if (!portrait) continue;
+        // Pictures count as landscape until a size says otherwise.
+        auto& known = guest_room_.portrait[size.stream_id];
+        if (known == *portrait) continue;
+        known = *portrait;
+        obs::set_guest_portrait(size.stream_id, *portrait);
+        // The guest's pages get the frame of the new orientation.
+        for (const auto& row : show_->layers)
+            for (const auto& shot : row.shots) {
+                auto parsed = shot.source_type == show::SourceType::BrowserSource
+                                  ? vdo_ninja::parse_solo_link(shot.source_ref)
+                                  : std::nullopt;
+                if (parsed && parsed->second == size.stream_id)
+                    show_->obs().update_shot_sources(show_->shot_for_obs(shot), {app::scene_a, app::scene_b});
+            }
+    }
+}

@@ -1,0 +1,129 @@
+// Room guests in shots: a guest put into a shot as a web page on their solo link, where a guest's
+// Live guests places are staged, a guest's shots turned back into empty boxes, pictures cut at
+// once, and the per-frame pass that parks the pages of guests off screen.
+#include "app/app.h"
+#include "app/guests/guest_page_pass.h"
+#include "app/show/band_picture.h"
+#include "app/staging/group_staging.h"
+
+#include <algorithm>
+
+using namespace std::chrono_literals;
+
+void App::assign_guest_to_shot(const app::ShotId& shot_id, const std::string& stream_id) {
+    auto at = show_->find_shot(shot_id);
+    if (!at) return;
+    auto link = app::guest_solo_link(settings_, stream_id);
+    if (!link) {
+        say("That guest isn't in the room's list any more.");
+        return;
+    }
+    const std::string label = app::listed_guest(settings_, stream_id)->label;
+    const app::Shot& old = show_->layers[at->first].shots[at->second];
+    const std::string old_name = old.name;
+    const std::optional<std::string> old_label = old.box_label;
+    auto [changed, made] =
+        show_->set_slot_source(at->first, at->second, show::SourceType::BrowserSource, *link, label);
+    if (changed && made) update_guest_box_labels(*made, old_name, old_label, label);
+}
+
+App::GuestShotState App::guest_shot_state(const std::string& stream_id) const {
+    GuestShotState state;
+    auto link = app::guest_solo_link(settings_, stream_id);
+    if (!link) return state;
+    for (const auto& id : app::live_guests_places(*show_, *link)) {
+        const app::LayoutGroup* group = show_->group_by_id(id);
+        if (!group) continue;
+        // The staging engine's comparison also reads the per-row records for row groups.
+        auto [in_preview, on_program] = app::layout_group_staging(*show_, staging_->groups, *group);
+        state.in_preview = state.in_preview || in_preview;
+        state.on_program = state.on_program || on_program;
+    }
+    return state;
+}
+
+void App::restage_current_live_guest() {
+    if (!guest_room_.current_live_guest) return;
+    auto state = guest_shot_state(*guest_room_.current_live_guest);
+    if (!state.in_preview && !state.on_program) return;
+    app::note_not_available("Putting a guest on the Live guests stage");
+}
+
+// Renaming the boxes tied to a place belongs to the Guests tab, which this build lacks.
+void App::update_guest_box_labels(const app::ShotId&, const std::string&, const std::optional<std::string>&,
+                                  const std::string&) {
+    app::note_not_available("Relabelling a guest's boxes");
+}
+
+void App::empty_guest_boxes(const std::string& stream_id) {
+    auto& show = *show_;
+    // Shots of the guest that are parts of a group off the Live guests layer (a badge row's
+    // groups count as any other's).
+    auto in_ordinary_group = [&](const app::ShotId& id) {
+        return std::any_of(show.layout_groups.begin(), show.layout_groups.end(), [&](const app::LayoutGroup& g) {
+            if (app::is_live_guests_group(show, g)) return false;
+            return std::any_of(g.parts.begin(), g.parts.end(), [&](const app::GroupPart& p) { return p.shot == id; });
+        });
+    };
+    std::vector<app::ShotId> targets;
+    for (const auto& row : show.layers)
+        for (const auto& shot : row.shots) {
+            if (shot.source_type != show::SourceType::BrowserSource || shot.box_wants) continue;
+            auto parsed = vdo_ninja::parse_solo_link(shot.source_ref);
+            if (parsed && parsed->second == stream_id && in_ordinary_group(shot.id)) targets.push_back(shot.id);
+        }
+
+    for (const auto& id : targets) {
+        auto at = show.find_shot(id);
+        if (!at) continue;
+        const app::Shot old = show.layers[at->first].shots[at->second];
+        float w = 1.0f, h = 1.0f;
+        if (auto* box = std::get_if<show::Placement::Custom>(&old.placement.value)) w = box->w_pct, h = box->h_pct;
+        const std::string picture = app::band_picture(show, old.name, w, h);
+
+        app::Shot box = app::Shot::make(old.name, show::SourceType::Image, picture);
+        box.refresh_input_names();
+        box.placement = old.placement;
+        box.custom_stack = old.custom_stack;
+        box.box_label = old.name;
+        box.box_wants = show::SourceType::BrowserSource;
+        show.obs().create_shot(show.shot_for_obs(box), std::nullopt);
+        show.point_at(old.id, box.id);
+        const auto box_id = box.id;
+        show.layers[at->first].shots.push_back(std::move(box));
+
+        const bool in_preview = show.is_in_preview(old.id);
+        if (show.is_on_air(old.id)) {
+            // On air the old shot stays until the change is taken.
+            show.on_air_copies[old.id] = box_id;
+            show.released_shots.insert(old.id);
+            show.superseded_shots.insert(old.id);
+        } else {
+            show.remove_shot(at->first, at->second);
+        }
+        if (in_preview) show.stage_when_created.insert(box_id);
+        show.mark_changed();
+    }
+}
+
+void App::cut_shot_pictures(std::vector<app::ShotId> shots) {
+    for (const auto& id : shots) {
+        const app::Shot* shot = show_->shot_by_id(id);
+        if (!shot) continue;
+        std::optional<std::string> background;
+        if (!shot->background_input_name.empty()) background = shot->background_input_name;
+        services_.staging_obs->set_lower_third_opacity(shot->input_name, background, 0.0f);
+        guest_room_.cut_pictures[id] = std::nullopt;
+    }
+}
+
+void App::sync_guest_sources() {
+    if (!services_.obs->is_connected()) return;
+    auto records = app::guest_page_records(guest_view());
+    std::set<app::ShotId> hung_up;
+    for (const auto& record : records)
+        if (guest_room_.being_hung_up(record.stream_id)) hung_up.insert(record.shot);
+    const auto transition = std::chrono::milliseconds(staging_->take_state.transition_duration_ms);
+    for (auto& page : app::guest_page_pass(guest_pages_, records, hung_up, now(), transition))
+        services_.obs->set_guest_page(page.shot, page.input, page.link);
+}

@@ -1,0 +1,109 @@
+// The "Guests" side window: the guests table over the room's guests, with the table's choice
+// carried out after drawing. It stands where the side panel's Guests tab will host the table.
+#include "app/app.h"
+
+#include "app/widgets.h"
+#include "guests_table/guests_table.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <algorithm>
+
+namespace {
+
+using guests_table::GuestTableAction;
+
+// Where each room guest's picture is used: one entry per shot that shows them, with its row and
+// whether it is live or staged.
+std::vector<std::pair<std::string, guests_table::Usage>> guest_shot_uses(const app::GuestView& view) {
+    std::vector<std::pair<std::string, guests_table::Usage>> uses;
+    const auto& show = view.show;
+    for (std::size_t r = 0; r < show.layers.size(); ++r)
+        for (const auto& shot : show.layers[r].shots) {
+            auto stream = app::guest_stream_of_shot(view, shot);
+            if (!stream) continue;
+            guests_table::Usage usage;
+            usage.layer = r + 1;
+            usage.state = show.is_on_air(shot.id) ? 2 : show.is_in_preview(shot.id) ? 1 : 0;
+            uses.emplace_back(*stream, usage);
+        }
+    return uses;
+}
+
+}  // namespace
+
+void App::draw_guests_window() {
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    const ImVec2 size(460, 320);
+    ImGui::SetNextWindowPos(ImVec2(viewport->WorkPos.x + viewport->WorkSize.x - size.x - 12, viewport->WorkPos.y + 80),
+                            ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(size, ImGuiCond_FirstUseEver);
+    if (!ImGui::Begin("Guests", nullptr, ImGuiWindowFlags_NoSavedSettings)) {
+        ImGui::End();
+        return;
+    }
+    auto& room = guest_room_;
+    auto rows = guests_table::guest_tab_rows(room.waiting_guests, settings_.vdo_ninja_guests, room.room_guest_ids,
+                                             guest_shot_uses(guest_view()));
+    for (auto& row : rows) {
+        row.in_lineup = std::find(room.lineup.begin(), room.lineup.end(), row.stream_id) != room.lineup.end();
+        if (auto seat = settings_.guest_seats.find(row.stream_id); seat != settings_.guest_seats.end())
+            row.place = seat->second;
+    }
+    std::optional<GuestTableAction> action;
+    if (rows.empty()) {
+        app::ui::text(guests_table::no_guests_line);
+    } else {
+        std::optional<std::string> admit_reason, live_reason;
+        if (room.lineup.size() + room.lineup_queue.size() >= 4) {
+            admit_reason = guests_table::admit_full_reason;
+            live_reason = guests_table::live_full_reason;
+        }
+        action = guests_table::show(rows, room.selected_guest, admit_reason, live_reason);
+    }
+    ImGui::End();
+    if (action) act_on_guest_choice(*action);
+}
+
+void App::act_on_guest_choice(const GuestTableAction& action) {
+    using Kind = GuestTableAction::Kind;
+    auto& room = guest_room_;
+    const std::string& id = action.stream_id;
+    switch (action.kind) {
+        case Kind::Select: room.selected_guest = id; break;
+        case Kind::Rename:
+            room.names[id] = action.new_name;
+            for (auto& guest : settings_.vdo_ninja_guests)
+                if (guest.stream_id == id) guest.label = action.new_name;
+            save_settings();
+            break;
+        case Kind::Remove: {
+            const auto before = settings_.vdo_ninja_guests.size();
+            std::erase(room.lineup, id);
+            std::erase(room.lineup_queue, id);
+            std::erase(settings_.vdo_ninja_walk_ins, id);
+            app::drop_guest_entries(settings_.vdo_ninja_guests, id);
+            settings_.guest_seats.erase(id);
+            if (settings_.vdo_ninja_guests.size() != before) save_settings();
+            if (room.selected_guest == id) room.selected_guest.reset();
+            break;
+        }
+        case Kind::OpenUse: {
+            auto uses = app::shots_of_guest(guest_view(), id);
+            auto at = uses.empty() ? std::nullopt : show_->find_shot(uses.front().shot);
+            if (at) show_->selection = app::BuildSelection::of_shot(at->first, at->second);
+            else say("They aren't in a group yet: put them up from Live guests.");
+            break;
+        }
+        case Kind::Admit: refuse_guest_action("Admitting a guest"); break;
+        case Kind::IntoLive: refuse_guest_action("The Live guests lineup"); break;
+        case Kind::Kick: refuse_guest_action("Kicking a guest"); break;
+        case Kind::InviteLink: refuse_guest_action("The invite link and QR code window"); break;
+    }
+}
+
+void App::refuse_guest_action(std::string_view what) {
+    app::note_not_available(what);
+    set_status(app::not_available_text(what), true);
+}

@@ -1,0 +1,178 @@
+// The Live guests layer and the guest look-ups over a show: which row is the Live guests layer,
+// which groups the guest room manages, the lists that leave them out, staged and stale guest
+// shots, and the guest-page records with shared inputs and guests being hung up.
+#include "app/guests/live_guests.h"
+#include "fakes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace app_test;
+
+settings::AppSettings room_settings() {
+    settings::AppSettings s;
+    s.vdo_ninja_room = "Sunday_Ser_0407_a1b2c3";
+    s.vdo_ninja_guests = {{"ab", "Choir & Band"}, {"cd", "Dana"}};
+    return s;
+}
+
+app::Shot guest_shot(const settings::AppSettings& s, const std::string& name, const std::string& stream_id,
+                     const std::string& room = {}) {
+    guests::Guest guest{stream_id, name};
+    auto shot = app::Shot::make(name, show::SourceType::BrowserSource,
+                                vdo_ninja::solo_link(room.empty() ? *s.vdo_ninja_room : room, guest, std::nullopt));
+    return shot;
+}
+
+app::LayoutGroup group_on(std::size_t row, std::string name, std::optional<app::ShotId> shot) {
+    app::LayoutGroup group;
+    group.name = std::move(name);
+    group.layer = row;
+    app::GroupPart part;
+    part.part = show::LayoutPart{show::LayoutPart::Guest{1}};
+    part.shot = shot;
+    group.parts.push_back(part);
+    return group;
+}
+
+TEST(LiveGuestsLayer, OnlyAPlainRowNamedExactlyLiveGuestsIsOne) {
+    app::Layer plain;
+    plain.name = "Live guests";
+    EXPECT_TRUE(app::is_live_guests_layer(plain));
+    auto badge = plain;
+    badge.badge = true;
+    EXPECT_TRUE(app::is_live_guests_layer(badge)) << "a badge row is still the layer; its groups are ordinary";
+    const std::vector<std::pair<const char*, std::function<void(app::Layer&)>>> ordinary = {
+        {"audio", [](app::Layer& l) { l.audio = true; }},
+        {"role", [](app::Layer& l) { l.role = show::LayerRole{show::LayerRole::Host{}}; }},
+        {"group", [](app::Layer& l) { l.group = "Titles"; }},
+        {"other case", [](app::Layer& l) { l.name = "Live Guests"; }},
+        {"longer", [](app::Layer& l) { l.name = "Live guests "; }},
+    };
+    for (const auto& [what, change] : ordinary) {
+        auto row = plain;
+        change(row);
+        EXPECT_FALSE(app::is_live_guests_layer(row)) << what;
+    }
+}
+
+TEST(LiveGuestsLayer, GroupsOnItAreLeftOutOfNamedListsUnlessItIsABadgeRow) {
+    Rig rig(room_settings());
+    auto& show = rig.app->show();
+    const auto s = room_settings();
+    std::vector<app::Layer> rows(3);
+    rows[0].name = "Cameras";
+    rows[1].name = "Live guests";
+    rows[2].name = "Live guests";  // a second one: only the first counts
+    auto ab = guest_shot(s, "Choir & Band", "ab");
+    auto ab_again = guest_shot(s, "Choir & Band 2", "ab");
+    rows[1].shots.push_back(ab);
+    rows[2].shots.push_back(ab_again);
+    show.set_layers(rows);
+    auto on_cameras = group_on(0, "Panel", std::nullopt);
+    auto live = group_on(1, "Panel", ab.id);
+    auto second_row = group_on(2, "Panel", ab_again.id);
+    show.layout_groups = {on_cameras, live, second_row};
+
+    EXPECT_EQ(app::live_guests_places(show, ab.source_ref), std::vector{live.id});
+    EXPECT_TRUE(app::live_guests_places(show, "https://example.com/").empty());
+    EXPECT_EQ(app::count_groups_named(show, {"Panel", "None"}), (std::vector<std::size_t>{1, 0}))
+        << "the second \"Live guests\" row is a Live guests layer too";
+    EXPECT_EQ(app::groups_named(show, "Panel"), std::vector{on_cameras.id});
+    EXPECT_EQ(app::live_guests_groups_of(show, live.id, app::ShotId::new_v4(), {{1, on_cameras.id}}, {{2, second_row.id}}),
+              (std::vector{live.id, second_row.id}));
+    std::vector<app::CuePick> picks = {{app::CuePick::Kind::Group, live.id}, {app::CuePick::Kind::Shot, ab.id},
+                                       {app::CuePick::Kind::Group, on_cameras.id}};
+    app::drop_live_guests_picks(show, picks);
+    EXPECT_EQ(picks, (std::vector<app::CuePick>{{app::CuePick::Kind::Shot, ab.id}, {app::CuePick::Kind::Group, on_cameras.id}}));
+    EXPECT_EQ(app::rows_in_play_filter(show, 0, 9, std::nullopt, false), std::vector<std::size_t>{0});
+
+    show.layers[1].badge = true;
+    EXPECT_EQ(app::count_groups_named(show, {"Panel"}), std::vector<std::size_t>{2});
+    EXPECT_EQ(app::live_guests_places(show, ab.source_ref), std::vector{live.id}) << "places include badge rows";
+    EXPECT_EQ(app::rows_in_play_filter(show, 0, 9, std::nullopt, false), std::vector<std::size_t>{0});
+    EXPECT_EQ(app::rows_in_play_filter(show, 0, 9, 1, false), std::vector<std::size_t>{0})
+        << "a pinned badge row that is the Live guests layer stays out";
+}
+
+TEST(GuestLookups, StagedAndStaleGuestShots) {
+    const auto s = room_settings();
+    Rig rig(s);
+    auto& show = rig.app->show();
+    std::vector<app::Layer> rows(2);
+    rows[0].shots = {guest_shot(s, "Band", "ab"), guest_shot(s, "Gone", "zz")};
+    rows[1].shots = {guest_shot(s, "Old room", "ab", "Easter_0331_ffffff"), guest_shot(s, "Dana", "cd")};
+    show.set_layers(rows);
+    rig.app->guest_room().room_guest_ids = {"ab", "cd"};
+    show.preview.rows = {show.layers[0].shots[1].id, show.layers[1].shots[1].id};
+    show.program.rows = {show.layers[0].shots[0].id, std::nullopt};
+
+    const auto view = rig.app->guest_view();
+    EXPECT_EQ(app::staged_guest_names(view), (std::vector<std::string>{"Choir & Band", "Dana"}))
+        << "the staged shot of a guest no longer in the room is left out";
+    const auto stale = app::stale_guest_links(view);
+    ASSERT_EQ(stale.size(), 2u);
+    EXPECT_EQ(app::stale_link_lines(stale), (std::vector<std::string>{"Gone: that guest reconnected under a new ID",
+                                                                      "Old room: points at an earlier show's room"}));
+    EXPECT_EQ(stale[1].row, 1u);
+    EXPECT_EQ(stale[1].verdict, vdo_ninja::SoloLinkMatch::OtherRoom);
+
+    auto places = app::guest_places(view);
+    ASSERT_EQ(places.size(), 1u);
+    EXPECT_EQ(places[0].label, "Gone") << "a vacant guest shot of this room is a place";
+    show.rundowns = {app::Rundown{app::ShotId::new_v4(), "R", {app::Cue{}, app::Cue{}}}};
+    show.rundowns[0].cues[1].picks.push_back({app::CuePick::Kind::Shot, places[0].shot});
+    EXPECT_EQ(app::guest_places(view)[0].label, "Gone · cue 2");
+    EXPECT_EQ(app::shots_of_guest(view, "ab").size(), 1u) << "the old room's shot is not this room's guest";
+}
+
+TEST(GuestLookups, PageRecordsShareAWantedInputAndDropGuestsBeingHungUp) {
+    const auto s = room_settings();
+    Rig rig(s);
+    auto& show = rig.app->show();
+    std::vector<app::Layer> rows(2);
+    auto staged = guest_shot(s, "Band", "ab");
+    auto sharing = guest_shot(s, "Band close", "ab");
+    sharing.input_name = staged.input_name;
+    auto dana = guest_shot(s, "Dana", "cd");
+    rows[0].shots = {staged, app::Shot::make("Web", show::SourceType::BrowserSource, "https://example.com/")};
+    rows[1].shots = {sharing, dana};
+    show.set_layers(rows);
+    show.preview.rows = {staged.id, dana.id};
+
+    auto wanted = [&] {
+        std::vector<std::pair<std::string, bool>> out;
+        for (const auto& r : app::guest_page_records(rig.app->guest_view())) out.emplace_back(r.stream_id, r.wanted);
+        return out;
+    };
+    EXPECT_EQ(wanted(), (std::vector<std::pair<std::string, bool>>{{"ab", true}, {"ab", true}, {"cd", true}}))
+        << "a plain web page is no guest shot; a shot sharing a staged shot's input is wanted";
+    rig.app->guest_room().kicked_hanging_up = {{"cd", 1}};
+    EXPECT_EQ(wanted().back(), (std::pair<std::string, bool>{"cd", false}));
+}
+
+TEST(GuestLookups, SmallListsAndPrunes) {
+    const auto now = app::Clock::time_point{} + std::chrono::hours(1);
+    EXPECT_EQ(app::recent_names({{"ab", now - std::chrono::milliseconds(9999)}, {"cd", now - std::chrono::seconds(10)},
+                                 {"ef", now}},
+                                {{"ab", "Ann"}, {"cd", "Cy"}}, now),
+              std::vector<std::string>{"Ann"});
+    EXPECT_EQ(app::numbered_guest_names({1, 3}), (std::vector<std::string>{"Guest 1", "Guest 3"}));
+
+    std::vector<guests::Guest> list = {{"ab", "A"}, {"cd", "C"}, {"ab", "A again"}};
+    app::drop_guest_entries(list, "ab");
+    EXPECT_EQ(list, (std::vector<guests::Guest>{{"cd", "C"}}));
+
+    std::vector<std::string> walk_ins = {"cd", "ef", "gh"};
+    app::prune_walk_ins(walk_ins, {{"cd", "C"}, {"gh", "G"}}, {"gh"});
+    EXPECT_EQ(walk_ins, std::vector<std::string>{"cd"});
+
+    app::GuestRoomState room;
+    room.lineup = {"ab"};
+    room.lineup_queue = {"cd", "ab", "ef"};
+    app::prune_lineup_queue(room);
+    EXPECT_EQ(room.lineup_queue, (std::vector<std::string>{"cd", "ef"}));
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// The guest-page pass of the App's frames reaching OBS: Debian's OBS has no browser source, so a
+// scripted obs-websocket server plays OBS and records the page addresses the App sends. A guest
+// put into a box and staged keeps its page; once off screen for the transition plus 5 seconds
+// its page is pointed at "about:blank", and staging it again points it back at the guest.
+#include "../app_obs/app_on_obs.h"
+#include "support/scripted_handle.h"
+
+namespace {
+
+using namespace app_obs_test;
+using test_support::FakeObsServer;
+using test_support::FakeReply;
+
+TEST(GuestPagesOnFakeObs, AGuestPageOffScreenIsParkedAfterTheGraceAndRestoredWhenStaged) {
+    app_test::isolate_logs();
+    FakeObsServer server;
+    server.on("SetInputSettings", [](const Json&) { return FakeReply::ok(); });
+    auto connected = test_support::connect_scripted_handle(server);
+
+    test_support::TempDir folder;
+    app_test::MemoryKeyring keyring;
+    settings::SettingsFile settings_file{folder.path() / "settings.json", keyring};
+    settings::AppSettings settings;
+    settings.vdo_ninja_room = "Sunday_Ser_0407_a1b2c3";
+    settings.vdo_ninja_guests = {{"ab", "Choir & Band"}};
+    settings_file.save(settings);
+
+    auto calls = std::make_shared<std::vector<std::string>>();
+    app_test::FakeServices faked(calls, std::make_unique<ConnectedObs>(std::move(connected)),
+                                 std::make_unique<app_test::FakePrivateObs>(calls), settings_file);
+    auto clock = app::Clock::time_point{} + std::chrono::hours(1);
+    faked.services.now = [&clock] { return clock; };
+    App app({}, std::move(faked.services));
+    app_test::FakeHost host;
+    app.set_host(&host);
+    app_test::Headless ui;
+    ui.frame(app);
+    app.staging().take_state.transition_duration_ms = 500;
+
+    auto& show = app.show();
+    auto box = app::Shot::make("Guest box", show::SourceType::Image, "");
+    box.box_wants = show::SourceType::BrowserSource;
+    show.layers[0].shots.push_back(box);
+    app.assign_guest_to_shot(box.id, "ab");
+    const app::Shot guest = show.layers[0].shots.back();
+    ASSERT_EQ(guest.source_type, show::SourceType::BrowserSource);
+    ASSERT_NE(guest.source_ref.find("Sunday_Ser_0407_a1b2c3"), std::string::npos);
+
+    auto urls_sent = [&] {
+        std::vector<std::string> urls;
+        for (const auto& request : server.requests_of("SetInputSettings"))
+            if (request.data["inputName"] == guest.input_name) urls.push_back(request.data["inputSettings"]["url"]);
+        return urls;
+    };
+    show.program.rows[0] = guest.id;
+    ui.frame(app);
+    show.program.rows[0].reset();
+    ui.frame(app);
+    clock += std::chrono::milliseconds(5499);
+    ui.frame(app);
+    EXPECT_FALSE(app.guest_pages().parked.contains(guest.id));
+    clock += std::chrono::milliseconds(1);
+    ui.frame(app);
+    ASSERT_TRUE(server.wait_for_requests(1, std::chrono::seconds(10), "SetInputSettings"));
+    EXPECT_EQ(urls_sent(), std::vector<std::string>{"about:blank"})
+        << "parked once, at the end of the grace";
+
+    show.preview.rows[0] = guest.id;
+    ui.frame(app);
+    ASSERT_TRUE(server.wait_for_requests(2, std::chrono::seconds(10), "SetInputSettings"));
+    EXPECT_EQ(urls_sent(), (std::vector<std::string>{"about:blank", guest.source_ref}));
+}
+
+}  // namespace
