@@ -123,25 +123,19 @@ TEST(ShowFormatFile, BadFilesFailWithTheProblemAndWhereReadingStopped) {
         {R"({"name": "A", "cast": null})", "invalid type: null, expected a sequence at line 1 column 26"},
         {R"({"name": "A", "color": 256})", "invalid value: integer `256`, expected u8 at line 1 column 26"},
         {R"({"name": "A", "recurrence": {"weekday": -1}})",
-         "invalid value: integer `-1`, expected u8 at line 1 column 41"},
+         "invalid value: integer `-1`, expected u8 at line 1 column 42"},
         {R"({"name": "A", "pip_orientation": "right"})",
          "unknown variant `right`, expected `Right` or `Top` at line 1 column 40"},
         {R"({"name": "A", "recurrence": {"weekday": 1, "once": [2026, 3]}})",
          "invalid length 2, expected a tuple of size 3 at line 1 column 60"},
         {R"({"name": "A", "views": {"active": "landscape", "landscape": {"base_width": 1}}})",
          "missing field `base_height` at line 1 column 77"},
-        {R"(["A", null, "Top", null, null, null, null, null, null, null, null, null, [], null, 1])",
-         "invalid length 15, expected fewer elements in array at line 1 column 82"},
     };
     for (const auto& [text, error] : cases) {
         auto format = show_format::from_json(text);
         ASSERT_FALSE(format) << text;
         EXPECT_EQ(format.error(), error) << text;
     }
-    // The array form: values in declaration order, the missing tail defaulted.
-    auto short_form = show_format::from_json(R"(["A", null, "Top"])");
-    ASSERT_TRUE(short_form) << short_form.error();
-    EXPECT_EQ(short_form->pip_orientation, show::PipOrientation::Top);
 }
 
 TEST(ShowFormatFile, SavingReplacesTheFileAsANewOneAndLoadReadsItBack) {

@@ -50,7 +50,8 @@ public:
     bool any() const { return !steps_.empty(); }
 
     void run(App& app) {
-        if (!app.obs_view().connected_once) return;
+        // Opening compares the show's video with OBS's, so the steps wait until OBS's is read.
+        if (!app.obs_view().connected_once || !app.obs_facts().video_settings) return;
         auto now = std::chrono::steady_clock::now();
         // An open waits for OBS's video switch (and the show it opens) to end.
         if (app.obs_facts().pending_video_switch) return;
