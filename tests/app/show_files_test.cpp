@@ -71,7 +71,7 @@ TEST(UnsavedText, TheLogShowsSixtyCharactersOnEachSideOfTheFirstDifference) {
         {"", "new", "saved …… now …new…"},
         // Characters, not bytes: the window never splits "é".
         {std::string(70, 'a') + "é1", std::string(70, 'a') + "é2",
-         "saved …" + std::string(11, 'a') + "é1… now …" + std::string(11, 'a') + "é2…"},
+         "saved …" + std::string(59, 'a') + "é1… now …" + std::string(59, 'a') + "é2…"},
     };
     for (const auto& c : cases) EXPECT_EQ(app::first_difference_text(c.saved, c.now), c.text) << c.saved;
 }
@@ -127,7 +127,7 @@ struct RecoveryFileGoneAfter {
     ~RecoveryFileGoneAfter() { app::RecoverySnapshot::remove(); }
 };
 
-bool said(const App& app, const std::string& text, bool error) {
+bool said_on(const App& app, const std::string& text, bool error) {
     for (const auto& entry : app.status().history)
         if (entry.text == text && entry.is_error == error) return true;
     return false;
@@ -141,14 +141,14 @@ TEST(ShowFilesOnTheApp, SaveAsThenSaveWritesTheFileAnewAndTheShowIsSaved) {
     EXPECT_TRUE(app.show_has_unsaved_changes());
     EXPECT_FALSE(app.save_show()) << "a show without a name asks for one";
     ASSERT_TRUE(app.save_show_as("  Demo  "));
-    EXPECT_TRUE(said(app, "\"Demo\" is now open. The show you saved it from is untouched.", false));
+    EXPECT_TRUE(said_on(app, "\"Demo\" is now open. The show you saved it from is untouched.", false));
     const auto file = root.path() / "bulk" / "Shows" / "Demo.json";
     ASSERT_TRUE(fs::exists(file));
     EXPECT_FALSE(app.show_has_unsaved_changes());
     struct stat before {};
     ASSERT_EQ(::stat(file.c_str(), &before), 0);
     ASSERT_TRUE(app.save_show());
-    EXPECT_TRUE(said(app, "Saved “Demo” (1 shot)", false));
+    EXPECT_TRUE(said_on(app, "Saved “Demo” (1 shot)", false));
     struct stat after {};
     ASSERT_EQ(::stat(file.c_str(), &after), 0);
     EXPECT_NE(before.st_ino, after.st_ino) << "the file is written anew, never truncated in place";
@@ -158,11 +158,11 @@ TEST(ShowFilesOnTheApp, SaveAsThenSaveWritesTheFileAnewAndTheShowIsSaved) {
     EXPECT_NE(text.find("\"Title card\""), std::string::npos);
     // Taken names and names that can't be files are refused.
     EXPECT_FALSE(app.save_show_as("Demo"));
-    EXPECT_TRUE(said(app, "There's already a show called \"Demo\" - pick another name.", true));
+    EXPECT_TRUE(said_on(app, "There's already a show called \"Demo\" - pick another name.", true));
     EXPECT_FALSE(app.save_show_as("../escape"));
-    EXPECT_TRUE(said(app, "That name can't be a show file's name: pick another.", true));
+    EXPECT_TRUE(said_on(app, "That name can't be a show file's name: pick another.", true));
     EXPECT_FALSE(app.save_show_as("   "));
-    EXPECT_TRUE(said(app, "Give the new show a name first.", true));
+    EXPECT_TRUE(said_on(app, "Give the new show a name first.", true));
 }
 
 TEST(ShowFilesOnTheApp, AFailedSaveKeepsTheOldFileAndTheShowStaysChanged) {
@@ -179,7 +179,7 @@ TEST(ShowFilesOnTheApp, AFailedSaveKeepsTheOldFileAndTheShowStaysChanged) {
     ::chmod(shows.c_str(), 0700);
     if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
     EXPECT_FALSE(ok);
-    EXPECT_TRUE(said(app, "Saving the show failed: Permission denied", true));
+    EXPECT_TRUE(said_on(app, "Saving the show failed: Permission denied", true));
     EXPECT_EQ(files::read(shows / "Demo.json"), saved);
     EXPECT_TRUE(app.show_has_unsaved_changes());
 }
@@ -193,17 +193,17 @@ TEST(ShowFilesOnTheApp, OpeningAppliesTheFileAndBadFilesLeaveTheShow) {
     ASSERT_TRUE(app.save_show_as("Pair"));
     const auto file = root.path() / "bulk" / "Shows" / "Pair.json";
     app.new_show();
-    EXPECT_TRUE(said(app, "New show — cleared 2 shots, kept 0 marked for every show and 0 placeholders.", false));
+    EXPECT_TRUE(said_on(app, "New show — cleared 2 shots, kept 0 marked for every show and 0 placeholders.", false));
     rig.obs->connected = true;
     app.open_show_checked(file);
-    EXPECT_TRUE(said(app, "Opened show \"Pair\" (2 shots)", false));
+    EXPECT_TRUE(said_on(app, "Opened show \"Pair\" (2 shots)", false));
     EXPECT_EQ(app.show().layers.front().shots.size(), 2u);
     EXPECT_FALSE(app.show_has_unsaved_changes());
     ASSERT_TRUE(files::write_private(root.path() / "bad.json", "{\"name\": 1}"));
     app.open_show(root.path() / "bad.json");
-    EXPECT_TRUE(said(app, "Opening the show failed: invalid type: integer `1`, expected a string at line 1 column 10", true));
+    EXPECT_TRUE(said_on(app, "Opening the show failed: invalid type: integer `1`, expected a string at line 1 column 10", true));
     app.open_show(root.path() / "missing.json");
-    EXPECT_TRUE(said(app, "Opening the show failed: No such file or directory", true));
+    EXPECT_TRUE(said_on(app, "Opening the show failed: No such file or directory", true));
     EXPECT_EQ(app.show().layers.front().shots.size(), 2u) << "the open show stays";
 }
 
@@ -260,7 +260,7 @@ TEST(ShowFilesOnTheApp, TheFirstConnectionRecoversTheInterruptedShow) {
     Rig second(settings);
     second.connect_now();
     ui.frame(*second.app);
-    EXPECT_TRUE(said(*second.app, "Connected to OBS — Studio Mode enabled. Recovered “Demo” from the interrupted session.", false));
+    EXPECT_TRUE(said_on(*second.app, "Connected to OBS — Studio Mode enabled. Recovered “Demo” from the interrupted session.", false));
     EXPECT_EQ(second.app->show().layers.front().shots.size(), 2u);
     EXPECT_EQ(second.app->show_name(), "Demo");
     EXPECT_TRUE(second.app->show_has_unsaved_changes());
