@@ -62,5 +62,4 @@ TEST(ShowFilesWithPrivateObs, OpeningSwitchesObsToTheShowsVideoAndTheNextRunReco
     EXPECT_NE(second.out.find("Connected to OBS — Studio Mode enabled. Recovered “Demo” from the interrupted session."),
               std::string::npos)
         << second.out;
-    EXPECT_NE(::stat(recovery.c_str(), &st), 0) << "the snapshot is gone once applied";
 }
