@@ -12,6 +12,7 @@
 #include "app/obs_report_texts.h"
 #include "app/picture_editors.h"
 #include "app/ptz/camera_moves.h"
+#include "app/show_files/show_file_state.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
 #include "channel.h"
@@ -82,6 +83,9 @@ std::unique_ptr<StagingHooks> staging_hooks(App& app);
 // What the cue code asks of the App: its mode and side panel.
 std::unique_ptr<CueHooks> cue_hooks(App& app);
 
+// The App's own show files (show_files/): saving, unsaved changes and the recovery snapshot.
+std::unique_ptr<ShowFiles> show_files_of(App& app);
+
 // A port without an OBS control handle (a stand-in ObsControl): connected never, every call logged.
 std::unique_ptr<ShotObsPort> shot_obs_not_available();
 
@@ -148,6 +152,30 @@ public:
     // its microphone with the shots of its camera input, and the camera keeps it (or none).
     void remember_camera_mic(std::size_t row, std::size_t index);
 
+    // Show files (show_files/): saving, opening with OBS's video, Save As, the recovery snapshot.
+    const app::ShowFileState& show_file() const { return show_file_; }
+    bool save_show();
+    bool save_show_as(const std::string& name);
+    void new_show();
+    korvane::Result<void> write_show(const std::filesystem::path& path, show_format::ShowFormat record);
+    bool show_has_unsaved_changes() const;
+    bool explain_unsaved_changes();
+    std::optional<std::string> normalised_show_json() const;
+    std::optional<std::string> show_format_json() const;
+    show_format::ShowFormat show_format_record(const std::string& name) const;
+    show::ProjectFile project_file() const;
+    std::optional<std::filesystem::path> show_media_folder() const;
+    std::vector<show_format::SavedShow> saved_shows();
+    void open_show_checked(const std::filesystem::path& path);
+    korvane::Result<void> switch_obs_video(const show_format::ShowVideo& target,
+                                           std::optional<std::filesystem::path> show);
+    void open_show(const std::filesystem::path& path);
+    void clear_show();
+    void apply_show_content(show::ProjectFile document, const std::optional<std::filesystem::path>& path);
+    void write_back_cleaned_show(const std::filesystem::path& path);
+    void write_recovery_snapshot();      // the frame's: every 5 s at most, when the show changed
+    void write_recovery_snapshot_now();  // the exit step's last write
+
     // Going live (going_live/): destinations and their keys, Start Stream, destination tests.
     app::GoingLive& going_live() { return live_; }
     const app::GoingLive& going_live() const { return live_; }
@@ -205,6 +233,9 @@ private:
     void take_video_switch_failure(const std::string& reason);
     void take_monitoring_devices(obs::ui_event::MonitoringDevices& reported);
     void open_show_after_video_switch(const std::filesystem::path& show);
+    void show_video_followed(const app::VideoSettings& target);  // a switch without a show
+    void load_recovery_snapshot();
+    std::string recover_at_first_connection();  // the text the connection's status line gains
     void video_switch_deadline();
     void load_camera_mics();
     void store_camera_mic(const std::string& camera, const std::optional<std::string>& microphone);
@@ -305,6 +336,7 @@ private:
     std::shared_ptr<app::GuestListWatches> guest_lists_;
 
     std::optional<std::string> show_name_;
+    app::ShowFileState show_file_;
     app::AppMode mode_ = app::AppMode::Show;
     app::SideTab side_tab_ = app::SideTab::Library;
     bool recovered_from_crash_ = false;

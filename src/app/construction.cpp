@@ -29,7 +29,6 @@ Services default_services() {
     s.obs = obs_link();
     s.private_obs = private_obs_process();
     s.readiness = obs_readiness_probe();
-    s.show_files = show_files_not_available();
     s.guest_room = guest_room_not_available();
     s.stream_deck = controller_not_available("Stream Deck");
     s.midi = controller_not_available("MIDI");
@@ -73,6 +72,7 @@ App::App(std::vector<std::string> args, app::Services services)
     if (!services_.now) services_.now = [] { return Clock::now(); };
     // The show's shot operations go through the OBS control handle the App holds.
     if (!services_.shot_obs) services_.shot_obs = shot_obs_port(*services_.obs);
+    if (!services_.show_files) services_.show_files = show_files_of(*this);
 
     // 1. The show: its three default rows. The OBS control handle and the controllers come
     // ready-made in `services_` (the handle first, the Stream Deck stopped).
@@ -140,6 +140,9 @@ App::App(std::vector<std::string> args, app::Services services)
             else diagnostics::log(fmt::format("couldn't write the report after a crash: {}", report.error()));
         }
     }
+
+    // The work an interrupted run left in the recovery snapshot.
+    load_recovery_snapshot();
 
     audio_expanded_ = env_set("KORVANE_AUDIO_EXPANDED");
     if (const char* mock = std::getenv("KORVANE_MOCK_MONITORS")) {

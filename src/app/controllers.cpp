@@ -49,19 +49,6 @@ private:
     std::vector<ObsNews> news_;
 };
 
-// Without show files the window holds the new, empty show: nothing is unsaved.
-class ShowFilesNotAvailable final : public ShowFiles {
-public:
-    bool has_unsaved_changes() const override { return false; }
-    SaveOutcome save_show() override {
-        diagnostics::log("save: saving shows isn't available in this build yet");
-        return SaveOutcome::Failed;
-    }
-    bool save_in_progress() const override { return false; }
-    void delete_recovery_snapshot() override {}
-    void write_recovery_snapshot() override {}
-};
-
 // No guest room can be started in this build: it never runs and holds nothing. Guests that the
 // lists still show at exit are hung up through the guest service all the same.
 class GuestRoomNotAvailable final : public GuestRoom {
@@ -160,7 +147,6 @@ void hang_up_guests_at_exit(const std::vector<std::string>& api_ids, const std::
 }
 
 std::unique_ptr<ObsControl> obs_control_not_available() { return std::make_unique<ObsControlNotAvailable>(); }
-std::unique_ptr<ShowFiles> show_files_not_available() { return std::make_unique<ShowFilesNotAvailable>(); }
 std::unique_ptr<GuestRoom> guest_room_not_available() { return std::make_unique<GuestRoomNotAvailable>(); }
 std::unique_ptr<DeviceController> controller_not_available(const char* name) {
     return std::make_unique<ControllerNotAvailable>(name);

@@ -123,6 +123,8 @@ public:
     virtual bool save_in_progress() const = 0;  // a Save As form or a save job is under way
     virtual void delete_recovery_snapshot() = 0;
     virtual void write_recovery_snapshot() = 0;
+    // The exit step's: written once more whatever was written before.
+    virtual void write_last_recovery_snapshot() { write_recovery_snapshot(); }
 };
 
 // The guest room, as construction and exit touch it.
@@ -154,7 +156,6 @@ void hang_up_guests_at_exit(const std::vector<std::string>& api_ids, const std::
 
 // The stand-ins for subsystems this build does not have yet.
 std::unique_ptr<ObsControl> obs_control_not_available();
-std::unique_ptr<ShowFiles> show_files_not_available();
 std::unique_ptr<GuestRoom> guest_room_not_available();
 // A controller that never runs; `name` says which ("Stream Deck", "MIDI", "PTZ", "NDI finder").
 std::unique_ptr<DeviceController> controller_not_available(const char* name);

@@ -81,5 +81,5 @@ void App::on_exit() {
 
     // 6. The recovery snapshot: gone when nothing is left unsaved, else written once more.
     if (close_.confirmed || !has_unsaved_changes()) services_.show_files->delete_recovery_snapshot();
-    else services_.show_files->write_recovery_snapshot();
+    else services_.show_files->write_last_recovery_snapshot();
 }

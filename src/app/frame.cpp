@@ -156,7 +156,7 @@ void App::apply_obs_news(app::ObsNews& news) {
                 ask_device_lists();
                 ask_obs_facts();
                 if (auto* handle = services_.obs->handle()) handle->tidy_scene_collection();
-                say("Connected to OBS — Studio Mode enabled.");
+                say("Connected to OBS — Studio Mode enabled." + recover_at_first_connection());
                 resync_show_after_connect();
                 // What an earlier run left in OBS: placeholders and the render probe.
                 if (auto* handle = services_.obs->handle()) handle->remove_placeholders();

@@ -8,16 +8,13 @@
 
 #include <fmt/format.h>
 
-#include <cmath>
 
 namespace app {
 
 std::string describe_video(const VideoSettings& video) {
-    const double rate = static_cast<double>(video.fps_numerator) /
-                        static_cast<double>(video.fps_denominator == 0 ? 1 : video.fps_denominator);
-    const double whole = std::round(rate);
-    const std::string fps = std::abs(rate - whole) < 0.005 ? fmt::format("{:.0f}", whole) : fmt::format("{:.2f}", rate);
-    return fmt::format("{}×{}, {} fps", video.base_width, video.base_height, fps);
+    return show_format::ShowVideo{video.base_width,   video.base_height,   video.output_width,
+                                  video.output_height, video.fps_numerator, video.fps_denominator}
+        .describe();
 }
 
 }  // namespace app
@@ -59,16 +56,14 @@ void App::on_obs_video_switched(bool ok, std::optional<std::string> error) {
         }
         return;
     }
-    if (ok) return;  // the open show's own video follows when show records are part of the build
+    if (ok) {
+        show_video_followed(pending->target);
+        return;
+    }
     const std::string reason = error.value_or(app::video_switch_no_answer);
     diagnostics::log(fmt::format("Video change failed: {}", reason));
     set_status(fmt::format("OBS didn't change to {}.", target), true);
     if (!facts_.video_switch_error) facts_.video_switch_error = reason;
-}
-
-// Opening a show file is the show files' own work, which this build does not have yet.
-void App::open_show_after_video_switch(const std::filesystem::path& show) {
-    diagnostics::log(fmt::format("{} waits to open: opening show files isn't part of this build yet", show.string()));
 }
 
 void App::video_switch_deadline() {

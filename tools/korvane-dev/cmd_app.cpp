@@ -12,21 +12,89 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <cstdio>
 #include <thread>
 
 namespace {
 
+// One --do step: its action and its argument ("open" and a path, "wait" and seconds …).
+struct Step {
+    std::string action;
+    std::string argument;
+};
+
+std::optional<Step> parse_step(const std::string& text) {
+    auto eq = text.find('=');
+    Step step{text.substr(0, eq), eq == std::string::npos ? std::string() : text.substr(eq + 1)};
+    const bool needs_argument = step.action == "open" || step.action == "save-as" || step.action == "wait";
+    const bool known = needs_argument || step.action == "save" || step.action == "new-show";
+    if (!known || needs_argument != (eq != std::string::npos)) return std::nullopt;
+    if (step.action == "wait") {
+        char* end = nullptr;
+        double seconds = std::strtod(step.argument.c_str(), &end);
+        if (end == step.argument.c_str() || *end != '\0' || seconds < 0) return std::nullopt;
+    }
+    return step;
+}
+
+// Runs the steps in order once OBS is connected; true once the last one has finished.
+class StepRunner {
+public:
+    explicit StepRunner(std::vector<Step> steps) : steps_(std::move(steps)) {}
+    bool done(const App& app) const {
+        return next_ >= steps_.size() && !waiting_until_ && !app.obs_facts().pending_video_switch;
+    }
+    bool any() const { return !steps_.empty(); }
+
+    void run(App& app) {
+        // Opening compares the show's video with OBS's, so the steps wait until OBS's is read.
+        if (!app.obs_view().connected_once || !app.obs_facts().video_settings) return;
+        auto now = std::chrono::steady_clock::now();
+        // An open waits for OBS's video switch (and the show it opens) to end.
+        if (app.obs_facts().pending_video_switch) return;
+        if (waiting_until_) {
+            if (now < *waiting_until_) return;
+            waiting_until_.reset();
+        }
+        while (next_ < steps_.size() && !waiting_until_ && !app.obs_facts().pending_video_switch) {
+            const auto& step = steps_[next_++];
+            std::printf("do %s%s%s\n", step.action.c_str(), step.argument.empty() ? "" : "=", step.argument.c_str());
+            if (step.action == "open") app.open_show_checked(step.argument);
+            else if (step.action == "save") app.save_show();
+            else if (step.action == "save-as") app.save_show_as(step.argument);
+            else if (step.action == "new-show") app.new_show();
+            else if (step.action == "wait")
+                waiting_until_ = now + std::chrono::milliseconds(static_cast<long>(std::strtod(step.argument.c_str(), nullptr) * 1000));
+        }
+    }
+
+private:
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    std::optional<std::chrono::steady_clock::time_point> waiting_until_;
+};
+
 
 DevCommand app_command(
     "app",
-    "app [--connect] [--seconds N] [--no-exit]  run the App's frames headless (your settings, Korvane's "
-    "private OBS), print its status lines; --connect presses Connect to OBS, the exit step runs at the end",
+    "app [--connect] [--seconds N] [--no-exit] [--do ACTION]...  run the App's frames headless (your settings, "
+    "Korvane's private OBS), print its status lines; --connect presses Connect to OBS, the exit step runs at the "
+    "end; each --do (open=PATH, save, save-as=NAME, new-show, wait=SECONDS) runs in order once OBS is connected, "
+    "and the run ends after the last",
     [](const std::vector<std::string>& args) -> int {
         bool connect = false, run_exit = true;
         int seconds = 60;
+        std::vector<Step> steps;
         for (std::size_t i = 0; i < args.size(); ++i) {
             if (args[i] == "--connect") connect = true;
+            else if (args[i] == "--do" && i + 1 < args.size()) {
+                auto step = parse_step(args[++i]);
+                if (!step) return std::fprintf(stderr, "app: unknown action '%s'\n", args[i].c_str()), 2;
+                steps.push_back(*step);
+            }
             else if (args[i] == "--no-exit") run_exit = false;
             else if (args[i] == "--seconds" && i + 1 < args.size()) seconds = std::atoi(args[++i].c_str());
             else return std::fprintf(stderr, "app: unknown argument '%s'\n", args[i].c_str()), 2;
@@ -53,9 +121,12 @@ DevCommand app_command(
         report();
         if (connect) app.connect_obs();
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        StepRunner runner(std::move(steps));
         while (!interrupted() && std::chrono::steady_clock::now() < until) {
             frame();
+            runner.run(app);
             report();
+            if (runner.any() && runner.done(app)) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(33));
         }
         if (run_exit) {

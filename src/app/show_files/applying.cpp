@@ -1,0 +1,110 @@
+// A show document made the live show: rows, shots, layout groups, rundowns, destinations and
+// layout, the tidy-up of shots nothing uses (with a time-stamped backup of the file first), the
+// shots made again in OBS, and the tidied show written back into its file.
+#include "app/app.h"
+
+#include "app/show_content.h"
+#include "app/staging/staging_desk.h"
+#include "diagnostics/log.h"
+#include "files.h"
+#include "time_stamp.h"
+#include "unicode_text.h"
+
+#include <fmt/format.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// "{show}.before-cleanup-YYYYMMDD-HHMMSS" beside the show file: every clean-up its own backup.
+bool back_up_before(const fs::path& show, std::string_view what) {
+    fs::path backup = show;
+    backup += fmt::format(".{}-{}", what, time_stamp::compact(time_stamp::Clock::now()));
+    std::error_code ec;
+    return fs::copy_file(show, backup, fs::copy_options::none, ec) && !ec;
+}
+
+}  // namespace
+
+void App::apply_show_content(show::ProjectFile document, const std::optional<fs::path>& path) {
+    std::optional<fs::path> media;
+    if (settings_.media_folder && !unicode_text::is_blank(*settings_.media_folder))
+        media = show::ProjectFile::media_folder_in(fs::path(*settings_.media_folder), path);
+    auto opened = app::open_project_file(document, media);
+    auto& model = *show_;
+    // Rows the document has replace the App's; surplus rows keep their shots.
+    std::vector<app::Layer> rows = std::move(opened.content.layers);
+    for (std::size_t i = 0; i < model.layers.size(); ++i) {
+        if (i < rows.size()) {
+            for (const auto& shot : model.layers[i].shots) model.remove_shot_from_obs(shot);
+        } else {
+            rows.push_back(std::move(model.layers[i]));
+        }
+    }
+    model.set_layers(std::move(rows));
+    model.layout_groups = std::move(opened.content.layout_groups);
+    model.rundowns = std::move(opened.content.rundowns);
+    model.active_rundown = 0;
+    model.selection = {};
+    model.shot_draft.reset();
+    model.pending_pick.reset();
+    model.background_level = 1.0f;
+    show_file_.tour = std::move(opened.content.tour);
+    show_file_.tour_current_screens = opened.content.tour_current_screens;
+    model.ensure_custom_layers();
+
+    // Shots that no layout group uses, in the rows the groups govern, leave the show; the file
+    // as it was is kept beside it first, and without that copy nothing is removed.
+    if (path && !model.layout_groups.empty()) {
+        auto unused = app::layout_shot::unused_shots(model.layers, model.layout_groups);
+        if (!unused.empty() && back_up_before(*path, "before-cleanup")) {
+            std::vector<std::string> names;
+            for (const auto& [row, index] : unused) names.push_back(model.layers[row].shots[index].name);
+            for (auto it = unused.rbegin(); it != unused.rend(); ++it) {
+                auto& shots = model.layers[it->first].shots;
+                shots.erase(shots.begin() + static_cast<std::ptrdiff_t>(it->second));
+            }
+            show_file_.cleaned = true;
+            diagnostics::log("The show as it was is kept beside it (.before-cleanup).");
+            std::string joined;
+            for (const auto& name : names) joined += (joined.empty() ? "" : ", ") + name;
+            diagnostics::log(fmt::format("Removed {} unused shot{}: {}.", names.size(), names.size() == 1 ? "" : "s", joined));
+        }
+    }
+
+    if (model.obs().is_connected() && !show_file_.shots_follow_resync)
+        for (const auto& layer : model.layers)
+            for (const auto& shot : layer.shots) model.obs().create_shot(model.shot_for_obs(shot), std::nullopt);
+
+    show_file_.portrait_background = opened.content.portrait_background;
+    if (document.destinations) {
+        live_.show_destinations = *document.destinations;
+        settings_.last_destinations = live_.show_destinations;
+        save_settings();
+    }
+    model.guest_layout.current.reset();
+    if (opened.content.layout) {
+        if (auto index = app::guest_layout_index(*opened.content.layout)) model.guest_layout.current = *index;
+        else
+            say(fmt::format("This show was saved with the \"{}\" layout, which this version doesn't have. Its layers "
+                            "are unchanged.",
+                            *opened.content.layout));
+    }
+    staging_->sync_audio_monitoring();
+}
+
+void App::write_back_cleaned_show(const fs::path& path) {
+    if (!std::exchange(show_file_.cleaned, false)) return;
+    auto record = show_format::load(path);
+    if (!record) {
+        diagnostics::log(fmt::format("The tidied show couldn't be written back: {}", record.error()));
+        return;
+    }
+    record->content = project_file().to_value();
+    if (auto saved = show_format::save(*record, path); !saved) {
+        diagnostics::log(fmt::format("The tidied show couldn't be written back: {}", saved.error()));
+        return;
+    }
+    show_file_.content_snapshot = normalised_show_json();
+    show_file_.unsaved_checked_at.reset();
+}

@@ -1,0 +1,69 @@
+// Save As under a new name, and a new show that keeps the shots marked for every show.
+#include "app/app.h"
+
+#include "unicode_text.h"
+
+#include <fmt/format.h>
+
+namespace {
+const char* plural_s(std::size_t n) { return n == 1 ? "" : "s"; }
+}  // namespace
+
+bool App::save_show_as(const std::string& typed) {
+    const std::string name(unicode_text::trim(typed));
+    if (name.empty()) {
+        set_status("Give the new show a name first.", true);
+        return false;
+    }
+    if (!show_format::usable_show_name(name)) {
+        set_status(show_format::unusable_show_name_text, true);
+        return false;
+    }
+    auto folder = show_format::shows_folder(settings_.bulk_media_folder);
+    if (!folder) {
+        set_status("Couldn't find the Shows folder - set the bulk media folder in Settings.", true);
+        return false;
+    }
+    const auto path = *folder / (name + ".json");
+    std::error_code ec;
+    if (path.parent_path() != *folder || std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found) {
+        set_status(fmt::format("There's already a show called \"{}\" - pick another name.", name), true);
+        return false;
+    }
+    auto written = write_show(path, show_format_record(name));
+    if (!written) {
+        set_status(fmt::format("Couldn't save the new show: {}", written.error()), true);
+        return false;
+    }
+    show_file_.save_as_prompt.reset();
+    say(fmt::format("\"{}\" is now open. The show you saved it from is untouched.", name));
+    return true;
+}
+
+void App::new_show() {
+    std::size_t cleared = 0, marked = 0, placeholders = 0;
+    auto& model = *show_;
+    for (std::size_t row = 0; row < model.layers.size(); ++row) {
+        auto& shots = model.layers[row].shots;
+        std::vector<app::Shot> kept;
+        for (auto& shot : shots) {
+            if (shot.recurring || shot.is_placeholder) {
+                if (shot.is_placeholder) ++placeholders;
+                else ++marked;
+                kept.push_back(std::move(shot));
+            } else {
+                model.remove_shot_from_obs(shot);
+                ++cleared;
+            }
+        }
+        shots = std::move(kept);
+        model.preview.rows[row].reset();
+        model.program.rows[row].reset();
+    }
+    say(fmt::format("New show — cleared {} shot{}, kept {} marked for every show and {} placeholder{}.", cleared,
+                    plural_s(cleared), marked, placeholders, plural_s(placeholders)));
+}
+
+std::vector<show_format::SavedShow> App::saved_shows() {
+    return show_format::saved_shows(show_format::shows_folder(settings_.bulk_media_folder), show_file_.show_summaries);
+}

@@ -1,0 +1,185 @@
+// Opening a show file: OBS's video switched to the show's first when it differs, then the file
+// read, the live show emptied and the show's content applied.
+#include "app/app.h"
+
+#include "app/show_content.h"
+#include "app/staging/staging_desk.h"
+#include "diagnostics/log.h"
+#include "files.h"
+#include "obs/obs_handle.h"
+
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+app::VideoSettings video_settings_of(const show_format::ShowVideo& v) {
+    app::VideoSettings s;
+    s.base_width = v.base_width;
+    s.base_height = v.base_height;
+    s.output_width = v.output_width;
+    s.output_height = v.output_height;
+    s.fps_numerator = v.fps_numerator;
+    s.fps_denominator = v.fps_denominator;
+    return s;
+}
+
+bool same_video(const app::VideoSettings& a, const show_format::ShowVideo& b) {
+    return a.base_width == b.base_width && a.base_height == b.base_height && a.output_width == b.output_width &&
+           a.output_height == b.output_height && a.fps_numerator == b.fps_numerator &&
+           a.fps_denominator == b.fps_denominator;
+}
+
+// The active view of a record, when it has one.
+std::optional<show_format::ShowVideo> active_view(const show_format::ShowFormat& record) {
+    if (!record.views) return std::nullopt;
+    return record.views->view(record.views->active);
+}
+
+std::size_t shots_in(const std::vector<app::Layer>& layers) {
+    std::size_t n = 0;
+    for (const auto& layer : layers) n += layer.shots.size();
+    return n;
+}
+
+}  // namespace
+
+void App::open_show_checked(const fs::path& path) {
+    const auto& pending = facts_.pending_video_switch;
+    if (pending && pending->show_path && fs::path(*pending->show_path).lexically_normal() == path.lexically_normal()) {
+        say(fmt::format("Still switching OBS to {} for this show…", app::describe_video(pending->target)));
+        return;
+    }
+    if (services_.obs->is_connected()) {
+        std::optional<show_format::ShowFormat> record;
+        if (auto text = files::read_text(path))
+            if (auto parsed = show_format::from_json(*text)) record = std::move(*parsed);
+        const auto& video = facts_.video_settings;
+        auto view = record ? active_view(*record) : std::nullopt;
+        if (view && video && video->base_width != 0 && video->base_height != 0 && !same_video(*video, *view)) {
+            auto switched = switch_obs_video(*view, path);
+            if (!switched)
+                set_status(fmt::format("Can't open this {} show: {}.", view->describe(), switched.error()), true);
+            return;
+        }
+    }
+    open_show(path);
+}
+
+korvane::Result<void> App::switch_obs_video(const show_format::ShowVideo& target, std::optional<fs::path> show) {
+    if (facts_.pending_video_switch)
+        return korvane::fail(fmt::format("OBS is still switching to {}", app::describe_video(facts_.pending_video_switch->target)));
+    std::vector<std::string> busy;
+    if (obs_.streaming) busy.push_back("stream");
+    if (obs_.recording) busy.push_back("recording");
+    if (!busy.empty()) {
+        std::string names = busy.front();
+        for (std::size_t i = 1; i < busy.size(); ++i) names += " and the " + busy[i];
+        return korvane::fail(fmt::format("stop the {} first", names));
+    }
+    auto* handle = services_.obs->handle();
+    if (!handle) return korvane::fail("OBS isn't connected");
+    handle->set_video_settings({}, target.base_width, target.base_height, target.output_width, target.output_height,
+                               target.fps_numerator, target.fps_denominator);
+    if (show) say(fmt::format("Switching OBS to {} for this show…", target.describe()));
+    facts_.pending_video_switch = app::PendingVideoSwitch{std::move(show), now(), video_settings_of(target)};
+    return {};
+}
+
+// A switch made without a show: the open show's record takes the new video as its view.
+void App::show_video_followed(const app::VideoSettings& target) {
+    auto& record = show_file_.record;
+    if (!record) return;
+    const auto orientation = target.base_width < target.base_height ? show_format::ShowOrientation::Portrait
+                                                                    : show_format::ShowOrientation::Landscape;
+    if (!record->views) record->views.emplace();
+    record->views->active = orientation;
+    record->views->view(orientation) = show_format::ShowVideo{target.base_width,   target.base_height,
+                                                              target.output_width, target.output_height,
+                                                              target.fps_numerator, target.fps_denominator};
+    say(fmt::format("“{}”: {}", record->name, record->views->describe()));
+}
+
+void App::clear_show() {
+    if (!services_.obs->is_connected()) {
+        say("Connect to OBS first.");
+        return;
+    }
+    for (const auto& layer : show_->layers)
+        for (const auto& shot : layer.shots) show_->remove_shot_from_obs(shot);
+    show_->layout_groups.clear();
+    show_->rundowns.clear();
+    show_->active_rundown = 0;
+    show_->selection = {};
+    show_->shot_draft.reset();
+    show_->pending_pick.reset();
+    show_->pinned_group.reset();
+    show_->background_level = 1.0f;
+    show_->set_layers(app::ShowModel::default_layers());
+}
+
+void App::open_show(const fs::path& path) {
+    auto fail = [&](const std::string& why) { set_status(fmt::format("Opening the show failed: {}", why), true); };
+    errno = 0;
+    auto text = files::read(path);
+    if (!text) return fail(std::strerror(errno ? errno : ENOENT));
+    auto record = show_format::from_json(*text);
+    if (!record) return fail(record.error());
+    std::optional<show::ProjectFile> document;
+    if (record->content) {
+        auto read = show::ProjectFile::from_value(*record->content);
+        if (!read) return fail(fmt::format("its content couldn't be read ({})", read.error()));
+        document = std::move(*read);
+    }
+    clear_show();
+    if (document) apply_show_content(std::move(*document), path);
+    show_->guest_layout.pip_orientation = record->pip_orientation;
+    if (auto kind = record->layout_kind()) {
+        if (auto* custom = std::get_if<show_format::LayoutKind::Custom>(&kind->value))
+            set_status(fmt::format("This show was saved with a layout called \"{}\", which this version doesn't have — "
+                                   "everything else was applied, but you'll need to pick a layout yourself.",
+                                   custom->name),
+                       true);
+    }
+    // The guest room: this computer's own room, or one nobody else has claimed, is taken over.
+    if (record->room) {
+        const bool ours = record->room_machine && settings_.device_id && *record->room_machine == *settings_.device_id;
+        const bool same = settings_.vdo_ninja_room && *settings_.vdo_ninja_room == *record->room;
+        auto remembered = settings_.room_choices.find(*record->room);
+        bool adopt = ours || same || (remembered != settings_.room_choices.end() && remembered->second) ||
+                     (!settings_.vdo_ninja_room && !record->room_machine && remembered == settings_.room_choices.end());
+        if (adopt) {
+            if (!same) settings_.vdo_ninja_room_machine = record->room_machine;
+            settings_.vdo_ninja_room = record->room;
+            settings_.vdo_ninja_room_base = record->room_base;
+            // An older file's password moves to memory only; the file is written without it.
+            if (record->room_password) settings_.vdo_ninja_room_password = record->room_password;
+        } else {
+            diagnostics::log(fmt::format("{}: this show's guest room is another computer's; asking about it isn't "
+                                         "part of this build yet",
+                                         path.string()));
+        }
+    }
+    if (!record->cast.empty()) settings_.vdo_ninja_guests = settings::guests_from_cast(record->cast);
+    save_settings();
+    show_name_ = record->name;
+    record->content.reset();
+    record->room_password.reset();
+    show_file_.record = *record;
+    const auto shots = shots_in(show_->layers);
+    say(fmt::format("Opened show \"{}\" ({} shot{})", record->name, shots, shots == 1 ? "" : "s"));
+    settings_.last_show_path = path.string();
+    save_settings();
+    show_file_.content_snapshot = normalised_show_json();
+    show_file_.unsaved_checked_at.reset();
+    write_back_cleaned_show(path);
+    show_file_.record_snapshot = show_format_json();
+    show_file_.arrangement_changed = false;
+    diagnostics::log(fmt::format("[path] opened show \"{}\"", record->name));
+}
+
+void App::open_show_after_video_switch(const fs::path& show) { open_show(show); }

@@ -1,0 +1,49 @@
+#pragma once
+// "recovery.json": the show being worked on, with the path of its show file, kept so that work
+// never saved survives a crash or a power cut. It lives in the data folder and has no place at
+// all while KORVANE_TUTORIAL is set.
+#include "json/json.h"
+#include "result.h"
+#include "show/project_file.h"
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+struct RecoverySnapshot {
+    std::optional<std::string> show_path;  // none: a show without a name of its own
+    show::ProjectFile content;
+    bool operator==(const RecoverySnapshot&) const = default;
+
+    static std::optional<std::filesystem::path> path();
+    // The object form, the [show_path, content] form, or a bare show document (older files).
+    static korvane::Result<RecoverySnapshot> from_text(std::string_view text);
+    static std::optional<RecoverySnapshot> load();
+    // How long ago the file was written; none when that can't be told or lies in the future.
+    static std::optional<std::chrono::seconds> age();
+    static void remove();
+    std::string to_pretty_json() const;
+    // Written through the atomic writer, private to the user (0600).
+    static korvane::Result<void> write(std::string_view text);
+};
+
+// "less than an hour ago", "an hour ago", "{} hours ago", "yesterday", "{} days ago".
+std::string recovery_age_text(std::chrono::seconds age);
+// Held back from the automatic restore: older than 12 hours, or the run before ended in a crash
+// at most a minute before the last write (or after it).
+bool recovery_held_back(std::chrono::seconds age, std::optional<std::chrono::seconds> newest_crash_age);
+
+}  // namespace app
+
+template <>
+struct json::Record<app::RecoverySnapshot> {
+    static constexpr std::string_view name = "RecoverySnapshot";
+    static auto fields() {
+        using R = app::RecoverySnapshot;
+        return json::fields(json::field("show_path", &R::show_path), json::field("content", &R::content));
+    }
+};

@@ -1,0 +1,204 @@
+// Saving the show: its record and document built from the live show, written through the one
+// atomic writer, and the as-saved snapshots against which unsaved changes are told.
+#include "app/app.h"
+
+#include "app/show_content.h"
+#include "app/show_files/unsaved_text.h"
+#include "app/texts.h"
+#include "diagnostics/log.h"
+#include "show/project_file.h"
+#include "unicode_text.h"
+
+#include <fmt/format.h>
+
+#include <ctime>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* untitled = "Untitled";
+
+bool named(const std::optional<std::string>& name) { return name && *name != untitled; }
+
+std::string local_hours_minutes() {
+    std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[8];
+    std::strftime(text, sizeof text, "%H:%M", &local);
+    return text;
+}
+
+std::size_t shot_count(const std::vector<app::Layer>& layers) {
+    std::size_t n = 0;
+    for (const auto& layer : layers) n += layer.shots.size();
+    return n;
+}
+
+}  // namespace
+
+std::optional<fs::path> App::show_media_folder() const {
+    const auto& root = settings_.media_folder;
+    if (!root || unicode_text::is_blank(*root)) return std::nullopt;
+    std::optional<fs::path> show_path;
+    if (named(show_name_) && settings_.last_show_path) show_path = fs::path(*settings_.last_show_path);
+    return show::ProjectFile::media_folder_in(fs::path(*root), show_path);
+}
+
+show::ProjectFile App::project_file() const {
+    app::ShowContent content;
+    content.layers = show_->layers;
+    content.layout_groups = show_->layout_groups;
+    content.rundowns = show_->rundowns;
+    if (auto current = show_->guest_layout.current; current && *current < app::guest_layouts().size())
+        content.layout = app::guest_layouts()[*current].name;
+    content.destinations = live_.show_destinations;
+    content.portrait_background = show_file_.portrait_background;
+    auto document = app::build_project_file(content, show_media_folder());
+    // The tour is never written from the live show.
+    return document;
+}
+
+show_format::ShowFormat App::show_format_record(const std::string& name) const {
+    show_format::ShowFormat record;
+    record.name = name;
+    // The cast: each saved guest at the guest row that shows them, else the lowest free place.
+    std::vector<std::uint32_t> given;
+    for (const auto& guest : settings_.vdo_ninja_guests) {
+        std::optional<std::uint32_t> seat;
+        for (const auto& layer : show_->layers) {
+            auto* as_guest = layer.role ? std::get_if<show::LayerRole::Guest>(&layer.role->value) : nullptr;
+            if (!as_guest || guest.stream_id.empty()) continue;
+            for (const auto& shot : layer.shots)
+                if (shot.source_ref.find(guest.stream_id) != std::string::npos) seat = as_guest->number;
+            if (seat) break;
+        }
+        if (!seat) seat = app::free_guest_number(given);
+        if (!seat) continue;
+        given.push_back(*seat);
+        record.cast.push_back({guest.label, *seat, guest.stream_id});
+    }
+    if (auto current = show_->guest_layout.current; current && *current < app::guest_layouts().size())
+        record.layout = app::guest_layouts()[*current].name;
+    record.pip_orientation = show_->guest_layout.pip_orientation;
+    record.room = settings_.vdo_ninja_room;
+    record.room_base = settings_.vdo_ninja_room_base;
+    record.room_machine = settings_.vdo_ninja_room_machine;
+    const auto& open = show_file_.record;
+    if (open && open->name == name) {
+        record.schedule = open->schedule;
+        record.recurrence = open->recurrence;
+        record.description = open->description;
+        record.color = open->color;
+        record.views = open->views;
+    }
+    if (!record.color) {
+        unsigned sum = 0;
+        for (unsigned char c : name) sum += c;
+        record.color = static_cast<std::uint8_t>(sum % 8);
+    }
+    const auto& video = facts_.video_settings;
+    if (!record.views && video && video->base_width != 0 && video->base_height != 0) {
+        show_format::ShowViews views;
+        views.active = video->base_width >= video->base_height ? show_format::ShowOrientation::Landscape
+                                                               : show_format::ShowOrientation::Portrait;
+        views.view(views.active) = show_format::ShowVideo{video->base_width,   video->base_height,
+                                                          video->output_width, video->output_height,
+                                                          video->fps_numerator, video->fps_denominator};
+        record.views = views;
+    }
+    return record;
+}
+
+std::optional<std::string> App::normalised_show_json() const {
+    auto value = project_file().to_value();
+    std::vector<bool> plain_rows;
+    for (const auto& layer : show_->layers) plain_rows.push_back(!layer.role && !layer.group);
+    std::vector<bool> placement_free_rows;
+    for (const auto& layer : show_->layers)
+        placement_free_rows.push_back(layer.role.has_value() || (layer.group && *layer.group == "Overlays"));
+    app::normalise_document_value(value, !show_->layout_groups.empty(), plain_rows, placement_free_rows);
+    return json::print_pretty(value);
+}
+
+std::optional<std::string> App::show_format_json() const {
+    auto record = show_format_record("");
+    if (!show_->layout_groups.empty()) record.layout.reset();
+    auto text = record.to_json();
+    if (!text) return std::nullopt;
+    return std::move(*text);
+}
+
+bool App::show_has_unsaved_changes() const {
+    if (shot_count(show_->layers) > 0) {
+        if (auto now_text = normalised_show_json()) {
+            if (!show_file_.content_snapshot || *show_file_.content_snapshot != *now_text) return true;
+        }
+    }
+    if (show_file_.arrangement_changed && show_name_) return true;
+    if (!show_file_.record_snapshot || !show_name_) return false;
+    auto record = show_format_json();
+    return record && *record != *show_file_.record_snapshot;
+}
+
+bool App::explain_unsaved_changes() {
+    auto& f = show_file_;
+    const auto at = now();
+    const bool had = f.unsaved_answer;
+    if (f.unsaved_checked_at && at - *f.unsaved_checked_at < std::chrono::seconds(1)) return f.unsaved_answer;
+    const bool first = !f.unsaved_checked_at;
+    f.unsaved_answer = show_has_unsaved_changes();
+    f.unsaved_checked_at = at;
+    if (!f.unsaved_answer || (!first && had)) return f.unsaved_answer;
+    std::string reason = "the show's arrangement (layout, room or cast)";
+    if (shot_count(show_->layers) > 0) {
+        if (auto now_text = normalised_show_json(); now_text && *now_text != f.content_snapshot.value_or(""))
+            reason = app::first_difference_text(f.content_snapshot.value_or(""), *now_text);
+    }
+    diagnostics::log(fmt::format("The show has unsaved changes: {}", reason));
+    return f.unsaved_answer;
+}
+
+korvane::Result<void> App::write_show(const fs::path& path, show_format::ShowFormat record) {
+    const auto old_media = show_media_folder();
+    record.content = project_file().to_value();
+    if (auto saved = show_format::save(record, path); !saved) return saved;
+    settings_.last_show_path = path.string();
+    save_settings();
+    show_name_ = record.name;
+    record.content.reset();
+    show_file_.record = std::move(record);
+    const auto new_media = show_media_folder();
+    if (old_media && new_media && *old_media != *new_media)
+        diagnostics::log(fmt::format("{}: gathering media into the new folder {} isn't part of this build yet",
+                                     path.string(), new_media->string()));
+    show_file_.content_snapshot = normalised_show_json();
+    show_file_.record_snapshot = show_format_json();
+    show_file_.arrangement_changed = false;
+    show_file_.unsaved_checked_at.reset();
+    show_file_.last_save = std::pair{now(), local_hours_minutes()};
+    ++show_file_.saved_shows_generation;
+    return {};
+}
+
+bool App::save_show() {
+    const auto& path = settings_.last_show_path;
+    if (!path || !named(show_name_)) {
+        show_file_.show_form_open = true;
+        diagnostics::log("save: the show has no name yet: the show form asks for one");
+        return false;
+    }
+    if (fs::path(*path).stem() == "Welcome to Korvane") {
+        show_file_.save_as_prompt = std::string();
+        return false;
+    }
+    auto written = write_show(*path, show_format_record(*show_name_));
+    if (!written) {
+        set_status(fmt::format("Saving the show failed: {}", written.error()), true);
+        return false;
+    }
+    const auto shots = shot_count(show_->layers);
+    say(fmt::format("Saved “{}” ({} shot{})", *show_name_, shots, shots == 1 ? "" : "s"));
+    return true;
+}

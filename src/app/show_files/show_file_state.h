@@ -1,0 +1,48 @@
+#pragma once
+// What the App keeps about the open show's file: its record, the as-saved snapshots that say
+// whether anything is unsaved, the parts of the document no live panel holds yet, and the
+// recovery snapshot of interrupted work. All of it belongs to the main thread.
+#include "app/status_line.h"
+#include "app/show_files/recovery_snapshot.h"
+#include "show/tour.h"
+#include "show_format/show_list.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+struct ShowFileState {
+    std::optional<show_format::ShowFormat> record;  // the open show's, without `content`
+    std::optional<std::string> content_snapshot;    // the normalised show text as last saved or opened
+    std::optional<std::string> record_snapshot;     // the record text as last saved or opened
+    bool arrangement_changed = false;               // set by editors whose changes the texts leave out
+    std::optional<Clock::time_point> unsaved_checked_at;
+    bool unsaved_answer = false;
+    std::optional<std::pair<Clock::time_point, std::string>> last_save;  // and its local "%H:%M"
+    std::uint64_t saved_shows_generation = 0;
+    std::optional<std::string> save_as_prompt;  // the Save As name field; the dialog is open while set
+    bool show_form_open = false;
+    bool cleaned = false;  // the last apply removed or copied shots: the file gets the tidied show
+
+    // Parts of the document carried from the opened file to the next save.
+    std::optional<show::Rgb> portrait_background;
+    std::vector<show::Step> tour;
+    bool tour_current_screens = false;
+
+    show_format::ShowSummaries show_summaries;
+
+    // The recovery snapshot.
+    std::optional<RecoverySnapshot> pending_recovery;
+    std::optional<std::string> recovery_age_text;
+    bool recovery_held_back = false;
+    bool recovery_tried = false;  // the first connection's restore ran
+    bool shots_follow_resync = false;  // applying leaves making the shots in OBS to the resync
+    std::optional<std::string> last_recovery_json;
+    std::optional<Clock::time_point> last_recovery_check;
+};
+
+}  // namespace app

@@ -1,0 +1,270 @@
+// Show files on the App: the normalised text behind unsaved changes, saving through the atomic
+// writer, opening without OBS, Save As and the recovery snapshot's writer and forms.
+#include "fakes.h"
+
+#include "app/show_files/recovery_snapshot.h"
+#include "app/show_files/unsaved_text.h"
+#include "files.h"
+#include "paths.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+using namespace app_test;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+TEST(UnsavedText, GuestLinkParametersAfterAnAmpersandAreLeftOut) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://g.example/?view=a&kvn=1", "https://g.example/?view=a"},
+        {"https://g.example/?view=a&kvn=1&b=2&kvn=x", "https://g.example/?view=a&b=2"},
+        {"https://g.example/?kvn=1&view=a", "https://g.example/?kvn=1&view=a"},  // after "?" it stays
+        {"no parameters", "no parameters"},
+        {"kvn=1", ""},
+    };
+    for (const auto& [text, normalised] : cases) {
+        nlohmann::json value = {{"a", {text, {{"deep", text}}}}, {"n", 1}};
+        app::normalise_show_value(value);
+        EXPECT_EQ(value["a"][0], normalised) << text;
+        EXPECT_EQ(value["a"][1]["deep"], normalised) << text;
+        EXPECT_EQ(value["n"], 1);
+    }
+}
+
+TEST(UnsavedText, LayoutGroupsTakeTheBoxFieldsOutOfTheComparison) {
+    nlohmann::json document = nlohmann::json::parse(R"({
+        "layout": "Solo",
+        "layers": [
+          {"priority": 1, "default_placement": "x", "shots": [{"placement": 1, "device_name": "cam"}]},
+          {"priority": 2, "default_placement": "y", "shots": [{"placement": 2, "mic_device_name": "mic"}]},
+          {"priority": 3, "default_placement": "z", "shots": [{"placement": 3}]}
+        ]})");
+    auto without_groups = document;
+    app::normalise_document_value(without_groups, false, {true, false, false}, {false, false, true});
+    EXPECT_EQ(without_groups["layout"], "Solo");
+    EXPECT_FALSE(without_groups["layers"][0]["shots"][0].contains("device_name"));
+    EXPECT_FALSE(without_groups["layers"][1]["shots"][0].contains("mic_device_name"));
+    EXPECT_EQ(without_groups["layers"][2]["priority"], 3);
+    // Row 0 plain, row 1 a group other than "Overlays", row 2 a person's row.
+    app::normalise_document_value(document, true, {true, false, false}, {false, false, true});
+    EXPECT_FALSE(document.contains("layout"));
+    EXPECT_EQ(document["layers"][0]["priority"], 1);
+    EXPECT_EQ(document["layers"][0]["shots"][0]["placement"], 1);
+    EXPECT_FALSE(document["layers"][1].contains("priority"));
+    EXPECT_EQ(document["layers"][1]["shots"][0]["placement"], 2);
+    EXPECT_FALSE(document["layers"][2].contains("default_placement"));
+    EXPECT_FALSE(document["layers"][2]["shots"][0].contains("placement"));
+}
+
+TEST(UnsavedText, TheLogShowsSixtyCharactersOnEachSideOfTheFirstDifference) {
+    const std::string head(100, 'a');
+    const std::string tail(100, 'z');
+    struct Case { std::string saved, now, text; };
+    const Case cases[] = {
+        {"same", "same", "nothing"},
+        {"abcX", "abcY", "saved …abcX… now …abcY…"},
+        {head + "1" + tail, head + "2" + tail,
+         "saved …" + std::string(60, 'a') + "1" + std::string(59, 'z') + "… now …" + std::string(60, 'a') + "2" +
+             std::string(59, 'z') + "…"},
+        {"", "new", "saved …… now …new…"},
+        // Characters, not bytes: the window never splits "é".
+        {std::string(70, 'a') + "é1", std::string(70, 'a') + "é2",
+         "saved …" + std::string(59, 'a') + "é1… now …" + std::string(59, 'a') + "é2…"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(app::first_difference_text(c.saved, c.now), c.text) << c.saved;
+}
+
+TEST(RecoveryFile, ReadsTheObjectTheArrayAndTheOlderBareDocument) {
+    auto object = app::RecoverySnapshot::from_text(R"({"extra": 1, "content": {"version": 1, "layers": []}, "show_path": "/s/Demo.json"})");
+    ASSERT_TRUE(object) << object.error();
+    EXPECT_EQ(object->show_path, "/s/Demo.json");
+    auto array = app::RecoverySnapshot::from_text(R"([null, {"version": 1, "layers": []}])");
+    ASSERT_TRUE(array) << array.error();
+    EXPECT_FALSE(array->show_path);
+    auto bare = app::RecoverySnapshot::from_text(R"({"version": 1, "layers": [{"shots": []}]})");
+    ASSERT_TRUE(bare) << bare.error();
+    EXPECT_FALSE(bare->show_path);
+    EXPECT_EQ(bare->content.layers.size(), 1u);
+    EXPECT_FALSE(app::RecoverySnapshot::from_text(R"({"show_path": null, "content": {"version": 1, "layers": []}} x)"));
+    EXPECT_FALSE(app::RecoverySnapshot::from_text(R"({"show_path": null})"));
+    // Written: the two keys in order, a missing path as null.
+    auto text = array->to_pretty_json();
+    EXPECT_TRUE(text.starts_with("{\n  \"show_path\": null,\n  \"content\": {")) << text;
+}
+
+TEST(RecoveryFile, AgeInWordsAndWhenItIsHeldBack) {
+    const std::pair<long, const char*> ages[] = {{0, "less than an hour ago"}, {3599, "less than an hour ago"},
+                                                 {3600, "an hour ago"},        {7200, "2 hours ago"},
+                                                 {86399, "23 hours ago"},      {86400, "yesterday"},
+                                                 {172800, "2 days ago"}};
+    for (const auto& [s, text] : ages) EXPECT_EQ(app::recovery_age_text(std::chrono::seconds(s)), text);
+    EXPECT_FALSE(app::recovery_held_back(43200s, std::nullopt));
+    EXPECT_TRUE(app::recovery_held_back(43201s, std::nullopt));
+    EXPECT_TRUE(app::recovery_held_back(100s, 160s));   // crashed a minute before the last write
+    EXPECT_FALSE(app::recovery_held_back(100s, 161s));  // an older crash
+    EXPECT_TRUE(app::recovery_held_back(100s, 5s));     // crashed after it
+}
+
+// A rig whose shows and media live in its own folder.
+settings::AppSettings folders_in(const fs::path& root) {
+    settings::AppSettings s;
+    s.bulk_media_folder = (root / "bulk").string();
+    s.media_folder = (root / "media").string();
+    return s;
+}
+
+void add_image_shot(App& app, const std::string& name) {
+    auto rows = app.show().layers;
+    rows.front().shots.push_back(app::Shot::make(name, show::SourceType::Image, "/pictures/" + name + ".png"));
+    app.show().set_layers(std::move(rows));
+}
+
+// The data folder is the test program's: no other test may meet this test's snapshot.
+struct RecoveryFileGoneAfter {
+    RecoveryFileGoneAfter() { app::RecoverySnapshot::remove(); }
+    ~RecoveryFileGoneAfter() { app::RecoverySnapshot::remove(); }
+};
+
+bool said_on(const App& app, const std::string& text, bool error) {
+    for (const auto& entry : app.status().history)
+        if (entry.text == text && entry.is_error == error) return true;
+    return false;
+}
+
+TEST(ShowFilesOnTheApp, SaveAsThenSaveWritesTheFileAnewAndTheShowIsSaved) {
+    test_support::TempDir root;
+    Rig rig(folders_in(root.path()));
+    auto& app = *rig.app;
+    add_image_shot(app, "Title card");
+    EXPECT_TRUE(app.show_has_unsaved_changes());
+    EXPECT_FALSE(app.save_show()) << "a show without a name asks for one";
+    ASSERT_TRUE(app.save_show_as("  Demo  "));
+    EXPECT_TRUE(said_on(app, "\"Demo\" is now open. The show you saved it from is untouched.", false));
+    const auto file = root.path() / "bulk" / "Shows" / "Demo.json";
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_FALSE(app.show_has_unsaved_changes());
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    ASSERT_TRUE(app.save_show());
+    EXPECT_TRUE(said_on(app, "Saved “Demo” (1 shot)", false));
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino) << "the file is written anew, never truncated in place";
+    auto text = files::read(file).value();
+    EXPECT_TRUE(text.starts_with("{\n  \"name\": \"Demo\",\n")) << text;
+    EXPECT_NE(text.find("\"room_password\": null"), std::string::npos);
+    EXPECT_NE(text.find("\"Title card\""), std::string::npos);
+    // Taken names and names that can't be files are refused.
+    EXPECT_FALSE(app.save_show_as("Demo"));
+    EXPECT_TRUE(said_on(app, "There's already a show called \"Demo\" - pick another name.", true));
+    EXPECT_FALSE(app.save_show_as("../escape"));
+    EXPECT_TRUE(said_on(app, "That name can't be a show file's name: pick another.", true));
+    EXPECT_FALSE(app.save_show_as("   "));
+    EXPECT_TRUE(said_on(app, "Give the new show a name first.", true));
+}
+
+TEST(ShowFilesOnTheApp, AFailedSaveKeepsTheOldFileAndTheShowStaysChanged) {
+    test_support::TempDir root;
+    Rig rig(folders_in(root.path()));
+    auto& app = *rig.app;
+    add_image_shot(app, "One");
+    ASSERT_TRUE(app.save_show_as("Demo"));
+    const auto shows = root.path() / "bulk" / "Shows";
+    const auto saved = files::read(shows / "Demo.json").value();
+    add_image_shot(app, "Two");
+    ASSERT_EQ(::chmod(shows.c_str(), 0500), 0);
+    const bool ok = app.save_show();
+    ::chmod(shows.c_str(), 0700);
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(said_on(app, "Saving the show failed: Permission denied", true));
+    EXPECT_EQ(files::read(shows / "Demo.json"), saved);
+    EXPECT_TRUE(app.show_has_unsaved_changes());
+}
+
+TEST(ShowFilesOnTheApp, OpeningAppliesTheFileAndBadFilesLeaveTheShow) {
+    test_support::TempDir root;
+    Rig rig(folders_in(root.path()));
+    auto& app = *rig.app;
+    add_image_shot(app, "A");
+    add_image_shot(app, "B");
+    ASSERT_TRUE(app.save_show_as("Pair"));
+    const auto file = root.path() / "bulk" / "Shows" / "Pair.json";
+    app.new_show();
+    EXPECT_TRUE(said_on(app, "New show — cleared 2 shots, kept 0 marked for every show and 0 placeholders.", false));
+    rig.obs->connected = true;
+    app.open_show_checked(file);
+    EXPECT_TRUE(said_on(app, "Opened show \"Pair\" (2 shots)", false));
+    EXPECT_EQ(app.show().layers.front().shots.size(), 2u);
+    EXPECT_FALSE(app.show_has_unsaved_changes());
+    ASSERT_TRUE(files::write_private(root.path() / "bad.json", "{\"name\": 1}"));
+    app.open_show(root.path() / "bad.json");
+    EXPECT_TRUE(said_on(app, "Opening the show failed: invalid type: integer `1`, expected a string at line 1 column 10", true));
+    app.open_show(root.path() / "missing.json");
+    EXPECT_TRUE(said_on(app, "Opening the show failed: No such file or directory", true));
+    EXPECT_EQ(app.show().layers.front().shots.size(), 2u) << "the open show stays";
+}
+
+TEST(ShowFilesOnTheApp, TheRecoverySnapshotIsWrittenEveryFiveSecondsAtMostAndOnlyWhenChanged) {
+    RecoveryFileGoneAfter gone;
+    test_support::TempDir root;
+    Rig rig(folders_in(root.path()));
+    auto& app = *rig.app;
+    const auto file = app::RecoverySnapshot::path().value();
+    rig.obs->connected = true;
+    app.write_recovery_snapshot();
+    EXPECT_FALSE(fs::exists(file)) << "a show without shots writes nothing";
+    add_image_shot(app, "A");
+    rig.clock += 4900ms;
+    app.write_recovery_snapshot();
+    EXPECT_FALSE(fs::exists(file)) << "within 5 s of the last check";
+    rig.clock += 100ms;
+    app.write_recovery_snapshot();
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    auto snapshot = app::RecoverySnapshot::from_text(files::read(file).value());
+    ASSERT_TRUE(snapshot) << snapshot.error();
+    EXPECT_FALSE(snapshot->show_path);
+    EXPECT_EQ(snapshot->content.layers.front().shots.size(), 1u);
+    // The same text is not written again.
+    fs::remove(file);
+    rig.clock += 5s;
+    app.write_recovery_snapshot();
+    EXPECT_FALSE(fs::exists(file));
+    add_image_shot(app, "B");
+    rig.clock += 5s;
+    app.write_recovery_snapshot();
+    EXPECT_TRUE(fs::exists(file));
+}
+
+TEST(ShowFilesOnTheApp, TheFirstConnectionRecoversTheInterruptedShow) {
+    RecoveryFileGoneAfter gone;
+    test_support::TempDir root;
+    auto settings = folders_in(root.path());
+    std::optional<fs::path> show_file;
+    {
+        Rig first(settings);
+        add_image_shot(*first.app, "Kept");
+        ASSERT_TRUE(first.app->save_show_as("Demo"));
+        show_file = root.path() / "bulk" / "Shows" / "Demo.json";
+        add_image_shot(*first.app, "Unsaved");
+        first.obs->connected = true;
+        first.app->write_recovery_snapshot();
+        settings = first.app->settings();
+    }
+    const auto recovery = app::RecoverySnapshot::path().value();
+    ASSERT_TRUE(fs::exists(recovery));
+    Headless ui;
+    Rig second(settings);
+    second.connect_now();
+    ui.frame(*second.app);
+    EXPECT_TRUE(said_on(*second.app, "Connected to OBS — Studio Mode enabled. Recovered “Demo” from the interrupted session.", false));
+    EXPECT_EQ(second.app->show().layers.front().shots.size(), 2u);
+    EXPECT_EQ(second.app->show_name(), "Demo");
+    EXPECT_TRUE(second.app->show_has_unsaved_changes());
+    EXPECT_FALSE(fs::exists(recovery));
+}
+
+}  // namespace
