@@ -100,7 +100,9 @@ TEST_F(GlobalFilters, EditsGoToEveryTargetStillInUse) {
     add(0, "Two", SourceType::Video);
     audio.global_filter_targets = {shot(0, 0).input_name, shot(0, 1).input_name, "gone input"};
     audio.global_filters.push_back({"Limiter", "limiter_filter", {}, true});
-    const auto targets = "[" + shot(0, 0).input_name + ", " + shot(0, 1).input_name + "]";
+    // The targets in the set's order.
+    const auto targets = "[" + std::min(shot(0, 0).input_name, shot(0, 1).input_name) + ", " +
+                         std::max(shot(0, 0).input_name, shot(0, 1).input_name) + "]";
 
     audio.global_filter_error = "old";
     audio.apply_global_filter_changes({fc::SetSettings{"Limiter", {{"threshold", -6.0}}},

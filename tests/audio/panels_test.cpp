@@ -27,6 +27,12 @@ protected:
         drawn.enter = std::move(enter);
         runner.frame(body, drawn);
     }
+    static app::ui::AudioOutFacts facts_of(bool layer_mode, bool compact = false) {
+        app::ui::AudioOutFacts facts;
+        facts.layer_mode = layer_mode;
+        facts.compact = compact;
+        return facts;
+    }
     void panel(app::ui::AudioOutFacts facts, std::set<std::string> press = {}, std::map<std::string, float> enter = {}) {
         draw([&] { app::ui::audio_out_panel(audio, facts); }, std::move(press), std::move(enter));
     }
@@ -47,12 +53,12 @@ TEST_F(AudioPanels, CompactLayerModeShowsTickedAndSoundingChannelsThenAFiller) {
     EXPECT_THAT(app::ui::strip_rows(audio, true, true), ElementsAre(2, 0));
     EXPECT_THAT(app::ui::strip_rows(audio, false, true), ElementsAre(0, 1, 2));
 
-    panel({.layer_mode = true, .compact = true});
+    panel(facts_of(true, true));
     EXPECT_EQ(item("1 free", "filler").value, "");
     // No channel at all: three free slots saying so.
     rows({"Pictures"});
     frame();
-    panel({.layer_mode = true, .compact = true});
+    panel(facts_of(true, true));
     EXPECT_EQ(item("3 free", "filler").value, "No audio inputs present");
 }
 
@@ -61,27 +67,27 @@ TEST_F(AudioPanels, AnActiveStripDrivesVolumeMuteSoloAndFilters) {
     add(0, "Opener", SourceType::Video).volume = 1.5f;
     on_program(0, 0);
     frame();
-    panel({.layer_mode = false});
+    panel(facts_of(false));
     EXPECT_EQ(item("Audio 1 fader", "slider").value, "+3.5 dB");
     EXPECT_TRUE(drawn.has("🔊"));
     EXPECT_TRUE(drawn.has("🎧 Solo"));
     EXPECT_TRUE(drawn.has("PROGRAM"));
 
-    panel({.layer_mode = false}, {}, {{"Audio 1 fader", -6.0f}});
+    panel(facts_of(false), {}, {{"Audio 1 fader", -6.0f}});
     EXPECT_NEAR(shot(0, 0).volume, 0.501f, 0.001f);
-    panel({.layer_mode = false}, {"🔊"});
+    panel(facts_of(false), {"🔊"});
     EXPECT_TRUE(shot(0, 0).muted);
-    panel({.layer_mode = false}, {"🎧 Solo"});
+    panel(facts_of(false), {"🎧 Solo"});
     EXPECT_EQ(audio.solo_monitor[0], shot(0, 0).id);
-    panel({.layer_mode = false});
+    panel(facts_of(false));
     EXPECT_TRUE(item("🎧 Solo").selected);
     EXPECT_EQ(item("🎧 Solo").hover, "Soloed — click again to release and restore normal monitoring.");
-    panel({.layer_mode = false}, {"🎚"});
+    panel(facts_of(false), {"🎚"});
     EXPECT_EQ(audio.layer_filters_row, 0u);
     EXPECT_FALSE(audio.global_filters_open);
     // A strip at volume 0 shows the fader's bottom.
     shot(0, 0).volume = 0.0f;
-    panel({.layer_mode = false});
+    panel(facts_of(false));
     EXPECT_EQ(item("Audio 1 fader", "slider").value, "-60.0 dB");
 }
 
@@ -89,12 +95,12 @@ TEST_F(AudioPanels, ARestingStripHasNoSoloAndTheTrimResets) {
     rows({"Clips"});
     add(0, "Opener", SourceType::Video);
     frame();
-    panel({.layer_mode = false});
+    panel(facts_of(false));
     EXPECT_FALSE(drawn.has("🎧 Solo"));
     model.program_level_db = -12.0f;
-    panel({.layer_mode = false}, {"Reset"});
+    panel(facts_of(false), {"Reset"});
     EXPECT_EQ(model.program_level_db, 0.0f);
-    panel({.layer_mode = false}, {"🎚 Global Filters"});
+    panel(facts_of(false), {"🎚 Global Filters"});
     EXPECT_TRUE(audio.global_filters_open);
 }
 

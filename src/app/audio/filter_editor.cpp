@@ -93,6 +93,7 @@ std::optional<Json> filter_settings_editor(std::string_view kind, const Json& se
 std::vector<FilterChange> filter_stack_editor(const std::vector<AudioFilter>& filters,
                                               std::optional<std::string>& selected) {
     std::vector<FilterChange> changes;
+    bool unselected = false;  // the selected filter was unticked: no selection until the next frame
     auto holds = [&](std::string_view name) {
         return std::any_of(filters.begin(), filters.end(), [&](const AudioFilter& f) { return f.name == name; });
     };
@@ -111,7 +112,7 @@ std::vector<FilterChange> filter_stack_editor(const std::vector<AudioFilter>& fi
                 selected = std::string(k.name);
             } else {
                 changes.push_back(filter_change::Remove{std::string(k.name)});
-                if (selected == k.name) selected.reset();
+                if (selected == k.name) selected.reset(), unselected = true;
             }
         }
     }
@@ -121,6 +122,7 @@ std::vector<FilterChange> filter_stack_editor(const std::vector<AudioFilter>& fi
     }
     separator(6.0f);
     const auto names = filter_display_names(filters);
+    if (unselected) return changes;
     if (!selected || std::find(names.begin(), names.end(), *selected) == names.end()) selected = names.front();
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i > 0) ImGui::SameLine();
