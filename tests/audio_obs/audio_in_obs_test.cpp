@@ -54,10 +54,11 @@ protected:
         auto rows = app::scenario_rows(Json::parse(show_rows));
         ASSERT_TRUE(rows) << rows.error();
         model.set_layers(std::move(*rows));
-        auto ready = app::prepare_scenario_obs(*connected.handle, model.layers, Json());
+        auto ready = app::prepare_scenario_obs(*connected.handle, model.layers, Json::parse(R"({"name": "Cut", "duration_ms": 0})"));
         ASSERT_TRUE(ready) << ready.error();
         port = app::staging_obs_on_handle(*connected.handle);
         desk = std::make_unique<app::StagingDesk>(model, *port, hooks, [this] { return clock; });
+        app::set_scenario_transition(desk->take_state, Json::parse(R"({"name": "Cut", "duration_ms": 0})"));
         audio_port = app::audio_obs_on_handle(*connected.handle);
         audio = std::make_unique<app::AudioDesk>(model, *desk, *audio_port, [this] { return clock; });
         context.model = &model;
@@ -76,14 +77,18 @@ protected:
     std::string monitor(std::size_t row) {
         return inspect.call("GetInputAudioMonitorType", {{"inputName", input(row)}})["monitorType"];
     }
+    void filters_part();
     Json filters(std::size_t row) { return inspect.call("GetSourceFilterList", {{"sourceName", input(row)}})["filters"]; }
 };
 
 TEST_F(AudioInObs, TheGainMuteAndSoloReachOBS) {
-    ASSERT_NO_FATAL_FAILURE(step(R"({"stage": [1, 0]})"));
+    ASSERT_NO_FATAL_FAILURE(step(R"({"play_song": [1, 0]})"));
     ASSERT_NO_FATAL_FAILURE(step(R"({"stage": [0, 0]})"));
     ASSERT_NO_FATAL_FAILURE(step(R"({"take": true})"));
-    ASSERT_TRUE(model.program.holds(model.layers[1].shots[0].id));
+    ASSERT_TRUE(test_support::eventually([&] {
+        (void)app::run_scenario_step(context, Json::parse(R"({"frame": true})"));
+        return model.program.holds(model.layers[1].shots[0].id);
+    }));
     ASSERT_NO_FATAL_FAILURE(step(R"({"program_level_db": -6})"));
     ASSERT_NO_FATAL_FAILURE(step(R"({"background_gain": 0.5})"));
     ASSERT_NO_FATAL_FAILURE(step(R"({"volume": [1, 0, 1.0]})"));
@@ -109,9 +114,12 @@ TEST_F(AudioInObs, TheGainMuteAndSoloReachOBS) {
     EXPECT_TRUE(test_support::eventually([&] {
         return monitor(0) == "OBS_MONITORING_TYPE_NONE" && monitor(1) == "OBS_MONITORING_TYPE_MONITOR_AND_OUTPUT";
     }));
+
+    // One scenario in OBS per test program run: the filters follow on the same show.
+    filters_part();
 }
 
-TEST_F(AudioInObs, TheGlobalStackSitsOnStagedSoundsAndALayerEditsItsOwn) {
+void AudioInObs::filters_part() {
     ASSERT_NO_FATAL_FAILURE(step(R"({"stage": [2, 0]})"));
     EXPECT_TRUE(filters(2).empty());
     ASSERT_NO_FATAL_FAILURE(step(R"({"advance_ms": 2000})"));
