@@ -3,6 +3,7 @@
 // It owns the settings, the show in memory, the OBS control handle and every device
 // controller; no other thread touches it.
 #include "app/app_state.h"
+#include "app/audio/audio_desk.h"
 #include "app/going_live/going_live.h"
 #include "app/guests/guest_room_state.h"
 #include "app/guests/live_guests.h"
@@ -57,6 +58,8 @@ struct Services {
     std::unique_ptr<ShowServices> show_services;
     // What staging and TAKE ask of OBS; none: the App's OBS control handle's.
     std::unique_ptr<StagingObsPort> staging_obs;
+    // What the audio desk asks of OBS; none: the App's OBS control handle's.
+    std::unique_ptr<AudioObsPort> audio_obs;
     // Where stream keys are kept; none: the user's keyring (and the older key file).
     destinations::KeyStore* stream_keys = nullptr;
     // The clock the frame reads; the steady clock unless a test steps it.
@@ -135,6 +138,8 @@ public:
     app::CueDesk& cues() { return *cues_; }
     const app::CueDesk& cues() const { return *cues_; }
     void show_side_tab(app::SideTab tab) { side_tab_ = tab; }
+    // The show's sound: channels, faders, solo and the filter stacks (audio_link.cpp).
+    app::AudioDesk& audio() { return *audio_; }
     // The PTZ cameras: their reports, Preview placeholders and the covered TAKE.
     app::CameraMoves& camera_moves() { return *camera_moves_; }
     // Saves the settings at once, as every change to them does.
@@ -258,6 +263,9 @@ private:
     bool take_resync_event(obs::UiEvent& event);  // true: the resync's, and handled
     void staging_upkeep();
     void ptz_upkeep();  // the PTZ cameras' frame (ptz_link.cpp)
+    void start_audio();  // audio_link.cpp
+    void audio_upkeep();
+    void draw_audio_out();
     void start_camera_moves();
     void draw_show_controls();
     void request_repaint_after(std::chrono::milliseconds delay);
@@ -321,6 +329,7 @@ private:
     bool staging_push_ = false;                  // an event of this frame's pump asked for a push
     std::unique_ptr<app::CameraMovesObs> camera_moves_obs_;
     std::unique_ptr<app::CameraMoves> camera_moves_;  // after the staging desk
+    std::unique_ptr<app::AudioDesk> audio_;  // after the staging desk
     app::ObsView obs_;
     app::StatusLine status_;
     app::Readiness readiness_;

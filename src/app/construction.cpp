@@ -90,6 +90,7 @@ App::App(std::vector<std::string> args, app::Services services)
     staging_ = std::make_unique<StagingDesk>(*show_, *services_.staging_obs, *staging_hooks_,
                                              [this] { return services_.now(); });
     start_camera_moves();
+    start_audio();
     // Services that forward staging to a desk (the App's own, or a test's) get this one.
     if (auto* desk_services = dynamic_cast<DeskShowServices*>(show_services)) desk_services->desk = staging_.get();
     cue_hooks_ = cue_hooks(*this);
@@ -145,6 +146,7 @@ App::App(std::vector<std::string> args, app::Services services)
     load_recovery_snapshot();
 
     audio_expanded_ = env_set("KORVANE_AUDIO_EXPANDED");
+    audio_->wide_mixer = audio_expanded_;
     if (const char* mock = std::getenv("KORVANE_MOCK_MONITORS")) {
         mock_monitors_ = true;
         mock_monitors_side_by_side_ = std::string_view(mock) != "stacked";

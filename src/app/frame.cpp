@@ -63,6 +63,7 @@ void App::update() {
     reconnect_watch();
     video_switch_deadline();
     staging_upkeep();
+    audio_upkeep();
     going_live_upkeep();
     ptz_upkeep();
     shot_stills_upkeep();
@@ -258,6 +259,7 @@ void App::draw_central_panel() {
     ImGui::SetNextWindowSize(ImVec2(viewport->WorkSize.x, viewport->WorkPos.y + viewport->WorkSize.y - top));
     ImGui::Begin("##central_panel", nullptr, panel_flags);
     draw_show_controls();
+    draw_audio_out();
     app::draw_status_line(status_, now());
     ImGui::End();
 }

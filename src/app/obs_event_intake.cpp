@@ -51,6 +51,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
     if (auto e = std::get_if<ui_event::ShotSourcesUpdated>(&event))
         shot_stills_due_[app::shot_id_from_event(e->shot)] = now() + shot_still_delay;
     if (take_staging_event(event)) return;
+    if (audio_->take_event(event)) return;
     if (camera_moves_->take_event(event)) return;
     if (auto e = std::get_if<ui_event::ObsLogin>(&event))
         remember_obs_login(e->port, e->password);

@@ -61,6 +61,11 @@ const std::vector<Case> cases = {
      "step 2: no cue \"Outro\" in the rundown in view"},
     {"ScenarioPlacementAsNumber", {"scenario", "@/placement_number.json"}, 1, "", "row 0: \"placement\": "},
     {"ScenarioRunToNoCue", {"scenario", "@/run_to_nothing.json"}, 1, "", "a run goes to no cue \"Outro\" of its rundown"},
+    {"ScenarioVolumeBeyondTheShow", {"scenario", "@/volume_far.json"}, 1, "refused:", "step 2: no shot at [0, 5]"},
+    {"ScenarioUnknownFilterChange", {"scenario", "@/filter_move.json"}, 1, "refused:",
+     "step 2: unknown filter change \"Move\""},
+    {"ScenarioLayerFilterWithoutSound", {"scenario", "@/layer_filter_silent.json"}, 1, "refused:",
+     "step 2: row 1 has no audio-capable shot active right now"},
     // Caught by the command dispatcher: no parser of its own checks the transition.
     {"ScenarioTransitionAsText", {"scenario", "@/transition_text.json"}, 1, "", "korvane-dev: "},
     {"ShowModelMalformedPosition", {"show-model", show_file.string(), "--program", "0:x"}, 1, "",
@@ -89,6 +94,10 @@ protected:
         write_file(inputs / "broken.json", "{\"rows\": [");
         write_file(inputs / "unstage_text.json", scenario_ending(R"({"unstage": "1"})"));
         write_file(inputs / "unstage_far.json", scenario_ending(R"({"unstage": 7})"));
+        write_file(inputs / "volume_far.json", scenario_ending(R"({"volume": [0, 5, 1.0]})"));
+        write_file(inputs / "filter_move.json", scenario_ending(R"({"global_filter": {"Move": {"name": "Limiter"}}})"));
+        write_file(inputs / "layer_filter_silent.json",
+                   scenario_ending(R"({"layer_filter": [1, {"Remove": {"name": "Limiter"}}]})"));
         write_file(inputs / "advance_text.json", scenario_ending(R"({"advance_ms": "450"})"));
         write_file(inputs / "fade_text.json", scenario_ending(R"({"fade_hold": {"shot": [0, 0], "seconds": "2"}})"));
         write_file(inputs / "unknown_cue.json",

@@ -6,6 +6,10 @@
 #include "obs_command.h"
 #include "show_document_arg.h"
 
+#include "app/audio/audio_desk.h"
+#include "app/audio/audio_scenario.h"
+#include "app/audio/audio_scenario_obs.h"
+#include "app/audio/recording_audio_obs.h"
 #include "app/ptz/camera_move_hooks.h"
 #include "app/ptz/camera_moves_on_obs.h"
 #include "app/ptz/recording_camera_moves_obs.h"
@@ -106,8 +110,14 @@ std::string ptz_command_text(const ptz::PtzCommand& command) {
     return "ptz: watch";
 }
 
+// What the audio desk of a run goes through, and what OBS holds of the show's sound (none: nothing).
+struct ScenarioAudio {
+    app::AudioObsPort* port = nullptr;
+    std::function<std::vector<std::string>(const app::ShowModel&)> lines;
+};
+
 int run_with(const std::string& file, const nlohmann::json& script, app::StagingObsPort& port, NoShotObs& shot_obs,
-             app::CameraMovesObs& camera_obs, obs::UiEventChannel& events,
+             app::CameraMovesObs& camera_obs, ScenarioAudio audio_obs, obs::UiEventChannel& events,
              const std::function<bool(app::ShowModel&)>& prepare, std::function<void()> run_obs,
              std::function<std::vector<std::string>()> obs_lines) {
     app::ShowServices services;
@@ -136,8 +146,11 @@ int run_with(const std::string& file, const nlohmann::json& script, app::Staging
     app::CameraMoves moves(model, desk, camera_obs, ptz::PtzHandle{commands, reports}, [&] { return clock; },
                            [on_air] { return on_air; }, [] { return false; });
     hooks.camera_moves = &moves;
+    app::AudioDesk audio(model, desk, *audio_obs.port, [&] { return clock; });
 
     app::ScenarioContext context;
+    context.audio = &audio;
+    if (audio_obs.lines) context.audio_lines = [&] { return audio_obs.lines(model); };
     context.model = &model;
     context.desk = &desk;
     context.cues = &cues;
@@ -182,8 +195,15 @@ int with_stand_in(const std::string& file, const nlohmann::json& script) {
         return true;
     };
     app::RecordingCameraMovesObs camera_obs(obs);
-    const int code =
-        run_with(file, script, obs, shot_obs, camera_obs, *channel, prepare, [&] { obs.run_queue(); }, lines);
+    app::RecordingAudioObs audio_obs{obs::UiEventSender(channel)};
+    std::size_t audio_seen = 0;
+    auto all_lines = [&] {
+        auto out = lines();
+        for (; audio_seen < audio_obs.calls.size(); ++audio_seen) out.push_back(audio_obs.calls[audio_seen]);
+        return out;
+    };
+    const int code = run_with(file, script, obs, shot_obs, camera_obs, {&audio_obs, {}}, *channel, prepare,
+                              [&] { obs.run_queue(); }, all_lines);
     for (int side = 0; side < 2; ++side) {
         std::printf("%s shows:", app::RecordingStagingObs::scene_name(side == 1));
         for (auto id : obs.shown(side == 1)) std::printf(" %lld", static_cast<long long>(id));
@@ -215,7 +235,12 @@ int with_real_obs(const std::string& file, const nlohmann::json& script, const O
     };
     auto lines = [h = handle.get()] { return app::scenario_scene_lines(*h); };
     auto camera_obs = app::camera_moves_on_handle(*handle);
-    return run_with(file, script, *port, shot_obs, *camera_obs, *channel, prepare, run_obs, lines);
+    auto audio_port = app::audio_obs_on_handle(*handle);
+    auto audio_lines = [h = handle.get()](const app::ShowModel& model) {
+        return app::scenario_audio_obs_lines(*h, app::show_audio_inputs(model));
+    };
+    return run_with(file, script, *port, shot_obs, *camera_obs, {audio_port.get(), audio_lines}, *channel, prepare,
+                    run_obs, lines);
 }
 
 int scenario(const std::vector<std::string>& args) {

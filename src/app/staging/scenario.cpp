@@ -1,4 +1,5 @@
 #include "app/staging/scenario.h"
+#include "app/audio/audio_scenario.h"
 
 #include "json/json.h"
 
@@ -393,7 +394,10 @@ korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& s
         }
     auto cue_step = run_cue_step(context, name, value);
     if (!cue_step) return fail(cue_step.error());
-    if (*cue_step) {
+    korvane::Result<bool> audio_step = false;
+    if (!*cue_step && context.audio) audio_step = run_audio_step(*context.audio, desk, name, value);
+    if (!audio_step) return fail(audio_step.error());
+    if (*cue_step || *audio_step) {
         // Done above.
     } else if (name == "stage") {
         auto at = shot_position(model, value);
@@ -474,12 +478,17 @@ korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& s
     const bool obs_runs = context.run_obs && !step.value("hold_obs", false);
     auto others = [&](obs::UiEvent& event) {
         if (context.camera_moves && context.camera_moves->take_event(event)) return;
+        if (context.audio && context.audio->take_event(event)) return;
         if (context.other_events) context.other_events(event);
     };
     if (obs_runs) context.run_obs();
     desk.pump(*context.events, others);
     desk.frame_tick();
     if (context.camera_moves) context.camera_moves->upkeep();
+    if (context.audio) {
+        const bool layer_mode = !context.cue_hooks || context.cue_hooks->current == AppMode::Build;
+        context.audio->frame({layer_mode, false});
+    }
     if (obs_runs) {
         // What the frame queued runs too, and its answers are taken in the same frame.
         context.run_obs();
@@ -515,6 +524,10 @@ korvane::Result<void> run_scenario(ScenarioContext& context, const nlohmann::jso
             for (const auto& line : context.take_statuses()) print("  status: " + line);
         for (const auto& line : staging_lines(*context.model)) print("  " + line);
         if (context.cues) print("  " + cue_line(*context.cues));
+        if (context.audio)
+            for (const auto& line : audio_step_lines(*context.audio)) print("  " + line);
+        if (context.audio_lines)
+            for (const auto& line : context.audio_lines()) print("  " + line);
     }
     return {};
 }

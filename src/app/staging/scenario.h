@@ -8,6 +8,7 @@
 //               {"name": "Titles", "group": "Show Title", "shots": [{"name": "Name", "kind": "Title"}]}],
 //      "transition": {"name": "Fade", "duration_ms": 300},
 //      "steps": [{"stage": [0, 1]}, {"take": true}, {"advance_ms": 450}, {"event": {"TakeDone": null}}]}
+#include "app/audio/audio_desk.h"
 #include "app/cues/cue_desk.h"
 #include "app/ptz/camera_moves.h"
 #include "app/show/show_model.h"
@@ -63,6 +64,10 @@ struct ScenarioContext {
     std::function<void(obs::UiEvent&)> other_events;
     // The PTZ cameras' side, when the scenario has one: its events, and its upkeep each frame.
     CameraMoves* camera_moves = nullptr;
+    // The audio desk, when the scenario has one: its steps, its frame after every step and its
+    // lines; `audio_lines` adds what OBS holds of the show's sound.
+    AudioDesk* audio = nullptr;
+    std::function<std::vector<std::string>()> audio_lines;
 };
 
 // Runs one step and then a frame's upkeep (OBS queue, event pump, due Preview clears). Steps:
@@ -79,6 +84,7 @@ struct ScenarioContext {
 // {"ptz_placeholder": [row, index, slot]} (the camera shot's placeholder in Preview),
 // {"light_sweep_ready": true} (OBS loaded the light sweep long enough ago for a covered TAKE),
 // {"motion_still": [row, index, "same" | "moved"]} (a settle still of the camera shot's input);
+// the audio steps of audio_scenario.h;
 // with "hold_obs": true OBS does not work off its queue after the step.
 korvane::Result<void> run_scenario_step(ScenarioContext& context, const nlohmann::json& step);
 // The stagings, one line per row: "row 0 Camera  program Wide  preview Close".

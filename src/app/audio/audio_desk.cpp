@@ -1,0 +1,218 @@
+// Channels, volume, mute and solo, and the MIDI fader slots. Requests come from the current
+// rows, but rows and shots can change between drawing and applying: a position that names no
+// shot drops the request and says so in the log.
+#include "app/audio/audio_desk.h"
+
+#include "app/audio/audio_stack.h"
+#include "app/not_available.h"
+#include "app/staging/audio_fades.h"
+#include "app/staging/stacking.h"
+#include "diagnostics/log.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace app {
+
+AudioDesk::AudioDesk(ShowModel& model, StagingDesk& desk, AudioObsPort& obs, Now now)
+    : model_(&model), desk_(&desk), obs_(&obs), now_(std::move(now)) {
+    global_filters.push_back({"Limiter", "limiter_filter", audio_filter_default_settings("limiter_filter"), true});
+    global_filters_synced_at = now_();
+}
+
+void AudioDesk::log_dropped(std::string_view what, std::size_t row, std::size_t index) const {
+    diagnostics::log(fmt::format("[audio] {} dropped: row {} shot {} names no shot", what, row, index));
+}
+
+// ---- channels ------------------------------------------------------------------------------
+
+void AudioDesk::move_audio_channel(std::size_t row, bool up) {
+    auto& layers = model_->layers;
+    std::vector<std::uint64_t> ranks;
+    for (const auto& layer : layers) ranks.push_back(layer.audio_rank);
+    audio_stack::neighbour(ranks, row, up);
+    for (std::size_t i = 0; i < layers.size(); ++i) layers[i].audio_rank = ranks[i];
+}
+
+std::optional<ChannelSlot> AudioDesk::channel_shot(std::size_t row) const {
+    return app::channel_shot(*model_, last_audio_shot, row);
+}
+
+std::string AudioDesk::channel_line() const {
+    std::string line = "channels:";
+    const auto stack = audio_channel_order(model_->layers);
+    for (std::size_t p = 0; p < stack.size(); ++p) {
+        const auto& layer = model_->layers[stack[p]];
+        std::string shot_name = "-";
+        if (auto slot = channel_shot(stack[p]))
+            if (const Shot* shot = model_->shot_by_id(slot->shot)) shot_name = shot->name;
+        line += fmt::format("{} Audio {} = {}/{}", p ? "," : "", p + 1, layer.name_text(), shot_name);
+    }
+    if (stack.empty()) line += " none";
+    return line;
+}
+
+// ---- volume, mute and solo --------------------------------------------------------------
+
+float AudioDesk::effective_gain(const Shot& shot) const { return model_->staged_shot_level(shot.id, shot.volume); }
+
+show::AudioMonitor AudioDesk::monitor_type(const Shot& shot) const {
+    if (shot.muted || model_->monitoring_off || !model_->program.holds(shot.id)) return show::AudioMonitor::Off;
+    return shot.audio_monitor;
+}
+
+void AudioDesk::set_shot_volume(std::size_t row, std::size_t index, float volume) {
+    Shot* shot = checked_shot(*model_, row, index);
+    if (!shot) return log_dropped("volume", row, index);
+    shot->volume = volume;
+    model_->sync_shared_input_shots(*shot);
+    // A running fade drives the input's volume itself.
+    if (desk_->fades.names(shot->id)) return;
+    obs_->set_volume(audio_input_of(*shot), effective_gain(*shot));
+}
+
+void AudioDesk::toggle_shot_mute(std::size_t row, std::size_t index) {
+    Shot* shot = checked_shot(*model_, row, index);
+    if (!shot) return log_dropped("mute", row, index);
+    shot->muted = !shot->muted;
+    model_->sync_shared_input_shots(*shot);
+    const auto& input = audio_input_of(*shot);
+    obs_->set_muted(input, shot->muted);
+    obs_->set_audio_monitor(input, monitor_type(*shot));
+    resolve_audio_channels();
+}
+
+void AudioDesk::set_shot_audio_monitor(std::size_t row, std::size_t index, std::uint8_t side) {
+    const Shot* target = checked_shot(*model_, row, index);
+    if (!target || side > 1) return log_dropped("solo", row, index);
+    const ShotId id = target->id;
+    const auto& staging = side == 0 ? model_->program : model_->preview;
+
+    // The side's staged sound-capable shots with their monitor types, in row order.
+    std::vector<std::pair<ShotId, show::AudioMonitor>> listed;
+    for (std::size_t r = 0; r < staging.rows.size() && r < model_->layers.size(); ++r) {
+        if (!staging.rows[r]) continue;
+        for (const auto& shot : model_->layers[r].shots)
+            if (shot.id == *staging.rows[r] && sound_capable(shot)) listed.emplace_back(shot.id, shot.audio_monitor);
+    }
+    const auto current = solo_monitor[side];
+    auto saved = std::exchange(saved_monitors[side], std::nullopt);
+
+    std::vector<std::pair<ShotId, show::AudioMonitor>> apply;
+    const bool switching_off = current == id;
+    if (switching_off) {
+        apply = saved.value_or(std::vector<std::pair<ShotId, show::AudioMonitor>>{});
+        solo_monitor[side].reset();
+    } else {
+        std::vector<std::pair<ShotId, show::AudioMonitor>> new_saved;
+        for (const auto& [shot, monitor] : listed) {
+            auto value = monitor;
+            if (saved) {
+                if (shot == current) {
+                    value = show::AudioMonitor::Off;
+                } else {
+                    auto at = std::find_if(saved->begin(), saved->end(), [&](const auto& e) { return e.first == shot; });
+                    if (at != saved->end()) value = at->second;
+                }
+            }
+            new_saved.emplace_back(shot, value);
+        }
+        bool listed_here = false;
+        for (const auto& [shot, monitor] : listed) {
+            listed_here = listed_here || shot == id;
+            apply.emplace_back(shot, shot == id ? show::AudioMonitor::MonitorAndOutput : show::AudioMonitor::Off);
+        }
+        if (!listed_here) apply.emplace_back(id, show::AudioMonitor::MonitorAndOutput);
+        solo_monitor[side] = id;
+        saved_monitors[side] = std::move(new_saved);
+    }
+
+    if (side == 0) {
+        for (const auto& [shot_id, monitor] : apply) {
+            Shot* shot = model_->shot_by_id(shot_id);
+            if (!shot) continue;
+            shot->audio_monitor = monitor;
+            const bool silent = model_->monitoring_off || shot->muted;
+            obs_->set_audio_monitor(audio_input_of(*shot), silent ? show::AudioMonitor::Off : monitor);
+        }
+    } else {
+        preview_solo = std::pair{!switching_off, id};
+    }
+    resolve_audio_channels();
+}
+
+void AudioDesk::apply_bus_levels() {
+    desk_->restore_program_levels();
+    desk_->apply_master_level();
+}
+
+void AudioDesk::send_preview_mix() {
+    auto request = std::exchange(preview_solo, std::nullopt);
+    if (!request) return;
+    std::vector<std::string> inputs;
+    if (request->first) {
+        if (const Shot* shot = model_->shot_by_id(request->second)) inputs.push_back(audio_input_of(*shot));
+    } else {
+        for (std::size_t r = 0; r < model_->preview.rows.size() && r < model_->layers.size(); ++r)
+            for (const auto& shot : model_->layers[r].shots)
+                if (model_->preview.rows[r] == shot.id && sound_capable(shot)) inputs.push_back(audio_input_of(shot));
+    }
+    obs_->set_mix_sources(std::move(inputs));
+}
+
+// ---- MIDI fader slots -------------------------------------------------------------------
+
+void AudioDesk::refresh_audio_channels(const AudioFrameFacts& facts) {
+    FaderSlots slots{};
+    if (!facts.midi_on) {
+        fader_slots = slots;
+        return;
+    }
+    if (facts.layer_mode) {
+        const auto stack = audio_channel_order(model_->layers);
+        for (std::size_t i = 0; i < fader_count && i < stack.size(); ++i) slots[i] = channel_shot(stack[i]);
+    } else {
+        // The show's sound list drives the faders outside layer mode; until it is built here the
+        // rundown's faders stay empty.
+        note_not_available("The show sound list");
+    }
+    if (slots == fader_slots) return;
+    for (std::size_t i = 0; i < fader_count; ++i) {
+        if (!slots[i]) continue;
+        if (fader_slots[i] && fader_slots[i]->shot == slots[i]->shot) continue;
+        const Shot* shot = model_->shot_by_id(slots[i]->shot);
+        fader_pickup[i] = {false, midi_value(shot ? shot->volume : 0.0f)};
+    }
+    fader_slots = slots;
+    resolve_audio_channels();
+}
+
+void AudioDesk::note_channel_level(const ShotId& shot, float volume) {
+    for (std::size_t i = 0; i < fader_count; ++i)
+        if (fader_slots[i] && fader_slots[i]->shot == shot) fader_pickup[i] = {false, midi_value(volume)};
+}
+
+void AudioDesk::resolve_audio_channels() {
+    if (!lights) return;
+    lights(fader_lights(*model_, fader_slots, solo_monitor));
+}
+
+void AudioDesk::fader_moved(std::size_t fader, std::uint8_t previous, std::uint8_t value) {
+    if (fader >= fader_count || !fader_slots[fader]) return;
+    if (!fader_takes_over(fader_pickup[fader], previous, value)) return;
+    const auto place = model_->find_shot(fader_slots[fader]->shot);
+    if (!place) return;
+    set_shot_volume(place->first, place->second, fader_volume(value));
+}
+
+// ---- the frame ----------------------------------------------------------------------------
+
+void AudioDesk::frame(const AudioFrameFacts& facts) {
+    number_audio_channels(*model_, last_audio_shot);
+    refresh_audio_channels(facts);
+    send_preview_mix();
+    sync_global_filters();
+}
+
+}  // namespace app

@@ -1,0 +1,315 @@
+#include "app/audio/audio_panels.h"
+
+#include "app/audio/audio_widgets.h"
+#include "app/audio/filter_editor.h"
+#include "app/staging/audio_fades.h"
+#include "app/staging/stacking.h"
+#include "app/ui/value_widgets.h"
+#include "app/widgets.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace app::ui {
+
+namespace {
+
+const ImVec4 program_red(190 / 255.0f, 60 / 255.0f, 60 / 255.0f, 1.0f);
+const ImVec4 preview_green(70 / 255.0f, 160 / 255.0f, 70 / 255.0f, 1.0f);
+
+std::string strip_label(std::size_t number) { return fmt::format("Audio {}", number); }
+
+// A framed card in a state's colour (none: grey); `bright` for the bus the speaker plays.
+void begin_card(const std::string& id, std::optional<ImVec4> colour, bool bright, float width, float height) {
+    ImVec4 border = colour.value_or(ImVec4(0.35f, 0.35f, 0.35f, 1.0f));
+    if (!bright) border = ImVec4(border.x * 0.6f, border.y * 0.6f, border.z * 0.6f, 1.0f);
+    ImGui::PushStyleColor(ImGuiCol_Border, border);
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, ImVec4(30 / 255.0f, 30 / 255.0f, 30 / 255.0f, 1.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_ChildRounding, 4.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_ChildBorderSize, 1.5f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(4, 4));
+    ImGui::BeginChild(id.c_str(), ImVec2(width, height), true, ImGuiWindowFlags_NoScrollbar);
+}
+
+void end_card() {
+    ImGui::EndChild();
+    ImGui::PopStyleVar(3);
+    ImGui::PopStyleColor(2);
+}
+
+float card_height(float fader) { return fader + 150.0f; }
+
+void apply_strip_events(AudioDesk& audio, std::size_t row, std::size_t index, std::optional<std::uint8_t> side,
+                        const std::vector<StripEvent>& events) {
+    for (const auto& e : events) {
+        const Shot* shot = checked_shot(audio.model(), row, index);
+        if (!shot) return;
+        switch (e.action) {
+            case StripAction::Volume:
+                audio.set_shot_volume(row, index, e.volume);
+                audio.note_channel_level(shot->id, e.volume);
+                break;
+            case StripAction::Mute: audio.toggle_shot_mute(row, index); break;
+            case StripAction::Solo:
+                if (side) audio.set_shot_audio_monitor(row, index, *side);
+                break;
+            case StripAction::Filters: audio.open_layer_filters(row); break;
+            case StripAction::Play:
+                if (audio.model().layers[row].audio) audio.desk().play_or_fade_song(row, index);
+                break;
+        }
+    }
+}
+
+StripInputs strip_inputs(AudioDesk& audio, std::size_t number, std::size_t row, const Shot& shot,
+                         const AudioOutFacts& facts) {
+    StripInputs in;
+    in.header = strip_label(number);
+    in.name = shot.name;
+    in.volume = shot.volume;
+    in.muted = shot.muted;
+    in.decay = facts.decay;
+    if (audio.model().layers[row].audio && is_audio_file_shot(shot))
+        in.song = SongState{audio.model().program.holds(shot.id), audio.desk().fades.names(shot.id)};
+    return in;
+}
+
+}  // namespace
+
+std::vector<std::size_t> strip_rows(const AudioDesk& audio, bool layer_mode, bool compact) {
+    const auto& model = audio.model();
+    const auto stack = audio_channel_order(model.layers);
+    std::vector<std::size_t> rows;
+    if (layer_mode && !audio.wide_mixer) {
+        for (auto row : stack)
+            if (std::find(audio.small_mixer_rows.begin(), audio.small_mixer_rows.end(), row) !=
+                audio.small_mixer_rows.end())
+                rows.push_back(row);
+        std::vector<std::size_t> sounding;
+        for (auto row : stack)
+            if (std::find(rows.begin(), rows.end(), row) == rows.end() && layer_audio_shot(model, row).chosen())
+                sounding.push_back(row);
+        std::sort(sounding.begin(), sounding.end());
+        rows.insert(rows.end(), sounding.begin(), sounding.end());
+    } else {
+        rows = stack;
+    }
+    if (compact && rows.size() > 3) rows.resize(3);
+    return rows;
+}
+
+std::string short_source_name(const std::string& name) {
+    // Characters, not bytes: a name may hold any text.
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if ((static_cast<unsigned char>(name[i]) & 0xC0) != 0x80) starts.push_back(i);
+    if (starts.size() < 23) return name;
+    return name.substr(0, starts[21]) + "…";
+}
+
+void channel_strips(AudioDesk& audio, const AudioOutFacts& facts) {
+    auto& model = audio.model();
+    const auto rows = strip_rows(audio, facts.layer_mode, facts.compact);
+    const float fader = 168.0f;
+    const float height = card_height(fader);
+    int drawn = 0;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const std::size_t row = rows[k];
+        const std::size_t number = channel_number(model.layers, row);
+        if (k > 0) ImGui::SameLine();
+        const std::string id = fmt::format("##strip_{}", row);
+        const auto active = layer_audio_shot(model, row);
+        std::vector<StripEvent> events;
+        if (auto chosen = active.chosen()) {
+            const Shot& shot = model.layers[row].shots[*chosen];
+            const std::uint8_t side = active.choice == AudioChoice::Preview ? 1 : 0;
+            begin_card(id, side ? preview_green : program_red, active.preferred, 88.0f, height);
+            auto in = strip_inputs(audio, number, row, shot, facts);
+            if (auto level = audio.input_levels.find(audio_input_of(shot)); level != audio.input_levels.end())
+                in.level_db = level->second;
+            in.soloed = audio.solo_monitor[side] == shot.id;
+            channel_strip(id, in, events);
+            end_card();
+            apply_strip_events(audio, row, *chosen, side, events);
+        } else if (auto resting = resting_audio_shot(model, audio.last_audio_shot, row)) {
+            ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.55f);
+            begin_card(id, std::nullopt, false, 88.0f, height);
+            auto in = strip_inputs(audio, number, row, model.layers[row].shots[*resting], facts);
+            in.can_solo = false;
+            channel_strip(id, in, events);
+            end_card();
+            ImGui::PopStyleVar();
+            apply_strip_events(audio, row, *resting, std::nullopt, events);
+        } else {
+            begin_card(id, std::nullopt, false, 88.0f, height);
+            text(strip_label(number));
+            const auto& shots = model.layers[row].shots;
+            auto place = std::find_if(shots.begin(), shots.end(), [](const Shot& s) {
+                return s.box_wants == show::SourceType::BrowserSource || s.box_wants == show::SourceType::Camera;
+            });
+            if (place != shots.end()) {
+                // Which cues show the place belongs to the rundown; until it answers, "a cue".
+                const std::string cue = "a cue";
+                const auto hover = fmt::format(
+                    "{}: {} expects a {} here, not connected yet. Click the cue's ⚠ in the rundown to connect it.", cue,
+                    place->name, place->box_wants == show::SourceType::BrowserSource ? "guest" : "camera and its mic");
+                text(place->name);
+                text("⚠ Missing", ImVec4(250 / 255.0f, 179 / 255.0f, 135 / 255.0f, 1.0f), fonts::TextStyle::Small,
+                     hover.c_str());
+            } else {
+                weak_text("🔇 No audio");
+            }
+            end_card();
+        }
+        ++drawn;
+    }
+    if (facts.compact && drawn < 3) {
+        if (drawn > 0) ImGui::SameLine();
+        empty_strip_slots(3 - drawn, drawn, height);
+    }
+}
+
+void bus_cards(AudioDesk& audio, const AudioOutFacts& facts) {
+    auto& model = audio.model();
+    std::vector<StagedSound> staged;
+    for (std::uint8_t bus = 0; bus < 2; ++bus) {
+        const auto& staging = bus == 0 ? model.program : model.preview;
+        for (std::size_t r = 0; r < staging.rows.size() && r < model.layers.size(); ++r)
+            for (std::size_t i = 0; i < model.layers[r].shots.size(); ++i)
+                if (staging.rows[r] == model.layers[r].shots[i].id && sound_capable(model.layers[r].shots[i]))
+                    staged.push_back({r, i, bus});
+    }
+    bool changed = false;
+    for (std::uint8_t bus = 0; bus < 2; ++bus) {
+        BusCardInputs in;
+        in.title = bus == 0 ? facts.program_title : facts.preview_title;
+        in.colour = bus == 0 ? program_red : preview_green;
+        // The plugin's measured bus levels come with its feeds; the cards estimate until then.
+        in.level = bus_level::Estimate{};
+        in.estimate = sum_shot_levels(model.layers, staged, audio.input_levels, bus);
+        in.offsets = bus_channel_offsets(model.layers, staged, audio.input_levels, audio.input_channel_offsets, bus);
+        in.preview = bus == 1;
+        in.decay = facts.decay;
+        if (bus == 1) ImGui::SameLine();
+        ImGui::PushID(bus);
+        begin_card(bus == 0 ? "##bus_program" : "##bus_preview", in.colour, true, 120.0f, card_height(168.0f));
+        bool open = false;
+        changed |= bus_card(in, bus == 0 ? model.program_level_db : model.preview_level_db, bus == 0 ? &open : nullptr);
+        end_card();
+        ImGui::PopID();
+        if (open) {
+            audio.layer_filters_row.reset();
+            if (!(facts.layer_mode && audio.wide_mixer)) audio.global_filters_open = true;
+        }
+    }
+    if (changed) audio.apply_bus_levels();
+}
+
+bool audio_out_head(AudioDesk& audio, const AudioOutFacts& facts) {
+    auto& model = audio.model();
+    bool bus_changed = false;
+    if (button("🔊 Audio…", true, "The audio channels, in order: which of them the small mixer shows, and each one's place."))
+        audio.audio_channels_open = true;
+    ImGui::SameLine();
+    text("Audio Out", std::nullopt, fonts::TextStyle::Body, "Which bus the monitor speaker plays: Program or Preview.");
+    ImGui::SameLine();
+    if (bus_chip("program", "🔴 Program", program_red, !model.monitoring_off, "Monitor speaker plays Program (what's live) only.") &&
+        model.monitoring_off) {
+        model.monitoring_off = false;
+        bus_changed = true;
+    }
+    ImGui::SameLine();
+    std::string label = "🟢 Preview";
+    std::string hover = "Preview Out (Preview-layer Solo monitor) is live.";
+    if (!facts.monitor_playing) {
+        if (model.monitoring_off) label = "⚠ Preview";
+        hover = facts.monitor_error ? fmt::format("Preview Out: {}", *facts.monitor_error) : "Preview Out is connecting…";
+        hover += "\n\nConfigure the output device in Settings → Basic → \"Monitor speaker (Preview-layer Solo)\".";
+    }
+    if (bus_chip("preview", label, preview_green, model.monitoring_off, hover.c_str()) && !model.monitoring_off) {
+        model.monitoring_off = true;
+        bus_changed = true;
+    }
+    if (facts.layer_mode) {
+        ImGui::SameLine();
+        if (choice("⛶", audio.wide_mixer,
+                   "Widen Main Audio Out to fit every layer's strip side by side, and the filter panel, not just 4. "
+                   "Properties and Library stay out if they still fit. Click again to narrow it.")) {
+            audio.wide_mixer = !audio.wide_mixer;
+            if (!audio.wide_mixer && audio.small_mixer_rows.size() > 4) audio.small_mixer_rows.resize(4);
+        }
+    }
+    return bus_changed;
+}
+
+std::optional<std::pair<std::size_t, bool>> audio_channels_window(AudioDesk& audio) {
+    const auto& model = audio.model();
+    const auto stack = audio_channel_order(model.layers);
+    std::erase_if(audio.small_mixer_rows,
+                  [&](std::size_t row) { return std::find(stack.begin(), stack.end(), row) == stack.end(); });
+    text(fmt::format("Tick up to {} for the small mixer. The full mixer shows them all.", small_mixer_limit),
+         std::nullopt, fonts::TextStyle::Body,
+         "Each thing in the show that makes sound is a channel, numbered in the order it came in. A channel keeps "
+         "its number while its sound isn't playing. Fader 1 on a MIDI controller is Audio 1.");
+    separator(6.0f);
+    if (stack.empty()) weak_text("Nothing in this show makes a sound yet.");
+    std::optional<std::pair<std::size_t, bool>> move;
+    for (std::size_t p = 0; p < stack.size(); ++p) {
+        const std::size_t row = stack[p];
+        ImGui::PushID(static_cast<int>(row));
+        const auto& ticked = audio.small_mixer_rows;
+        bool on = std::find(ticked.begin(), ticked.end(), row) != ticked.end();
+        const bool enabled = ticked.size() < small_mixer_limit || on;
+        if (audio_checkbox(fmt::format("Audio {}", p + 1), on, enabled, "Show it in the small mixer")) {
+            if (on)
+                audio.small_mixer_rows.push_back(row);
+            else
+                std::erase(audio.small_mixer_rows, row);
+        }
+        ImGui::SameLine();
+        std::string name;
+        if (auto slot = audio.channel_shot(row))
+            if (const Shot* shot = model.shot_by_id(slot->shot)) name = shot->name;
+        const auto hover = fmt::format("{} · {}", model.layers[row].name_text(), name);
+        const ImVec2 at = ImGui::GetCursorPos();
+        text(short_source_name(name), std::nullopt, fonts::TextStyle::Body, hover.c_str());
+        ImGui::SameLine(at.x + 150.0f);
+        if (button("▲", p > 0, "One place up: a lower number")) move = std::pair{row, true};
+        ImGui::SameLine();
+        if (button("▼", p + 1 < stack.size(), "One place down: a higher number")) move = std::pair{row, false};
+        ImGui::PopID();
+    }
+    if (audio.small_mixer_rows.size() >= small_mixer_limit)
+        weak_text(fmt::format("{} ticked: untick one to tick another.", small_mixer_limit));
+    return move;
+}
+
+bool audio_out_panel(AudioDesk& audio, const AudioOutFacts& facts) {
+    const bool bus_changed = audio_out_head(audio, facts);
+    separator(4.0f);
+    bus_cards(audio, facts);
+    ImGui::SameLine();
+    channel_strips(audio, facts);
+    if (!facts.compact && (audio.global_filters_open || audio.layer_filters_row || (facts.layer_mode && audio.wide_mixer))) {
+        ImGui::SameLine();
+        filters_dock(audio, !facts.layer_mode);
+    }
+    return bus_changed;
+}
+
+void audio_windows(AudioDesk& audio, bool docked, std::optional<ImVec2> anchor) {
+    if (audio.audio_channels_open) {
+        bool open = true;
+        note_window("🔊 Audio channels");
+        ImGui::SetNextWindowSize(ImVec2(380, 0), ImGuiCond_Appearing);
+        if (ImGui::Begin("🔊 Audio channels", &open, ImGuiWindowFlags_AlwaysAutoResize)) {
+            if (auto move = audio_channels_window(audio)) audio.move_audio_channel(move->first, move->second);
+        }
+        ImGui::End();
+        if (!open) audio.audio_channels_open = false;
+    }
+    filters_windows(audio, docked, anchor);
+}
+
+}  // namespace app::ui

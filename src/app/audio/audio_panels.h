@@ -1,0 +1,47 @@
+#pragma once
+// The Audio Out panel: the head row (the channels window's button and the monitor bus chips),
+// the two bus cards, the mixer strips and the filters dock, and the "🔊 Audio channels" window.
+#include "app/audio/audio_desk.h"
+
+#include "settings/meter_decay.h"
+
+#include <imgui.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app::ui {
+
+// Which rows get a strip: the ticked channels then the sounding ones in layer mode with a narrow
+// mixer, else every channel; at most 3 when compact.
+std::vector<std::size_t> strip_rows(const AudioDesk& audio, bool layer_mode, bool compact);
+// A name as the channels window shows it: 23 characters or more are cut to 21 and "…".
+std::string short_source_name(const std::string& name);
+
+struct AudioOutFacts {
+    bool layer_mode = true;
+    bool compact = false;
+    std::string program_title = "PROGRAM";
+    std::string preview_title = "PREVIEW";
+    ::settings::MeterDecay decay = ::settings::MeterDecay::Fast;
+    // The local monitor player: receiving, and its last error.
+    bool monitor_playing = false;
+    std::optional<std::string> monitor_error;
+};
+
+// The head row; answers whether the monitor bus changed (the caller syncs monitoring).
+bool audio_out_head(AudioDesk& audio, const AudioOutFacts& facts);
+void channel_strips(AudioDesk& audio, const AudioOutFacts& facts);
+// Both bus cards; a trim change sends the new bus levels.
+void bus_cards(AudioDesk& audio, const AudioOutFacts& facts);
+// The body of "🔊 Audio channels"; a move of (row, up) to apply.
+std::optional<std::pair<std::size_t, bool>> audio_channels_window(AudioDesk& audio);
+// The whole panel (the filters dock beside the strips when not compact and a panel is wanted);
+// answers whether the monitor bus changed.
+bool audio_out_panel(AudioDesk& audio, const AudioOutFacts& facts);
+// The channels window and the floating filter windows, drawn after the panel.
+void audio_windows(AudioDesk& audio, bool docked, std::optional<ImVec2> anchor);
+
+}  // namespace app::ui

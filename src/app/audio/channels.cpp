@@ -1,0 +1,128 @@
+#include "app/audio/channels.h"
+
+#include "app/audio/audio_stack.h"
+#include "app/show/row_groups.h"
+#include "app/staging/audio_fades.h"
+#include "app/staging/stacking.h"
+
+#include <algorithm>
+
+namespace app {
+
+namespace {
+
+bool wants_place(const Shot& shot) {
+    return shot.box_wants == show::SourceType::Camera || shot.box_wants == show::SourceType::BrowserSource;
+}
+
+std::vector<std::uint64_t> ranks_of(std::span<const Layer> layers) {
+    std::vector<std::uint64_t> ranks;
+    ranks.reserve(layers.size());
+    for (const auto& layer : layers) ranks.push_back(layer.audio_rank);
+    return ranks;
+}
+
+// The index of a staged sound-capable shot of the row in one staging.
+std::optional<std::size_t> staged_sound_shot(const Layer& layer, const Staging& staging, std::size_t row) {
+    if (row >= staging.rows.size() || !staging.rows[row]) return std::nullopt;
+    for (std::size_t i = 0; i < layer.shots.size(); ++i)
+        if (layer.shots[i].id == *staging.rows[row]) {
+            if (sound_capable(layer.shots[i])) return i;
+            return std::nullopt;
+        }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool sound_capable_layer(const Layer& layer) {
+    if (layer.group && (*layer.group == row_groups::overlays || *layer.group == row_groups::show_title ||
+                        *layer.group == row_groups::show_lower_third))
+        return false;
+    return std::any_of(layer.shots.begin(), layer.shots.end(),
+                       [](const Shot& shot) { return sound_capable(shot) || wants_place(shot); });
+}
+
+std::vector<std::size_t> audio_channel_order(std::span<const Layer> layers) {
+    const auto ranks = ranks_of(layers);
+    return audio_stack::order(ranks);
+}
+
+std::size_t channel_number(std::span<const Layer> layers, std::size_t row) {
+    const auto stack = audio_channel_order(layers);
+    const auto at = std::find(stack.begin(), stack.end(), row);
+    return at == stack.end() ? 0 : static_cast<std::size_t>(at - stack.begin()) + 1;
+}
+
+const Shot* checked_shot(const ShowModel& model, std::size_t row, std::size_t index) {
+    if (row >= model.layers.size() || index >= model.layers[row].shots.size()) return nullptr;
+    return &model.layers[row].shots[index];
+}
+
+Shot* checked_shot(ShowModel& model, std::size_t row, std::size_t index) {
+    if (row >= model.layers.size() || index >= model.layers[row].shots.size()) return nullptr;
+    return &model.layers[row].shots[index];
+}
+
+LayerAudioShot layer_audio_shot(const ShowModel& model, std::size_t row) {
+    LayerAudioShot answer;
+    if (row >= model.layers.size()) return answer;
+    const auto& layer = model.layers[row];
+    answer.preview_shot = staged_sound_shot(layer, model.preview, row);
+    answer.program_shot = staged_sound_shot(layer, model.program, row);
+    const bool plays_preview = model.monitoring_off;
+    const auto first = plays_preview ? AudioChoice::Preview : AudioChoice::Program;
+    const auto second = plays_preview ? AudioChoice::Program : AudioChoice::Preview;
+    auto has = [&](AudioChoice c) { return (c == AudioChoice::Preview ? answer.preview_shot : answer.program_shot).has_value(); };
+    if (has(first)) {
+        answer.choice = first;
+        answer.preferred = true;
+    } else if (has(second)) {
+        answer.choice = second;
+    }
+    return answer;
+}
+
+std::optional<std::pair<std::size_t, std::string>> layer_audio_input(const ShowModel& model, std::size_t row) {
+    const auto chosen = layer_audio_shot(model, row).chosen();
+    if (!chosen) return std::nullopt;
+    return std::pair{*chosen, audio_input_of(model.layers[row].shots[*chosen])};
+}
+
+std::optional<std::size_t> resting_audio_shot(const ShowModel& model, const LastAudioShots& last, std::size_t row) {
+    if (row >= model.layers.size()) return std::nullopt;
+    const auto& shots = model.layers[row].shots;
+    if (row < last.size() && last[row])
+        for (std::size_t i = 0; i < shots.size(); ++i)
+            if (shots[i].id == *last[row] && sound_capable(shots[i])) return i;
+    for (std::size_t i = 0; i < shots.size(); ++i)
+        if (sound_capable(shots[i])) return i;
+    return std::nullopt;
+}
+
+std::optional<ChannelSlot> channel_shot(const ShowModel& model, const LastAudioShots& last, std::size_t row) {
+    const auto active = layer_audio_shot(model, row);
+    if (auto chosen = active.chosen())
+        return ChannelSlot{model.layers[row].shots[*chosen].id, row,
+                           static_cast<std::uint8_t>(active.choice == AudioChoice::Preview ? 1 : 0), true};
+    if (auto resting = resting_audio_shot(model, last, row))
+        return ChannelSlot{model.layers[row].shots[*resting].id, row, 0, false};
+    return std::nullopt;
+}
+
+void number_audio_channels(ShowModel& model, LastAudioShots& last) {
+    auto& layers = model.layers;
+    std::uint64_t next = 1;
+    for (const auto& layer : layers) next = std::max(next, layer.audio_rank + 1);
+    for (auto& layer : layers) {
+        if (!sound_capable_layer(layer))
+            layer.audio_rank = 0;
+        else if (layer.audio_rank == 0)
+            layer.audio_rank = next++;
+    }
+    last.resize(layers.size());
+    for (std::size_t row = 0; row < layers.size(); ++row)
+        if (auto chosen = layer_audio_shot(model, row).chosen()) last[row] = layers[row].shots[*chosen].id;
+}
+
+}  // namespace app

@@ -1,0 +1,42 @@
+#include "app/audio/fader_slots.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace app {
+
+std::uint8_t midi_value(float volume) {
+    double db = volume > 0.0f ? 20.0 * std::log10(static_cast<double>(volume)) : -60.0;
+    db = std::clamp(db, -60.0, 0.0);
+    const double value = std::round((db + 60.0) / 60.0 * 127.0);
+    return static_cast<std::uint8_t>(std::clamp(value, 0.0, 127.0));
+}
+
+float fader_volume(std::uint8_t value) {
+    const double db = static_cast<double>(value) / 127.0 * 60.0 - 60.0;
+    return static_cast<float>(std::pow(10.0, db / 20.0));
+}
+
+bool fader_takes_over(FaderPickup& pickup, std::uint8_t previous, std::uint8_t now) {
+    if (pickup.caught) return true;
+    const auto [low, high] = std::minmax(previous, now);
+    if (pickup.target < low || pickup.target > high) return false;
+    pickup.caught = true;
+    return true;
+}
+
+LightStates fader_lights(const ShowModel& model, const FaderSlots& slots,
+                         const std::array<std::optional<ShotId>, 2>& solo) {
+    LightStates lights;
+    for (std::size_t i = 0; i < fader_count; ++i) {
+        const auto& slot = slots[i];
+        const auto n = static_cast<std::uint8_t>(i);
+        const Shot* shot = slot ? model.shot_by_id(slot->shot) : nullptr;
+        lights.emplace_back(32 + n, slot && solo[slot->side ? 1 : 0] == slot->shot);
+        lights.emplace_back(40 + n, shot && shot->muted);
+        lights.emplace_back(48 + n, slot.has_value());
+    }
+    return lights;
+}
+
+}  // namespace app

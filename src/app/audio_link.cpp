@@ -1,0 +1,43 @@
+// The audio desk in the App: made with the staging desk, run once per frame after the event
+// pump, and its Audio Out panel drawn in the central panel. The Audio Out tab that will host the
+// panel comes later; until then a plain "Audio Out" panel holds it.
+#include "app/app.h"
+
+#include "app/audio/audio_panels.h"
+#include "app/widgets.h"
+#include "obs/obs_handle.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+void App::start_audio() {
+    using namespace app;
+    if (!services_.audio_obs) {
+        if (auto* handle = services_.obs->handle())
+            services_.audio_obs = audio_obs_on_handle(*handle);
+        else
+            services_.audio_obs = audio_obs_not_available();
+    }
+    audio_ = std::make_unique<AudioDesk>(*show_, *staging_, *services_.audio_obs, [this] { return services_.now(); });
+    // The MIDI controller has no output attached in this build: its lights stay as they are.
+}
+
+void App::audio_upkeep() { audio_->frame({mode_ == app::AppMode::Build, settings_.midi_enabled}); }
+
+void App::draw_audio_out() {
+    app::ui::AudioOutFacts facts;
+    facts.layer_mode = mode_ == app::AppMode::Build;
+    facts.decay = settings_.meter_decay_rate;
+    if (services_.obs->is_connected()) {
+        if (auto* handle = services_.obs->handle()) {
+            const bool b = handle->program_is_b();
+            facts.program_title = fmt::format("PROGRAM · {}", b ? "B" : "A");
+            facts.preview_title = fmt::format("PREVIEW · {}", b ? "A" : "B");
+        }
+    }
+    app::ui::separator(6.0f);
+    app::ui::text("Audio Out", std::nullopt, fonts::TextStyle::Heading);
+    const ImVec2 anchor = ImGui::GetCursorScreenPos();
+    if (app::ui::audio_out_panel(*audio_, facts)) staging_->sync_audio_monitoring();
+    app::ui::audio_windows(*audio_, !facts.compact, anchor);
+}
