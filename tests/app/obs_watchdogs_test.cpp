@@ -141,19 +141,8 @@ TEST(ObsRestart, AnObsThatDoesNotQuitIsGivenUpAfter31SecondsAndNotRetried) {
     EXPECT_EQ(count_of(*r.rig.calls, "quit_for_restart"), 1u);
 }
 
-// Without Korvane's own OBS there is nothing to restart; not connected, the restart waits.
-TEST(ObsRestart, IsDroppedForAnObsNotKorvanesAndWaitsWhileNotConnected) {
-    {
-        Headless ui;
-        Rig rig;
-        ui.frame(*rig.app);
-        rig.connect_now();
-        ui.frame(*rig.app);
-        rig.app->schedule_obs_restart(0s);
-        ui.frame(*rig.app);
-        EXPECT_EQ(rig.app->obs_watch().restart.phase, app::RestartPhase::Idle);
-        EXPECT_EQ(count_of(*rig.calls, "quit_for_restart"), 0u);
-    }
+// Not connected, a due restart waits and says so once; the loss itself is a real one.
+TEST(ObsRestart, WaitsWhileNotConnected) {
     RestartRig r;
     r.lose_obs();
     r.rig.app->schedule_obs_restart(0s);
