@@ -27,7 +27,7 @@ struct WatchRig : ScriptedAppRig {
     std::vector<Json> monitoring_requests() const {
         std::vector<Json> out;
         for (const auto& r : server.requests_of("CallVendorRequest"))
-            if (r.data.value("requestType", "") == "monitoring_device") out.push_back(r.data["requestData"]);
+            if (r.data.value("requestType", "") == "monitoring_device") out.push_back(r.data.value("requestData", Json::object()));
         return out;
     }
     std::size_t monitoring_reads() const { return monitoring_requests().size(); }
