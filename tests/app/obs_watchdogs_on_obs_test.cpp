@@ -63,10 +63,15 @@ TEST(ObsWatchdogsOnObs, MonitoringDevicesAreReadAtTheConnectionAndEveryFiveSecon
 
 TEST(ObsWatchdogsOnObs, QueuedInputRemovalsGoToObsInOrder) {
     WatchRig rig;
+    // The connection's own clean-up removes inputs too; only the queued ones are counted.
+    auto queued = [&] {
+        std::vector<std::string> names;
+        for (const auto& r : rig.server.requests_of("RemoveInput"))
+            if (r.data.value("inputName", "").starts_with("Korvane old")) names.push_back(r.data["inputName"]);
+        return names;
+    };
     for (const char* name : {"Korvane old 1", "Korvane old 2", "Korvane old 3"}) rig.app->queue_input_removal(name);
-    ASSERT_TRUE(rig.frames_until(3, [&] { return rig.server.requests_of("RemoveInput").size(); }));
-    auto removed = rig.server.requests_of("RemoveInput");
-    ASSERT_EQ(removed.size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(removed[i].data["inputName"], "Korvane old " + std::to_string(i + 1));
+    ASSERT_TRUE(rig.frames_until(3, [&] { return queued().size(); }));
+    EXPECT_EQ(queued(), (std::vector<std::string>{"Korvane old 1", "Korvane old 2", "Korvane old 3"}));
     EXPECT_TRUE(rig.app->obs_watch().inputs_to_remove.empty());
 }
