@@ -9,9 +9,11 @@
 #include "app/guests/live_guests.h"
 #include "app/controllers.h"
 #include "app/cues/cue_desk.h"
+#include "app/level_reports.h"
 #include "app/obs_facts.h"
 #include "app/obs_report_texts.h"
 #include "app/picture_editors.h"
+#include "app/obs_watch.h"
 #include "app/ptz/camera_moves.h"
 #include "app/show_files/show_file_state.h"
 #include "app/show/show_model.h"
@@ -180,6 +182,16 @@ public:
     void write_back_cleaned_show(const std::filesystem::path& path);
     void write_recovery_snapshot();      // the frame's: every 5 s at most, when the show changed
     void write_recovery_snapshot_now();  // the exit step's last write
+    // A restart of Korvane's OBS so that it records with new recording settings, due `after`
+    // from now; it waits until OBS is connected and nothing is live.
+    void schedule_obs_restart(std::chrono::seconds after);
+    // An OBS input the frame removes next.
+    void queue_input_removal(std::string input) { watch_.inputs_to_remove.push_back(std::move(input)); }
+    const app::ObsWatch& obs_watch() const { return watch_; }
+    // The inputs' levels and balances as OBS and the companion plugin report them.
+    const app::LevelReports& level_reports() const { return levels_; }
+    // The hardware controller's faders follow the shots' volumes and the master levels.
+    void refresh_channel_levels();
 
     // Going live (going_live/): destinations and their keys, Start Stream, destination tests.
     app::GoingLive& going_live() { return live_; }
@@ -246,7 +258,12 @@ private:
     void store_camera_mic(const std::string& camera, const std::optional<std::string>& microphone);
     void remember_created_camera_mic(const app::ShotId& id);
     void settings_notices();
+    // The watchdogs over OBS, in their order (obs_watchdogs.cpp).
+    void obs_watchdogs();
+    void read_monitor_devices();
+    void restart_for_recording_settings();
     void reconnect_watch();
+    void remove_queued_inputs();
     bool readiness_check();  // false: OBS isn't ready, the set-up screen was drawn
     void draw_top_panel();
     void draw_central_panel();
@@ -274,6 +291,7 @@ private:
     // Going live in the frame and the event pump (going_live/).
     bool take_going_live_event(obs::UiEvent& event);  // true: handled, no further report
     void going_live_upkeep();
+    void output_status_polls();
     void on_stream_state(bool active);
     void take_stream_key_back();
     void start_site_output(app::SiteOutput& output, const char* share);
@@ -339,6 +357,8 @@ private:
     app::ReportMemory reports_;  // what the pump has said of OBS's reports
     app::GoingLive live_;
     app::PictureEditors editors_;
+    app::ObsWatch watch_;
+    app::LevelReports levels_;
     std::map<app::ShotId, app::Clock::time_point> shot_stills_due_;  // shots whose pictures to ask for
     app::GuestRoomState guest_room_;
     app::GuestPages guest_pages_;

@@ -4,6 +4,7 @@
 #include "obs/guest_sources.h"
 #include "obs/main_window_request.h"
 #include "private_obs/discovery.h"
+#include "private_obs/exit_watch.h"
 #include "private_obs/installed.h"
 #include "private_obs/plugin_install.h"
 #include "private_obs/process.h"
@@ -17,6 +18,7 @@
 #include <fmt/ranges.h>
 
 #include <filesystem>
+#include <thread>
 #include <utility>
 
 namespace app {
@@ -78,10 +80,21 @@ private:
 class PrivateObsProcess final : public PrivateObs {
 public:
     void quit() override { private_obs::quit_and_wait(); }
+    void quit_for_restart(std::shared_ptr<std::atomic<bool>> gone) override {
+        if (exit_watch_.joinable()) {
+            exit_watch_.request_stop();
+            exit_watch_.join();
+        }
+        exit_watch_ = std::jthread([gone](std::stop_token stop) { private_obs::watch_for_exit(stop, *gone); });
+        private_obs::quit();
+    }
     void open_obs_app() override { private_obs::open_obs_app(); }
     void show_obs_not_connected() override {
         private_obs::show_obs_not_connected(obs::one_off_main_window_request());
     }
+
+private:
+    std::jthread exit_watch_;
 };
 
 class ObsReadinessProbe final : public ObsReadiness {

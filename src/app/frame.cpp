@@ -8,6 +8,8 @@
 #include "diagnostics/stream_key_scrub.h"
 #include "obs/connection_task.h"
 #include "obs/obs_handle.h"
+#include "obs/obs_windows.h"
+#include "obs/plugin_outputs.h"
 #include "settings/settings_file.h"
 #include "telemetry.h"
 #include "ui/fonts.h"
@@ -58,10 +60,9 @@ void App::update() {
     // 23. Recovery snapshot.
     services_.show_files->write_recovery_snapshot();
     // 24. Stream Deck events: not in this build.
-    // 25. The per-frame show upkeep; of it, this build has the reconnect watch, the time limit of
-    // a video change, staging's timers and the pictures of shots made or changed in OBS.
-    reconnect_watch();
-    video_switch_deadline();
+    // 25. The per-frame show upkeep; of it, this build has the watchdogs over OBS, staging's
+    // timers, going live and the pictures of shots made or changed in OBS.
+    obs_watchdogs();
     staging_upkeep();
     audio_upkeep();
     going_live_upkeep();
@@ -144,7 +145,12 @@ void App::apply_obs_news(app::ObsNews& news) {
             if constexpr (std::is_same_v<T, on::Stage>) {
                 obs_.phase = n.phase;
             } else if constexpr (std::is_same_v<T, on::Connected>) {
+                if (watch_.restart.running()) {
+                    watch_.restart = {};
+                    say("Korvane's OBS restarted.");
+                }
                 obs_.connected_once = true;
+                reports_.browser_render_shown = 3;  // a new OBS: its render test is news
                 obs_.connecting = false;
                 obs_.phase = 4;
                 obs_.connect_error.reset();
@@ -156,13 +162,23 @@ void App::apply_obs_news(app::ObsNews& news) {
                 if (settings_.private_obs) services_.obs->show_obs_window(false);
                 ask_device_lists();
                 ask_obs_facts();
-                if (auto* handle = services_.obs->handle()) handle->tidy_scene_collection();
+                if (auto* handle = services_.obs->handle()) {
+                    // A destination test an earlier run left in OBS ends; the plugin reports
+                    // whether its projectors stay on top.
+                    if (!live_.destination_test)
+                        handle->end_test_output({}, {std::string(obs::destination_test_scenes[0]),
+                                                     std::string(obs::destination_test_scenes[1])}, true);
+                    handle->tidy_scene_collection();
+                    obs::set_projectors_on_top(*handle, settings_.obs_projectors_always_on_top ? std::optional(true)
+                                                                                               : std::nullopt);
+                }
                 say("Connected to OBS — Studio Mode enabled." + recover_at_first_connection());
                 resync_show_after_connect();
                 // What an earlier run left in OBS: placeholders and the render probe.
                 if (auto* handle = services_.obs->handle()) handle->remove_placeholders();
                 // Monitoring follows the stagings on the new OBS.
                 staging_->sync_audio_monitoring();
+                refresh_channel_levels();
             } else if constexpr (std::is_same_v<T, on::ConnectFailed>) {
                 obs_.connecting = false;
                 obs_.phase = 4;
@@ -170,7 +186,8 @@ void App::apply_obs_news(app::ObsNews& news) {
                 set_status(fmt::format("Connect failed: {}", n.error), true);
                 if (obs_.auto_reconnect) obs_.reconnect_at = now() + obs::reconnect_delay(static_cast<int>(obs_.reconnect_attempt) + 1);
             } else if constexpr (std::is_same_v<T, on::ConnectionLost>) {
-                set_status("OBS connection lost.", true);
+                if (watch_.restart.running()) say("Korvane's OBS quit to restart; starting it again…");
+                else set_status("OBS connection lost.", true);
                 camera_moves_->forget_obs_state();
                 if (obs_.connected_once) {
                     obs_.auto_reconnect = true;
@@ -196,16 +213,6 @@ void App::apply_obs_news(app::ObsNews& news) {
 // What the settings file had to tell the operator (a file kept aside, a failed save).
 void App::settings_notices() {
     for (auto& notice : settings_file_->take_notices()) set_status(std::move(notice.text), notice.is_error);
-}
-
-// After a lost connection: the next attempt once its time has come, one at a time.
-void App::reconnect_watch() {
-    if (!obs_.auto_reconnect || obs_.connecting || services_.obs->is_connected() || !obs_.reconnect_at) return;
-    if (now() < *obs_.reconnect_at) return;
-    obs_.reconnect_at.reset();
-    ++obs_.reconnect_attempt;
-    say(fmt::format("Reconnecting to OBS… (attempt {})", obs_.reconnect_attempt));
-    connect_obs();
 }
 
 namespace {

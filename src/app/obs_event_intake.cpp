@@ -7,6 +7,7 @@
 #include "app/show/source_stills.h"
 #include "app/staging/staging_desk.h"
 
+#include "app/not_available.h"
 #include "diagnostics/log.h"
 #include "obs/stills.h"
 #include "vdo_ninja/links.h"
@@ -57,7 +58,28 @@ void App::apply_obs_event(obs::UiEvent& event) {
         remember_obs_login(e->port, e->password);
     else if (auto e = std::get_if<ui_event::DeviceList>(&event))
         show_->take_device_list(static_cast<obs::InputRole>(e->role), named_devices(e->devices));
-    else if (auto e = std::get_if<ui_event::SourceStill>(&event))
+    // Recording settings written into OBS's profile take effect at its next start: once per run,
+    // Korvane's own OBS is restarted for them.
+    else if (auto e = std::get_if<ui_event::RecordingSetup>(&event)) {
+        if (e->just_rewritten && !watch_.auto_restart_done && settings_.private_obs &&
+            watch_.restart.phase == app::RestartPhase::Idle) {
+            watch_.auto_restart_done = true;
+            schedule_obs_restart(std::chrono::seconds(2));
+        }
+    }
+    // The plugin's answer on its projectors is what OBS does; the setting follows it.
+    else if (auto e = std::get_if<ui_event::ProjectorsOnTop>(&event)) {
+        if (settings_.obs_projectors_always_on_top != e->enabled) {
+            settings_.obs_projectors_always_on_top = e->enabled;
+            save_settings();
+        }
+    } else if (auto e = std::get_if<ui_event::PluginAudioLevels>(&event)) {
+        if (app::take_plugin_levels(levels_, e->levels, now())) say("Companion Plugin audio stream recovered.");
+    } else if (auto e = std::get_if<ui_event::InputMeters>(&event)) {
+        std::vector<std::pair<std::string, float>> levels;
+        for (const auto& level : e->levels) levels.emplace_back(level.input, level.level);
+        app::take_input_levels(levels_, levels, now());
+    } else if (auto e = std::get_if<ui_event::SourceStill>(&event))
         app::take_source_still(*show_, e->source, std::move(e->png));
     else if (auto e = std::get_if<ui_event::VideoSettings>(&event))
         take_video_settings(*e);
@@ -111,3 +133,6 @@ void App::remember_obs_login(std::uint16_t port, const std::string& password) {
     obs_.obs_port_text = std::to_string(port);
     obs_.obs_password_text = password;
 }
+
+// No hardware controller with channel faders is part of this build yet.
+void App::refresh_channel_levels() { app::note_not_available("The hardware controller's channel faders"); }

@@ -22,10 +22,12 @@ std::string describe_video(const VideoSettings& video) {
 // A new connection may be a new OBS: its video and monitoring devices are read again (the
 // plugin only reports the devices when asked without a choice).
 void App::ask_obs_facts() {
+    facts_.portrait_scenes_built_at = {};  // the new OBS's portrait scenes are not built yet
     auto* handle = services_.obs->handle();
     if (!handle) return;
     handle->refresh_video_settings();
     handle->set_monitoring_device(std::nullopt);
+    watch_.monitor_devices_read_at = now();
 }
 
 void App::take_video_settings(const app::VideoSettings& reported) {

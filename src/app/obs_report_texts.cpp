@@ -25,6 +25,9 @@ struct Texts {
                                  e.name));
     }
     Said operator()(const ui_event::BrowserProbeResult& e) const {
+        // A pass is not announced twice in a row.
+        if (memory.browser_render_shown == 0 && e.verdict == 0) return std::nullopt;
+        memory.browser_render_shown = e.verdict;
         const char* mark = e.verdict == 0 ? "✓" : e.verdict == 1 ? "✗" : "…";
         return plain(fmt::format("{} Browser render test: {}", mark, e.detail));
     }

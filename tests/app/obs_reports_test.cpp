@@ -121,6 +121,13 @@ TEST(ObsReports, ReportsThatSayNothingAndRepeatsSaidOnce) {
     EXPECT_EQ(rig.said(ui_event::VideoFeedResult{std::nullopt}), Said{});
     EXPECT_EQ(rig.said(ui_event::VideoFeedResult{"no memory"}).size(), 1u);
 
+    // A browser render pass once until something else was said; failures each time.
+    EXPECT_EQ(rig.said(ui_event::BrowserProbeResult{0, "pages draw"}).size(), 1u);
+    EXPECT_EQ(rig.said(ui_event::BrowserProbeResult{0, "pages draw"}), Said{});
+    EXPECT_EQ(rig.said(ui_event::BrowserProbeResult{1, "blank"}).size(), 1u);
+    EXPECT_EQ(rig.said(ui_event::BrowserProbeResult{1, "blank"}).size(), 1u);
+    EXPECT_EQ(rig.said(ui_event::BrowserProbeResult{0, "pages draw"}).size(), 1u);
+
     // A missing plugin once while it stays missing.
     EXPECT_EQ(rig.said(ui_event::CompanionPluginMissing{true}).size(), 1u);
     EXPECT_EQ(rig.said(ui_event::CompanionPluginMissing{true}), Said{});

@@ -82,6 +82,11 @@ const std::vector<Case> cases = {
      "ptz: aim takes two numbers of degrees, not \"left 0\""},
     {"PtzFocusBeyond16Bits", {"ptz", "0x14200000046d085e", "lens", "70000"}, 1, "",
      "ptz: lens takes a focus of 0 to 65535 or \"auto\", not \"70000\""},
+    {"AppRestartWithoutSeconds", {"app", "--restart-obs-after"}, 2, "", "app: --restart-obs-after needs seconds"},
+    {"AppRestartAsText", {"app", "--restart-obs-after", "soon"}, 1, "",
+     "app: --restart-obs-after takes whole seconds, not 'soon'"},
+    {"AppRestartNegative", {"app", "--restart-obs-after", "-5"}, 1, "",
+     "app: --restart-obs-after takes whole seconds, not '-5'"},
 };
 
 class DevToolBadInput : public testing::TestWithParam<Case> {

@@ -3,6 +3,7 @@
 // the test moves: what is handed to OBS, when the portrait stream and the site outputs start,
 // what each failure says, and that the key goes back out of OBS when the stream ends.
 #include "../app/fakes.h"
+#include "../app/scripted_obs.h"
 #include "destinations/key_store.h"
 #include "destinations/platforms.h"
 #include "files.h"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <mutex>
 
 using namespace app_test;
@@ -23,48 +26,25 @@ namespace {
 constexpr const char* not_in_this_version =
     "\"start_portrait_out\" is not available in this version of the Korvane companion plugin";
 
-// The App's OBS control on a handle connected to the scripted server; the test adds OBS's
-// stream reports as the event intake would pass them on.
-struct ScriptedObs : FakeObs {
-    ConnectedHandle connected;
-    std::vector<obs::UiEvent> injected;
-    ScriptedObs(Calls c, ConnectedHandle h) : FakeObs(std::move(c)), connected(std::move(h)) {}
-    bool is_connected() const override { return true; }
-    std::vector<app::ObsNews> take_news() override {
-        auto out = FakeObs::take_news();
-        for (auto& e : connected.events->drain()) out.push_back(app::obs_news::Event{std::move(e)});
-        for (auto& e : std::exchange(injected, {})) out.push_back(app::obs_news::Event{std::move(e)});
-        return out;
-    }
-    obs::ObsHandle* handle() override { return connected.handle.get(); }
-};
-
 // OBS's stream service as the server keeps it.
 struct ServiceCell {
     std::mutex mutex;
     Json settings = {{"server", "rtmp://old/app"}, {"key", ""}};
 };
 
-struct StreamRig {
-    Calls calls = std::make_shared<std::vector<std::string>>();
-    FakeObsServer server;
+struct StreamRig : ScriptedAppRig {
     std::shared_ptr<ServiceCell> service = std::make_shared<ServiceCell>();
-    ScriptedObs* obs = nullptr;
-    FakeHost host;
-    Headless ui;
-    app::Clock::time_point clock = app::Clock::time_point{} + 1h;
-    TempDir folder;
-    MemoryKeyring keyring;
     MemoryKeyring stream_keyring;
     destinations::KeyStore keys{stream_keyring, folder.path() / "stream-keys.json"};
-    settings::SettingsFile settings_file{folder.path() / "settings.json", keyring};
-    std::unique_ptr<App> app;
 
     // `older` gives the records of the settings file the one shape older versions wrote.
-    explicit StreamRig(std::vector<show::Destination> list, std::vector<std::optional<std::string>> older = {}) {
+    // `adjust` changes the settings the App starts with.
+    explicit StreamRig(std::vector<show::Destination> list, std::vector<std::optional<std::string>> older = {},
+                       const std::function<void(settings::AppSettings&)>& adjust = {}) {
         isolate_logs();
         settings::AppSettings s;
         s.private_obs = true;
+        if (adjust) adjust(s);
         s.destinations = list;
         s.last_destinations = {};
         for (const auto& d : list) s.last_destinations.push_back(d.id);
@@ -96,18 +76,7 @@ struct StreamRig {
         server.on_vendor("korvane", "start_site_out", [](const Json&) { return FakeReply::ok({{"ok", true}}); });
         server.on_vendor("korvane", "stop_portrait_out", [](const Json&) { return FakeReply::ok({{"ok", true}}); });
 
-        auto o = std::make_unique<ScriptedObs>(calls, connect_scripted_handle(server));
-        obs = o.get();
-        FakeServices faked(calls, std::move(o), std::make_unique<FakePrivateObs>(calls), settings_file);
-        faked.services.show_services = std::make_unique<GuestLinks>();
-        faked.services.staging_obs = app::staging_obs_not_available();
-        faked.services.stream_keys = &keys;
-        faked.services.now = [this] { return clock; };
-        app = std::make_unique<App>(std::vector<std::string>{}, std::move(faked.services));
-        app->set_host(&host);
-        ui.frame(*app);
-        obs->news.push_back(app::obs_news::Connected{});
-        ui.frame(*app);
+        start([this](app::Services& s) { s.stream_keys = &keys; });
         for (const auto& d : list) app->going_live().show_destinations.push_back(d.id);
     }
 
@@ -229,18 +198,29 @@ TEST(StartStream, AYouTubePortraitSiteStartsFiveSecondsAfterTheStreamIsUp) {
     EXPECT_TRUE(rig.server.requests_of("StopStream").empty());
 }
 
+// Three landscape sites with their keys: A goes to OBS's stream, B and C ride on it as site
+// outputs, and the plugin refuses C.
+struct ThreeSites {
+    show::Destination a = custom("A", "rtmp://127.0.0.1/live");
+    show::Destination b = custom("B", "rtmp://127.0.0.2/live");
+    show::Destination c = custom("C", "rtmp://127.0.0.3/live");
+    StreamRig rig{{a, b, c}};
+    ThreeSites() {
+        for (const auto* d : {&a, &b, &c})
+            EXPECT_TRUE(rig.keys.save_key(d->id, show::StreamShape::Landscape, d->name + "-key"));
+        rig.server.on_vendor("korvane", "start_site_out", [](const Json& d) {
+            if (d.value("server", "").find("127.0.0.3") != std::string::npos)
+                return FakeReply::ok({{"ok", false}, {"error", "refused rtmp://127.0.0.3/live/C-key"}});
+            return FakeReply::ok({{"ok", true}});
+        });
+    }
+};
+constexpr const char* c_refused = "(error) ▭ C didn't start: refused rtmp://127.0.0.3/live/••••••••";
+
 TEST(StartStream, FurtherLandscapeSitesRideOnOBSsStreamAndStopWithIt) {
-    auto a = custom("A", "rtmp://127.0.0.1/live");
-    auto b = custom("B", "rtmp://127.0.0.2/live");
-    auto c = custom("C", "rtmp://127.0.0.3/live");
-    StreamRig rig({a, b, c});
-    for (const auto* d : {&a, &b, &c})
-        ASSERT_TRUE(rig.keys.save_key(d->id, show::StreamShape::Landscape, d->name + "-key"));
-    rig.server.on_vendor("korvane", "start_site_out", [](const Json& d) {
-        if (d.value("server", "").find("127.0.0.3") != std::string::npos)
-            return FakeReply::ok({{"ok", false}, {"error", "refused rtmp://127.0.0.3/live/C-key"}});
-        return FakeReply::ok({{"ok", true}});
-    });
+    ThreeSites sites;
+    auto& rig = sites.rig;
+    const auto& b = sites.b;
     rig.app->start_stream();
     ASSERT_EQ(rig.app->going_live().site_outputs.size(), 2u);
     EXPECT_EQ(rig.app->going_live().site_outputs[0].id, "site-" + b.id.to_string() + "-wide");
@@ -252,7 +232,7 @@ TEST(StartStream, FurtherLandscapeSitesRideOnOBSsStreamAndStopWithIt) {
     auto sent = rig.vendor_requests("start_site_out");
     EXPECT_EQ(sent[0], (Json{{"id", "site-" + b.id.to_string() + "-wide"}, {"share", "obs"},
                              {"server", "rtmp://127.0.0.2/live"}, {"key", "B-key"}}));
-    ASSERT_TRUE(rig.frames_until_status("(error) C didn't start: refused rtmp://127.0.0.3/live/••••••••"));
+    ASSERT_TRUE(rig.frames_until_status(c_refused));
     EXPECT_FALSE(rig.app->going_live().site_outputs[0].key) << "a started output doesn't keep its key";
 
     rig.stream_reported(false);
@@ -261,6 +241,41 @@ TEST(StartStream, FurtherLandscapeSitesRideOnOBSsStreamAndStopWithIt) {
     rig.ui.frame(*rig.app);
     EXPECT_EQ(rig.vendor_requests("stop_portrait_out").size(), 2u) << "one stop per started output";
     EXPECT_TRUE(rig.app->going_live().site_outputs.empty());
+}
+
+// Started site outputs are asked how they do every 2 s, a failed one no more; what the plugin
+// says of them reaches the status line once per change.
+TEST(StartStream, SiteOutputsAreAskedEveryTwoSecondsAndTheirChangesSaidOnce) {
+    ThreeSites sites;
+    auto& rig = sites.rig;
+    auto sending = std::make_shared<std::atomic<bool>>(false);
+    rig.server.on_vendor("korvane", "portrait_out_status", [sending](const Json&) {
+        return FakeReply::ok({{"ok", true}, {"known", true}, {"active", true}, {"bytes", sending->load() ? 8192 : 0}});
+    });
+    rig.app->start_stream();
+    ASSERT_TRUE(rig.frames_until_requests(1, "StartStream"));
+    rig.stream_reported(true);
+    ASSERT_TRUE(rig.frames_until_status(c_refused));
+    ASSERT_TRUE(rig.frames_until_vendor(1, "portrait_out_status"));
+    std::this_thread::sleep_for(100ms);
+    rig.ui.frame(*rig.app);
+    const auto b_output = rig.app->going_live().site_outputs.at(0).id;
+    const auto asked_before = rig.vendor_requests("portrait_out_status").size();
+    sending->store(true);
+    rig.clock += 1900ms;
+    for (int i = 0; i < 5; ++i) rig.ui.frame(*rig.app);
+    EXPECT_EQ(rig.vendor_requests("portrait_out_status").size(), asked_before) << "not before 2 s";
+    rig.clock += 100ms;
+    ASSERT_TRUE(rig.frames_until_status("▭ B connected."));
+    rig.clock += 2s;
+    ASSERT_TRUE(rig.frames_until_vendor(asked_before + 2, "portrait_out_status"));
+    std::this_thread::sleep_for(100ms);
+    rig.ui.frame(*rig.app);
+    auto asked = rig.vendor_requests("portrait_out_status");
+    ASSERT_EQ(asked.size(), asked_before + 2) << "C failed: only B is asked";
+    for (std::size_t i = asked_before; i < asked.size(); ++i) EXPECT_EQ(asked[i]["id"], b_output);
+    auto all = rig.statuses();
+    EXPECT_EQ(std::count(all.begin(), all.end(), "▭ B connected."), 1);
 }
 
 TEST(StartStream, AStreamThatDoesntComeUpIn8SecondsIsGivenUpAndItsKeyTakenBack) {
@@ -276,6 +291,28 @@ TEST(StartStream, AStreamThatDoesntComeUpIn8SecondsIsGivenUpAndItsKeyTakenBack) 
     ASSERT_TRUE(rig.frames_until_status("(error) Stream connection failed. Check OBS's stream settings."));
     EXPECT_FALSE(rig.app->going_live().stream_service_swapped);
     EXPECT_FALSE(rig.app->settings().stream_key_in_obs);
+}
+
+// A key an earlier session lent and never took back (it crashed) goes at OBS's first report of
+// no stream, with one line saying so.
+TEST(StartStream, AKeyAnEarlierSessionLeftInOBSIsTakenBackOnce) {
+    StreamRig rig({}, {}, [](settings::AppSettings& s) { s.stream_key_in_obs = true; });
+    {
+        std::lock_guard lock(rig.service->mutex);
+        rig.service->settings["key"] = "left-behind";
+    }
+    rig.stream_reported(false);
+    ASSERT_TRUE(rig.frames_until_status("Took back a stream key an earlier session left in OBS."));
+    ASSERT_TRUE(rig.frames_until_requests(1, "SetStreamServiceSettings"));
+    {
+        std::lock_guard lock(rig.service->mutex);
+        EXPECT_EQ(rig.service->settings["key"], "");
+    }
+    EXPECT_FALSE(rig.app->settings().stream_key_in_obs);
+    EXPECT_FALSE(rig.settings_file.load().stream_key_in_obs);
+    rig.stream_reported(false);
+    auto all = rig.statuses();
+    EXPECT_EQ(std::count(all.begin(), all.end(), "Took back a stream key an earlier session left in OBS."), 1);
 }
 
 TEST(StartStream, KeysLeftInTheLegacyFileOrRefusedByTheKeyringAreUsed) {

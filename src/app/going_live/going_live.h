@@ -67,6 +67,13 @@ struct PortraitOutput {
     std::optional<Clock::time_point> started;
 };
 
+enum class SiteOutputState : std::uint8_t { None, Connected, Reconnecting, Failed };
+struct StatusText {
+    std::string text;
+    bool is_error = false;
+    bool operator==(const StatusText&) const = default;
+};
+
 // An extra send of the stream, made by the companion plugin on the encoders of OBS's stream
 // (landscape) or of the portrait output.
 struct SiteOutput {
@@ -78,7 +85,21 @@ struct SiteOutput {
     std::optional<Clock::time_point> started_at;
     std::optional<std::string> error;
     std::optional<OutputState> status;
+    SiteOutputState state = SiteOutputState::None;  // what the status line last said of it
 };
+
+// The status line's word on a site output's status report, given its state (updated here) and
+// whether it started less than 10 s ago (a site that isn't sending yet may still be connecting).
+struct SiteOutputReport {
+    bool active = false;
+    bool reconnecting = false;
+    std::uint64_t bytes = 0;
+    std::string last_error;
+};
+std::optional<StatusText> site_output_news(SiteOutputState& state, bool in_grace, const SiteOutputReport& report,
+                                           std::string_view label);
+// "▯ {name}" for a portrait output, "▭ {name}" for a landscape one.
+std::string site_output_label(const SiteOutput& output);
 
 // How the stream to one site stands, as the stream health list shows it.
 enum class DestinationStatusKind : std::uint8_t {
@@ -160,11 +181,15 @@ struct GoingLive {
     bool portrait_streaming = false;
     PortraitOutput portrait_output;
     std::vector<SiteOutput> site_outputs;
+    // When the portrait output's and the site outputs' status was last asked for.
+    std::optional<Clock::time_point> portrait_status_at;
+    std::optional<Clock::time_point> outputs_status_at;
     std::optional<Clock::time_point> stream_requested_at;
     bool stream_service_swapped = false;
     bool stream_active = false;          // OBS's stream as last reported
     std::uint64_t keys_taken_back = 0;   // OBS's service read back with an empty key, counted
     bool replay_buffer_running = false;
+    std::optional<std::uint64_t> replay_buffer_secs;  // its length as OBS has it
 
     // Destination tests.
     std::optional<DestinationTest> destination_test;

@@ -14,6 +14,9 @@
 namespace {
 
 constexpr std::chrono::seconds stream_come_up_limit{8};
+// A site output that isn't sending yet this soon after its start may still be connecting.
+constexpr std::chrono::seconds site_output_grace{10};
+constexpr std::chrono::seconds output_poll_every{2};
 
 }  // namespace
 
@@ -49,13 +52,20 @@ void App::on_stream_state(bool active) {
         }
     }
     // A key an earlier run left in OBS's stream service.
-    if (!active && settings_.stream_key_in_obs && !live_.stream_service_swapped) take_stream_key_back();
+    if (!active && settings_.stream_key_in_obs && !live_.stream_service_swapped) {
+        take_stream_key_back();
+        say("Took back a stream key an earlier session left in OBS.");
+    }
 }
 
 bool App::take_going_live_event(obs::UiEvent& event) {
     namespace ui_event = obs::ui_event;
     if (auto e = std::get_if<ui_event::StreamStatus>(&event)) {
         on_stream_state(e->active || e->reconnecting);
+        return false;
+    }
+    if (auto e = std::get_if<ui_event::ReplayBufferStarted>(&event)) {
+        live_.replay_buffer_secs = e->max_time_sec;
         return false;
     }
     if (auto e = std::get_if<ui_event::StreamService>(&event)) {
@@ -67,6 +77,8 @@ bool App::take_going_live_event(obs::UiEvent& event) {
             if (e->error) {
                 live_.portrait_streaming = false;
                 live_.portrait_output.started.reset();
+                // The portrait sites ride on the portrait output: without it they have nothing to send.
+                std::erase_if(live_.site_outputs, [](const app::SiteOutput& output) { return output.portrait; });
             } else {
                 for (auto& output : live_.site_outputs)
                     if (output.portrait && !output.started_at && !output.error) start_site_output(output, "portrait");
@@ -77,7 +89,8 @@ bool App::take_going_live_event(obs::UiEvent& event) {
             if (output.id != e->id) continue;
             if (e->error) {
                 output.error = e->error;
-                set_status(fmt::format("{} didn't start: {}", output.label, *e->error), true);
+                output.state = app::SiteOutputState::Failed;
+                set_status(fmt::format("{} didn't start: {}", app::site_output_label(output), *e->error), true);
             }
             return true;
         }
@@ -108,6 +121,12 @@ bool App::take_going_live_event(obs::UiEvent& event) {
             state.dropped_frames = static_cast<std::uint64_t>(std::max<std::int64_t>(e->dropped, 0));
             state.total_frames = static_cast<std::uint64_t>(std::max<std::int64_t>(e->frames, 0));
             if (!e->known || (!e->active && !e->reconnecting && !e->last_error.empty())) state.failed = e->last_error;
+            if (e->known) {
+                const bool in_grace = !output.started_at || now() - *output.started_at < site_output_grace;
+                app::SiteOutputReport report{e->active, e->reconnecting, state.bytes, e->last_error};
+                if (auto news = app::site_output_news(output.state, in_grace, report, app::site_output_label(output)))
+                    set_status(std::move(news->text), news->is_error);
+            }
             output.status = std::move(state);
             return true;
         }
@@ -128,7 +147,10 @@ bool App::take_going_live_event(obs::UiEvent& event) {
 }
 
 void App::going_live_upkeep() {
-    if (!live_.show_destinations.empty()) merge_destination_keys();  // once per run
+    if (!live_.show_destinations.empty()) {
+        merge_destination_keys();  // once per run
+        fill_stream_key_cache();   // when it is empty
+    }
     const auto at = now();
     if (live_.portrait_start_at && at >= *live_.portrait_start_at && live_.stream_active) {
         live_.portrait_start_at.reset();
@@ -142,6 +164,7 @@ void App::going_live_upkeep() {
     } else if (live_.portrait_start_at && live_.stream_active) {
         request_repaint_after(std::chrono::duration_cast<std::chrono::milliseconds>(*live_.portrait_start_at - at));
     }
+    output_status_polls();
     if (live_.stream_requested_at && !live_.stream_active) {
         if (at - *live_.stream_requested_at > stream_come_up_limit) {
             live_.stream_requested_at.reset();
@@ -155,4 +178,23 @@ void App::going_live_upkeep() {
         }
     }
     if (live_.destination_test) destination_test_steps();
+}
+
+// The plugin is asked every 2 s how the portrait output and the started site outputs are doing;
+// a site output that failed is not asked again.
+void App::output_status_polls() {
+    auto* handle = services_.obs->handle();
+    const auto at = now();
+    auto due = [at](std::optional<app::Clock::time_point>& last) {
+        if (last && at - *last < output_poll_every) return false;
+        last = at;
+        return true;
+    };
+    if (live_.portrait_streaming && due(live_.portrait_status_at) && handle) handle->read_portrait_out_status("portrait");
+    const bool any_started = std::any_of(live_.site_outputs.begin(), live_.site_outputs.end(),
+                                         [](const app::SiteOutput& output) { return output.started_at.has_value(); });
+    if (any_started && due(live_.outputs_status_at) && handle)
+        for (const auto& output : live_.site_outputs)
+            if (output.started_at && !output.error) handle->read_portrait_out_status(output.id);
+    if (live_.portrait_streaming || any_started) request_repaint_after(std::chrono::milliseconds(500));
 }

@@ -1,0 +1,102 @@
+// The frame's checks that keep the link with Korvane's OBS healthy, in their order: OBS's audio
+// monitoring devices read every 5 s, the restart for new recording settings, the reconnect after
+// a lost connection, the time limit of a video change, and OBS inputs queued for removal. (The
+// 8-second rule for a stream that never came up runs with the rest of going live.)
+#include "app/app.h"
+
+#include "diagnostics/log.h"
+#include "obs/obs_handle.h"
+
+#include <fmt/format.h>
+
+using namespace std::chrono_literals;
+
+void App::obs_watchdogs() {
+    read_monitor_devices();
+    restart_for_recording_settings();
+    reconnect_watch();
+    video_switch_deadline();
+    remove_queued_inputs();
+}
+
+// The plugin only reports the devices when asked without a choice; a new connection reads them
+// at once.
+void App::read_monitor_devices() {
+    if (!services_.obs->is_connected()) {
+        facts_.monitoring_devices.clear();
+        watch_.monitor_devices_read_at.reset();
+        return;
+    }
+    const auto at = now();
+    if (watch_.monitor_devices_read_at && at - *watch_.monitor_devices_read_at < app::monitor_devices_every) return;
+    watch_.monitor_devices_read_at = at;
+    if (auto* handle = services_.obs->handle()) handle->set_monitoring_device(std::nullopt);
+}
+
+void App::schedule_obs_restart(std::chrono::seconds after) {
+    if (watch_.restart.running()) return;
+    watch_.restart = {app::RestartPhase::Pending, now() + after, nullptr, false};
+}
+
+// OBS reads its recording settings when it starts. A restart that is due waits, with one line
+// saying so, until OBS is connected and nothing is live: dropping it would leave the new
+// settings unused without a word.
+void App::restart_for_recording_settings() {
+    auto& restart = watch_.restart;
+    const auto at = now();
+    if (restart.phase == app::RestartPhase::Pending) {
+        if (at < restart.at) {
+            request_repaint_after(std::chrono::duration_cast<std::chrono::milliseconds>(restart.at - at));
+            return;
+        }
+        if (!settings_.private_obs) {
+            diagnostics::log("restart for new recording settings dropped: OBS isn't Korvane's own");
+            restart = {};
+            return;
+        }
+        const bool live = obs_.streaming || obs_.recording || obs_.portrait_live || live_.stream_active ||
+                          live_.keeps_obs_live();
+        if (!services_.obs->is_connected() || live) {
+            if (!std::exchange(restart.wait_said, true))
+                say("Korvane's OBS restarts for its new recording settings once it is connected and nothing is live.");
+            return;
+        }
+        say("Restarting Korvane's OBS so it records with its new settings…");
+        restart = {app::RestartPhase::Running, at, std::make_shared<std::atomic<bool>>(false), false};
+        services_.private_obs->quit_for_restart(restart.obs_gone);
+        return;
+    }
+    if (restart.phase == app::RestartPhase::Running && services_.obs->is_connected() &&
+        at - restart.at >= app::restart_quit_limit + 1s) {
+        restart = {};
+        set_status("Korvane's OBS didn't quit, so its new recording settings wait for its next start.", true);
+    }
+}
+
+// After a lost connection: the next attempt once its time has come, one at a time. After a
+// restart's quit the first attempt goes as soon as OBS has ended; later ones keep the spacing.
+void App::reconnect_watch() {
+    if (!obs_.auto_reconnect || obs_.connecting || services_.obs->is_connected() || !obs_.reconnect_at) return;
+    const auto& restart = watch_.restart;
+    if (restart.running() && obs_.reconnect_attempt == 0) {
+        if (!restart.obs_gone->load()) {
+            request_repaint_after(100ms);
+            return;
+        }
+    } else if (now() < *obs_.reconnect_at) {
+        return;
+    }
+    obs_.reconnect_at.reset();
+    ++obs_.reconnect_attempt;
+    say(fmt::format("Reconnecting to OBS… (attempt {})", obs_.reconnect_attempt));
+    connect_obs();
+}
+
+void App::remove_queued_inputs() {
+    auto names = std::exchange(watch_.inputs_to_remove, {});
+    auto* handle = services_.obs->handle();
+    for (auto& name : names) {
+        if (handle) handle->remove_input(std::move(name));
+        else diagnostics::log(fmt::format("input removal of '{}' dropped: OBS isn't connected", name));
+    }
+}

@@ -1,0 +1,107 @@
+#pragma once
+// The real App, headless, on Korvane's private OBS (Debian's OBS under Xvfb) in a home of the
+// test's own, with a settings file and a keyring of its own: frames run until what the test
+// waits for holds, and a client of the test's own looks into OBS.
+#include "app/app.h"
+#include "app/show/show_model.h"
+#include "private_obs/process.h"
+#include "private_obs/watchdog.h"
+#include "settings/settings_file.h"
+#include "support/memory_keyring.h"
+#include "support/obs_instance.h"
+#include "support/obs_test_client.h"
+#include "support/temp_dir.h"
+#include "ui/headless.h"
+
+#include <imgui.h>
+#include <signal.h>
+
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace app_resync_test {
+
+using namespace std::chrono_literals;
+using namespace test_support;
+
+struct AppOnPrivateObs {
+    IsolatedHome home;
+    Xvfb xvfb;
+    ScopedEnv display{"DISPLAY", xvfb.display()};
+    ScopedEnv software_gl{"LIBGL_ALWAYS_SOFTWARE", "1"};
+    std::filesystem::path logs = home.path() / "logs";
+    ScopedEnv log_dir{"KORVANE_LOG_DIR", logs.string()};
+    // The start-up switch: connect once by itself as soon as the first frame runs.
+    ScopedEnv audio_expanded{"KORVANE_AUDIO_EXPANDED", "1"};
+    MemoryKeyring keyring;
+    settings::SettingsFile settings_file{home.path() / "settings.json", keyring};
+    std::unique_ptr<App> app;
+
+    AppOnPrivateObs() {
+        headless::create_context(1500, 900);
+        auto services = app::default_services();
+        services.settings_file = &settings_file;
+        services.start_process_services = false;
+        app = std::make_unique<App>(std::vector<std::string>{}, std::move(services));
+    }
+    ~AppOnPrivateObs() {
+        // Each launch's watchdog holds its own X connection until it has kept OBS out of sight
+        // for its while: the display must outlive it.
+        const auto until = std::chrono::steady_clock::now() + 30s;
+        while (std::chrono::steady_clock::now() < until &&
+               count("Korvane's OBS: kept out of sight") < count("Korvane's OBS: started, process"))
+            std::this_thread::sleep_for(200ms);
+        app.reset();
+        if (auto pid = private_obs::running_pid()) {
+            ::kill(*pid, SIGINT);
+            for (int i = 0; i < 100 && private_obs::running_pid(); ++i) std::this_thread::sleep_for(100ms);
+            if (auto left = private_obs::running_pid()) ::kill(*left, SIGKILL);
+        }
+        for (int i = 0; i < 300 && private_obs::watchdogs_running() > 0; ++i) std::this_thread::sleep_for(100ms);
+    }
+
+    void frame() {
+        ImGui::GetIO().DeltaTime = 1.0f / 30.0f;
+        ImGui::NewFrame();
+        app->update();
+        ImGui::Render();
+    }
+    // Runs frames until `done` holds; false when the limit passed first.
+    bool frames_until(const std::function<bool()>& done, std::chrono::seconds limit) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < until) {
+            frame();
+            if (done()) return true;
+            std::this_thread::sleep_for(30ms);
+        }
+        return false;
+    }
+    std::string log() const { return read_file(logs / "app.log"); }
+    std::size_t count(const std::string& line) const {
+        const auto text = log();
+        std::size_t n = 0;
+        for (auto at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+        return n;
+    }
+    bool logged(const std::string& text) const { return log().find(text) != std::string::npos; }
+    std::unique_ptr<ObsTestClient> inspector() const {
+        return std::make_unique<ObsTestClient>(std::stoi(app->obs_view().obs_port_text), app->obs_view().obs_password_text);
+    }
+
+    // Commits a colour shot on the first row; answers its index there.
+    std::size_t commit_colour(const std::string& name, show::Rgb colour) {
+        auto& model = app->show();
+        app::ShotDraft draft;
+        draft.shot = app::Shot::make(name, show::SourceType::Image, "");
+        draft.shot.image_mode = show::ImageMode::SolidColor;
+        draft.shot.solid_color = colour;
+        draft.row = 0;
+        model.shot_draft = draft;
+        model.commit_draft_shot();
+        return model.layers[0].shots.size() - 1;
+    }
+    const app::Shot& shot(std::size_t index) const { return app->show().layers[0].shots[index]; }
+};
+
+}  // namespace app_resync_test
