@@ -6,7 +6,9 @@
 #include "metering.h"
 #include "obs_data.h"
 
+#include <atomic>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -26,9 +28,23 @@ void handle_create_scene_impl(obs_data_t* request, obs_data_t* reply) {
     if (!get_source || !release) return obsdata::reply_error(reply, "required libobs symbols unavailable");
     if (holds_nul(name)) return obsdata::reply_error(reply, "invalid scene name");
     if (obs_source_t* existing = get_source(name.c_str())) {
-        // A source of that name (of any kind) already exists: nothing to create.
+        auto removed = host::obs_source_removed.get();
+        if (!removed || !removed(existing)) {
+            // A source of that name (of any kind) already exists: nothing to create.
+            release(existing);
+            return reply_ok(reply);
+        }
+        // A scene removed from OBS's list that something still holds (Preview, a transition)
+        // keeps its name until it goes: it is renamed aside so the scene can be made again.
+        auto set_name = host::obs_source_set_name.get();
+        if (!set_name) {
+            release(existing);
+            return obsdata::reply_error(reply, "required libobs symbols unavailable");
+        }
+        static std::atomic<unsigned> aside{0};
+        set_name(existing, (name + " (removed " + std::to_string(++aside) + ")").c_str());
         release(existing);
-        return reply_ok(reply);
+        core::log_line("create_scene '" + name + "': a removed scene still held that name; renamed it aside");
     }
     auto create = host::obs_scene_create.get();
     auto release_scene = host::obs_scene_release.get();

@@ -52,6 +52,8 @@ KORVANE_HOST_FN(obs_enum_outputs);
 KORVANE_HOST_FN(obs_enum_sources);
 KORVANE_HOST_FN(obs_get_audio_info);
 KORVANE_HOST_FN(obs_get_source_by_name);
+KORVANE_HOST_FN(obs_source_removed);
+KORVANE_HOST_FN(obs_source_set_name);
 KORVANE_HOST_FN(obs_output_active);
 KORVANE_HOST_FN(obs_output_get_flags);
 KORVANE_HOST_FN(obs_output_get_id);

@@ -11,7 +11,20 @@ using namespace std::chrono_literals;
 
 namespace {
 std::vector<std::string> calls_of(const Rig& rig) { return *rig.calls; }
+
+// The separators above the Audio Out panel (drawn in every frame, after the top panel and the
+// TAKE row), not counting the one that opens it.
+std::size_t top_panel_separators(const app::ui::Recorder& drawn) {
+    std::size_t count = 0;
+    const app::ui::DrawnItem* previous = nullptr;
+    for (const auto& item : drawn.items) {
+        if (item.label == "Audio Out") return previous && previous->kind == "separator" ? count - 1 : count;
+        if (item.kind == "separator") ++count;
+        previous = &item;
+    }
+    return count;
 }
+}  // namespace
 
 TEST(Frame, DisconnectedAtStartShowsTheConnectionCardAndNoTopBar) {
     Headless ui;
@@ -96,7 +109,7 @@ TEST(Frame, ConnectedShowsTheTopPanelAndRepaintsEvery33ms) {
     EXPECT_FALSE(ui.drawn.has("setup_card"));
     EXPECT_TRUE(ui.drawn.has("🖥 Show OBS"));
     EXPECT_FALSE(ui.drawn.find("Connect to OBS", "button")) << "no connection row while connected";
-    EXPECT_EQ(ui.drawn.labels("separator").size(), 1u) << "menu row and one separator";
+    EXPECT_EQ(top_panel_separators(ui.drawn), 1u) << "menu row and one separator";
     EXPECT_EQ(rig.app->repaint_after(), 33ms);
     EXPECT_TRUE(ui.drawn.has("Connected to OBS — Studio Mode enabled.")) << "the status line";
     EXPECT_NE(std::find(rig.calls->begin(), rig.calls->end(), "hide_obs_window"), rig.calls->end())
@@ -195,7 +208,7 @@ TEST(Frame, VersionNoticeShowsWhileDisconnected) {
     ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.has("⚠ OBS 28.1.0 is too old for Korvane — 29.0 or newer is required."));
     EXPECT_TRUE(ui.drawn.find("Connect to OBS", "button"));
-    EXPECT_EQ(ui.drawn.labels("separator").size(), 2u);
+    EXPECT_EQ(top_panel_separators(ui.drawn), 2u);
 }
 
 TEST(AutoConnect, ProbesAtMostEvery750msAndNeverReadsARemoteObs) {

@@ -82,8 +82,8 @@ TEST_F(AppOnObs, TheDevToolsFixScenesPutsPreviewBack) {
 }
 
 // A show scene removed in OBS's own window is made again, and Preview goes back to it.
-// Off for now: on OBS 29 the removed scene stays out of GetSceneList after Fix Scenes, while
-// Preview can still be set to its name (the removed scene lives on while referenced).
+// Off for now: on OBS 29 the scene made again stays out of GetSceneList, though the plugin
+// renames a removed scene that still holds the name aside before making it.
 TEST_F(AppOnObs, DISABLED_TheDevToolsFixScenesMakesARemovedShowSceneAgain) {
     inspect->request("CreateScene", {{"sceneName", "Korvane Required"}});
     inspect->call("SetCurrentPreviewScene", {{"sceneName", "Korvane Required"}});

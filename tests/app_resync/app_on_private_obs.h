@@ -25,6 +25,8 @@ namespace app_resync_test {
 using namespace std::chrono_literals;
 using namespace test_support;
 
+inline constexpr const char* connected_line = "Connected to OBS — Studio Mode enabled.";
+
 struct AppOnPrivateObs {
     IsolatedHome home;
     Xvfb xvfb;

@@ -8,10 +8,10 @@
 using namespace std::chrono_literals;
 using namespace test_support;
 using app_resync_test::AppOnPrivateObs;
+using app_resync_test::connected_line;
 
 namespace {
 
-constexpr const char* connected_line = "Connected to OBS — Studio Mode enabled.";
 constexpr const char* took_back = "Took back a stream key an earlier session left in OBS.";
 constexpr const char* waits = "Korvane's OBS restarts for its new recording settings once it is connected and nothing is live.";
 constexpr const char* restarting = "Restarting Korvane's OBS so it records with its new settings…";

@@ -11,11 +11,11 @@
 using namespace std::chrono_literals;
 using namespace test_support;
 using app_resync_test::AppOnPrivateObs;
+using app_resync_test::connected_line;
 using Json = nlohmann::json;
 
 namespace {
 
-constexpr const char* connected_line = "Connected to OBS — Studio Mode enabled.";
 
 // Whether each scene item of `input` in `scene` is switched on (by item id).
 std::map<std::int64_t, bool> items_of(ObsTestClient& obs, const std::string& scene, const std::string& input) {

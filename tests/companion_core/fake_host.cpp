@@ -197,6 +197,11 @@ void f_obs_source_release(obs_source_t* source) {
     if (source) --source->refs;
 }
 const char* f_obs_source_get_name(const obs_source_t* source) { return source ? source->name.c_str() : nullptr; }
+bool f_obs_source_removed(const obs_source_t* source) { return source && source->removed; }
+void f_obs_source_set_name(obs_source_t* source, const char* name) {
+    auto h = hold();
+    if (source && name) source->name = name;
+}
 float f_obs_source_get_volume(const obs_source_t* source) { return source->volume; }
 void f_obs_source_inc_showing(obs_source_t* source) { ++source->showing; }
 void f_obs_source_dec_showing(obs_source_t* source) { --source->showing; }
@@ -342,6 +347,8 @@ const std::map<std::string, void*>& table() {
         {"obs_enum_sources", reinterpret_cast<void*>(f_obs_enum_sources)},
         {"obs_get_audio_info", reinterpret_cast<void*>(f_obs_get_audio_info)},
         {"obs_get_source_by_name", reinterpret_cast<void*>(f_obs_get_source_by_name)},
+        {"obs_source_removed", reinterpret_cast<void*>(f_obs_source_removed)},
+        {"obs_source_set_name", reinterpret_cast<void*>(f_obs_source_set_name)},
         {"obs_output_active", reinterpret_cast<void*>(f_obs_output_active)},
         {"obs_output_get_flags", reinterpret_cast<void*>(f_obs_output_get_flags)},
         {"obs_output_get_id", reinterpret_cast<void*>(f_obs_output_get_id)},

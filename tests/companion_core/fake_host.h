@@ -31,6 +31,7 @@ struct obs_data_array {
 struct obs_source {
     std::string name;
     bool is_scene = false;
+    bool removed = false;  // gone from OBS's lists, still held by someone
     int refs = 1;
     int showing = 0;
     float volume = 1.0f;

@@ -37,6 +37,18 @@ TEST_F(RequestsTest, CreateSceneCreatesOnlyWhatIsMissing) {
     EXPECT_EQ(fake::log_lines_with("create_scene 'Korvane B' failed: obs_scene_create returned null").size(), 1u);
 }
 
+TEST_F(RequestsTest, ASceneRemovedFromOBSButStillHeldIsRenamedAsideAndMadeAgain) {
+    auto* ghost = fake::add_source("Korvane B", true);
+    ghost->removed = true;
+    EXPECT_EQ(fake::call("create_scene", {{"name", "Korvane B"}}), json({{"ok", true}}));
+    EXPECT_EQ(ghost->name, "Korvane B (removed 1)");
+    auto* made = fake::find_source("Korvane B");
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, ghost);
+    EXPECT_TRUE(made->is_scene);
+    EXPECT_EQ(ghost->refs, 1);  // the plugin's reference given back
+}
+
 TEST_F(RequestsTest, CreateSceneWithoutTheSceneFunctions) {
     for (const char* missing : {"obs_get_source_by_name", "obs_scene_create"}) {
         fake::reset();
