@@ -22,13 +22,14 @@ struct TakeArgs {
     std::optional<ScenePlan> next_preview;
 };
 
+struct CutFailed {
+    std::string text;     // the status line
+    bool at_cut = false;  // the staging was done; the cut itself failed
+};
+
 // Stages the Preview scene's plan and cuts. Without a restack the visibility changes and the
 // cut go to OBS as one batch that halts at the first refusal (no cut then), so a TAKE costs one
 // round trip however many items it stages.
-struct CutFailed {
-    std::string text;   // the status line
-    bool at_cut = false;  // the staging was done; the cut itself failed
-};
 
 asio::awaitable<std::expected<void, CutFailed>> presync_and_cut(obsws::Client& client, const std::string& preview,
                                                                   ScenePlan presync) {

@@ -49,8 +49,9 @@ struct AppOnPrivateObs {
     }
     ~AppOnPrivateObs() {
         // Each launch's watchdog holds its own X connection until it has kept OBS out of sight
-        // for its while: the display must outlive it.
-        const auto until = std::chrono::steady_clock::now() + 30s;
+        // for its while: the display must outlive it (Xlib ends a process whose display went
+        // away). A loaded machine, and a restart's second launch, can take well over 30 s.
+        const auto until = std::chrono::steady_clock::now() + 120s;
         while (std::chrono::steady_clock::now() < until &&
                count("Korvane's OBS: kept out of sight") < count("Korvane's OBS: started, process"))
             std::this_thread::sleep_for(200ms);
@@ -60,7 +61,7 @@ struct AppOnPrivateObs {
             for (int i = 0; i < 100 && private_obs::running_pid(); ++i) std::this_thread::sleep_for(100ms);
             if (auto left = private_obs::running_pid()) ::kill(*left, SIGKILL);
         }
-        for (int i = 0; i < 300 && private_obs::watchdogs_running() > 0; ++i) std::this_thread::sleep_for(100ms);
+        for (int i = 0; i < 1200 && private_obs::watchdogs_running() > 0; ++i) std::this_thread::sleep_for(100ms);
     }
 
     void frame() {
