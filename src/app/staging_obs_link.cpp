@@ -4,13 +4,12 @@
 
 #include "obs/companion_vendor.h"
 #include "obs/obs_handle.h"
+#include "obs/plugin_commands.h"
 #include "obs/ptz_in_obs.h"
 #include "obs/scene_plan.h"
 #include "obs/look_commands.h"
 
-#include "diagnostics/log.h"
 
-#include <fmt/format.h>
 
 namespace app {
 
@@ -54,9 +53,8 @@ public:
     void resync_preview(SceneLists preview) override { handle_.resync_preview(plan_of(std::move(preview))); }
     void remove_input(std::string input) override { handle_.remove_input(std::move(input)); }
 
-    void emit_browser_event(std::string id, std::string command, std::optional<nlohmann::json>) override {
-        // Debian's OBS has no browser source to hear it, and nothing waits for an answer.
-        diagnostics::log(fmt::format("browser event {} for {}: no browser source in this OBS", command, id));
+    void emit_browser_event(std::string id, std::string command, std::optional<nlohmann::json> value) override {
+        obs::emit_browser_event(handle_, std::move(id), std::move(command), std::move(value));
     }
 
     void set_lower_third_opacity(std::string input, std::optional<std::string> background_input,

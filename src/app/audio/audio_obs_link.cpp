@@ -5,6 +5,7 @@
 #include "obs/global_filters.h"
 #include "obs/layer_filters.h"
 #include "obs/obs_handle.h"
+#include "obs/plugin_commands.h"
 
 namespace app {
 
@@ -26,8 +27,7 @@ public:
         handle_->set_audio_monitor(std::move(input), monitor);
     }
     void set_mix_sources(std::vector<std::string> inputs) override {
-        (void)inputs;
-        note_not_available("The Preview monitor mix");
+        obs::set_mix_sources(*handle_, "preview", std::move(inputs));
     }
     void add_filter(std::vector<std::string> inputs, std::vector<AudioFilter> filters) override {
         obs::add_filter(*handle_, std::move(inputs), global_filters_of(filters));

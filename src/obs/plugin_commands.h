@@ -1,0 +1,36 @@
+#pragma once
+// The handle's one-shot requests to the companion plugin and to OBS's browser pages: the
+// Preview mix bus, mono, a microphone check, the monitor video feeds, page events and the check
+// that browser sources paint. Each reports through the handle's UiEvents as its comment says.
+#include "obs/obs_handle.h"
+#include "video_feeds/feed_request.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace obs {
+
+// CompanionPluginMissing (true only when OBS has no "korvane" vendor), then PluginRequestFailed
+// when the plugin said "ok": false; other failures: Error "set mix sources: {}". Not connected:
+// reported.
+void set_mix_sources(ObsHandle& handle, std::string bus_id, std::vector<std::string> source_names);
+// Always MonoResult; silent without a connection.
+void set_mono(ObsHandle& handle, std::string input, bool mono);
+// The "probe_input" request data.
+nlohmann::json mic_check_request(const std::string& input, std::uint32_t window_ms);
+// MicCheckStarted with the check's id or why it didn't start; silent without a connection.
+void probe_microphone(ObsHandle& handle, std::string input, std::uint32_t window_ms);
+// VideoFeedResult; silent without a connection.
+void start_video_feed(ObsHandle& handle, VideoFeedAsk ask);
+// Events into the browser pages; nothing is reported.
+void emit_boxes_event(ObsHandle& handle, nlohmann::json sizes);
+void emit_ladder_event(ObsHandle& handle, std::uint8_t rung);
+void emit_browser_event(ObsHandle& handle, std::string id, std::string command, std::optional<nlohmann::json> value);
+// BrowserProbeResult; not connected: reported.
+void probe_browser_rendering(ObsHandle& handle);
+
+}  // namespace obs
