@@ -146,14 +146,25 @@ std::expected<RingWriter, std::string> RingWriter::create(std::string_view feed,
 std::expected<RingWriter, std::string> RingWriter::create_at(std::string path, std::uint32_t width,
                                                              std::uint32_t height, std::uint32_t fps_num,
                                                              std::uint32_t fps_den) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // An earlier ring at the path is unlinked, never truncated: a reader still mapping it keeps
+    // reading the old file whole (a shrunk file would end its reads in SIGBUS) and sees the new
+    // inode on its next look.
+    struct stat existing {};
+    if (::lstat(path.c_str(), &existing) == 0) {
+        if (!S_ISREG(existing.st_mode) || existing.st_uid != ::getuid())
+            return std::unexpected("creating " + path + ": not a regular file of this user");
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+            return std::unexpected("creating " + path + ": " + ring_errno_text());
+    }
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return std::unexpected("creating " + path + ": " + ring_errno_text());
-    if (!ring_is_own_file(fd)) {
+    struct stat made {};
+    if (!ring_is_own_file(fd) || ::fstat(fd, &made) != 0) {
         ::close(fd);
         return std::unexpected("creating " + path + ": not a regular file of this user");
     }
     std::uint64_t size = file_size(width, height);
-    if (::fchmod(fd, 0600) != 0 || ::ftruncate(fd, 0) != 0 || ::ftruncate(fd, static_cast<off_t>(size)) != 0) {
+    if (::fchmod(fd, 0600) != 0 || ::ftruncate(fd, static_cast<off_t>(size)) != 0) {
         std::string error = "sizing " + path + ": " + ring_errno_text();
         ::close(fd);
         return std::unexpected(error);
@@ -169,6 +180,8 @@ std::expected<RingWriter, std::string> RingWriter::create_at(std::string path, s
     writer.slot_stride_ = shm_ring::slot_stride(width, height);
     writer.width_ = width;
     writer.height_ = height;
+    writer.device_ = made.st_dev;
+    writer.inode_ = made.st_ino;
     auto* header = writer.map_;
     ring_store_u32(header + OFF_VERSION, VERSION);
     ring_store_u32(header + OFF_WIDTH, width);
@@ -198,6 +211,8 @@ RingWriter& RingWriter::operator=(RingWriter&& other) noexcept {
         slot_stride_ = other.slot_stride_;
         width_ = other.width_;
         height_ = other.height_;
+        device_ = other.device_;
+        inode_ = other.inode_;
     }
     return *this;
 }
@@ -210,7 +225,9 @@ void RingWriter::release() {
     ::munmap(map_, map_len_);
     map_ = nullptr;
     map_len_ = 0;
-    ::unlink(path_.c_str());
+    // A newer writer may have made its own file at the path since.
+    struct stat now {};
+    if (::lstat(path_.c_str(), &now) == 0 && now.st_dev == device_ && now.st_ino == inode_) ::unlink(path_.c_str());
 }
 
 void RingWriter::write_frame(const std::uint8_t* luma, std::size_t luma_stride, const std::uint8_t* chroma,
@@ -255,7 +272,7 @@ Take take_newest(const std::uint8_t* map, std::size_t map_len, std::uint64_t& la
         return Take::NotReady;
     std::uint32_t width = ring_load_u32(map + OFF_WIDTH), height = ring_load_u32(map + OFF_HEIGHT);
     if (ring_load_u32(map + OFF_VERSION) != VERSION || ring_load_u32(map + OFF_FORMAT) != FORMAT_NV12 ||
-        width == 0 || height == 0 || width > MAX_SIDE || height > MAX_SIDE)
+        width == 0 || height == 0 || width > MAX_SIDE || height > MAX_SIDE || width % 2 != 0 || height % 2 != 0)
         return Take::NotReady;
     std::uint64_t stride = ring_load_u32(map + OFF_SLOT_STRIDE);
     std::uint64_t bytes = frame_bytes(width, height);
@@ -288,26 +305,20 @@ Take take_newest(const std::uint8_t* map, std::size_t map_len, std::uint64_t& la
     return Take::Frame;
 }
 
+RingReader::RingReader(std::string path) : path_(std::move(path)) {}
+
+RingReader RingReader::for_feed(std::string_view feed) {
+    auto path = ring_path(feed);
+    return RingReader(path ? std::move(*path) : std::string());
+}
+
 std::expected<RingReader, std::string> RingReader::open(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return std::unexpected("opening " + path + ": " + ring_errno_text());
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::getuid()) {
-        ::close(fd);
-        return std::unexpected("opening " + path + ": not a regular file of this user");
-    }
-    if (static_cast<std::uint64_t>(info.st_size) < HEADER_BYTES) {
-        ::close(fd);
-        return std::unexpected("opening " + path + ": too short for a frame ring");
-    }
-    auto length = static_cast<std::size_t>(info.st_size);
-    void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, 0);
     ::close(fd);
-    if (map == MAP_FAILED || map == nullptr) return std::unexpected(std::string("mmap failed"));
-    RingReader reader;
-    reader.path_ = path;
-    reader.map_ = static_cast<const std::uint8_t*>(map);
-    reader.map_len_ = length;
+    RingReader reader(path);
+    reader.follow_file();
+    if (!reader.map_) return std::unexpected("opening " + path + ": not a frame ring of this user");
     return reader;
 }
 
@@ -319,13 +330,69 @@ RingReader& RingReader::operator=(RingReader&& other) noexcept {
         path_ = std::move(other.path_);
         map_ = std::exchange(other.map_, nullptr);
         map_len_ = std::exchange(other.map_len_, 0);
+        device_ = other.device_;
+        inode_ = other.inode_;
         last_taken_ = other.last_taken_;
+        last_seen = other.last_seen;
+        last_frame_at = other.last_frame_at;
+        hold_until = other.hold_until;
     }
     return *this;
 }
 
 RingReader::~RingReader() {
     if (map_) ::munmap(const_cast<std::uint8_t*>(map_), map_len_);
+}
+
+void RingReader::drop_mapping() {
+    if (map_) ::munmap(const_cast<std::uint8_t*>(map_), map_len_);
+    map_ = nullptr;
+    map_len_ = 0;
+    last_seen = 0;
+    last_taken_ = 0;
+}
+
+// Keeps, replaces or drops the mapping by what the path names now.
+void RingReader::follow_file() {
+    struct stat info {};
+    if (path_.empty() || ::lstat(path_.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::uint64_t>(info.st_size) < HEADER_BYTES) {
+        drop_mapping();
+        return;
+    }
+    if (map_ && static_cast<std::uint64_t>(info.st_size) == map_len_ && info.st_dev == device_ && info.st_ino == inode_)
+        return;
+    drop_mapping();
+    int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat opened {};
+    bool usable = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::getuid() &&
+                  static_cast<std::uint64_t>(opened.st_size) >= HEADER_BYTES &&
+                  static_cast<std::uint64_t>(opened.st_size) <= SIZE_MAX;
+    void* map = usable ? ::mmap(nullptr, static_cast<std::size_t>(opened.st_size), PROT_READ, MAP_SHARED, fd, 0)
+                       : MAP_FAILED;
+    ::close(fd);
+    if (map == MAP_FAILED || map == nullptr) return;
+    map_ = static_cast<const std::uint8_t*>(map);
+    map_len_ = static_cast<std::size_t>(opened.st_size);
+    device_ = opened.st_dev;
+    inode_ = opened.st_ino;
+}
+
+std::optional<Frame> RingReader::read_latest(std::uint64_t last_seen_arg, Clock::time_point now) {
+    if (!hold_until || now >= *hold_until) follow_file();
+    if (!map_) return std::nullopt;
+    auto magic = std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(const_cast<std::uint8_t*>(map_)))
+                     .load(std::memory_order_acquire);
+    if (magic == 0) {
+        // The writer let the file go: the next look maps whatever is there then.
+        drop_mapping();
+        return std::nullopt;
+    }
+    std::uint64_t taken = last_seen_arg;
+    Frame frame;
+    if (shm_ring::take_newest(map_, map_len_, taken, frame) != Take::Frame) return std::nullopt;
+    return frame;
 }
 
 bool RingReader::still_published() const {

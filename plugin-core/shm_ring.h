@@ -6,9 +6,11 @@
 //
 // File: a 56-byte header, then three slots of `slot_stride` bytes ({seq, timestamp, NV12
 // pixels}). The stride is rounded up to 64 bytes so every 64-bit word is aligned.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,6 +97,9 @@ private:
     std::uint64_t slot_stride_ = 0;
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
+    // The file this writer made: on release the path is removed only while it still names it.
+    std::uint64_t device_ = 0;
+    std::uint64_t inode_ = 0;
 };
 
 // A complete frame copied out of a ring.
@@ -124,10 +129,20 @@ using AfterCopyHook = void (*)(void* context);
 Take take_newest(const std::uint8_t* map, std::size_t map_len, std::uint64_t& last_taken, Frame& out,
                  AfterCopyHook hook = nullptr, void* hook_context = nullptr);
 
-// A read-only mapping of one ring file, opened without following a link and only when it is a
-// regular file of this user.
+// The application's side of one ring file: a read-only mapping that follows the file (mapped
+// once the plugin makes it, mapped afresh when the writer recreates it, dropped when it goes)
+// without ever writing to it. Opened without following a link and only as a regular file of
+// this user. Main thread only.
 class RingReader {
 public:
+    using Clock = std::chrono::steady_clock;
+
+    // A reader of `path` that has mapped nothing yet.
+    explicit RingReader(std::string path = {});
+    // The reader of a feed's ring in the private folder; with the folder refused its path is
+    // empty and it never maps anything.
+    static RingReader for_feed(std::string_view feed);
+    // A reader mapped at once; an error when the file can't be mapped.
     static std::expected<RingReader, std::string> open(const std::string& path);
     RingReader(RingReader&& other) noexcept;
     RingReader& operator=(RingReader&& other) noexcept;
@@ -135,17 +150,35 @@ public:
     RingReader& operator=(const RingReader&) = delete;
     ~RingReader();
 
+    // The newest complete frame when it is newer than `last_seen`. Looks at the file first (not
+    // before hold_until): maps it when it appeared, maps it afresh when its size, inode or
+    // device changed, drops the mapping when it went or shrank below a header or its magic is
+    // 0. Any other problem gives nothing; nothing is reported.
+    std::optional<Frame> read_latest(std::uint64_t last_seen, Clock::time_point now);
+    // As read_latest without the look at the file, on the reader's own count (tools, benchmarks).
     Take take_newest(Frame& out) { return shm_ring::take_newest(map_, map_len_, last_taken_, out); }
     // True while the writer still holds this file (magic "KVN1"); false once it let it go and a
     // reader has to open the path again.
     bool still_published() const;
+    bool mapped() const { return map_ != nullptr; }
+    // Unmaps; last_seen becomes 0.
+    void drop_mapping();
     const std::string& path() const { return path_; }
 
+    // The caller's bookkeeping: the frames-written count of its last frame (0 whenever the
+    // mapping is replaced or dropped), when it last took one, and a time before which the file
+    // is not looked at (a feed being started).
+    std::uint64_t last_seen = 0;
+    std::optional<Clock::time_point> last_frame_at;
+    std::optional<Clock::time_point> hold_until;
+
 private:
-    RingReader() = default;
+    void follow_file();
     std::string path_;
     const std::uint8_t* map_ = nullptr;
     std::size_t map_len_ = 0;
+    std::uint64_t device_ = 0;
+    std::uint64_t inode_ = 0;
     std::uint64_t last_taken_ = 0;
 };
 

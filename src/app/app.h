@@ -38,6 +38,11 @@ enum class SetupMilestone;
 namespace guests_table {
 struct GuestTableAction;
 }  // namespace guests_table
+namespace app {
+class MonitorDesk;
+struct MonitorFeed;
+enum class MonitorBus;
+}  // namespace app
 
 namespace app {
 
@@ -231,6 +236,13 @@ public:
     void cut_shot_pictures(std::vector<app::ShotId> shots);
     void apply_guest_resolutions(const std::vector<vdo_ninja::GuestResolution>& sizes);
 
+    // The monitors (monitors/): the strip of Preview, 9:16 and Program panes drawn in a region
+    // (its right edge returned), each monitor's picture or status, and their feeds.
+    float monitor_area(float x0, float y0, float x1, float y1);
+    app::MonitorFeed monitor_feed(app::MonitorBus which);
+    std::optional<void*> portrait_monitor(int index);
+    app::MonitorDesk& monitors();
+
 private:
     // The frame's steps, in the order the frame runs them (frame.cpp).
     void focus_hook();
@@ -379,4 +391,5 @@ private:
     std::shared_ptr<Channel<std::optional<std::string>>> bug_report_channel_ =
         std::make_shared<Channel<std::optional<std::string>>>();
     std::optional<std::string> bug_report_reply_;
+    std::shared_ptr<app::MonitorDesk> monitors_;  // made at first use, in the window's GL context
 };

@@ -1,6 +1,7 @@
 // Building the application object, in the order its parts depend on each other. Construction
 // never connects to OBS: the first frames do that when the set-up is complete.
 #include "app/app.h"
+#include "app/monitors/ndi_controller.h"
 #include "app/default_folders.h"
 #include "app/show/mask_pictures.h"
 #include "app/staging/desk_show_services.h"
@@ -33,7 +34,7 @@ Services default_services() {
     s.stream_deck = controller_not_available("Stream Deck");
     s.midi = controller_not_available("MIDI");
     s.ptz = controller_not_available("PTZ");
-    s.ndi_finder = controller_not_available("NDI finder");
+    s.ndi_finder = ndi_runtime_controller();
     s.maker_service_origin = maker_service::api_origin();
     return s;
 }

@@ -17,6 +17,8 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include <algorithm>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -265,6 +267,12 @@ void App::draw_central_panel() {
     ImGui::SetNextWindowPos(ImVec2(viewport->WorkPos.x, top));
     ImGui::SetNextWindowSize(ImVec2(viewport->WorkSize.x, viewport->WorkPos.y + viewport->WorkSize.y - top));
     ImGui::Begin("##central_panel", nullptr, panel_flags);
+    // The monitors take the upper part of the panel.
+    ImVec2 strip = ImGui::GetCursorScreenPos();
+    float strip_h = std::max(160.0f, ImGui::GetContentRegionAvail().y * 0.55f);
+    monitor_area(strip.x, strip.y, strip.x + ImGui::GetContentRegionAvail().x, strip.y + strip_h);
+    ImGui::SetCursorScreenPos(ImVec2(strip.x, strip.y + strip_h));
+    ImGui::Dummy(ImVec2(0, 0));
     draw_show_controls();
     draw_audio_out();
     app::draw_status_line(status_, now());

@@ -3,6 +3,7 @@
 // keeps what it carries (the device lists and input stills to the show, OBS's video and
 // monitoring devices to the App's facts). A new or changed shot has its pictures asked for.
 #include "app/app.h"
+#include "app/monitors/monitor_feeds.h"
 #include "app/show/capture_targets.h"
 #include "app/show/source_stills.h"
 #include "app/staging/staging_desk.h"
@@ -40,6 +41,8 @@ void App::apply_obs_event(obs::UiEvent& event) {
     if (take_going_live_event(event)) return;
     if (auto said = app::report_text(event, reports_)) set_status(std::move(said->text), said->is_error);
     if (auto e = std::get_if<ui_event::Log>(&event)) diagnostics::log(e->text);
+    // The feeds started: the monitors stop holding their rings back.
+    if (auto e = std::get_if<ui_event::VideoFeedResult>(&event)) monitors().feed_answer(!e->error);
     // The 9:16 output is live as much as the main stream is: closing must not cut it either.
     if (auto e = std::get_if<ui_event::PluginOutputStarted>(&event); e && e->id == "portrait")
         obs_.portrait_live = !e->error;

@@ -8,6 +8,7 @@
 #include "status_printer.h"
 
 #include "app/app.h"
+#include "app/monitors/monitor_feeds.h"
 #include "ui/headless.h"
 
 #include <imgui.h>
@@ -82,15 +83,55 @@ private:
 };
 
 
+// --monitors: the monitors' upkeep and both landscape feeds every frame, as the Show window
+// runs them, with each change printed.
+class MonitorPrinter {
+public:
+    void frame(App& app) {
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(1400, 600));
+        ImGui::Begin("##monitors_check", nullptr, ImGuiWindowFlags_NoDecoration);
+        app.monitor_area(0, 0, 1400, 600);
+        ImGui::End();
+        auto& desk = app.monitors();
+        if (desk.requests_sent() != requests_ && desk.last_ask()) {
+            requests_ = desk.requests_sent();
+            std::printf("feed request %ux%u portrait %s\n", desk.last_ask()->width, desk.last_ask()->height,
+                        desk.last_ask()->portrait ? "yes" : "no");
+        }
+        print_change(app, app::MonitorBus::Preview, "preview", seen_[0]);
+        print_change(app, app::MonitorBus::Program, "program", seen_[1]);
+    }
+
+private:
+    void print_change(App& app, app::MonitorBus bus, const char* name, std::string& seen) {
+        auto feed = app.monitor_feed(bus);
+        std::string picture = "no picture";
+        auto* memory = dynamic_cast<app::MemoryTextureHost*>(&app.monitors().textures());
+        if (feed.texture && memory) {
+            auto found = memory->textures().find(reinterpret_cast<std::uintptr_t>(*feed.texture));
+            if (found != memory->textures().end())
+                picture = "picture " + std::to_string(found->second.width) + "x" + std::to_string(found->second.height);
+        }
+        std::string line = "monitor " + std::string(name) + ": " + picture + " status \"" + feed.status + "\"";
+        if (line == seen) return;
+        seen = line;
+        std::puts(line.c_str());
+    }
+    std::uint64_t requests_ = 0;
+    std::string seen_[2];
+};
+
 DevCommand app_command(
     "app",
-    "app [--connect] [--seconds N] [--no-exit] [--do ACTION]... [--restart-obs-after S]  run the App's frames "
+    "app [--connect] [--seconds N] [--no-exit] [--monitors] [--do ACTION]... [--restart-obs-after S]  run the App's frames "
     "headless (your settings, Korvane's private OBS), print its status lines; --connect presses Connect to OBS, the "
     "exit step runs at the end; each --do (open=PATH, save, save-as=NAME, new-show, wait=SECONDS) runs in order once "
     "OBS is connected, and the run ends after the last; --restart-obs-after restarts OBS for new recording settings "
-    "S seconds after it connected",
+    "S seconds after it connected; --monitors prints each change of the Preview and Program monitors and each feed "
+    "request",
     [](const std::vector<std::string>& args) -> int {
-        bool connect = false, run_exit = true;
+        bool connect = false, run_exit = true, monitors = false;
         int seconds = 60;
         std::vector<Step> steps;
         std::optional<int> restart_after;
@@ -110,16 +151,19 @@ DevCommand app_command(
                 restart_after = value;
             }
             else if (args[i] == "--no-exit") run_exit = false;
+            else if (args[i] == "--monitors") monitors = true;
             else if (args[i] == "--seconds" && i + 1 < args.size()) seconds = std::atoi(args[++i].c_str());
             else return std::fprintf(stderr, "app: unknown argument '%s'\n", args[i].c_str()), 2;
         }
         stop_on_interrupt();
         headless::create_context();
         App app({});
-        auto frame = [&app] {
+        MonitorPrinter monitor_printer;
+        auto frame = [&] {
             ImGui::GetIO().DeltaTime = 1.0f / 30.0f;
             ImGui::NewFrame();
             app.update();
+            if (monitors) monitor_printer.frame(app);
             ImGui::Render();
         };
         StatusPrinter statuses;

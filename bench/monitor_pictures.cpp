@@ -1,0 +1,65 @@
+// The monitors' per-frame work: a 640 × 360 NV12 frame made into RGBA against a memcpy of the
+// same RGBA bytes (goal: to_rgba_ratio within 15), and a poll of a ring with no new frame.
+#include "video_feeds/ring_frame.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+template <class Round>
+double ns_per_monitor_round(int rounds, Round round) {
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < rounds; ++i) round();
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / rounds;
+}
+
+void BM_MonitorFrameToRgba(benchmark::State& state) {
+    shm_ring::Frame frame{640, 360, 0, 1, std::vector<std::uint8_t>(shm_ring::frame_bytes(640, 360))};
+    for (std::size_t i = 0; i < frame.pixels.size(); ++i) frame.pixels[i] = static_cast<std::uint8_t>(i * 7);
+    std::vector<std::uint8_t> rgba(640 * 360 * 4, 1), copy(rgba.size());
+    auto convert = [&] {
+        auto image = video_feeds::to_rgba(frame);
+        benchmark::DoNotOptimize(image->pixels.data());
+    };
+    auto plain_copy = [&] {
+        std::memcpy(copy.data(), rgba.data(), rgba.size());
+        benchmark::DoNotOptimize(copy.data());
+    };
+    convert(), plain_copy();
+    double memcpy_ns = ns_per_monitor_round(500, plain_copy);
+    double convert_ns = ns_per_monitor_round(100, convert);
+    for (auto _ : state) convert();
+    state.counters["to_rgba_ratio"] = convert_ns / memcpy_ns;
+}
+
+void BM_MonitorIdlePoll(benchmark::State& state) {
+    std::string path =
+        (std::filesystem::temp_directory_path() / ("korvane-bench-idle-" + std::to_string(::getpid()) + ".ring")).string();
+    auto writer = shm_ring::RingWriter::create_at(path, 640, 360, 30, 1);
+    if (!writer) {
+        state.SkipWithError(writer.error().c_str());
+        return;
+    }
+    std::vector<std::uint8_t> picture(shm_ring::frame_bytes(640, 360), 0x80);
+    writer->write_frame(picture.data(), 640, picture.data() + 640 * 360, 640, 1);
+    shm_ring::RingReader reader(path);
+    auto first = reader.read_latest(0, shm_ring::RingReader::Clock::now());
+    std::uint64_t seen = first ? first->frames_written : 0;
+    for (auto _ : state) {
+        auto none = reader.read_latest(seen, shm_ring::RingReader::Clock::now());
+        benchmark::DoNotOptimize(none);
+    }
+}
+
+BENCHMARK(BM_MonitorFrameToRgba);
+BENCHMARK(BM_MonitorIdlePoll);
+
+}  // namespace

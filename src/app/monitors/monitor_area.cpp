@@ -1,0 +1,220 @@
+// The monitors area: Preview, the 9:16 monitor and Program side by side in the strip the frame
+// gives, each picture with its title, status text and caption, and the on-air badges under
+// Program. The feed upkeep runs first, so the panes show this frame's pictures.
+#include "app/app.h"
+#include "app/monitors/monitor_feeds.h"
+#include "app/monitors/monitor_layout.h"
+#include "app/monitors/texture_host.h"
+#include "obs/obs_handle.h"
+#include "obs/plugin_commands.h"
+#include "ui/fonts.h"
+
+#include <imgui.h>
+
+namespace {
+
+const ImU32 preview_green = IM_COL32(90, 200, 90, 255);
+const ImU32 program_red = IM_COL32(220, 90, 90, 255);
+const ImU32 build_mauve = IM_COL32(203, 166, 247, 255);
+const ImU32 empty_picture = IM_COL32(14, 14, 14, 255);
+const ImU32 caption_fill = IM_COL32(26, 26, 26, 255);
+const ImU32 status_grey = IM_COL32(190, 190, 190, 255);
+const ImU32 badge_red = IM_COL32(235, 110, 110, 255);
+
+ImFont* monitor_font() { return fonts::font(fonts::TextStyle::Body); }
+
+// Shortened with an ellipsis to `width` at `size`.
+std::string fit_badge_line(const std::string& text, float size, float width) {
+    ImFont* font = monitor_font();
+    if (font->CalcTextSizeA(size, FLT_MAX, 0, text.c_str()).x <= width) return text;
+    std::string cut = text;
+    while (!cut.empty()) {
+        do cut.pop_back();
+        while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80);
+        if (!cut.empty()) cut.pop_back();
+        std::string candidate = cut + "…";
+        if (font->CalcTextSizeA(size, FLT_MAX, 0, candidate.c_str()).x <= width) return candidate;
+    }
+    return "…";
+}
+
+// One landscape pane; the caption strip's rectangle comes back (min, max).
+std::pair<ImVec2, ImVec2> draw_monitor_pane(ImDrawList* draw, const std::string& title, ImU32 title_colour,
+                                            std::optional<void*> texture, const std::string& status,
+                                            const app::PaneRect& pane) {
+    const float x = pane.x, y = pane.y, w = pane.width, h = pane.picture_height;
+    ImVec2 p0(x + 1, y + 1), p1(x + w - 1, y + h - 1);
+    if (texture && *texture) draw->AddImage(reinterpret_cast<ImTextureID>(*texture), p0, p1, ImVec2(0, 0), ImVec2(1, 1));
+    else draw->AddRectFilled(p0, p1, empty_picture, 3);
+    draw->AddRect(p0, p1, title_colour, 3, 0, 1);
+    ImVec2 c0(x + 1, y + h), c1(x + w - 1, y + h + 18);
+    draw->AddRectFilled(c0, c1, caption_fill, 2);
+    ImFont* font = monitor_font();
+    if (!title.empty()) {
+        float th = font->CalcTextSizeA(12, FLT_MAX, 0, title.c_str()).y;
+        draw->AddText(font, 12, ImVec2(p0.x + 6, (c0.y + c1.y) / 2 - th / 2), title_colour, title.c_str());
+    }
+    if (!status.empty()) {
+        ImVec2 size = font->CalcTextSizeA(13, FLT_MAX, 0, status.c_str());
+        draw->AddText(font, 13, ImVec2((p0.x + p1.x) / 2 - size.x / 2, (p0.y + p1.y) / 2 - size.y / 2), status_grey,
+                      status.c_str());
+    }
+    return {c0, c1};
+}
+
+}  // namespace
+
+app::MonitorDesk& App::monitors() {
+    if (!monitors_)
+        monitors_ = std::make_shared<app::MonitorDesk>(app::texture_host_for_this_thread(),
+                                                       app::MonitorDesk::private_folder_readers());
+    return *monitors_;
+}
+
+app::MonitorFeed App::monitor_feed(app::MonitorBus which) {
+    return monitors().monitor_feed(which, facts_.pending_video_switch.has_value(), reports_.feed_error.has_value(),
+                                   now());
+}
+
+std::optional<void*> App::portrait_monitor(int index) { return monitors().portrait_monitor(index, now()); }
+
+float App::monitor_area(float x0, float y0, float x1, float y1) {
+    auto& desk = monitors();
+    auto* handle = services_.obs->handle();
+    obs::CanvasSize canvas = handle ? handle->canvas_size() : obs::CanvasSize{};
+    // 1. The feed upkeep.
+    app::FeedUpkeepInput feeds;
+    feeds.canvas_width = canvas.width;
+    feeds.canvas_height = canvas.height;
+    feeds.tall_monitor_open = editors_.tall_monitor_open;
+    feeds.obs_connected = handle && handle->is_connected();
+    feeds.video_switch_pending = facts_.pending_video_switch.has_value();
+    feeds.local_network_asked = settings_.local_network_asked;
+    if (auto ask = desk.feed_upkeep(feeds, now()); ask && handle) obs::start_video_feed(*handle, *ask);
+
+    // 2. The layout, and the badges' clocks.
+    const bool show_mode = mode_ == app::AppMode::Show;
+    auto layout = app::layout_monitors({x0, y0, x1, y1, show_mode, canvas.width, canvas.height,
+                                        editors_.tall_monitor_open, 0});
+    auto since = [&](bool on, std::optional<app::Clock::time_point>& at) -> std::uint64_t {
+        if (!on) {
+            at.reset();
+            return 0;
+        }
+        if (!at) at = now();
+        return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(now() - *at).count());
+    };
+    app::OnAirState on_air;
+    on_air.streaming = obs_.streaming;
+    on_air.stream_seconds = since(obs_.streaming, desk.streaming_since);
+    on_air.recording = obs_.recording;
+    on_air.recording_seconds = since(obs_.recording, desk.recording_since);
+    on_air.replay_buffer = live_.replay_buffer_running;
+    const std::string badges = app::badge_line(on_air);
+
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    auto anchor = [&](const char* name, const app::PaneRect& pane) {
+        frame_.anchors[name] = {pane.x, pane.y};
+    };
+    // 3. Preview (its PTZ controls and layout areas belong here once they exist).
+    const ImU32 preview_colour = show_mode ? preview_green : build_mauve;
+    if (layout.preview) {
+        auto feed = monitor_feed(app::MonitorBus::Preview);
+        draw_monitor_pane(draw, show_mode ? "PREVIEW" : "", preview_colour, feed.texture, feed.status, *layout.preview);
+        const auto& p = *layout.preview;
+        desk.preview_picture_rect = std::array<float, 4>{p.x + 1, p.y + 1, p.width - 2, p.picture_height - 2};
+        anchor("preview", p);
+    } else {
+        desk.preview_picture_rect.reset();
+    }
+    // 4. The 9:16 monitor: Program's portrait in Show when chosen, else Preview's.
+    if (layout.portrait) {
+        const auto& pane = *layout.portrait;
+        auto a = portrait_monitor(0);
+        auto b = portrait_monitor(1);
+        const bool program_side = show_mode && desk.portrait_bus == 1;
+        const bool program_is_b = handle && handle->program_is_b();
+        // Program's scene is B when program_is_b; Preview's is the other one.
+        const bool shows_b = program_side ? program_is_b : !program_is_b;
+        auto texture = shows_b ? b : a;
+        ImVec2 p0(pane.x + 1, pane.y + 1), p1(pane.x + pane.width - 1, pane.y + pane.picture_height - 1);
+        draw->AddRectFilled(p0, p1, empty_picture, 3);
+        if (texture && *texture) draw->AddImage(reinterpret_cast<ImTextureID>(*texture), p0, p1);
+        draw->AddRect(p0, p1, program_side ? program_red : preview_colour, 3, 0, 1);
+        ImVec2 c0(p0.x, p1.y + 1), c1(p1.x, p1.y + 19);
+        draw->AddRectFilled(c0, c1, caption_fill, 2);
+        if (show_mode) {
+            const char* labels[] = {"PREVIEW", "PROGRAM"};
+            const ImU32 colours[] = {preview_colour, program_red};
+            float half = (c1.x - c0.x) / 2;
+            for (int v = 0; v < 2; ++v) {
+                ImVec2 s0(c0.x + v * half, c0.y), s1(c0.x + (v + 1) * half, c1.y);
+                bool chosen = desk.portrait_bus == v;
+                if (chosen) {
+                    ImVec4 fill = ImGui::ColorConvertU32ToFloat4(colours[v]);
+                    draw->AddRectFilled(ImVec2(s0.x + 1, s0.y), ImVec2(s1.x - 1, s1.y),
+                                        ImGui::ColorConvertFloat4ToU32(ImVec4(fill.x * 0.35f, fill.y * 0.35f, fill.z * 0.35f, 1)), 2);
+                }
+                ImVec2 size = monitor_font()->CalcTextSizeA(10.5f, FLT_MAX, 0, labels[v]);
+                draw->AddText(monitor_font(), 10.5f, ImVec2((s0.x + s1.x) / 2 - size.x / 2, (s0.y + s1.y) / 2 - size.y / 2),
+                              chosen ? IM_COL32_WHITE : colours[v], labels[v]);
+                ImGui::SetCursorScreenPos(s0);
+                ImGui::PushID(v);
+                if (ImGui::InvisibleButton("tall_monitor_bus", ImVec2(s1.x - s0.x, s1.y - s0.y))) desk.portrait_bus = v;
+                if (ImGui::IsItemHovered()) {
+                    ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+                    ImGui::SetTooltip("%s", v == 0 ? "Show Preview's portrait, to arrange it" : "Show Program's portrait");
+                }
+                ImGui::PopID();
+                frame_.anchors[v == 0 ? "portrait_preview" : "portrait_program"] = {s0.x, s0.y};
+            }
+        } else {
+            draw->AddText(monitor_font(), 12, ImVec2(c0.x + 6, c0.y + 2), preview_colour, "PREVIEW");
+        }
+        anchor("portrait", pane);
+    }
+    // 5. Program with its badges (its PTZ controls belong here once they exist).
+    if (layout.program) {
+        auto feed = monitor_feed(app::MonitorBus::Program);
+        auto [c0, c1] = draw_monitor_pane(draw, "PROGRAM", program_red, feed.texture, feed.status, *layout.program);
+        if (!badges.empty()) {
+            std::string line = fit_badge_line(badges, 11.5f, (c1.x - c0.x) - 80);
+            ImVec2 size = monitor_font()->CalcTextSizeA(11.5f, FLT_MAX, 0, line.c_str());
+            draw->AddText(monitor_font(), 11.5f, ImVec2(c1.x - 6 - size.x, (c0.y + c1.y) / 2 - size.y / 2), badge_red,
+                          line.c_str());
+        }
+        anchor("program", *layout.program);
+    }
+    // 6. The 9:16 switch.
+    if (layout.tall_switch) {
+        const auto& r = *layout.tall_switch;
+        ImGui::SetCursorScreenPos(ImVec2(r.x, r.y));
+        ImGui::InvisibleButton("tall_monitor_switch", ImVec2(r.width, r.picture_height),
+                               ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight);
+        bool hovered = ImGui::IsItemHovered();
+        bool left = ImGui::IsItemClicked(ImGuiMouseButton_Left), right = ImGui::IsItemClicked(ImGuiMouseButton_Right);
+        ImVec2 s0(r.x, r.y), s1(r.x + r.width, r.y + r.picture_height);
+        const bool open = editors_.tall_monitor_open;
+        if (!open) {
+            draw->AddRectFilled(s0, s1, hovered ? IM_COL32(48, 48, 48, 255) : IM_COL32(24, 24, 24, 255), 5);
+            draw->AddRect(s0, s1, hovered ? preview_green : IM_COL32(90, 200, 90, 140), 5, 0, 1);
+            ImVec2 c((s0.x + s1.x) / 2, (s0.y + s1.y) / 2);
+            draw->AddRect(ImVec2(c.x - 4.5f, c.y - 8), ImVec2(c.x + 4.5f, c.y + 8), preview_green, 2, 0, 1.8f);
+        } else {
+            draw->AddRectFilled(s0, s1, hovered ? IM_COL32(52, 52, 52, 255) : caption_fill, 2);
+            ImVec2 c((s0.x + s1.x) / 2, (s0.y + s1.y) / 2);
+            draw->AddRectFilled(ImVec2(c.x - 3.5f, c.y - 6), ImVec2(c.x + 3.5f, c.y + 6), preview_green, 1.5f);
+        }
+        if (hovered) {
+            ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+            ImGui::SetTooltip("%s", open ? "Close the 9:16 monitor. Right-click: ▯ Parts, which parts are in the portrait"
+                                         : "Open the 9:16 monitor: the portrait stream's picture. Right-click: ▯ Parts");
+        }
+        if (left) editors_.tall_monitor_open = !editors_.tall_monitor_open;
+        if (right) {
+            editors_.tall_monitor_open = true;
+            desk.portrait_parts_open = !desk.portrait_parts_open;
+        }
+    }
+    return layout.right_edge();
+}

@@ -1,0 +1,122 @@
+#pragma once
+// The monitors' pictures: the plugin's frame rings made into textures once per drawn frame,
+// the feed requests that keep the rings at the size the monitors need, and OBS's NDI outputs
+// as the fallback picture while there is no ring. Main thread only.
+#include "app/monitors/texture_host.h"
+#include "ndi/ndi_finder.h"
+#include "ndi/ndi_receiver.h"
+#include "video_feeds/feed_request.h"
+#include "video_feeds/shm_ring.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace app {
+
+enum class MonitorBus { Program, Preview };
+
+struct MonitorFeed {
+    std::optional<void*> texture;
+    std::string status;  // shown centred over the monitor; empty with a live picture
+};
+
+namespace monitor_texts {
+inline constexpr const char* switching = "Switching OBS's video…";
+inline constexpr const char* starting = "Starting…";
+inline constexpr const char* start_failed = "The feed couldn't start: see the log";
+inline constexpr const char* stopped = "Feed stopped — is OBS still running?";
+inline constexpr const char* waiting_for_ndi = "Waiting for OBS's NDI output…";
+inline constexpr const char* connecting = "Connecting…";
+inline constexpr const char* signal_lost = "⚠ Signal lost";
+}  // namespace monitor_texts
+
+struct FeedSize {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    bool operator==(const FeedSize&) const = default;
+};
+// The landscape feeds' size for the OBS canvas: long side 640, even sides, at least 16.
+FeedSize landscape_feed_size(float canvas_width, float canvas_height);
+inline constexpr FeedSize portrait_feed_size{480, 854};
+
+// What the feed upkeep reads of the App each frame.
+struct FeedUpkeepInput {
+    float canvas_width = 1920;
+    float canvas_height = 1080;
+    bool tall_monitor_open = false;
+    bool obs_connected = false;
+    bool video_switch_pending = false;
+    bool local_network_asked = false;
+};
+
+class MonitorDesk {
+public:
+    using Clock = shm_ring::RingReader::Clock;
+    // Readers in the order preview, program, portrait_a, portrait_b.
+    MonitorDesk(std::unique_ptr<TextureHost> textures, std::array<shm_ring::RingReader, 4> readers);
+    // The readers of the private folder's rings.
+    static std::array<shm_ring::RingReader, 4> private_folder_readers();
+    ~MonitorDesk();
+
+    // Once per frame before the monitors are drawn; the request to send now, when one is due.
+    std::optional<obs::VideoFeedAsk> feed_upkeep(const FeedUpkeepInput& input, Clock::time_point now);
+    // The plugin's answer to a feed request: success ends the readers' hold.
+    void feed_answer(bool started);
+    MonitorFeed monitor_feed(MonitorBus which, bool video_switch_pending, bool start_failed, Clock::time_point now);
+    // Index 0 "portrait_a", 1 "portrait_b".
+    std::optional<void*> portrait_monitor(int index, Clock::time_point now);
+
+    shm_ring::RingReader& reader(int index) { return readers_[index]; }
+    ndi::NdiReceiver& video_receiver(MonitorBus which) { return which == MonitorBus::Program ? program_ndi_ : preview_ndi_; }
+    ndi::NdiFinder& finder() { return finder_; }
+    TextureHost& textures() { return *textures_; }
+    // Feed requests handed out so far, and the last one.
+    std::uint64_t requests_sent() const { return requests_sent_; }
+    const std::optional<obs::VideoFeedAsk>& last_ask() const { return last_ask_; }
+
+    // The monitors area's own state: whose portrait the 9:16 monitor shows in Show (0 Preview,
+    // 1 Program), the Preview picture's rectangle of the last pass (x, y, width, height), and
+    // since when OBS has been streaming and recording as the badges count it.
+    int portrait_bus = 0;
+    bool portrait_parts_open = false;
+    std::optional<std::array<float, 4>> preview_picture_rect;
+    std::optional<Clock::time_point> streaming_since, recording_since;
+
+private:
+    struct Slot {
+        std::optional<void*> texture;
+        std::uint32_t width = 0, height = 0;
+    };
+    void show_picture(Slot& slot, const char* name, std::uint32_t width, std::uint32_t height, const std::uint8_t* rgba);
+    void drop(Slot& slot);
+    bool take_ring_frame(int reader_index, Slot& slot, const char* name, Clock::time_point now);
+    static bool fresh(const shm_ring::RingReader& reader, Clock::time_point now);
+    void latency_window(int bus, const shm_ring::Frame& frame, Clock::time_point now);
+
+    std::unique_ptr<TextureHost> textures_;
+    std::array<shm_ring::RingReader, 4> readers_;
+    std::array<Slot, 4> slots_;  // by reader index
+    struct LastRequest {
+        FeedSize size;
+        bool portrait = false;
+    };
+    std::optional<LastRequest> last_request_;
+    std::uint64_t requests_sent_ = 0;
+    std::optional<obs::VideoFeedAsk> last_ask_;
+    ndi::NdiFinder finder_;
+    ndi::NdiReceiver preview_ndi_;
+    ndi::NdiReceiver program_ndi_;
+    std::optional<Clock::time_point> last_discovery_;
+    bool latency_lines_ = false;
+    struct Latency {
+        std::optional<Clock::time_point> start;
+        double min_ms = 0, max_ms = 0;
+    };
+    std::array<Latency, 2> latency_;
+};
+
+}  // namespace app

@@ -1,0 +1,40 @@
+#include "ndi/ndi_finder.h"
+
+#include <thread>
+
+namespace ndi {
+
+std::vector<NdiSource> find_sources(std::chrono::milliseconds duration) {
+    auto loaded = runtime();
+    if (!loaded) return {};
+    return (*loaded)->find_sources(duration);
+}
+
+NdiFinder::NdiFinder() : state_(std::make_shared<State>()) {}
+
+void NdiFinder::start() {
+    if (state_->searching.exchange(true)) return;
+    std::thread([state = state_] {
+        auto found = find_sources(finder_search_time);
+        {
+            std::lock_guard hold(state->lock);
+            state->list = std::move(found);
+        }
+        state->searching.store(false);
+    }).detach();
+}
+
+std::vector<NdiSource> NdiFinder::sources() const {
+    std::lock_guard hold(state_->lock);
+    return state_->list;
+}
+
+bool source_name_ends_with(const std::string& name, std::string_view suffix) { return name.ends_with(suffix); }
+
+std::optional<NdiSource> first_source_ending(const std::vector<NdiSource>& sources, std::string_view suffix) {
+    for (const auto& source : sources)
+        if (source_name_ends_with(source.name, suffix)) return source;
+    return std::nullopt;
+}
+
+}  // namespace ndi

@@ -1,0 +1,53 @@
+#pragma once
+// The NDI runtime behind one small interface: found and loaded at first use (never linked), so
+// Korvane starts without it and NDI features say it is unavailable. Tests install an in-process
+// runtime of their own through the same interface.
+#include <chrono>
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ndi {
+
+struct NdiSource {
+    std::string name;     // "HOST (name)"
+    std::string address;  // URL address, may be empty
+    bool operator==(const NdiSource&) const = default;
+};
+
+struct Picture {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint8_t> rgba;  // rows without padding
+};
+
+// One receiver's video connection.
+class VideoLink {
+public:
+    virtual ~VideoLink() = default;
+    // The next picture within `wait`; none when none came.
+    virtual std::optional<Picture> capture(std::chrono::milliseconds wait) = 0;
+};
+
+class Runtime {
+public:
+    virtual ~Runtime() = default;
+    // A search that lasts the whole duration and gives the list as it stood at its end.
+    virtual std::vector<NdiSource> find_sources(std::chrono::milliseconds duration) = 0;
+    virtual std::expected<std::unique_ptr<VideoLink>, std::string> open_video(const NdiSource& source) = 0;
+};
+
+// Where libndi.so.6 is looked for, in order: "$NDI_RUNTIME_DIR_V6/libndi.so.6", Korvane's own
+// library folders, the system library folders, then the bare name for the loader's search.
+std::vector<std::string> candidate_paths(const char* runtime_dir);
+
+// The runtime, loaded once per process; without one, why (logged once as "NDI unavailable: {}").
+std::expected<std::shared_ptr<Runtime>, std::string> runtime();
+
+// Tests: this runtime from now on (none: search again on next use).
+void install_runtime_for_tests(std::shared_ptr<Runtime> runtime);
+
+}  // namespace ndi

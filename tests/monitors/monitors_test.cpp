@@ -1,0 +1,280 @@
+// The monitors: pictures converted exactly, feed sizes for each canvas, the strip's layout and
+// badges, and the statuses a monitor shows from real ring files or, without one, from NDI
+// through an in-process runtime.
+#include "app/monitors/monitor_feeds.h"
+#include "app/monitors/monitor_layout.h"
+#include "support/eventually.h"
+#include "support/temp_dir.h"
+#include "video_feeds/ring_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include <cmath>
+#include <mutex>
+
+using namespace app;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+TEST(MonitorPictures, SamplesBecomeTheseExactColours) {
+    struct Case {
+        std::uint8_t y, u, v;
+        std::array<std::uint8_t, 4> rgba;
+    };
+    const std::vector<Case> cases = {
+        {16, 128, 128, {0, 0, 0, 255}},       {235, 128, 128, {255, 255, 255, 255}},
+        {128, 128, 128, {130, 130, 130, 255}}, {16, 128, 255, {199, 0, 0, 255}},
+        {255, 255, 255, {255, 195, 255, 255}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(video_feeds::monitor_rgba(c.y, c.u, c.v), c.rgba) << int(c.y) << "," << int(c.u) << "," << int(c.v);
+}
+
+TEST(MonitorPictures, EachChromaPairCoversItsTwoByTwoBlock) {
+    // 4 × 2: luma 16 everywhere; the left pair red-ish chroma, the right pair neutral.
+    shm_ring::Frame frame{4, 2, 0, 1, {16, 16, 16, 16, 16, 16, 16, 16, 128, 255, 128, 128}};
+    auto rgba = video_feeds::to_rgba(frame);
+    ASSERT_TRUE(rgba);
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(rgba->pixels[row * 16 + 0], 199);
+        EXPECT_EQ(rgba->pixels[row * 16 + 4], 199);
+        EXPECT_EQ(rgba->pixels[row * 16 + 8], 0);
+    }
+    // Too few bytes, or an odd side: nothing.
+    frame.pixels.pop_back();
+    EXPECT_FALSE(video_feeds::to_rgba(frame));
+    shm_ring::Frame odd{3, 2, 0, 1, std::vector<std::uint8_t>(9, 16)};
+    EXPECT_FALSE(video_feeds::to_rgba(odd));
+}
+
+TEST(MonitorPictures, AJpegOfTheFrameAtItsSize) {
+    shm_ring::Frame frame{640, 360, 0, 1, std::vector<std::uint8_t>(shm_ring::frame_bytes(640, 360), 128)};
+    auto jpeg = video_feeds::to_jpeg(frame);
+    ASSERT_TRUE(jpeg);
+    EXPECT_EQ(jpeg->width, 640u);
+    EXPECT_EQ(jpeg->height, 360u);
+    int w = 0, h = 0, channels = 0;
+    ASSERT_TRUE(stbi_info_from_memory(jpeg->bytes.data(), static_cast<int>(jpeg->bytes.size()), &w, &h, &channels));
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 360);
+    EXPECT_EQ(jpeg->bytes[0], 0xFF);
+    EXPECT_EQ(jpeg->bytes[1], 0xD8);
+}
+
+TEST(MonitorFeedSizes, LongSide640EvenSides) {
+    struct Case {
+        float w, h;
+        FeedSize size;
+    };
+    const std::vector<Case> cases = {
+        {1920, 1080, {640, 360}}, {1080, 1920, {360, 640}}, {2560, 1080, {640, 270}},
+        {100, 1000, {160, 640}},  {0, 0, {640, 360}},       {10000, 1, {640, 160}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(landscape_feed_size(c.w, c.h), c.size) << c.w << "x" << c.h;
+}
+
+TEST(MonitorLayout, TheStripsExamples) {
+    auto closed = layout_monitors({0, 0, 1200, 500, true, 1920, 1080, false, 0});
+    EXPECT_EQ(closed.gap, 28);
+    EXPECT_NEAR(closed.picture_height, 329.625, 1e-3);
+    EXPECT_NEAR(closed.landscape_width, 586, 1e-3);
+    EXPECT_NEAR(closed.total_width, 1200, 1e-3);
+    EXPECT_NEAR(closed.origin_y, 75.1875, 1e-3);
+    ASSERT_TRUE(closed.tall_switch);
+    EXPECT_NEAR(closed.tall_switch->x + closed.tall_switch->width / 2, closed.preview->x + closed.preview->width + 14, 1e-3);
+
+    auto open = layout_monitors({0, 0, 1400, 600, true, 1920, 1080, true, 0});
+    EXPECT_EQ(open.gap, 8);
+    EXPECT_NEAR(open.picture_height, 336.08, 0.01);
+    EXPECT_NEAR(open.landscape_width, 597.48, 0.01);
+    EXPECT_NEAR(open.portrait_width, 189.05, 0.01);
+    EXPECT_NEAR(open.total_width, 1400, 1e-3);
+    ASSERT_TRUE(open.portrait && open.program);
+    EXPECT_NEAR(open.program->x, open.portrait->x + open.portrait_width + 8, 1e-3);
+
+    auto narrow = layout_monitors({0, 0, 50, 500, true, 1920, 1080, false, 0});
+    EXPECT_EQ(narrow.picture_height, 40);
+    EXPECT_GT(narrow.total_width, 50);
+
+    auto tall_canvas = layout_monitors({0, 0, 1200, 500, true, 1080, 1920, true, 0});
+    EXPECT_FALSE(tall_canvas.portrait);
+    EXPECT_FALSE(tall_canvas.tall_switch);
+    EXPECT_EQ(tall_canvas.gap, 8);
+
+    auto build_tall = layout_monitors({0, 0, 1200, 500, false, 1920, 1080, true, 1});
+    EXPECT_FALSE(build_tall.preview);
+    EXPECT_FALSE(build_tall.program);
+    EXPECT_TRUE(build_tall.portrait);
+    EXPECT_FALSE(build_tall.tall_switch);
+}
+
+TEST(MonitorLayout, BadgeLine) {
+    OnAirState state;
+    state.streaming = true;
+    state.stream_seconds = 3725;
+    state.recording = true;
+    state.recording_paused = true;
+    state.replay_buffer = true;
+    EXPECT_EQ(badge_line(state), "● LIVE 01:02:05   ⏸ REC paused   🎬 ARMED");
+    EXPECT_EQ(on_air_clock(90000), "25:00:00");
+    EXPECT_EQ(badge_line({}), "");
+    EXPECT_EQ(badge_line({.recording = true, .recording_seconds = 61}), "⏺ REC 00:01:01");
+    EXPECT_EQ(badge_line({.streaming = true, .stream_reconnecting = true, .stream_seconds = 5}), "RECONNECTING 00:00:05");
+}
+
+namespace {
+
+// An NDI runtime in this process: OBS's two outputs, pictures while `sending` is on.
+struct StandInRuntime : ndi::Runtime {
+    std::atomic<bool> sending{true};
+    std::vector<ndi::NdiSource> find_sources(std::chrono::milliseconds) override {
+        return {{"STUDIO (OBS Preview)", "10.0.0.2:5961"}, {"STUDIO (OBS PGM)", "10.0.0.2:5962"}};
+    }
+    struct Link : ndi::VideoLink {
+        StandInRuntime& owner;
+        explicit Link(StandInRuntime& o) : owner(o) {}
+        std::optional<ndi::Picture> capture(std::chrono::milliseconds wait) override {
+            std::this_thread::sleep_for(std::min(wait, std::chrono::milliseconds(20)));  // a frame's pace
+            if (!owner.sending) return std::nullopt;
+            return ndi::Picture{2, 2, std::vector<std::uint8_t>(16, 200)};
+        }
+    };
+    std::expected<std::unique_ptr<ndi::VideoLink>, std::string> open_video(const ndi::NdiSource&) override {
+        return std::make_unique<Link>(*this);
+    }
+};
+
+struct MonitorDeskTest : ::testing::Test {
+    test_support::TempDir temp;
+    MemoryTextureHost* textures = nullptr;
+    std::unique_ptr<MonitorDesk> desk;
+    MonitorDesk::Clock::time_point t0 = MonitorDesk::Clock::now();
+
+    void SetUp() override {
+        auto host = std::make_unique<MemoryTextureHost>();
+        textures = host.get();
+        desk = std::make_unique<MonitorDesk>(
+            std::move(host), std::array<shm_ring::RingReader, 4>{
+                                 shm_ring::RingReader(path("preview")), shm_ring::RingReader(path("program")),
+                                 shm_ring::RingReader(path("portrait_a")), shm_ring::RingReader(path("portrait_b"))});
+    }
+    void TearDown() override { ndi::install_runtime_for_tests(nullptr); }
+    std::string path(const char* feed) { return (temp.path() / feed).string(); }
+    shm_ring::RingWriter ring(const char* feed, std::uint32_t w, std::uint32_t h) {
+        auto writer = shm_ring::RingWriter::create_at(path(feed), w, h, 30, 1);
+        if (!writer) throw std::runtime_error(writer.error());
+        return std::move(*writer);
+    }
+    static void publish(shm_ring::RingWriter& writer) {
+        std::vector<std::uint8_t> luma(std::size_t{writer.width()} * writer.height(), 63);
+        std::vector<std::uint8_t> chroma(std::size_t{writer.width()} * writer.height() / 2, 128);
+        writer.write_frame(luma.data(), writer.width(), chroma.data(), writer.width(), shm_ring::timestamp_now());
+    }
+};
+
+}  // namespace
+
+TEST_F(MonitorDeskTest, FeedRequestsGoOutOnceForEachSizeOrPortraitChoice) {
+    FeedUpkeepInput input;
+    EXPECT_FALSE(desk->feed_upkeep(input, t0)) << "not connected: nothing is sent";
+    input.obs_connected = true;
+    input.video_switch_pending = true;
+    EXPECT_FALSE(desk->feed_upkeep(input, t0));
+    input.video_switch_pending = false;
+    auto first = desk->feed_upkeep(input, t0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->width, 640u);
+    EXPECT_EQ(first->height, 360u);
+    EXPECT_FALSE(first->portrait);
+    EXPECT_EQ(desk->monitor_feed(MonitorBus::Program, false, false, t0 + 1s).status, "Starting…");
+    EXPECT_FALSE(desk->feed_upkeep(input, t0 + 1s)) << "the same request is not sent again";
+
+    // Opening the 9:16 monitor: a new request of the same size; only the portrait readers wait.
+    desk->feed_answer(true);
+    input.tall_monitor_open = true;
+    auto second = desk->feed_upkeep(input, t0 + 2s);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->portrait);
+    EXPECT_EQ(second->portrait_width, 480u);
+    EXPECT_EQ(second->portrait_height, 854u);
+    EXPECT_FALSE(desk->reader(1).hold_until);
+    EXPECT_TRUE(desk->reader(2).hold_until);
+    EXPECT_TRUE(desk->reader(3).hold_until);
+}
+
+TEST_F(MonitorDeskTest, ARingGivesThePictureUntilItStalls) {
+    auto program = ring("program", 640, 360);
+    publish(program);
+    auto feed = desk->monitor_feed(MonitorBus::Program, false, false, t0);
+    ASSERT_TRUE(feed.texture);
+    EXPECT_EQ(feed.status, "");
+    auto& texture = textures->textures().at(reinterpret_cast<std::uintptr_t>(*feed.texture));
+    EXPECT_EQ(texture.name, "monitor_ring_program");
+    EXPECT_EQ(texture.width, 640u);
+
+    // A new frame updates the same texture in place.
+    publish(program);
+    EXPECT_EQ(desk->monitor_feed(MonitorBus::Program, false, false, t0 + 100ms).texture, feed.texture);
+    EXPECT_EQ(texture.uploads, 2u);
+    // 1.49 s after the last frame the picture stays; at 1.5 s the monitor says the feed stopped.
+    EXPECT_EQ(desk->monitor_feed(MonitorBus::Program, false, false, t0 + 1590ms).status, "");
+    auto stalled = desk->monitor_feed(MonitorBus::Program, false, false, t0 + 1600ms);
+    EXPECT_FALSE(stalled.texture);
+    EXPECT_EQ(stalled.status, "Feed stopped — is OBS still running?");
+    EXPECT_EQ(desk->monitor_feed(MonitorBus::Program, false, true, t0 + 1700ms).status,
+              "The feed couldn't start: see the log");
+    EXPECT_EQ(desk->monitor_feed(MonitorBus::Program, true, false, t0 + 1800ms).status, "Switching OBS's video…");
+    EXPECT_TRUE(textures->textures().empty());
+}
+
+TEST_F(MonitorDeskTest, WithoutRingOrNdiRuntimeTheMonitorWaitsForNdi) {
+    ndi::install_runtime_for_tests(nullptr);
+    FeedUpkeepInput input;
+    desk->feed_upkeep(input, t0);
+    auto feed = desk->monitor_feed(MonitorBus::Preview, false, false, t0);
+    EXPECT_FALSE(feed.texture);
+    EXPECT_EQ(feed.status, "Waiting for OBS's NDI output…");
+}
+
+TEST_F(MonitorDeskTest, WithoutARingObsNdiOutputStandsInUntilItsSignalIsLost) {
+    auto runtime = std::make_shared<StandInRuntime>();
+    ndi::install_runtime_for_tests(runtime);
+    FeedUpkeepInput input;
+    input.local_network_asked = true;
+    desk->feed_upkeep(input, t0);  // starts the search
+    ASSERT_TRUE(test_support::eventually([&] { return !desk->finder().running() && !desk->finder().sources().empty(); }));
+    desk->feed_upkeep(input, t0);  // connects both receivers
+    EXPECT_EQ(desk->video_receiver(MonitorBus::Program).source_name(), "STUDIO (OBS PGM)");
+    EXPECT_EQ(desk->video_receiver(MonitorBus::Preview).source_name(), "STUDIO (OBS Preview)");
+    MonitorFeed feed;
+    ASSERT_TRUE(test_support::eventually([&] {
+        feed = desk->monitor_feed(MonitorBus::Program, false, false, MonitorDesk::Clock::now());
+        return feed.texture.has_value();
+    }));
+    EXPECT_EQ(feed.status, "");
+    EXPECT_EQ(textures->textures().at(reinterpret_cast<std::uintptr_t>(*feed.texture)).name, "monitor_float_program");
+    runtime->sending = false;
+    auto stopped = MonitorDesk::Clock::now();
+    EXPECT_EQ(desk->monitor_feed(MonitorBus::Program, false, false, stopped + 1100ms).status, "");
+    auto lost = desk->monitor_feed(MonitorBus::Program, false, false, stopped + 1300ms);
+    EXPECT_EQ(lost.status, "⚠ Signal lost");
+    EXPECT_FALSE(lost.texture);
+}
+
+TEST(NdiReceiverWithoutRuntime, FailsPlainlyAndNeverConnects) {
+    ndi::install_runtime_for_tests(nullptr);
+    test_support::TempDir empty;
+    setenv("NDI_RUNTIME_DIR_V6", empty.path().c_str(), 1);
+    ndi::NdiReceiver receiver;
+    receiver.connect({"STUDIO (OBS PGM)", ""});
+    ASSERT_TRUE(test_support::eventually([&] { return receiver.last_error().has_value(); }));
+    EXPECT_TRUE(receiver.last_error()->starts_with("NDI init failed: libndi.so.6 isn't installed")) << *receiver.last_error();
+    EXPECT_EQ(receiver.feed_state(ndi::NdiReceiver::Clock::now()), ndi::NdiFeedState::Connecting);
+    receiver.disconnect();
+    EXPECT_EQ(receiver.feed_state(ndi::NdiReceiver::Clock::now()), ndi::NdiFeedState::NoSource);
+    EXPECT_TRUE(ndi::find_sources(10ms).empty());
+    EXPECT_EQ(ndi::candidate_paths(empty.path().c_str()).front(), empty.path().string() + "/libndi.so.6");
+    EXPECT_EQ(ndi::candidate_paths(nullptr).back(), "libndi.so.6");
+}
