@@ -206,6 +206,10 @@ TEST_F(MonitorDeskTest, FeedRequestsGoOutOnceForEachSizeOrPortraitChoice) {
 
 TEST_F(MonitorDeskTest, ARingGivesThePictureUntilItStalls) {
     auto program = ring("program", 640, 360);
+    // A ring without its first frame yet is a feed starting, for as long as a frame may take.
+    EXPECT_EQ(desk->monitor_feed(MonitorBus::Program, false, false, t0 - 1s).status, "Starting…");
+    EXPECT_EQ(desk->monitor_feed(MonitorBus::Program, false, false, t0 + 1s).status,
+              "Feed stopped — is OBS still running?");
     publish(program);
     auto feed = desk->monitor_feed(MonitorBus::Program, false, false, t0);
     ASSERT_TRUE(feed.texture);

@@ -113,7 +113,8 @@ void MonitorDesk::show_picture(Slot& slot, const char* name, std::uint32_t width
 
 void MonitorDesk::drop(Slot& slot) {
     if (slot.texture) textures_->release(*slot.texture);
-    slot = {};
+    slot.texture.reset();
+    slot.width = slot.height = 0;
 }
 
 bool MonitorDesk::fresh(const shm_ring::RingReader& reader, Clock::time_point now) {
@@ -163,14 +164,24 @@ MonitorFeed MonitorDesk::monitor_feed(MonitorBus which, bool video_switch_pendin
     }
     if (reader.hold_until && now < *reader.hold_until) {
         drop(slot);
+        slot.waiting_since.reset();
         return {std::nullopt, monitor_texts::starting};
     }
     take_ring_frame(index, slot, ring_texture_names[index], now);
     if (reader.mapped()) {
-        if (fresh(reader, now)) return {slot.texture, ""};
+        if (fresh(reader, now)) {
+            slot.waiting_since.reset();
+            return {slot.texture, ""};
+        }
+        // A ring just made has no frame yet: that is a start, not a stop.
+        if (reader.last_seen == 0) {
+            if (!slot.waiting_since) slot.waiting_since = now;
+            if (now - *slot.waiting_since < ring_stale_after) return {std::nullopt, monitor_texts::starting};
+        }
         drop(slot);
         return {std::nullopt, start_failed ? monitor_texts::start_failed : monitor_texts::stopped};
     }
+    slot.waiting_since.reset();
     // No ring: OBS's NDI output, when one was found.
     auto& receiver = video_receiver(which);
     std::string status;

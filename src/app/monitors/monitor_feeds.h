@@ -90,6 +90,8 @@ private:
     struct Slot {
         std::optional<void*> texture;
         std::uint32_t width = 0, height = 0;
+        // When the ring was first seen mapped without a frame taken from it yet.
+        std::optional<Clock::time_point> waiting_since;
     };
     void show_picture(Slot& slot, const char* name, std::uint32_t width, std::uint32_t height, const std::uint8_t* rgba);
     void drop(Slot& slot);
