@@ -152,7 +152,7 @@ void App::draw_preshow_window() {
         w.show_form = app::edit_show_form(show, show_file_.show_summaries.summary(show.path), app::today_local());
     }
     if (asked.open_path) {
-        if (explain_unsaved_changes()) set_status("Save or close the open show first: it has unsaved changes.", true);
+        if (show_has_unsaved_changes()) set_status("Save or close the open show first: it has unsaved changes.", true);
         else open_show_checked(*asked.open_path);
     }
     if (asked.new_show) reset_show_schedule(false);

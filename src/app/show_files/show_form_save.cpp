@@ -79,7 +79,8 @@ void App::save_or_create_show(app::ShowForm form) {
     }
 
     const bool new_show = !form.save_mode;
-    if (new_show && form.start_empty && explain_unsaved_changes())
+    // Asked afresh: the once-a-second answer may predate the operator's last change.
+    if (new_show && form.start_empty && show_has_unsaved_changes())
         return refuse("Save or close the open show first: it has unsaved changes.");
     if (new_show && form.start_empty && shots_on_screen(show_->layers) > 0) clear_show();
     auto record = show_format_record(name);
