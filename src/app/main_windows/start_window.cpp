@@ -91,9 +91,11 @@ void App::draw_start_window() {
                 *flag = true;
         }
         ImGui::Dummy(ImVec2(0, 10));
+        ImGui::PushTextWrapPos(0);
         app::ui::text("A show carries everything — its shots, its layout, its guest room and its regulars — in one "
                       "file. Nothing is loaded until you choose.",
                       rgb(0xa6adc8), fonts::TextStyle::Small);
+        ImGui::PopTextWrapPos();
         ImGui::Dummy(ImVec2(0, 10));
         app::ui::separator(6);
         ImGui::Dummy(ImVec2(0, 6));
