@@ -10,6 +10,7 @@
 #include "app/controllers.h"
 #include "app/cues/cue_desk.h"
 #include "app/level_reports.h"
+#include "app/main_windows.h"
 #include "app/obs_facts.h"
 #include "app/obs_report_texts.h"
 #include "app/picture_editors.h"
@@ -152,6 +153,16 @@ public:
     // Saves the settings at once, as every change to them does.
     void save_settings();
     app::AppMode mode() const { return mode_; }
+    // Every change of mode goes through here, with the clean-ups of each direction (build_mode.cpp).
+    void set_build_mode(bool build);
+    // The 9:16 monitor: Build opens it and leaving Build puts it back as it was.
+    bool portrait_monitor_open() const { return editors_.tall_monitor_open; }
+    void set_portrait_monitor_open(bool open) { editors_.tall_monitor_open = open; }
+    // The Start screen, Pre-show window and show form (main_windows/), and the menu bar's flags.
+    app::MainWindows& windows() { return windows_; }
+    const app::MainWindows& windows() const { return windows_; }
+    void reset_show_schedule(bool save_mode);
+    void save_or_create_show(app::ShowForm form);
     const std::optional<std::string>& show_name() const { return show_name_; }
 
     // OBS's video and monitoring devices as last reported, and a video change under way (the
@@ -278,6 +289,19 @@ private:
     void remove_queued_inputs();
     bool readiness_check();  // false: OBS isn't ready, the set-up screen was drawn
     void draw_top_panel();
+    // The menu bar (menu_bar.cpp) and the main window's own windows (main_windows/).
+    void menu_bar();
+    void monitors_menu();
+    void file_menu();
+    void clear_residual_shots();
+    void draw_clear_residual_confirm();
+    void mode_switch();
+    void draw_main_windows();
+    void draw_start_window();
+    void recover_from_start_screen();
+    void draw_preshow_window();
+    void select_open_listed_show();
+    void draw_show_form_window();
     void draw_central_panel();
     // The side panel of the selected shot: Properties and the PiP tab (picture_editors_panel.cpp).
     void draw_picture_editors();
@@ -379,6 +403,7 @@ private:
     std::optional<std::string> show_name_;
     app::ShowFileState show_file_;
     app::AppMode mode_ = app::AppMode::Show;
+    app::MainWindows windows_;
     app::SideTab side_tab_ = app::SideTab::Library;
     bool recovered_from_crash_ = false;
     bool started_after_crash_ = false;

@@ -79,6 +79,7 @@ void App::update() {
     draw_central_panel();
     draw_picture_editors();
     draw_guests_window();
+    draw_main_windows();
     // 33. Drawn again after 33 ms.
     request_repaint_after(33ms);
     frame_.repaint_after = repaint_this_frame_;
@@ -175,6 +176,11 @@ void App::apply_obs_news(app::ObsNews& news) {
                                                                                                : std::nullopt);
                 }
                 say("Connected to OBS — Studio Mode enabled." + recover_at_first_connection());
+                // The Start screen, once, at the first connection of the run.
+                if (!std::exchange(windows_.start_screen_offered, true)) {
+                    windows_.listed_shows = saved_shows();
+                    windows_.start_screen_open = true;
+                }
                 resync_show_after_connect();
                 // What an earlier run left in OBS: placeholders and the render probe.
                 if (auto* handle = services_.obs->handle()) handle->remove_placeholders();

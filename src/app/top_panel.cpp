@@ -41,10 +41,8 @@ void App::draw_top_panel() {
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
                      ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_AlwaysAutoResize);
 
-    // 1. The menu row. Its menus come with the menu bar; "🖥 Show OBS" sits at its right end.
-    float show_obs_width = ImGui::CalcTextSize(app::texts::show_obs).x + ImGui::GetStyle().FramePadding.x * 2;
-    ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), ImGui::GetWindowContentRegionMax().x - show_obs_width));
-    show_obs_button();
+    // 1. The menu bar; "🖥 Show OBS" sits at its right end.
+    menu_bar();
 
     // 2. While OBS is not connected: the version notice and the connection row.
     if (!services_.obs->is_connected()) {

@@ -72,13 +72,72 @@ void weak_text(const std::string& t, fonts::TextStyle style) {
     text(t, ImGui::GetStyle().Colors[ImGuiCol_TextDisabled], style);
 }
 
-bool selectable(const std::string& text, std::optional<ImVec4> color) {
-    record("text", text, true, nullptr);
+bool selectable(const std::string& text, std::optional<ImVec4> color, bool selected, const char* hover) {
+    if (current) current->items.push_back({"selectable", visible_label(text), true, hover ? hover : "", {}, selected});
     if (color) ImGui::PushStyleColor(ImGuiCol_Text, *color);
-    bool clicked = ImGui::Selectable(text.c_str(), false);
+    bool clicked = ImGui::Selectable(text.c_str(), selected, ImGuiSelectableFlags_AllowDoubleClick,
+                                     ImVec2(ImGui::CalcTextSize(visible_label(text).c_str()).x, 0));
     if (color) ImGui::PopStyleColor();
+    if (hover && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover);
     if (current && current->press.erase(visible_label(text))) clicked = true;
     return clicked;
+}
+
+namespace {
+// Lets ImGui grow the string it edits.
+int grow_string(ImGuiInputTextCallbackData* data) {
+    if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
+        auto* text = static_cast<std::string*>(data->UserData);
+        text->resize(static_cast<std::size_t>(data->BufTextLen));
+        data->Buf = text->data();
+    }
+    return 0;
+}
+}  // namespace
+
+bool text_field(const std::string& label, std::string& value, float width, const char* hint) {
+    ImGui::SetNextItemWidth(width);
+    const std::string id = "##field_" + label;
+    bool changed = ImGui::InputTextWithHint(id.c_str(), hint ? hint : "", value.data(), value.capacity() + 1,
+                                            ImGuiInputTextFlags_CallbackResize, grow_string, &value);
+    if (current) {
+        auto typed = current->type.find(visible_label(label));
+        if (typed != current->type.end()) {
+            value = typed->second;
+            current->type.erase(typed);
+            changed = true;
+        }
+        current->items.push_back({"field", visible_label(label), true, "", value, false});
+    }
+    return changed;
+}
+
+bool card(const std::string& label, bool enabled, ImVec2 size, const std::function<void()>& draw) {
+    record("card", label, enabled, nullptr);
+    const ImVec2 pos = ImGui::GetCursorScreenPos();
+    ImGui::BeginGroup();
+    ImGui::PushID(label.c_str());
+    ImGui::BeginDisabled(!enabled);
+    bool clicked = ImGui::InvisibleButton("##card", size);
+    const bool hovered = enabled && ImGui::IsItemHovered();
+    ImGui::EndDisabled();
+    ImGui::PopID();
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    const ImVec2 end(pos.x + size.x, pos.y + size.y);
+    list->AddRectFilled(pos, end, ImGui::GetColorU32(hovered ? ImVec4(0.19f, 0.20f, 0.27f, 1) : ImVec4(0.09f, 0.09f, 0.15f, 1)), 8);
+    list->AddRect(pos, end, ImGui::GetColorU32(ImVec4(0.27f, 0.28f, 0.35f, 1)), 8);
+    const float pad = 10;
+    ImGui::SetCursorScreenPos(ImVec2(pos.x + pad, pos.y + pad));
+    ImGui::PushTextWrapPos(end.x - pad);
+    ImGui::BeginGroup();
+    draw();
+    ImGui::EndGroup();
+    ImGui::PopTextWrapPos();
+    ImGui::SetCursorScreenPos(pos);
+    ImGui::Dummy(size);
+    ImGui::EndGroup();
+    if (current && enabled && current->press.erase(visible_label(label))) clicked = true;
+    return clicked && enabled;
 }
 
 // A small turning arc, in the text colour.

@@ -6,6 +6,7 @@
 
 #include <imgui.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -15,7 +16,9 @@
 namespace app::ui {
 
 struct DrawnItem {
-    std::string kind;  // "button", "text", "spinner", "window", "separator", "drag", "slider", …
+    // "window", "button", "card", "selectable", "checkbox", "field", "text", "spinner",
+    // "separator", "drag", "slider", …
+    std::string kind;
     std::string label;
     bool enabled = true;
     std::string hover;
@@ -27,6 +30,7 @@ struct Recorder {
     std::vector<DrawnItem> items;
     std::set<std::string> press;  // buttons to report as clicked, by label, once each
     std::map<std::string, float> enter;  // values to type into value widgets, by label, once each
+    std::map<std::string, std::string> type;  // texts to type into text fields, by their row's label, once each
 
     // The first item with this label (and kind, when given).
     const DrawnItem* find(std::string_view label, std::string_view kind = {}) const;
@@ -51,7 +55,14 @@ void text(const std::string& text, std::optional<ImVec4> color = std::nullopt,
           fonts::TextStyle style = fonts::TextStyle::Body, const char* hover = nullptr);
 void weak_text(const std::string& text, fonts::TextStyle style = fonts::TextStyle::Body);
 // A one-line text that can be clicked; answers whether it was.
-bool selectable(const std::string& text, std::optional<ImVec4> color = std::nullopt);
+bool selectable(const std::string& text, std::optional<ImVec4> color = std::nullopt, bool selected = false,
+                const char* hover = nullptr);
+// A one-line text field; `label` names it (the label of its row) and is not drawn. Answers
+// whether the text changed.
+bool text_field(const std::string& label, std::string& value, float width, const char* hint = nullptr);
+// A framed card of the given size that senses clicks; `draw` fills it. Disabled cards never
+// report a click.
+bool card(const std::string& label, bool enabled, ImVec2 size, const std::function<void()>& draw);
 void spinner();
 void separator(float spacing);
 void note_window(const std::string& title);

@@ -125,7 +125,8 @@ bool listed_show_matches(ShowListFilter filter, std::string_view search, std::st
 }
 
 bool usable_show_name(std::string_view name) {
-    if (name.empty() || name == "." || name == ".." || name.size() > 200) return false;
+    // A name of dots alone would make a hidden file, or none.
+    if (name.empty() || name.size() > 200 || name.find_first_not_of('.') == std::string_view::npos) return false;
     return std::none_of(name.begin(), name.end(), [](char c) {
         auto u = static_cast<unsigned char>(c);
         return c == '/' || c == '\\' || u < 0x20 || u == 0x7F;

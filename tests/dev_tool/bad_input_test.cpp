@@ -87,6 +87,10 @@ const std::vector<Case> cases = {
      "app: --restart-obs-after takes whole seconds, not 'soon'"},
     {"AppRestartNegative", {"app", "--restart-obs-after", "-5"}, 1, "",
      "app: --restart-obs-after takes whole seconds, not '-5'"},
+    {"AppSetWithoutText", {"app", "--do", "set=Name"}, 2, "", "app: unknown action 'set=Name'"},
+    {"AppPressWithoutLabel", {"app", "--do", "press"}, 2, "", "app: unknown action 'press'"},
+    {"RowsBadMicrophoneList", {"rows", "show.json", "--mics", "no-name"}, 1, "",
+     "rows: --mics takes ID=NAME entries separated by commas"},
 };
 
 class DevToolBadInput : public testing::TestWithParam<Case> {

@@ -27,8 +27,13 @@ Headless::Headless() {
 }
 
 void Headless::frame(App& app, std::set<std::string> press) {
+    // Values and texts set for this frame are typed in it.
+    auto enter = std::move(drawn.enter);
+    auto type = std::move(drawn.type);
     drawn = {};
     drawn.press = std::move(press);
+    drawn.enter = std::move(enter);
+    drawn.type = std::move(type);
     app::ui::set_recorder(&drawn);
     ImGui::GetIO().DeltaTime = 1.0f / 30.0f;
     ImGui::NewFrame();

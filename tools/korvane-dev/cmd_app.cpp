@@ -9,6 +9,7 @@
 
 #include "app/app.h"
 #include "app/monitors/monitor_feeds.h"
+#include "app/widgets.h"
 #include "ui/headless.h"
 
 #include <imgui.h>
@@ -34,9 +35,11 @@ struct Step {
 std::optional<Step> parse_step(const std::string& text) {
     auto eq = text.find('=');
     Step step{text.substr(0, eq), eq == std::string::npos ? std::string() : text.substr(eq + 1)};
-    const bool needs_argument = step.action == "open" || step.action == "save-as" || step.action == "wait";
-    const bool known = needs_argument || step.action == "save" || step.action == "new-show";
+    const bool needs_argument = step.action == "open" || step.action == "save-as" || step.action == "wait" ||
+                                step.action == "press" || step.action == "set";
+    const bool known = needs_argument || step.action == "save" || step.action == "new-show" || step.action == "dump";
     if (!known || needs_argument != (eq != std::string::npos)) return std::nullopt;
+    if (step.action == "set" && step.argument.find('=') == std::string::npos) return std::nullopt;
     if (step.action == "wait") {
         char* end = nullptr;
         double seconds = std::strtod(step.argument.c_str(), &end);
@@ -48,10 +51,12 @@ std::optional<Step> parse_step(const std::string& text) {
 // Runs the steps in order once OBS is connected; true once the last one has finished.
 class StepRunner {
 public:
-    explicit StepRunner(std::vector<Step> steps) : steps_(std::move(steps)) {}
+    StepRunner(std::vector<Step> steps, app::ui::Recorder& drawn) : steps_(std::move(steps)), drawn_(drawn) {}
     bool done(const App& app) const {
-        return next_ >= steps_.size() && !waiting_until_ && !app.obs_facts().pending_video_switch;
+        return next_ >= steps_.size() && !waiting_until_ && !app.obs_facts().pending_video_switch && !ui_pending_;
     }
+    // A press or a text that the last frame had no item for; the run ends with it.
+    std::optional<std::string> missed() const { return missed_; }
     bool any() const { return !steps_.empty(); }
 
     void run(App& app) {
@@ -64,13 +69,33 @@ public:
             if (now < *waiting_until_) return;
             waiting_until_.reset();
         }
-        while (next_ < steps_.size() && !waiting_until_ && !app.obs_facts().pending_video_switch) {
+        // A press or a text took effect in the frame just drawn, or had nothing to act on.
+        if (ui_pending_) {
+            ui_pending_ = false;
+            if (!drawn_.press.empty()) missed_ = "no item \"" + *drawn_.press.begin() + "\" to press in the window";
+            else if (!drawn_.type.empty()) missed_ = "no field \"" + drawn_.type.begin()->first + "\" in the window";
+            if (missed_) return;
+        }
+        while (next_ < steps_.size() && !waiting_until_ && !app.obs_facts().pending_video_switch && !ui_pending_) {
             const auto& step = steps_[next_++];
             std::printf("do %s%s%s\n", step.action.c_str(), step.argument.empty() ? "" : "=", step.argument.c_str());
             if (step.action == "open") app.open_show_checked(step.argument);
             else if (step.action == "save") app.save_show();
             else if (step.action == "save-as") app.save_show_as(step.argument);
             else if (step.action == "new-show") app.new_show();
+            else if (step.action == "press") {
+                drawn_.press.insert(step.argument);
+                ui_pending_ = true;
+            } else if (step.action == "set") {
+                auto eq = step.argument.find('=');
+                drawn_.type[step.argument.substr(0, eq)] = step.argument.substr(eq + 1);
+                ui_pending_ = true;
+            } else if (step.action == "dump") {
+                for (const auto& item : drawn_.items)
+                    if (!item.label.empty())
+                        std::printf("%s\t%s\t%s\n", item.kind.c_str(), item.label.c_str(),
+                                    item.enabled ? "enabled" : "disabled");
+            }
             else if (step.action == "wait")
                 waiting_until_ = now + std::chrono::milliseconds(static_cast<long>(std::strtod(step.argument.c_str(), nullptr) * 1000));
         }
@@ -78,6 +103,9 @@ public:
 
 private:
     std::vector<Step> steps_;
+    app::ui::Recorder& drawn_;
+    bool ui_pending_ = false;
+    std::optional<std::string> missed_;
     std::size_t next_ = 0;
     std::optional<std::chrono::steady_clock::time_point> waiting_until_;
 };
@@ -126,10 +154,12 @@ DevCommand app_command(
     "app",
     "app [--connect] [--seconds N] [--no-exit] [--monitors] [--do ACTION]... [--restart-obs-after S]  run the App's frames "
     "headless (your settings, Korvane's private OBS), print its status lines; --connect presses Connect to OBS, the "
-    "exit step runs at the end; each --do (open=PATH, save, save-as=NAME, new-show, wait=SECONDS) runs in order once "
-    "OBS is connected, and the run ends after the last; --restart-obs-after restarts OBS for new recording settings "
-    "S seconds after it connected; --monitors prints each change of the Preview and Program monitors and each feed "
-    "request",
+    "exit step runs at the end; each --do (open=PATH, save, save-as=NAME, new-show, wait=SECONDS, press=LABEL, "
+    "set=LABEL=TEXT, dump) runs in order once OBS is connected, and the run ends after the last (press clicks the "
+    "button, card, selectable or checkbox of that label in the next frame, set types into the field of the row "
+    "labelled LABEL, dump prints every item of the last frame as kind, label, enabled|disabled); --restart-obs-after "
+    "restarts OBS for new recording settings S seconds after it connected; --monitors prints each change of the "
+    "Preview and Program monitors and each feed request",
     [](const std::vector<std::string>& args) -> int {
         bool connect = false, run_exit = true, monitors = false;
         int seconds = 60;
@@ -155,16 +185,21 @@ DevCommand app_command(
             else if (args[i] == "--seconds" && i + 1 < args.size()) seconds = std::atoi(args[++i].c_str());
             else return std::fprintf(stderr, "app: unknown argument '%s'\n", args[i].c_str()), 2;
         }
+        bool failed = false;
         stop_on_interrupt();
         headless::create_context();
         App app({});
         MonitorPrinter monitor_printer;
+        app::ui::Recorder drawn;
         auto frame = [&] {
             ImGui::GetIO().DeltaTime = 1.0f / 30.0f;
+            drawn.items.clear();
+            app::ui::set_recorder(&drawn);
             ImGui::NewFrame();
             app.update();
             if (monitors) monitor_printer.frame(app);
             ImGui::Render();
+            app::ui::set_recorder(nullptr);
         };
         StatusPrinter statuses;
         int phase = -1;
@@ -179,7 +214,7 @@ DevCommand app_command(
         report();
         if (connect) app.connect_obs();
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        StepRunner runner(std::move(steps));
+        StepRunner runner(std::move(steps), drawn);
         while (!interrupted() && std::chrono::steady_clock::now() < until) {
             if (restart_after && app.obs_view().connected_once) {
                 app.schedule_obs_restart(std::chrono::seconds(*std::exchange(restart_after, std::nullopt)));
@@ -187,6 +222,11 @@ DevCommand app_command(
             frame();
             runner.run(app);
             report();
+            if (auto missed = runner.missed()) {
+                std::fprintf(stderr, "app: %s\n", missed->c_str());
+                failed = true;
+                break;
+            }
             if (runner.any() && runner.done(app)) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(33));
         }
@@ -195,7 +235,7 @@ DevCommand app_command(
             app.on_exit();
         }
         ImGui::DestroyContext();
-        return 0;
+        return failed ? 1 : 0;
     });
 
 }  // namespace

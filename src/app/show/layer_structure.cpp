@@ -2,6 +2,7 @@
 // stacking bands, row tags and a row's current shot.
 #include "app/show/show_model.h"
 #include "app/show/row_groups.h"
+#include "app/show/row_queries.h"
 
 #include "unicode_text.h"
 
@@ -76,10 +77,7 @@ void ShowModel::add_badge_layer() {
 }
 
 std::vector<std::size_t> ShowModel::custom_part_layers(std::uint32_t number) const {
-    std::vector<std::size_t> rows;
-    for (std::size_t i = 0; i < layers.size(); ++i)
-        if (layers[i].group == show_custom && layers[i].row == number) rows.push_back(i);
-    return rows;
+    return rows::custom_part_layers(*this, rows::all(*this), number);
 }
 
 std::size_t ShowModel::add_custom_part_layer(std::uint32_t number) {
@@ -139,12 +137,7 @@ void ShowModel::ensure_custom_layers(std::optional<ShotId> focused_group) {
     }
 }
 
-std::vector<std::size_t> ShowModel::badge_rows() const {
-    std::vector<std::size_t> rows;
-    for (std::size_t i = 0; i < layers.size(); ++i)
-        if (layers[i].badge) rows.push_back(i);
-    return rows;
-}
+std::vector<std::size_t> ShowModel::badge_rows() const { return rows::badge_rows(*this, rows::all(*this)); }
 
 std::uint8_t ShowModel::row_kind(std::size_t row) const {
     const auto& layer = layers.at(row);

@@ -185,6 +185,7 @@ korvane::Result<void> App::write_show(const fs::path& path, show_format::ShowFor
 bool App::save_show() {
     const auto& path = settings_.last_show_path;
     if (!path || !named(show_name_)) {
+        reset_show_schedule(true);
         show_file_.show_form_open = true;
         diagnostics::log("save: the show has no name yet: the show form asks for one");
         return false;

@@ -1,0 +1,82 @@
+// The main window's own windows, in their order (Show Structure, show form, Start, Pre-show),
+// the File menu's show items and the residual-shot sweep the Monitors menu asks for.
+#include "app/app.h"
+
+#include "app/main_windows/window_frame.h"
+#include "app/widgets.h"
+#include "obs/shots/reconcile.h"
+
+#include <fmt/format.h>
+
+void App::draw_main_windows() {
+    auto& w = windows_;
+    if (w.structure_open) {
+        bool open = true;
+        const std::string title = w.structure_show_path
+                                      ? fmt::format("Structure — {}", w.structure_show_path->stem().string())
+                                      : std::string("Show Structure");
+        if (app::begin_centred_window(title + "##structure", open, 1040, true))
+            app::ui::text(app::not_available_text("The show's structure"));
+        ImGui::End();
+        if (!open) {
+            w.structure_open = false;
+            w.structure_show_path.reset();
+        }
+    }
+    draw_show_form_window();
+    draw_start_window();
+    draw_preshow_window();
+    draw_clear_residual_confirm();
+}
+
+void App::file_menu() {
+    if (app::ui::button("🩺 Pre-show…")) {
+        windows_.listed_shows = saved_shows();
+        select_open_listed_show();
+        windows_.preshow_open = true;
+        ImGui::CloseCurrentPopup();
+    }
+    if (app::ui::button("✚ New show…")) {
+        reset_show_schedule(false);
+        ImGui::CloseCurrentPopup();
+    }
+    if (app::ui::button("💾 Save show")) {
+        save_show();
+        ImGui::CloseCurrentPopup();
+    }
+    app::ui::button("Not available yet", false);
+}
+
+void App::clear_residual_shots() {
+    auto* handle = services_.obs->handle();
+    if (!handle) {
+        set_status("Not connected to OBS", true);
+        return;
+    }
+    // Every OBS input a shot of the show uses is kept; every other shot input goes.
+    std::vector<std::string> tracked;
+    for (const auto& layer : show_->layers)
+        for (const auto& shot : layer.shots) {
+            if (!shot.input_name.empty()) tracked.push_back(shot.input_name);
+            if (!shot.background_input_name.empty()) tracked.push_back(shot.background_input_name);
+        }
+    obs::remove_orphan_sources(*handle, std::move(tracked));
+}
+
+void App::draw_clear_residual_confirm() {
+    auto& w = windows_;
+    if (!w.confirm_clear_residual) return;
+    bool open = true;
+    bool sweep = false;
+    if (app::begin_centred_window("Clear Residual Shots?", open, 420, false)) {
+        ImGui::PushTextWrapPos(0);
+        app::ui::text("OBS is streaming or recording: the sweep also removes shots that are on air now.");
+        ImGui::PopTextWrapPos();
+        if (app::ui::button("Cancel")) open = false;
+        ImGui::SameLine();
+        if (app::ui::button("Clear them anyway")) sweep = true;
+    }
+    ImGui::End();
+    if (sweep) clear_residual_shots();
+    if (sweep || !open) w.confirm_clear_residual = false;
+}

@@ -1,0 +1,173 @@
+// The Pre-show window: the saved shows as a plain list (the calendar comes later), the selected
+// show's panel and the start row. The page only notes what was asked; the frame carries it out
+// after the window, in a fixed order.
+#include "app/app.h"
+
+#include "app/labels.h"
+#include "app/main_windows/window_frame.h"
+#include "app/show_form.h"
+#include "app/widgets.h"
+#include "platform/trash.h"
+#include "ui/colors.h"
+
+#include <fmt/format.h>
+
+namespace {
+
+using colors::rgb;
+namespace fs = std::filesystem;
+
+constexpr unsigned show_colours[] = {0x89b4fa, 0xa6e3a1, 0xfab387, 0xcba6f7, 0x94e2d5, 0xf9e2af, 0xf5c2e7, 0x74c7ec};
+
+struct PreshowRequests {
+    std::optional<std::size_t> select_show;
+    std::optional<std::size_t> edit_show;
+    bool show_structure = false;
+    bool open_selected = false;
+    std::optional<std::size_t> delete_show;
+    bool new_show = false;
+    std::optional<fs::path> open_path;
+    bool carry_on = false;
+};
+
+bool same_path(const std::optional<std::string>& a, const fs::path& b) {
+    return a && fs::path(*a).lexically_normal() == b.lexically_normal();
+}
+
+}  // namespace
+
+void App::draw_preshow_window() {
+    auto& w = windows_;
+    if (!w.preshow_open) return;
+    bool open = true;
+    PreshowRequests asked;
+    const float max_height = ImGui::GetMainViewport()->WorkSize.y - 60;
+    const bool named = show_name_ && *show_name_ != "Untitled";
+    if (app::begin_centred_window("Pre-show", open, 960, true, max_height)) {
+        app::ui::text("Which show are you running?", std::nullopt, fonts::TextStyle::Heading);
+        ImGui::Dummy(ImVec2(0, 10));
+        app::ui::weak_text("This show's own checks are not available in this build yet.");
+        ImGui::Dummy(ImVec2(0, 14));
+        app::ui::text("Shows", std::nullopt, fonts::TextStyle::Button);
+        ImGui::Dummy(ImVec2(0, 4));
+        for (std::size_t i = 0; i < w.listed_shows.size(); ++i) {
+            const auto& show = w.listed_shows[i];
+            const std::string label = fmt::format("{}##listed_{}", show.name, i);
+            if (app::ui::selectable(label, std::nullopt, w.preshow_selected == i)) {
+                asked.select_show = i;
+                if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) asked.open_selected = true;
+            }
+        }
+        ImGui::Dummy(ImVec2(0, 8));
+        if (w.preshow_selected && *w.preshow_selected < w.listed_shows.size()) {
+            const std::size_t i = *w.preshow_selected;
+            const auto& show = w.listed_shows[i];
+            auto summary = show_file_.show_summaries.summary(show.path);
+            const auto colour = app::show_colour_number(summary ? summary->color : std::nullopt, show.name);
+            app::ui::text(show.name, rgb(show_colours[colour]), fonts::TextStyle::Button);
+            ImGui::SameLine();
+            if (summary && summary->recurrence) app::ui::weak_text(summary->recurrence->describe());
+            else app::ui::text("no day set", rgb(0xe6a028));
+            if (summary && summary->description) app::ui::text(*summary->description, rgb(0x7f849c));
+            if (named && same_path(settings_.last_show_path, show.path)) app::ui::text("Open now", rgb(0xa6e3a1));
+            ImGui::Dummy(ImVec2(0, 10));
+            if (app::ui::button("Edit / move…", true, "Rename it, or move it to another day or date")) asked.edit_show = i;
+            ImGui::SameLine();
+            if (w.preshow_delete_confirm) {
+                ImGui::PushStyleColor(ImGuiCol_Text, rgb(0xdc5050));
+                if (app::ui::button("Delete permanently")) asked.delete_show = i;
+                ImGui::PopStyleColor();
+                ImGui::SameLine();
+                if (app::ui::button("Keep it")) w.preshow_delete_confirm = false;
+            } else if (app::ui::button("Delete…", true,
+                                       "Deletes this show — its shots and its arrangement. The media files it uses "
+                                       "are untouched.")) {
+                w.preshow_delete_confirm = true;
+            }
+            ImGui::SameLine();
+            if (app::ui::button("🗺 Structure", true,
+                                "The flow chart for this show as saved: its layout's slots, their overlays and the "
+                                "layers it holds."))
+                asked.show_structure = true;
+        } else {
+            app::ui::weak_text(w.listed_shows.empty() ? "Make your first show to see it here."
+                                                      : "Pick a show on the calendar to see it, and to open it.");
+        }
+        ImGui::Dummy(ImVec2(0, 12));
+        app::ui::separator(6);
+        if (app::ui::button("+ New show…")) asked.new_show = true;
+        ImGui::SameLine();
+        if (w.preshow_selected && *w.preshow_selected < w.listed_shows.size()) {
+            const auto& show = w.listed_shows[*w.preshow_selected];
+            const bool already = named && same_path(settings_.last_show_path, show.path);
+            const std::string label = fmt::format("{} {}", already ? "Reopen" : "Open", show.name);
+            if (app::ui::button(label, true,
+                                already ? "This show is already open. Reopening re-applies its saved layout and "
+                                          "room, discarding any arrangement made since."
+                                        : nullptr))
+                asked.open_path = show.path;
+        } else if (app::ui::button("Carry on without a show")) {
+            asked.carry_on = true;
+        }
+    }
+    ImGui::End();
+
+    // The requests, in their order.
+    if (asked.select_show) {
+        if (asked.select_show != w.preshow_selected) w.preshow_delete_confirm = false;
+        w.preshow_selected = asked.select_show;
+    }
+    const auto selected_show = [&]() -> const show_format::SavedShow* {
+        return w.preshow_selected && *w.preshow_selected < w.listed_shows.size() ? &w.listed_shows[*w.preshow_selected]
+                                                                                 : nullptr;
+    };
+    if (asked.show_structure) {
+        w.structure_show_path = selected_show() ? std::optional(selected_show()->path) : std::nullopt;
+        w.structure_open = true;
+    }
+    if (asked.open_selected && selected_show()) asked.open_path = selected_show()->path;
+    if (asked.delete_show && *asked.delete_show < w.listed_shows.size()) {
+        const auto show = w.listed_shows[*asked.delete_show];
+        // Into the desktop Trash, from where the file manager can put it back.
+        if (auto trashed = platform::move_to_trash(show.path); !trashed) {
+            set_status(fmt::format("Couldn't delete the show: {}", trashed.error()), true);
+        } else {
+            if (same_path(settings_.last_show_path, show.path)) {
+                settings_.last_show_path.reset();
+                save_settings();
+            }
+            if (show_name_ && *show_name_ == show.name) {
+                show_name_.reset();
+                show_file_.record.reset();
+            }
+            w.listed_shows = saved_shows();
+            w.preshow_selected.reset();
+            w.preshow_delete_confirm = false;
+            select_open_listed_show();
+            say(fmt::format("Deleted show \"{}\". The media files it used are untouched.", show.name));
+        }
+    }
+    if (asked.edit_show && *asked.edit_show < w.listed_shows.size()) {
+        const auto& show = w.listed_shows[*asked.edit_show];
+        w.show_form = app::edit_show_form(show, show_file_.show_summaries.summary(show.path), app::today_local());
+    }
+    if (asked.open_path) {
+        if (show_has_unsaved_changes()) set_status("Save or close the open show first: it has unsaved changes.", true);
+        else open_show_checked(*asked.open_path);
+    }
+    if (asked.new_show) reset_show_schedule(false);
+    if (asked.carry_on) app::log_path("carried on without a show from pre-show");
+    if (asked.carry_on || !open) {
+        w.preshow_open = false;
+        w.start_answered = true;
+        w.monitors_shown = true;
+    }
+}
+
+void App::select_open_listed_show() {
+    auto& w = windows_;
+    const bool named = show_name_ && *show_name_ != "Untitled";
+    if (!named || !settings_.last_show_path) return;
+    for (std::size_t i = 0; i < w.listed_shows.size(); ++i)
+        if (same_path(settings_.last_show_path, w.listed_shows[i].path)) w.preshow_selected = i;
+}

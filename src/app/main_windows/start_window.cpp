@@ -1,0 +1,167 @@
+// The Start screen: one card per way of beginning, the Bulk Media folder under them. Nothing
+// is loaded until the operator chooses; the choices are carried out after the window.
+#include "app/app.h"
+
+#include "app/labels.h"
+#include "app/main_windows/window_frame.h"
+#include "app/menu_bar_rules.h"
+#include "app/not_available.h"
+#include "app/text_fit.h"
+#include "app/widgets.h"
+#include "diagnostics/log.h"
+#include "private_obs/discovery.h"
+#include "ui/colors.h"
+#include "unicode_text.h"
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+
+namespace {
+
+using colors::rgb;
+
+struct StartChoices {
+    bool sample = false, open = false, create = false, empty = false, recover = false;
+    bool preflight = false, toggle_paths = false, change_folder = false;
+};
+
+struct CardText {
+    const char* icon;
+    const char* title;
+    std::string subtitle;
+};
+
+void card_content(const CardText& card, bool enabled) {
+    app::ui::text(card.icon, std::nullopt, fonts::TextStyle::Heading);
+    ImGui::Dummy(ImVec2(0, 2));
+    app::ui::text(card.title, std::nullopt, fonts::TextStyle::Button);
+    ImGui::Dummy(ImVec2(0, 3));
+    app::ui::text(card.subtitle, enabled ? rgb(0xa6adc8) : rgb(0x585b70), fonts::TextStyle::Small);
+}
+
+std::size_t total_shots(const app::RecoverySnapshot& snapshot) {
+    std::size_t n = 0;
+    for (const auto& layer : snapshot.content.layers) n += layer.shots.size();
+    return n;
+}
+
+}  // namespace
+
+void App::draw_start_window() {
+    auto& w = windows_;
+    if (!w.start_screen_open) return;
+    bool open = true;
+    StartChoices chose;
+    const bool has_saved_shows = !w.listed_shows.empty();
+    const bool sample_available = !has_saved_shows && private_obs::sample_show_path().has_value();
+    const auto& recovery = show_file_.pending_recovery;
+    const bool offer_recovery = recovery.has_value() && show_file_.recovery_held_back;
+    if (app::begin_centred_window("Start", open, 560, false)) {
+        ImGui::Dummy(ImVec2(0, 2));
+        app::ui::text("How do you want to start?", std::nullopt, fonts::TextStyle::Heading);
+        ImGui::SameLine();
+        // The machine's quick status: no checks in this build yet.
+        const auto light = app::preflight_light({});
+        app::ui::text(light.text, rgb(light.color), fonts::TextStyle::Body, light.hover.c_str());
+        if (ImGui::IsItemClicked() || app::ui::recorded_press(light.text)) chose.preflight = true;
+        ImGui::Dummy(ImVec2(0, 12));
+
+        std::vector<std::pair<CardText, bool*>> cards;
+        if (sample_available) cards.push_back({{"🎬", "Sample show", "A finished show to play with"}, &chose.sample});
+        cards.push_back({{"📅", "Open a show", has_saved_shows ? "Pick one and open it" : "No shows saved yet"},
+                         has_saved_shows ? &chose.open : nullptr});
+        cards.push_back({{"✚", "Create a show", "Name it and pick when it runs"}, &chose.create});
+        cards.push_back({{"▶", "An empty show", "Untitled, ready for its first cue"}, &chose.empty});
+        if (offer_recovery) {
+            const auto shots = total_shots(*recovery);
+            std::string from = "an earlier session";
+            if (recovery->show_path) from = std::filesystem::path(*recovery->show_path).stem().string();
+            cards.push_back({{"⟲", "Recover", fmt::format("Interrupted {} — {} shot{}", from, shots, shots == 1 ? "" : "s")},
+                             &chose.recover});
+        }
+        const float spacing = ImGui::GetStyle().ItemSpacing.x;
+        const float width = (ImGui::GetContentRegionAvail().x - spacing * static_cast<float>(cards.size() - 1)) /
+                            static_cast<float>(cards.size());
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            if (i > 0) ImGui::SameLine();
+            const auto& [text, flag] = cards[i];
+            const bool enabled = flag != nullptr;
+            if (app::ui::card(text.title, enabled, ImVec2(width, 110), [&] { card_content(text, enabled); }) && flag)
+                *flag = true;
+        }
+        ImGui::Dummy(ImVec2(0, 10));
+        ImGui::PushTextWrapPos(0);
+        app::ui::text("A show carries everything — its shots, its layout, its guest room and its regulars — in one "
+                      "file. Nothing is loaded until you choose.",
+                      rgb(0xa6adc8), fonts::TextStyle::Small);
+        ImGui::PopTextWrapPos();
+        ImGui::Dummy(ImVec2(0, 10));
+        app::ui::separator(6);
+        ImGui::Dummy(ImVec2(0, 6));
+        app::ui::text("Bulk Media folder", rgb(0xa6adc8));
+        ImGui::SameLine();
+        const auto& folder = settings_.bulk_media_folder;
+        if (folder && !unicode_text::is_blank(*folder)) {
+            const char* home = std::getenv("HOME");
+            const std::string shown = app::display_path(std::filesystem::path(*folder),
+                                                        settings_.mask_private_info && !w.paths_revealed,
+                                                        home ? std::optional<std::string>(home) : std::nullopt);
+            const std::string hover = std::string("Your shows are saved in its Shows folder.\n\n") +
+                                      (w.paths_revealed ? "Click to shorten it again."
+                                                        : "Click to show the full path. Shortened by default so your "
+                                                          "username stays out of screenshots and recordings — File → "
+                                                          "⚙ Settings… → Basic turns the masking off.");
+            app::ui::text(shown, rgb(0xcdd6f4), fonts::TextStyle::Body, hover.c_str());
+            if (ImGui::IsItemClicked() || app::ui::recorded_press(shown)) chose.toggle_paths = true;
+        } else {
+            app::ui::text("not set yet", rgb(0xfab387));
+        }
+        ImGui::SameLine();
+        if (app::ui::button("Change…", true,
+                            "Pick your Bulk Media folder: your media archive, with your shows in its Shows folder. "
+                            "Changing it asks first, and the previous one is kept in the Recent list."))
+            chose.change_folder = true;
+    }
+    ImGui::End();
+
+    // The choices, in their order.
+    if (chose.open) app::log_path("chose: open a show");
+    if (chose.create) app::log_path("chose: create a show");
+    if (chose.empty) {
+        app::log_path("chose: straight to the layers — unnamed show");
+        if (!show_name_) {
+            show_name_ = "Untitled";
+            show_file_.record = show_format_record("Untitled");
+        }
+    }
+    if (chose.recover) {
+        w.start_answered = true;
+        app::log_path("chose: recover the interrupted session");
+        recover_from_start_screen();
+    }
+    if (chose.toggle_paths) w.paths_revealed = !w.paths_revealed;
+    if (chose.change_folder) {
+        app::note_not_available("Picking a folder");
+        set_status(app::not_available_text("Picking a folder"), true);
+    }
+    if (chose.preflight) {
+        app::log_path("opened the Preflight checklist from the start screen");
+        w.preflight_open = true;
+    }
+    if (chose.open || chose.create) {
+        w.listed_shows = saved_shows();
+        w.preshow_open = true;
+        if (chose.create) reset_show_schedule(false);
+    }
+    if (chose.sample) {
+        app::log_path("chose: the sample show");
+        app::note_not_available("The sample show");
+        set_status(app::not_available_text("The sample show"), true);
+    }
+    if (chose.empty || chose.sample || chose.create || chose.open || !open) w.start_screen_open = false;
+    if (!open || chose.empty) {
+        w.start_answered = true;
+        w.monitors_shown = true;
+    }
+}

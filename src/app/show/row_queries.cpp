@@ -1,0 +1,201 @@
+#include "app/show/row_queries.h"
+
+#include <algorithm>
+
+namespace app::rows {
+
+namespace {
+
+using show::SourceType;
+
+const Shot* staged_shot_of_entry(const ShowModel& model, std::size_t row, const StagingSlot& entry) {
+    if (!entry || row >= model.layers.size()) return nullptr;
+    for (const auto& shot : model.layers[row].shots)
+        if (shot.id == *entry) return &shot;
+    return nullptr;
+}
+
+const Shot* shot_at(const ShowModel& model, const Pair& pair) {
+    if (pair.first >= model.layers.size() || pair.second >= model.layers[pair.first].shots.size()) return nullptr;
+    return &model.layers[pair.first].shots[pair.second];
+}
+
+std::vector<std::size_t> rows_where(const ShowModel& model, Range range, auto keep) {
+    std::vector<std::size_t> out;
+    for (std::size_t i = range.from; i < std::min(range.to, model.layers.size()); ++i)
+        if (keep(model.layers[i])) out.push_back(i);
+    return out;
+}
+
+// Each row's Preview entry, then its Program entry.
+void for_each_staged(const ShowModel& model, auto visit) {
+    for (std::size_t row = 0; row < model.layers.size(); ++row)
+        for (const Staging* staging : {&model.preview, &model.program})
+            if (row < staging->rows.size())
+                if (const Shot* shot = staged_shot_of_entry(model, row, staging->rows[row])) visit(*shot);
+}
+
+}  // namespace
+
+const std::string& sound_input(const Shot& shot) {
+    return shot.source_type == SourceType::Camera && shot.mic_device ? shot.background_input_name : shot.input_name;
+}
+
+bool audible_kind(const Shot& shot) {
+    switch (shot.source_type) {
+    case SourceType::Video:
+    case SourceType::Audio:
+    case SourceType::NdiSource:
+    case SourceType::BrowserSource: return true;
+    case SourceType::Camera: return shot.mic_device.has_value();
+    default: return false;
+    }
+}
+
+bool live_input(const Shot& shot) {
+    return shot.source_type == SourceType::Audio && shot.audio_capture_mode != show::AudioCaptureMode::File;
+}
+
+std::vector<std::size_t> custom_part_layers(const ShowModel& model, Range range, std::uint32_t number) {
+    return rows_where(model, range, [&](const Layer& l) { return l.group == "Show Custom" && l.row == number; });
+}
+
+std::vector<std::uint8_t> row_kinds(const ShowModel& model, Range range) {
+    std::vector<std::uint8_t> kinds;
+    for (std::size_t i = range.from; i < std::min(range.to, model.layers.size()); ++i) {
+        const auto& l = model.layers[i];
+        kinds.push_back(l.is_plain() ? 0 : l.badge ? 2 : l.audio ? 1 : 3);
+    }
+    return kinds;
+}
+
+std::vector<std::size_t> badge_rows(const ShowModel& model, Range range) {
+    return rows_where(model, range, [](const Layer& l) { return l.badge; });
+}
+
+std::vector<std::size_t> audio_rows(const ShowModel& model, Range range) {
+    return rows_where(model, range, [](const Layer& l) { return l.audio; });
+}
+
+std::vector<Pair> audible_staged_shots(const ShowModel& model, const Staging& staging, bool include_silent) {
+    std::vector<Pair> out;
+    const std::size_t rows = std::min(model.layers.size(), staging.rows.size());
+    for (std::size_t row = 0; row < rows; ++row) {
+        const auto& entry = staging.rows[row];
+        if (!entry) continue;
+        const auto& shots = model.layers[row].shots;
+        for (std::size_t i = 0; i < shots.size(); ++i) {
+            if (shots[i].id != *entry) continue;
+            const Shot& shot = shots[i];
+            if (audible_kind(shot) && (include_silent || (!shot.muted && shot.volume > 0))) out.emplace_back(row, i);
+            break;
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> staged_names(const ShowModel& model) {
+    std::vector<std::string> names;
+    for_each_staged(model, [&](const Shot& shot) {
+        if (audible_kind(shot)) names.push_back(sound_input(shot));
+    });
+    return names;
+}
+
+std::vector<std::string> staged_media_inputs(const ShowModel& model) {
+    std::vector<std::string> names;
+    for_each_staged(model, [&](const Shot& shot) {
+        if (shot.source_type == SourceType::Video || (shot.source_type == SourceType::Audio && !live_input(shot)))
+            names.push_back(shot.input_name);
+    });
+    return names;
+}
+
+std::vector<std::string> sound_input_names(const ShowModel& model, const std::vector<Pair>& pairs) {
+    std::vector<std::string> out;
+    for (const auto& pair : pairs)
+        if (const Shot* shot = shot_at(model, pair)) out.push_back(sound_input(*shot));
+    return out;
+}
+
+std::vector<std::pair<std::string, show::AudioMonitor>> shot_monitor_flags(const ShowModel& model,
+                                                                           const std::vector<Pair>& pairs) {
+    std::vector<std::pair<std::string, show::AudioMonitor>> out;
+    for (const auto& pair : pairs)
+        if (const Shot* shot = shot_at(model, pair)) out.emplace_back(shot->name, shot->audio_monitor);
+    return out;
+}
+
+std::vector<ShotId> pair_shot_ids(const ShowModel& model, const std::vector<Pair>& pairs) {
+    std::vector<ShotId> out;
+    for (const auto& pair : pairs)
+        if (const Shot* shot = shot_at(model, pair)) out.push_back(shot->id);
+    return out;
+}
+
+std::vector<std::pair<std::string, float>> master_level_targets(const std::vector<Shot>& shots,
+                                                                const std::set<std::string>& excluded, float gain) {
+    std::vector<std::pair<std::string, float>> out;
+    for (const auto& shot : shots)
+        if (!excluded.contains(sound_input(shot))) out.emplace_back(sound_input(shot), shot.volume * gain);
+    return out;
+}
+
+std::vector<Pair> retain_preview_pairs(const ShowModel& model, const std::vector<Pair>& pairs) {
+    std::vector<Pair> out;
+    for (const auto& pair : pairs) {
+        const Shot* shot = shot_at(model, pair);
+        if (!shot) continue;
+        auto names = [&](const Staging& s) { return pair.first < s.rows.size() && s.rows[pair.first] == shot->id; };
+        if (!names(model.preview) && !names(model.program)) out.push_back(pair);
+    }
+    return out;
+}
+
+bool shot_waits_in_preview(const ShowModel& model, const ShotId& id) {
+    for (std::size_t row = 0; row < model.layers.size(); ++row)
+        for (const auto& shot : model.layers[row].shots) {
+            if (shot.id != id) continue;
+            const bool in_preview = row < model.preview.rows.size() && model.preview.rows[row] == id;
+            const bool on_program = row < model.program.rows.size() && model.program.rows[row] == id;
+            return in_preview && !on_program;
+        }
+    return false;
+}
+
+std::pair<std::size_t, std::vector<std::string>> missing_microphones(const ShowModel& model,
+                                                                     const std::vector<NamedDevice>& audio_inputs) {
+    std::set<std::string> counted;
+    std::vector<std::string> missing;
+    for (const auto& layer : model.layers)
+        for (const auto& shot : layer.shots) {
+            const bool camera_mic = shot.source_type == SourceType::Camera && shot.mic_device;
+            if (!live_input(shot) && !camera_mic) continue;
+            // One input counts once: the first shot that uses it stands for all.
+            if (!counted.insert(sound_input(shot)).second) continue;
+            const std::string& device = camera_mic ? *shot.mic_device : shot.source_ref;
+            const bool found = std::any_of(audio_inputs.begin(), audio_inputs.end(),
+                                           [&](const NamedDevice& d) { return d.id == device; });
+            if (!found) missing.push_back(shot.name);
+        }
+    return {counted.size(), std::move(missing)};
+}
+
+std::vector<Pair> assign_device(ShowModel& model, const std::vector<DeviceRef>& refs, const NamedDevice& device) {
+    std::vector<Pair> changed;
+    for (const auto& ref : refs) {
+        if (ref.row >= model.layers.size() || ref.shot >= model.layers[ref.row].shots.size()) continue;
+        Shot& shot = model.layers[ref.row].shots[ref.shot];
+        if (ref.microphone) {
+            shot.mic_device = device.id;
+            shot.mic_device_name = device.name;
+        } else {
+            shot.source_ref = device.id;
+            shot.device_name = device.name;
+        }
+        changed.emplace_back(ref.row, ref.shot);
+    }
+    return changed;
+}
+
+}  // namespace app::rows

@@ -1,0 +1,97 @@
+// The show form's primary button: a new show created, the untitled show named, or a saved show
+// renamed and rescheduled. A name reaches the file system only as the stem of a file directly in
+// the Shows folder, and only when it is a usable show name.
+#include "app/app.h"
+
+#include "app/show_form.h"
+#include "diagnostics/log.h"
+#include "unicode_text.h"
+
+#include <fmt/format.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::size_t shots_on_screen(const std::vector<app::Layer>& layers) {
+    std::size_t n = 0;
+    for (const auto& layer : layers) n += layer.shots.size();
+    return n;
+}
+
+bool same_file(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    return fs::equivalent(a, b, ec) || a.lexically_normal() == b.lexically_normal();
+}
+
+}  // namespace
+
+void App::reset_show_schedule(bool save_mode) {
+    windows_.show_form = app::new_show_form(save_mode, app::today_local());
+}
+
+void App::save_or_create_show(app::ShowForm form) {
+    const std::string name(unicode_text::trim(form.name));
+    auto refuse = [&](std::string text) {
+        set_status(std::move(text), true);
+        windows_.show_form = std::move(form);
+    };
+    if (name.empty()) return refuse("Give it a name first");
+    if (!show_format::usable_show_name(name)) return refuse(show_format::unusable_show_name_text);
+    auto folder = show_format::shows_folder(settings_.bulk_media_folder);
+    if (!folder) {
+        set_status("Couldn't find the Shows folder - set the bulk media folder in Settings.", true);
+        return;
+    }
+    const fs::path path = *folder / (name + ".json");
+    // The name is one usable file stem, so the file sits directly in the Shows folder.
+    if (path.parent_path() != *folder) return refuse(show_format::unusable_show_name_text);
+    std::error_code ec;
+    const bool taken = fs::symlink_status(path, ec).type() != fs::file_type::not_found;
+    const bool renaming_itself = form.editing && same_file(*form.editing, path);
+    if (taken && !renaming_itself)
+        return refuse(fmt::format("There's already a show called \"{}\" - pick another name.", name));
+
+    if (form.editing) {
+        auto record = show_format::load(*form.editing);
+        if (!record) return refuse(fmt::format("Couldn't read the show: {}", record.error()));
+        record->name = name;
+        app::apply_show_form(*record, form, false);
+        if (auto saved = show_format::save(*record, path); !saved)
+            return refuse(fmt::format("Couldn't save the show: {}", saved.error()));
+        const bool is_open = settings_.last_show_path && same_file(*settings_.last_show_path, *form.editing);
+        if (!renaming_itself) {
+            fs::remove(*form.editing, ec);
+            if (ec) diagnostics::log(fmt::format("renamed show: the old file {} stayed: {}", form.editing->string(), ec.message()));
+            diagnostics::log("renaming a show's media folder isn't part of this build yet");
+        }
+        if (is_open) {
+            settings_.last_show_path = path.string();
+            save_settings();
+            show_name_ = name;
+            record->content.reset();
+            show_file_.record = std::move(*record);
+            show_file_.record_snapshot = show_format_json();
+        }
+        windows_.listed_shows = saved_shows();
+        say(fmt::format("Saved changes to \"{}\"", name));
+        return;
+    }
+
+    const bool new_show = !form.save_mode;
+    // Asked afresh: the once-a-second answer may predate the operator's last change.
+    if (new_show && form.start_empty && show_has_unsaved_changes())
+        return refuse("Save or close the open show first: it has unsaved changes.");
+    if (new_show && form.start_empty && shots_on_screen(show_->layers) > 0) clear_show();
+    auto record = show_format_record(name);
+    app::apply_show_form(record, form, new_show);
+    auto written = write_show(path, std::move(record));
+    if (!written) return refuse(fmt::format("Couldn't save the show: {}", written.error()));
+    windows_.listed_shows = saved_shows();
+    if (new_show) {
+        say(fmt::format("Created show \"{}\"", name));
+    } else {
+        const auto shots = shots_on_screen(show_->layers);
+        say(fmt::format("Saved “{}” ({} shot{})", name, shots, shots == 1 ? "" : "s"));
+    }
+}

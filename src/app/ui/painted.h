@@ -1,0 +1,26 @@
+#pragma once
+// Small drawings many panels share: status icons drawn with strokes (no font glyph needed), a
+// button in the look of a three-state chip, and the accent colour of a layer row.
+#include "show/source_kinds.h"
+
+#include <imgui.h>
+
+#include <optional>
+#include <string>
+
+namespace app {
+
+enum class IconKind { Check = 0, Warning = 1, Cross = 2, Ring = 3 };
+
+// Takes a square of `side` from the layout and draws the icon in it.
+void paint_icon(IconKind kind, ImVec4 color, float side);
+
+// A button "{first} {second}", `width` wide and 26 high, in the look of `state`: 0 usable,
+// 1 not usable now, 2 not usable at all. Answers whether it was clicked.
+bool state_chip_button(const std::string& first, const std::string& second, float width, int state, bool emphasis,
+                       const char* tooltip);
+
+// The accent colour of a layer row, from its role and its OBS group.
+ImVec4 layer_accent(const std::optional<show::LayerRole>& role, const std::optional<std::string>& group);
+
+}  // namespace app

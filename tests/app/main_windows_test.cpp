@@ -1,0 +1,408 @@
+// The main window's own windows on frames of the real App: the Start screen at the first
+// connection, the show form and its schedule editor, the Pre-show list, the menu bar and the
+// Build/Show switch.
+#include "fakes.h"
+
+#include "app/build_entry.h"
+#include "app/menu_bar_rules.h"
+#include "app/show_form.h"
+#include "files.h"
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <cfloat>
+
+namespace {
+
+using namespace app_test;
+namespace fs = std::filesystem;
+
+settings::AppSettings shows_under(const fs::path& root) {
+    settings::AppSettings s;
+    s.bulk_media_folder = (root / "bulk").string();
+    s.media_folder = (root / "media").string();
+    return s;
+}
+
+bool status_said(const App& app, const std::string& text, bool error) {
+    for (const auto& entry : app.status().history)
+        if (entry.text == text && entry.is_error == error) return true;
+    return false;
+}
+
+// Every file under the folder, as paths relative to it.
+std::set<std::string> files_under(const fs::path& root) {
+    std::set<std::string> out;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file()) out.insert(fs::relative(entry.path(), root).string());
+    return out;
+}
+
+struct Connected {
+    Headless ui;
+    test_support::TempDir root;
+    Rig rig{shows_under(root.path())};
+    Connected() {
+        ui.frame(*rig.app);
+        rig.connect_now();
+        ui.frame(*rig.app);
+    }
+    void frame(std::set<std::string> press = {}) { ui.frame(*rig.app, std::move(press)); }
+    void type(const std::string& field, const std::string& text) { ui.drawn.type[field] = text; }
+    fs::path shows() const { return root.path() / "bulk" / "Shows"; }
+};
+
+TEST(StartScreen, OpensOnceAtTheFirstConnectionWithOpenDisabledWithoutSavedShows) {
+    Connected c;
+    ASSERT_TRUE(c.ui.drawn.find("Start", "window"));
+    const auto* open = c.ui.drawn.find("Open a show", "card");
+    ASSERT_NE(open, nullptr);
+    EXPECT_FALSE(open->enabled);
+    EXPECT_TRUE(c.ui.drawn.has("No shows saved yet"));
+    EXPECT_TRUE(c.ui.drawn.find("Create a show", "card")->enabled);
+    EXPECT_TRUE(c.ui.drawn.find("An empty show", "card")->enabled);
+
+    c.frame({"Open a show"});
+    EXPECT_FALSE(c.rig.app->windows().preshow_open) << "a disabled card never reacts";
+    c.frame({"An empty show"});
+    EXPECT_FALSE(c.rig.app->windows().start_screen_open);
+    EXPECT_TRUE(c.rig.app->windows().start_answered);
+    EXPECT_EQ(c.rig.app->show_name(), std::optional<std::string>("Untitled"));
+
+    // A later connection of the same run doesn't bring it back.
+    c.rig.obs->connected = false;
+    c.rig.obs->news.push_back(app::obs_news::ConnectionLost{});
+    c.frame();
+    c.rig.connect_now();
+    c.frame();
+    c.frame();
+    EXPECT_FALSE(c.ui.drawn.find("Start", "window"));
+}
+
+TEST(ShowForm, CreateAShowFromTheStartScreenWritesItsFileWithTodaysRecurrenceAt10) {
+    Connected c;
+    c.frame({"Create a show"});
+    c.frame();
+    EXPECT_TRUE(c.ui.drawn.find("New show", "window"));
+    EXPECT_TRUE(c.ui.drawn.find("Pre-show", "window"));
+    EXPECT_FALSE(c.ui.drawn.find("Create show", "button")->enabled) << "no name yet";
+    EXPECT_TRUE(c.ui.drawn.has("Give it a name first"));
+    c.type("Name", "  Morning Show ");
+    c.frame();
+    c.frame({"Create show"});
+    const fs::path file = c.shows() / "Morning Show.json";
+    ASSERT_TRUE(fs::exists(file));
+    auto record = show_format::load(file);
+    ASSERT_TRUE(record) << record.error();
+    EXPECT_EQ(record->name, "Morning Show");
+    ASSERT_TRUE(record->recurrence);
+    EXPECT_EQ(record->recurrence->start_minute, std::optional<std::uint16_t>(600));
+    EXPECT_EQ(record->recurrence->days(), std::vector<std::uint8_t>{app::today_local().weekday});
+    EXPECT_FALSE(record->recurrence->once);
+    ASSERT_TRUE(record->views);
+    EXPECT_EQ(record->views->landscape->base_width, 1920u);
+    EXPECT_TRUE(status_said(*c.rig.app, "Created show \"Morning Show\"", false));
+    EXPECT_FALSE(c.rig.app->windows().show_form);
+    ASSERT_EQ(c.rig.app->windows().listed_shows.size(), 1u) << "the Pre-show list is refreshed";
+    c.frame();
+    EXPECT_TRUE(c.ui.drawn.find("Morning Show", "selectable"));
+
+    // The same name again is refused and the form comes back as typed.
+    c.frame({"+ New show…"});
+    c.type("Name", "Morning Show");
+    c.frame();
+    c.frame({"Create show"});
+    EXPECT_TRUE(status_said(*c.rig.app, "There's already a show called \"Morning Show\" - pick another name.", true));
+    ASSERT_TRUE(c.rig.app->windows().show_form);
+    EXPECT_EQ(c.rig.app->windows().show_form->name, "Morning Show");
+}
+
+TEST(ShowForm, HostileNamesAreRefusedAndNothingIsWrittenAnywhere) {
+    Connected c;
+    const std::string names[] = {"../evil", "../../evil", "/tmp/evil", "a/b", "a\\b", "..", "...", ".",
+                                 std::string("nul\0byte", 8), std::string(300, 'x'), "tab\there"};
+    const auto before = files_under(c.root.path());
+    for (const auto& name : names) {
+        c.rig.app->reset_show_schedule(false);
+        c.type("Name", name);
+        c.frame();
+        c.frame({"Create show"});
+        ASSERT_FALSE(c.rig.app->status().history.empty());
+        EXPECT_EQ(c.rig.app->status().history.back().text, show_format::unusable_show_name_text) << name;
+        EXPECT_TRUE(c.rig.app->status().history.back().is_error) << name;
+        EXPECT_TRUE(c.rig.app->windows().show_form) << "the form is kept: " << name;
+        EXPECT_EQ(files_under(c.root.path()), before) << name;
+    }
+    EXPECT_FALSE(fs::exists(c.root.path() / "bulk" / "evil.json"));
+    EXPECT_FALSE(fs::exists("/tmp/evil.json"));
+}
+
+TEST(ShowForm, AStartEmptyShowOverUnsavedChangesIsNotSaved) {
+    Connected c;
+    auto rows = c.rig.app->show().layers;
+    rows.front().shots.push_back(app::Shot::make("Logo", show::SourceType::Image, "/pictures/logo.png"));
+    c.rig.app->show().set_layers(std::move(rows));
+    c.rig.app->reset_show_schedule(false);
+    c.type("Name", "Evening");
+    c.frame();
+    EXPECT_TRUE(c.ui.drawn.find("Start empty", "checkbox")) << "offered while the screen has shots";
+    c.frame({"Create show"});
+    EXPECT_TRUE(status_said(*c.rig.app, "Save or close the open show first: it has unsaved changes.", true));
+    EXPECT_TRUE(c.rig.app->windows().show_form);
+    EXPECT_FALSE(fs::exists(c.shows() / "Evening.json"));
+    // Starting from the shots on screen needs no prompt.
+    c.frame({"Start empty"});
+    c.frame({"Create show"});
+    EXPECT_TRUE(fs::exists(c.shows() / "Evening.json"));
+}
+
+TEST(ShowForm, EditingRenamesTheFileAndRewritesItsSchedule) {
+    Connected c;
+    c.rig.app->reset_show_schedule(false);
+    c.type("Name", "AB");
+    c.frame();
+    c.frame({"Create show"});
+    c.rig.app->windows().preshow_open = true;
+    c.rig.app->windows().start_screen_open = false;
+    c.frame({"AB"});
+    c.frame({"Edit / move…"});
+    ASSERT_TRUE(c.rig.app->windows().show_form);
+    EXPECT_EQ(c.rig.app->windows().show_form->color, 0) << "the colour the file was saved with";
+    c.frame();
+    EXPECT_TRUE(c.ui.drawn.find("Edit show", "window"));
+    c.type("Name", "AB Live");
+    c.frame();
+    c.frame({"Once"});
+    c.frame({"Save changes"});
+    EXPECT_FALSE(fs::exists(c.shows() / "AB.json"));
+    auto record = show_format::load(c.shows() / "AB Live.json");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->name, "AB Live");
+    ASSERT_TRUE(record->recurrence && record->recurrence->once);
+    EXPECT_TRUE(status_said(*c.rig.app, "Saved changes to \"AB Live\"", false));
+    EXPECT_EQ(c.rig.app->show_name(), std::optional<std::string>("AB Live")) << "the open show follows its file";
+}
+
+TEST(ShowForm, TheDateStaysInItsMonthAndTheTwelveHourFaceKeepsTheHour) {
+    EXPECT_EQ(app::days_in_month(2023, 2), 28u);
+    EXPECT_EQ(app::days_in_month(2024, 2), 29u);
+    EXPECT_EQ(app::days_in_month(2026, 12), 31u);
+    EXPECT_EQ(app::days_in_month(2026, 13), 30u);
+
+    Connected c;
+    for (auto [year, days] : {std::pair{2023, 28u}, std::pair{2024, 29u}}) {
+        auto form = app::new_show_form(false, {year, 1, 31, 0});
+        form.weekly = false;
+        c.rig.app->windows().show_form = form;
+        c.frame({"Feb"});
+        EXPECT_EQ(c.rig.app->windows().show_form->month, 2u);
+        EXPECT_EQ(c.rig.app->windows().show_form->day, days) << year;
+    }
+    auto& form = *c.rig.app->windows().show_form;
+    form.hour = 0;
+    form.minute = 30;
+    c.frame();
+    EXPECT_EQ(c.ui.drawn.find("Hour", "drag")->value, "12");
+    EXPECT_TRUE(c.ui.drawn.find("am", "selectable")->selected);
+    c.frame({"pm"});
+    EXPECT_EQ(c.rig.app->windows().show_form->hour, 12u);
+    c.frame({"am"});
+    EXPECT_EQ(c.rig.app->windows().show_form->hour, 0u);
+    c.rig.app->windows().show_form->hour = 23;
+    c.frame();
+    EXPECT_EQ(c.ui.drawn.find("Hour", "drag")->value, "11");
+    EXPECT_TRUE(c.ui.drawn.find("pm", "selectable")->selected);
+    c.ui.drawn.enter["Minute"] = 5;
+    c.frame();
+    EXPECT_EQ(c.rig.app->windows().show_form->hour, 23u) << "a new minute keeps the hour";
+    EXPECT_EQ(c.rig.app->windows().show_form->minute, 5u);
+    c.ui.drawn.enter["Year"] = 2150;
+    c.frame();
+    EXPECT_EQ(c.rig.app->windows().show_form->year, 2099);
+
+    std::vector<std::uint8_t> days{3};
+    app::toggle_weekday(days, 1);
+    app::toggle_weekday(days, 5);
+    EXPECT_EQ(days, (std::vector<std::uint8_t>{1, 3, 5}));
+    for (std::uint8_t d : {1, 3, 5}) app::toggle_weekday(days, d);
+    EXPECT_TRUE(days.empty());
+}
+
+TEST(ShowForm, EditFillsDefaultsForAShowWithoutSchedule) {
+    const app::LocalDate today{2026, 12, 17, 4};
+    const show_format::SavedShow show{"/shows/AB.json", "AB"};
+    auto unreadable = app::edit_show_form(show, std::nullopt, today);
+    EXPECT_TRUE(unreadable.weekly);
+    EXPECT_FALSE(unreadable.unscheduled);
+    EXPECT_EQ(unreadable.days, std::vector<std::uint8_t>{0});
+    EXPECT_EQ(unreadable.hour, 10u);
+    EXPECT_EQ(unreadable.color, 3);
+    show_format::ShowFormat summary;
+    summary.name = "AB";
+    summary.color = 10;
+    auto unscheduled = app::edit_show_form(show, summary, today);
+    EXPECT_TRUE(unscheduled.unscheduled);
+    EXPECT_EQ(unscheduled.color, 2);
+    EXPECT_EQ(unscheduled.editing, std::optional<fs::path>("/shows/AB.json"));
+}
+
+TEST(PreshowWindow, DeletingMovesTheShowToTheTrashAndTheOpenShowLosesItsName) {
+    Connected c;
+    const auto trash = c.root.path() / "trash-home";
+    setenv("XDG_DATA_HOME", trash.c_str(), 1);
+    c.rig.app->reset_show_schedule(false);
+    c.type("Name", "Gone");
+    c.frame();
+    c.frame({"Create show"});
+    c.rig.app->windows().preshow_open = true;
+    c.frame({"Gone"});
+    c.frame({"Delete…"});
+    c.frame({"Delete permanently"});
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_FALSE(fs::exists(c.shows() / "Gone.json"));
+    EXPECT_TRUE(fs::exists(trash / "Trash" / "files" / "Gone.json"));
+    auto info = files::read_text(trash / "Trash" / "info" / "Gone.json.trashinfo");
+    ASSERT_TRUE(info);
+    EXPECT_NE(info->find("Path=" + (c.shows() / "Gone.json").string()), std::string::npos) << *info;
+    EXPECT_TRUE(status_said(*c.rig.app, "Deleted show \"Gone\". The media files it used are untouched.", false));
+    EXPECT_FALSE(c.rig.app->show_name());
+    EXPECT_TRUE(c.rig.app->windows().listed_shows.empty());
+    c.frame();
+    EXPECT_TRUE(c.ui.drawn.has("Make your first show to see it here."));
+    EXPECT_TRUE(c.ui.drawn.find("Carry on without a show", "button"));
+}
+
+TEST(MenuBar, TheRowWhileDisconnectedAndConnected) {
+    Connected c;
+    c.rig.app->windows().start_screen_open = false;
+    c.frame();
+    for (const char* menu : {"File", "Edit", "Monitors", "Tools", "Help", "Build", "Show", "🖥 Show OBS"})
+        EXPECT_TRUE(c.ui.drawn.find(menu, "button")) << menu;
+    EXPECT_TRUE(c.ui.drawn.has("○ Preflight: not fully checked"));
+    c.rig.obs->connected = false;
+    c.rig.obs->news.push_back(app::obs_news::ConnectionLost{});
+    c.frame();
+    for (const char* menu : {"File", "Edit", "Monitors", "Tools", "Help", "Build", "Show", "🖥 Show OBS"})
+        EXPECT_TRUE(c.ui.drawn.find(menu, "button")) << menu;
+    EXPECT_FALSE(c.ui.drawn.has("○ Preflight: not fully checked"));
+    EXPECT_FALSE(c.ui.drawn.has("🎬 Save to show"));
+}
+
+TEST(MenuBar, PreflightAndQualityLabels) {
+    EXPECT_EQ(app::preflight_light({0, 1, 0, 5}).text, "● Preflight: 1 warning");
+    EXPECT_EQ(app::preflight_light({0, 2, 0, 5}).text, "● Preflight: 2 warnings");
+    EXPECT_EQ(app::preflight_light({1, 2, 0, 5}).text, "● Preflight: 1 failed") << "a failure hides warnings";
+    EXPECT_EQ(app::preflight_light({0, 0, 2, 5}).hover.substr(0, 43), "Nothing has failed, but 2 checks haven't ru");
+    EXPECT_EQ(app::preflight_light({0, 0, 0, 5}).text, "● Preflight OK");
+
+    auto at_85 = app::quality_label(85, 50, 90, 90);
+    ASSERT_TRUE(at_85);
+    EXPECT_EQ(at_85->text, "Quality 85%");
+    EXPECT_EQ(at_85->color, 0xa6e3a1u);
+    auto below = app::quality_label(84.6, 90, 80, 70);
+    EXPECT_EQ(below->text, "Quality 85% · upload");
+    EXPECT_EQ(below->color, 0xfab387u);
+    EXPECT_EQ(app::quality_label(84.6, 90, 90, 90)->text, "Quality 85%") << "no component below 85";
+    EXPECT_EQ(app::quality_label(70, std::nullopt, 80, 80)->text, "Quality 70% · upload") << "equal: upload";
+    EXPECT_EQ(app::quality_label(70, 80, 80, 80)->text, "Quality 70% · upload") << "rendering only when lower";
+    EXPECT_EQ(app::quality_label(70, 79, 80, 80)->text, "Quality 70% · rendering");
+    EXPECT_EQ(app::quality_label(59, 90, 50, std::nullopt)->text, "Quality 59% · encoder");
+    EXPECT_EQ(app::quality_label(59, 90, 50, std::nullopt)->color, 0xf38ba8u);
+    EXPECT_FALSE(app::quality_label(std::nullopt, 1, 1, 1));
+}
+
+TEST(MenuBar, AnOpenMenuStaysWithin24PointsAndClosesAt25OrWithoutFocus) {
+    const app::Area bar{0, 0, 800, 24};
+    const app::Area menu{10, 24, 210, 224};
+    EXPECT_TRUE(app::menu_stays_open(true, std::pair{234.f, 100.f}, bar, menu));
+    EXPECT_FALSE(app::menu_stays_open(true, std::pair{235.f, 100.f}, bar, menu));
+    EXPECT_TRUE(app::menu_stays_open(true, std::pair{700.f, 48.f}, bar, menu)) << "24 below the bar";
+    EXPECT_FALSE(app::menu_stays_open(true, std::pair{700.f, 49.f}, bar, menu));
+    EXPECT_FALSE(app::menu_stays_open(false, std::pair{100.f, 100.f}, bar, menu));
+    EXPECT_FALSE(app::menu_stays_open(true, std::nullopt, bar, menu));
+}
+
+// The pointer over the bar for the test's frames: an open menu stays open only near it.
+struct PointerOnTheBar {
+    PointerOnTheBar() { ImGui::GetIO().MousePos = ImVec2(60, 8); }
+    ~PointerOnTheBar() { ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX); }
+};
+
+TEST(MenuBar, TheMonitorsMenuHidesThePlaceholderOptionsButKeepsThem) {
+    Connected c;
+    PointerOnTheBar pointer;
+    c.frame({"Monitors"});
+    c.frame();
+    ASSERT_TRUE(c.ui.drawn.find("🖥 Preview/Program monitors", "checkbox"));
+    EXPECT_FALSE(c.ui.drawn.find("     Side by side", "checkbox"));
+    c.frame({"🖥 Preview/Program monitors"});
+    c.frame({"     Pin in place"});
+    c.frame();
+    EXPECT_TRUE(c.ui.drawn.find("     Pin in place", "checkbox")->selected);
+    c.frame({"🖥 Preview/Program monitors"});
+    c.frame();
+    EXPECT_FALSE(c.ui.drawn.find("     Pin in place", "checkbox"));
+    EXPECT_TRUE(c.rig.app->windows().mock_monitors_pinned);
+    c.frame({"🩺 Preflight Checklist…"});
+    EXPECT_TRUE(c.rig.app->windows().preflight_open);
+
+    // Without a known pointer the open menu closes.
+    c.frame({"Monitors"});
+    ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+    c.frame();
+    c.frame();
+    EXPECT_FALSE(c.ui.drawn.find("🖥 Preview/Program monitors", "checkbox"));
+}
+
+TEST(BuildMode, TheSwitchEntersAndLeavesBuildAndPutsThe916MonitorBack) {
+    Connected c;
+    EXPECT_TRUE(c.ui.drawn.find("Show", "button")->selected);
+    c.frame({"Build"});
+    EXPECT_EQ(c.rig.app->mode(), app::AppMode::Build);
+    EXPECT_TRUE(c.rig.app->portrait_monitor_open()) << "Build opens the 9:16 monitor";
+    c.rig.app->set_portrait_monitor_open(false);
+    c.frame({"Build"});
+    EXPECT_EQ(c.rig.app->mode(), app::AppMode::Build) << "the current mode changes nothing";
+    EXPECT_FALSE(c.rig.app->portrait_monitor_open());
+    c.frame({"Show"});
+    EXPECT_EQ(c.rig.app->mode(), app::AppMode::Show);
+    EXPECT_FALSE(c.rig.app->portrait_monitor_open()) << "as it was before Build";
+    c.rig.app->set_portrait_monitor_open(true);
+    c.rig.app->set_build_mode(true);
+    c.rig.app->set_portrait_monitor_open(false);
+    c.rig.app->set_build_mode(false);
+    EXPECT_TRUE(c.rig.app->portrait_monitor_open()) << "even when it was closed inside Build";
+}
+
+TEST(BuildMode, EntryOpensAFreeCueAndSaysWhyWhenTheOperatorsIsOnAir) {
+    std::vector<app::Cue> rundown(3);
+    rundown[0].name = "Intro";
+    rundown[1].name = "Talk";
+    rundown[2].name = "Guests";
+    rundown[2].live_guests = true;
+    const auto intro = rundown[0].id, talk = rundown[1].id, guests = rundown[2].id;
+    auto on_air = [&](std::set<app::ShotId> ids) { return [ids](const app::ShotId& id) { return ids.contains(id); }; };
+
+    auto choice = app::build_entry_cue(&rundown, intro, std::nullopt, on_air({intro}));
+    EXPECT_EQ(choice.open, talk);
+    EXPECT_EQ(choice.status, "\"Intro\" is on air: Build opened on \"Talk\".");
+
+    choice = app::build_entry_cue(&rundown, intro, std::nullopt, on_air({intro, talk}));
+    EXPECT_FALSE(choice.open) << "a Live guests cue is never chosen";
+    EXPECT_EQ(choice.status, "\"Intro\" is on air: Build opens it once another cue is up.");
+
+    choice = app::build_entry_cue(&rundown, intro, talk, on_air({}));
+    EXPECT_EQ(choice.open, intro);
+    EXPECT_FALSE(choice.status);
+
+    choice = app::build_entry_cue(&rundown, guests, std::nullopt, on_air({}));
+    EXPECT_EQ(choice.open, intro) << "the Live guests cue in Preview is passed over";
+    EXPECT_FALSE(choice.status);
+
+    EXPECT_FALSE(app::build_entry_cue(nullptr, intro, talk, on_air({})).open) << "no rundown: nothing opens";
+    choice = app::build_entry_cue(&rundown, std::nullopt, std::nullopt, on_air({}));
+    EXPECT_EQ(choice.open, intro);
+}
+
+}  // namespace

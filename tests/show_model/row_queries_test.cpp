@@ -1,0 +1,107 @@
+#include "fixture.h"
+
+#include "app/show/row_queries.h"
+
+namespace show_model_test {
+namespace {
+
+using app::rows::Pair;
+using show::SourceType;
+
+class RowQueries : public ShowFixture {
+protected:
+    app::Shot& add(std::size_t row, const std::string& name, SourceType kind, std::string source = "") {
+        auto shot = app::Shot::make(name, kind, std::move(source));
+        model.layers[row].shots.push_back(shot);
+        return model.layers[row].shots.back();
+    }
+    void stage(app::Staging& staging, std::size_t row, const app::Shot& shot) { staging.rows[row] = shot.id; }
+};
+
+TEST_F(RowQueries, RowKindsAndRowListsFollowTheFlagsAndExactGroupNames) {
+    model.ensure_layer_count(5);
+    model.layers[0].audio = model.layers[0].badge = true;
+    for (std::size_t r = 1; r < 5; ++r) model.layers[r] = app::Layer{};
+    model.layers[2].group = "Show Custom";
+    model.layers[2].row = 4;
+    model.layers[3].group = "show custom";
+    model.layers[3].row = 4;
+    model.layers[4].audio = true;
+    const auto all = app::rows::all(model);
+    EXPECT_EQ(app::rows::row_kinds(model, all)[0], 2) << "badge wins over audio";
+    EXPECT_EQ(app::rows::row_kinds(model, all)[1], 0);
+    EXPECT_EQ(app::rows::row_kinds(model, all)[2], 3);
+    EXPECT_EQ(app::rows::custom_part_layers(model, all, 4), std::vector<std::size_t>{2}) << "letter case counts";
+    EXPECT_EQ(model.custom_part_layers(4), std::vector<std::size_t>{2}) << "the model asks the same module";
+    EXPECT_EQ(app::rows::audio_rows(model, {1, 5}), std::vector<std::size_t>{4});
+    EXPECT_TRUE(app::rows::badge_rows(model, {2, 2}).empty());
+    EXPECT_TRUE(app::rows::row_kinds(model, {3, 3}).empty());
+}
+
+TEST_F(RowQueries, AudibleStagedShotsAndTheirSoundInputs) {
+    model.ensure_layer_count(4);
+    auto& video = add(0, "Clip", SourceType::Video);
+    video.volume = 0;
+    auto& ndi = add(1, "Feed", SourceType::NdiSource);
+    ndi.muted = true;
+    auto& camera = add(2, "Cam", SourceType::Camera, "video0");
+    auto& mic_camera = add(3, "Cam mic", SourceType::Camera, "video1");
+    mic_camera.mic_device = "mic1";
+    mic_camera.background_input_name = "shot-cam-mic";
+    for (std::size_t r = 0; r < 4; ++r) stage(model.preview, r, model.layers[r].shots.back());
+    (void)camera;
+
+    EXPECT_EQ(app::rows::audible_staged_shots(model, model.preview, false), (std::vector<Pair>{{3, 0}}));
+    EXPECT_EQ(app::rows::audible_staged_shots(model, model.preview, true), (std::vector<Pair>{{0, 0}, {1, 0}, {3, 0}}))
+        << "a camera without a microphone is never audible";
+    EXPECT_EQ(app::rows::sound_input_names(model, {{3, 0}, {9, 9}}), std::vector<std::string>{"shot-cam-mic"})
+        << "a stale pair is passed over";
+
+    stage(model.program, 3, mic_camera);
+    auto names = app::rows::staged_names(model);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "shot-cam-mic"), 2) << "in both scenes, listed twice";
+    EXPECT_TRUE(app::rows::shot_waits_in_preview(model, video.id));
+    EXPECT_FALSE(app::rows::shot_waits_in_preview(model, mic_camera.id));
+    EXPECT_EQ(app::rows::retain_preview_pairs(model, {{2, 0}, {3, 0}}), (std::vector<Pair>{}));
+}
+
+TEST_F(RowQueries, AMicrophoneFedAudioShotIsAudibleButNoMediaInput) {
+    model.ensure_layer_count(2);
+    auto& mic = add(0, "Voice", SourceType::Audio, "alsa_input.usb");
+    mic.audio_capture_mode = show::AudioCaptureMode::MicInput;
+    auto& song = add(1, "Song", SourceType::Audio, "/music/song.mp3");
+    stage(model.program, 0, mic);
+    stage(model.program, 1, song);
+    EXPECT_EQ(app::rows::staged_media_inputs(model), std::vector<std::string>{song.input_name});
+    EXPECT_EQ(app::rows::staged_names(model), (std::vector<std::string>{mic.input_name, song.input_name}));
+}
+
+TEST_F(RowQueries, MissingMicrophonesCountEachInputOnce) {
+    model.ensure_layer_count(2);
+    auto& first = add(0, "Host mic", SourceType::Audio, "mic-a");
+    first.audio_capture_mode = show::AudioCaptureMode::MicInput;
+    auto& second = add(0, "Host mic again", SourceType::Audio, "mic-a");
+    second.audio_capture_mode = show::AudioCaptureMode::MicInput;
+    second.input_name = model.layers[0].shots[0].input_name;  // one live input shared
+    auto& camera = add(1, "Cam", SourceType::Camera, "video0");
+    camera.mic_device = "mic-b";
+    camera.mic_device_name = "USB Mic";
+    camera.background_input_name = "shot-cam-mic";
+
+    auto [count, missing] = app::rows::missing_microphones(model, {{"Mic B", "mic-b"}});
+    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(missing, std::vector<std::string>{"Host mic"}) << "only the first of a shared input";
+    std::tie(count, missing) = app::rows::missing_microphones(model, {});
+    EXPECT_EQ(missing, (std::vector<std::string>{"Host mic", "Cam"})) << "an empty list misses every one";
+
+    auto changed = app::rows::assign_device(model, {{1, 0, true}, {7, 0, false}, {0, 1, false}}, {"Desk Mic", "mic-c"});
+    EXPECT_EQ(changed, (std::vector<Pair>{{1, 0}, {0, 1}})) << "a stale reference is passed over";
+    EXPECT_EQ(model.layers[1].shots[0].mic_device, std::optional<std::string>("mic-c"));
+    EXPECT_EQ(model.layers[1].shots[0].mic_device_name, "Desk Mic");
+    EXPECT_EQ(model.layers[1].shots[0].source_ref, "video0");
+    EXPECT_EQ(model.layers[0].shots[1].source_ref, "mic-c");
+    EXPECT_EQ(model.layers[0].shots[1].device_name, "Desk Mic");
+}
+
+}  // namespace
+}  // namespace show_model_test
