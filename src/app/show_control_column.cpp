@@ -47,7 +47,7 @@ void draw_swap_key(App& app) {
                                 : "Swap: for a cue whose picture is one part full screen and one in a corner (a PiP), or "
                                   "a main and a side.";
     ImGui::PushStyleColor(ImGuiCol_Button, column_rgb(60, 110, 190));
-    const bool pressed = ui::button("⇄ Swap", enabled, hover, ImVec2(48, 28));
+    const bool pressed = ui::button("⇄ Swap", enabled, hover, ImVec2(0, 28));
     ImGui::PopStyleColor();
     if (pressed) app.cues().swap_in_preview();
 }
