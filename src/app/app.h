@@ -4,9 +4,11 @@
 // controller; no other thread touches it.
 #include "app/app_state.h"
 #include "app/audio/audio_desk.h"
+#include "app/bug_report_form.h"
 #include "app/going_live/going_live.h"
 #include "app/guests/guest_room_state.h"
 #include "app/guests/live_guests.h"
+#include "app/connection_run.h"
 #include "app/controllers.h"
 #include "app/cues/cue_desk.h"
 #include "app/level_reports.h"
@@ -19,6 +21,7 @@
 #include "app/show_files/show_file_state.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
+#include "app/stream_watch.h"
 #include "channel.h"
 #include "settings/app_settings.h"
 #include "window_shell.h"
@@ -208,6 +211,8 @@ public:
     const app::LevelReports& level_reports() const { return levels_; }
     // The hardware controller's faders follow the shots' volumes and the master levels.
     void refresh_channel_levels();
+    // OBS's statistics while connected: the separate-file guard and the stage figures.
+    const app::StreamWatch& stream_watch() const { return stream_watch_; }
 
     // Going live (going_live/): destinations and their keys, Start Stream, destination tests.
     app::GoingLive& going_live() { return live_; }
@@ -324,11 +329,23 @@ private:
     void request_repaint_after(std::chrono::milliseconds delay);
     void first_run_ping();
     void bug_report_results();
+    // The crash notice at the top of the window, with its bug-report form (maker_service_link.cpp).
+    void draw_crash_notice();
     // Going live in the frame and the event pump (going_live/).
     bool take_going_live_event(obs::UiEvent& event);  // true: handled, no further report
     void going_live_upkeep();
     void output_status_polls();
     void on_stream_state(bool active);
+    // OBS's statistics and outputs (stream_watch_link.cpp); the level reports' watch.
+    void stats_upkeep();
+    void take_obs_stats(const nlohmann::json& stats);
+    void take_stream_counters(double congestion, std::uint64_t skipped, std::uint64_t total);
+    void take_recording_state(bool recording);
+    void take_separate_files_started(const std::vector<std::string>& names, std::optional<std::uint64_t> offset_ms);
+    void stream_health_at_end();
+    void levels_watch();
+    // The first connection's steps that run once in a run (connection_run.cpp).
+    void once_per_run_steps();
     void take_stream_key_back();
     void start_site_output(app::SiteOutput& output, const char* share);
     void destination_test_steps();
@@ -395,6 +412,8 @@ private:
     app::PictureEditors editors_;
     app::ObsWatch watch_;
     app::LevelReports levels_;
+    app::StreamWatch stream_watch_;
+    app::ConnectionRun run_;
     std::map<app::ShotId, app::Clock::time_point> shot_stills_due_;  // shots whose pictures to ask for
     app::GuestRoomState guest_room_;
     app::GuestPages guest_pages_;
@@ -417,4 +436,6 @@ private:
         std::make_shared<Channel<std::optional<std::string>>>();
     std::optional<std::string> bug_report_reply_;
     std::shared_ptr<app::MonitorDesk> monitors_;  // made at first use, in the window's GL context
+    app::BugReportForm bug_report_form_;
+    bool crash_notice_shown_ = true;  // until dismissed, while there is a crash to tell of
 };

@@ -47,7 +47,9 @@ void App::update() {
     quit_rewiring();
     // 16. Close requests and the close dialog.
     close_requests();
-    // 17–18. Stream health report, crash notice, update results: not in this build.
+    // 17. The crash notice; the stream health report is not in this build.
+    draw_crash_notice();
+    // 18. Update results: not in this build.
     // 19. Window title.
     update_window_title();
     // 20. The event pump.
@@ -68,6 +70,8 @@ void App::update() {
     staging_upkeep();
     audio_upkeep();
     going_live_upkeep();
+    stats_upkeep();
+    levels_watch();
     ptz_upkeep();
     shot_stills_upkeep();
     guest_list_upkeep();
@@ -152,6 +156,11 @@ void App::apply_obs_news(app::ObsNews& news) {
                     watch_.restart = {};
                     say("Korvane's OBS restarted.");
                 }
+                // What the last OBS reported doesn't carry over to this one.
+                levels_ = {};
+                stream_watch_.prev_output_skipped.reset();
+                stream_watch_.prev_output_total.reset();
+                stream_watch_.stats_asked_at.reset();
                 obs_.connected_once = true;
                 reports_.browser_render_shown = 3;  // a new OBS: its render test is news
                 obs_.connecting = false;
@@ -175,12 +184,10 @@ void App::apply_obs_news(app::ObsNews& news) {
                     obs::set_projectors_on_top(*handle, settings_.obs_projectors_always_on_top ? std::optional(true)
                                                                                                : std::nullopt);
                 }
-                say("Connected to OBS — Studio Mode enabled." + recover_at_first_connection());
-                // The Start screen, once, at the first connection of the run.
-                if (!std::exchange(windows_.start_screen_offered, true)) {
-                    windows_.listed_shows = saved_shows();
-                    windows_.start_screen_open = true;
-                }
+                std::string said = "Connected to OBS — Studio Mode enabled." +
+                                   app::leftover_shots_text(run_.residual_shots.size()) + recover_at_first_connection();
+                once_per_run_steps();
+                say(std::move(said));
                 resync_show_after_connect();
                 // What an earlier run left in OBS: placeholders and the render probe.
                 if (auto* handle = services_.obs->handle()) handle->remove_placeholders();

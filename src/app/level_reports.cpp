@@ -62,3 +62,14 @@ void take_input_levels(LevelReports& reports, const std::vector<std::pair<std::s
 }
 
 }  // namespace app
+
+namespace app {
+
+bool levels_went_stale(LevelReports& reports, bool sound_staged, Clock::time_point now) {
+    if (!reports.companion_answered || !sound_staged || reports.levels_lost) return false;
+    if (reports.last_levels_at && now - *reports.last_levels_at < std::chrono::seconds(3)) return false;
+    reports.levels_lost = true;
+    return true;
+}
+
+}  // namespace app

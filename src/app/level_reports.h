@@ -27,6 +27,9 @@ struct LevelReports {
 // Applies the plugin's "audio_levels" event data; true when the reports were lost and came back.
 // Entries after the first one without a name are not read.
 bool take_plugin_levels(LevelReports& reports, const nlohmann::json& event_data, Clock::time_point now);
+// The plugin's reports count as stopped when it has reported in this connection, a sounding shot
+// is staged and none came for 3 s; true in the frame they first count as stopped.
+bool levels_went_stale(LevelReports& reports, bool sound_staged, Clock::time_point now);
 // OBS's own input meters: (input, dB) pairs.
 void take_input_levels(LevelReports& reports, const std::vector<std::pair<std::string, float>>& levels,
                        Clock::time_point now);

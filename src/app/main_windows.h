@@ -36,7 +36,6 @@ struct ShowForm {
 struct MainWindows {
     // The Start screen, opened once at the first connection; answered once closed or chosen.
     bool start_screen_open = false;
-    bool start_screen_offered = false;
     bool start_answered = false;
     bool paths_revealed = false;
     bool monitors_shown = false;

@@ -1,13 +1,20 @@
 // The App's dealings with the maker's service: the first-run ping each frame checks for, the
-// set-up stages told once per machine, and the outcome of a bug report sent from the dialog.
+// set-up stages told once per machine, and the outcome of a bug report sent from the crash
+// notice's form, which says after a crash that there was one until it is dismissed.
 // The settings record what was sent before anything is queued, so a lost ping never repeats.
 #include "app/app.h"
+#include "app/widgets.h"
+#include "private_obs/discovery.h"
 
 #include "build_info.h"
 #include "bug_report.h"
 #include "diagnostics/system_summary.h"
 #include "maker_service.h"
 #include "telemetry.h"
+
+#include <imgui.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -54,4 +61,61 @@ void App::bug_report_results() {
         set_status(std::move(texts.status_line), texts.is_error);
         bug_report_reply_ = std::move(texts.dialog_status);
     }
+}
+
+namespace app {
+
+BugReportFields bug_report_fields(const BugReportForm& form) {
+    BugReportFields fields;
+    if (form.description.find_first_not_of(" \t\r\n") != std::string::npos) fields.description = form.description;
+    if (form.email_on) fields.contact_email = form.email;
+    return fields;
+}
+
+}  // namespace app
+
+void App::draw_crash_notice() {
+    if (!(started_after_crash_ || recovered_from_crash_) || !crash_notice_shown_) return;
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(ImVec2(viewport->WorkPos.x + viewport->WorkSize.x / 2, viewport->WorkPos.y + 8),
+                            ImGuiCond_FirstUseEver, ImVec2(0.5f, 0.0f));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(90 / 255.0f, 55 / 255.0f, 20 / 255.0f, 1.0f));
+    ImGui::Begin("⚠ Korvane restarted", nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse);
+    app::ui::text(crash_notice_.value_or("⚠ Korvane restarted after a crash — a diagnostic report is ready."));
+    if (crash_report_) {
+        ImGui::SameLine();
+        if (app::ui::button("Show Log", true, crash_report_->c_str())) private_obs::reveal_in_finder(*crash_report_);
+    }
+    ImGui::SameLine();
+    if (app::ui::button("✕ Dismiss")) crash_notice_shown_ = false;
+
+    auto& form = bug_report_form_;
+    if (!form.open) {
+        if (app::ui::button("📤 Send Diagnostics to Support")) form.open = true;
+    } else {
+        ImGui::BeginGroup();
+        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 460);
+        app::ui::text("This sends the report above (log tail, crash details, and the version/OS info shown here) to "
+                      "Korvane's servers so it can be reviewed. No other files are read or sent.");
+        ImGui::PopTextWrapPos();
+        ImGui::Checkbox("Include my email so I can be contacted about this", &form.email_on);
+        if (form.email_on) {
+            char buffer[256];
+            std::snprintf(buffer, sizeof buffer, "%s", form.email.c_str());
+            ImGui::SetNextItemWidth(260);
+            ImGui::InputTextWithHint("##bug_report_email", "you@example.com", buffer, sizeof buffer);
+            form.email = buffer;
+        }
+        if (app::ui::button("Send Report")) {
+            auto fields = app::bug_report_fields(form);
+            form.open = false;
+            send_bug_report("crash", fields.description.value_or(""), std::move(fields.contact_email));
+        }
+        ImGui::SameLine();
+        if (app::ui::button("Cancel")) form.open = false;
+        ImGui::EndGroup();
+    }
+    if (bug_report_reply_) app::ui::text(*bug_report_reply_);
+    ImGui::End();
+    ImGui::PopStyleColor();
 }

@@ -8,7 +8,6 @@
 #include "app/show/source_stills.h"
 #include "app/staging/staging_desk.h"
 
-#include "app/not_available.h"
 #include "diagnostics/log.h"
 #include "obs/stills.h"
 #include "vdo_ninja/links.h"
@@ -54,6 +53,11 @@ void App::apply_obs_event(obs::UiEvent& event) {
     }
     if (auto e = std::get_if<ui_event::ShotSourcesUpdated>(&event))
         shot_stills_due_[app::shot_id_from_event(e->shot)] = now() + shot_still_delay;
+    // OBS's statistics, its recording and the shots an earlier run left live.
+    if (auto e = std::get_if<ui_event::ObsStatsSample>(&event)) take_obs_stats(e->stats);
+    if (auto e = std::get_if<ui_event::RecordStatus>(&event)) take_recording_state(e->active);
+    if (auto e = std::get_if<ui_event::IsoResult>(&event)) take_separate_files_started(e->names, e->elapsed_ms);
+    if (auto e = std::get_if<ui_event::LiveLeftovers>(&event)) run_.residual_shots = e->names;
     if (take_staging_event(event)) return;
     if (audio_->take_event(event)) return;
     if (camera_moves_->take_event(event)) return;
@@ -138,4 +142,13 @@ void App::remember_obs_login(std::uint16_t port, const std::string& password) {
 }
 
 // No hardware controller with channel faders is part of this build yet.
-void App::refresh_channel_levels() { app::note_not_available("The hardware controller's channel faders"); }
+// The faders' slots follow the stack again and each takes its shot's volume; the controller's
+// master faders are not in this build.
+void App::refresh_channel_levels() {
+    audio_->refresh_audio_channels({mode_ == app::AppMode::Build, settings_.midi_enabled});
+    for (const auto& slot : audio_->fader_slots) {
+        if (!slot || slot->row >= show_->layers.size()) continue;
+        if (const auto* shot = show_->shot_by_id(slot->shot)) audio_->note_channel_level(slot->shot, shot->volume);
+    }
+    audio_->resolve_audio_channels();
+}

@@ -2,6 +2,7 @@
 // and the frame's steps that belong to them (the "⚠ Not filled yet" prompt, the staging
 // events of the pump, the Preview clears after a transition, the TAKE button and key).
 #include "app/app.h"
+#include "app/show_control_column.h"
 #include "app/ptz/camera_move_hooks.h"
 #include "app/staging/take_controls.h"
 #include "app/staging_obs_link.h"
@@ -144,4 +145,6 @@ void App::draw_show_controls() {
     app::draw_take_button(*staging_);
     note_anchor("take");
     app::take_key(*staging_);
+    app::draw_stream_button(*this);
+    app::draw_swap_key(*this);
 }

@@ -47,16 +47,13 @@ asio::awaitable<void> remove_hidden_sources(std::shared_ptr<obsws::Client> clien
 asio::awaitable<void> remove_placeholders(std::shared_ptr<obsws::Client> client) {
     auto reply = co_await client->call("GetInputList");
     if (!reply) co_return;
-    auto inputs = input_entries(*reply);
-    for (const auto& input : inputs) {
-        if (!input.name.starts_with("layout-placeholder-")) continue;
-        json data = {{"inputName", input.name}};
-        co_await client->call("RemoveInput", std::move(data));
-    }
-    for (const auto& input : inputs) {
-        if (!input.name.starts_with("ptz-placeholder-")) continue;
+    // OBS 29 prunes the items of a removed input only in scenes it renders, and an item keeps the
+    // input: the items go first, "Korvane Required"'s included.
+    for (const auto& input : input_entries(*reply)) {
+        if (!input.name.starts_with("layout-placeholder-") && !input.name.starts_with("ptz-placeholder-")) continue;
         auto items = co_await items_of_input_in_show_scenes(*client, input.name);
         if (!items) continue;
+        co_await remove_required_items_of(*client, input.name);
         co_await remove_listed_items_and_input(*client, input.name, std::move(*items));
     }
 }

@@ -22,8 +22,8 @@ namespace obs {
 // Removes hidden inputs from "Korvane Required" and from OBS, one name after another; silent.
 boost::asio::awaitable<void> remove_hidden_sources(std::shared_ptr<obsws::Client> client, std::vector<std::string> names);
 boost::asio::awaitable<void> remove_required_input(obsws::Client& client, std::string name);
-// Removes leftover "layout-placeholder-" inputs and "ptz-placeholder-" inputs with their show
-// scene items; silent.
+// Removes leftover "layout-placeholder-" and "ptz-placeholder-" inputs with their items in the
+// show scenes and "Korvane Required"; silent.
 boost::asio::awaitable<void> remove_placeholders(std::shared_ptr<obsws::Client> client);
 
 // The names of the input list of a "GetInputList" reply with their kinds, in OBS's order.

@@ -96,3 +96,20 @@ TEST(LevelReports, ThePluginsEventMovesTheAppsLevelsAndBalances) {
     EXPECT_FLOAT_EQ(rig.app->level_reports().input_balance.at("mic").first, -10.0f);
     EXPECT_NE(rig.app->status().history.back().text, "Companion Plugin audio stream recovered.");
 }
+
+TEST(LevelReports, ReportsThatStopWithSoundOnAirCountAsStoppedOnceUntilTheyComeBack) {
+    using namespace std::chrono_literals;
+    const app::Clock::time_point t0{std::chrono::hours(1)};
+    app::LevelReports reports;
+    EXPECT_FALSE(app::levels_went_stale(reports, true, t0 + 10s)) << "the plugin never reported: nothing to miss";
+    app::take_plugin_levels(reports, Json{{"levels", Json::array()}}, t0);
+    struct Case {
+        std::chrono::milliseconds after;
+        bool sound_staged;
+        bool stale;
+    };
+    for (const auto& c : std::vector<Case>{{2999ms, true, false}, {3000ms, false, false}, {3000ms, true, true}, {9000ms, true, false}})
+        EXPECT_EQ(app::levels_went_stale(reports, c.sound_staged, t0 + c.after), c.stale) << c.after.count();
+    EXPECT_TRUE(app::take_plugin_levels(reports, Json{{"levels", Json::array()}}, t0 + 10s)) << "recovered";
+    EXPECT_FALSE(app::levels_went_stale(reports, true, t0 + 11s));
+}

@@ -4,6 +4,7 @@
 #include "fakes.h"
 #include "headless.h"
 #include "reports/fake_service.h"
+#include "diagnostics/panic.h"
 #include "telemetry.h"
 
 #include <gtest/gtest.h>
@@ -121,4 +122,38 @@ TEST(MakerService, TheFrameShowsWhatBecameOfABugReport) {
         EXPECT_EQ(s.rig->app->status().history.back().is_error, c.is_error);
         EXPECT_EQ(s.rig->app->bug_report_reply(), c.reply);
     }
+}
+
+// After a crash the notice's form sends the report, with the address only while its box is ticked.
+TEST(MakerService, TheCrashNoticesFormSendsTheReport) {
+    settings::AppSettings off;
+    off.send_install_ping = false;
+    FakeService service;
+    Headless ui;
+    Rig rig(off, std::vector<std::string>{std::string(diagnostics::recovered_flag)}, std::nullopt,
+            [&](app::Services& s) { s.maker_service_origin = service.origin(); });
+    service.answer(200, R"({"report_id":"r9"})");
+    ui.frame(*rig.app);
+    ASSERT_TRUE(ui.drawn.has("⚠ Korvane restarted after a crash — a diagnostic report is ready."));
+    ui.frame(*rig.app, {"📤 Send Diagnostics to Support"});
+    ui.frame(*rig.app, {"Cancel"});
+    EXPECT_TRUE(service.received().empty());
+    ui.frame(*rig.app, {"📤 Send Diagnostics to Support"});
+    ui.frame(*rig.app, {"Send Report"});
+    auto received = service.wait_for(1);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_NE(received[0].body.find(R"("source":"crash")"), std::string::npos) << received[0].body;
+    EXPECT_EQ(received[0].body.find("@"), std::string::npos) << "the box wasn't ticked: " << received[0].body;
+    auto deadline = std::chrono::steady_clock::now() + 15s;
+    while (rig.app->bug_report_reply() != "Sent — thank you." && std::chrono::steady_clock::now() < deadline) ui.frame(*rig.app);
+    ui.frame(*rig.app);
+    EXPECT_TRUE(ui.drawn.has("Sent — thank you."));
+
+    app::BugReportForm form;
+    form.description = " \n";
+    form.email = "op@example.com";
+    EXPECT_FALSE(app::bug_report_fields(form).description);
+    EXPECT_FALSE(app::bug_report_fields(form).contact_email);
+    form.email_on = true;
+    EXPECT_EQ(app::bug_report_fields(form).contact_email, "op@example.com");
 }

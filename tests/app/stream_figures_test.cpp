@@ -1,7 +1,9 @@
 // The separate-file guard and the stream figures, by the tables of samples they are judged on.
 #include "app/stream_figures.h"
+#include "app/stream_watch.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <vector>
@@ -52,4 +54,38 @@ TEST(StreamFigures, RenderEncodeAndUploadFollowTheirTables) {
     EXPECT_DOUBLE_EQ(app::upload_figure(0, 0.3), 50);
     EXPECT_DOUBLE_EQ(app::upload_figure(1, 0.0), 80);
     EXPECT_DOUBLE_EQ(app::upload_figure(1, NAN), 80);
+}
+
+TEST(StreamWatch, SamplesGiveRenderEncodeAndUploadFigures) {
+    app::StreamWatch watch;
+    auto sample = [](double render_ms, std::uint32_t output_skipped, std::uint32_t output_total) {
+        app::StatsSample s;
+        s.render_ms = render_ms;
+        s.output_skipped = output_skipped;
+        s.output_total = output_total;
+        return s;
+    };
+    auto first = app::take_stats_sample(watch, sample(15, 0, 1000), 30, true, false);
+    EXPECT_EQ(first.render, 100.0) << "a load of 45";
+    EXPECT_FALSE(first.encode) << "no previous counters";
+    EXPECT_FALSE(first.upload);
+    watch.congestion = 0.3;
+    watch.stream_total = 60;
+    auto second = app::take_stats_sample(watch, sample(25, 0, 1060), 30, true, false);
+    EXPECT_EQ(second.render, 80.0) << "the median of 45 and 75";
+    EXPECT_EQ(second.encode, 100.0);
+    EXPECT_EQ(second.upload, 50.0) << "congestion 0.3 and no loss";
+    app::take_stats_sample(watch, sample(25, 0, 1120), 30, true, false);
+    auto fourth = app::take_stats_sample(watch, sample(25, 6, 1180), 30, false, true);
+    EXPECT_EQ(fourth.render, 50.0) << "a median load of 75";
+    EXPECT_DOUBLE_EQ(*fourth.encode, 0.0) << "10 % of the frames lost in the encoder";
+    EXPECT_FALSE(fourth.upload) << "not streaming";
+    EXPECT_EQ(fourth.lost, 6u);
+    EXPECT_EQ(watch.stream_samples, 3u);
+    EXPECT_FALSE(app::stats_sample_of(nlohmann::json{{"averageFrameRenderTime", "fast"}}).render_ms);
+}
+
+TEST(StreamWatch, SeparateFilesStartAtTheRecordingsTimeOrTheirOwnOffset) {
+    EXPECT_EQ(app::recording_offset_text(std::nullopt, 3725), "01:02:05");
+    EXPECT_EQ(app::recording_offset_text(65'340, 0), "00:01:05.3");
 }

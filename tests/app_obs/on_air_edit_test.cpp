@@ -97,7 +97,8 @@ TEST_F(AppOnObs, ListsAskedAtOnceTakeTurnsWithTheProbe) {
     for (int i = 0; i < 3; ++i) obs::refresh_device_lists(*obs->handle(), obs::InputRole::Microphone);
     ASSERT_TRUE(frames_until([&] { return obs->lists.size() == 3; }));
     EXPECT_TRUE(obs->errors.empty()) << obs->errors.front();
-    for (const auto& input : inspect->call("GetInputList")["inputs"])
+    const auto inputs = inspect->call("GetInputList");
+    for (const auto& input : inputs["inputs"])
         EXPECT_NE(input["inputName"].get<std::string>(), "__probe_audio_input_device");
 }
 

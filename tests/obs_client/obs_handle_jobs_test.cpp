@@ -107,7 +107,8 @@ TEST_F(ObsHandleJobs, RemoveSceneItemAndRemoveInput) {
     handle->remove_scene_item(item_a, item_b, std::nullopt);
     drain_queue();
     auto holds = [&](const char* scene, std::int64_t item) {
-        for (const auto& i : look->call("GetSceneItemList", json{{"sceneName", scene}})["sceneItems"])
+        const auto items = look->call("GetSceneItemList", json{{"sceneName", scene}});
+        for (const auto& i : items["sceneItems"])
             if (i["sceneItemId"] == item) return true;
         return false;
     };

@@ -189,7 +189,8 @@ TEST(ObsConnection, ASecondConnectionCreatesNothing) {
         std::vector<std::string> all = names_of(obs.call("GetSceneList"), "scenes", "sceneName");
         for (const auto& input : names_of(obs.call("GetInputList"), "inputs", "inputName")) all.push_back("input " + input);
         for (auto scene : {"Korvane A", "Korvane B", "Korvane Required"}) {
-            for (const auto& item : obs.call("GetSceneItemList", {{"sceneName", scene}})["sceneItems"]) {
+            const auto items = obs.call("GetSceneItemList", {{"sceneName", scene}});
+            for (const auto& item : items["sceneItems"]) {
                 all.push_back(std::string(scene) + " item " + std::to_string(item["sceneItemId"].get<long>()));
             }
         }

@@ -1,0 +1,23 @@
+// The frame's watch over the companion plugin's level reports: a sounding shot on air whose
+// levels stopped coming is told once, until they come back.
+#include "app/app.h"
+
+#include "app/staging/audio_fades.h"
+
+namespace {
+
+bool sound_on_air(const app::ShowModel& show) {
+    for (const auto* staging : {&show.program, &show.preview})
+        for (const auto& slot : staging->rows)
+            if (slot)
+                if (const auto* shot = show.shot_by_id(*slot); shot && app::audible_on_program(*shot)) return true;
+    return false;
+}
+
+}  // namespace
+
+void App::levels_watch() {
+    if (!services_.obs->is_connected()) return;
+    if (app::levels_went_stale(levels_, sound_on_air(*show_), now()))
+        say("Companion Plugin audio stream stopped responding — Preview-only levels may be stale until it recovers.");
+}

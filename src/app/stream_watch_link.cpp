@@ -1,0 +1,86 @@
+// OBS's statistics and outputs in the running App: a statistics sample every 2 s while connected,
+// the separate-file guard and stage figures it feeds, the separate files' start texts, and what
+// the end of a stream says of its health.
+#include "app/app.h"
+
+#include "app/not_available.h"
+#include "obs/stats_poll.h"
+#include "obs/ui_event.h"
+
+#include <fmt/format.h>
+
+namespace {
+
+constexpr std::chrono::seconds stats_every{2};
+
+}  // namespace
+
+void App::stats_upkeep() {
+    auto* handle = services_.obs->handle();
+    if (!handle || !services_.obs->is_connected()) return;
+    const auto at = now();
+    if (stream_watch_.stats_asked_at && at - *stream_watch_.stats_asked_at < stats_every) return;
+    stream_watch_.stats_asked_at = at;
+    obs::read_obs_stats(*handle);
+}
+
+void App::take_obs_stats(const nlohmann::json& stats) {
+    auto& watch = stream_watch_;
+    const auto sample = app::stats_sample_of(stats);
+    const bool recording = watch.recording_since.has_value();
+    const bool guarding = recording && !watch.iso_stopped && !watch.iso_recordings.empty();
+    if (auto skipped = app::iso_guard_sample(watch.iso, sample.render_skipped, sample.output_skipped, guarding)) {
+        watch.iso_stopped = true;
+        watch.iso_recordings.clear();
+        // Nothing in this build stops them: the operator hears it as a failure, not as done.
+        app::note_not_available("Stopping separate files");
+        set_status(fmt::format("OBS was falling behind ({} frames skipped); separate files couldn't be stopped: {}",
+                               *skipped, app::not_available_text("Stopping separate files")),
+                   true);
+    }
+    double configured_fps = 0;
+    if (const auto& video = facts_.video_settings; video && video->fps_numerator && video->fps_denominator)
+        configured_fps = static_cast<double>(video->fps_numerator) / video->fps_denominator;
+    app::take_stats_sample(watch, sample, configured_fps, live_.stream_active, recording);
+}
+
+void App::take_stream_counters(double congestion, std::uint64_t skipped, std::uint64_t total) {
+    stream_watch_.congestion = congestion;
+    stream_watch_.stream_skipped = skipped;
+    stream_watch_.stream_total = total;
+}
+
+void App::take_recording_state(bool recording) {
+    auto& watch = stream_watch_;
+    if (recording && !watch.recording_since) watch.recording_since = now();
+    if (!recording) {
+        watch.recording_since.reset();
+        watch.iso_stopped = false;
+        watch.iso_recordings.clear();
+    }
+}
+
+void App::take_separate_files_started(const std::vector<std::string>& names, std::optional<std::uint64_t> offset_ms) {
+    auto& watch = stream_watch_;
+    std::uint64_t secs = 0;
+    if (watch.recording_since)
+        secs = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(now() - *watch.recording_since).count());
+    const auto offset = app::recording_offset_text(offset_ms, secs);
+    for (const auto& name : names) {
+        watch.iso_recordings.push_back(name);
+        say(fmt::format("Separate file for {} started about {} into the recording, a little later by OBS's encoder: "
+                        "line it up by its sound.",
+                        name, offset));
+    }
+}
+
+void App::stream_health_at_end() {
+    auto& watch = stream_watch_;
+    const auto samples = std::exchange(watch.stream_samples, 0);
+    if (samples == 0) {
+        say("Stream ended with no health samples — nothing recorded.");
+        return;
+    }
+    app::note_not_available("The stream health history");
+    set_status(fmt::format("Couldn't save stream health: {}", app::not_available_text("The stream health history")), true);
+}
