@@ -38,6 +38,10 @@ enum class SetupMilestone;
 namespace guests_table {
 struct GuestTableAction;
 }  // namespace guests_table
+namespace app {
+struct BuildArea;
+class BuildDesk;
+}  // namespace app
 
 namespace app {
 
@@ -140,6 +144,8 @@ public:
     app::CueDesk& cues() { return *cues_; }
     const app::CueDesk& cues() const { return *cues_; }
     void show_side_tab(app::SideTab tab) { side_tab_ = tab; }
+    // Build: the rows panel's requests, ADD and the part order (build_link.cpp).
+    app::BuildDesk& build();
     // The show's sound: channels, faders, solo and the filter stacks (audio_link.cpp).
     app::AudioDesk& audio() { return *audio_; }
     // The PTZ cameras: their reports, Preview placeholders and the covered TAKE.
@@ -267,6 +273,10 @@ private:
     bool readiness_check();  // false: OBS isn't ready, the set-up screen was drawn
     void draw_top_panel();
     void draw_central_panel();
+    // The rows panel, the group chooser and the "Delete Layer?" confirmation (build_link.cpp).
+    void draw_build_area();
+    // The cue Build panel in the side panel, in Build (build_link.cpp).
+    void draw_cue_build_panel();
     // The side panel of the selected shot: Properties and the PiP tab (picture_editors_panel.cpp).
     void draw_picture_editors();
     // Staging and TAKE in the frame (staging_link.cpp): the "⚠ Not filled yet" prompt, the
@@ -357,6 +367,7 @@ private:
     app::ReportMemory reports_;  // what the pump has said of OBS's reports
     app::GoingLive live_;
     app::PictureEditors editors_;
+    std::shared_ptr<app::BuildArea> build_area_;  // made at the first use
     app::ObsWatch watch_;
     app::LevelReports levels_;
     std::map<app::ShotId, app::Clock::time_point> shot_stills_due_;  // shots whose pictures to ask for
