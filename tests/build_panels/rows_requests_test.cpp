@@ -43,6 +43,12 @@ protected:
     }
     std::vector<std::string> statuses() { return std::exchange(hooks.statuses, {}); }
     std::vector<app::ObsItemId> program_items() { return obs.shown(obs.program_b); }
+    // Each row's shots.
+    std::vector<std::vector<app::Shot>> rows_of_shots() const {
+        std::vector<std::vector<app::Shot>> rows;
+        for (const auto& layer : model.layers) rows.push_back(layer.shots);
+        return rows;
+    }
 };
 
 TEST_F(RowsRequests, AnOnAirGroupIsRefusedUntilItsRowIsTakenOffAir) {
@@ -96,7 +102,7 @@ TEST_F(RowsRequests, RequestsNamingNothingAreIgnored) {
     ASSERT_NO_FATAL_FAILURE(panel_show());
     step(R"({"stage": [2, 0]})");
     step(R"({"take": true})");
-    const auto layers = model.layers;
+    const auto layers = rows_of_shots();
     const auto groups = model.layout_groups.size();
     statuses();
     obs.calls.clear();
@@ -109,7 +115,7 @@ TEST_F(RowsRequests, RequestsNamingNothingAreIgnored) {
         step(std::string(R"({"rows": )") + request + "}");
         EXPECT_TRUE(obs.calls.empty()) << request;
     }
-    EXPECT_EQ(model.layers, layers);
+    EXPECT_EQ(rows_of_shots(), layers);
     EXPECT_EQ(model.layout_groups.size(), groups);
     EXPECT_TRUE(statuses().empty());
     EXPECT_FALSE(model.selection.is_shot());

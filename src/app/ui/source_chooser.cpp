@@ -27,6 +27,12 @@ constexpr std::array<const char*, 5> tab_descriptions{"Name this source", "Adjus
                                                       "Set loop and advance", "Mix and monitor audio",
                                                       "Set output options"};
 
+// A role's name as a kind of input: "microphone input" is one already, "system audio capture"
+// becomes "system audio capture input".
+std::string input_kind_name(std::string_view role) {
+    return role.ends_with(" input") ? std::string(role) : std::string(role) + " input";
+}
+
 bool blank_text(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 bool tab_fits(K kind, ChooserTab tab, bool private_obs_mode) {
@@ -92,7 +98,7 @@ void audio_source_row(ShotDraft& draft, const SourceChooserInputs& in, SourceCho
         if (!file && in.audio_row)
             hover = "The AUDIO row holds music and sound effects, from files. A microphone goes with its picture, in a cue.";
         else if (!file && !mode.kind_offered)
-            hover = fmt::format("This OBS doesn't offer a {} input kind.", mode.role);
+            hover = fmt::format("This OBS doesn't offer a {} kind.", input_kind_name(mode.role));
         same_line();
         record_item({"choice", mode.label, enabled, hover, {}, shot.audio_capture_mode == mode.mode});
         if (!enabled) ImGui::BeginDisabled();
