@@ -46,6 +46,8 @@ namespace app {
 class MonitorDesk;
 struct MonitorFeed;
 enum class MonitorBus;
+struct BuildArea;
+class BuildDesk;
 }  // namespace app
 
 namespace app {
@@ -149,6 +151,8 @@ public:
     app::CueDesk& cues() { return *cues_; }
     const app::CueDesk& cues() const { return *cues_; }
     void show_side_tab(app::SideTab tab) { side_tab_ = tab; }
+    // Build: the rows panel's requests, ADD and the part order (build_link.cpp).
+    app::BuildDesk& build();
     // The show's sound: channels, faders, solo and the filter stacks (audio_link.cpp).
     app::AudioDesk& audio() { return *audio_; }
     // The PTZ cameras: their reports, Preview placeholders and the covered TAKE.
@@ -308,6 +312,10 @@ private:
     void select_open_listed_show();
     void draw_show_form_window();
     void draw_central_panel();
+    // The rows panel, the group chooser and the "Delete Layer?" confirmation (build_link.cpp).
+    void draw_build_area();
+    // The cue Build panel in the side panel, in Build (build_link.cpp).
+    void draw_cue_build_panel();
     // The side panel of the selected shot: Properties and the PiP tab (picture_editors_panel.cpp).
     void draw_picture_editors();
     // Staging and TAKE in the frame (staging_link.cpp): the "⚠ Not filled yet" prompt, the
@@ -410,6 +418,7 @@ private:
     app::ReportMemory reports_;  // what the pump has said of OBS's reports
     app::GoingLive live_;
     app::PictureEditors editors_;
+    std::shared_ptr<app::BuildArea> build_area_;  // made at the first use
     app::ObsWatch watch_;
     app::LevelReports levels_;
     app::StreamWatch stream_watch_;

@@ -81,6 +81,7 @@ void App::update() {
     // 27–32. The Build area, pop-up windows, tour: not in this build; the central panel holds
     // the status line until they come.
     draw_central_panel();
+    draw_build_area();
     draw_picture_editors();
     draw_guests_window();
     draw_main_windows();

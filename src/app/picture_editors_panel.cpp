@@ -34,7 +34,8 @@ void App::draw_picture_editors() {
     app::Shot* shot = nullptr;
     if (sel.is_shot() && sel.row < show.layers.size() && sel.shot < show.layers[sel.row].shots.size())
         shot = &show.layers[sel.row].shots[sel.shot];
-    if (!shot && !editors_.pip.picture) return;
+    const bool cue_build_panel = mode_ == app::AppMode::Build;
+    if (!shot && !editors_.pip.picture && !cue_build_panel) return;
 
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     const float top = frame_.anchors.count("top_panel_bottom") ? frame_.anchors["top_panel_bottom"].second : viewport->WorkPos.y;
@@ -52,7 +53,9 @@ void App::draw_picture_editors() {
     const auto canvas = show.obs().canvas_size();
     const float canvas_w = canvas.width > 0 ? canvas.width : 1920.0f;
     const float canvas_h = canvas.height > 0 ? canvas.height : 1080.0f;
-    if (editors_.tab == Tab::Properties && shot) {
+    if (editors_.tab == Tab::Properties && cue_build_panel) {
+        draw_cue_build_panel();
+    } else if (editors_.tab == Tab::Properties && shot) {
         auto [names, pinned_holds] = groups_holding(show, shot->id);
         app::ui::PropertiesFacts facts{std::move(names), pinned_holds, true};
         app::ui::PropertiesRequests requests;

@@ -10,6 +10,7 @@
 #include "app/audio/audio_scenario.h"
 #include "app/audio/audio_scenario_obs.h"
 #include "app/audio/recording_audio_obs.h"
+#include "app/build/build_desk.h"
 #include "app/ptz/camera_move_hooks.h"
 #include "app/ptz/camera_moves_on_obs.h"
 #include "app/ptz/recording_camera_moves_obs.h"
@@ -59,6 +60,18 @@ public:
     std::vector<std::string> statuses;
     void set_status(const std::string& text, bool error) override { statuses.push_back(error ? "(error) " + text : text); }
     void log(const std::string& text) override { statuses.push_back("log: " + text); }
+};
+
+// Build in the script: Build mode while the script says so, its status lines with the others.
+class PrintingBuildHooks : public app::BuildHooks {
+public:
+    PrintingHooks* lines = nullptr;
+    app::ScenarioCueHooks* cue_hooks = nullptr;
+    app::SideTab tab = app::SideTab::Library;
+    void set_status(const std::string& text) override { lines->set_status(text, false); }
+    app::AppMode mode() const override { return cue_hooks->current; }
+    app::SideTab side_tab() const override { return tab; }
+    void set_side_tab(app::SideTab to) override { tab = to; }
 };
 
 // The show of the script: a show file beside it ("show") or rows of its own ("rows"), and its groups.
@@ -147,9 +160,14 @@ int run_with(const std::string& file, const nlohmann::json& script, app::Staging
                            [on_air] { return on_air; }, [] { return false; });
     hooks.camera_moves = &moves;
     app::AudioDesk audio(model, desk, *audio_obs.port, [&] { return clock; });
+    PrintingBuildHooks build_hooks;
+    build_hooks.lines = &hooks;
+    build_hooks.cue_hooks = &cue_hooks;
+    app::BuildDesk build(model, desk, build_hooks, &audio);
 
     app::ScenarioContext context;
     context.audio = &audio;
+    context.build = &build;
     if (audio_obs.lines) context.audio_lines = [&] { return audio_obs.lines(model); };
     context.model = &model;
     context.desk = &desk;

@@ -5,3 +5,4 @@
 
 int ui_box_editor(const std::vector<std::string>& args);
 int ui_portrait_editor(const std::vector<std::string>& args);
+int ui_cue_build_panel(const std::vector<std::string>& args);

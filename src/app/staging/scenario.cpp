@@ -1,5 +1,6 @@
 #include "app/staging/scenario.h"
 #include "app/audio/audio_scenario.h"
+#include "app/build/build_scenario.h"
 
 #include "json/json.h"
 
@@ -397,7 +398,10 @@ korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& s
     korvane::Result<bool> audio_step = false;
     if (!*cue_step && context.audio) audio_step = run_audio_step(*context.audio, desk, name, value);
     if (!audio_step) return fail(audio_step.error());
-    if (*cue_step || *audio_step) {
+    korvane::Result<bool> build_step = false;
+    if (!*cue_step && !*audio_step && context.build) build_step = run_build_step(*context.build, name, value);
+    if (!build_step) return fail(build_step.error());
+    if (*cue_step || *audio_step || *build_step) {
         // Done above.
     } else if (name == "stage") {
         auto at = shot_position(model, value);
@@ -523,6 +527,8 @@ korvane::Result<void> run_scenario(ScenarioContext& context, const nlohmann::jso
         if (context.take_statuses)
             for (const auto& line : context.take_statuses()) print("  status: " + line);
         for (const auto& line : staging_lines(*context.model)) print("  " + line);
+        if (context.build)
+            for (const auto& line : build_step_lines(*context.build)) print("  " + line);
         if (context.cues) print("  " + cue_line(*context.cues));
         if (context.audio)
             for (const auto& line : audio_step_lines(*context.audio)) print("  " + line);

@@ -23,6 +23,8 @@
 
 namespace app {
 
+class BuildDesk;
+
 // The rows of a scripted show: "name", "priority", "group", "role" ("Host", "Guest 1"…,
 // "ScreenShare"), "number" (its custom part number), "audio", "badge", "auto_advance", and
 // "shots" (names, or objects with "name", "kind" as the show file names kinds, "source", "wants"
@@ -68,6 +70,8 @@ struct ScenarioContext {
     // lines; `audio_lines` adds what OBS holds of the show's sound.
     AudioDesk* audio = nullptr;
     std::function<std::vector<std::string>()> audio_lines;
+    // Build, when the scenario has it: the rows panel's requests, ADD and selecting (build_scenario.h).
+    BuildDesk* build = nullptr;
 };
 
 // Runs one step and then a frame's upkeep (OBS queue, event pump, due Preview clears). Steps:

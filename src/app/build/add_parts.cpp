@@ -1,0 +1,245 @@
+// ADD in Build: a new part of the group being built, a lone plain shot turned into a group of
+// its own first, placeholders for a camera or a guest, and a new shot in a layout box's place.
+#include "app/build/build_desk.h"
+#include "app/show/band_picture.h"
+#include "app/show/group_building.h"
+#include "app/staging/group_staging.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace app {
+
+namespace {
+
+constexpr std::size_t max_group_parts = 20;
+
+std::string trimmed_name(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+bool holds_placeholder(show::SourceType kind) {
+    return kind == show::SourceType::Camera || kind == show::SourceType::BrowserSource;
+}
+
+bool show_has_shot_named(const ShowModel& model, std::string_view name) {
+    for (const auto& layer : model.layers)
+        for (const auto& shot : layer.shots)
+            if (shot.name == name) return true;
+    return false;
+}
+
+}  // namespace
+
+SideTab BuildDesk::set_tab_for_kind(show::SourceType kind) {
+    using K = show::SourceType;
+    auto tab = hooks_->side_tab();
+    switch (kind) {
+    case K::Camera:
+    case K::NdiSource:
+        tab = SideTab::Feeds;
+        if (!model_->camera_devices && !model_->audio_inputs) hooks_->refresh_obs_lists();
+        break;
+    case K::ScreenCapture:
+        break;
+    case K::BrowserSource:
+        tab = hooks_->mode() == AppMode::Show || hooks_->live_guests_build_state() ? SideTab::Guests : SideTab::Library;
+        break;
+    default:
+        tab = SideTab::Library;
+    }
+    hooks_->set_side_tab(tab);
+    return tab;
+}
+
+bool BuildDesk::start_draft(std::size_t row) {
+    auto& model = *model_;
+    if (row >= model.layers.size()) return false;
+    const auto kind = model.row_kind(row);
+    if (kind == 1 || kind == 2) {
+        model.services().add_sound_or_badge_slot(row);
+    } else {
+        ShotDraft draft;
+        draft.shot = Shot::make("", show::SourceType::Image, "");
+        draft.row = row;
+        model.shot_draft = std::move(draft);
+    }
+    return model.shot_draft.has_value();
+}
+
+void BuildDesk::plain_row_request(std::size_t row) {
+    model_->shot_draft.reset();
+    state.group_chooser = {true, row};
+}
+
+SideTab BuildDesk::add_part_of_kind(show::SourceType kind) {
+    auto& model = *model_;
+    // A lone plain shot becomes a group of its own first.
+    if (!model.pinned_group && plain_shot_selected(model)) {
+        const auto r = model.selection.row;
+        const auto old_index = model.selection.shot;
+        const auto shot_id = model.layers[r].shots[old_index].id;
+        if (model.layers[r].row == 0) {
+            std::uint32_t top = 0;
+            for (const auto& layer : model.layers) top = std::max(top, layer.row);
+            model.layers[r].row = top + 1;
+        }
+        const auto m = model.layers[r].row;
+        const auto customs = model.custom_part_layers(m);
+        const auto c = customs.empty() ? model.add_custom_part_layer(m) : customs.front();
+        const bool in_preview = r < model.preview.rows.size() && model.preview.rows[r] == shot_id;
+        const bool on_program = r < model.program.rows.size() && model.program.rows[r] == shot_id;
+        model.move_shot_to_layer(r, old_index, c, model.layers[c].shots.size());
+        for (auto& group : model.layout_groups)
+            if (group.layer == r && group.position != show::no_position && group.position > old_index) --group.position;
+        model.selection = {};
+        const auto played = model.layer_layout_part(c);
+        if (!played) return hooks_->side_tab();
+        auto* moved = model.shot_by_id(shot_id);
+        if (!moved) return hooks_->side_tab();
+        moved->custom_stack = show::CustomStack::InFrontOfTitles;
+        const auto base = trimmed_name(moved->name);
+        LayoutGroup group;
+        group.name = model.unique_group_name(base.empty() ? "Group" : base);
+        group.layer = r;
+        group.position = old_index;
+        GroupPart part;
+        part.part = played->part;
+        part.shot = shot_id;
+        group.parts.push_back(part);
+        const auto id = group.id;
+        const auto name = group.name;
+        model.layout_groups.push_back(std::move(group));
+        if (in_preview) desk_->groups.preview_row_groups[m] = id;
+        if (on_program) {
+            desk_->groups.program_row_groups[m] = id;
+            desk_->groups.preview_row_groups.erase(m);
+        }
+        model.mark_changed();
+        model.ensure_custom_layers();
+        if (on_program || in_preview)
+            model.pinned_group = id;
+        else
+            desk_->stage_layout_group(id);
+        status(fmt::format("\"{}\" is a group now: ADD puts more in it.", name));
+    }
+    const auto focused = model.pinned_group ? std::nullopt : focused_layout_group(model, desk_->groups);
+    model.ensure_custom_layers(focused);
+    const auto row = model.first_unfilled_row_layer(focused);
+    if (!row) {
+        status(fmt::format("A group holds up to {} parts of its own. Remove one first.", max_group_parts));
+        return hooks_->side_tab();
+    }
+    if (hooks_->mode() == AppMode::Build && holds_placeholder(kind) && !hooks_->live_guests_build_state()) {
+        add_placeholder_shot(*row, kind, std::nullopt);
+        return hooks_->side_tab();
+    }
+    if (model.row_kind(*row) != 0) {
+        if (start_draft(*row)) {
+            model.shot_draft->shot.source_type = kind;
+            model.shot_draft->kind_chosen = true;
+        }
+    } else {
+        plain_row_request(*row);
+    }
+    return set_tab_for_kind(kind);
+}
+
+void BuildDesk::add_placeholder_shot(std::size_t row, show::SourceType kind, std::optional<Shot> box) {
+    auto& model = *model_;
+    if (row >= model.layers.size()) return;
+    const bool camera = kind == show::SourceType::Camera;
+    const std::string base = camera ? "Camera" : "Guest";
+    const std::string note = camera ? "its camera is chosen in Feeds, now or in Show"
+                                    : "a guest admitted in Show is put here (Properties' Guest, or Live guests)";
+    std::string name;
+    if (box && box->source_type == kind && !box->box_wants) {
+        const bool named_after_device =
+            box->source_type == show::SourceType::Camera && model.camera_devices &&
+            std::any_of(model.camera_devices->begin(), model.camera_devices->end(),
+                        [&](const NamedDevice& d) { return d.id == box->source_ref && d.name == box->name; });
+        if (!named_after_device) name = box->name;
+    }
+    if (name.empty()) {
+        for (int n = 1; n <= 99 && name.empty(); ++n) {
+            auto candidate = fmt::format("{} {}", base, n);
+            if (!show_has_shot_named(model, candidate)) name = std::move(candidate);
+        }
+        if (name.empty()) return;
+    }
+    if (model.row_kind(row) == 0) {
+        plain_row_request(row);
+        return;
+    }
+    if (!start_draft(row)) return;
+    const auto rect = box ? model.shot_visible_rect(*box) : show::NormRect{0, 0, 1, 1};
+    auto& draft = *model.shot_draft;
+    draft.shot.source_type = show::SourceType::Image;
+    draft.shot.source_ref = band_picture(model, name, rect.w, rect.h);
+    draft.shot.name = name;
+    draft.shot.box_label = name;
+    draft.shot.box_wants = kind;
+    draft.kind_chosen = true;
+    if (box) {
+        draft.shot.placement = box->placement;
+        draft.shot.custom_stack = box->custom_stack;
+        draft.shot.custom_order = box->custom_order;
+        draft.replaces = box->id;
+        draft.custom_order = box->custom_order;
+    }
+    model.commit_draft_shot();
+    if (camera) {
+        hooks_->set_side_tab(SideTab::Feeds);
+        if (!model.camera_devices && !model.audio_inputs) hooks_->refresh_obs_lists();
+    } else {
+        hooks_->set_side_tab(SideTab::Library);
+    }
+    status(fmt::format("{}: {}.", name, note));
+}
+
+void BuildDesk::set_box_wants(std::size_t row, std::size_t index, show::SourceType kind) {
+    auto& model = *model_;
+    if (!valid_shot(row, index)) return;
+    const Shot shot = model.layers[row].shots[index];
+    if (!shot.box_label) {
+        if (holds_placeholder(kind))
+            add_placeholder_shot(row, kind, shot);
+        else
+            draft_for_box(row, shot, kind);
+        return;
+    }
+    if (!holds_placeholder(kind)) {
+        draft_for_box(row, shot, kind);
+        return;
+    }
+    model.layers[row].shots[index].box_wants = kind;
+    model.mark_changed();
+    if (kind == show::SourceType::Camera) {
+        hooks_->set_side_tab(SideTab::Feeds);
+        if (!model.camera_devices && !model.audio_inputs) hooks_->refresh_obs_lists();
+    }
+}
+
+void BuildDesk::draft_for_box(std::size_t row, const Shot& box, show::SourceType kind) {
+    auto& model = *model_;
+    if (row >= model.layers.size()) return;
+    if (model.row_kind(row) == 0) {
+        plain_row_request(row);
+    } else if (start_draft(row)) {
+        auto& draft = *model.shot_draft;
+        draft.shot.source_type = kind;
+        draft.kind_chosen = true;
+        draft.shot.placement = box.placement;
+        draft.shot.custom_stack = box.custom_stack;
+        draft.shot.custom_order = box.custom_order;
+        draft.replaces = box.id;
+        draft.custom_order = box.custom_order;
+    }
+    set_tab_for_kind(kind);
+}
+
+}  // namespace app

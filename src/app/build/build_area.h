@@ -1,0 +1,34 @@
+#pragma once
+// What the App keeps for Build: the desk behind the rows panel and the cue Build panel, the hooks
+// that reach the rest of the App, and the cue Build panel's own state.
+#include "app/build/build_desk.h"
+#include "app/ui/cue_build_panel.h"
+
+#include <functional>
+#include <memory>
+
+namespace app {
+
+// Build's hooks answered by functions the App gives.
+struct FunctionBuildHooks : BuildHooks {
+    std::function<void(const std::string&)> status;
+    std::function<AppMode()> current_mode;
+    std::function<SideTab()> tab;
+    std::function<void(SideTab)> set_tab;
+    std::function<std::vector<show::LayoutTemplate>*()> templates;
+    std::function<void()> save;
+    void set_status(const std::string& text) override { status(text); }
+    AppMode mode() const override { return current_mode(); }
+    SideTab side_tab() const override { return tab(); }
+    void set_side_tab(SideTab to) override { set_tab(to); }
+    std::vector<show::LayoutTemplate>* layout_templates() override { return templates(); }
+    void save_settings() override { save(); }
+};
+
+struct BuildArea {
+    FunctionBuildHooks hooks;
+    std::unique_ptr<BuildDesk> desk;
+    ui::CueBuildPanelState cue_panel;
+};
+
+}  // namespace app

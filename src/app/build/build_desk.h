@@ -1,0 +1,143 @@
+#pragma once
+// The Build editor's operations behind the rows panel and the cue Build panel: the frame's
+// rows-panel requests carried out in their fixed order, ADD and placeholders, the part order.
+// It works on the show model and the staging desk and keeps Build's own state (the
+// multi-selection, the group chooser, the pending layer delete, the row timers); no ImGui here,
+// so the developer tool and the tests drive it as the panels do.
+#include "app/app_state.h"
+#include "app/build/rows_requests.h"
+#include "app/show/show_model.h"
+#include "app/staging/staging_desk.h"
+
+#include <chrono>
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+class AudioDesk;
+
+// What Build asks of the rest of the application.
+class BuildHooks {
+public:
+    virtual ~BuildHooks() = default;
+    virtual void set_status(const std::string& text) { (void)text; }
+    virtual AppMode mode() const { return AppMode::Build; }
+    virtual SideTab side_tab() const { return SideTab::Library; }
+    virtual void set_side_tab(SideTab tab) { (void)tab; }
+    // The state in which the side panel offers the Guests tab in Build (the live guests' own).
+    virtual bool live_guests_build_state() const { return false; }
+    // OBS's camera and NDI lists asked for again.
+    virtual void refresh_obs_lists() {}
+    // The layout templates of the settings (saving, applying, deleting them).
+    virtual std::vector<show::LayoutTemplate>* layout_templates() { return nullptr; }
+    virtual void save_settings() {}
+    virtual void save_show() {}
+};
+
+struct GroupChooserState {
+    bool open = false;
+    std::size_t row = 0;
+};
+
+// Build's own state between frames.
+struct BuildState {
+    std::vector<ShotId> multi_selection;
+    std::optional<ShotId> previous_pinned;
+    std::optional<ShotId> third_group;  // cleared with the pinned ones
+    std::set<ShotId> marked_groups;
+    std::set<ShotId> marked_groups_b;
+    std::optional<std::size_t> pending_layer_delete;  // the "Delete Layer?" dialog is open for it
+    GroupChooserState group_chooser;
+    std::optional<std::string> rows_filter;
+    bool show_all_layers = false;
+    bool compact_rows = false;
+    bool live_audio_sources_open = false;
+    bool build_floats = false;
+    bool build_in_show = false;
+    std::optional<std::pair<ShotId, std::string>> group_rename;
+    std::uint64_t group_stagings = 0;
+    std::uint64_t group_saves = 0;
+    // Each row's timer start; emptied to restart the row's timing.
+    std::map<std::size_t, std::optional<StagingClock::time_point>> row_timers;
+    std::vector<std::size_t> recent_guest_layouts;  // most recent first
+    // What is being dragged: a layout group, or a shot (row, index); dropped in a frame with a release.
+    std::optional<ShotId> dragged_group;
+    std::optional<std::pair<std::size_t, std::size_t>> dragged_shot;
+    bool pointer_released = false;
+};
+
+// Whether the group is built in Preview and whether it is on air.
+struct GroupStagingFacts {
+    bool in_preview = false;
+    bool on_program = false;
+};
+
+class BuildDesk {
+public:
+    BuildDesk(ShowModel& model, StagingDesk& desk, BuildHooks& hooks, AudioDesk* audio = nullptr);
+
+    BuildState state;
+    ShowModel& model() { return *model_; }
+    const ShowModel& model() const { return *model_; }
+    StagingDesk& desk() { return *desk_; }
+
+    // The rows panel's second phase: this frame's requests, in their fixed order.
+    void carry_out(RowsPanelRequests& requests);
+
+    // ADD of a kind in Build; the side-panel tab it leaves showing.
+    SideTab add_part_of_kind(show::SourceType kind);
+    void add_placeholder_shot(std::size_t row, show::SourceType kind, std::optional<Shot> box);
+    void set_box_wants(std::size_t row, std::size_t shot, show::SourceType kind);
+    void draft_for_box(std::size_t row, const Shot& box, show::SourceType kind);
+    // The side-panel tab for a kind, set (and returned).
+    SideTab set_tab_for_kind(show::SourceType kind);
+
+    // The part order of the selected group.
+    std::vector<show::LayoutPart> selection_part_order() const;
+    // (can move toward the front, can move toward the back) for the part a row plays.
+    std::pair<bool, bool> part_order_moves(std::size_t row) const;
+    void move_part_in_order(std::size_t row, bool toward_front);
+
+    GroupStagingFacts group_staging(const LayoutGroup& group) const;
+    // The row is restarted in its timing.
+    void restart_row_timer(std::size_t row) { state.row_timers[row].reset(); }
+    void restart_all_row_timers();
+
+private:
+    void status(const std::string& text) { hooks_->set_status(text); }
+    bool valid_shot(std::size_t row, std::size_t shot) const;
+    void select_shot(std::size_t row, std::size_t shot);
+    void toggle_in_selection(std::size_t row, std::size_t shot);
+    void drop_row_from_group(std::size_t row);
+    void take_row_off_air(std::size_t row);
+    void forget_group(const ShotId& id);
+    void add_to_row(std::size_t row);
+    void grow_layer(std::size_t row);
+    void group_action(const GroupAction& action);
+    void delete_group(const ShotId& id);
+    void reset_layout();
+    void clear_group();
+    void move_group_to_row(const ShotId& id, std::size_t row);
+    void delete_layer(std::size_t row);
+    void rename_layer(std::size_t row, const std::string& name);
+    void badge_switch(std::size_t row, std::size_t shot);
+    void set_auto_advance(std::size_t row, bool on);
+    void drop_dragged(const std::pair<std::size_t, std::size_t>& target);
+    // A draft started on the row (a picture row's new shot; the sound and badge rows' own way).
+    bool start_draft(std::size_t row);
+    void plain_row_request(std::size_t row);
+    std::optional<std::size_t> name_band_row_of_person(std::size_t row) const;
+
+    ShowModel* model_;
+    StagingDesk* desk_;
+    BuildHooks* hooks_;
+    AudioDesk* audio_;
+};
+
+}  // namespace app

@@ -1,0 +1,243 @@
+#include "app/build/build_scenario.h"
+
+#include "json/json.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace app {
+
+namespace {
+
+using korvane::fail;
+
+template <class E>
+korvane::Result<E> enum_named(const nlohmann::json& value, std::string_view what) {
+    if (!value.is_string()) return fail(fmt::format("{} is named, not {}", what, value.dump()));
+    const auto& names = json::Enum<E>::names;
+    const auto text = value.get<std::string>();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == text) return static_cast<E>(i);
+    return fail(fmt::format("unknown {} \"{}\"", what, text));
+}
+
+korvane::Result<std::size_t> index_of(const nlohmann::json& value) {
+    if (!value.is_number_unsigned()) return fail("a row or shot is an index, not " + value.dump());
+    return value.get<std::size_t>();
+}
+
+korvane::Result<RowShot> row_shot_of(const nlohmann::json& value) {
+    if (!value.is_array() || value.size() != 2) return fail("a shot is [row, index], not " + value.dump());
+    auto row = index_of(value[0]);
+    auto shot = index_of(value[1]);
+    if (!row) return fail(row.error());
+    if (!shot) return fail(shot.error());
+    return RowShot{*row, *shot};
+}
+
+korvane::Result<ShotId> group_id_named(const ShowModel& model, const nlohmann::json& value) {
+    if (!value.is_string()) return fail("a layout group is named by its name, not " + value.dump());
+    const auto name = value.get<std::string>();
+    for (const auto& group : model.layout_groups)
+        if (group.name == name) return group.id;
+    return fail("no layout group \"" + name + "\"");
+}
+
+// [row, VALUE]: the row and the second item.
+korvane::Result<std::pair<std::size_t, nlohmann::json>> row_and(const nlohmann::json& value) {
+    if (!value.is_array() || value.size() != 2) return fail("this field takes [row, value], not " + value.dump());
+    auto row = index_of(value[0]);
+    if (!row) return fail(row.error());
+    return std::pair{*row, value[1]};
+}
+
+korvane::Result<GroupAction> group_action_of(const ShowModel& model, const nlohmann::json& spec) {
+    namespace ga = group_action;
+    if (!spec.is_object() || spec.size() != 1) return fail("a group action is {\"action\": value}");
+    const auto& [name, value] = *spec.items().begin();
+    if (name == "stage_group" || name == "save_as_template" || name == "rename_group" || name == "delete_group") {
+        auto group = group_id_named(model, value);
+        if (!group) return fail(group.error());
+        if (name == "stage_group") return GroupAction{ga::StageGroup{*group}};
+        if (name == "save_as_template") return GroupAction{ga::SaveAsTemplate{*group}};
+        if (name == "rename_group") return GroupAction{ga::RenameGroup{*group}};
+        return GroupAction{ga::DeleteGroup{*group}};
+    }
+    if (name == "save_group") return GroupAction{ga::SaveGroup{}};
+    if (name == "fit_guest_layout") return GroupAction{ga::FitGuestLayout{}};
+    if (name == "reset_layout") return GroupAction{ga::ResetLayout{}};
+    if (name == "clear_group") return GroupAction{ga::ClearGroup{}};
+    if (name == "set_pip_side") {
+        auto side = enum_named<show::PipOrientation>(value, "PiP side");
+        if (!side) return fail(side.error());
+        return GroupAction{ga::SetPipSide{*side}};
+    }
+    if (name == "add_part_of_kind") {
+        auto kind = enum_named<show::SourceType>(value, "kind");
+        if (!kind) return fail(kind.error());
+        return GroupAction{ga::AddPartOfKind{*kind}};
+    }
+    if (name == "delete_template") {
+        auto index = index_of(value);
+        if (!index) return fail(index.error());
+        return GroupAction{ga::DeleteTemplate{*index}};
+    }
+    if (!value.is_array() || value.size() != 2) return fail("\"" + name + "\" takes two values");
+    if (name == "move_group_to_row") {
+        auto group = group_id_named(model, value[0]);
+        auto row = index_of(value[1]);
+        if (!group) return fail(group.error());
+        if (!row) return fail(row.error());
+        return GroupAction{ga::MoveGroupToRow{*group, *row}};
+    }
+    if (name == "apply_template") {
+        auto index = index_of(value[0]);
+        auto group = group_id_named(model, value[1]);
+        if (!index) return fail(index.error());
+        if (!group) return fail(group.error());
+        return GroupAction{ga::ApplyTemplate{*index, *group}};
+    }
+    if (name == "move_part") {
+        auto row = index_of(value[0]);
+        if (!row) return fail(row.error());
+        if (!value[1].is_boolean()) return fail("\"move_part\" is [row, toward the front]");
+        return GroupAction{ga::MovePart{*row, value[1].get<bool>()}};
+    }
+    return fail("unknown group action \"" + name + "\"");
+}
+
+korvane::Result<void> set_field(const ShowModel& model, RowsPanelRequests& r, const std::string& name,
+                                const nlohmann::json& value) {
+    // Fields that name a shot.
+    const std::pair<const char*, std::optional<RowShot>*> shot_fields[] = {
+        {"stage_shot", &r.stage_shot},         {"toggle_in_selection", &r.toggle_in_selection},
+        {"select_shot", &r.select_shot},       {"remove_shot", &r.remove_shot},
+        {"play_or_fade_song", &r.play_or_fade_song}, {"toggle_mute", &r.toggle_mute},
+        {"badge_switch", &r.badge_switch},     {"drop_target", &r.drop_target}};
+    for (const auto& [field, slot] : shot_fields)
+        if (name == field) {
+            auto at = row_shot_of(value);
+            if (!at) return fail(at.error());
+            *slot = *at;
+            return {};
+        }
+    // Fields that name a row.
+    const std::pair<const char*, std::optional<std::size_t>*> row_fields[] = {
+        {"unstage_preview_row", &r.unstage_preview_row}, {"drop_row_from_group", &r.drop_row_from_group},
+        {"unstage_group_row", &r.unstage_group_row},     {"stage_group_row", &r.stage_group_row},
+        {"take_row_off_air", &r.take_row_off_air},       {"empty_layer", &r.empty_layer},
+        {"add_to_row", &r.add_to_row},                   {"grow_layer", &r.grow_layer},
+        {"delete_layer", &r.delete_layer},               {"raise_layer", &r.raise_layer}};
+    for (const auto& [field, slot] : row_fields)
+        if (name == field) {
+            auto row = index_of(value);
+            if (!row) return fail(row.error());
+            *slot = *row;
+            return {};
+        }
+    // Flags.
+    const std::pair<const char*, bool*> flags[] = {{"open_live_audio_sources", &r.open_live_audio_sources},
+                                                   {"restart_badges", &r.restart_badges},
+                                                   {"save_show", &r.save_show},
+                                                   {"toggle_float", &r.toggle_float}};
+    for (const auto& [field, slot] : flags)
+        if (name == field) {
+            if (!value.is_boolean()) return fail("\"" + name + "\" is true or false");
+            *slot = value.get<bool>();
+            return {};
+        }
+    if (name == "group_action") {
+        auto action = group_action_of(model, value);
+        if (!action) return fail(action.error());
+        r.group_action = *action;
+        return {};
+    }
+    if (name == "place_pick") {
+        if (!value.is_array() || value.size() != 3) return fail("\"place_pick\" is [row, \"Box\" | \"Slot\", shot]");
+        auto row = index_of(value[0]);
+        auto shot = index_of(value[2]);
+        if (!row || !shot || !value[1].is_string() || (value[1] != "Box" && value[1] != "Slot"))
+            return fail("\"place_pick\" is [row, \"Box\" | \"Slot\", shot]");
+        r.place_pick = RowsPanelRequests::PlacePick{*row, value[1] == "Box" ? PickTarget::Box : PickTarget::Slot, *shot};
+        return {};
+    }
+    auto pair = row_and(value);
+    if (!pair) return fail(pair.error());
+    const auto& [row, second] = *pair;
+    if (name == "rename_layer") {
+        if (!second.is_string()) return fail("\"rename_layer\" is [row, name]");
+        r.rename_layer = {row, second.get<std::string>()};
+    } else if (name == "set_layer_group") {
+        if (!second.is_string() && !second.is_null()) return fail("\"set_layer_group\" is [row, name or null]");
+        r.set_layer_group = {row, second.is_null() ? std::nullopt : std::optional(second.get<std::string>())};
+    } else if (name == "set_layer_color") {
+        if (second.is_null()) {
+            r.set_layer_color = {row, std::nullopt};
+        } else {
+            if (!second.is_array() || second.size() != 3) return fail("\"set_layer_color\" is [row, [r, g, b] or null]");
+            r.set_layer_color = {row, show::Rgb{second[0].get<std::uint8_t>(), second[1].get<std::uint8_t>(),
+                                                second[2].get<std::uint8_t>()}};
+        }
+    } else if (name == "set_auto_advance" || name == "set_advance_loop") {
+        if (!second.is_boolean()) return fail("\"" + name + "\" is [row, true or false]");
+        (name == "set_auto_advance" ? r.set_auto_advance : r.set_advance_loop) = std::pair{row, second.get<bool>()};
+    } else if (name == "set_advance_target") {
+        auto target = enum_named<show::AutoAdvanceTarget>(second, "auto-advance target");
+        if (!target) return fail(target.error());
+        r.set_advance_target = {row, *target};
+    } else if (name == "set_group_advance") {
+        if (!second.is_number()) return fail("\"set_group_advance\" is [row, seconds]");
+        r.set_group_advance = {row, second.get<float>()};
+    } else {
+        return fail("unknown rows request \"" + name + "\"");
+    }
+    return {};
+}
+
+}  // namespace
+
+korvane::Result<RowsPanelRequests> rows_requests_from_json(const ShowModel& model, const nlohmann::json& fields) {
+    if (!fields.is_object() || fields.empty()) return fail("\"rows\" sets a request: {\"FIELD\": value}");
+    RowsPanelRequests requests;
+    for (const auto& [name, value] : fields.items())
+        if (auto set = set_field(model, requests, name, value); !set) return fail(set.error());
+    return requests;
+}
+
+korvane::Result<bool> run_build_step(BuildDesk& build, const std::string& name, const nlohmann::json& value) {
+    if (name == "rows") {
+        auto requests = rows_requests_from_json(build.model(), value);
+        if (!requests) return fail(requests.error());
+        if (requests->save_show || requests->toggle_float) return fail("save_show and toggle_float are the header's");
+        build.carry_out(*requests);
+        return true;
+    }
+    if (name == "add_part") {
+        auto kind = enum_named<show::SourceType>(value, "kind");
+        if (!kind) return fail(kind.error());
+        build.add_part_of_kind(*kind);
+        return true;
+    }
+    if (name == "select") {
+        auto at = row_shot_of(value);
+        if (!at) return fail(at.error());
+        RowsPanelRequests requests;
+        requests.select_shot = *at;
+        build.carry_out(requests);
+        return true;
+    }
+    return false;
+}
+
+std::vector<std::string> build_step_lines(const BuildDesk& build) {
+    std::vector<std::string> lines;
+    if (build.state.pending_layer_delete) lines.push_back(fmt::format("pending delete: row {}", *build.state.pending_layer_delete));
+    if (build.state.group_chooser.open) lines.push_back(fmt::format("group chooser: row {}", build.state.group_chooser.row));
+    const auto& model = build.model();
+    if (model.shot_draft) lines.push_back(fmt::format("draft: row {}", model.shot_draft->row));
+    if (model.selection.is_shot()) lines.push_back(fmt::format("selected: [{}, {}]", model.selection.row, model.selection.shot));
+    return lines;
+}
+
+}  // namespace app

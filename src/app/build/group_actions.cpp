@@ -1,0 +1,146 @@
+// The layout group actions of the rows panel: stage, save, guest layouts and PiP side, moving a
+// group, templates, the part order, ADD, renaming, deleting, resetting and clearing a group.
+#include "app/build/build_desk.h"
+#include "app/show/group_building.h"
+#include "app/staging/group_staging.h"
+#include "settings/layout_templates.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace app {
+
+void BuildDesk::group_action(const GroupAction& action) {
+    namespace ga = group_action;
+    auto& model = *model_;
+    std::visit(
+        [&](const auto& a) {
+            using T = std::decay_t<decltype(a)>;
+            if constexpr (std::is_same_v<T, ga::StageGroup>) {
+                ++state.group_stagings;
+                desk_->stage_layout_group(a.group);
+            } else if constexpr (std::is_same_v<T, ga::SaveGroup>) {
+                ++state.group_saves;
+                save_layout_group(model, desk_->groups, false);
+            } else if constexpr (std::is_same_v<T, ga::FitGuestLayout>) {
+                if (auto layout = model.guest_layout_for_count()) model.apply_guest_layout_by_index(*layout);
+            } else if constexpr (std::is_same_v<T, ga::SetPipSide>) {
+                model.guest_layout.pip_orientation = a.side;
+                model.mark_changed();
+                const auto current = model.guest_layout.current;
+                if (current && *current < guest_layouts().size() && guest_layouts()[*current].host_pip)
+                    model.apply_guest_layout_by_index(*current);
+            } else if constexpr (std::is_same_v<T, ga::MoveGroupToRow>) {
+                move_group_to_row(a.group, a.row);
+            } else if constexpr (std::is_same_v<T, ga::SaveAsTemplate>) {
+                auto* templates = hooks_->layout_templates();
+                const auto* group = model.group_by_id(a.group);
+                if (!group) return;
+                if (!templates) {
+                    note_not_available("Layout templates");
+                    status(not_available_text("Layout templates"));
+                    return;
+                }
+                settings::store_template(*templates, settings::template_from_group(*group));
+                hooks_->save_settings();
+                status(fmt::format("Saved the arrangement \"{}\" as a template.", group->name));
+            } else if constexpr (std::is_same_v<T, ga::ApplyTemplate>) {
+                auto* templates = hooks_->layout_templates();
+                auto* group = model.group_by_id(a.group);
+                if (!templates || !group || a.template_index >= templates->size()) return;
+                const auto& chosen = (*templates)[a.template_index];
+                layout_shot::apply_template(chosen, *group);
+                model.mark_changed();
+                if (model.pinned_group == group->id) desk_->arrange_group_by_preset(*group);
+                status(fmt::format("\"{}\" now uses the template \"{}\".", group->name, chosen.name));
+            } else if constexpr (std::is_same_v<T, ga::DeleteTemplate>) {
+                auto* templates = hooks_->layout_templates();
+                if (!templates || a.template_index >= templates->size()) return;
+                const auto name = (*templates)[a.template_index].name;
+                templates->erase(templates->begin() + static_cast<std::ptrdiff_t>(a.template_index));
+                hooks_->save_settings();
+                status(fmt::format("Deleted the template \"{}\".", name));
+            } else if constexpr (std::is_same_v<T, ga::MovePart>) {
+                move_part_in_order(a.row, a.toward_front);
+            } else if constexpr (std::is_same_v<T, ga::AddPartOfKind>) {
+                add_part_of_kind(a.kind);
+            } else if constexpr (std::is_same_v<T, ga::RenameGroup>) {
+                if (const auto* group = model.group_by_id(a.group)) state.group_rename = {{group->id, group->name}};
+            } else if constexpr (std::is_same_v<T, ga::DeleteGroup>) {
+                delete_group(a.group);
+            } else if constexpr (std::is_same_v<T, ga::ResetLayout>) {
+                reset_layout();
+            } else {
+                clear_group();
+            }
+        },
+        action);
+}
+
+void BuildDesk::move_group_to_row(const ShotId& id, std::size_t row) {
+    auto& model = *model_;
+    auto* group = model.group_by_id(id);
+    if (!group || row >= model.layers.size()) return;
+    if (row != group->layer && is_row_group(model, *group)) {
+        status(fmt::format("\"{}\" stays on its row: its parts are that row's.", group->name));
+        return;
+    }
+    if (group->layer == row) return;
+    group->layer = row;
+    group->position = show::no_position;
+    model.mark_changed();
+}
+
+void BuildDesk::delete_group(const ShotId& id) {
+    auto& model = *model_;
+    const auto* found = model.group_by_id(id);
+    if (!found) return;
+    const auto name = found->name;
+    if (group_staging(*found).on_program) {
+        status(fmt::format("\"{}\" is on air. Take another group first, then delete it.", name));
+        return;
+    }
+    const bool was_pinned = model.pinned_group == id;
+    // The desk empties the group's Preview rows, forgets it in the staging and notes the shots it let go.
+    desk_->delete_layout_group(id);
+    if (was_pinned && state.previous_pinned && state.previous_pinned != id && model.group_by_id(*state.previous_pinned))
+        model.pinned_group = std::exchange(state.previous_pinned, std::nullopt);
+    forget_group(id);
+    status(fmt::format("Deleted the group \"{}\".", name));
+}
+
+void BuildDesk::reset_layout() {
+    auto& model = *model_;
+    const auto copy = model.pinned_group_for_change();
+    if (!copy) return;
+    auto* group = model.group_by_id(copy->id);
+    if (!group) return;
+    for (auto& part : group->parts) part.placement.reset();
+    const auto picks = layout_group_picks(model, *group);
+    for (const auto& pick : picks) model.parked_rows[group->id].insert(pick.row);
+    for (const auto& pick : picks) desk_->unstage_shot_rows(group->id, pick.row);
+    model.mark_changed();
+    status(fmt::format("\"{}\": layout reset, its parts on standby.", group->name));
+}
+
+void BuildDesk::clear_group() {
+    auto& model = *model_;
+    const auto copy = model.pinned_group_for_change();
+    if (!copy) return;
+    auto* group = model.group_by_id(copy->id);
+    if (!group) return;
+    const auto held_before = layout_shot::shot_ids_in_use(model.layout_groups);
+    for (auto& part : group->parts) {
+        part.shot.reset();
+        part.banner.reset();
+    }
+    const auto id = group->id;
+    const auto name = group->name;
+    desk_->stage_layout_group(id);
+    model.mark_changed();
+    desk_->note_released_shots(held_before, "clear_group");
+    status(fmt::format("\"{}\" cleared: its parts are empty, ready to fill.", name));
+}
+
+}  // namespace app

@@ -1,0 +1,327 @@
+// The rows panel's second phase: each request of the frame carried out, in a fixed order, after
+// the whole panel has been drawn. A request naming a row or shot that no longer exists is ignored.
+#include "app/audio/audio_desk.h"
+#include "app/build/build_desk.h"
+#include "app/show/group_building.h"
+#include "app/staging/group_staging.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace app {
+
+BuildDesk::BuildDesk(ShowModel& model, StagingDesk& desk, BuildHooks& hooks, AudioDesk* audio)
+    : model_(&model), desk_(&desk), hooks_(&hooks), audio_(audio) {}
+
+bool BuildDesk::valid_shot(std::size_t row, std::size_t shot) const {
+    return row < model_->layers.size() && shot < model_->layers[row].shots.size();
+}
+
+GroupStagingFacts BuildDesk::group_staging(const LayoutGroup& group) const {
+    const auto [in_preview, on_program] = layout_group_staging(*model_, desk_->groups, group);
+    return {in_preview, on_program};
+}
+
+void BuildDesk::restart_all_row_timers() {
+    for (auto& [row, start] : state.row_timers) start.reset();
+}
+
+void BuildDesk::carry_out(RowsPanelRequests& r) {
+    auto& model = *model_;
+    const auto rows = [&] { return model.layers.size(); };
+    if (r.stage_shot && valid_shot(r.stage_shot->first, r.stage_shot->second))
+        desk_->stage_shot(r.stage_shot->first, r.stage_shot->second);
+    if (r.toggle_in_selection) toggle_in_selection(r.toggle_in_selection->first, r.toggle_in_selection->second);
+    if (r.select_shot && valid_shot(r.select_shot->first, r.select_shot->second))
+        select_shot(r.select_shot->first, r.select_shot->second);
+    if (r.unstage_preview_row && *r.unstage_preview_row < rows())
+        if (desk_->unstage_preview_row(*r.unstage_preview_row)) desk_->push_staging_to_obs();
+    if (r.drop_row_from_group && *r.drop_row_from_group < rows()) drop_row_from_group(*r.drop_row_from_group);
+    if (r.unstage_group_row && *r.unstage_group_row < rows() && model.pinned_group)
+        desk_->unstage_shot_rows(*model.pinned_group, *r.unstage_group_row);
+    if (r.stage_group_row && *r.stage_group_row < rows()) desk_->stage_group_row(*r.stage_group_row);
+    if (r.take_row_off_air && *r.take_row_off_air < rows()) take_row_off_air(*r.take_row_off_air);
+    if (r.empty_layer) {
+        const auto row = *r.empty_layer;
+        if (row < rows() && model.layers[row].badge)
+            for (auto badge : model.badge_rows()) model.empty_layer(badge);
+        else
+            model.empty_layer(row);
+    }
+    bool grown = false;
+    if (r.add_to_row && *r.add_to_row < rows()) {
+        const auto row = *r.add_to_row;
+        if (model.row_kind(row) == 0) {
+            add_to_row(row);
+            grow_layer(row);
+            grown = true;
+        } else {
+            model.services().add_sound_or_badge_slot(row);
+        }
+    }
+    if (r.grow_layer && !grown && *r.grow_layer < rows()) grow_layer(*r.grow_layer);
+    if (r.group_action) group_action(*r.group_action);
+    if (r.place_pick && r.place_pick->row < rows())
+        model.place_pending_pick(r.place_pick->row, static_cast<std::uint8_t>(r.place_pick->target), r.place_pick->shot);
+    if (r.delete_layer && *r.delete_layer < rows()) delete_layer(*r.delete_layer);
+    if (r.rename_layer && r.rename_layer->first < rows()) rename_layer(r.rename_layer->first, r.rename_layer->second);
+    if (r.set_layer_group && r.set_layer_group->first < rows()) {
+        model.layers[r.set_layer_group->first].group = r.set_layer_group->second;
+        model.mark_changed();
+    }
+    if (r.set_layer_color && r.set_layer_color->first < rows()) {
+        model.layers[r.set_layer_color->first].color = r.set_layer_color->second;
+        model.mark_changed();
+    }
+    if (r.raise_layer && *r.raise_layer < rows()) {
+        std::int64_t top = 0;
+        for (const auto& layer : model.layers) top = std::max(top, layer.priority.value_or(0));
+        model.layers[*r.raise_layer].priority = top + 1;
+        model.mark_changed();
+    }
+    if (r.remove_shot && valid_shot(r.remove_shot->first, r.remove_shot->second))
+        model.remove_shot(r.remove_shot->first, r.remove_shot->second);
+    if (r.play_or_fade_song && valid_shot(r.play_or_fade_song->first, r.play_or_fade_song->second))
+        desk_->play_or_fade_song(r.play_or_fade_song->first, r.play_or_fade_song->second);
+    if (r.toggle_mute && valid_shot(r.toggle_mute->first, r.toggle_mute->second)) {
+        if (audio_)
+            audio_->toggle_shot_mute(r.toggle_mute->first, r.toggle_mute->second);
+        else
+            note_not_available("Muting a shot");
+    }
+    if (r.open_live_audio_sources) state.live_audio_sources_open = true;
+    if (r.badge_switch && valid_shot(r.badge_switch->first, r.badge_switch->second))
+        badge_switch(r.badge_switch->first, r.badge_switch->second);
+    if (r.restart_badges) desk_->restart_badge_layers();
+    if (r.set_auto_advance && r.set_auto_advance->first < rows())
+        set_auto_advance(r.set_auto_advance->first, r.set_auto_advance->second);
+    if (r.set_advance_target && r.set_advance_target->first < rows()) {
+        model.layers[r.set_advance_target->first].auto_advance_target = r.set_advance_target->second;
+        restart_row_timer(r.set_advance_target->first);
+        model.mark_changed();
+    }
+    if (r.set_advance_loop && r.set_advance_loop->first < rows()) {
+        model.layers[r.set_advance_loop->first].auto_advance_loop = r.set_advance_loop->second;
+        model.mark_changed();
+    }
+    if (r.set_group_advance && r.set_group_advance->first < rows()) {
+        model.layers[r.set_group_advance->first].group_advance_secs = r.set_group_advance->second;
+        model.mark_changed();
+    }
+    if (state.pointer_released) {
+        if (r.drop_target) drop_dragged(*r.drop_target);
+        state.dragged_group.reset();
+        state.dragged_shot.reset();
+        state.pointer_released = false;
+    }
+}
+
+void BuildDesk::toggle_in_selection(std::size_t row, std::size_t shot) {
+    auto& model = *model_;
+    if (!valid_shot(row, shot)) return;
+    if (model.selection == BuildSelection::of_shot(row, shot)) return;
+    const auto id = model.layers[row].shots[shot].id;
+    auto& picked = state.multi_selection;
+    if (auto found = std::find(picked.begin(), picked.end(), id); found != picked.end())
+        picked.erase(found);
+    else
+        picked.push_back(id);
+}
+
+void BuildDesk::select_shot(std::size_t row, std::size_t shot) {
+    auto& model = *model_;
+    const auto before = model.selection;
+    if (before != BuildSelection::of_shot(row, shot)) state.multi_selection.clear();
+    model.shot_draft.reset();
+    if (model.row_kind(row) == 0 && model.pinned_group) {
+        const auto* pinned = model.group_by_id(*model.pinned_group);
+        if (!pinned || !is_row_group(model, *pinned)) state.previous_pinned = model.pinned_group;
+        model.pinned_group.reset();
+    }
+    model.selection = BuildSelection::of_shot(row, shot);
+    set_tab_for_kind(model.layers[row].shots[shot].source_type);
+}
+
+void BuildDesk::drop_row_from_group(std::size_t row) {
+    auto& model = *model_;
+    const auto played = model.layer_layout_part(row);
+    if (!played || !model.pinned_group) return;
+    auto* group = model.group_by_id(*model.pinned_group);
+    if (!group) return;
+    const auto held_before = layout_shot::shot_ids_in_use(model.layout_groups);
+    for (auto& part : group->parts) {
+        if (part.part != played->part) continue;
+        if (played->name_band)
+            part.banner.reset();
+        else
+            part.shot.reset();
+        break;
+    }
+    if (desk_->unstage_preview_row(row)) desk_->push_staging_to_obs();
+    if (model.selection.is_shot() && model.selection.row == row) model.selection = {};
+    model.mark_changed();
+    desk_->note_released_shots(held_before, "drop_row_from_group");
+}
+
+void BuildDesk::forget_group(const ShotId& id) {
+    auto& model = *model_;
+    if (state.previous_pinned == id) state.previous_pinned.reset();
+    if (state.third_group == id) state.third_group.reset();
+    if (model.pinned_group == id) model.pinned_group = std::exchange(state.previous_pinned, std::nullopt);
+    state.marked_groups.erase(id);
+    state.marked_groups_b.erase(id);
+}
+
+void BuildDesk::take_row_off_air(std::size_t row) {
+    auto& model = *model_;
+    if (model.row_kind(row) != 0) {
+        desk_->clear_row(row);
+        return;
+    }
+    if (!model.obs().is_connected()) {
+        status("Not connected to OBS.");
+        return;
+    }
+    std::vector<std::size_t> collected;
+    std::optional<std::string> on_air_name;
+    std::vector<LayoutGroup> on_row;
+    for (const auto& group : model.layout_groups)
+        if (group.layer == row) on_row.push_back(group);
+    for (const auto& group : on_row) {
+        const auto facts = group_staging(group);
+        if (!facts.in_preview && !facts.on_program && model.pinned_group != group.id) continue;
+        for (const auto& pick : layout_group_picks(model, group)) collected.push_back(pick.row);
+        if (facts.on_program) on_air_name = group.name;
+        forget_group(group.id);
+    }
+    for (auto* remembered : {&desk_->groups.preview_row_groups, &desk_->groups.program_row_groups})
+        std::erase_if(*remembered, [&](const auto& entry) {
+            const auto* group = model.group_by_id(entry.second);
+            return group && group->layer == row;
+        });
+    collected.push_back(row);
+    std::sort(collected.begin(), collected.end());
+    collected.erase(std::unique(collected.begin(), collected.end()), collected.end());
+    if (model.selection.is_shot() && std::binary_search(collected.begin(), collected.end(), model.selection.row))
+        model.selection = {};
+    bool changed = false;
+    std::vector<std::size_t> on_program;
+    for (auto r : collected) {
+        if (r >= model.layers.size()) continue;
+        changed = desk_->unstage_preview_row(r) || changed;
+        restart_row_timer(r);
+        if (r < model.program.rows.size() && model.program.rows[r]) on_program.push_back(r);
+    }
+    if (on_program.empty()) {
+        if (changed) desk_->push_staging_to_obs();
+        return;
+    }
+    desk_->take_rows(on_program);
+    desk_->sync_audio_monitoring();
+    const auto tag = model.layer_tag(row).value_or(fmt::format("Layer {}", row + 1));
+    status(on_air_name ? fmt::format("⏹ {}: \"{}\" taken off air.", tag, *on_air_name)
+                       : fmt::format("⏹ {}: taken off air.", tag));
+}
+
+void BuildDesk::add_to_row(std::size_t row) {
+    model_->shot_draft.reset();
+    state.group_chooser = {true, row};
+}
+
+void BuildDesk::grow_layer(std::size_t row) {
+    // Only sound and badge rows grow; a picture row has no slots to add.
+    const auto kind = model_->row_kind(row);
+    if (kind == 1 || kind == 2) note_not_available("Growing sound and badge rows");
+}
+
+void BuildDesk::delete_layer(std::size_t row) {
+    auto& model = *model_;
+    std::vector<std::size_t> concerned{row};
+    const auto& layer = model.layers[row];
+    if (!layer.role && !layer.group && layer.row != 0)
+        for (auto r : model.custom_part_layers(layer.row)) concerned.push_back(r);
+    if (layer.badge)
+        for (auto r : model.badge_rows()) concerned.push_back(r);
+    const bool on_air = std::any_of(concerned.begin(), concerned.end(), [&](std::size_t r) {
+        return r < model.program.rows.size() && model.program.rows[r].has_value();
+    });
+    if (on_air) {
+        state.pending_layer_delete = row;
+        return;
+    }
+    model.delete_layer(row);
+}
+
+void BuildDesk::rename_layer(std::size_t row, const std::string& name) {
+    auto& model = *model_;
+    model.layers[row].name = name;
+    model.mark_changed();
+    if (!model.structure_start) return;
+    const auto band = name_band_row(model, row);
+    if (!band || *band >= model.layers.size()) return;
+    for (auto& [band_row, recorded] : model.guest_layout.overlay_row_names) {
+        if (band_row != *band) continue;
+        if (model.layers[*band].name_text() != recorded) return;
+        recorded = name + " Overlay";
+        model.layers[*band].name = recorded;
+        return;
+    }
+}
+
+void BuildDesk::badge_switch(std::size_t row, std::size_t index) {
+    auto& model = *model_;
+    if (!model.obs().is_connected()) {
+        status("Not connected to OBS.");
+        return;
+    }
+    const auto& badge = model.layers[row].shots[index];
+    if (row < model.program.rows.size() && model.program.rows[row] == badge.id) {
+        desk_->clear_row(row);
+        return;
+    }
+    if (!badge.item_a || !badge.item_b) {
+        status("That badge is still being made in OBS. Try again in a moment.");
+        return;
+    }
+    if (row >= model.preview.rows.size() || model.preview.rows[row] != badge.id) desk_->stage_shot(row, index);
+    desk_->take_rows({row});
+    desk_->sync_audio_monitoring();
+}
+
+void BuildDesk::set_auto_advance(std::size_t row, bool on) {
+    auto& model = *model_;
+    model.layers[row].auto_advance = on;
+    model.mark_changed();
+    if (on) {
+        for (auto& shot : model.layers[row].shots) {
+            const bool plays_file = shot.source_type == show::SourceType::Video ||
+                                    (shot.source_type == show::SourceType::Audio &&
+                                     shot.audio_capture_mode == show::AudioCaptureMode::File);
+            if (!shot.looping || !plays_file || shot.is_compiled_loop) continue;
+            shot.looping = false;
+            model.refresh_shot_in_obs(shot.id);
+        }
+    } else {
+        restart_row_timer(row);
+    }
+    if (!model.structure_start) return;
+    if (const auto band = name_band_row(model, row); band && *band < model.layers.size()) {
+        model.layers[*band].auto_advance = on;
+        restart_row_timer(*band);
+    }
+}
+
+void BuildDesk::drop_dragged(const std::pair<std::size_t, std::size_t>& target) {
+    auto& model = *model_;
+    const auto [row, shot] = target;
+    if (row >= model.layers.size()) return;
+    if (state.dragged_group) {
+        const auto& layer = model.layers[row];
+        if (!layer.role && !layer.group) move_group_to_row(*state.dragged_group, row);
+    } else if (state.dragged_shot && *state.dragged_shot != target && valid_shot(state.dragged_shot->first, state.dragged_shot->second)) {
+        model.move_shot_to_layer(state.dragged_shot->first, state.dragged_shot->second, row, shot);
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,217 @@
+#include "app/ui/cue_build_panel.h"
+
+#include "app/show/group_building.h"
+#include "app/widgets.h"
+#include "ui/fonts.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace app::ui {
+
+namespace {
+
+constexpr float strip_height = 70;
+const ImVec4 quiet_text(166 / 255.0f, 173 / 255.0f, 200 / 255.0f, 1);
+const ImVec4 hint_text(127 / 255.0f, 132 / 255.0f, 156 / 255.0f, 1);
+
+// What the OBS side and the caches hold: not the operator's edits.
+Shot normalised(const Shot& shot) {
+    Shot copy = shot;
+    copy.id = ShotId{};
+    copy.input_name.clear();
+    copy.background_input_name.clear();
+    copy.item_a.reset();
+    copy.item_b.reset();
+    copy.background_item_a.reset();
+    copy.background_item_b.reset();
+    copy.capture_window.reset();
+    copy.crop_fraction.reset();
+    copy.mask_image.reset();
+    copy.mask_line_images.reset();
+    copy.scroll_page.reset();
+    copy.generated_image.reset();
+    return copy;
+}
+
+// A chip one slot wide: normal, secondary (shown, does nothing) or disabled.
+bool chip(const char* label, bool enabled, bool acts, const std::string& hover, float width) {
+    record_item({"button", label, enabled, hover, {}, false});
+    if (!enabled) ImGui::BeginDisabled();
+    if (enabled && !acts) ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.6f);
+    bool clicked = ImGui::Button(label, ImVec2(width, 26));
+    if (enabled && !acts) ImGui::PopStyleVar();
+    if (!enabled) ImGui::EndDisabled();
+    if (!hover.empty() && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", hover.c_str());
+    clicked = clicked || recorded_press(label);
+    return clicked && enabled && acts;
+}
+
+bool draft_content_ready(const Shot& draft, bool capture_chosen) { return draft_has_content(draft, capture_chosen); }
+
+void draft_face(CueBuildPanelState& state, BuildDesk& build, const CueBuildInputs& in, CueBuildReports& reports) {
+    auto& model = build.model();
+    auto& draft = *model.shot_draft;
+    const auto& shot = draft.shot;
+    const bool ready = draft_content_ready(shot, state.chooser.capture_chosen);
+    const bool media = (shot.source_type == show::SourceType::Video || shot.source_type == show::SourceType::Audio) &&
+                       !shot.source_ref.empty();
+    if (media) reports.trim_target = {shot.source_ref, shot.source_type == show::SourceType::Audio};
+    const bool can_crop = shot.source_type == show::SourceType::Image && shot.image_mode == show::ImageMode::File &&
+                          !shot.source_ref.empty() && !in.cue_parts_mode;
+
+    const float body = std::max(0.0f, ImGui::GetContentRegionAvail().y - strip_height);
+    ImGui::BeginChild("##draft_scroll", ImVec2(0, body));
+    auto chooser_in = in.chooser;
+    chooser_in.private_obs_mode = in.private_obs_mode;
+    source_chooser(state.chooser, draft, chooser_in, reports.chooser);
+    ImGui::EndChild();
+    separator(4);
+    const float width = ImGui::GetContentRegionAvail().x;
+    if (button("✅ Create Shot##draft_create", ready, ready ? nullptr : "Choose its content first", ImVec2(width, 0)))
+        reports.create = ready;
+    reports.create_rect = {ImGui::GetItemRectMin(), ImGui::GetItemRectMax()};
+    const float slot = std::max(24.0f, (width - 3 * ImGui::GetStyle().ItemSpacing.x) * 0.25f);
+    draft_tool_row(slot, can_crop, media, true, {}, reports);
+}
+
+void shot_face(CueBuildPanelState& state, BuildDesk& build, const CueBuildInputs& in, CueBuildReports& reports,
+               const PropertiesBodies& bodies) {
+    auto& model = build.model();
+    const auto sel = model.selection;
+    if (sel.row >= model.layers.size()) return;
+    if (sel.shot >= model.layers[sel.row].shots.size()) {
+        model.selection = {};
+        return;
+    }
+    Shot& shot = model.layers[sel.row].shots[sel.shot];
+    if (!state.snapshot || state.snapshot->id != shot.id) state.snapshot = shot;
+    state.edited = shot_changed_since_snapshot(shot, *state.snapshot);
+
+    // The facts Properties reads.
+    PropertiesFacts facts;
+    facts.private_obs_mode = in.private_obs_mode;
+    for (const auto& group : model.layout_groups)
+        if (group_holds_shot(model.layout_groups, shot.id, group.id)) facts.sharing_groups.push_back(group.name);
+    facts.pinned_group_holds_it = model.pinned_group && group_holds_shot(model.layout_groups, shot.id, *model.pinned_group);
+    if (shot.source_type == show::SourceType::Video ||
+        (shot.source_type == show::SourceType::Audio && shot.audio_capture_mode == show::AudioCaptureMode::File))
+        if (!shot.source_ref.empty()) reports.trim_target = {shot.source_ref, shot.source_type == show::SourceType::Audio};
+
+    const float body = std::max(0.0f, ImGui::GetContentRegionAvail().y - strip_height);
+    PropertiesRequests requests;
+    ImGui::PushStyleVar(ImGuiStyleVar_ScrollbarSize, 6);
+    ImGui::PushStyleVar(ImGuiStyleVar_GrabMinSize, 12);
+    ImGui::BeginChild("##properties_scroll", ImVec2(0, body));
+    shot_properties_panel(state.properties, shot, facts, requests, bodies);
+    ImGui::EndChild();
+    ImGui::PopStyleVar(2);
+
+    // The strip: where the shot stands, and its part's place in the group's order.
+    separator(4);
+    const bool on_program = sel.row < model.program.rows.size() && model.program.rows[sel.row] == shot.id;
+    const bool in_preview = sel.row < model.preview.rows.size() && model.preview.rows[sel.row] == shot.id;
+    text(shot.display_name(sel.shot + 1), std::nullopt, fonts::TextStyle::Body);
+    if (on_program || in_preview) {
+        ImGui::SameLine();
+        weak_text(on_program ? "● On Program" : "● In Preview", fonts::TextStyle::Small);
+    }
+    const auto [front, back] = build.part_order_moves(sel.row);
+    std::optional<bool> move;
+    if (button("⬆##part_front", front, "One place toward the front in the group")) move = true;
+    ImGui::SameLine();
+    if (button("⬇##part_back", back, "One place toward the back in the group")) move = false;
+
+    // The body's requests, after it has been drawn.
+    if (requests.own_copy) give_part_own_copy(model, sel.row, sel.shot);
+    if (move) build.move_part_in_order(sel.row, *move);
+}
+
+void empty_face(const CueBuildInputs& in) {
+    text("⚙ Properties", std::nullopt, fonts::TextStyle::Heading);
+    separator(6);
+    ImGui::Dummy(ImVec2(0, 6));
+    text("Nothing selected", quiet_text);
+    ImGui::Dummy(ImVec2(0, 2));
+    text(in.build_mode && in.cue_parts_mode ? "Click a part of the cue, or start its picture with a layout."
+                                            : "Click a shot, or ➕ Empty for a new one.",
+         hint_text, fonts::TextStyle::Small);
+    const ImVec2 room = ImGui::GetContentRegionAvail();
+    if (room.y > 120) empty_panel_illustration(room);
+}
+
+}  // namespace
+
+bool shot_changed_since_snapshot(const Shot& shot, const Shot& snapshot) { return !(normalised(shot) == normalised(snapshot)); }
+
+bool group_holds_shot(const std::vector<LayoutGroup>& groups, const ShotId& shot, const ShotId& group) {
+    for (const auto& g : groups)
+        if (g.id == group)
+            return std::any_of(g.parts.begin(), g.parts.end(),
+                               [&](const GroupPart& part) { return part.shot == shot || part.banner == shot; });
+    return false;
+}
+
+void draft_tool_row(float slot, bool can_crop, bool has_media, bool trim_available, const std::string& reason,
+                    CueBuildReports& reports) {
+    if (chip("✂ Crop", can_crop, true, can_crop ? "Adjust crop…" : "Crop — nothing to crop on this kind of shot yet", slot))
+        reports.open_crop = true;
+    ImGui::SameLine();
+    const std::string trim_hover = !has_media ? "Trim — no media to trim yet" : trim_available ? "Adjust trim…" : reason;
+    if (chip("🎵 Trim", has_media, trim_available, trim_hover, slot)) reports.open_trim = true;
+    ImGui::SameLine();
+    ImGui::Dummy(ImVec2(slot, 26));
+    ImGui::SameLine();
+    if (chip("Cancel", true, true, "Discard this draft", slot)) reports.discard = true;
+}
+
+void empty_panel_illustration(ImVec2 size) {
+    record_item({"picture", "illustration", true, "", {}, false});
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(size);
+    auto* draw = ImGui::GetWindowDrawList();
+    const float w = std::min(size.x, 260.0f);
+    const float h = std::min(size.y, 170.0f);
+    const ImVec2 origin(at.x + (size.x - w) / 2, at.y + (size.y - h) / 2);
+    const ImU32 card = IM_COL32(49, 50, 68, 255);
+    const ImU32 line = IM_COL32(88, 91, 112, 255);
+    const ImU32 chosen = IM_COL32(137, 180, 250, 255);
+    // Three rows of shots; the middle one's second shot is the one being picked.
+    for (int row = 0; row < 3; ++row) {
+        const float y = origin.y + 12 + row * (h - 24) / 3;
+        const float rh = (h - 24) / 3 - 10;
+        draw->AddRectFilled(ImVec2(origin.x, y), ImVec2(origin.x + 40, y + rh), line, 4);
+        for (int s = 0; s < 3; ++s) {
+            const float x = origin.x + 50 + s * (w - 50) / 3;
+            const ImVec2 p1(x + (w - 50) / 3 - 8, y + rh);
+            draw->AddRectFilled(ImVec2(x, y), p1, card, 5);
+            if (row == 1 && s == 1) draw->AddRect(ImVec2(x, y), p1, chosen, 5, 0, 2);
+        }
+    }
+    // The pointer over the picked shot.
+    const float px = origin.x + 50 + 1.6f * (w - 50) / 3;
+    const float py = origin.y + 12 + 1.6f * (h - 24) / 3;
+    draw->AddTriangleFilled(ImVec2(px, py), ImVec2(px, py + 18), ImVec2(px + 12, py + 13), IM_COL32(205, 214, 244, 255));
+}
+
+void cue_build_panel(CueBuildPanelState& state, BuildDesk& build, const CueBuildInputs& inputs,
+                     CueBuildReports& reports, const PropertiesBodies& bodies) {
+    auto& model = build.model();
+    ImGui::PushItemWidth(ImGui::GetContentRegionAvail().x);
+    // The guest properties and the file view belong to the guests and the Library, which put
+    // nothing here in this build: the faces that follow decide.
+    if (model.shot_draft) {
+        reports.face = CueBuildFace::Draft;
+        draft_face(state, build, inputs, reports);
+    } else if (model.selection.is_shot()) {
+        reports.face = CueBuildFace::Shot;
+        shot_face(state, build, inputs, reports, bodies);
+    } else {
+        reports.face = CueBuildFace::Empty;
+        empty_face(inputs);
+    }
+    ImGui::PopItemWidth();
+}
+
+}  // namespace app::ui

@@ -1,0 +1,65 @@
+#pragma once
+// The cue Build panel: the side panel of Build. Each frame it shows one of its faces (a guest's
+// properties, a picked Library file, the draft being prepared, the selected shot's Properties,
+// or nothing selected) and reports what the operator asked; the caller acts on the reports.
+#include "app/build/build_desk.h"
+#include "app/ui/properties_panel.h"
+#include "app/ui/source_chooser.h"
+
+#include <imgui.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app::ui {
+
+enum class CueBuildFace : std::uint8_t { Guest, FileView, Draft, Shot, Empty };
+
+// What the panel keeps in the App between frames.
+struct CueBuildPanelState {
+    PropertiesChoice properties;
+    SourceChooserState chooser;
+    std::optional<Shot> snapshot;  // the selected shot as it was when it became the selection
+    bool edited = false;
+};
+
+struct CueBuildInputs {
+    bool build_mode = true;
+    bool cue_parts_mode = true;  // no guided tour, or its current screens
+    bool private_obs_mode = true;
+    SourceChooserInputs chooser;
+};
+
+struct CueBuildReports {
+    CueBuildFace face = CueBuildFace::Empty;
+    // The draft face's requests and its create button's place.
+    bool create = false;
+    bool open_crop = false;
+    bool open_trim = false;
+    bool discard = false;
+    std::optional<std::pair<ImVec2, ImVec2>> create_rect;
+    // The media file the trim editor would open: its path, and whether it is a sound file.
+    std::optional<std::pair<std::string, bool>> trim_target;
+    SourceChooserReports chooser;
+    bool open_pip = false;
+};
+
+// The panel for this frame. The shot face's own copy and part moves are carried out here, after
+// the body; `bodies` draws the Properties tab bodies.
+void cue_build_panel(CueBuildPanelState& state, BuildDesk& build, const CueBuildInputs& inputs,
+                     CueBuildReports& reports, const PropertiesBodies& bodies = {});
+
+// Whether the two differ in anything but their identity and OBS-side fields (a NaN always differs).
+bool shot_changed_since_snapshot(const Shot& shot, const Shot& snapshot);
+// Whether the group with that id holds the shot as a part's shot or name band.
+bool group_holds_shot(const std::vector<LayoutGroup>& groups, const ShotId& shot, const ShotId& group);
+
+// The draft face's tool row: "✂ Crop", "🎵 Trim", an empty slot and "Cancel".
+void draft_tool_row(float slot_width, bool can_crop, bool has_media, bool trim_available, const std::string& reason,
+                    CueBuildReports& reports);
+// The empty panel's picture: rows of shots and a pointer choosing one.
+void empty_panel_illustration(ImVec2 size);
+
+}  // namespace app::ui

@@ -1,0 +1,162 @@
+#include "app/ui/group_chooser.h"
+
+#include "app/ui/value_widgets.h"
+#include "app/widgets.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <algorithm>
+
+namespace app::ui {
+
+namespace {
+
+constexpr ImU32 chooser_rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b, float alpha = 1.0f) {
+    return IM_COL32(r, g, b, static_cast<int>(alpha * 255.0f + 0.5f));
+}
+const ImU32 sky = chooser_rgb(0x89, 0xDC, 0xEB);
+const ImU32 sky_fill = chooser_rgb(0x89, 0xDC, 0xEB, 0.35f);
+const ImU32 mauve = chooser_rgb(0xCB, 0xA6, 0xF7);
+const ImU32 mauve_fill = chooser_rgb(0xCB, 0xA6, 0xF7, 0.35f);
+const ImU32 blue = chooser_rgb(0x89, 0xB4, 0xFA);
+
+bool screen_box(const GuestLayoutBox& box) { return std::holds_alternative<show::LayerRole::ScreenShare>(box.role.value); }
+
+// A check box that can be drawn disabled; a disabled one is never ticked by a click.
+bool guest_checkbox(const std::string& label, bool ticked, bool enabled) {
+    record_item({"checkbox", visible_label(label), enabled, "", {}, ticked});
+    if (!enabled) ImGui::BeginDisabled();
+    bool value = ticked;
+    bool changed = ImGui::Checkbox(label.c_str(), &value);
+    if (!enabled) ImGui::EndDisabled();
+    if (enabled && recorded_press(label)) value = !ticked, changed = true;
+    return changed && value != ticked;
+}
+
+void family_section(const char* title, LayoutFamily family, show::PipOrientation orientation,
+                    std::optional<std::size_t>& chosen) {
+    label(title);
+    const auto layouts = guest_layouts();
+    const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+    bool first = true;
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+        if (layout_family(layouts[i]) != family) continue;
+        // A wrapped row: the next picture goes beside the last while it fits.
+        if (!first) {
+            ImGui::SameLine();
+            if (ImGui::GetCursorScreenPos().x + 124 > right) ImGui::NewLine();
+        }
+        first = false;
+        ImGui::BeginGroup();
+        layout_thumbnail(i, orientation, chosen);
+        ImGui::EndGroup();
+    }
+    ImGui::Dummy(ImVec2(0, 6));
+}
+
+}  // namespace
+
+void layout_thumbnail(std::size_t index, show::PipOrientation orientation, std::optional<std::size_t>& chosen) {
+    const auto& layout = guest_layouts()[index];
+    record_item({"layout", layout.name, true, "", {}, false});
+    ImGui::PushID(static_cast<int>(index));
+    ImGui::BeginGroup();
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ImVec2 size(120, 68);
+    const bool clicked = ImGui::InvisibleButton("##layout_thumbnail", size);
+    const bool hovered = ImGui::IsItemHovered();
+    if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    auto* draw = ImGui::GetWindowDrawList();
+    const ImVec2 end(at.x + size.x, at.y + size.y);
+    draw->AddRectFilled(at, end, chooser_rgb(0x12, 0x12, 0x12), 3);
+    const auto placements = guest_layout_box_placements(layout, orientation);
+    for (std::size_t b = 0; b < layout.boxes.size() && b < placements.size(); ++b) {
+        const auto box = show::normalised_rect(placements[b], 1920, 1080);
+        const ImVec2 p0(at.x + box.x * size.x + 1, at.y + box.y * size.y + 1);
+        const ImVec2 p1(at.x + (box.x + box.w) * size.x - 1, at.y + (box.y + box.h) * size.y - 1);
+        const bool screen = screen_box(layout.boxes[b]);
+        draw->AddRectFilled(p0, p1, screen ? mauve_fill : sky_fill, 2);
+        draw->AddRect(p0, p1, screen ? mauve : sky, 2, 0, 1);
+    }
+    if (hovered)
+        draw->AddRect(at, end, blue, 3, 0, 2);
+    else
+        draw->AddRect(at, end, chooser_rgb(0x46, 0x46, 0x46), 3, 0, 1);
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 124);
+    ImGui::TextUnformatted(layout.name.c_str());
+    ImGui::PopTextWrapPos();
+    ImGui::Dummy(ImVec2(124, 0));
+    ImGui::EndGroup();
+    ImGui::PopID();
+    if (clicked || recorded_press(layout.name)) chosen = index;
+}
+
+GroupChooserChoice group_chooser(show::PipOrientation orientation) {
+    GroupChooserChoice choice;
+    if (button("▶ A shot", true,
+               "One thing on this row: a picture, a video, a camera, a title, sound… Properties opens for it."))
+        choice.shot = true;
+    ImGui::SameLine();
+    if (button("▦ Empty group", true,
+               "A group with no layout: add a background, pictures, a video, titles, a lower third or sound with "
+               "ADD. It goes up and comes down as one, on this row, over the rows below it."))
+        choice.empty_group = true;
+    ImGui::Dummy(ImVec2(0, 4));
+    label("Or a layout");
+    family_section("Presenter with a screen", LayoutFamily::Screen, orientation, choice.layout);
+    family_section("Host and guests", LayoutFamily::Host, orientation, choice.layout);
+    family_section("Guests on their own", LayoutFamily::Guests, orientation, choice.layout);
+    separator(6);
+    if (button("More options…", true, "PiP orientation and the guest picker: the full Apply Layout window"))
+        choice.more_options = true;
+    return choice;
+}
+
+ApplyLayoutAnswer apply_layout_buttons(bool can_apply) {
+    ApplyLayoutAnswer answer;
+    if (button("Apply", can_apply)) answer.apply = can_apply;
+    ImGui::SameLine();
+    if (button("Cancel")) answer.cancel = true;
+    return answer;
+}
+
+ApplyLayoutAnswer apply_layout_window(GuestLayoutState& layouts, const std::vector<GuestRowChoice>& guests) {
+    const auto all = guest_layouts();
+    if (!layouts.pending || *layouts.pending >= all.size()) {
+        ImGui::PushTextWrapPos(0);
+        text("Positions layers to match a preset. Host/Guest/Screen Share identities persist across layout switches "
+             "— a role not used by the preset you apply just stays parked, not deleted.");
+        ImGui::PopTextWrapPos();
+        label("PIP side:");
+        same_line();
+        if (choice("▶ Right", layouts.pip_orientation == show::PipOrientation::Right))
+            layouts.pip_orientation = show::PipOrientation::Right;
+        same_line();
+        if (choice("▲ Top", layouts.pip_orientation == show::PipOrientation::Top))
+            layouts.pip_orientation = show::PipOrientation::Top;
+        return {};
+    }
+    const auto& layout = all[*layouts.pending];
+    const auto room = guest_box_count(layout);
+    text(fmt::format("\"{}\" has room for {} guest{} — choose which:", layout.name, room, room == 1 ? "" : "s"));
+    auto sorted = guests;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.number < b.number; });
+    auto& picked = layouts.picked_guests;
+    for (const auto& guest : sorted) {
+        const bool ticked = std::find(picked.begin(), picked.end(), guest.number) != picked.end();
+        const bool enabled = ticked || picked.size() < room;
+        if (guest_checkbox(fmt::format("{}##guest_{}", guest.name, guest.number), ticked, enabled)) {
+            if (ticked)
+                std::erase(picked, guest.number);
+            else
+                picked.push_back(guest.number);
+        }
+    }
+    if (picked.size() >= room)
+        text("The rest stay parked in the background — jump back to a bigger layout to bring them into view again.");
+    separator(6);
+    return apply_layout_buttons(!picked.empty());
+}
+
+}  // namespace app::ui

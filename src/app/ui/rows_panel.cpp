@@ -1,0 +1,154 @@
+#include "app/ui/rows_panel.h"
+
+#include "app/not_available.h"
+#include "app/ui/group_chooser.h"
+#include "app/widgets.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <algorithm>
+
+namespace app::ui {
+
+namespace {
+
+void view_strip(BuildDesk& build) {
+    const auto& model = build.model();
+    std::vector<std::string> names;
+    for (const auto& layer : model.layers)
+        if (layer.group) names.push_back(*layer.group);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    if (names.empty()) return;
+    auto& filter = build.state.rows_filter;
+    text("View:");
+    ImGui::SameLine();
+    if (ImGui::Selectable("All##rows_view", !filter.has_value(), 0, ImGui::CalcTextSize("All")) || recorded_press("All"))
+        filter.reset();
+    for (const auto& name : names) {
+        ImGui::SameLine();
+        record_item({"choice", name, true, "", {}, filter == name});
+        if (ImGui::Selectable(fmt::format("{}##rows_view", name).c_str(), filter == name, 0,
+                              ImGui::CalcTextSize(name.c_str())) ||
+            recorded_press(name))
+            filter = name;
+    }
+    ImGui::Dummy(ImVec2(0, 4));
+}
+
+bool row_shown(const BuildDesk& build, const Layer& layer) {
+    const auto& filter = build.state.rows_filter;
+    return !filter || layer.group == filter;
+}
+
+}  // namespace
+
+void rows_list(const BuildDesk& build, RowsPanelRequests& requests) {
+    const auto& model = build.model();
+    for (std::size_t row = 0; row < model.layers.size(); ++row) {
+        const auto& layer = model.layers[row];
+        if (!row_shown(build, layer)) continue;
+        ImGui::PushID(static_cast<int>(row));
+        const auto name = layer.name ? *layer.name : fmt::format("Layer {}", row + 1);
+        text(name, std::nullopt, fonts::TextStyle::Small);
+        ImGui::SameLine(150);
+        for (std::size_t s = 0; s < layer.shots.size(); ++s) {
+            const auto& shot = layer.shots[s];
+            ImGui::PushID(static_cast<int>(s));
+            const bool selected = model.selection == BuildSelection::of_shot(row, s);
+            const bool on_air = row < model.program.rows.size() && model.program.rows[row] == shot.id;
+            const bool staged = row < model.preview.rows.size() && model.preview.rows[row] == shot.id;
+            std::string label = shot.display_name(s + 1);
+            if (on_air) label = "● " + label;
+            if (selected) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
+            if (button(label + "##shot", true, staged ? "In Preview" : nullptr)) requests.select_shot = RowShot{row, s};
+            if (selected) ImGui::PopStyleColor();
+            ImGui::SameLine(0, 2);
+            if (button("▶##stage_shot", true, "Stage it in Preview")) requests.stage_shot = RowShot{row, s};
+            ImGui::SameLine();
+            ImGui::PopID();
+        }
+        if (button("+##add_to_row", true, "Add to this row")) requests.add_to_row = row;
+        ImGui::SameLine();
+        if (button("⏹##take_row_off_air", true, "Take this row off air")) requests.take_row_off_air = row;
+        ImGui::PopID();
+    }
+}
+
+void rows_panel(BuildDesk& build, const RowsPanelInputs& inputs) {
+    RowsPanelRequests requests;
+    ImGui::PushID("rows_panel");
+    ImGui::PushItemWidth(ImGui::GetContentRegionAvail().x);
+    // The header (layout picker, Structure, Add Layer, Hide) comes with the rows header; only
+    // its place is kept here.
+    (void)inputs;
+    view_strip(build);
+    ImGui::BeginChild("##rows_scroll", ImVec2(0, std::max(64.0f, ImGui::GetContentRegionAvail().y)));
+    rows_list(build, requests);
+    ImGui::EndChild();
+    ImGui::PopItemWidth();
+    ImGui::PopID();
+    build.state.pointer_released = ImGui::IsMouseReleased(ImGuiMouseButton_Left);
+    build.carry_out(requests);
+}
+
+void group_chooser_window(BuildDesk& build) {
+    auto& chooser = build.state.group_chooser;
+    if (!chooser.open) return;
+    auto& model = build.model();
+    bool open = true;
+    ImGui::SetNextWindowSize(ImVec2(440, 0), ImGuiCond_Appearing);
+    note_window("Choose a layout");
+    if (ImGui::Begin("Choose a layout##group_chooser", &open, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings)) {
+        const auto choice = group_chooser(model.guest_layout.pip_orientation);
+        if (choice.layout) {
+            chooser.open = false;
+            model.apply_guest_layout_by_index(*choice.layout);
+        } else if (choice.more_options) {
+            chooser.open = false;
+            model.guest_layout.apply_layout_open = true;
+        } else if (choice.shot) {
+            chooser.open = false;
+            ShotDraft draft;
+            draft.shot = Shot::make("", show::SourceType::Image, "");
+            draft.row = chooser.row;
+            model.shot_draft = std::move(draft);
+        } else if (choice.empty_group) {
+            chooser.open = false;
+            note_not_available("Empty layout groups");
+            model.services().set_status(not_available_text("Empty layout groups"), true);
+        }
+    }
+    ImGui::End();
+    if (!open) chooser.open = false;
+}
+
+void delete_layer_dialog(BuildDesk& build) {
+    auto& pending = build.state.pending_layer_delete;
+    if (!pending) return;
+    auto& model = build.model();
+    if (*pending >= model.layers.size()) {
+        pending.reset();
+        return;
+    }
+    note_window("Delete Layer?");
+    ImGui::SetNextWindowSize(ImVec2(380, 0), ImGuiCond_Appearing);
+    bool open = true;
+    if (ImGui::Begin("Delete Layer?##delete_layer", &open, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings)) {
+        ImGui::PushTextWrapPos(0);
+        text(fmt::format("\"{}\" has a shot on Program. Deleting it takes that off air at once, with no undo.",
+                         model.layers[*pending].name_text()));
+        ImGui::PopTextWrapPos();
+        if (button("Delete")) {
+            model.delete_layer(*pending);
+            pending.reset();
+        }
+        ImGui::SameLine();
+        if (button("Cancel")) pending.reset();
+    }
+    ImGui::End();
+    if (!open) pending.reset();
+}
+
+}  // namespace app::ui

@@ -1,0 +1,22 @@
+#pragma once
+// The Build rows panel: the view strip and the rows list, drawn first with every control only
+// recording its request, then the frame's requests carried out in their fixed order. The
+// window's group chooser and the "Delete Layer?" confirmation follow the state it leaves.
+#include "app/build/build_desk.h"
+
+namespace app::ui {
+
+struct RowsPanelInputs {
+    bool cue_building = false;  // Build with cue parts: no header
+};
+
+// Draws the panel, then carries out what was asked.
+void rows_panel(BuildDesk& build, const RowsPanelInputs& inputs);
+// The rows list: each row's name and its shots; a click on a shot selects it, "▶" stages it.
+void rows_list(const BuildDesk& build, RowsPanelRequests& requests);
+// The group chooser window while it is open for a row; carries out the choice.
+void group_chooser_window(BuildDesk& build);
+// The confirmation of a layer delete that touches Program, while one is pending.
+void delete_layer_dialog(BuildDesk& build);
+
+}  // namespace app::ui

@@ -1,0 +1,420 @@
+#include "app/ui/source_chooser.h"
+
+#include "app/ui/placement_rows.h"
+#include "app/ui/text_field.h"
+#include "app/ui/value_widgets.h"
+#include "app/widgets.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+
+namespace app::ui {
+
+namespace {
+
+using K = show::SourceType;
+
+constexpr std::array<const char*, 11> kind_names{"Video",     "Image/Color", "Audio",          "Camera",
+                                                 "Screen Capture", "NDI Source", "Text/Title", "Scrolling Text",
+                                                 "Slide Show", "Lower Third", "Guest / Web Page"};
+constexpr std::array<const char*, 5> tab_names{"Source", "Look", "Play", "Audio", "Output"};
+constexpr std::array<const char*, 5> tab_descriptions{"Name this source", "Adjust and crop content",
+                                                      "Set loop and advance", "Mix and monitor audio",
+                                                      "Set output options"};
+
+// A role's name as a kind of input: "microphone input" is one already, "system audio capture"
+// becomes "system audio capture input".
+std::string input_kind_name(std::string_view role) {
+    return role.ends_with(" input") ? std::string(role) : std::string(role) + " input";
+}
+
+bool blank_text(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+
+bool tab_fits(K kind, ChooserTab tab, bool private_obs_mode) {
+    switch (tab) {
+    case ChooserTab::Source: return true;
+    case ChooserTab::Look: return kind != K::Audio;
+    case ChooserTab::Play: return kind == K::Video || kind == K::Image || kind == K::Audio || kind == K::LowerThird;
+    case ChooserTab::Audio:
+        return kind == K::Video || kind == K::Audio || kind == K::Camera || kind == K::NdiSource ||
+               kind == K::BrowserSource;
+    case ChooserTab::Output: return !private_obs_mode;
+    }
+    return false;
+}
+
+// The kind picker: the place to start until a kind is chosen. Answers a pick.
+std::optional<K> kind_picker(bool kind_chosen, K kind, bool audio_row) {
+    std::vector<std::string> options(kind_names.begin(), kind_names.end());
+    int index = static_cast<int>(kind);
+    const std::string shown = kind_chosen ? kind_names[static_cast<std::size_t>(kind)] : "Choose a Type…";
+    if (!combo("##draft_kind", shown, options, index, ImGui::GetContentRegionAvail().x)) return std::nullopt;
+    if (index < 0 || index >= static_cast<int>(options.size())) return std::nullopt;
+    const auto picked = static_cast<K>(index);
+    // The AUDIO row holds music and sound effects only.
+    if (audio_row && picked != K::Audio) return std::nullopt;
+    return picked;
+}
+
+void file_rows(Shot& shot, bool privacy) {
+    label("File:");
+    same_line();
+    std::string shown = shot.source_ref.empty() ? std::string("(none selected)") : shot.source_ref;
+    if (privacy && !shot.source_ref.empty())
+        if (const char* home = std::getenv("HOME"); home && *home && shown.starts_with(home))
+            shown = "~" + shown.substr(std::strlen(home));
+    text(shown);
+    if (shot.source_ref.empty()) {
+        text("↓ Click one in the Library: it goes straight in", ImVec4(180 / 255.0f, 190 / 255.0f, 254 / 255.0f, 1));
+        ImGui::PushTextWrapPos(0);
+        weak_text("Or Browse… for a file elsewhere, Bulk Media… for your archive, AI Generate for a new picture. It "
+                  "shows in Preview at once; change it there.");
+        ImGui::PopTextWrapPos();
+    }
+}
+
+void audio_source_row(ShotDraft& draft, const SourceChooserInputs& in, SourceChooserReports& reports) {
+    auto& shot = draft.shot;
+    label("Source:");
+    struct Mode {
+        const char* label;
+        show::AudioCaptureMode mode;
+        bool kind_offered;
+        const char* role;
+    };
+    const Mode modes[] = {{"📂 File", show::AudioCaptureMode::File, true, ""},
+                          {"🎙 Microphone", show::AudioCaptureMode::MicInput, in.has_mic_kind, "microphone input"},
+                          {"🔊 System Audio", show::AudioCaptureMode::SystemAudio, in.has_system_audio_kind,
+                           "system audio capture"}};
+    for (const auto& mode : modes) {
+        const bool file = mode.mode == show::AudioCaptureMode::File;
+        const bool enabled = file || (!in.audio_row && mode.kind_offered);
+        std::string hover;
+        if (!file && in.audio_row)
+            hover = "The AUDIO row holds music and sound effects, from files. A microphone goes with its picture, in a cue.";
+        else if (!file && !mode.kind_offered)
+            hover = fmt::format("This OBS doesn't offer a {} kind.", input_kind_name(mode.role));
+        same_line();
+        record_item({"choice", mode.label, enabled, hover, {}, shot.audio_capture_mode == mode.mode});
+        if (!enabled) ImGui::BeginDisabled();
+        bool clicked = ImGui::Selectable(mode.label, shot.audio_capture_mode == mode.mode, 0,
+                                         ImGui::CalcTextSize(mode.label));
+        if (!enabled) ImGui::EndDisabled();
+        if (!hover.empty() && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+            ImGui::SetTooltip("%s", hover.c_str());
+        clicked = (recorded_press(mode.label) || clicked) && enabled;
+        if (clicked && shot.audio_capture_mode != mode.mode) {
+            shot.audio_capture_mode = mode.mode;
+            shot.source_ref.clear();
+            reports.audio_source_changed = mode.mode;
+        }
+    }
+    if (shot.audio_capture_mode == show::AudioCaptureMode::File) file_rows(shot, in.privacy);
+}
+
+void capture_rows(SourceChooserState& state, ShotDraft& draft, const SourceChooserInputs& in,
+                  SourceChooserReports& reports) {
+    auto& shot = draft.shot;
+    const bool window = shot.capture_mode == show::CaptureMode::Window;
+    label("Capture:");
+    same_line();
+    auto switch_to = [&](show::CaptureMode mode) {
+        if (shot.capture_mode == mode) return;
+        shot.capture_mode = mode;
+        // A chosen target belongs to the input made for it: the next one is a fresh input.
+        if (state.capture_chosen) {
+            state.capture_chosen = false;
+            shot.id = ShotId::new_v4();
+            shot.refresh_input_names();
+        }
+    };
+    if (choice("Whole display", !window)) switch_to(show::CaptureMode::Display);
+    same_line();
+    if (choice("One window", window)) switch_to(show::CaptureMode::Window);
+    const bool now_window = shot.capture_mode == show::CaptureMode::Window;
+    if (now_window && !in.window_list_present) reports.window_list_wanted = true;
+    if (!now_window && !in.display_list_present) reports.display_list_wanted = true;
+    const char* row_label = now_window ? "Window:" : "Display:";
+    if (in.capture_list == CaptureListState::Ready) {
+        label(row_label);
+        same_line();
+        std::vector<std::string> names;
+        int index = -1;
+        for (std::size_t i = 0; i < in.capture_items.size(); ++i) {
+            names.push_back(in.capture_items[i].first);
+            const auto& value = in.capture_items[i].second;
+            const bool current = now_window ? shot.capture_window_name == value
+                                            : shot.capture_display && shot.capture_display->is_string() &&
+                                                  shot.capture_display->get<std::string>() == value;
+            if (current) index = static_cast<int>(i);
+        }
+        const std::string shown = index >= 0 ? names[static_cast<std::size_t>(index)] : std::string("Choose…");
+        if (combo("##draft_capture_target", shown, names, index, 220) && index >= 0) {
+            const auto& value = in.capture_items[static_cast<std::size_t>(index)].second;
+            if (now_window)
+                shot.capture_window_name = value;
+            else
+                shot.capture_display = nlohmann::json(value);
+        }
+    } else if (in.capture_list == CaptureListState::Failed) {
+        label(row_label);
+        same_line();
+        button("Unavailable", false);
+        text(in.capture_failure);
+    }
+    if (button(state.capture_chosen ? "🖥 Reopen OBS's picker…" : "🖥 Open OBS's picker…", true,
+               "Opens OBS's own properties dialog for every option Korvane does not offer. OBS will come to the front."))
+        reports.open_obs_dialog = true;
+}
+
+void source_tab(SourceChooserState& state, ShotDraft& draft, const SourceChooserInputs& in,
+                SourceChooserReports& reports) {
+    auto& shot = draft.shot;
+    switch (shot.source_type) {
+    case K::Audio: audio_source_row(draft, in, reports); break;
+    case K::Image: {
+        const bool solid = shot.image_mode == show::ImageMode::SolidColor;
+        auto set_mode = [&](show::ImageMode mode) {
+            if (shot.image_mode == mode) return;
+            shot.crop = {};
+            shot.image_mode = mode;
+        };
+        if (choice("Picture", !solid)) set_mode(show::ImageMode::File);
+        same_line();
+        if (choice("Solid color", solid)) set_mode(show::ImageMode::SolidColor);
+        if (shot.image_mode == show::ImageMode::SolidColor) {
+            same_line();
+            color_button("##draft_solid_color", shot.solid_color);
+            if (shot.name.empty()) shot.name = "Color";
+        } else {
+            file_rows(shot, in.privacy);
+        }
+        break;
+    }
+    case K::Video: file_rows(shot, in.privacy); break;
+    case K::Camera:
+    case K::NdiSource:
+        label(shot.source_type == K::Camera ? "Camera device — pick one in the 🎥 Feeds tab:"
+                                            : "NDI source — pick one in the 🎥 Feeds tab:");
+        text(shot.source_ref.empty() ? std::string("(none selected)") : shot.name);
+        break;
+    case K::ScreenCapture: capture_rows(state, draft, in, reports); break;
+    case K::Title:
+    case K::ScrollText: {
+        std::string first = shot.source_ref.substr(0, shot.source_ref.find('\n'));
+        if (!first.empty() && first.back() == '\r') first.pop_back();
+        // The first 40 characters, not bytes.
+        std::size_t chars = 0, cut = 0;
+        while (cut < first.size() && chars < 40) {
+            const auto c = static_cast<unsigned char>(first[cut]);
+            cut += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            ++chars;
+        }
+        text(first.substr(0, std::min(cut, first.size())));
+        if (button("🅰 Edit text…")) reports.edit_text = true;
+        break;
+    }
+    case K::SlideShow:
+        if (shot.name.empty()) shot.name = "Slides";
+        weak_text("The slide show's pictures are chosen in the Library.");
+        break;
+    case K::LowerThird:
+        file_rows(shot, in.privacy);
+        ImGui::Dummy(ImVec2(0, 10));
+        label("Text:");
+        same_line();
+        text_field("##draft_lower_third_text", shot.lower_third_text, ImGui::GetContentRegionAvail().x);
+        break;
+    case K::BrowserSource:
+        label("Page URL:");
+        same_line();
+        text_field("##draft_page_url", shot.source_ref, ImGui::GetContentRegionAvail().x);
+        if (button("📐 Set position…", true,
+                   "Place and size this guest on the canvas. Opens the PIP editor; a full-screen shot is given a "
+                   "corner box to start from."))
+            reports.set_position = true;
+        ImGui::PushTextWrapPos(0);
+        weak_text("Works with any web page — most commonly a WebRTC guest link (e.g. vdo.ninja) so a remote guest can "
+                  "join from their phone or laptop browser with no login. Also usable for browser-based "
+                  "graphics/overlays.");
+        ImGui::PopTextWrapPos();
+        break;
+    }
+}
+
+void look_tab(ShotDraft& draft, const SourceChooserInputs& in, SourceChooserReports& reports) {
+    auto& shot = draft.shot;
+    if (shot.source_type == K::LowerThird) {
+        if (in.layer_default_placement) {
+            shot.placement = *in.layer_default_placement;
+            label("Place: Auto", "A band along the bottom of this person's box: it moves and sizes with them. Move or "
+                                 "size the person in Content, and their name comes with them.");
+        } else {
+            shot.placement = show::Placement{show::Placement::LowerThird{}};
+            label("Place: Lower Third", "Fixed for this shot type.");
+        }
+    } else if (placement_editor_rows("draft_corner_combo", shot.placement, false)) {
+        reports.placement_changed = true;
+    }
+    slider_float("Opacity:##draft_opacity", shot.opacity, 0, 1, "%.2f");
+}
+
+void play_tab(ShotDraft& draft, const SourceChooserInputs& in) {
+    auto& shot = draft.shot;
+    const bool live_audio = shot.source_type == K::Audio && shot.audio_capture_mode != show::AudioCaptureMode::File;
+    if (live_audio) return;
+    if (shot.source_type == K::Video || shot.source_type == K::Audio) {
+        if (in.layer_auto_advances) {
+            shot.looping = false;
+            ImGui::BeginDisabled();
+            bool off = false;
+            checkbox("Loop##draft_loop", off);
+            ImGui::EndDisabled();
+            weak_text("Disabled: this layer auto-advances, so each clip must finish playing before the next slot "
+                      "takes over.");
+        } else {
+            checkbox("Loop##draft_loop", shot.looping);
+        }
+        if (!shot.looping)
+            checkbox("Hold last frame at end##draft_hold", shot.hold_last_frame,
+                     "When unchecked, OBS blanks the frame the instant playback finishes (its own default) instead "
+                     "of holding on the last frame.");
+    } else if (shot.source_type == K::Image) {
+        slider_float("Auto-advance after (s):##draft_seconds", shot.auto_advance_seconds, 1, 60, "%.0f",
+                     "Only takes effect if this layer's 🔁 Auto-advance is on — how long this image stays up before "
+                     "moving on to the next slot.");
+    } else if (shot.source_type == K::LowerThird) {
+        slider_float("Hide after (s):##draft_hide", shot.lower_third_hide_after_secs, 0, 60, "%.0f");
+    }
+}
+
+void audio_tab(ShotDraft& draft) {
+    auto& shot = draft.shot;
+    const bool monitored = shot.source_type == K::Video || shot.source_type == K::Audio ||
+                           shot.source_type == K::NdiSource || shot.source_type == K::BrowserSource ||
+                           (shot.source_type == K::Camera && shot.mic_device);
+    if (shot.source_type == K::Camera)
+        weak_text(shot.mic_device ? "Its microphone rides with this shot." : "No microphone rides with this shot.");
+    if (!monitored) return;
+    const std::vector<std::string> options{"Off", "Monitor only", "Monitor and output"};
+    int index = static_cast<int>(shot.audio_monitor);
+    if (combo("##draft_monitor_combo", options[static_cast<std::size_t>(index)], options, index, 180) && index >= 0)
+        shot.audio_monitor = static_cast<show::AudioMonitor>(index);
+}
+
+}  // namespace
+
+ChooserTab default_chooser_tab(show::SourceType kind) {
+    if (kind == K::Video || kind == K::Image) return ChooserTab::Look;
+    if (kind == K::Audio) return ChooserTab::Audio;
+    return ChooserTab::Source;
+}
+
+bool draft_has_content(const Shot& draft, bool capture_chosen) {
+    switch (draft.source_type) {
+    case K::Image:
+        return draft.image_mode == show::ImageMode::SolidColor || !draft.source_ref.empty();
+    case K::ScreenCapture:
+        return capture_chosen || !draft.capture_window_name.empty() || draft.capture_display.has_value();
+    case K::LowerThird:
+        return !draft.source_ref.empty() || !blank_text(draft.lower_third_text);
+    default:
+        return !draft.source_ref.empty();
+    }
+}
+
+ChooserTab fitting_chooser_tab(show::SourceType kind, bool has_content, ChooserTab tab, bool private_obs_mode) {
+    if (!has_content) return ChooserTab::Source;
+    if (tab_fits(kind, tab, private_obs_mode)) return tab;
+    switch (tab) {
+    case ChooserTab::Look: return ChooserTab::Audio;
+    case ChooserTab::Play: return ChooserTab::Source;
+    case ChooserTab::Audio: return kind == K::Image ? ChooserTab::Look : ChooserTab::Source;
+    default: return default_chooser_tab(kind);
+    }
+}
+
+void source_chooser(SourceChooserState& state, ShotDraft& draft, const SourceChooserInputs& in,
+                    SourceChooserReports& reports) {
+    auto& shot = draft.shot;
+    // 1. The kind row.
+    const float control = std::min(180.0f, 0.6f * ImGui::GetContentRegionAvail().x);
+    label("⚙ " + in.layer_name);
+    ImGui::SameLine(ImGui::GetContentRegionAvail().x - control + ImGui::GetCursorPosX() -
+                    ImGui::GetStyle().ItemSpacing.x);
+    ImGui::PushItemWidth(control);
+    const auto picked = kind_picker(draft.kind_chosen, shot.source_type, in.audio_row);
+    ImGui::PopItemWidth();
+    separator(6);
+    // 2. The first pick.
+    if (picked && !draft.kind_chosen) {
+        draft.kind_chosen = true;
+        reports.kind_chosen = *picked;
+    }
+    // 3. No kind yet: everything below is drawn disabled.
+    const bool no_kind = !draft.kind_chosen;
+    if (no_kind) {
+        label("Choose a Type above to configure this shot.");
+        if (in.whole_layout && button("▦ Layout group…", true,
+                                      "A whole layout as one shot in this layer: choose the layout"))
+            reports.whole_layout = draft.row;
+        ImGui::BeginDisabled();
+    }
+    // 4. The name row.
+    label("Name:");
+    same_line();
+    text_field("##draft_name", shot.name, ImGui::GetContentRegionAvail().x);
+    // 5–7. The tab, reset for a new row and held to what the kind and content allow.
+    if (state.tab_row != draft.row) {
+        state.tab_row = draft.row;
+        state.tab = default_chooser_tab(shot.source_type);
+    }
+    const bool content = draft_has_content(shot, state.capture_chosen);
+    state.tab = fitting_chooser_tab(shot.source_type, content, state.tab, in.private_obs_mode);
+    // 8. The tab row and the open tab's description.
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    const float width = (ImGui::GetContentRegionAvail().x - 4 * spacing) / 5;
+    for (std::size_t i = 0; i < tab_names.size(); ++i) {
+        const auto tab = static_cast<ChooserTab>(i);
+        const bool fits = (content || tab == ChooserTab::Source) && tab_fits(shot.source_type, tab, in.private_obs_mode);
+        if (i > 0) ImGui::SameLine();
+        std::string name = tab_names[i];
+        record_item({"tab", name, fits, "", {}, state.tab == tab});
+        if (!fits) ImGui::BeginDisabled();
+        const bool open = state.tab == tab;
+        if (open) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
+        bool clicked = ImGui::Button(fmt::format("{}##draft_tab", name).c_str(), ImVec2(width, 26));
+        if (open) ImGui::PopStyleColor();
+        if (!fits) ImGui::EndDisabled();
+        if (fits && (clicked || recorded_press(name))) state.tab = tab;
+    }
+    label(tab_descriptions[static_cast<std::size_t>(state.tab)]);
+    // 9. A kind change.
+    if (picked && *picked != shot.source_type) {
+        shot.source_type = *picked;
+        shot.source_ref.clear();
+        shot.audio_capture_mode = show::AudioCaptureMode::File;
+        reports.kind_chosen = *picked;
+    }
+    // 10. The open tab.
+    switch (state.tab) {
+    case ChooserTab::Source: source_tab(state, draft, in, reports); break;
+    case ChooserTab::Look: look_tab(draft, in, reports); break;
+    case ChooserTab::Play: play_tab(draft, in); break;
+    case ChooserTab::Audio: audio_tab(draft); break;
+    case ChooserTab::Output:
+        ImGui::Dummy(ImVec2(0, 6));
+        checkbox("📡 Send to NDI##draft_ndi", shot.send_to_ndi,
+                 "Broadcasts this shot as its own independent NDI source, regardless of whether it's live on Program. "
+                 "Requires DistroAV installed in OBS.");
+        break;
+    }
+    if (no_kind) ImGui::EndDisabled();
+}
+
+}  // namespace app::ui

@@ -1,0 +1,65 @@
+#pragma once
+// The source chooser of a draft shot: its kind, then its source and first settings on the five
+// tabs Properties has (Source, Look, Play, Audio, Output). It edits the draft in place and never
+// talks to OBS: what needs OBS or the show goes to its reports, which the draft body carries out.
+#include "app/show/show_model.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app::ui {
+
+// The tabs by number: 0 Source, 1 Look, 2 Play, 3 Audio, 4 Output.
+enum class ChooserTab : std::uint8_t { Source = 0, Look = 1, Play = 2, Audio = 3, Output = 4 };
+
+// What the draft body keeps for the chooser across frames.
+struct SourceChooserState {
+    ChooserTab tab = ChooserTab::Source;
+    std::optional<std::size_t> tab_row;  // the row the tab was last set for
+    bool capture_chosen = false;         // a display or window was chosen through OBS's own dialog
+};
+
+enum class CaptureListState : std::uint8_t { Loading, Ready, Failed };
+
+struct SourceChooserInputs {
+    std::string layer_name;            // empty when the draft's row no longer exists
+    bool audio_row = false;            // the draft's row is the show's audio row (files only)
+    bool whole_layout = false;         // the row may take a whole layout instead of a shot
+    bool has_mic_kind = true;          // this OBS offers a microphone input kind
+    bool has_system_audio_kind = true; // and a system-audio capture kind
+    bool layer_auto_advances = false;
+    std::optional<show::Placement> layer_default_placement;
+    bool private_obs_mode = true;
+    bool privacy = false;
+    bool window_list_present = false;
+    bool display_list_present = false;
+    CaptureListState capture_list = CaptureListState::Loading;
+    std::string capture_failure;
+    std::vector<std::pair<std::string, std::string>> capture_items;  // name, value
+};
+
+struct SourceChooserReports {
+    std::optional<std::size_t> whole_layout;  // the row
+    std::optional<show::SourceType> kind_chosen;
+    std::optional<show::AudioCaptureMode> audio_source_changed;
+    bool window_list_wanted = false;
+    bool display_list_wanted = false;
+    bool open_obs_dialog = false;
+    bool edit_text = false;
+    bool set_position = false;
+    bool placement_changed = false;
+};
+
+// The tab a new draft of the kind opens on: Look for Video and Image, Audio for Audio, else Source.
+ChooserTab default_chooser_tab(show::SourceType kind);
+// Whether the draft has its content (a file, a device, a chosen capture, a colour, text).
+bool draft_has_content(const Shot& draft, bool capture_chosen);
+// The tab shown: Source without content; a tab that does not fit the kind gives way.
+ChooserTab fitting_chooser_tab(show::SourceType kind, bool has_content, ChooserTab tab, bool private_obs_mode);
+
+void source_chooser(SourceChooserState& state, ShotDraft& draft, const SourceChooserInputs& inputs,
+                    SourceChooserReports& reports);
+
+}  // namespace app::ui

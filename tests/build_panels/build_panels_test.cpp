@@ -1,0 +1,213 @@
+// Headless frames of the Build panels: the group chooser, the Apply Layout window's guest
+// picker, the cue Build panel's empty face, and the source chooser's tab and content rules.
+#include "app/build/build_desk.h"
+#include "app/ui/cue_build_panel.h"
+#include "app/ui/group_chooser.h"
+#include "app/ui/source_chooser.h"
+#include "picture_panels/panel_frames.h"
+#include "staging/fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using picture_panels_test::PanelFrames;
+
+// The layout pictures drawn under each section label.
+std::vector<std::size_t> layouts_per_section(const app::ui::Recorder& drawn) {
+    std::vector<std::size_t> counts;
+    for (const auto& item : drawn.items) {
+        if (item.kind == "text" && (item.label == "Presenter with a screen" || item.label == "Host and guests" ||
+                                    item.label == "Guests on their own"))
+            counts.push_back(0);
+        else if (item.kind == "layout" && !counts.empty())
+            ++counts.back();
+    }
+    return counts;
+}
+
+TEST(GroupChooser, ListsTheThreeFamiliesAndAnswersAPick) {
+    std::optional<app::ui::GroupChooserChoice> answer;
+    PanelFrames frames([&] { answer = app::ui::group_chooser(show::PipOrientation::Right); });
+    frames.frame();
+    EXPECT_EQ(layouts_per_section(frames.drawn), (std::vector<std::size_t>{2, 5, 5}));
+    EXPECT_FALSE(answer->layout);
+    const auto& layouts = app::guest_layouts();
+    frames.frame({layouts[3].name});
+    EXPECT_EQ(answer->layout, 3u);
+    frames.frame({"More options…"});
+    EXPECT_TRUE(answer->more_options);
+}
+
+TEST(ApplyLayoutWindow, AFullPickDisablesTheRestUntilOneIsUnticked) {
+    app::GuestLayoutState layouts;
+    layouts.pending = app::guest_layout_index("2-Guest Side-by-Side");
+    ASSERT_TRUE(layouts.pending);
+    const std::vector<app::ui::GuestRowChoice> guests{{3, "Cleo"}, {1, "Ana"}, {2, "Ben"}};
+    app::ui::ApplyLayoutAnswer answer;
+    PanelFrames frames([&] { answer = app::ui::apply_layout_window(layouts, guests); });
+    const std::string parked =
+        "The rest stay parked in the background — jump back to a bigger layout to bring them into view again.";
+    frames.frame();
+    EXPECT_TRUE(frames.drawn.has("\"2-Guest Side-by-Side\" has room for 2 guests — choose which:"));
+    EXPECT_EQ(frames.drawn.labels("checkbox"), (std::vector<std::string>{"Ana", "Ben", "Cleo"}));
+    EXPECT_FALSE(frames.item("Apply").enabled);
+
+    frames.frame({"Ana"});
+    frames.frame({"Cleo"});
+    frames.frame();
+    EXPECT_EQ(layouts.picked_guests, (std::vector<std::uint32_t>{1, 3}));
+    EXPECT_FALSE(frames.item("Ben").enabled);
+    EXPECT_TRUE(frames.item("Ana").enabled);
+    EXPECT_TRUE(frames.drawn.has(parked));
+    EXPECT_TRUE(frames.item("Apply").enabled);
+    frames.frame({"Ben"});  // a click on the disabled one does nothing
+    EXPECT_EQ(layouts.picked_guests.size(), 2u);
+
+    frames.frame({"Ana"});
+    frames.frame();
+    EXPECT_EQ(layouts.picked_guests, std::vector<std::uint32_t>{3});
+    EXPECT_TRUE(frames.item("Ben").enabled);
+    EXPECT_FALSE(frames.drawn.has(parked));
+}
+
+class CueBuildPanel : public staging_test::StagingFixture {
+protected:
+    app::BuildHooks build_hooks;
+    app::BuildDesk build{model, desk, build_hooks};
+    app::ui::CueBuildPanelState state;
+    app::ui::CueBuildInputs inputs;
+    app::ui::CueBuildReports reports;
+
+    // The panel drawn in a window `height` points high.
+    app::ui::Recorder frame_at(float height) {
+        app_test::Headless context;
+        PanelRunner runner{400, height, std::nullopt, false};
+        app::ui::Recorder drawn;
+        runner.frame([&] { app::ui::cue_build_panel(state, build, inputs, reports); }, drawn);
+        return drawn;
+    }
+};
+
+TEST_F(CueBuildPanel, NothingSelectedShowsItsHintAndTheIllustrationWhereItFits) {
+    plain_rows(1);
+    auto tall = frame_at(400);
+    EXPECT_EQ(reports.face, app::ui::CueBuildFace::Empty);
+    EXPECT_TRUE(tall.has("Nothing selected"));
+    EXPECT_TRUE(tall.has("Click a part of the cue, or start its picture with a layout."));
+    EXPECT_TRUE(tall.has("illustration"));
+    EXPECT_FALSE(frame_at(150).has("illustration"));
+    inputs.cue_parts_mode = false;
+    EXPECT_TRUE(frame_at(150).has("Click a shot, or ➕ Empty for a new one."));
+}
+
+TEST_F(CueBuildPanel, ASelectionPastItsRowsShotsIsClearedAndEditsAreNoticed) {
+    plain_rows(1);
+    add(0, "Logo");
+    model.selection = app::BuildSelection::of_shot(0, 0);
+    frame_at(500);
+    EXPECT_EQ(reports.face, app::ui::CueBuildFace::Shot);
+    EXPECT_FALSE(state.edited);
+    model.layers[0].shots[0].opacity = std::numeric_limits<float>::quiet_NaN();
+    frame_at(500);
+    EXPECT_TRUE(state.edited) << "a NaN always counts as changed";
+    model.selection = app::BuildSelection::of_shot(0, 4);
+    frame_at(500);
+    EXPECT_FALSE(model.selection.is_shot());
+    frame_at(500);
+    EXPECT_EQ(reports.face, app::ui::CueBuildFace::Empty);
+}
+
+TEST(SourceChooser, TabRulesFollowTheKindAndTheContent) {
+    using K = show::SourceType;
+    using T = app::ui::ChooserTab;
+    EXPECT_EQ(app::ui::default_chooser_tab(K::Video), T::Look);
+    EXPECT_EQ(app::ui::default_chooser_tab(K::Image), T::Look);
+    EXPECT_EQ(app::ui::default_chooser_tab(K::Audio), T::Audio);
+    EXPECT_EQ(app::ui::default_chooser_tab(K::Camera), T::Source);
+    struct Case {
+        K kind;
+        bool content;
+        T tab;
+        T shown;
+    };
+    const Case cases[] = {
+        {K::Video, false, T::Look, T::Source},   // no content: always Source
+        {K::Audio, true, T::Look, T::Audio},     // no Look for sound
+        {K::Camera, true, T::Play, T::Source},   // Play only for media and lower thirds
+        {K::Image, true, T::Audio, T::Look},     // a picture has no sound
+        {K::Title, true, T::Audio, T::Source},
+        {K::Video, true, T::Output, T::Look},    // Output gives way to the kind's own tab
+        {K::LowerThird, true, T::Play, T::Play},
+        {K::Camera, true, T::Audio, T::Audio},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(app::ui::fitting_chooser_tab(c.kind, c.content, c.tab, true), c.shown) << static_cast<int>(c.kind);
+}
+
+TEST(SourceChooser, ContentChecksByKind) {
+    using K = show::SourceType;
+    auto shot = [](K kind) { return app::Shot::make("", kind, ""); };
+    auto solid = shot(K::Image);
+    solid.image_mode = show::ImageMode::SolidColor;
+    auto spaces = shot(K::LowerThird);
+    spaces.lower_third_text = "   ";
+    auto words = shot(K::LowerThird);
+    words.lower_third_text = "Ana, host";
+    auto display = shot(K::ScreenCapture);
+    display.capture_display = nlohmann::json(":0");
+    auto file = shot(K::Video);
+    file.source_ref = "/media/clip.mp4";
+    EXPECT_TRUE(app::ui::draft_has_content(solid, false));
+    EXPECT_FALSE(app::ui::draft_has_content(shot(K::Image), false));
+    EXPECT_FALSE(app::ui::draft_has_content(spaces, false));
+    EXPECT_TRUE(app::ui::draft_has_content(words, false));
+    EXPECT_FALSE(app::ui::draft_has_content(shot(K::ScreenCapture), false));
+    EXPECT_TRUE(app::ui::draft_has_content(shot(K::ScreenCapture), true));
+    EXPECT_TRUE(app::ui::draft_has_content(display, false));
+    EXPECT_TRUE(app::ui::draft_has_content(file, false));
+    EXPECT_FALSE(app::ui::draft_has_content(shot(K::Camera), false));
+}
+
+TEST(SourceChooser, AudioOnTheAudioRowOffersFilesOnly) {
+    app::ShotDraft draft;
+    draft.shot = app::Shot::make("", show::SourceType::Audio, "");
+    draft.kind_chosen = true;
+    app::ui::SourceChooserState state;
+    app::ui::SourceChooserInputs inputs;
+    inputs.audio_row = true;
+    app::ui::SourceChooserReports reports;
+    PanelFrames frames([&] { app::ui::source_chooser(state, draft, inputs, reports); });
+    frames.frame();
+    EXPECT_TRUE(frames.item("📂 File").enabled);
+    EXPECT_FALSE(frames.item("🎙 Microphone").enabled);
+    EXPECT_EQ(frames.item("🎙 Microphone").hover,
+              "The AUDIO row holds music and sound effects, from files. A microphone goes with its picture, in a cue.");
+    inputs.audio_row = false;
+    inputs.has_mic_kind = false;
+    frames.frame({"🎙 Microphone"});
+    EXPECT_EQ(frames.item("🎙 Microphone").hover, "This OBS doesn't offer a microphone input kind.");
+    EXPECT_EQ(draft.shot.audio_capture_mode, show::AudioCaptureMode::File);
+    EXPECT_TRUE(frames.item("🔊 System Audio").enabled);
+}
+
+TEST(SourceChooser, ACaptureModeSwitchRenewsOnlyAChosenCapture) {
+    app::ShotDraft draft;
+    draft.shot = app::Shot::make("Screen", show::SourceType::ScreenCapture, "");
+    draft.kind_chosen = true;
+    app::ui::SourceChooserState state;
+    app::ui::SourceChooserInputs inputs;
+    app::ui::SourceChooserReports reports;
+    PanelFrames frames([&] { app::ui::source_chooser(state, draft, inputs, reports); });
+    const auto first = draft.shot.id;
+    frames.frame({"One window"});
+    EXPECT_EQ(draft.shot.capture_mode, show::CaptureMode::Window);
+    EXPECT_EQ(draft.shot.id, first) << "nothing was chosen yet";
+    EXPECT_TRUE(reports.window_list_wanted);
+    state.capture_chosen = true;
+    frames.frame({"Whole display"});
+    EXPECT_NE(draft.shot.id, first);
+    EXPECT_FALSE(state.capture_chosen);
+}
+
+}  // namespace
