@@ -19,6 +19,7 @@
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
 #include "channel.h"
+#include "library_table/library_action.h"
 #include "settings/app_settings.h"
 #include "window_shell.h"
 
@@ -38,6 +39,9 @@ enum class SetupMilestone;
 namespace guests_table {
 struct GuestTableAction;
 }  // namespace guests_table
+namespace app {
+class MediaLibrary;
+}  // namespace app
 
 namespace app {
 
@@ -231,6 +235,15 @@ public:
     void cut_shot_pictures(std::vector<app::ShotId> shots);
     void apply_guest_resolutions(const std::vector<vdo_ninja::GuestResolution>& sizes);
 
+    // The media library (library/): the show's media folder listed and measured, the Library
+    // tab, and what its panels ask for, applied in order.
+    app::MediaLibrary& media_library() { return *library_; }
+    void rescan_media_library();
+    void library_item_actions(const library_table::LibraryAction& action);
+    void set_shot_media(std::size_t row, std::size_t shot, const std::string& path);
+    void rename_media(const std::filesystem::path& path, const std::string& name);
+    void move_to_trash(const std::vector<std::filesystem::path>& paths);
+
 private:
     // The frame's steps, in the order the frame runs them (frame.cpp).
     void focus_hook();
@@ -305,6 +318,10 @@ private:
     void drain_room_guest_list();
     void drain_waiting_guest_list();
     void draw_guests_window();
+    // The Library tab and its Trash question (library/).
+    void library_upkeep();
+    void library_tab();
+    void draw_trash_window();
     void act_on_guest_choice(const guests_table::GuestTableAction& action);
     void refuse_guest_action(std::string_view what);
     void update_guest_box_labels(const app::ShotId& place, const std::string& old_name,
@@ -368,6 +385,7 @@ private:
     app::ShowFileState show_file_;
     app::AppMode mode_ = app::AppMode::Show;
     app::SideTab side_tab_ = app::SideTab::Library;
+    bool library_first_ = false;  // the side panel shows the Library even while a shot is selected
     bool recovered_from_crash_ = false;
     bool started_after_crash_ = false;
     std::optional<std::string> crash_notice_;
@@ -379,4 +397,5 @@ private:
     std::shared_ptr<Channel<std::optional<std::string>>> bug_report_channel_ =
         std::make_shared<Channel<std::optional<std::string>>>();
     std::optional<std::string> bug_report_reply_;
+    std::shared_ptr<app::MediaLibrary> library_;
 };
