@@ -9,6 +9,7 @@
 #include "library_table/library_item.h"
 #include "library_table/library_tab_state.h"
 #include "media/media_kind.h"
+#include "paths.h"
 
 #include <sys/stat.h>
 
@@ -67,12 +68,23 @@ DevCommand probe("probe", "probe FILE                          a media file's in
                      return 0;
                  });
 
+// A file named relative to the folder; one that would leave it is refused.
+std::optional<fs::path> inside(const fs::path& folder, const std::string& relative) {
+    auto joined = paths::join_relative(folder, relative);
+    if (!joined) {
+        std::fprintf(stderr, "library: %s: %s\n", relative.c_str(), joined.error().c_str());
+        return std::nullopt;
+    }
+    return *joined;
+}
+
 struct LibraryArgs {
     fs::path folder;
     std::optional<library_table::CanvasSize> canvas;
     std::vector<library_table::LibraryAction> actions;
     library_table::SortColumn sort = library_table::SortColumn::Name;
     std::optional<bool> descending;
+    bool refused = false;  // a file named outside the folder
 };
 
 std::optional<LibraryArgs> library_args(const std::vector<std::string>& args) {
@@ -86,10 +98,14 @@ std::optional<LibraryArgs> library_args(const std::vector<std::string>& args) {
             out.canvas = canvas_arg(args[++i]);
             if (!out.canvas) return std::nullopt;
         } else if (arg == "--rename" && i + 2 < args.size()) {
-            out.actions.push_back(library_table::action::Rename{out.folder / args[i + 1], args[i + 2]});
+            auto file = inside(out.folder, args[i + 1]);
+            if (file) out.actions.push_back(library_table::action::Rename{*file, args[i + 2]});
+            else out.refused = true;
             i += 2;
         } else if (arg == "--trash" && has_one) {
-            out.actions.push_back(library_table::action::MoveToTrash{out.folder / args[++i]});
+            auto file = inside(out.folder, args[++i]);
+            if (file) out.actions.push_back(library_table::action::MoveToTrash{*file});
+            else out.refused = true;
         } else if (arg == "--sort" && has_one) {
             const auto& name = args[++i];
             if (name == "name") out.sort = library_table::SortColumn::Name;
@@ -113,6 +129,7 @@ DevCommand library_command(
     [](const std::vector<std::string>& args) -> int {
         const auto parsed = library_args(args);
         if (!parsed) return 2;
+        if (parsed->refused) return 1;
         std::error_code ec;
         if (!fs::is_directory(parsed->folder, ec)) {
             std::fprintf(stderr, "library: %s is not a folder\n", parsed->folder.c_str());
