@@ -41,7 +41,7 @@ TEST(LibraryTab, ListsMeasuresUsesAndTrashesTheShowsMedia) {
         const auto* clip = row_named(ui, "intro");
         return clip && clip->value == "16:9 | ✓ Fills | 0:02 | —";
     })) << "the clip listed and measured";
-    EXPECT_TRUE(ui.drawn.has("📚 Library")) << "the Library is the side panel's tab without a selected shot";
+    EXPECT_TRUE(ui.drawn.has("[📚 Library]")) << "the Library is the side panel's tab without a selected shot";
     EXPECT_EQ(row_named(ui, "wide")->value, "Banner | Banner | — | —");
     EXPECT_EQ(row_named(ui, "notes")->value, "Text | — | — | —");
     EXPECT_TRUE(fs::exists(folder / ".korvane-media-info.json"));

@@ -26,6 +26,7 @@ TEST_F(AppOnObs, ADoubleClickedFileIsWhatTheSelectedShotsInputShows) {
     show().selection = app::BuildSelection::of_shot(0, show().layers[0].shots.size() - 1);
     ASSERT_TRUE(frames_until([&] { return app->media_library().tab.items.size() == 2; }));
 
+    frame({"📚 Library"});
     frame({"double-click:second"});
     const auto& input = show().shot_by_id(id)->input_name;
     EXPECT_EQ(app->status().history.back().text, "first now plays second");
