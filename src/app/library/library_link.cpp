@@ -72,7 +72,7 @@ void App::set_shot_media(std::size_t row, std::size_t index, const std::string& 
 
 void App::rename_media(const std::filesystem::path& path, const std::string& name) {
     auto renamed = library_->rename(path, name, [this](const std::filesystem::path& folder) {
-        return app::display_path(folder, settings_.mask_private_info, std::nullopt);
+        return app::display_path(folder, settings_.mask_private_info, app::home_dir_text());
     });
     if (!renamed) return;
     const std::string text = path.string();

@@ -111,7 +111,7 @@ void App::library_tab() {
     const std::string full = folder ? folder->string() : *settings_.media_folder;
     const std::filesystem::path shown(full);
     const std::string last = shown.has_filename() ? shown.filename().string() : full;
-    const std::string hover = app::display_path(shown, settings_.mask_private_info, std::nullopt);
+    const std::string hover = app::display_path(shown, settings_.mask_private_info, app::home_dir_text());
     app::ui::weak_text(last);
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover.c_str());
     if (settings_.bulk_media_folder && *settings_.bulk_media_folder == *settings_.media_folder) {
@@ -123,7 +123,7 @@ void App::library_tab() {
 
     // The header row.
     const std::string rescan_hover =
-        fmt::format("Media folder: {}", app::display_path(*settings_.media_folder, settings_.mask_private_info, std::nullopt));
+        fmt::format("Media folder: {}", app::display_path(*settings_.media_folder, settings_.mask_private_info, app::home_dir_text()));
     if (app::ui::button("🔄 Rescan", !library.show.worker.has_value(), rescan_hover.c_str())) rescan_media_library();
     ImGui::SameLine();
     const std::size_t ticked = library.tab.ticked.size();
