@@ -19,6 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 bool make_trash(const fs::path& trash) {
+    std::error_code ec;
+    fs::create_directories(trash.parent_path(), ec);  // a fresh home may have no data folder yet
     for (const auto& folder : {trash, trash / "files", trash / "info"}) {
         if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
     }

@@ -13,8 +13,9 @@ using test_support::TempDir;
 using test_support::write_file;
 
 TEST(Trash, FileAndInfoGoToTheHomeTrash) {
-    TempDir data, media;
-    test_support::ScopedEnv env("XDG_DATA_HOME", data.path().string());
+    TempDir home, media;
+    const auto data = home / "not/made/yet";  // the data folder is made when missing
+    test_support::ScopedEnv env("XDG_DATA_HOME", data.string());
     write_file(media / "My clip #1.mp4", "one");
     auto moved = library::move_to_trash(media / "My clip #1.mp4");
     ASSERT_TRUE(moved) << moved.error();
