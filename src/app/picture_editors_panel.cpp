@@ -109,7 +109,6 @@ void App::draw_picture_editors() {
         if (result.leave_for_library) {
             editors_.tab = Tab::Properties;
             side_tab_ = app::SideTab::Library;
-            library_first_ = true;
         }
     }
     ImGui::End();

@@ -58,6 +58,11 @@ TEST(LibraryTab, ListsMeasuresUsesAndTrashesTheShowsMedia) {
     EXPECT_EQ(shot.name, "intro") << "a name that followed its file follows the new one";
     EXPECT_EQ(rig.app->status().history.back().text, "old clip now plays intro");
 
+    // A video shot lists only videos: with no shot selected every file is listed again.
+    EXPECT_EQ(row_named(ui, "wide"), nullptr);
+    show.selection = {};
+    ui.frame(*rig.app);
+
     // Ticked, asked, moved: the file and its .trashinfo are in the Trash.
     ui.frame(*rig.app, {"tick:wide"});
     ui.frame(*rig.app, {"🗑 Delete Selected (1)"});
