@@ -42,7 +42,6 @@ void App::library_upkeep() {
     if (folder.has_value() != listed.has_value() || (folder && !library::same_path(*folder, *listed)))
         rescan_media_library();
     library_->intake(std::chrono::steady_clock::now());
-    if (library_->busy()) request_repaint_after(std::chrono::milliseconds(100));
 }
 
 void App::set_shot_media(std::size_t row, std::size_t index, const std::string& path) {

@@ -73,6 +73,8 @@ std::optional<std::pair<media::MediaKind, const char*>> kind_restriction(const a
 
 void App::library_tab() {
     auto& library = *library_;
+    // The rows follow the listing and the measuring as they arrive.
+    if (library.busy()) request_repaint_after(std::chrono::milliseconds(100));
     const auto restriction = kind_restriction(*show_);
     if (!settings_.media_folder || settings_.media_folder->empty()) {
         app::ui::text("No media folder configured yet.");
