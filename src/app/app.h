@@ -23,6 +23,7 @@
 #include "app/staging/staging_desk.h"
 #include "app/stream_watch.h"
 #include "channel.h"
+#include "library_table/library_action.h"
 #include "settings/app_settings.h"
 #include "window_shell.h"
 
@@ -48,6 +49,7 @@ struct MonitorFeed;
 enum class MonitorBus;
 struct BuildArea;
 class BuildDesk;
+class MediaLibrary;
 }  // namespace app
 
 namespace app {
@@ -262,6 +264,14 @@ public:
     app::MonitorFeed monitor_feed(app::MonitorBus which);
     std::optional<void*> portrait_monitor(int index);
     app::MonitorDesk& monitors();
+    // The media library (library/): the show's media folder listed and measured, the Library
+    // tab, and what its panels ask for, applied in order.
+    app::MediaLibrary& media_library() { return *library_; }
+    void rescan_media_library();
+    void library_item_actions(const library_table::LibraryAction& action);
+    void set_shot_media(std::size_t row, std::size_t shot, const std::string& path);
+    void rename_media(const std::filesystem::path& path, const std::string& name);
+    void move_to_trash(const std::vector<std::filesystem::path>& paths);
 
 private:
     // The frame's steps, in the order the frame runs them (frame.cpp).
@@ -366,6 +376,10 @@ private:
     void drain_room_guest_list();
     void drain_waiting_guest_list();
     void draw_guests_window();
+    // The Library tab and its Trash question (library/).
+    void library_upkeep();
+    void library_tab();
+    void draw_trash_window();
     void act_on_guest_choice(const guests_table::GuestTableAction& action);
     void refuse_guest_action(std::string_view what);
     void update_guest_box_labels(const app::ShotId& place, const std::string& old_name,
@@ -433,6 +447,7 @@ private:
     app::AppMode mode_ = app::AppMode::Show;
     app::MainWindows windows_;
     app::SideTab side_tab_ = app::SideTab::Library;
+    bool library_first_ = false;  // the side panel shows the Library even while a shot is selected
     bool recovered_from_crash_ = false;
     bool started_after_crash_ = false;
     std::optional<std::string> crash_notice_;
@@ -447,4 +462,5 @@ private:
     std::shared_ptr<app::MonitorDesk> monitors_;  // made at first use, in the window's GL context
     app::BugReportForm bug_report_form_;
     bool crash_notice_shown_ = true;  // until dismissed, while there is a crash to tell of
+    std::shared_ptr<app::MediaLibrary> library_;
 };

@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/monitors/ndi_controller.h"
 #include "app/default_folders.h"
+#include "app/library/media_library.h"
 #include "app/show/mask_pictures.h"
 #include "app/staging/desk_show_services.h"
 
@@ -56,6 +57,14 @@ public:
         return app::shot_mask_line_image(app_.show(), shot);
     }
     bool is_solo_link(const std::string& text) override { return vdo_ninja::parse_solo_link(text).has_value(); }
+    // Files for shots: names from the media indexes, the Library's highlight, a shot's new file.
+    std::string media_display_name(const std::string& path) override { return app_.media_library().display_name(path); }
+    void sync_library_selection(const std::optional<std::string>& path) override {
+        (void)app_.media_library().tab.sync_selection(path ? std::optional<std::filesystem::path>(*path) : std::nullopt);
+    }
+    void set_shot_media(std::size_t row, std::size_t shot, const std::string& path) override {
+        app_.set_shot_media(row, shot, path);
+    }
 
 private:
     App& app_;
@@ -74,6 +83,7 @@ App::App(std::vector<std::string> args, app::Services services)
     // The show's shot operations go through the OBS control handle the App holds.
     if (!services_.shot_obs) services_.shot_obs = shot_obs_port(*services_.obs);
     if (!services_.show_files) services_.show_files = show_files_of(*this);
+    library_ = std::make_shared<MediaLibrary>([this](const std::string& text, bool error) { set_status(text, error); });
 
     // 1. The show: its three default rows. The OBS control handle and the controllers come
     // ready-made in `services_` (the handle first, the Stream Deck stopped).
@@ -175,6 +185,10 @@ App::App(std::vector<std::string> args, app::Services services)
             diagnostics::log(fmt::format("first run: couldn't create the default media folder — {}", made.error()));
         }
     }
+
+    // The show's media folder is listed from the start.
+    library_->ffmpeg_override = settings_.ffmpeg_path;
+    rescan_media_library();
 
     // 40. The start-up changes that the log must hear of.
     settings::log_startup_changes(startup_changes);

@@ -54,8 +54,10 @@ void App::update() {
     update_window_title();
     // 20. The event pump.
     pump_events();
-    // 21. Background results; of them, this build has the bug report's.
+    // 21. Background results; of them, this build has the bug report's and the media library's
+    // listings and measurements.
     bug_report_results();
+    library_upkeep();
     // 22. OBS readiness: the set-up screen ends the frame early.
     if (!readiness_check()) {
         frame_.repaint_after = repaint_this_frame_;
@@ -85,6 +87,7 @@ void App::update() {
     draw_picture_editors();
     draw_guests_window();
     draw_main_windows();
+    draw_trash_window();
     // 33. Drawn again after 33 ms.
     request_repaint_after(33ms);
     frame_.repaint_after = repaint_this_frame_;

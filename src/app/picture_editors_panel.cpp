@@ -35,7 +35,9 @@ void App::draw_picture_editors() {
     if (sel.is_shot() && sel.row < show.layers.size() && sel.shot < show.layers[sel.row].shots.size())
         shot = &show.layers[sel.row].shots[sel.shot];
     const bool cue_build_panel = mode_ == app::AppMode::Build;
-    if (!shot && !editors_.pip.picture && !cue_build_panel) return;
+    const bool has_editors = shot || editors_.pip.picture || cue_build_panel;
+    const bool library_shown = side_tab_ == app::SideTab::Library && (library_first_ || !has_editors);
+    if (!has_editors && side_tab_ != app::SideTab::Library) return;
 
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     const float top = frame_.anchors.count("top_panel_bottom") ? frame_.anchors["top_panel_bottom"].second : viewport->WorkPos.y;
@@ -44,11 +46,30 @@ void App::draw_picture_editors() {
     ImGui::Begin("##picture_editors", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
     using Tab = app::PictureEditors::Tab;
-    if (app::ui::selectable(editors_.tab == Tab::Properties ? "[⚙ Properties]##side_tab" : "⚙ Properties##side_tab"))
-        editors_.tab = Tab::Properties;
-    ImGui::SameLine();
-    if (app::ui::selectable(editors_.tab == Tab::PiP ? "[PiP]##side_tab" : "PiP##side_tab")) editors_.tab = Tab::PiP;
+    // The Library is the side panel's first tab; the shot's editors follow while a shot is selected.
+    if (app::ui::selectable(library_shown ? "[📚 Library]##side_tab" : "📚 Library##side_tab")) {
+        side_tab_ = app::SideTab::Library;
+        library_first_ = true;
+    }
+    if (has_editors) {
+        ImGui::SameLine();
+        if (app::ui::selectable(!library_shown && editors_.tab == Tab::Properties ? "[⚙ Properties]##side_tab"
+                                                                                 : "⚙ Properties##side_tab")) {
+            editors_.tab = Tab::Properties;
+            library_first_ = false;
+        }
+        ImGui::SameLine();
+        if (app::ui::selectable(!library_shown && editors_.tab == Tab::PiP ? "[PiP]##side_tab" : "PiP##side_tab")) {
+            editors_.tab = Tab::PiP;
+            library_first_ = false;
+        }
+    }
     app::ui::separator(6);
+    if (library_shown || !has_editors) {
+        library_tab();
+        ImGui::End();
+        return;
+    }
 
     const auto canvas = show.obs().canvas_size();
     const float canvas_w = canvas.width > 0 ? canvas.width : 1920.0f;

@@ -1,0 +1,152 @@
+// The media library in the App: the show's media folder listed again when it changes, the
+// frame's intake of listings and measurements, and what the Library's panels ask for.
+#include "app/app.h"
+
+#include "app/labels.h"
+#include "app/library/media_library.h"
+#include "app/library/reveal.h"
+#include "app/not_available.h"
+#include "app/text_fit.h"
+#include "library/path_keys.h"
+#include "paths.h"
+
+#include <fmt/format.h>
+
+namespace {
+
+using library_table::LibraryAction;
+namespace action = library_table::action;
+
+// Whether a shot's name still follows its file (empty, or the file's own name).
+bool name_follows_file(const app::Shot& shot, const app::MediaLibrary& library) {
+    if (shot.name.empty()) return true;
+    std::vector<std::string> candidates;
+    if (!shot.source_ref.empty()) candidates.push_back(shot.source_ref);
+    if (shot.original_source_ref && !shot.original_source_ref->empty()) candidates.push_back(*shot.original_source_ref);
+    for (const auto& candidate : candidates)
+        if (shot.name == library.display_name(candidate) || shot.name == app::name_from_file_stem(candidate)) return true;
+    return false;
+}
+
+}  // namespace
+
+void App::rescan_media_library() {
+    library_->ffmpeg_override = settings_.ffmpeg_path;
+    library_->rescan_show(show_media_folder());
+}
+
+void App::library_upkeep() {
+    // A show opened, saved under a new name or a new media folder setting: its folder is listed.
+    const auto folder = show_media_folder();
+    const auto& listed = library_->show_folder;
+    if (folder.has_value() != listed.has_value() || (folder && !library::same_path(*folder, *listed)))
+        rescan_media_library();
+    library_->intake(std::chrono::steady_clock::now());
+}
+
+void App::set_shot_media(std::size_t row, std::size_t index, const std::string& path) {
+    auto& show = *show_;
+    if (media::media_kind_of(path) == media::MediaKind::Text) {
+        if (row < show.layers.size() && index < show.layers[row].shots.size())
+            show.selection = app::BuildSelection::of_shot(row, index);
+        show_services_->load_words_into_text_tab(path);
+        return;
+    }
+    if (row >= show.layers.size() || index >= show.layers[row].shots.size()) return;
+    app::Shot& shot = show.layers[row].shots[index];
+    const std::string before = shot.name;
+    const bool follows = name_follows_file(shot, *library_);
+    const std::string new_name = library_->display_name(path);
+    shot.source_ref = std::filesystem::path(path).string();
+    shot.original_source_ref.reset();
+    shot.time_in = 0;
+    shot.time_out.reset();
+    shot.crop = {};
+    shot.crop_selection = {};
+    if (follows) shot.name = new_name;
+    show.apply_shot_change(shot, true);
+    show.selection = app::BuildSelection::of_shot(row, index);
+    say(fmt::format("{} now plays {}", before, new_name));
+}
+
+void App::rename_media(const std::filesystem::path& path, const std::string& name) {
+    auto renamed = library_->rename(path, name, [this](const std::filesystem::path& folder) {
+        return app::display_path(folder, settings_.mask_private_info, app::home_dir_text());
+    });
+    if (!renamed) return;
+    const std::string text = path.string();
+    auto uses_file = [&](const app::Shot& shot) {
+        return shot.source_ref == text || (shot.original_source_ref && *shot.original_source_ref == text);
+    };
+    for (auto& layer : show_->layers)
+        for (auto& shot : layer.shots)
+            if (uses_file(shot) && shot.name == renamed->old_name) {
+                shot.name = renamed->new_name;
+                show_->apply_shot_change(shot, false);
+            }
+    if (auto& draft = show_->shot_draft; draft && uses_file(draft->shot) &&
+                                         (draft->shot.name.empty() || draft->shot.name == renamed->old_name))
+        draft->shot.name = renamed->new_name;
+}
+
+void App::move_to_trash(const std::vector<std::filesystem::path>& paths) { library_->move_to_trash(paths); }
+
+void App::library_item_actions(const LibraryAction& requested) {
+    auto& show = *show_;
+    auto resync = [&] {
+        std::optional<std::filesystem::path> focus;
+        if (show.selection.is_shot() && show.selection.row < show.layers.size() &&
+            show.selection.shot < show.layers[show.selection.row].shots.size()) {
+            const auto& ref = show.layers[show.selection.row].shots[show.selection.shot].source_ref;
+            if (!ref.empty()) focus = std::filesystem::path(ref);
+        }
+        (void)library_->tab.sync_selection(focus);
+    };
+    auto selected_shot = [&]() -> app::Shot* {
+        const auto& sel = show.selection;
+        if (!sel.is_shot() || sel.row >= show.layers.size() || sel.shot >= show.layers[sel.row].shots.size()) return nullptr;
+        return &show.layers[sel.row].shots[sel.shot];
+    };
+    std::visit(
+        [&](const auto& act) {
+            using A = std::decay_t<decltype(act)>;
+            if constexpr (std::is_same_v<A, action::UseInShot>) {
+                app::Shot* shot = selected_shot();
+                if (show.shot_draft) {
+                    show.attach_file_to_shot(app::FileTarget::draft(), act.path.string());
+                } else if (!shot) {
+                    show.pending_pick = app::PendingPick{act.path.string(), act.kind};
+                    say("Click a layer row or a box to place it.");
+                } else if (shot->box_label) {
+                    show_services_->assign_box_content(show.selection.row, show.selection.shot, act.path.string());
+                    resync();
+                } else {
+                    set_shot_media(show.selection.row, show.selection.shot, act.path.string());
+                    resync();
+                }
+            } else if constexpr (std::is_same_v<A, action::Use>) {
+                if (show.shot_draft) {
+                    show.attach_file_to_shot(app::FileTarget::draft(), act.path.string());
+                } else if (app::Shot* shot = selected_shot()) {
+                    if (shot->box_label) show_services_->assign_box_content(show.selection.row, show.selection.shot, act.path.string());
+                    else set_shot_media(show.selection.row, show.selection.shot, act.path.string());
+                }
+                resync();
+            } else if constexpr (std::is_same_v<A, action::Rename>) {
+                rename_media(act.path, act.name);
+            } else if constexpr (std::is_same_v<A, action::MoveToTrash>) {
+                move_to_trash({act.path});
+            } else if constexpr (std::is_same_v<A, action::ShowInFinder>) {
+                library::reveal_in_folder(act.path);
+            } else if constexpr (std::is_same_v<A, action::Edit>) {
+                app::note_not_available("The Trim, Picture and Text tabs");
+                set_status(app::not_available_text("The Trim, Picture and Text tabs"), true);
+            } else if constexpr (std::is_same_v<A, action::AddAsPart>) {
+                app::note_not_available("Adding a file as a part of a layout group");
+                set_status(app::not_available_text("Adding a file as a part of a layout group"), true);
+            } else if constexpr (std::is_same_v<A, action::ToggleSlide>) {
+                app::note_not_available("The Slides tab");
+            }
+        },
+        requested);
+}

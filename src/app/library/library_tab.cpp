@@ -1,0 +1,208 @@
+// The Library tab: the show's media files, listed and measured, one click from a shot.
+#include "app/app.h"
+
+#include "app/library/media_library.h"
+#include "app/not_available.h"
+#include "app/text_fit.h"
+#include "app/widgets.h"
+#include "library/path_keys.h"
+#include "library_table/library_table_view.h"
+#include "media/picture_aspect.h"
+#include "show/media_refs.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+namespace {
+
+using library_table::Usage;
+
+const ImVec4 amber{230 / 255.0f, 170 / 255.0f, 70 / 255.0f, 1};
+
+// The files each shot plays, and the one shot that names each file (the highest on-air state).
+std::map<std::filesystem::path, Usage> usage_map(const app::ShowModel& show) {
+    std::map<std::filesystem::path, Usage> usage;
+    for (std::size_t r = 0; r < show.layers.size(); ++r) {
+        const auto& program = r < show.program.rows.size() ? show.program.rows[r] : app::StagingSlot{};
+        const auto& preview = r < show.preview.rows.size() ? show.preview.rows[r] : app::StagingSlot{};
+        for (const auto& shot : show.layers[r].shots) {
+            const std::uint8_t state = program == shot.id ? 2 : preview == shot.id ? 1 : 0;
+            std::vector<std::string> files;
+            if (show::media_refs::holds_media_file(shot.source_type, shot.audio_capture_mode)) files.push_back(shot.source_ref);
+            if (shot.original_source_ref) files.push_back(*shot.original_source_ref);
+            for (const auto& slide : shot.slideshow.slides) files.push_back(slide.path);
+            std::sort(files.begin(), files.end());
+            files.erase(std::unique(files.begin(), files.end()), files.end());
+            for (const auto& file : files) {
+                if (file.empty()) continue;
+                auto [at, fresh] = usage.try_emplace(file, Usage{shot.name, std::nullopt, r, 0, state});
+                if (fresh) continue;
+                ++at->second.more;
+                if (state > at->second.state) {
+                    at->second.shot_name = shot.name;
+                    at->second.row = r;
+                    at->second.state = state;
+                }
+            }
+        }
+    }
+    return usage;
+}
+
+// The one kind of file the edited shot can take, and the kind row's label.
+std::optional<std::pair<media::MediaKind, const char*>> kind_restriction(const app::ShowModel& show) {
+    std::optional<show::SourceType> type;
+    if (show.shot_draft) {
+        if (show.shot_draft->kind_chosen) type = show.shot_draft->shot.source_type;
+    } else if (show.selection.is_shot() && show.selection.row < show.layers.size() &&
+               show.selection.shot < show.layers[show.selection.row].shots.size()) {
+        const auto& shot = show.layers[show.selection.row].shots[show.selection.shot];
+        type = shot.box_wants ? *shot.box_wants : shot.source_type;
+    }
+    if (!type) return std::nullopt;
+    switch (*type) {
+        case show::SourceType::Video: return std::pair{media::MediaKind::Video, "🎬 Video only"};
+        case show::SourceType::Image:
+        case show::SourceType::LowerThird: return std::pair{media::MediaKind::Picture, "🖼 Image only"};
+        case show::SourceType::Audio: return std::pair{media::MediaKind::Audio, "🎵 Audio only"};
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void App::library_tab() {
+    auto& library = *library_;
+    // The rows follow the listing and the measuring as they arrive.
+    if (library.busy()) request_repaint_after(std::chrono::milliseconds(100));
+    const auto restriction = kind_restriction(*show_);
+    if (!settings_.media_folder || settings_.media_folder->empty()) {
+        app::ui::text("No media folder configured yet.");
+        if (app::ui::button("Open Settings…")) {
+            app::note_not_available("The Settings window");
+            set_status(app::not_available_text("The Settings window"), true);
+        }
+        return;
+    }
+    if (library.show.worker) {
+        app::ui::spinner();
+        ImGui::SameLine();
+        app::ui::text("Scanning media folder…");
+        ImGui::SameLine();
+        if (app::ui::button("Cancel")) {
+            library.show.worker->stop();
+            library.show.worker.reset();
+        }
+        ImGui::Dummy(ImVec2(0, 4));
+    } else if (library.show.truncated) {
+        app::ui::text("⚠ This folder is very large, so only part of it is listed. Point the library at a dedicated "
+                      "media folder to see everything.",
+                      amber);
+        ImGui::Dummy(ImVec2(0, 4));
+    }
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    const ImVec2 room = ImGui::GetContentRegionAvail();
+    library.area_centre = std::pair{origin.x + room.x / 2, origin.y + room.y / 2};
+
+    // The folder row.
+    app::ui::text("📁 Media Library", std::nullopt, fonts::TextStyle::Body,
+                  "This show's own media: only these files are staged with it. “📦 Bulk Media…” browses the wider "
+                  "archive to copy from.");
+    ImGui::SameLine();
+    const auto folder = show_media_folder();
+    const std::string full = folder ? folder->string() : *settings_.media_folder;
+    const std::filesystem::path shown(full);
+    const std::string last = shown.has_filename() ? shown.filename().string() : full;
+    const std::string hover = app::display_path(shown, settings_.mask_private_info, app::home_dir_text());
+    app::ui::weak_text(last);
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover.c_str());
+    if (settings_.bulk_media_folder && *settings_.bulk_media_folder == *settings_.media_folder) {
+        ImGui::SameLine();
+        app::ui::text("⚠", amber, fonts::TextStyle::Body,
+                      "This is also your Bulk Media folder, so the archive and the files your show stages are the same "
+                      "place. Settings → Media Folder → the ⏱ Recent menu holds the folder this was before.");
+    }
+
+    // The header row.
+    const std::string rescan_hover =
+        fmt::format("Media folder: {}", app::display_path(*settings_.media_folder, settings_.mask_private_info, app::home_dir_text()));
+    if (app::ui::button("🔄 Rescan", !library.show.worker.has_value(), rescan_hover.c_str())) rescan_media_library();
+    ImGui::SameLine();
+    const std::size_t ticked = library.tab.ticked.size();
+    if (app::ui::button(fmt::format("🗑 Delete Selected ({})", ticked), ticked != 0))
+        library.pending_trash.assign(library.tab.ticked.begin(), library.tab.ticked.end());
+    ImGui::SameLine();
+    if (app::ui::button("📦 Bulk Media…", true,
+                        "Browse your whole media archive and copy what this production needs into its Media Library. "
+                        "The archive itself is never scanned when you stage a show.")) {
+        app::note_not_available("The Bulk Media window");
+        set_status(app::not_available_text("The Bulk Media window"), true);
+    }
+
+    // The kind row.
+    const auto canvas = show_->obs().canvas_size();
+    if (restriction) {
+        app::ui::text(restriction->second, std::nullopt, fonts::TextStyle::Body,
+                      "The selected shot's type — only these can be used.");
+        ImGui::SameLine();
+        app::ui::record_item({"selectable", "👁 Show all", true, "", "", library.show_all_kinds});
+        if (ImGui::Selectable("👁 Show all", library.show_all_kinds, 0, ImGui::CalcTextSize("👁 Show all")) ||
+            app::ui::recorded_press("👁 Show all"))
+            library.show_all_kinds = !library.show_all_kinds;
+        if (ImGui::IsItemHovered())
+            ImGui::SetTooltip("Non-standard: browse every file regardless of this shot's type, e.g. to reuse a clip of a "
+                              "different kind.");
+        if (restriction->first == media::MediaKind::Picture) {
+            if (auto name = media::picture_aspect_name(static_cast<std::uint32_t>(canvas.width),
+                                                       static_cast<std::uint32_t>(canvas.height))) {
+                ImGui::SameLine();
+                app::ui::weak_text(fmt::format("· Frame {}", *name));
+            }
+        }
+    }
+
+    // The rows, rebuilt only when their inputs changed.
+    const auto usage = usage_map(*show_);
+    library.refresh_rows(usage, app::usage_fingerprint(usage, nullptr), nullptr);
+    const auto focused_before = library.tab.focused;
+    library_table::TableInputs inputs;
+    inputs.canvas = library_table::CanvasSize{canvas.width, canvas.height};
+    if (restriction && !library.show_all_kinds) inputs.kind_restriction = restriction->first;
+    auto actions = library_table::show(library.tab, inputs);
+    if (library.tab.focused && (!focused_before || !library::same_path(*focused_before, *library.tab.focused))) {
+        // A file picked while a new shot waits for its first file goes into it.
+        auto& draft = show_->shot_draft;
+        if (draft && draft->shot.source_ref.empty()) {
+            show_->attach_file_to_shot(app::FileTarget::draft(), library.tab.focused->string());
+            (void)library.tab.sync_selection(std::nullopt);
+        }
+    }
+    for (const auto& requested : actions) library_item_actions(requested);
+}
+
+void App::draw_trash_window() {
+    auto& pending = library_->pending_trash;
+    if (pending.empty()) return;
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    const ImVec2 centre = library_->area_centre ? ImVec2(library_->area_centre->first, library_->area_centre->second)
+                                                : viewport->GetCenter();
+    ImGui::SetNextWindowPos(centre, ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+    const std::string title = fmt::format("Move to {}?", "Trash");
+    app::ui::note_window(title);
+    ImGui::Begin((title + "##trash_question").c_str(), nullptr,
+                 ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings);
+    if (pending.size() == 1) {
+        app::ui::text(fmt::format("\"{}\" will be moved to the {}.", pending.front().filename().string(), "Trash"));
+    } else {
+        app::ui::text(fmt::format("{} files will be moved to the {}:", pending.size(), "Trash"));
+        ImGui::BeginChild("##trash_names", ImVec2(320, std::min(160.0f, 20.0f * pending.size())), true);
+        for (const auto& path : pending) ImGui::TextUnformatted(path.filename().string().c_str());
+        ImGui::EndChild();
+    }
+    const bool move = app::ui::button(fmt::format("Move to {}", "Trash"));
+    ImGui::SameLine();
+    const bool cancel = app::ui::button("Cancel");
+    ImGui::End();
+    if (move) move_to_trash(std::exchange(pending, {}));
+    if (cancel) pending.clear();
+}

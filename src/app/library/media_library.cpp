@@ -1,0 +1,293 @@
+#include "app/library/media_library.h"
+
+#include "app/labels.h"
+#include "diagnostics/log.h"
+#include "library/path_keys.h"
+#include "library/probe.h"
+#include "library/trash.h"
+#include "library_table/library_item.h"
+#include "paths.h"
+#include "siphash.h"
+
+#include <fmt/format.h>
+
+#include <thread>
+
+namespace app {
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+void stop_worker(std::optional<library::MediaWorker>& worker) {
+    if (worker) worker->stop();
+    worker.reset();
+}
+
+// A listing that arrived replaces the folder's entries; answers it (without its entries).
+std::optional<library::MediaListing> take_listing(MediaFolder& folder) {
+    if (!folder.worker) return std::nullopt;
+    auto listing = folder.worker->results->try_recv();
+    if (!listing) return std::nullopt;
+    stop_worker(folder.worker);
+    folder.listing = std::move(listing->entries);
+    ++folder.listing_id;
+    folder.truncated = listing->stop == library::ListStop::LimitReached;
+    return listing;
+}
+
+// The readable stem of a file, or a recording's title.
+std::string fallback_name(const library::MediaEntry& entry) {
+    const fs::path name(entry.name);
+    std::string stem = name.has_stem() ? lossy_text(name.stem().string()) : entry.name;
+    if (auto title = library::recording_title(stem)) return *title;
+    return stem;
+}
+
+}  // namespace
+
+MediaLibrary::~MediaLibrary() {
+    stop_worker(show.worker);
+    stop_worker(bulk.worker);
+    stop_measuring();
+}
+
+void MediaLibrary::rescan_show(const std::optional<fs::path>& folder) {
+    show_folder = folder;
+    if (!folder) {
+        show.listing.clear();
+        ++show.listing_id;
+        stop_worker(show.worker);
+        show.truncated = false;
+        return;
+    }
+    std::error_code ec;
+    fs::create_directories(*folder, ec);  // a failure shows as an empty listing
+    auto loaded = library::MediaIndex::load(*folder);
+    show.index = std::move(loaded.index);
+    if (loaded.warning) status_(*loaded.warning, true);
+    stop_measuring();
+    if (!library::same_path(*folder, show.info.root) || show.info.root.empty()) {
+        std::optional<std::string> warning;
+        show.info = library::MediaInfoCache::load(*folder, &warning);
+        if (warning) diagnostics::log(*warning);
+    }
+    show.truncated = false;
+    stop_worker(show.worker);
+    show.worker = library::start_media_worker(*folder, media_list_limits);
+}
+
+void MediaLibrary::rescan_bulk(const std::optional<fs::path>& folder) {
+    if (!folder) {
+        bulk.listing.clear();
+        ++bulk.listing_id;
+        stop_worker(bulk.worker);
+        return;
+    }
+    auto loaded = library::MediaIndex::load(*folder);
+    bulk.index = std::move(loaded.index);
+    if (loaded.warning) status_(*loaded.warning, true);
+    if (!library::same_path(*folder, bulk.info.root) || bulk.info.root.empty()) {
+        bulk.info = library::MediaInfoCache::load(*folder);
+        bulk.listing.clear();
+        ++bulk.listing_id;
+    }
+    bulk.truncated = false;
+    stop_worker(bulk.worker);
+    bulk.worker = library::start_media_worker(*folder, media_list_limits);
+}
+
+bool MediaLibrary::busy() const { return show.worker.has_value() || show.measuring.has_value(); }
+
+void MediaLibrary::intake(std::chrono::steady_clock::time_point now) {
+    if (auto listing = take_listing(show)) {
+        if (show.truncated)
+            status_(fmt::format("Media Library: stopped after {} files ({} items scanned). This folder is very "
+                                "large — point the library at a dedicated media folder to see everything.",
+                                show.listing.size(), listing->visited),
+                    false);
+        stop_measuring();
+        start_measuring();
+    }
+    (void)take_listing(bulk);
+    if (show.measuring) {
+        // Read the flag first: a pass that has finished has sent everything before it.
+        const bool finished = show.measuring->finished->load();
+        for (auto& measured : show.measuring->results->drain()) {
+            if (measured.result) {
+                show.info.insert(measured.path, std::move(*measured.result));
+            } else {
+                diagnostics::log(fmt::format("Couldn't measure {}: {}", paths::display(measured.path), measured.result.error()));
+                library::FileInfo failed;
+                failed.size = measured.size.value_or(0);
+                failed.modified = measured.modified;
+                failed.measured_by = library::measuring_rules;
+                failed.unreadable = measured.result.error();
+                show.info.insert(measured.path, std::move(failed));
+            }
+        }
+        if (finished) {
+            show.measuring.reset();
+            show.last_save = now;
+            if (auto saved = show.info.save(); !saved)
+                diagnostics::log("Couldn't save media measurements: " + saved.error());
+        } else if (!show.last_save || now - *show.last_save > 3s) {
+            save_measurements(now);
+        }
+    }
+}
+
+void MediaLibrary::save_measurements(std::chrono::steady_clock::time_point now) {
+    show.last_save = now;
+    if (auto saved = show.info.save(); !saved) diagnostics::log("Couldn't save media measurements: " + saved.error());
+}
+
+void MediaLibrary::start_measuring() {
+    struct Job {
+        fs::path path;
+        media::MediaKind kind;
+        std::uint64_t size;
+        std::uint64_t modified;
+    };
+    std::vector<Job> jobs;
+    for (const auto& entry : show.listing) {
+        if (!entry.size) continue;
+        const auto modified = library::modified_seconds(entry);
+        const auto* stored = show.info.get(entry.path);
+        if (stored && library::is_current(*stored, entry.size, modified)) continue;
+        jobs.push_back({entry.path, entry.kind, *entry.size, modified});
+    }
+    if (jobs.empty()) return;
+    MeasuringPass pass{std::make_shared<Channel<Measurement>>(), std::make_shared<std::atomic<bool>>(false),
+                       std::make_shared<std::atomic<bool>>(false), jobs.size()};
+    files_sent_to_measure += jobs.size();
+    Sender<Measurement> sender(pass.results);
+    std::thread([jobs = std::move(jobs), sender, cancel = pass.cancel, finished = pass.finished,
+                 ffmpeg = ffmpeg_override] {
+        for (const auto& job : jobs) {
+            if (cancel->load()) break;
+            auto result = library::probe_media_file(job.path, job.kind, job.size, job.modified, ffmpeg);
+            if (!sender.send(Measurement{job.path, job.size, job.modified, std::move(result)})) break;
+        }
+        finished->store(true);
+    }).detach();
+    show.measuring = std::move(pass);
+}
+
+void MediaLibrary::stop_measuring() {
+    if (show.measuring) show.measuring->cancel->store(true);
+    show.measuring.reset();
+}
+
+std::string MediaLibrary::display_name(const fs::path& path) const {
+    const library::MediaIndex* indexes[] = {&show.index, &bulk.index};
+    return library::display_name(indexes, path, name_from_file_stem(path));
+}
+
+std::optional<MediaLibrary::Renamed> MediaLibrary::rename(const fs::path& path, const std::string& name,
+                                                          const std::function<std::string(const fs::path&)>& shown_folder) {
+    const std::string before = display_name(path);
+    MediaFolder* folder = library::relative_key(show.index.root, path) ? &show
+                          : library::relative_key(bulk.index.root, path) ? &bulk
+                                                                          : nullptr;
+    if (!folder) {
+        status_(fmt::format("Couldn't rename {}: names are kept for files in this show's media folder and in Bulk "
+                            "Media, and this one is in {}.",
+                            lossy_text(path.filename().string()),
+                            path.has_parent_path() ? shown_folder(path.parent_path()) : std::string()),
+                true);
+        return std::nullopt;
+    }
+    if (folder->index.set_name(path, name)) {
+        if (auto saved = folder->index.save(); !saved)
+            status_(fmt::format("Couldn't save the {} folder's name index: {}", folder == &show ? "media" : "bulk media",
+                                saved.error()),
+                    true);
+        const auto stored = folder->index.name_of(path);
+        if (folder == &show && stored) {
+            // The same file in Bulk Media gets the name too when it has none yet.
+            for (const auto& entry : show.listing) {
+                if (!library::same_path(entry.path, path)) continue;
+                if (const auto* twin = library::find_same_file(bulk.listing, entry); twin && !bulk.index.name_of(twin->path)) {
+                    bulk.index.set_name(twin->path, std::string(*stored));
+                    if (auto saved = bulk.index.save(); !saved)
+                        status_("Couldn't save the bulk media folder's name index: " + saved.error(), true);
+                }
+                break;
+            }
+        }
+    }
+    const std::string after = display_name(path);
+    if (after == before) return std::nullopt;
+    return Renamed{before, after};
+}
+
+void MediaLibrary::move_to_trash(const std::vector<fs::path>& paths) {
+    std::size_t moved = 0;
+    for (const auto& path : paths) {
+        const std::string name = lossy_text(path.filename().string());
+        auto result = library::move_to_trash(path);
+        if (!result) {
+            status_(fmt::format("Couldn't move \"{}\" to the {}: {}", name, "Trash", result.error()), true);
+            continue;
+        }
+        ++moved;
+        std::erase_if(show.listing, [&](const library::MediaEntry& entry) { return library::same_path(entry.path, path); });
+        ++show.listing_id;
+        std::erase_if(tab.ticked, [&](const fs::path& ticked) { return library::same_path(ticked, path); });
+        show.info.remove(path);
+    }
+    (void)show.info.save();
+    if (moved > 0) status_(fmt::format("Moved {} file{} to the {}.", moved, moved == 1 ? "" : "s", "Trash"), false);
+}
+
+void MediaLibrary::refresh_rows(const std::map<fs::path, library_table::Usage>& usage, std::uint64_t fingerprint,
+                                const std::vector<std::string>* slides) {
+    if (!tab.listing_changed(show.index, show.listing, show.listing_id, show.info.revision, fingerprint)) return;
+    std::vector<library_table::LibraryItem> items;
+    items.reserve(show.listing.size());
+    for (const auto& entry : show.listing) {
+        library_table::ItemFacts facts;
+        const library::MediaIndex* indexes[] = {&show.index, &bulk.index};
+        facts.display_name = library::display_name(indexes, entry.path, fallback_name(entry));
+        facts.info = show.info.get(entry.path);
+        if (auto custom = show.index.name_of(entry.path)) facts.custom_name = std::string(*custom);
+        if (auto key = library::relative_key(show.index.root, entry.path))
+            facts.recording = key->starts_with("Recordings/");
+        for (const auto& [used, record] : usage)
+            if (library::same_path(used, entry.path)) {
+                facts.usage = record;
+                break;
+            }
+        if (slides)
+            for (std::size_t i = 0; i < slides->size(); ++i)
+                if (library::same_path((*slides)[i], entry.path)) {
+                    facts.slide_position = i + 1;
+                    break;
+                }
+        items.push_back(library_table::make_item(entry, facts));
+    }
+    tab.set_items(std::move(items), show.listing, show.listing_id, show.info.revision, show.index, fingerprint);
+}
+
+std::uint64_t usage_fingerprint(const std::map<fs::path, library_table::Usage>& usage, const std::vector<std::string>* slides) {
+    siphash::Hasher13 hash;
+    hash.write_u64(usage.size());
+    for (const auto& [path, record] : usage) {
+        hash.write_text(path.string());
+        hash.write_u64(record.more);
+        hash.write_u8(record.cue_badge ? 1 : 0);
+        if (record.cue_badge) hash.write_text(*record.cue_badge);
+        hash.write_u8(record.state);
+        hash.write_text(record.shot_name);
+        hash.write_u64(record.row);
+    }
+    if (slides) {
+        hash.write_u64(slides->size());
+        for (const auto& slide : *slides) hash.write_text(slide);
+    }
+    return hash.finish();
+}
+
+}  // namespace app

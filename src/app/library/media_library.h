@@ -1,0 +1,108 @@
+#pragma once
+// The App's media library state for the whole run, on the main thread: for the show's media
+// folder and the Bulk Media folder each the last listing, the running listing, the name index
+// and the media information; the measuring pass of the show's folder; and the Library tab's own
+// state. Outcomes reach the status line through `status`.
+#include "channel.h"
+#include "library/listing.h"
+#include "library/media_index.h"
+#include "library/media_info.h"
+#include "library_table/library_tab_state.h"
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Measurement {
+    std::filesystem::path path;
+    std::optional<std::uint64_t> size;
+    std::uint64_t modified = 0;
+    korvane::Result<library::FileInfo> result;
+};
+
+// A measuring pass over the listed files whose entries are missing or out of date.
+struct MeasuringPass {
+    std::shared_ptr<Channel<Measurement>> results;
+    std::shared_ptr<std::atomic<bool>> cancel;
+    std::shared_ptr<std::atomic<bool>> finished;
+    std::size_t files = 0;
+};
+
+struct MediaFolder {
+    std::optional<library::MediaWorker> worker;
+    std::vector<library::MediaEntry> listing;
+    std::uint64_t listing_id = 0;  // raised with each listing that arrives
+    bool truncated = false;
+    library::MediaIndex index;
+    library::MediaInfoCache info;
+    std::optional<MeasuringPass> measuring;
+    std::optional<std::chrono::steady_clock::time_point> last_save;
+};
+
+// The listing limits every caller passes.
+inline constexpr library::ListLimits media_list_limits{8, 20000, 200000};
+
+class MediaLibrary {
+public:
+    using Status = std::function<void(const std::string& text, bool error)>;
+    explicit MediaLibrary(Status status) : status_(std::move(status)) {}
+    ~MediaLibrary();
+
+    MediaFolder show;
+    MediaFolder bulk;
+    library_table::LibraryTab tab;
+    std::vector<std::filesystem::path> pending_trash;
+    bool show_all_kinds = false;
+    std::optional<std::pair<float, float>> area_centre;  // where the tab was drawn last
+    std::optional<std::string> ffmpeg_override;
+    std::optional<std::filesystem::path> show_folder;  // the folder the last rescan listed
+    // Used by tests and the dev tool: how many files measuring passes have started on.
+    std::size_t files_sent_to_measure = 0;
+
+    // Lists the show's media folder again (none: no folder, everything cleared).
+    void rescan_show(const std::optional<std::filesystem::path>& folder);
+    // Lists the Bulk Media folder again (none: cleared).
+    void rescan_bulk(const std::optional<std::filesystem::path>& folder);
+    // The frame's intake: listings that arrived, measurements, the throttled saves.
+    void intake(std::chrono::steady_clock::time_point now);
+    // True while a listing or a measuring pass of the show's folder is under way.
+    bool busy() const;
+
+    // The name to show for a file: the show folder's index, the Bulk Media index, else the
+    // readable file stem.
+    std::string display_name(const std::filesystem::path& path) const;
+    // Stores and saves a display name (22.113's index part); answers the old and new display
+    // names when the shown name changed.
+    struct Renamed {
+        std::string old_name;
+        std::string new_name;
+    };
+    std::optional<Renamed> rename(const std::filesystem::path& path, const std::string& name,
+                                  const std::function<std::string(const std::filesystem::path&)>& shown_folder);
+    // Moves each file to the Trash and forgets it; the status lines say how it went.
+    void move_to_trash(const std::vector<std::filesystem::path>& paths);
+
+    // The Library's rows from the show folder's listing, rebuilt only when their inputs changed.
+    void refresh_rows(const std::map<std::filesystem::path, library_table::Usage>& usage, std::uint64_t fingerprint,
+                      const std::vector<std::string>* slides);
+
+private:
+    void start_measuring();
+    void stop_measuring();
+    void save_measurements(std::chrono::steady_clock::time_point now);
+    Status status_;
+};
+
+// The usage fingerprint over the usage map and the slide list being edited.
+std::uint64_t usage_fingerprint(const std::map<std::filesystem::path, library_table::Usage>& usage,
+                                const std::vector<std::string>* slides);
+
+}  // namespace app

@@ -1,0 +1,45 @@
+#pragma once
+// One request of a media panel, applied in order by the App after the panel has drawn.
+#include "media/media_kind.h"
+
+#include <filesystem>
+#include <string>
+#include <variant>
+
+namespace library_table {
+
+namespace action {
+struct UseInShot {
+    std::filesystem::path path;
+    media::MediaKind kind;
+};
+struct Use {
+    std::filesystem::path path;
+};
+struct Edit {
+    std::filesystem::path path;
+    media::MediaKind kind;
+};
+struct AddAsPart {
+    std::filesystem::path path;
+    media::MediaKind kind;
+};
+struct ToggleSlide {
+    std::filesystem::path path;
+};
+struct Rename {
+    std::filesystem::path path;
+    std::string name;
+};
+struct MoveToTrash {
+    std::filesystem::path path;
+};
+struct ShowInFinder {
+    std::filesystem::path path;
+};
+}  // namespace action
+
+using LibraryAction = std::variant<action::UseInShot, action::Use, action::Edit, action::AddAsPart,
+                                   action::ToggleSlide, action::Rename, action::MoveToTrash, action::ShowInFinder>;
+
+}  // namespace library_table

@@ -1,0 +1,127 @@
+// The App's media library state on its own: listings and measuring passes taken in, renames with
+// their Bulk Media counterpart, and moves to the Trash reported file by file.
+#include "app/library/media_library.h"
+#include "support/media_fixtures.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::TempDir;
+using test_support::write_file;
+
+struct Said {
+    std::vector<std::pair<std::string, bool>> lines;
+    app::MediaLibrary::Status status() {
+        return [this](const std::string& text, bool error) { lines.emplace_back(text, error); };
+    }
+};
+
+// Runs the intake until listing and measuring are done.
+void settle(app::MediaLibrary& library) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (library.busy() && std::chrono::steady_clock::now() < until) {
+        library.intake(std::chrono::steady_clock::now());
+        if (library.busy()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_FALSE(library.busy());
+}
+
+TEST(MediaLibrary, UnchangedFilesAreMeasuredOnce) {
+    TempDir media;
+    library_test::make_sound(media / "tone.wav", 0.5);
+    write_file(media / "notes.txt", "words");
+    Said said;
+    app::MediaLibrary library(said.status());
+    library.rescan_show(media.path());
+    settle(library);
+    EXPECT_EQ(library.files_sent_to_measure, 2u);
+    ASSERT_TRUE(fs::exists(media / ".korvane-media-info.json"));
+
+    app::MediaLibrary again(said.status());
+    again.rescan_show(media.path());
+    settle(again);
+    EXPECT_EQ(again.files_sent_to_measure, 0u) << "their entries are current";
+    write_file(media / "notes.txt", "more words");
+    again.rescan_show(media.path());
+    settle(again);
+    EXPECT_EQ(again.files_sent_to_measure, 1u) << "only the changed file";
+
+    // A file that can't be measured gets an entry saying why, and is not measured again.
+    write_file(media / "broken.mp4", "not a video");
+    again.rescan_show(media.path());
+    settle(again);
+    const auto* broken = again.show.info.get(media / "broken.mp4");
+    ASSERT_NE(broken, nullptr);
+    EXPECT_TRUE(broken->unreadable);
+    EXPECT_EQ(broken->measured_by, 3u);
+    const auto before = again.files_sent_to_measure;
+    again.rescan_show(media.path());
+    settle(again);
+    EXPECT_EQ(again.files_sent_to_measure, before);
+}
+
+TEST(MediaLibrary, RenamesNameTheBulkTwinOnce) {
+    TempDir show, bulk;
+    write_file(show / "clip.mp4", "same");
+    write_file(bulk / "Clip.MP4", "same");
+    write_file(show / "other.mp4", "o");
+    write_file(bulk / "other.mp4", "o");
+    Said said;
+    app::MediaLibrary library(said.status());
+    library.rescan_bulk(bulk.path());
+    library.rescan_show(show.path());
+    while (library.show.worker || library.bulk.worker) library.intake(std::chrono::steady_clock::now());
+    auto shown = [](const fs::path& folder) { return folder.string(); };
+
+    library.bulk.index.set_name(bulk / "other.mp4", "Bulk's own");
+    auto renamed = library.rename(show / "clip.mp4", " Opening ", shown);
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(renamed->old_name, "clip");
+    EXPECT_EQ(renamed->new_name, "Opening");
+    EXPECT_EQ(library.bulk.index.name_of(bulk / "Clip.MP4"), "Opening");
+    EXPECT_EQ(test_support::read_file(bulk / ".korvane-media-index.json"), "{\n  \"Clip.MP4\": \"Opening\",\n  \"other.mp4\": \"Bulk's own\"\n}");
+
+    library.rename(show / "other.mp4", "Show's", shown);
+    EXPECT_EQ(library.bulk.index.name_of(bulk / "other.mp4"), "Bulk's own") << "an existing name is left alone";
+    library.rename(show / "clip.mp4", "  ", shown);
+    EXPECT_EQ(library.bulk.index.name_of(bulk / "Clip.MP4"), "Opening") << "a blank name doesn't reach Bulk Media";
+    EXPECT_FALSE(library.rename(show / "clip.mp4", "clip", shown)) << "the shown name didn't change";
+
+    EXPECT_FALSE(library.rename("/elsewhere/Downloads/x.mp4", "X", shown));
+    ASSERT_FALSE(said.lines.empty());
+    EXPECT_EQ(said.lines.back(),
+              (std::pair<std::string, bool>{"Couldn't rename x.mp4: names are kept for files in this show's media folder "
+                                            "and in Bulk Media, and this one is in /elsewhere/Downloads.",
+                                            true}));
+}
+
+TEST(MediaLibrary, TrashReportsEachFailureAndTheCount) {
+    TempDir show, data;
+    test_support::ScopedEnv trash("XDG_DATA_HOME", data.path().string());
+    write_file(show / "a.mp4", "a");
+    write_file(show / "c.mp4", "c");
+    Said said;
+    app::MediaLibrary library(said.status());
+    library.rescan_show(show.path());
+    while (library.show.worker) library.intake(std::chrono::steady_clock::now());
+    library.tab.ticked = {show / "a.mp4", show / "c.mp4"};
+
+    library.move_to_trash({show / "a.mp4", show / "b.mp4", show / "c.mp4"});
+    ASSERT_EQ(said.lines.size(), 2u);
+    EXPECT_TRUE(said.lines[0].first.starts_with("Couldn't move \"b.mp4\" to the Trash: ")) << said.lines[0].first;
+    EXPECT_TRUE(said.lines[0].second);
+    EXPECT_EQ(said.lines[1], (std::pair<std::string, bool>{"Moved 2 files to the Trash.", false}));
+    EXPECT_TRUE(library.show.listing.empty());
+    EXPECT_TRUE(library.tab.ticked.empty());
+
+    said.lines.clear();
+    library.move_to_trash({show / "gone.mp4"});
+    ASSERT_EQ(said.lines.size(), 1u) << "no summary when nothing moved";
+}
+
+}  // namespace
