@@ -7,7 +7,7 @@
 #include "app/main_windows/window_frame.h"
 #include "app/show_form.h"
 #include "app/widgets.h"
-#include "platform/trash.h"
+#include "library/trash.h"
 #include "ui/colors.h"
 
 #include <fmt/format.h>
@@ -129,7 +129,7 @@ void App::draw_preshow_window() {
     if (asked.delete_show && *asked.delete_show < w.listed_shows.size()) {
         const auto show = w.listed_shows[*asked.delete_show];
         // Into the desktop Trash, from where the file manager can put it back.
-        if (auto trashed = platform::move_to_trash(show.path); !trashed) {
+        if (auto trashed = library::move_to_trash(show.path); !trashed) {
             set_status(fmt::format("Couldn't delete the show: {}", trashed.error()), true);
         } else {
             if (same_path(settings_.last_show_path, show.path)) {
