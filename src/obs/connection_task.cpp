@@ -246,7 +246,8 @@ asio::awaitable<std::shared_ptr<obsws::Client>> Task::connect_loop() {
     bool password_retried = false;
     for (;;) {
         // Korvane identifies only with its own OBS: never with another program on the port.
-        auto port = local_ ? co_await check_port() : PortCheck::Unknown;
+        auto port = PortCheck::Unknown;  // no co_await inside ?: (GCC 12 mishandles its temporaries)
+        if (local_) port = co_await check_port();
         if (port == PortCheck::Taken || port == PortCheck::ListenFailed) {
             if (!co_await move_to_another_port(port)) co_return nullptr;
             loop_start = Clock::now();

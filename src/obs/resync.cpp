@@ -103,9 +103,11 @@ asio::awaitable<void> resync_show(ClientRef client, UiEventSender events, Resync
         if (inputs_exist(shot, names)) {
             if (!shot.item_a || !shot.item_b) continue;
             if (staged) {
-                auto pushed = is_lower_third(shot)
-                                  ? co_await update_text_shot(*client, shot, *kind, both_sides, in.canvas)
-                                  : co_await update_shot_settings(*client, shot, both_sides, in.canvas, *kind);
+                // The job is chosen first and awaited on its own: GCC 12 destroys the temporaries of
+                // a co_await inside ?: wrongly, which freed a bad pointer when a rebuild failed.
+                auto push = is_lower_third(shot) ? update_text_shot(*client, shot, *kind, both_sides, in.canvas)
+                                                 : update_shot_settings(*client, shot, both_sides, in.canvas, *kind);
+                auto pushed = co_await std::move(push);
                 if (!pushed) {
                     events.send(ui_event::Error{fmt::format("resync shot '{}': {}", shot.name, pushed.error().text())});
                     ++counts.resync_failed;
@@ -121,9 +123,10 @@ asio::awaitable<void> resync_show(ClientRef client, UiEventSender events, Resync
             continue;
         }
 
-        auto built = is_lower_third(shot) ? co_await build_lower_third(*kind, in.canvas, *client, names, shot)
-                                          : co_await apply_shot_settings(std::nullopt, *client, names, shot, *kind,
-                                                                         in.canvas, mic_kind);
+        auto build = is_lower_third(shot) ? build_lower_third(*kind, in.canvas, *client, names, shot)
+                                          : apply_shot_settings(std::nullopt, *client, names, shot, *kind, in.canvas,
+                                                                mic_kind);
+        auto built = co_await std::move(build);
         if (!built) continue;
         events.send(ui_event::ShotCreated{shot.id, built->item_a, built->item_b, built->second_item_a,
                                           built->second_item_b, built->warnings});

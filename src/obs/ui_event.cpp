@@ -1,11 +1,12 @@
 #include "obs/ui_event.h"
 
 #include <array>
+#include <new>
 
 namespace obs {
 
 const char* ui_event_name(const UiEvent& event) {
-    static constexpr std::array<const char*, std::variant_size_v<UiEvent>> names = {
+    static constexpr std::array<const char*, std::variant_size_v<UiEventVariant>> names = {
         "Connected", "Disconnected", "ConnectionPhase", "ConnectStep", "ConnectionLost", "SceneCollectionChanged",
         "PreviousObsSetup", "ObsLogin", "PluginAnswered", "ProjectorsOnTop", "MonitoringDevices", "ShotCreated",
         "ShotInputNames", "ShotSourcesUpdated", "RoomSeatCheck", "GuestFitApplied", "GuestFitDropped", "DeviceList",
@@ -23,5 +24,23 @@ const char* ui_event_name(const UiEvent& event) {
     };
     return names[event.index()];
 }
+
+UiEvent::UiEvent() = default;
+UiEvent::UiEvent(const UiEvent& other) = default;
+UiEvent::UiEvent(UiEvent&& other) noexcept = default;
+// Assignment rebuilds the event in place: the variant's own assignment operators would generate
+// a table for every pair of alternatives.
+UiEvent& UiEvent::operator=(UiEvent&& other) noexcept {
+    if (this != &other) {
+        this->~UiEvent();
+        new (this) UiEvent(std::move(other));
+    }
+    return *this;
+}
+UiEvent& UiEvent::operator=(const UiEvent& other) {
+    if (this != &other) *this = UiEvent(other);
+    return *this;
+}
+UiEvent::~UiEvent() = default;
 
 }  // namespace obs

@@ -411,7 +411,7 @@ struct FilterEditorNote {
 
 }  // namespace ui_event
 
-using UiEvent = std::variant<
+using UiEventVariant = std::variant<
     ui_event::Connected, ui_event::Disconnected, ui_event::ConnectionPhase, ui_event::ConnectStep,
     ui_event::ConnectionLost, ui_event::SceneCollectionChanged, ui_event::PreviousObsSetup, ui_event::ObsLogin,
     ui_event::PluginAnswered, ui_event::ProjectorsOnTop, ui_event::MonitoringDevices, ui_event::ShotCreated,
@@ -434,7 +434,20 @@ using UiEvent = std::variant<
     ui_event::FilterEditorNote, ui_event::RecordStatus>;
 
 // The 78 of the event table and RecordStatus, without which closing could not tell that OBS records.
-static_assert(std::variant_size_v<UiEvent> == 79, "UiEvent has 79 variants");
+static_assert(std::variant_size_v<UiEventVariant> == 79, "UiEvent has 79 variants");
+
+// The variant with its copy, move and destruction compiled once, in ui_event.cpp: generated for
+// 79 alternatives they cost seconds of compile time and megabytes of code in every file that
+// would otherwise instantiate them. std::visit, std::get_if and holds_alternative take it as is.
+struct UiEvent : UiEventVariant {
+    using UiEventVariant::UiEventVariant;
+    UiEvent();
+    UiEvent(const UiEvent& other);
+    UiEvent(UiEvent&& other) noexcept;
+    UiEvent& operator=(const UiEvent& other);
+    UiEvent& operator=(UiEvent&& other) noexcept;
+    ~UiEvent();
+};
 
 using UiEventChannel = Channel<UiEvent>;
 using UiEventSender = Sender<UiEvent>;

@@ -75,13 +75,13 @@ TEST(ObsHandle, UiEventsArriveInSendingOrderAndAfterTheReceiverIsGoneAreDropped)
 }
 
 TEST(UiEvent, EveryVariantHasItsName) {
-    for (std::size_t i = 0; i < std::variant_size_v<obs::UiEvent>; ++i) {
+    for (std::size_t i = 0; i < std::variant_size_v<obs::UiEventVariant>; ++i) {
         // Build each alternative by index and ask its name.
         auto name = [&]<std::size_t... I>(std::index_sequence<I...>) {
             const char* found = nullptr;
             ((i == I ? (found = obs::ui_event_name(obs::UiEvent(std::in_place_index<I>))) : nullptr), ...);
             return found;
-        }(std::make_index_sequence<std::variant_size_v<obs::UiEvent>>{});
+        }(std::make_index_sequence<std::variant_size_v<obs::UiEventVariant>>{});
         ASSERT_NE(name, nullptr) << i;
     }
     EXPECT_STREQ(obs::ui_event_name(obs::UiEvent(obs::ui_event::FilterEditorNote{})), "FilterEditorNote");

@@ -155,3 +155,32 @@ TEST(Resync, QuittingOBSAndReconnectingPutsTheShowBack) {
     auto recreated = inspect->call("GetInputSettings", {{"inputName", next.input_name}});
     EXPECT_EQ(recreated["inputKind"], "color_source_v3");
 }
+
+// A shot OBS refuses to rebuild (a scene took its input's name) is left out and the resync goes on
+// with the others: the refused build's error must be released cleanly, on either kind of build.
+TEST(Resync, ARebuildOBSRefusesIsSkippedAndTheRestIsPutBack) {
+    auto& instance = ObsInstance::shared_with_companion();
+    ObsTestClient inspect(instance.port(), instance.password());
+    for (const char* scene : {"Korvane A", "Korvane B", "Korvane Required"}) inspect.request("CreateScene", {{"sceneName", scene}});
+    Show show;
+    show.connect(inspect);
+
+    auto refused = colour_shot("Refused", 0x11, {10, 20, 30});
+    auto band = colour_shot("Band", 0x12, {0, 0, 0});
+    band.source_type = show::SourceType::LowerThird;
+    band.lower_third_text = "Jo Example";
+    auto rebuilt = colour_shot("Rebuilt", 0x13, {30, 20, 10});
+    // None of their inputs exist; a scene holds the refused shot's input name.
+    inspect.call("CreateScene", {{"sceneName", refused.input_name}});
+
+    std::set<obs::ShotId> program{refused.id}, preview{rebuilt.id};
+    auto events = show.resync({refused, band, rebuilt}, program, preview, false);
+    ASSERT_FALSE(events.empty());
+    EXPECT_TRUE(std::holds_alternative<ui::LevelsRestored>(events.back()));
+    auto created = events_of<ui::ShotCreated>(events);
+    std::set<obs::ShotId> created_ids;
+    for (const auto& c : created) created_ids.insert(c.shot);
+    EXPECT_FALSE(created_ids.contains(refused.id));
+    EXPECT_TRUE(created_ids.contains(rebuilt.id));
+    inspect.call("RemoveScene", {{"sceneName", refused.input_name}});
+}

@@ -155,7 +155,9 @@ void create_shot_input(ObsHandle& obs, ObsShot shot) {
                              private_obs::open_obs_app();
                              // Without InputSettingsChanged the window picked in OBS's dialog is polled for.
                              const bool poll = !sends_input_settings_changed(client->info().obs_websocket_version);
-                             auto start = poll ? co_await capture_target_of(*client, name) : std::nullopt;
+                             // No co_await inside ?: (GCC 12 mishandles its temporaries).
+                             std::optional<json> start;
+                             if (poll) start = co_await capture_target_of(*client, name);
                              json dialog = {{"inputName", name}};
                              co_await client->call("OpenInputPropertiesDialog", std::move(dialog));
                              if (poll)
