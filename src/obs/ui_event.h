@@ -8,6 +8,7 @@
 //
 // The variants are declared in this order; the pump visits them with an exhaustive visitor.
 #include "channel.h"
+#include "secret.h"
 
 #include <nlohmann/json.hpp>
 
@@ -71,7 +72,7 @@ struct PreviousObsSetup {
     std::optional<std::string> previous_collection;
 };
 struct ObsLogin {
-    std::string password;
+    korvane::Secret password;
     std::uint16_t port = 0;
 };
 struct PluginAnswered {};

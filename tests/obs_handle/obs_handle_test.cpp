@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sstream>
 
 using namespace std::chrono_literals;
 
@@ -85,6 +86,15 @@ TEST(UiEvent, EveryVariantHasItsName) {
         ASSERT_NE(name, nullptr) << i;
     }
     EXPECT_STREQ(obs::ui_event_name(obs::UiEvent(obs::ui_event::FilterEditorNote{})), "FilterEditorNote");
+}
+
+TEST(UiEvent, TheObsLoginsPasswordPrintsAsStars) {
+    obs::ui_event::ObsLogin login{std::string("hunter2-pw"), 4455};
+    EXPECT_EQ(fmt::format("{}", login.password), "***");
+    std::ostringstream streamed;
+    streamed << login.password;
+    EXPECT_EQ(streamed.str(), "***");
+    EXPECT_EQ(login.password.reveal(), "hunter2-pw");
 }
 
 TEST(ConnectErrorText, WordsEachKindOfFailure) {

@@ -167,7 +167,7 @@ TEST(PrivateObsConnection, LaunchesSetsUpSurvivesKillsAndStopsAfterACrashLoop) {
     EXPECT_FALSE(events_of<ui::PluginAnswered>(first).empty());
     auto login = events_of<ui::ObsLogin>(first).back();
     {
-        ObsTestClient inspector(login.port, login.password);
+        ObsTestClient inspector(login.port, login.password.reveal());
         EXPECT_EQ(inspector.call("GetCurrentProgramScene")["currentProgramSceneName"], "Korvane A");
         EXPECT_EQ(inspector.call("GetCurrentPreviewScene")["currentPreviewSceneName"], "Korvane B");
     }
@@ -243,7 +243,7 @@ TEST(PrivateObsConnection, APortTakenBeforeOBSStartsEndsWithOBSOnANewPortConnect
     auto pid = private_obs::running_pid();
     ASSERT_TRUE(pid);
     EXPECT_EQ(private_obs::port_owner(login.port, *pid), private_obs::PortOwner::Process);
-    ObsTestClient inspector(login.port, login.password);
+    ObsTestClient inspector(login.port, login.password.reveal());
     EXPECT_EQ(inspector.call("GetCurrentProgramScene")["currentProgramSceneName"], "Korvane A");
 }
 
@@ -272,7 +272,7 @@ TEST(PrivateObsConnection, NoStreamKeyStaysOnDiskAfterTheTakeBack) {
     const std::string key = "live_5c1e7d-secret-stream-key";
     {
         // Handed over twice, as two streams would: the second save makes the first a backup.
-        ObsTestClient client(login.port, login.password);
+        ObsTestClient client(login.port, login.password.reveal());
         for (int i = 0; i < 2; ++i)
             client.call("SetStreamServiceSettings",
                         {{"streamServiceType", "rtmp_custom"},
