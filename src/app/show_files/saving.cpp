@@ -162,11 +162,17 @@ korvane::Result<void> App::write_show(const fs::path& path, show_format::ShowFor
                                                        named(record.name) ? std::optional(path) : std::nullopt);
     if (old_media && new_media && old_media->lexically_normal() != new_media->lexically_normal())
         copy_media_into_show_folder(*old_media, *new_media);
+    // The document is built as the show will be, under its new name and path, so its media
+    // are stored relative to the new folder; a failed write puts both back.
+    auto old_name = std::exchange(show_name_, record.name);
+    auto old_path = std::exchange(settings_.last_show_path, path.string());
     record.content = project_file().to_value();
-    if (auto saved = show_format::save(record, path); !saved) return saved;
-    settings_.last_show_path = path.string();
+    if (auto saved = show_format::save(record, path); !saved) {
+        show_name_ = std::move(old_name);
+        settings_.last_show_path = std::move(old_path);
+        return saved;
+    }
     save_settings();
-    show_name_ = record.name;
     record.content.reset();
     show_file_.record = std::move(record);
     show_file_.content_snapshot = normalised_show_json();
