@@ -175,6 +175,31 @@ TEST(ShowRoomOnTheApp, AnOlderFilesPasswordGoesToTheKeyringAndAnotherComputersRo
                             false));
 }
 
+TEST(RecoveryOnTheApp, AfterACrashWithoutASnapshotTheFirstConnectionReopensTheLastShow) {
+    app::RecoverySnapshot::remove();
+    test_support::TempDir root;
+    auto settings = media_folders_in(root.path());
+    {
+        Rig first(settings);
+        add_shot(*first.app, app::Shot::make("Kept", show::SourceType::Image, "/kept.png"));
+        ASSERT_TRUE(first.app->save_show_as("Demo"));
+        settings = first.app->settings();
+    }
+    Headless ui;
+    Rig after_crash(settings, {"--recovered-from-crash"});
+    after_crash.connect_now();
+    ui.frame(*after_crash.app);
+    EXPECT_TRUE(status_said(*after_crash.app, "Connected to OBS — Studio Mode enabled. Reopened “Demo”.", false));
+    EXPECT_EQ(after_crash.app->show_name(), "Demo");
+    EXPECT_FALSE(after_crash.app->show_has_unsaved_changes());
+    // A normal start leaves the shows alone.
+    Rig normal(settings);
+    normal.connect_now();
+    ui.frame(*normal.app);
+    EXPECT_TRUE(status_said(*normal.app, "Connected to OBS — Studio Mode enabled.", false));
+    EXPECT_TRUE(normal.app->show().layers.front().shots.empty());
+}
+
 TEST(RecoveryOnTheApp, AFileThatCantBeReadIsKeptAsideAndNotWrittenOver) {
     test_support::TempDir root;
     const auto file = app::RecoverySnapshot::path().value();

@@ -140,7 +140,7 @@ void App::recover_interrupted_session() {
 
 // After a crash the show that was open comes back at the first connection.
 std::string App::reopen_last_show_at_first_connection() {
-    if (!started_after_crash_ || !settings_.last_show_path) return {};
+    if (!(started_after_crash_ || recovered_from_crash_) || !settings_.last_show_path) return {};
     const fs::path path(*settings_.last_show_path);
     auto fail = [](const std::string& why) {
         return fmt::format(" Couldn't reopen the last show ({}) — use Open Show to pick one.", why);
