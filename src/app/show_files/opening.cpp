@@ -139,7 +139,7 @@ void App::choose_show_room(const app::ShowRoom& room) {
 
 // The pre-show checks of a freshly opened show: this build has none yet, and says so once.
 void App::run_show_checks_after_open(const std::string& name) {
-    app::note_not_available("The pre-show checks");
+    app::note_not_available("The pre-show check");
     diagnostics::log(fmt::format("[path] opened show \"{}\"", name));
 }
 
