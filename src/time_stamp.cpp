@@ -50,6 +50,14 @@ std::string compact(Clock::time_point when) {
                        p.tm_hour, p.tm_min, p.tm_sec);
 }
 
+std::string local_clock(Clock::time_point when, bool with_seconds) {
+    const std::time_t t = Clock::to_time_t(when);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return with_seconds ? fmt::format("{:02}:{:02}:{:02}", local.tm_hour, local.tm_min, local.tm_sec)
+                        : fmt::format("{:02}:{:02}", local.tm_hour, local.tm_min);
+}
+
 std::int64_t unix_seconds(Clock::time_point when) {
     return std::chrono::duration_cast<std::chrono::seconds>(when.time_since_epoch()).count();
 }

@@ -207,6 +207,19 @@ public:
     void write_back_cleaned_show(const std::filesystem::path& path);
     void write_recovery_snapshot();      // the frame's: every 5 s at most, when the show changed
     void write_recovery_snapshot_now();  // the exit step's last write
+    // Media copied into the show's own folder (save, rename); a guest room another computer
+    // made, adopted or forgotten at the operator's word; the Recover choice of the start screen.
+    void copy_media_into_show_folder(const std::filesystem::path& old_folder,
+                                     const std::filesystem::path& new_folder);
+    void adopt_show_room(const app::ShowRoom& room);
+    void forget_other_computers_room();
+    void answer_parked_room(bool use_it_here);
+    void choose_show_room(const app::ShowRoom& room);
+    void run_show_checks_after_open(const std::string& name);
+    void recover_interrupted_session();
+    // The snapshot's show put back: its name when its show file was read; the failure's text.
+    korvane::Result<std::optional<std::string>> put_back_recovery(app::RecoverySnapshot snapshot);
+    std::string reopen_last_show_at_first_connection();
     // A restart of Korvane's OBS so that it records with new recording settings, due `after`
     // from now; it waits until OBS is connected and nothing is live.
     void schedule_obs_restart(std::chrono::seconds after);

@@ -2,6 +2,7 @@
 // have yet are named where they belong, so the order stays visible as they arrive.
 #include "app/app.h"
 
+#include "app/show_files/parked_room_prompt.h"
 #include "app/texts.h"
 #include "app/widgets.h"
 #include "diagnostics/log.h"
@@ -47,6 +48,8 @@ void App::update() {
     quit_rewiring();
     // 16. Close requests and the close dialog.
     close_requests();
+    // A guest room another computer made waits for the operator's answer.
+    app::draw_parked_room_prompt(*this);
     // 17. The crash notice; the stream health report is not in this build.
     draw_crash_notice();
     // 18. Update results: not in this build.

@@ -36,6 +36,9 @@ public:
     AppSettings load();
     void save(const AppSettings& settings);
 
+    // Where the run's credentials live (the settings' own and the guest rooms' passwords).
+    credentials::CredentialStore& credential_store() { return store_; }
+
     // The notices queued since the last call, oldest first.
     std::vector<Notice> take_notices();
 

@@ -136,16 +136,18 @@ struct json::Codec<show_format::OnceDate> {
     static bool read(ValueReader& r, const nlohmann::json& v, show_format::OnceDate& out);
 };
 
+// Optional fields name their absence as their fallback, so an older file in the array form may
+// leave them out at its end.
 template <>
 struct json::Record<show_format::Recurrence> {
     static constexpr std::string_view name = "Recurrence";
     static auto fields() {
         using R = show_format::Recurrence;
         using Days = std::vector<std::uint8_t>;
-        return json::fields(json::field("weekday", &R::weekday), json::field("start_minute", &R::start_minute),
+        return json::fields(json::field("weekday", &R::weekday), json::field("start_minute", &R::start_minute, std::nullopt),
                             json::field("nths", &R::nths, Days{}),
                             json::field("more_days", &R::more_days, Days{}).skip_if(json::is_empty<Days>),
-                            json::field("once", &R::once));
+                            json::field("once", &R::once, std::nullopt));
     }
 };
 
@@ -167,8 +169,8 @@ struct json::Record<show_format::ShowViews> {
     static constexpr std::string_view name = "ShowViews";
     static auto fields() {
         using V = show_format::ShowViews;
-        return json::fields(json::field("active", &V::active), json::field("landscape", &V::landscape),
-                            json::field("portrait", &V::portrait));
+        return json::fields(json::field("active", &V::active), json::field("landscape", &V::landscape, std::nullopt),
+                            json::field("portrait", &V::portrait, std::nullopt));
     }
 };
 
@@ -178,14 +180,14 @@ struct json::Record<show_format::ShowFormat> {
     static auto fields() {
         using F = show_format::ShowFormat;
         return json::fields(
-            json::field("name", &F::name), json::field("layout", &F::layout),
+            json::field("name", &F::name), json::field("layout", &F::layout, std::nullopt),
             json::field("pip_orientation", &F::pip_orientation, show::PipOrientation::Right),
-            json::field("room", &F::room), json::field("room_base", &F::room_base),
-            json::field("room_password", &F::room_password),
-            json::field("room_machine", &F::room_machine).skip_if(json::is_none<std::string>),
-            json::field("schedule", &F::schedule), json::field("recurrence", &F::recurrence),
-            json::field("description", &F::description), json::field("color", &F::color),
-            json::field("content", &F::content), json::field("cast", &F::cast, std::vector<settings::CastSlot>{}),
-            json::field("views", &F::views));
+            json::field("room", &F::room, std::nullopt), json::field("room_base", &F::room_base, std::nullopt),
+            json::field("room_password", &F::room_password, std::nullopt),
+            json::field("room_machine", &F::room_machine, std::nullopt).skip_if(json::is_none<std::string>),
+            json::field("schedule", &F::schedule, std::nullopt), json::field("recurrence", &F::recurrence, std::nullopt),
+            json::field("description", &F::description, std::nullopt), json::field("color", &F::color, std::nullopt),
+            json::field("content", &F::content, std::nullopt), json::field("cast", &F::cast, std::vector<settings::CastSlot>{}),
+            json::field("views", &F::views, std::nullopt));
     }
 };

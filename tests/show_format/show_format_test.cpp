@@ -138,6 +138,36 @@ TEST(ShowFormatFile, BadFilesFailWithTheProblemAndWhereReadingStopped) {
     }
 }
 
+TEST(ShowFormatFile, TheArrayFormMayLeaveOutTrailingFieldsThatHaveAnAbsentValue) {
+    // An older file: name, layout and room, nothing after them.
+    auto short_form = show_format::from_json(R"(["Demo", "Solo", "Top", "studio"])");
+    ASSERT_TRUE(short_form) << short_form.error();
+    EXPECT_EQ(short_form->name, "Demo");
+    EXPECT_EQ(short_form->pip_orientation, show::PipOrientation::Top);
+    EXPECT_EQ(short_form->room, "studio");
+    EXPECT_FALSE(short_form->views);
+    EXPECT_TRUE(short_form->cast.empty());
+    // Nested records alike: a recurrence of its weekday alone, views of their active picture.
+    auto nested = show_format::from_json(
+        R"({"name": "A", "recurrence": [1], "views": ["portrait"]})");
+    ASSERT_TRUE(nested) << nested.error();
+    EXPECT_EQ(nested->recurrence->weekday, 1);
+    EXPECT_FALSE(nested->recurrence->once);
+    EXPECT_EQ(nested->views->active, show_format::ShowOrientation::Portrait);
+    const std::pair<const char*, const char*> refused[] = {
+        {R"([])", "invalid length 0, expected struct ShowFormat with 14 elements at line 1 column 2"},
+        {R"({"name": "A", "recurrence": []})",
+         "invalid length 0, expected struct Recurrence with 5 elements at line 1 column 30"},
+        {R"({"name": "A", "views": ["landscape", [1920, 1080]]})",
+         "invalid length 2, expected struct ShowVideo with 6 elements at line 1 column 49"},
+    };
+    for (const auto& [text, error] : refused) {
+        auto format = show_format::from_json(text);
+        ASSERT_FALSE(format) << text;
+        EXPECT_EQ(format.error(), error) << text;
+    }
+}
+
 TEST(ShowFormatFile, SavingReplacesTheFileAsANewOneAndLoadReadsItBack) {
     test_support::TempDir dir;
     auto path = dir.path() / "Demo.json";

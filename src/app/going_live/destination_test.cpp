@@ -5,10 +5,9 @@
 
 #include "obs/obs_handle.h"
 #include "obs/plugin_outputs.h"
+#include "time_stamp.h"
 
 #include <fmt/format.h>
-
-#include <ctime>
 
 namespace app {
 
@@ -30,15 +29,6 @@ bool landscape_is_steady(const DestinationTest& test, Clock::time_point now) {
                now - *stream.started_at >= steady_after;
     }
     return true;
-}
-
-std::string local_clock_text() {
-    std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%H:%M:%S", &local);
-    return text;
 }
 
 }  // namespace
@@ -104,7 +94,7 @@ void App::destination_test_steps() {
     auto* handle = services_.obs->handle();
     if (!test.card_updated || at - *test.card_updated >= app::poll_every) {
         test.card_updated = at;
-        if (handle) handle->set_test_clock_text(app::test_card_clock(at - test.started, app::local_clock_text()));
+        if (handle) handle->set_test_clock_text(app::test_card_clock(at - test.started, time_stamp::local_clock(time_stamp::Clock::now(), true)));
     }
     if (!test.polled || at - *test.polled >= app::poll_every) {
         test.polled = at;

@@ -3,7 +3,10 @@
 // shots made again in OBS, and the tidied show written back into its file.
 #include "app/app.h"
 
+#include "app/not_available.h"
 #include "app/show_content.h"
+#include "app/show_files/media_gathering.h"
+#include "app/show_files/show_tidying.h"
 #include "app/staging/staging_desk.h"
 #include "diagnostics/log.h"
 #include "files.h"
@@ -27,9 +30,20 @@ bool back_up_before(const fs::path& show, std::string_view what) {
 }  // namespace
 
 void App::apply_show_content(show::ProjectFile document, const std::optional<fs::path>& path) {
+    show_file_.cleaned = false;  // only this apply's tidy-ups are written back
     std::optional<fs::path> media;
-    if (settings_.media_folder && !unicode_text::is_blank(*settings_.media_folder))
-        media = show::ProjectFile::media_folder_in(fs::path(*settings_.media_folder), path);
+    if (settings_.media_folder && !unicode_text::is_blank(*settings_.media_folder)) {
+        const fs::path root(*settings_.media_folder);
+        media = show::ProjectFile::media_folder_in(root, path);
+        // Library files the show uses are copied into its own folder first.
+        auto copies = app::relocate_library_media(document.layers, root, *media);
+        if (!copies.empty()) {
+            app::note_not_available("Carrying media display names to copied files");
+            say(fmt::format("Copied {} file{} this show uses into its own media folder ({}).", copies.size(),
+                            copies.size() == 1 ? "" : "s", media->string()));
+            show_file_.cleaned = true;
+        }
+    }
     auto opened = app::open_project_file(document, media);
     auto& model = *show_;
     // Rows the document has replace the App's; surplus rows keep their shots.
@@ -72,6 +86,30 @@ void App::apply_show_content(show::ProjectFile document, const std::optional<fs:
         }
     }
 
+    // Groups that held one shot between them each get their own copy, the file kept first.
+    if (path && !model.layout_groups.empty()) {
+        auto shared = app::shots_shared_by_groups(model.layers, model.layout_groups);
+        if (!shared.empty() && back_up_before(*path, "before-unshare")) {
+            std::vector<std::string> names;
+            for (const auto& entry : shared) {
+                auto at = model.find_shot(entry.shot);
+                if (!at) continue;
+                names.push_back(model.layers[at->first].shots[at->second].display_name(at->second));
+                for (auto g : entry.later_groups) {
+                    auto copy = model.copy_shot(model.layers[at->first].shots[at->second]);
+                    app::repoint_group(model.layout_groups[g], entry.shot, copy.id);
+                    model.layers[at->first].shots.push_back(std::move(copy));
+                }
+            }
+            show_file_.cleaned = true;
+            diagnostics::log("The show as it was is kept beside it (.before-unshare).");
+            std::string joined;
+            for (const auto& name : names) joined += (joined.empty() ? "" : ", ") + name;
+            diagnostics::log(fmt::format("Each group now has its own copy of: {}.", joined));
+        }
+    }
+    app::link_shared_inputs(model.layers);
+
     if (model.obs().is_connected() && !show_file_.shots_follow_resync)
         for (const auto& layer : model.layers)
             for (const auto& shot : layer.shots) model.obs().create_shot(model.shot_for_obs(shot), std::nullopt);
@@ -82,6 +120,10 @@ void App::apply_show_content(show::ProjectFile document, const std::optional<fs:
         settings_.last_destinations = live_.show_destinations;
         save_settings();
     }
+    show_file_.missing_media = app::MissingMedia::collect(model.layers);
+    if (const auto n = show_file_.missing_media.size())
+        set_status(fmt::format("{} shot{} point at files that aren't there — see Missing Media.", n, n == 1 ? "" : "s"),
+                   true);
     model.guest_layout.current.reset();
     if (opened.content.layout) {
         if (auto index = app::guest_layout_index(*opened.content.layout)) model.guest_layout.current = *index;
@@ -97,12 +139,16 @@ void App::write_back_cleaned_show(const fs::path& path) {
     if (!std::exchange(show_file_.cleaned, false)) return;
     auto record = show_format::load(path);
     if (!record) {
-        diagnostics::log(fmt::format("The tidied show couldn't be written back: {}", record.error()));
+        set_status(fmt::format("The cleaned show couldn't be written back ({}); it will be cleaned again next time.",
+                               record.error()),
+                   true);
         return;
     }
     record->content = project_file().to_value();
     if (auto saved = show_format::save(*record, path); !saved) {
-        diagnostics::log(fmt::format("The tidied show couldn't be written back: {}", saved.error()));
+        set_status(fmt::format("The cleaned show couldn't be written back ({}); it will be cleaned again next time.",
+                               saved.error()),
+                   true);
         return;
     }
     show_file_.content_snapshot = normalised_show_json();

@@ -2,11 +2,14 @@
 // read, the live show emptied and the show's content applied.
 #include "app/app.h"
 
+#include "app/not_available.h"
 #include "app/show_content.h"
+#include "app/show_files/room_password.h"
 #include "app/staging/staging_desk.h"
 #include "diagnostics/log.h"
 #include "files.h"
 #include "obs/obs_handle.h"
+#include "settings/settings_file.h"
 
 #include <fmt/format.h>
 
@@ -122,6 +125,24 @@ void App::clear_show() {
     show_->set_layers(app::ShowModel::default_layers());
 }
 
+// The room's owner decides: this computer's own room, or one nobody else claims, is taken over;
+// the operator's remembered answer decides another computer's; without one it waits for them.
+void App::choose_show_room(const app::ShowRoom& room) {
+    const bool ours = room.room_machine && settings_.device_id && *room.room_machine == *settings_.device_id;
+    auto remembered = settings_.room_choices.find(room.room);
+    const bool known = remembered != settings_.room_choices.end();
+    if (ours || (settings_.vdo_ninja_room && *settings_.vdo_ninja_room == room.room)) return adopt_show_room(room);
+    if (known) return remembered->second ? adopt_show_room(room) : forget_other_computers_room();
+    if (!settings_.vdo_ninja_room && !room.room_machine) return adopt_show_room(room);
+    show_file_.parked_room = room;
+}
+
+// The pre-show checks of a freshly opened show: this build has none yet, and says so once.
+void App::run_show_checks_after_open(const std::string& name) {
+    app::note_not_available("The pre-show check");
+    diagnostics::log(fmt::format("[path] opened show \"{}\"", name));
+}
+
 void App::open_show(const fs::path& path) {
     auto fail = [&](const std::string& why) { set_status(fmt::format("Opening the show failed: {}", why), true); };
     errno = 0;
@@ -129,6 +150,16 @@ void App::open_show(const fs::path& path) {
     if (!text) return fail(std::strerror(errno ? errno : ENOENT));
     auto record = show_format::from_json(*text);
     if (!record) return fail(record.error());
+    // An older file's room password moves to the keyring, and the file is written without it.
+    if (record->room_password) {
+        if (auto moved = app::move_room_password_out_of(path, settings_file_->credential_store()); !moved)
+            set_status(fmt::format("The guest room's password was taken out of the show file, but {}: type it "
+                                   "again when the room starts.",
+                                   moved.error()),
+                       true);
+        else diagnostics::log(fmt::format("{}: the guest room's password moved to the keyring", path.string()));
+        record->room_password.reset();
+    }
     std::optional<show::ProjectFile> document;
     if (record->content) {
         auto read = show::ProjectFile::from_value(*record->content);
@@ -145,25 +176,8 @@ void App::open_show(const fs::path& path) {
                                    custom->name),
                        true);
     }
-    // The guest room: this computer's own room, or one nobody else has claimed, is taken over.
-    if (record->room) {
-        const bool ours = record->room_machine && settings_.device_id && *record->room_machine == *settings_.device_id;
-        const bool same = settings_.vdo_ninja_room && *settings_.vdo_ninja_room == *record->room;
-        auto remembered = settings_.room_choices.find(*record->room);
-        bool adopt = ours || same || (remembered != settings_.room_choices.end() && remembered->second) ||
-                     (!settings_.vdo_ninja_room && !record->room_machine && remembered == settings_.room_choices.end());
-        if (adopt) {
-            if (!same) settings_.vdo_ninja_room_machine = record->room_machine;
-            settings_.vdo_ninja_room = record->room;
-            settings_.vdo_ninja_room_base = record->room_base;
-            // An older file's password moves to memory only; the file is written without it.
-            if (record->room_password) settings_.vdo_ninja_room_password = record->room_password;
-        } else {
-            diagnostics::log(fmt::format("{}: this show's guest room is another computer's; asking about it isn't "
-                                         "part of this build yet",
-                                         path.string()));
-        }
-    }
+    show_file_.parked_room.reset();
+    if (record->room) choose_show_room({*record->room, record->room_base, record->room_machine});
     if (!record->cast.empty()) settings_.vdo_ninja_guests = settings::guests_from_cast(record->cast);
     save_settings();
     show_name_ = record->name;
@@ -179,7 +193,7 @@ void App::open_show(const fs::path& path) {
     write_back_cleaned_show(path);
     show_file_.record_snapshot = show_format_json();
     show_file_.arrangement_changed = false;
-    diagnostics::log(fmt::format("[path] opened show \"{}\"", record->name));
+    run_show_checks_after_open(record->name);
 }
 
 void App::open_show_after_video_switch(const fs::path& show) { open_show(show); }

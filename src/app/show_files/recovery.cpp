@@ -31,6 +31,14 @@ std::optional<std::chrono::seconds> newest_crash_age() {
 void App::load_recovery_snapshot() {
     auto& f = show_file_;
     f.pending_recovery = app::RecoverySnapshot::load();
+    // A file that can't be read is kept aside rather than written over by this run's snapshot.
+    if (!f.pending_recovery) {
+        std::error_code ec;
+        if (auto file = app::RecoverySnapshot::path(); file && fs::exists(*file, ec))
+            if (auto aside = app::RecoverySnapshot::set_aside())
+                diagnostics::log(fmt::format("recovery.json couldn't be read; it is kept as {}", aside->string()));
+        return;
+    }
     auto age = app::RecoverySnapshot::age();
     if (!age) return;
     f.recovery_age_text = app::recovery_age_text(*age);
@@ -58,32 +66,101 @@ void App::write_recovery_snapshot_now() {
     write_recovery_snapshot();
 }
 
+korvane::Result<std::optional<std::string>> App::put_back_recovery(app::RecoverySnapshot snapshot) {
+    std::optional<fs::path> path;
+    if (snapshot.show_path) path = fs::path(*snapshot.show_path);
+    try {
+        apply_show_content(std::move(snapshot.content), path);
+    } catch (const std::exception& e) {
+        return korvane::fail(e.what());
+    }
+    if (!path) return std::optional<std::string>();
+    auto record = show_format::load(*path);
+    if (!record) return std::optional<std::string>();
+    show_name_ = record->name;
+    record->content.reset();
+    record->room_password.reset();
+    show_file_.record = *record;
+    settings_.last_show_path = path->string();
+    save_settings();
+    return std::optional<std::string>(record->name);
+}
+
+namespace {
+
+// Where a snapshot that couldn't be put back went, for the status line.
+std::string kept_as_text() {
+    auto aside = app::RecoverySnapshot::set_aside();
+    return aside ? fmt::format(" It is kept as {}.", aside->string()) : std::string();
+}
+
+std::string recovered_text(const std::optional<std::string>& name) {
+    return name ? fmt::format("Recovered “{}” from the interrupted session.", *name)
+                : std::string("Recovered your shots from the interrupted session.");
+}
+
+}  // namespace
+
 std::string App::recover_at_first_connection() {
     auto& f = show_file_;
     if (std::exchange(f.recovery_tried, true)) return {};
-    if (holds_shots(show_->layers) || f.recovery_held_back || !f.pending_recovery) return {};
+    if (holds_shots(show_->layers)) return {};
+    if (f.recovery_held_back || !f.pending_recovery) return reopen_last_show_at_first_connection();
     auto snapshot = std::move(*f.pending_recovery);
     f.pending_recovery.reset();
-    std::optional<fs::path> path;
-    if (snapshot.show_path) path = fs::path(*snapshot.show_path);
     // The connection's own resync puts the shots into OBS.
     f.shots_follow_resync = true;
-    apply_show_content(std::move(snapshot.content), path);
+    auto put_back = put_back_recovery(std::move(snapshot));
     f.shots_follow_resync = false;
-    std::optional<std::string> name;
-    if (path) {
-        if (auto record = show_format::load(*path)) {
-            name = record->name;
-            show_name_ = record->name;
-            record->content.reset();
-            record->room_password.reset();
-            f.record = std::move(*record);
-            settings_.last_show_path = path->string();
-            save_settings();
-        }
+    if (!put_back) {
+        diagnostics::log(fmt::format("the interrupted session couldn't be recovered: {}", put_back.error()));
+        return fmt::format(" Couldn't recover the interrupted session ({}) — use Open Show to pick one.{}",
+                           put_back.error(), kept_as_text());
     }
     app::RecoverySnapshot::remove();
     diagnostics::log("recovered the interrupted session's show");
-    return name ? fmt::format(" Recovered “{}” from the interrupted session.", *name)
-                : std::string(" Recovered your shots from the interrupted session.");
+    return " " + recovered_text(*put_back);
+}
+
+void App::recover_interrupted_session() {
+    diagnostics::log("chose: recover the interrupted session");
+    auto& f = show_file_;
+    if (!f.pending_recovery) return;
+    auto snapshot = std::move(*f.pending_recovery);
+    f.pending_recovery.reset();
+    auto put_back = put_back_recovery(std::move(snapshot));
+    if (!put_back) {
+        set_status(fmt::format("Couldn't recover the interrupted session ({}).{}", put_back.error(), kept_as_text()),
+                   true);
+        return;
+    }
+    app::RecoverySnapshot::remove();
+    say(recovered_text(*put_back));
+}
+
+// After a crash the show that was open comes back at the first connection.
+std::string App::reopen_last_show_at_first_connection() {
+    if (!(started_after_crash_ || recovered_from_crash_) || !settings_.last_show_path) return {};
+    const fs::path path(*settings_.last_show_path);
+    auto fail = [](const std::string& why) {
+        return fmt::format(" Couldn't reopen the last show ({}) — use Open Show to pick one.", why);
+    };
+    auto record = show_format::load(path);
+    if (!record) return fail(record.error());
+    if (!record->content) return fail("it has no content");
+    auto document = show::ProjectFile::from_value(*record->content);
+    if (!document) return fail(fmt::format("its content couldn't be read ({})", document.error()));
+    show_file_.shots_follow_resync = true;
+    apply_show_content(std::move(*document), path);
+    show_file_.shots_follow_resync = false;
+    show_name_ = record->name;
+    record->content.reset();
+    record->room_password.reset();
+    show_file_.record = *record;
+    show_file_.content_snapshot = normalised_show_json();
+    write_back_cleaned_show(path);
+    show_file_.record_snapshot = show_format_json();
+    show_file_.arrangement_changed = false;
+    show_file_.unsaved_checked_at.reset();
+    return fmt::format(" Reopened “{}”.", record->name);
 }

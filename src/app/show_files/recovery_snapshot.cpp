@@ -2,6 +2,7 @@
 
 #include "files.h"
 #include "paths.h"
+#include "time_stamp.h"
 
 #include <fmt/format.h>
 
@@ -52,6 +53,17 @@ void RecoverySnapshot::remove() {
         std::error_code ec;
         fs::remove(*file, ec);
     }
+}
+
+std::optional<fs::path> RecoverySnapshot::set_aside() {
+    auto file = path();
+    if (!file) return std::nullopt;
+    auto aside = file->parent_path() / fmt::format("recovery-failed-{}.json", time_stamp::compact(time_stamp::Clock::now()));
+    std::error_code ec;
+    if (fs::exists(aside, ec)) return std::nullopt;  // never over an earlier one set aside this second
+    fs::rename(*file, aside, ec);
+    if (ec) return std::nullopt;
+    return aside;
 }
 
 std::string RecoverySnapshot::to_pretty_json() const { return json::to_pretty(*this); }

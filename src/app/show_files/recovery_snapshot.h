@@ -26,6 +26,9 @@ struct RecoverySnapshot {
     // How long ago the file was written; none when that can't be told or lies in the future.
     static std::optional<std::chrono::seconds> age();
     static void remove();
+    // Renames the file "recovery-failed-<UTC>.json" beside it, so a snapshot that couldn't be
+    // put back is neither lost nor written over; the new path, or none when it couldn't move.
+    static std::optional<std::filesystem::path> set_aside();
     std::string to_pretty_json() const;
     // Written through the atomic writer, private to the user (0600).
     static korvane::Result<void> write(std::string_view text);

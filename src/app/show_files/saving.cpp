@@ -7,11 +7,11 @@
 #include "app/texts.h"
 #include "diagnostics/log.h"
 #include "show/project_file.h"
+#include "time_stamp.h"
 #include "unicode_text.h"
 
 #include <fmt/format.h>
 
-#include <ctime>
 
 namespace {
 
@@ -21,14 +21,6 @@ constexpr const char* untitled = "Untitled";
 
 bool named(const std::optional<std::string>& name) { return name && *name != untitled; }
 
-std::string local_hours_minutes() {
-    std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char text[8];
-    std::strftime(text, sizeof text, "%H:%M", &local);
-    return text;
-}
 
 std::size_t shot_count(const std::vector<app::Layer>& layers) {
     std::size_t n = 0;
@@ -161,23 +153,33 @@ bool App::explain_unsaved_changes() {
 }
 
 korvane::Result<void> App::write_show(const fs::path& path, show_format::ShowFormat record) {
+    // The media are gathered into the show's folder before the file is written, so the file
+    // names the copies; a failed write leaves the shots on copies that exist.
     const auto old_media = show_media_folder();
+    std::optional<fs::path> new_media;
+    if (old_media)
+        new_media = show::ProjectFile::media_folder_in(fs::path(*settings_.media_folder),
+                                                       named(record.name) ? std::optional(path) : std::nullopt);
+    if (old_media && new_media && old_media->lexically_normal() != new_media->lexically_normal())
+        copy_media_into_show_folder(*old_media, *new_media);
+    // The document is built as the show will be, under its new name and path, so its media
+    // are stored relative to the new folder; a failed write puts both back.
+    auto old_name = std::exchange(show_name_, record.name);
+    auto old_path = std::exchange(settings_.last_show_path, path.string());
     record.content = project_file().to_value();
-    if (auto saved = show_format::save(record, path); !saved) return saved;
-    settings_.last_show_path = path.string();
+    if (auto saved = show_format::save(record, path); !saved) {
+        show_name_ = std::move(old_name);
+        settings_.last_show_path = std::move(old_path);
+        return saved;
+    }
     save_settings();
-    show_name_ = record.name;
     record.content.reset();
     show_file_.record = std::move(record);
-    const auto new_media = show_media_folder();
-    if (old_media && new_media && *old_media != *new_media)
-        diagnostics::log(fmt::format("{}: gathering media into the new folder {} isn't part of this build yet",
-                                     path.string(), new_media->string()));
     show_file_.content_snapshot = normalised_show_json();
     show_file_.record_snapshot = show_format_json();
     show_file_.arrangement_changed = false;
     show_file_.unsaved_checked_at.reset();
-    show_file_.last_save = std::pair{now(), local_hours_minutes()};
+    show_file_.last_save = std::pair{now(), time_stamp::local_clock(time_stamp::Clock::now(), false)};
     ++show_file_.saved_shows_generation;
     return {};
 }

@@ -3,6 +3,7 @@
 // whether anything is unsaved, the parts of the document no live panel holds yet, and the
 // recovery snapshot of interrupted work. All of it belongs to the main thread.
 #include "app/status_line.h"
+#include "app/show_files/media_gathering.h"
 #include "app/show_files/recovery_snapshot.h"
 #include "show/tour.h"
 #include "show_format/show_list.h"
@@ -14,6 +15,13 @@
 #include <vector>
 
 namespace app {
+
+// A show's guest room: its name, base and the computer that made it.
+struct ShowRoom {
+    std::string room;
+    std::optional<std::string> room_base;
+    std::optional<std::string> room_machine;
+};
 
 struct ShowFileState {
     std::optional<show_format::ShowFormat> record;  // the open show's, without `content`
@@ -34,6 +42,8 @@ struct ShowFileState {
     bool tour_current_screens = false;
 
     show_format::ShowSummaries show_summaries;
+    std::vector<MissingMedia> missing_media;  // the open show's shots whose files aren't there
+    std::optional<ShowRoom> parked_room;      // another computer's room, waiting for the operator
 
     // The recovery snapshot.
     std::optional<RecoverySnapshot> pending_recovery;

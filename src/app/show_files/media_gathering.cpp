@@ -1,0 +1,169 @@
+#include "app/show_files/media_gathering.h"
+
+#include "paths.h"
+#include "show/media_refs.h"
+
+#include <algorithm>
+
+namespace app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool is_regular_media_file(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+bool already_there(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+// Copies one file beside its missing folders; false on any failure.
+bool copy_with_folders(const fs::path& from, const fs::path& to) {
+    if (!to.has_parent_path()) return false;
+    std::error_code ec;
+    fs::create_directories(to.parent_path(), ec);
+    if (ec) return false;
+    return fs::copy_file(from, to, fs::copy_options::none, ec) && !ec;
+}
+
+bool is_cache_ref(const std::string& reference) { return reference.starts_with("cache:"); }
+
+bool is_absolute_ref(const std::string& r) {
+    if (r.empty()) return false;
+    if (r[0] == '/' || r[0] == '\\') return true;
+    const bool letter = (r[0] >= 'A' && r[0] <= 'Z') || (r[0] >= 'a' && r[0] <= 'z');
+    return r.size() >= 3 && letter && r[1] == ':' && (r[2] == '/' || r[2] == '\\');
+}
+
+std::string slashed(const fs::path& remainder) {
+    auto text = remainder.generic_string();
+    std::replace(text.begin(), text.end(), '\\', '/');
+    return text;
+}
+
+}  // namespace
+
+std::optional<fs::path> remainder_under(const fs::path& path, const fs::path& folder) {
+    const auto p = path.lexically_normal();
+    const auto f = folder.lexically_normal();
+    auto pi = p.begin();
+    for (auto fi = f.begin(); fi != f.end(); ++fi) {
+        if (fi->empty()) continue;  // the trailing piece of "a/b/"
+        if (pi == p.end() || *pi != *fi) return std::nullopt;
+        ++pi;
+    }
+    fs::path rest;
+    for (; pi != p.end(); ++pi)
+        if (!pi->empty()) rest /= *pi;
+    if (rest.empty()) return std::nullopt;
+    return rest;
+}
+
+void for_each_media_field(show::ShotSettings& shot, const std::function<void(std::string&)>& visit) {
+    if (show::media_refs::holds_media_file(shot.source_type, shot.audio_capture_mode) && !shot.source_ref.empty())
+        visit(shot.source_ref);
+    if (shot.original_source_ref && !shot.original_source_ref->empty()) visit(*shot.original_source_ref);
+    for (auto& slide : shot.slideshow.slides)
+        if (!slide.path.empty()) visit(slide.path);
+}
+
+std::vector<MissingMedia> MissingMedia::collect(const std::vector<Layer>& layers) {
+    std::vector<MissingMedia> missing;
+    for (std::size_t row = 0; row < layers.size(); ++row) {
+        for (std::size_t i = 0; i < layers[row].shots.size(); ++i) {
+            const auto& shot = layers[row].shots[i];
+            if (!show::media_refs::holds_media_file(shot.source_type, shot.audio_capture_mode)) continue;
+            if (shot.source_ref.empty() || is_regular_media_file(shot.source_ref)) continue;
+            MissingMedia entry;
+            entry.layer_name = layers[row].name.value_or("");
+            entry.shot_name = shot.name;
+            entry.path = shot.source_ref;
+            const auto& made_from = shot.original_source_ref;
+            if (made_from && !made_from->empty() && is_regular_media_file(*made_from))
+                entry.made_from = shot.original_source_ref;
+            entry.layer = row;
+            entry.shot = i;
+            missing.push_back(std::move(entry));
+        }
+    }
+    return missing;
+}
+
+GatheredMedia gather_media(std::vector<Layer>& layers, Shot* draft, const fs::path& old_folder,
+                           const fs::path& new_folder, const fs::path& media_root) {
+    GatheredMedia gathered;
+    auto gather = [&](std::string& path) {
+        if (remainder_under(path, new_folder)) return;
+        auto* records = &gathered.from_old_folder;
+        auto remainder = remainder_under(path, old_folder);
+        if (!remainder) {
+            remainder = remainder_under(path, media_root);
+            records = &gathered.from_media_root;
+        }
+        if (!remainder) return;
+        const auto target = new_folder / *remainder;
+        if (already_there(target)) {
+            path = target.string();
+            return;
+        }
+        // A file that isn't there is missing media, told apart from a copy that failed.
+        if (!is_regular_media_file(path)) return;
+        if (copy_with_folders(path, target)) {
+            records->push_back({path, target.string()});
+            path = target.string();
+        } else {
+            ++gathered.failures;
+        }
+    };
+    for (auto& layer : layers)
+        for (auto& shot : layer.shots) for_each_media_field(shot, gather);
+    if (draft) for_each_media_field(*draft, gather);
+    return gathered;
+}
+
+std::vector<CopyRecord> relocate_library_media(std::vector<show::LayerSpec>& layers, const fs::path& media_root,
+                                               const fs::path& show_folder) {
+    std::vector<CopyRecord> copies;
+    auto relocate = [&](std::string& reference) {
+        if (is_cache_ref(reference)) return;
+        std::string relative;
+        fs::path source;
+        if (is_absolute_ref(reference)) {
+            if (remainder_under(reference, show_folder)) return;
+            auto remainder = remainder_under(reference, media_root);
+            if (!remainder) return;
+            relative = slashed(*remainder);
+            source = reference;
+        } else {
+            auto joined = paths::join_relative(media_root, reference);
+            if (!joined) return;
+            relative = reference;
+            source = *joined;
+        }
+        auto target = paths::join_relative(show_folder, relative);
+        if (!target) return;
+        if (already_there(*target)) {
+            reference = relative;
+            return;
+        }
+        if (is_regular_media_file(source) && copy_with_folders(source, *target)) {
+            copies.push_back({source.string(), target->string()});
+            reference = relative;
+        }
+    };
+    for (auto& layer : layers) {
+        for (auto& shot : layer.shots) {
+            const auto old_ref = shot.source_ref;
+            for_each_media_field(shot, relocate);
+            if (shot.level && shot.source_ref != old_ref && shot.level->measured_for == old_ref)
+                shot.level->measured_for = shot.source_ref;
+        }
+    }
+    return copies;
+}
+
+}  // namespace app

@@ -1,0 +1,220 @@
+// Show files on the App, around their media and their room: media gathered into the show's own
+// folder on Save As and on opening, the missing-media count, groups given their own copies, an
+// older file's room password moved to the keyring, another computer's room asked about, and a
+// recovery file that can't be read kept aside.
+#include "fakes.h"
+
+#include "app/show_files/recovery_snapshot.h"
+#include "app/show_files/room_password.h"
+#include "files.h"
+#include "show_format/show_format.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace app_test;
+namespace fs = std::filesystem;
+
+settings::AppSettings media_folders_in(const fs::path& root) {
+    settings::AppSettings s;
+    s.bulk_media_folder = (root / "bulk").string();
+    s.media_folder = (root / "media").string();
+    s.device_id = "this-computer";
+    return s;
+}
+
+bool status_said(const App& app, const std::string& text, bool error) {
+    for (const auto& entry : app.status().history)
+        if (entry.text == text && entry.is_error == error) return true;
+    return false;
+}
+
+void put_file(const fs::path& file, const std::string& text = "media") {
+    fs::create_directories(file.parent_path());
+    ASSERT_TRUE(files::write_private(file, text));
+}
+
+void add_shot(App& app, app::Shot shot) {
+    auto rows = app.show().layers;
+    rows.front().shots.push_back(std::move(shot));
+    app.show().set_layers(std::move(rows));
+}
+
+fs::path shows_folder(const test_support::TempDir& root) { return root.path() / "bulk" / "Shows"; }
+
+show::ShotSpec stored_shot(std::string name, show::SourceType kind, std::string ref) {
+    show::ShotSpec spec;
+    spec.name = std::move(name);
+    spec.source_type = kind;
+    spec.source_ref = std::move(ref);
+    return spec;
+}
+
+void write_show(const fs::path& file, const std::string& name, const show::ProjectFile& document) {
+    show_format::ShowFormat record;
+    record.name = name;
+    record.content = document.to_value();
+    fs::create_directories(file.parent_path());
+    ASSERT_TRUE(show_format::save(record, file));
+}
+
+TEST(ShowMediaOnTheApp, SaveAsGathersTheUnnamedShowsMediaIntoItsOwnFolder) {
+    test_support::TempDir root;
+    Rig rig(media_folders_in(root.path()));
+    auto& app = *rig.app;
+    const auto media = root.path() / "media";
+    put_file(media / "Untitled" / "intro.mov");
+    put_file(media / "logo.png");
+    add_shot(app, app::Shot::make("Intro", show::SourceType::Video, (media / "Untitled" / "intro.mov").string()));
+    add_shot(app, app::Shot::make("Logo", show::SourceType::Image, (media / "logo.png").string()));
+    ASSERT_TRUE(app.save_show_as("Demo"));
+    EXPECT_TRUE(status_said(app, "Copied 2 files into this show's media folder (" + (media / "Demo").string() + ").",
+                            false));
+    EXPECT_EQ(app.show().layers.front().shots[0].source_ref, (media / "Demo" / "intro.mov").string());
+    // The file names the copies, relative to the show's folder.
+    auto text = files::read(shows_folder(root) / "Demo.json").value();
+    EXPECT_NE(text.find("\"source_ref\": \"intro.mov\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"source_ref\": \"logo.png\""), std::string::npos) << text;
+    EXPECT_FALSE(app.show_has_unsaved_changes());
+}
+
+TEST(ShowMediaOnTheApp, OpeningPullsLibraryFilesInAndCountsTheMissingOnes) {
+    test_support::TempDir root;
+    Rig rig(media_folders_in(root.path()));
+    auto& app = *rig.app;
+    const auto media = root.path() / "media";
+    put_file(media / "library" / "song.mp3");
+    show::ProjectFile gig;
+    gig.version = 1;
+    gig.layers.emplace_back();
+    gig.layers[0].shots = {stored_shot("Song", show::SourceType::Audio, "library/song.mp3"),
+                           stored_shot("Gone", show::SourceType::Video, "gone.mov"),
+                           stored_shot("Gone too", show::SourceType::Image, "/nowhere/gone.png")};
+    write_show(shows_folder(root) / "Gig.json", "Gig", gig);
+    rig.obs->connected = true;
+    app.open_show_checked(shows_folder(root) / "Gig.json");
+    EXPECT_TRUE(status_said(
+        app, "Copied 1 file this show uses into its own media folder (" + (media / "Gig").string() + ").", false));
+    EXPECT_TRUE(status_said(app, "2 shots point at files that aren't there — see Missing Media.", true));
+    ASSERT_EQ(app.show_file().missing_media.size(), 2u);
+    EXPECT_EQ(app.show_file().missing_media[0].shot_name, "Gone");
+    EXPECT_TRUE(fs::exists(media / "Gig" / "library" / "song.mp3"));
+    EXPECT_EQ(app.show().layers.front().shots[0].source_ref, (media / "Gig" / "library" / "song.mp3").string());
+    EXPECT_FALSE(app.show_has_unsaved_changes()) << "the tidied show was written back";
+    auto record = show_format::load(shows_folder(root) / "Gig.json");
+    ASSERT_TRUE(record);
+    EXPECT_EQ((*record->content)["layers"][0]["shots"][0]["source_ref"], "library/song.mp3");
+}
+
+TEST(ShowMediaOnTheApp, GroupsThatHeldOneClipEachGetTheirOwnCopyAfterABackup) {
+    test_support::TempDir root;
+    Rig rig(media_folders_in(root.path()));
+    auto& app = *rig.app;
+    show::ProjectFile panel;
+    panel.version = 1;
+    panel.layers.emplace_back();
+    panel.layers[0].name = "Clips";
+    panel.layers[0].shots = {stored_shot("Clip", show::SourceType::Image, "/x.png")};
+    for (const char* name : {"One", "Two"}) {
+        show::LayoutShotSpec group;
+        group.name = name;
+        group.preset = "x";
+        show::PartSpec part;
+        part.part = show::LayoutPart{show::LayoutPart::Custom{}};
+        part.shot = show::ShotRef{0, 0};
+        group.parts.push_back(part);
+        panel.layout_shots.push_back(group);
+    }
+    write_show(shows_folder(root) / "Panel.json", "Panel", panel);
+    rig.obs->connected = true;
+    app.open_show(shows_folder(root) / "Panel.json");
+    bool backed_up = false;
+    for (const auto& entry : fs::directory_iterator(shows_folder(root)))
+        backed_up |= entry.path().filename().string().starts_with("Panel.json.before-unshare-");
+    ASSERT_EQ(app.show().layout_groups.size(), 2u);
+    EXPECT_TRUE(backed_up);
+    ASSERT_EQ(app.show().layers.front().shots.size(), 2u);
+    const auto& groups = app.show().layout_groups;
+    EXPECT_NE(groups[0].parts[0].shot, groups[1].parts[0].shot);
+}
+
+TEST(ShowRoomOnTheApp, AnOlderFilesPasswordGoesToTheKeyringAndAnotherComputersRoomWaits) {
+    test_support::TempDir root;
+    Rig rig(media_folders_in(root.path()));
+    auto& app = *rig.app;
+    const auto file = shows_folder(root) / "Talk.json";
+    put_file(file, R"({"name": "Talk", "room": "studio", "room_password": "s3cret", "room_machine": "other",
+        "content": {"version": 1, "layers": []}})");
+    rig.obs->connected = true;
+    app.open_show(file);
+    EXPECT_EQ(files::read(file).value().find("s3cret"), std::string::npos);
+    EXPECT_EQ(app::stored_room_password(rig.keyring, "studio"), "s3cret");
+    ASSERT_TRUE(app.show_file().parked_room);
+    EXPECT_FALSE(app.settings().vdo_ninja_room) << "not taken over before the operator says so";
+    app.answer_parked_room(true);
+    EXPECT_EQ(app.settings().vdo_ninja_room, "studio");
+    EXPECT_EQ(app.settings().vdo_ninja_room_password, "s3cret");
+    EXPECT_EQ(app.settings().room_choices.at("studio"), true);
+    // The answer is remembered: opening again takes the room without asking.
+    app.open_show(file);
+    EXPECT_FALSE(app.show_file().parked_room);
+    // "New room here" forgets it, and says so.
+    auto settings = media_folders_in(root.path());
+    settings.vdo_ninja_room = "mine";
+    Rig second(settings);
+    second.obs->connected = true;
+    second.app->open_show(file);
+    ASSERT_TRUE(second.app->show_file().parked_room);
+    second.app->answer_parked_room(false);
+    EXPECT_FALSE(second.app->settings().vdo_ninja_room);
+    EXPECT_EQ(second.app->settings().room_choices.at("studio"), false);
+    EXPECT_TRUE(status_said(*second.app,
+                            "This show's guest room is another computer's: this computer makes its own when the room "
+                            "starts. Invite the guests again from here.",
+                            false));
+}
+
+TEST(RecoveryOnTheApp, AfterACrashWithoutASnapshotTheFirstConnectionReopensTheLastShow) {
+    app::RecoverySnapshot::remove();
+    test_support::TempDir root;
+    auto settings = media_folders_in(root.path());
+    {
+        Rig first(settings);
+        add_shot(*first.app, app::Shot::make("Kept", show::SourceType::Image, "/kept.png"));
+        ASSERT_TRUE(first.app->save_show_as("Demo"));
+        settings = first.app->settings();
+    }
+    Headless ui;
+    Rig after_crash(settings, {"--recovered-from-crash"});
+    after_crash.connect_now();
+    ui.frame(*after_crash.app);
+    EXPECT_TRUE(status_said(*after_crash.app, "Connected to OBS — Studio Mode enabled. Reopened “Demo”.", false));
+    EXPECT_EQ(after_crash.app->show_name(), "Demo");
+    EXPECT_FALSE(after_crash.app->show_has_unsaved_changes());
+    // A normal start leaves the shows alone.
+    Rig normal(settings);
+    normal.connect_now();
+    ui.frame(*normal.app);
+    EXPECT_TRUE(status_said(*normal.app, "Connected to OBS — Studio Mode enabled.", false));
+    EXPECT_TRUE(normal.app->show().layers.front().shots.empty());
+}
+
+TEST(RecoveryOnTheApp, AFileThatCantBeReadIsKeptAsideAndNotWrittenOver) {
+    test_support::TempDir root;
+    const auto file = app::RecoverySnapshot::path().value();
+    put_file(file, "{ damaged");
+    Rig rig(media_folders_in(root.path()));
+    EXPECT_FALSE(fs::exists(file));
+    bool kept = false;
+    for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+        const auto name = entry.path().filename().string();
+        if (name.starts_with("recovery-failed-") && name.ends_with(".json")) {
+            kept = files::read(entry.path()) == "{ damaged";
+            fs::remove(entry.path());
+        }
+    }
+    EXPECT_TRUE(kept);
+}
+
+}  // namespace
