@@ -330,7 +330,6 @@ private:
     void mode_switch();
     void draw_main_windows();
     void draw_start_window();
-    void recover_from_start_screen();
     void draw_preshow_window();
     void select_open_listed_show();
     void draw_show_form_window();

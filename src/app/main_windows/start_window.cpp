@@ -137,8 +137,7 @@ void App::draw_start_window() {
     }
     if (chose.recover) {
         w.start_answered = true;
-        app::log_path("chose: recover the interrupted session");
-        recover_from_start_screen();
+        recover_interrupted_session();
     }
     if (chose.toggle_paths) w.paths_revealed = !w.paths_revealed;
     if (chose.change_folder) {
