@@ -62,7 +62,6 @@ TEST(DevToolPtz, TheScenarioCoversTheCameraMoveAtTheTake) {
         "  obs: ptz: aim 12.4,3",
         "  obs: ptz: lens auto",
         "  obs: aim stand-in ",
-        "step 13: {\"event\":{\"TakeDone\":null}}",
         "  obs: settle still ",
         "step 25: {\"advance_ms\":60}",
         "  obs: stinger out",
