@@ -54,6 +54,8 @@ class MediaLibrary;
 
 namespace app {
 
+struct MidiLink;
+
 // Everything construction hands the App; tests replace any part with a fake.
 struct Services {
     std::unique_ptr<ObsControl> obs;
@@ -353,6 +355,7 @@ private:
     void ptz_upkeep();  // the PTZ cameras' frame (ptz_link.cpp)
     void start_audio();  // audio_link.cpp
     void audio_upkeep();
+    void midi_upkeep();  // midi_link.cpp
     void draw_audio_out();
     void start_camera_moves();
     void draw_show_controls();
@@ -435,6 +438,7 @@ private:
     std::unique_ptr<app::CameraMovesObs> camera_moves_obs_;
     std::unique_ptr<app::CameraMoves> camera_moves_;  // after the staging desk
     std::unique_ptr<app::AudioDesk> audio_;  // after the staging desk
+    std::shared_ptr<app::MidiLink> midi_;  // the MIDI controller, running while the setting is on
     app::ObsView obs_;
     app::StatusLine status_;
     app::Readiness readiness_;

@@ -19,10 +19,16 @@ void App::start_audio() {
             services_.audio_obs = audio_obs_not_available();
     }
     audio_ = std::make_unique<AudioDesk>(*show_, *staging_, *services_.audio_obs, [this] { return services_.now(); });
-    // The MIDI controller has no output attached in this build: its lights stay as they are.
 }
 
-void App::audio_upkeep() { audio_->frame({mode_ == app::AppMode::Build, settings_.midi_enabled}); }
+void App::audio_upkeep() {
+    app::AudioFrameFacts facts{mode_ == app::AppMode::Build, settings_.midi_enabled};
+    facts.guests.guest_of = [view = guest_view()](const app::Shot& shot) { return app::guest_stream_of_shot(view, shot); };
+    facts.guests.room_has_guests = !guest_room_.room_guest_ids.empty();
+    audio_->frame(facts);
+    // The slots are bound for this frame: the surface's moves apply to them.
+    midi_upkeep();
+}
 
 void App::draw_audio_out() {
     app::ui::AudioOutFacts facts;
@@ -35,8 +41,8 @@ void App::draw_audio_out() {
             facts.preview_title = fmt::format("PREVIEW · {}", b ? "A" : "B");
         }
     }
+    // The head row names the panel: "Audio Out" beside the bus chips.
     app::ui::separator(6.0f);
-    app::ui::text("Audio Out", std::nullopt, fonts::TextStyle::Heading);
     const ImVec2 anchor = ImGui::GetCursorScreenPos();
     if (app::ui::audio_out_panel(*audio_, facts)) staging_->sync_audio_monitoring();
     app::ui::audio_windows(*audio_, !facts.compact, anchor);

@@ -18,7 +18,7 @@ std::size_t top_panel_separators(const app::ui::Recorder& drawn) {
     std::size_t count = 0;
     const app::ui::DrawnItem* previous = nullptr;
     for (const auto& item : drawn.items) {
-        if (item.label == "Audio Out") return previous && previous->kind == "separator" ? count - 1 : count;
+        if (item.label == "🔊 Audio…") return previous && previous->kind == "separator" ? count - 1 : count;
         if (item.kind == "separator") ++count;
         previous = &item;
     }

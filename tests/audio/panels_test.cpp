@@ -91,6 +91,26 @@ TEST_F(AudioPanels, AnActiveStripDrivesVolumeMuteSoloAndFilters) {
     EXPECT_EQ(item("Audio 1 fader", "slider").value, "-60.0 dB");
 }
 
+TEST_F(AudioPanels, AStripsFilterButtonShowsWhetherItsInputCarriesFilters) {
+    rows({"Clips"});
+    add(0, "Opener", SourceType::Video).input_name = "opener input";
+    on_program(0, 0);
+    frame();
+    panel(facts_of(false));
+    EXPECT_FALSE(item("🎚").selected) << "not known yet";
+    panel(facts_of(false), {"🎚"});
+    pump();  // OBS answers with an empty list
+    panel(facts_of(false));
+    EXPECT_FALSE(item("🎚").selected);
+
+    audio.apply_layer_filter_change(0, "opener input", {app::filter_change::Add{"limiter_filter", "Limiter"}});
+    audio.open_layer_filters(0);
+    pump();
+    panel(facts_of(false));
+    EXPECT_TRUE(item("🎚").selected);
+    EXPECT_EQ(audio.input_has_filters, (std::map<std::string, bool, std::less<>>{{"opener input", true}}));
+}
+
 TEST_F(AudioPanels, ARestingStripHasNoSoloAndTheTrimResets) {
     rows({"Clips"});
     add(0, "Opener", SourceType::Video);

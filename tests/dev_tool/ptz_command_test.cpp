@@ -63,7 +63,7 @@ TEST(DevToolPtz, TheScenarioCoversTheCameraMoveAtTheTake) {
         "  obs: ptz: lens auto",
         "  obs: aim stand-in ",
         "  obs: settle still ",
-        "step 24: {\"advance_ms\":60}",
+        "step 25: {\"advance_ms\":60}",
         "  obs: stinger out",
         "  obs: transition duration 300 ms",
         "  status: TAKE: opened on the cue 0.4 s after the cut (the camera settled).",

@@ -186,6 +186,16 @@ TEST_F(CoveredTake, TheSweepClosesTheCutRunsUnderItAndItOpensOnceTheCameraSettle
         << "the camera has not reported: no aim yet, the slot's autofocus, and autofocus on air";
     // The stepped clock waits for OBS to have made the cut, as the real one would in its 350 ms.
     ASSERT_TRUE(obs.wait_for_requests(1, 10s, "TriggerStudioModeTransition"));
+    // The stills are compared once OBS has reported the cut made.
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (!moves->cover()->cut_done_at) {
+        ASSERT_LT(std::chrono::steady_clock::now(), until) << "OBS never reported the cut";
+        for (auto& event : drain_for(*connected.events, 10ms))
+            if (!moves->take_event(event)) {
+                bool push = false;
+                desk->handle_event(event, push);
+            }
+    }
     for (int i = 0; i < 100 && moves->cover() && !moves->cover()->opened_at; ++i) {
         stills_back();
         frame(20ms);

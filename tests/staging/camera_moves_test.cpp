@@ -78,7 +78,7 @@ TEST_F(CameraMovesTest, TheCoverOpensOnItsReason) {
     };
     const Case cases[] = {
         {"no camera to move", false, [](CameraMovesTest& t) { t.advance(350ms); },
-         "TAKE: opened on the cue 0.3 s after the cut (the camera settled)."},
+         "TAKE: opened on the cue 0.4 s after the cut (the camera settled)."},
         {"a picture that never moves, still for 200 ms after the first second", true,
          [](CameraMovesTest& t) {
              for (int i = 0; i < 20; ++i) {
@@ -112,10 +112,52 @@ TEST_F(CameraMovesTest, TheCoverOpensOnItsReason) {
         desk.take_pressed();
         advance(920ms);
         ASSERT_TRUE(moves.cover() && moves.cover()->cut_at) << c.what;
+        advance(1ms);  // OBS reports the cut made
+        ASSERT_TRUE(moves.cover()->cut_done_at) << c.what;
         c.after_cut(*this);
         while (moves.cover() && !moves.cover()->opened_at) advance(16ms);
         EXPECT_EQ(hooks.last(), c.status) << c.what;
     }
+}
+
+TEST_F(CameraMovesTest, TheSettleCheckStartsWhenOBSHasMadeTheCut) {
+    ASSERT_TRUE(moves.stage_placeholder(id(1), 1));
+    desk.take_pressed();
+    advance(920ms);
+    ASSERT_TRUE(moves.cover()->cut_at);
+    calls();
+    // OBS is slow with the cut: the old shot rests on screen, which says nothing of the camera.
+    for (int i = 0; i < 25; ++i) {
+        clock += 60ms;
+        moves.upkeep();
+        still(40);
+    }
+    EXPECT_FALSE(moves.cover()->opened_at) << "opened on a picture taken before the cut";
+    EXPECT_EQ(calls(), (std::vector<std::string>{})) << "no still is asked before the cut";
+
+    advance(1ms);  // the cut reaches OBS
+    ASSERT_TRUE(moves.cover()->cut_done_at);
+    for (int i = 0; i < 6; ++i) {
+        still(40);
+        advance(60ms);
+    }
+    EXPECT_FALSE(moves.cover()->opened_at) << "a resting picture counts after a full second only";
+    while (moves.cover() && !moves.cover()->opened_at) {
+        still(40);
+        advance(60ms);
+    }
+    EXPECT_EQ(hooks.last(), "TAKE: opened on the cue 2.5 s after the cut (the camera settled).");
+}
+
+TEST_F(CameraMovesTest, ACutOBSNeverReportsOpensAtTheLimit) {
+    ASSERT_TRUE(moves.stage_placeholder(id(1), 1));
+    desk.take_pressed();
+    advance(920ms);
+    while (moves.cover() && !moves.cover()->opened_at) {
+        clock += 16ms;
+        moves.upkeep();
+    }
+    EXPECT_EQ(hooks.last(), "TAKE: opened on the cue 4.0 s after the cut (the limit).");
 }
 
 TEST_F(CameraMovesTest, WithoutTheSweepTheTakeMovesTheCameraOnAir) {

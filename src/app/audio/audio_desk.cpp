@@ -4,7 +4,6 @@
 #include "app/audio/audio_desk.h"
 
 #include "app/audio/audio_stack.h"
-#include "app/not_available.h"
 #include "app/staging/audio_fades.h"
 #include "app/staging/stacking.h"
 #include "diagnostics/log.h"
@@ -173,9 +172,7 @@ void AudioDesk::refresh_audio_channels(const AudioFrameFacts& facts) {
         const auto stack = audio_channel_order(model_->layers);
         for (std::size_t i = 0; i < fader_count && i < stack.size(); ++i) slots[i] = channel_shot(stack[i]);
     } else {
-        // The show's sound list drives the faders outside layer mode; until it is built here the
-        // rundown's faders stay empty.
-        note_not_available("The show sound list");
+        slots = rundown_fader_slots(*model_, audio_channels(*model_, facts.guests));
     }
     if (slots == fader_slots) return;
     for (std::size_t i = 0; i < fader_count; ++i) {

@@ -12,11 +12,13 @@
 #include "app/audio/bus_levels.h"
 #include "app/audio/channels.h"
 #include "app/audio/fader_slots.h"
+#include "app/audio/sound_list.h"
 #include "app/staging/staging_desk.h"
 #include "obs/ui_event.h"
 
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -32,6 +34,7 @@ inline constexpr std::size_t small_mixer_limit = 3;
 struct AudioFrameFacts {
     bool layer_mode = true;  // Build, or a tour on its own screens: the faders follow the stack
     bool midi_on = false;    // the MIDI setting
+    SoundListGuests guests;  // what the show's sound list asks of the guest room
 };
 
 class AudioDesk {
@@ -75,6 +78,11 @@ public:
     void resolve_audio_channels();
     // A fader moved from `previous` to `value`: the slot's volume once picked up.
     void fader_moved(std::size_t fader, std::uint8_t previous, std::uint8_t value);
+    // A MIDI fader, solo or mute control of slot `slot`; the fader's last position is kept here.
+    std::array<std::optional<std::uint8_t>, fader_count> fader_positions;
+    void midi_fader(std::size_t slot, std::uint8_t value);
+    void midi_solo(std::size_t slot);
+    void midi_mute(std::size_t slot);
 
     // ---- filter stacks ---------------------------------------------------------------------
     std::vector<AudioFilter> global_filters;
@@ -87,6 +95,9 @@ public:
     std::optional<std::vector<AudioFilter>> layer_filter_list;
     std::optional<std::string> selected_layer_filter;
     std::optional<std::string> layer_filter_error;
+    // Per OBS input, whether its last filter list held any filter; the strips' 🎚 shows it.
+    std::map<std::string, bool, std::less<>> input_has_filters;
+    std::optional<std::string> layer_filters_input;  // the input whose list was asked for
     void sync_global_filters();
     void apply_global_filter_changes(const std::vector<FilterChange>& changes);
     void apply_layer_filter_change(std::size_t row, const std::string& input, const std::vector<FilterChange>& changes);

@@ -102,13 +102,19 @@ void AudioDesk::open_layer_filters(std::size_t row) {
     layer_filter_list.reset();
     selected_layer_filter.reset();
     layer_filter_error.reset();
-    if (auto target = layer_audio_input(*model_, row)) obs_->refresh_audio_filters(row, target->second);
+    layer_filters_input.reset();
+    if (auto target = layer_audio_input(*model_, row)) {
+        layer_filters_input = target->second;
+        obs_->refresh_audio_filters(row, target->second);
+    }
 }
 
 bool AudioDesk::take_event(const obs::UiEvent& event) {
     namespace ui_event = obs::ui_event;
     if (auto* list = std::get_if<ui_event::InputFilters>(&event)) {
-        if (layer_filters_row == list->request) layer_filter_list = filters_of(list->filters);
+        if (layer_filters_row != list->request) return true;
+        layer_filter_list = filters_of(list->filters);
+        if (layer_filters_input) input_has_filters[*layer_filters_input] = !list->filters.empty();
         return true;
     }
     if (auto* note = std::get_if<ui_event::FilterEditorNote>(&event)) {

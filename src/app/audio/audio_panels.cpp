@@ -129,6 +129,8 @@ void channel_strips(AudioDesk& audio, const AudioOutFacts& facts) {
             if (auto level = audio.input_levels.find(audio_input_of(shot)); level != audio.input_levels.end())
                 in.level_db = level->second;
             in.soloed = audio.solo_monitor[side] == shot.id;
+            if (auto known = audio.input_has_filters.find(audio_input_of(shot)); known != audio.input_has_filters.end())
+                in.has_filters = known->second;
             channel_strip(id, in, events);
             end_card();
             apply_strip_events(audio, row, *chosen, side, events);
@@ -181,8 +183,10 @@ void bus_cards(AudioDesk& audio, const AudioOutFacts& facts) {
                     staged.push_back({r, i, bus});
     }
     bool changed = false;
+    const float column = bus_card_column({facts.program_title, facts.preview_title});
     for (std::uint8_t bus = 0; bus < 2; ++bus) {
         BusCardInputs in;
+        in.column = column;
         in.title = bus == 0 ? facts.program_title : facts.preview_title;
         in.colour = bus == 0 ? program_red : preview_green;
         // The plugin's measured bus levels come with its feeds; the cards estimate until then.
@@ -193,7 +197,9 @@ void bus_cards(AudioDesk& audio, const AudioOutFacts& facts) {
         in.decay = facts.decay;
         if (bus == 1) ImGui::SameLine();
         ImGui::PushID(bus);
-        begin_card(bus == 0 ? "##bus_program" : "##bus_preview", in.colour, true, 120.0f, card_height(168.0f));
+        // The card's inner margin and border around its column.
+        const float width = std::max(120.0f, column + 12.0f);
+        begin_card(bus == 0 ? "##bus_program" : "##bus_preview", in.colour, true, width, card_height(168.0f));
         bool open = false;
         changed |= bus_card(in, bus == 0 ? model.program_level_db : model.preview_level_db, bus == 0 ? &open : nullptr);
         end_card();

@@ -129,11 +129,20 @@ bool bus_chip(const std::string& id, const std::string& label, ImVec4 colour, bo
     return clicked;
 }
 
+float bus_card_column(const std::vector<std::string>& titles) {
+    float column = 80.0f;
+    ImGui::PushFont(fonts::font(fonts::TextStyle::Button));
+    for (const auto& title : titles) column = std::max(column, ImGui::CalcTextSize(title.c_str()).x);
+    ImGui::PopFont();
+    const float button = ImGui::CalcTextSize("🎚 Global Filters").x + 2.0f * ImGui::GetStyle().FramePadding.x;
+    return std::ceil(std::max(column, button));
+}
+
 bool bus_card(const BusCardInputs& in, float& trim_db, bool* open_filters) {
     bool changed = false;
     ImGui::BeginGroup();
     ImGui::PushFont(fonts::font(fonts::TextStyle::Button));
-    narrow_label(in.title, 80.0f, in.colour);
+    narrow_label(in.title, in.column, in.colour);
     ImGui::PopFont();
 
     std::optional<float> level;
@@ -160,9 +169,9 @@ bool bus_card(const BusCardInputs& in, float& trim_db, bool* open_filters) {
             "Global Filters: Noise Suppression, Compressor, Limiter, Gain and Noise Gate on every audio-capable shot "
             "on Program or Preview. OBS scenes can't hold audio filters, so Korvane puts each on the sources "
             "themselves. For one layer's own, use its strip's \"🎚\".";
-        if (button("🎚 Global Filters##global_filters", true, filters_hover, ImVec2(80.0f, 0))) *open_filters = true;
+        if (button("🎚 Global Filters##global_filters", true, filters_hover, ImVec2(in.column, 0))) *open_filters = true;
     }
-    if (button(in.preview ? "Reset##preview" : "Reset##program", true, nullptr, ImVec2(80.0f, 0))) {
+    if (button(in.preview ? "Reset##preview" : "Reset##program", true, nullptr, ImVec2(in.column, 0))) {
         trim_db = 0.0f;
         changed = true;
     }
@@ -205,9 +214,13 @@ void channel_strip(const std::string& id, const StripInputs& in, std::vector<Str
                "local headphone monitoring."))
         events.push_back({StripAction::Mute});
     ImGui::SameLine();
+    // A source that carries filters shows its 🎚 lit.
+    if (in.has_filters) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(250 / 255.0f, 179 / 255.0f, 135 / 255.0f, 1.0f));
     if (button("🎚##filters", true,
                "Filters — Noise Suppression/Compressor/Limiter/Gain/Noise Gate for just this layer's current shot"))
         events.push_back({StripAction::Filters});
+    if (in.has_filters) ImGui::PopStyleColor();
+    if (auto* rec = recorder(); rec && !rec->items.empty()) rec->items.back().selected = in.has_filters;
     if (in.can_solo) {
         if (in.soloed) {
             ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(17 / 255.0f, 17 / 255.0f, 27 / 255.0f, 1.0f));

@@ -43,7 +43,11 @@ struct BusCardInputs {
     bool preview = false;
     ::settings::MeterDecay decay = ::settings::MeterDecay::Fast;
     float meter_height = 168.0f;
+    float column = 80.0f;  // the width of the title, level, filters and Reset (bus_card_column)
 };
+// A bus card's column: 80 points, or what its title and "🎚 Global Filters" need in the fonts
+// of this screen; both cards take the wider.
+float bus_card_column(const std::vector<std::string>& titles);
 // The card's content; `open_filters` (Program only) is set by "🎚 Global Filters". Answers
 // whether the trim changed.
 bool bus_card(const BusCardInputs& in, float& trim_db, bool* open_filters);

@@ -21,6 +21,9 @@ public:
     void start_light_sweep() override {
         if (camera_moves) camera_moves->start_cover();
     }
+    void take_reached_obs() override {
+        if (camera_moves) camera_moves->take_reached_obs();
+    }
     void move_uncovered_cameras(const std::vector<std::pair<ShotId, std::uint8_t>>& moves) override {
         if (camera_moves) camera_moves->move_uncovered_cameras(moves);
     }

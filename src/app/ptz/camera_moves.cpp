@@ -150,7 +150,7 @@ bool CameraMoves::cover_wanted() const {
 void CameraMoves::start_cover() {
     if (obs_->is_connected()) obs_->stinger(true);
     const auto now = now_();
-    cover_ = PtzTakeCover{{}, now + 920ms, std::nullopt, std::nullopt, desk_->take_state.transition_duration_ms, false};
+    cover_ = PtzTakeCover{.closes_at = now + 920ms, .saved_transition_ms = desk_->take_state.transition_duration_ms};
 }
 
 void CameraMoves::open_cover(const char* reason, double seconds) {
@@ -159,6 +159,13 @@ void CameraMoves::open_cover(const char* reason, double seconds) {
     desk_->take_state.transition_duration_ms = cover_->saved_transition_ms;
     obs_->queue_transition_duration(cover_->saved_transition_ms);
     status(fmt::format("TAKE: opened on the cue {:.1f} s after the cut ({}).", seconds, reason));
+}
+
+void CameraMoves::take_reached_obs() {
+    if (!cover_ || !cover_->cut_at || cover_->cut_done_at) return;
+    const auto now = now_();
+    cover_->cut_done_at = now;
+    for (auto& item : cover_->items) item.next_still_at = now;
 }
 
 void CameraMoves::cover_step() {
@@ -181,20 +188,27 @@ void CameraMoves::cover_step() {
         return;
     }
     if (!cover.opened_at) {
+        // Until OBS has made the cut the pictures still show the old shot: nothing to compare.
+        const auto since_cut = std::chrono::duration<double>(now - *cover.cut_at).count();
+        if (!cover.cut_done_at) {
+            if (cover.take_again) open_cover("TAKE pressed", since_cut);
+            else if (now - *cover.cut_at >= 4s) open_cover("the limit", since_cut);
+            return;
+        }
         for (auto& item : cover.items) {
             if (item.still_asked || now < item.next_still_at) continue;
             item.still_asked = true;
             item.next_still_at = now + 60ms;
             obs_->settle_still(item.input);
         }
-        const auto d = now - *cover.cut_at;
-        const double seconds = std::chrono::duration<double>(d).count();
+        const auto d = now - *cover.cut_done_at;
+        const double seconds = since_cut;
         const bool all_settled = std::all_of(cover.items.begin(), cover.items.end(), [&](const PtzCoverItem& i) {
             return i.still_since && now - *i.still_since >= 200ms && (d >= 1s || i.moved);
         });
         if (all_settled && (d >= 350ms || cover.take_again)) open_cover("the camera settled", seconds);
         else if (cover.take_again) open_cover("TAKE pressed", seconds);
-        else if (d >= 4s) open_cover("the limit", seconds);
+        else if (now - *cover.cut_at >= 4s) open_cover("the limit", seconds);
         return;
     }
     if (now - *cover.opened_at >= 1s) cover_.reset();

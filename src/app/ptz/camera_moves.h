@@ -78,6 +78,8 @@ struct PtzTakeCover {
     std::vector<PtzCoverItem> items;
     StagingClock::time_point closes_at;
     std::optional<StagingClock::time_point> cut_at;
+    // OBS's report that the cut was made: the cameras' stills are compared from here.
+    std::optional<StagingClock::time_point> cut_done_at;
     std::optional<StagingClock::time_point> opened_at;
     std::uint64_t saved_transition_ms = 0;
     bool take_again = false;
@@ -116,6 +118,8 @@ public:
         if (cover_waits_for_take()) cover_->take_again = true;
     }
     const std::optional<PtzTakeCover>& cover() const { return cover_; }
+    // OBS made the TAKE's cut.
+    void take_reached_obs();
     std::optional<StagingClock::time_point> light_sweep_ready() const { return light_sweep_ready_; }
     void set_light_sweep_ready(StagingClock::time_point at) { light_sweep_ready_ = at; }
 

@@ -110,6 +110,7 @@ void StagingDesk::on_take_done(const std::optional<std::vector<std::size_t>>& ro
     auto& model = *model_;
     const auto at = now();
     take_state.take_settle_until = at + std::chrono::milliseconds(400);
+    hooks_->take_reached_obs();
 
     const SceneSide preview_side = !obs_->program_is_b();
     for (auto it = model.held_program_looks.begin(); it != model.held_program_looks.end();) {

@@ -44,6 +44,8 @@ public:
     virtual void open_cover_on_take() { covered_take_missing(); }
     virtual bool light_sweep_wanted() const { return covered_take_missing(); }
     virtual void start_light_sweep() { covered_take_missing(); }
+    // OBS reported the TAKE's cut done: a covered TAKE's settle check starts from here.
+    virtual void take_reached_obs() {}
     // The cameras of the PTZ placeholders a TAKE put on air move once the TAKE is queued.
     virtual void move_uncovered_cameras(const std::vector<std::pair<ShotId, std::uint8_t>>& moves) {
         (void)moves;

@@ -1,0 +1,112 @@
+// The show's sound list and the faders that follow it outside layer mode.
+#include "fixture.h"
+
+#include "app/audio/sound_list.h"
+
+#include <fmt/format.h>
+
+namespace {
+
+using show::SourceType;
+using State = app::ChannelState;
+using Kind = app::ChannelKind;
+
+class SoundList : public audio_test::AudioFixture {
+protected:
+    app::SoundListGuests no_guests;
+
+    app::Cue& cue(std::vector<app::ShotId> picks) {
+        if (model.rundowns.empty()) model.rundowns.emplace_back();
+        auto& cue = model.rundowns[0].cues.emplace_back();
+        for (const auto& id : picks) cue.picks.push_back({app::CuePick::Kind::Shot, id});
+        return cue;
+    }
+    // "name cues kind state" for every entry.
+    std::vector<std::string> lines() {
+        std::vector<std::string> out;
+        for (const auto& c : app::audio_channels(model, no_guests)) {
+            std::string cues;
+            for (auto n : c.cues) cues += fmt::format("{}{}", cues.empty() ? "" : ",", n);
+            const char* kinds[] = {"guest place", "camera place", "source"};
+            const char* states[] = {"Program", "Preview", "Idle"};
+            out.push_back(fmt::format("{} [{}] {} {}", c.name, cues, kinds[int(c.kind)], states[int(c.state)]));
+        }
+        return out;
+    }
+};
+
+TEST_F(SoundList, CuesMergeBySourceAndPlacesMeetTheirSources) {
+    rows({"Mics", "Cams", "Guests", "audio:Songs"});
+    auto& mic_a = add(0, "Mic", SourceType::Audio);
+    mic_a.input_name = "mic input";
+    auto& mic_b = add(0, "Mic again", SourceType::Audio);
+    mic_b.input_name = "mic input";
+    auto& place = add(1, "Cam", SourceType::Image);
+    place.box_wants = SourceType::Camera;
+    auto& camera = add(1, "Cam", SourceType::Camera);
+    camera.mic_device = "usb mic";
+    camera.background_input_name = "cam mic";
+    auto& spotlight = add(2, "Spotlight", SourceType::Image);
+    spotlight.box_wants = SourceType::BrowserSource;
+    auto& song = add(3, "Song", SourceType::Audio);
+    song.input_name = "song input";
+    auto& silent = add(0, "Picture", SourceType::Image);
+
+    cue({shot(0, 0).id, shot(1, 0).id, shot(2, 0).id, shot(0, 2).id});
+    cue({shot(0, 1).id, shot(1, 1).id});
+    cue({}).live_guests = true;
+    (void)silent;
+    EXPECT_EQ(lines(), (std::vector<std::string>{
+                           "Mic [1,2] source Idle",  // two shots of one input
+                           "Cam [1,2] source Idle",  // the place and the camera that fills it
+                           "👥 Live guests [] source Idle",
+                           "Song [] source Idle",  // an audio row's song no cue uses
+                       }));
+    const auto channels = app::audio_channels(model, no_guests);
+    EXPECT_EQ(channels[1].shot, (std::pair<std::size_t, std::size_t>{1, 1})) << "the camera represents it";
+}
+
+TEST_F(SoundList, StagedShotsRepresentTheirEntryAndNewOnesComeLast) {
+    rows({"Mics", "Clips"});
+    auto& mic_a = add(0, "Mic", SourceType::Audio);
+    mic_a.input_name = "mic input";
+    auto& mic_b = add(0, "Mic close", SourceType::Audio);
+    mic_b.input_name = "mic input";
+    add(1, "Clip", SourceType::Video).input_name = "clip input";
+    add(1, "Other clip", SourceType::Video).input_name = "other input";
+    auto& place = add(1, "Guest seat", SourceType::Image);
+    place.box_wants = SourceType::BrowserSource;
+    cue({shot(0, 0).id, shot(1, 2).id});
+    cue({shot(0, 1).id});
+    on_program(0, 1);
+    in_preview(1, 1);
+    EXPECT_EQ(lines(), (std::vector<std::string>{
+                           "Mic close [1,2] source Program",  // the staged shot takes over
+                           "Guest seat [1] guest place Idle",
+                           "Other clip [] source Preview",  // staged, used by no cue
+                       }));
+
+    // Rundown mode: sources fill the slots, places leave theirs empty.
+    frame(false, true);
+    ASSERT_TRUE(audio.fader_slots[0]);
+    EXPECT_EQ(*audio.fader_slots[0], (app::ChannelSlot{shot(0, 1).id, 0, 0, true}));
+    EXPECT_FALSE(audio.fader_slots[1]);
+    ASSERT_TRUE(audio.fader_slots[2]);
+    EXPECT_EQ(*audio.fader_slots[2], (app::ChannelSlot{shot(1, 1).id, 1, 1, true}));
+    EXPECT_FALSE(audio.fader_slots[3]);
+}
+
+TEST_F(SoundList, AGuestOfTheRoomIsOneSourceWhateverShotShowsIt) {
+    rows({"Guests"});
+    auto& a = add(0, "Ann", SourceType::BrowserSource);
+    a.input_name = "ann page";
+    auto& b = add(0, "Ann close", SourceType::BrowserSource);
+    b.input_name = "ann close page";
+    cue({shot(0, 0).id});
+    cue({shot(0, 1).id});
+    no_guests.guest_of = [](const app::Shot&) { return std::optional<std::string>("ann-stream"); };
+    no_guests.room_has_guests = true;
+    EXPECT_EQ(lines(), (std::vector<std::string>{"Ann [1,2] source Idle", "👥 Live guests [] source Idle"}));
+}
+
+}  // namespace
