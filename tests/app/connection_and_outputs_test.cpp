@@ -2,6 +2,7 @@
 // removes, and what OBS's statistics and outputs make the App say: the stream's end, the separate
 // files' start and the guard that stops them.
 #include "app/connection_run.h"
+#include "status_history.h"
 #include "fakes.h"
 #include "headless.h"
 #include "intake_rig.h"
@@ -14,11 +15,6 @@
 namespace {
 
 using namespace app_test;
-
-bool status_said(const App& app, const std::string& text) {
-    const auto& history = app.status().history;
-    return std::any_of(history.begin(), history.end(), [&](const auto& line) { return line.text == text; });
-}
 
 }  // namespace
 

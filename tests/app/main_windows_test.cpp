@@ -2,6 +2,7 @@
 // connection, the show form and its schedule editor, the Pre-show list, the menu bar and the
 // Build/Show switch.
 #include "fakes.h"
+#include "status_history.h"
 
 #include "app/build_entry.h"
 #include "app/menu_bar_rules.h"
@@ -23,12 +24,6 @@ settings::AppSettings shows_under(const fs::path& root) {
     s.bulk_media_folder = (root / "bulk").string();
     s.media_folder = (root / "media").string();
     return s;
-}
-
-bool status_said(const App& app, const std::string& text, bool error) {
-    for (const auto& entry : app.status().history)
-        if (entry.text == text && entry.is_error == error) return true;
-    return false;
 }
 
 // Every file under the folder, as paths relative to it.

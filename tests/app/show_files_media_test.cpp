@@ -3,6 +3,7 @@
 // older file's room password moved to the keyring, another computer's room asked about, and a
 // recovery file that can't be read kept aside.
 #include "fakes.h"
+#include "status_history.h"
 
 #include "app/show_files/recovery_snapshot.h"
 #include "app/show_files/room_password.h"
@@ -22,12 +23,6 @@ settings::AppSettings media_folders_in(const fs::path& root) {
     s.media_folder = (root / "media").string();
     s.device_id = "this-computer";
     return s;
-}
-
-bool status_said(const App& app, const std::string& text, bool error) {
-    for (const auto& entry : app.status().history)
-        if (entry.text == text && entry.is_error == error) return true;
-    return false;
 }
 
 void put_file(const fs::path& file, const std::string& text = "media") {

@@ -1,7 +1,6 @@
 #include "app/ui/source_chooser.h"
 
 #include "app/ui/placement_rows.h"
-#include "app/ui/text_field.h"
 #include "app/ui/value_widgets.h"
 #include "app/widgets.h"
 
@@ -19,7 +18,7 @@ namespace {
 
 using K = show::SourceType;
 
-constexpr std::array<const char*, 11> kind_names{"Video",     "Image/Color", "Audio",          "Camera",
+constexpr std::array<const char*, 11> source_kind_names{"Video",     "Image/Color", "Audio",          "Camera",
                                                  "Screen Capture", "NDI Source", "Text/Title", "Scrolling Text",
                                                  "Slide Show", "Lower Third", "Guest / Web Page"};
 constexpr std::array<const char*, 5> tab_names{"Source", "Look", "Play", "Audio", "Output"};
@@ -50,9 +49,9 @@ bool tab_fits(K kind, ChooserTab tab, bool private_obs_mode) {
 
 // The kind picker: the place to start until a kind is chosen. Answers a pick.
 std::optional<K> kind_picker(bool kind_chosen, K kind, bool audio_row) {
-    std::vector<std::string> options(kind_names.begin(), kind_names.end());
+    std::vector<std::string> options(source_kind_names.begin(), source_kind_names.end());
     int index = static_cast<int>(kind);
-    const std::string shown = kind_chosen ? kind_names[static_cast<std::size_t>(kind)] : "Choose a Type…";
+    const std::string shown = kind_chosen ? source_kind_names[static_cast<std::size_t>(kind)] : "Choose a Type…";
     if (!combo("##draft_kind", shown, options, index, ImGui::GetContentRegionAvail().x)) return std::nullopt;
     if (index < 0 || index >= static_cast<int>(options.size())) return std::nullopt;
     const auto picked = static_cast<K>(index);
