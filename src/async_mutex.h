@@ -51,4 +51,10 @@ private:
     boost::asio::experimental::concurrent_channel<void(boost::system::error_code)> token_;
 };
 
+// The executor for locks that outlive the runtimes of their waiters (process-wide locks, locks
+// shared by one batch of jobs). A waiter still queued when its runtime goes is released only when
+// the lock's own context shuts down; the system context does that at exit, after the waiter's
+// runtime is gone, and crashed. This context is never shut down.
+boost::asio::any_io_executor lasting_lock_executor();
+
 }  // namespace korvane

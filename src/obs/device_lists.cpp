@@ -6,7 +6,6 @@
 #include "private_obs/discovery.h"
 #include "result.h"
 
-#include <boost/asio/system_executor.hpp>
 
 #include <algorithm>
 #include <optional>
@@ -66,7 +65,7 @@ asio::awaitable<void> remove_probe(obsws::Client& client, const std::string& nam
 // committed) take turns: otherwise one would remove the probe the other is still reading.
 korvane::AsyncMutex& probe_lock() {
     // Never destroyed: at exit it would wake waiters whose runtime is already gone.
-    static auto* lock = new korvane::AsyncMutex(asio::any_io_executor(asio::system_executor()));
+    static auto* lock = new korvane::AsyncMutex(korvane::lasting_lock_executor());
     return *lock;
 }
 

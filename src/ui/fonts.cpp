@@ -88,6 +88,7 @@ const ImWchar* glyph_ranges() {
         0x27F0, 0x27FF,    // supplemental arrows: ⟲
         0x2B00, 0x2BFF,    // more arrows and shapes
         0xFE0F, 0xFE0F,    // emoji presentation selector
+        0x1F170, 0x1F1FF,  // enclosed letters: 🅰
         0x1F300, 0x1FAFF,  // emoji: 🔴 📂 🎚 👥 🗑
         0,
     };

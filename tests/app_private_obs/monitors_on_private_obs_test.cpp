@@ -47,6 +47,6 @@ TEST(MonitorsWithPrivateObs, BothMonitorsShowTheRingsPicturesAfterStarting) {
         ASSERT_NE(starting, std::string::npos) << monitor << "\n" << run.out;
         ASSERT_NE(picture, std::string::npos) << monitor << "\n" << run.out;
         EXPECT_LT(starting, picture) << monitor;
-        EXPECT_LT(request.position(0), static_cast<long>(starting));
+        EXPECT_LT(request.position(0), static_cast<long>(starting)) << run.out;
     }
 }

@@ -10,6 +10,7 @@
 #include "json/json.h"
 #include "support/scripted_handle.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -143,7 +144,8 @@ TEST(StartStream, AFirstLandscapeSiteWithoutAKeyStartsNothing) {
     ASSERT_TRUE(rig.keys.save_key(second.id, show::StreamShape::Landscape, "second-key"));
     rig.app->start_stream();
     for (int i = 0; i < 5; ++i) rig.ui.frame(*rig.app);
-    EXPECT_EQ(rig.statuses().back(), "(error) First: no landscape stream key yet. Add it in Destinations.");
+    // Other lines may follow (this OBS has no companion plugin for the monitors' feeds).
+    EXPECT_THAT(rig.statuses(), ::testing::Contains("(error) First: no landscape stream key yet. Add it in Destinations."));
     EXPECT_TRUE(rig.server.requests_of("SetStreamServiceSettings").empty());
     EXPECT_TRUE(rig.server.requests_of("StartStream").empty());
     EXPECT_FALSE(rig.app->settings().stream_key_in_obs);

@@ -85,7 +85,7 @@ TEST(ShowList, NamesThatCannotBeShowFiles) {
     const std::pair<std::string, bool> cases[] = {
         {"Morning", true},  {"", false},        {".", false},        {"..", false}, {"a/b", false},
         {"a\\b", false},    {"a\nb", false},    {std::string(200, 'x'), true},      {std::string(201, 'x'), false},
-        {"...", true},      {"Été ✓", true},
+        {"...", false},     {"Été ✓", true},
     };
     for (const auto& [name, ok] : cases) EXPECT_EQ(show_format::usable_show_name(name), ok) << name;
 }

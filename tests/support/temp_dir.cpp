@@ -43,6 +43,12 @@ IsolatedHome::IsolatedHome() {
     env_.set("XDG_CONFIG_HOME", (dir_.path() / ".config").string());
     env_.set("XDG_STATE_HOME", (dir_.path() / ".local/state").string());
     env_.set("KORVANE_LOG_DIR", std::nullopt);
+    // The runtime folder too: the video feeds' rings live there, and test programs running side
+    // by side must not see each other's OBS pictures.
+    const auto runtime = dir_.path() / "run";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    env_.set("XDG_RUNTIME_DIR", runtime.string());
 }
 
 std::string read_file(const fs::path& file) {

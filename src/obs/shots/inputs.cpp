@@ -4,7 +4,6 @@
 
 #include "obs/scene_names.h"
 
-#include <boost/asio/system_executor.hpp>
 
 namespace obs {
 namespace {
@@ -56,13 +55,13 @@ asio::awaitable<obsws::Reply<ItemId>> create_item(obsws::Client& client, const s
 
 korvane::AsyncMutex& input_creation_lock() {
     // Never destroyed: at exit it would wake waiters whose runtime is already gone.
-    static auto* lock = new korvane::AsyncMutex(asio::any_io_executor(asio::system_executor()));
+    static auto* lock = new korvane::AsyncMutex(korvane::lasting_lock_executor());
     return *lock;
 }
 
 korvane::AsyncMutex& monitor_type_lock() {
     // Never destroyed: at exit it would wake waiters whose runtime is already gone.
-    static auto* lock = new korvane::AsyncMutex(asio::any_io_executor(asio::system_executor()));
+    static auto* lock = new korvane::AsyncMutex(korvane::lasting_lock_executor());
     return *lock;
 }
 

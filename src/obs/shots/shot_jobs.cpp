@@ -13,7 +13,6 @@
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
-#include <boost/asio/system_executor.hpp>
 #include <boost/asio/this_coro.hpp>
 
 #include <chrono>
@@ -43,7 +42,7 @@ std::string build_failure(const ObsShot& shot, const std::string& kind, const ob
 
 // A lazily filled set shared by the jobs of one rebuild batch: exactly one of them asks OBS.
 struct BatchInputs {
-    korvane::AsyncMutex lock{asio::any_io_executor(asio::system_executor())};
+    korvane::AsyncMutex lock{korvane::lasting_lock_executor()};
     std::optional<InputNames> names;
 };
 
