@@ -4,6 +4,7 @@
 #include "app/app.h"
 
 #include "app/build_entry.h"
+#include "app/staging/build_entry_edits.h"
 
 #include <fmt/format.h>
 
@@ -51,6 +52,7 @@ void App::set_build_mode(bool build) {
         return;
     }
     model.selection = {};
+    app::end_group_edits_for_build(*staging_);
     mode_ = app::AppMode::Build;
     windows_.portrait_monitor_before_build = editors_.tall_monitor_open;
     editors_.tall_monitor_open = true;

@@ -118,6 +118,36 @@ TEST_F(CueBuildPanel, ASelectionPastItsRowsShotsIsClearedAndEditsAreNoticed) {
     EXPECT_EQ(reports.face, app::ui::CueBuildFace::Empty);
 }
 
+TEST(DraftToolRow, ChipsThatOnlyExplainThemselvesNeverAct) {
+    app_test::Headless context;
+    PanelRunner runner{400, 100, std::nullopt, false};
+    struct Case {
+        std::string what;
+        bool can_crop, has_media, trim_available;
+        bool crop_acts, trim_acts;
+        std::string trim_hover;
+    };
+    const std::vector<Case> cases = {
+        {"an image file", true, false, false, true, false, "Trim — no media to trim yet"},
+        {"a clip that can be trimmed", false, true, true, false, true, "Adjust trim…"},
+        {"a clip whose length is not known", false, true, false, false, false, "Its length isn't known yet"},
+    };
+    for (const auto& c : cases) {
+        app::ui::CueBuildReports reports;
+        app::ui::Recorder drawn;
+        drawn.press = {"✂ Crop", "🎵 Trim"};
+        runner.frame([&] { app::ui::draft_tool_row(80, c.can_crop, c.has_media, c.trim_available,
+                                                   "Its length isn't known yet", reports); },
+                     drawn);
+        EXPECT_EQ(reports.open_crop, c.crop_acts) << c.what;
+        EXPECT_EQ(reports.open_trim, c.trim_acts) << c.what;
+        ASSERT_TRUE(drawn.find("🎵 Trim", "button")) << c.what;
+        EXPECT_EQ(drawn.find("🎵 Trim", "button")->enabled, c.trim_acts) << c.what;
+        EXPECT_EQ(drawn.find("🎵 Trim", "button")->hover, c.trim_hover) << c.what;
+        EXPECT_EQ(drawn.find("✂ Crop", "button")->enabled, c.crop_acts) << c.what;
+    }
+}
+
 TEST(SourceChooser, TabRulesFollowTheKindAndTheContent) {
     using K = show::SourceType;
     using T = app::ui::ChooserTab;

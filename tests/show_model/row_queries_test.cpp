@@ -103,5 +103,91 @@ TEST_F(RowQueries, MissingMicrophonesCountEachInputOnce) {
     EXPECT_EQ(model.layers[0].shots[1].device_name, "Desk Mic");
 }
 
+TEST_F(RowQueries, NameBandsOfAPersonLeaveOutTheBackingPictureAndOtherPeople) {
+    model.ensure_layer_count(4);
+    auto& person = add(0, "Ana", SourceType::Camera, "video0");
+    auto& band = add(1, "Ana name", SourceType::LowerThird);
+    band.band_of = person.id;
+    auto& backing = add(2, "Ana backing", SourceType::Image);
+    backing.band_of = person.id;
+    backing.backing = true;
+    auto& other = add(3, "Ben name", SourceType::LowerThird);
+    other.band_of = app::ShotId::new_v4();
+    const std::vector<std::pair<std::size_t, app::StagingSlot>> picks{
+        {1, band.id}, {2, backing.id}, {3, other.id}, {0, std::nullopt}, {0, band.id} /* not a shot of row 0 */};
+    EXPECT_EQ(app::rows::resolve_row_shots(model, picks, person.id),
+              (std::vector<std::pair<std::size_t, app::ShotId>>{{1, band.id}}));
+    EXPECT_TRUE(app::rows::resolve_row_shots(model, {}, person.id).empty());
+}
+
+TEST_F(RowQueries, SceneItemsFindTheirShotButNotAnAudioRowsFilePlayer) {
+    model.ensure_layer_count(2);
+    model.layers[0].audio = true;
+    auto& song = add(0, "Song", SourceType::Audio, "/music/song.mp3");
+    song.item_a = 7;
+    auto& voice = add(0, "Voice", SourceType::Audio, "mic");
+    voice.audio_capture_mode = show::AudioCaptureMode::MicInput;
+    voice.item_b = 7;
+    auto& clip = add(1, "Clip", SourceType::Video);
+    clip.item_a = 7;
+    clip.item_b = 9;
+
+    auto a = app::rows::shot_by_scene_item(model, false, 7, true);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->name, "Clip") << "the audio row's file player is passed over";
+    EXPECT_EQ(a->row, 1u);
+    EXPECT_FALSE(a->on_reference_side);
+    auto b = app::rows::shot_by_scene_item(model, true, 7, true);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->id, voice.id) << "a live input on an audio row still counts";
+    EXPECT_TRUE(b->on_reference_side);
+    EXPECT_FALSE(app::rows::shot_by_scene_item(model, true, 8, true));
+}
+
+TEST_F(RowQueries, FirstStagedPictureItemSkipsSoundsSkippedShotsAndShotsWithoutAnItem) {
+    model.ensure_layer_count(4);
+    auto& title = add(0, "Title", SourceType::Title);
+    title.item_a = 1;
+    auto& image = add(1, "Logo", SourceType::Image);
+    image.item_a = 2;
+    auto& camera = add(2, "Cam", SourceType::Camera, "video0");
+    camera.item_b = 3;
+    auto& slides = add(3, "Slides", SourceType::SlideShow);
+    slides.item_a = 4;
+    const std::vector<std::pair<std::size_t, app::StagingSlot>> entries{
+        {0, title.id}, {1, image.id}, {2, camera.id}, {3, slides.id}};
+    using Answer = std::optional<std::pair<app::ShotId, app::ObsItemId>>;
+    EXPECT_EQ(app::rows::first_staged_picture_item(model, entries, {}, false), (Answer{{image.id, 2}}));
+    EXPECT_EQ(app::rows::first_staged_picture_item(model, entries, {image.id}, false), (Answer{{slides.id, 4}}))
+        << "the camera has no item on this side";
+    EXPECT_EQ(app::rows::first_staged_picture_item(model, entries, {}, true), (Answer{{camera.id, 3}}));
+    EXPECT_EQ(app::rows::first_staged_picture_item(model, {{0, std::nullopt}, {2, image.id}}, {}, false), Answer{})
+        << "an empty entry and an id of another row name nothing";
+}
+
+TEST_F(RowQueries, RowsWithAFilterAskTheRowsActiveSoundShot) {
+    model.ensure_layer_count(3);
+    auto& clip = add(0, "Clip", SourceType::Video);
+    auto& song = add(1, "Song", SourceType::Audio, "/music/song.mp3");
+    add(2, "Waiting", SourceType::Video);
+    stage(model.program, 0, clip);
+    stage(model.preview, 1, song);
+    const std::map<std::string, std::set<std::string>> filters{
+        {clip.input_name, {"noise_suppress_filter_v2", "compressor_filter"}},
+        {song.input_name, {"compressor_filter"}},
+        {model.layers[2].shots[0].input_name, {"noise_suppress_filter_v2"}}};
+    EXPECT_EQ(app::rows::rows_with_filter(model, {2, 1, 0}, "noise_suppress_filter_v2", filters),
+              std::vector<std::size_t>{0})
+        << "a row with nothing staged has no active sound shot";
+    EXPECT_EQ(app::rows::rows_with_filter(model, {1, 0, 9}, "compressor_filter", filters),
+              (std::vector<std::size_t>{1, 0}));
+}
+
+TEST(TableIdsOutside, ListsTheUnseenIdsWithWhetherTheirTimeIsSet) {
+    std::map<int, std::optional<double>> table{{1, 0.5}, {2, std::nullopt}, {3, 1.0}};
+    EXPECT_EQ(app::table_ids_outside(table, std::set<int>{3}), (std::vector<std::pair<int, bool>>{{1, true}, {2, false}}));
+    EXPECT_TRUE(app::table_ids_outside(std::map<int, std::optional<double>>{}, std::set<int>{}).empty());
+}
+
 }  // namespace
 }  // namespace show_model_test

@@ -1,5 +1,6 @@
 // Staging, deleting, detaching and settling layout groups on the desk, and the PTZ placeholders
 // a TAKE takes out of the scenes.
+#include "app/staging/build_entry_edits.h"
 #include "app/staging/group_staging.h"
 #include "fixture.h"
 
@@ -241,6 +242,36 @@ TEST_F(GroupOps, EditsForAirAreKeptWhileOnAirAndUndoneWhenOnlyInPreview) {
     EXPECT_EQ(model.layers[0].shots[0].placement, show::Placement{});
     EXPECT_TRUE(model.parked_rows.at(panel).empty());
     EXPECT_FALSE(desk.in_pre_edit_group_copies(id(0, 0)));
+}
+
+TEST_F(GroupOps, EnteringBuildPutsBackAnEditThatIsNotOnAirAndForgetsEveryCopy) {
+    const auto panel = whole_layout();
+    desk.stage_layout_group(panel);
+    const show::Placement corner = show::Placement::Corner{show::Corner::BottomRight, 25.0f};
+    auto edit_group = [&](bool on_air) {
+        auto& edit = desk.groups.edited_layout_groups[panel];
+        edit.versions[0].placements = {{id(0, 0), show::Placement{}}};
+        edit.versions[0].order = model.group_by_id(panel)->order;
+        edit.versions[1].placements = {{id(0, 0), corner}};
+        edit.versions[1].order = model.group_by_id(panel)->order;
+        edit.rows_left_out = {1};
+        edit.on_air_version = on_air;
+        model.parked_rows[panel] = {1};
+        desk.restore_layout_group_copy(panel, true);
+    };
+
+    edit_group(false);
+    app::end_group_edits_for_build(desk);
+    EXPECT_TRUE(desk.groups.edited_layout_groups.empty());
+    EXPECT_EQ(model.layers[0].shots[0].placement, show::Placement{}) << "only in Preview: the copy comes back";
+    EXPECT_TRUE(model.parked_rows.at(panel).empty()) << "the rows the edit left out come back";
+
+    model.program = model.preview;
+    desk.groups.program_layout_group = panel;
+    edit_group(true);
+    app::end_group_edits_for_build(desk);
+    EXPECT_TRUE(desk.groups.edited_layout_groups.empty());
+    EXPECT_EQ(model.layers[0].shots[0].placement, corner) << "on air: the edit stays";
 }
 
 TEST_F(GroupOps, ATakeTakesThePtzPlaceholdersOutOfBothScenes) {

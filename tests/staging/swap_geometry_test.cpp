@@ -169,4 +169,20 @@ TEST_F(SwapGeometryTest, TheSwappedVersionTradesBoxesOrderAndPlacements) {
     EXPECT_FALSE(edit->applied_version);
 }
 
+TEST_F(SwapGeometryTest, TheSwapLeavesOffTheSwappedPeoplesNameBandsButNotABackingPicture) {
+    custom_rows(4);
+    auto& group = row_group({part(LayoutPart::Custom{}, 1, show::SourceType::Image, Placement{}),
+                             part(LayoutPart::CustomN{2}, 2, show::SourceType::Camera, corner()),
+                             part(LayoutPart::CustomN{3}, 3, show::SourceType::LowerThird, Placement{}),
+                             part(LayoutPart::CustomN{4}, 4, show::SourceType::Image, Placement{})});
+    model.layers[3].shots[0].band_of = id(2, 0);
+    model.layers[4].shots[0].band_of = id(2, 0);
+    model.layers[4].shots[0].backing = true;
+    const auto pair = app::swap_parts(model, group);
+    ASSERT_TRUE(pair);
+    const auto edit = app::swapped_group_edit(model, group, *pair);
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->rows_left_out, std::vector<std::size_t>{3});
+}
+
 }  // namespace

@@ -68,6 +68,16 @@ void schedule_editor(app::ShowForm& form) {
         if (number_field("Year", year, 0.1f, 2020, 2099, "%d", 52)) form.year = year;
         form.day = std::min(form.day, app::days_in_month(form.year, form.month));
     }
+    // The time goes under the days when the row has no room left for it: in a 420-point form
+    // the days (or the date) and the time together do not fit.
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    const float time_width = ImGui::CalcTextSize("at").x + 30 + ImGui::CalcTextSize(":").x + 30 +
+                             ImGui::CalcTextSize("am").x + ImGui::CalcTextSize("pm").x + 3 * spacing + 2;
+    const float row_end = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+    if (ImGui::GetItemRectMax().x + spacing + time_width > row_end) {
+        ImGui::NewLine();
+        ImGui::Dummy(ImVec2(46, 0));
+    }
     ImGui::SameLine();
     app::ui::text("at");
     ImGui::SameLine();

@@ -1,5 +1,7 @@
 #include "app/show/row_queries.h"
 
+#include "app/audio/channels.h"
+
 #include <algorithm>
 
 namespace app::rows {
@@ -161,6 +163,58 @@ bool shot_waits_in_preview(const ShowModel& model, const ShotId& id) {
             return in_preview && !on_program;
         }
     return false;
+}
+
+std::vector<std::pair<std::size_t, ShotId>> resolve_row_shots(
+    const ShowModel& model, const std::vector<std::pair<std::size_t, StagingSlot>>& entries, const ShotId& person) {
+    std::vector<std::pair<std::size_t, ShotId>> out;
+    for (const auto& [row, entry] : entries)
+        if (const Shot* shot = staged_shot_of_entry(model, row, entry); shot && shot->band_of == person && !shot->backing)
+            out.emplace_back(row, shot->id);
+    return out;
+}
+
+std::optional<SceneItemShot> shot_by_scene_item(const ShowModel& model, SceneSide side, ObsItemId item,
+                                                SceneSide reference) {
+    for (std::size_t row = 0; row < model.layers.size(); ++row)
+        for (const auto& shot : model.layers[row].shots) {
+            if (model.layers[row].audio && shot.source_type == SourceType::Audio && !live_input(shot)) continue;
+            if ((side ? shot.item_b : shot.item_a) == item) return SceneItemShot{shot.name, row, shot.id, side == reference};
+        }
+    return std::nullopt;
+}
+
+std::optional<std::pair<ShotId, ObsItemId>> first_staged_picture_item(
+    const ShowModel& model, const std::vector<std::pair<std::size_t, StagingSlot>>& entries,
+    const std::set<ShotId>& skip, SceneSide side) {
+    for (const auto& [row, entry] : entries) {
+        const Shot* shot = staged_shot_of_entry(model, row, entry);
+        if (!shot || skip.contains(shot->id)) continue;
+        switch (shot->source_type) {
+        case SourceType::Video:
+        case SourceType::Image:
+        case SourceType::Camera:
+        case SourceType::ScreenCapture:
+        case SourceType::NdiSource:
+        case SourceType::SlideShow: break;
+        default: continue;
+        }
+        if (auto item = side ? shot->item_b : shot->item_a) return std::pair{shot->id, *item};
+    }
+    return std::nullopt;
+}
+
+std::vector<std::size_t> rows_with_filter(const ShowModel& model, const std::vector<std::size_t>& rows,
+                                          const std::string& kind,
+                                          const std::map<std::string, std::set<std::string>>& filters) {
+    std::vector<std::size_t> out;
+    for (auto row : rows) {
+        const auto target = layer_audio_input(model, row);
+        if (!target) continue;
+        const auto found = filters.find(target->second);
+        if (found != filters.end() && found->second.contains(kind)) out.push_back(row);
+    }
+    return out;
 }
 
 std::pair<std::size_t, std::vector<std::string>> missing_microphones(const ShowModel& model,

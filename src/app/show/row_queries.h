@@ -6,6 +6,7 @@
 #include "app/show/show_model.h"
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -50,6 +51,34 @@ std::vector<std::pair<std::string, float>> master_level_targets(const std::vecto
 std::vector<Pair> retain_preview_pairs(const ShowModel& model, const std::vector<Pair>& pairs);
 bool shot_waits_in_preview(const ShowModel& model, const ShotId& id);
 
+// The person's name bands among picked rows: each entry whose shot (in its own row) is a band of
+// that person; a band held for its backing picture is not the person's name.
+std::vector<std::pair<std::size_t, ShotId>> resolve_row_shots(
+    const ShowModel& model, const std::vector<std::pair<std::size_t, StagingSlot>>& entries, const ShotId& person);
+
+struct SceneItemShot {
+    std::string name;
+    std::size_t row = 0;
+    ShotId id;
+    bool on_reference_side = false;
+};
+// The shot that owns a scene item of one side. On audio rows a file-fed Audio shot is passed
+// over: its item is the file player that shares the row, not the sound the row stands for.
+std::optional<SceneItemShot> shot_by_scene_item(const ShowModel& model, SceneSide side, ObsItemId item,
+                                                SceneSide reference);
+
+// The first entry, in the given order, naming a picture shot outside `skip` that has an item on
+// the side: (that shot, its item).
+std::optional<std::pair<ShotId, ObsItemId>> first_staged_picture_item(
+    const ShowModel& model, const std::vector<std::pair<std::size_t, StagingSlot>>& entries,
+    const std::set<ShotId>& skip, SceneSide side);
+
+// The rows whose active sound shot carries a filter of that kind; `filters` lists the filter
+// kinds OBS reported per input.
+std::vector<std::size_t> rows_with_filter(const ShowModel& model, const std::vector<std::size_t>& rows,
+                                          const std::string& kind,
+                                          const std::map<std::string, std::set<std::string>>& filters);
+
 // (distinct live microphone inputs, names of the shots whose microphone is missing).
 std::pair<std::size_t, std::vector<std::string>> missing_microphones(const ShowModel& model,
                                                                      const std::vector<NamedDevice>& audio_inputs);
@@ -62,3 +91,17 @@ struct DeviceRef {
 std::vector<Pair> assign_device(ShowModel& model, const std::vector<DeviceRef>& refs, const NamedDevice& device);
 
 }  // namespace app::rows
+
+namespace app {
+
+// (id, whether its time is set) of every entry of an id-keyed table whose id is outside `seen`,
+// in the table's order: what per-shot state to drop once its shot is gone.
+template <class Table, class Seen>
+std::vector<std::pair<typename Table::key_type, bool>> table_ids_outside(const Table& table, const Seen& seen) {
+    std::vector<std::pair<typename Table::key_type, bool>> out;
+    for (const auto& [id, time] : table)
+        if (!seen.contains(id)) out.emplace_back(id, time.has_value());
+    return out;
+}
+
+}  // namespace app

@@ -3,6 +3,9 @@
 #include "app/staging/group_staging.h"
 #include "app/staging/stacking.h"
 #include "app/staging/staging_desk.h"
+#include "app/staging/visibility_adoption.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -236,6 +239,15 @@ bool StagingDesk::handle_event(obs::UiEvent& event, bool& push) {
         take_state.current_transition = transitions->current;
         if (transitions->duration_ms) take_state.transition_duration_ms = *transitions->duration_ms;
         return false;  // others may want the list too
+    }
+    // Items switched in OBS itself; a TAKE's own switching is still settling and is not adopted.
+    if (auto* read = std::get_if<obs::ui_event::SceneVisibility>(&event)) {
+        if (take_state.take_settle_until && now() < *take_state.take_settle_until) {
+            hooks_->log(fmt::format("Visibility read during a TAKE, not adopted: {} item(s)", read->items.size()));
+            return true;
+        }
+        if (auto said = adopt_visibility(*model_, obs_->program_is_b(), read->items)) status(*said);
+        return true;
     }
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "app/picture_geometry.h"
 #include "app/show/group_building.h"
+#include "app/show/row_queries.h"
 #include "app/staging/group_staging.h"
 #include "app/staging/stacking.h"
 #include "saturating.h"
@@ -218,12 +219,12 @@ std::optional<LayoutGroupEdit> swapped_group_edit(const ShowModel& model, const 
     swapped.order = std::move(listed);
     swapped.placements = {{a.shot, shot_b->placement}, {b.shot, shot_a->placement}};
 
-    // Name bands that follow either shot are left off while the boxes are swapped.
+    // Name bands that follow either shot are left off while the boxes are swapped; a band held
+    // for its backing picture stays.
+    std::vector<std::pair<std::size_t, StagingSlot>> picked;
+    for (const auto& pick : layout_group_picks(model, group)) picked.emplace_back(pick.row, pick.shot);
     for (const ShotId& person : {a.shot, b.shot})
-        for (const auto& pick : layout_group_picks(model, group))
-            if (pick.shot)
-                if (const Shot* band = model.shot_by_id(*pick.shot); band && band->band_of == person)
-                    edit.rows_left_out.push_back(pick.row);
+        for (const auto& [row, band] : rows::resolve_row_shots(model, picked, person)) edit.rows_left_out.push_back(row);
     return edit;
 }
 

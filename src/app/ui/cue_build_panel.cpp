@@ -1,4 +1,5 @@
 #include "app/ui/cue_build_panel.h"
+#include "app/ui/painted.h"
 
 #include "app/show/group_building.h"
 #include "app/widgets.h"
@@ -155,11 +156,17 @@ bool group_holds_shot(const std::vector<LayoutGroup>& groups, const ShotId& shot
 
 void draft_tool_row(float slot, bool can_crop, bool has_media, bool trim_available, const std::string& reason,
                     CueBuildReports& reports) {
-    if (chip("✂ Crop", can_crop, true, can_crop ? "Adjust crop…" : "Crop — nothing to crop on this kind of shot yet", slot))
+    // Chips in another state than 0 only explain themselves.
+    const int crop_state = can_crop ? 0 : 2;
+    if (state_chip_button("✂", "Crop", slot, crop_state, false,
+                          can_crop ? "Adjust crop…" : "Crop — nothing to crop on this kind of shot yet") &&
+        crop_state == 0)
         reports.open_crop = true;
     ImGui::SameLine();
     const std::string trim_hover = !has_media ? "Trim — no media to trim yet" : trim_available ? "Adjust trim…" : reason;
-    if (chip("🎵 Trim", has_media, trim_available, trim_hover, slot)) reports.open_trim = true;
+    const int trim_state = !has_media ? 2 : trim_available ? 0 : 1;
+    if (state_chip_button("🎵", "Trim", slot, trim_state, false, trim_hover.c_str()) && trim_state == 0)
+        reports.open_trim = true;
     ImGui::SameLine();
     ImGui::Dummy(ImVec2(slot, 26));
     ImGui::SameLine();

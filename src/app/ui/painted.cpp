@@ -52,6 +52,8 @@ bool state_chip_button(const std::string& first, const std::string& second, floa
     ImGui::PushStyleColor(ImGuiCol_Text, text);
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
     const bool clicked = ui::button(first + " " + second, true, tooltip, ImVec2(width, 26));
+    // Recorded frames tell a chip that only explains itself from one that acts.
+    if (auto* rec = ui::recorder(); rec && !rec->items.empty()) rec->items.back().enabled = state == 0;
     ImGui::PopStyleVar();
     ImGui::PopStyleColor(5);
     if (state != 0 && ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_NotAllowed);

@@ -1,0 +1,60 @@
+// Items switched on or off in OBS itself: the staging follows them, except while a TAKE settles.
+#include "fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace staging_test;
+
+class VisibilityAdoption : public StagingFixture {
+protected:
+    VisibilityAdoption() {
+        plain_rows(2);
+        model.layers[1].audio = true;
+        add(0, "Logo").item_a = 11;
+        model.layers[0].shots[0].item_b = 21;
+        add(0, "Clock").item_a = 12;
+        model.layers[0].shots[1].item_b = 22;
+        auto& song = add(1, "Song", show::SourceType::Audio);
+        song.source_ref = "/music/song.mp3";
+        song.item_a = 13;
+    }
+    bool read(std::vector<obs::ui_event::ItemVisibility> items) {
+        obs::UiEvent event = obs::ui_event::SceneVisibility{std::move(items)};
+        bool push = false;
+        const bool taken = desk.handle_event(event, push);
+        EXPECT_FALSE(push) << "OBS already shows it";
+        return taken;
+    }
+};
+
+TEST_F(VisibilityAdoption, TheStagingOfEachSceneFollowsWhatOBSShows) {
+    obs.program_b = true;  // "Korvane A" is Preview
+    desk.stage_shot(0, 1);
+    const auto logo = id(0, 0), clock_shot = id(0, 1);
+    EXPECT_TRUE(read({{false, 11, "", true}, {true, 22, "", false}, {false, 13, "", true}, {false, 99, "", true}}));
+    EXPECT_EQ(model.preview.rows[0], logo);
+    EXPECT_FALSE(model.program.rows[0]);
+    EXPECT_FALSE(model.preview.rows[1]) << "an audio row's file player is not its sound";
+    EXPECT_EQ(hooks.last(), "Changed in OBS: Logo is up on Preview.");
+
+    model.program.rows[0] = clock_shot;
+    const auto said = hooks.statuses.size();
+    EXPECT_TRUE(read({{true, 22, "", true}, {false, 12, "", false}}));
+    EXPECT_EQ(hooks.statuses.size(), said) << "nothing changed, nothing said";
+    EXPECT_TRUE(read({{true, 22, "", false}}));
+    EXPECT_FALSE(model.program.rows[0]);
+    EXPECT_EQ(hooks.last(), "Changed in OBS: Clock was cleared from Program.");
+}
+
+TEST_F(VisibilityAdoption, AReadDuringATakeIsNotAdopted) {
+    desk.take_state.take_settle_until = clock + std::chrono::seconds(1);
+    EXPECT_TRUE(read({{false, 11, "", true}, {false, 12, "", true}}));
+    EXPECT_FALSE(model.preview.rows[0]);
+    EXPECT_FALSE(model.program.rows[0]);
+    ASSERT_FALSE(hooks.logs.empty());
+    EXPECT_EQ(hooks.logs.back(), "Visibility read during a TAKE, not adopted: 2 item(s)");
+}
+
+}  // namespace
