@@ -44,16 +44,6 @@ std::optional<Table> load_ndi() {
 
 }  // namespace
 
-std::vector<std::string> candidate_paths(const char* runtime_dir) {
-    std::vector<std::string> paths;
-    if (runtime_dir && *runtime_dir) paths.push_back(std::string(runtime_dir) + "/libndi.so.6");
-    for (const char* folder : {"/usr/local/lib/korvane", "/usr/lib/korvane", "/usr/local/lib",
-                               "/usr/lib/x86_64-linux-gnu", "/usr/lib"})
-        paths.push_back(std::string(folder) + "/libndi.so.6");
-    paths.emplace_back("libndi.so.6");
-    return paths;
-}
-
 const Table* runtime() {
     std::lock_guard hold(NDI_LOCK);
     if (!NDI.searched) {

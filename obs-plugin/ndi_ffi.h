@@ -1,7 +1,8 @@
 #pragma once
 // The NDI runtime, opened by path on first use (the plugin never links the NDI SDK): five of
-// its functions bound by name, initialised once for the life of the process. The records below
-// follow the NDI 6 SDK's published layout.
+// its functions bound by name, initialised once for the life of the process.
+#include "../plugin-core/ndi_abi.h"
+
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -11,41 +12,12 @@
 
 namespace ndi_ffi {
 
-struct SendCreate {
-    const char* p_ndi_name;
-    const char* p_groups;
-    bool clock_video;
-    bool clock_audio;
-};
-
-inline constexpr int FOURCC_NV12 = 'N' | ('V' << 8) | ('1' << 16) | ('2' << 24);
-inline constexpr int FRAME_FORMAT_PROGRESSIVE = 1;
-
-struct VideoFrameV2 {
-    int xres;
-    int yres;
-    int FourCC;
-    int frame_rate_N;
-    int frame_rate_D;
-    float picture_aspect_ratio;
-    int frame_format_type;
-    std::int64_t timecode;
-    std::uint8_t* p_data;
-    int line_stride_in_bytes;
-    const char* p_metadata;
-    std::int64_t timestamp;
-};
-
-struct AudioFrameV2 {
-    int sample_rate;
-    int no_channels;
-    int no_samples;
-    std::int64_t timecode;
-    float* p_data;
-    int channel_stride_in_bytes;
-    const char* p_metadata;
-    std::int64_t timestamp;
-};
+using ndi_abi::AudioFrameV2;
+using ndi_abi::candidate_paths;
+using ndi_abi::FOURCC_NV12;
+using ndi_abi::FRAME_FORMAT_PROGRESSIVE;
+using ndi_abi::SendCreate;
+using ndi_abi::VideoFrameV2;
 
 struct Table {
     void* (*send_create)(const SendCreate*);
@@ -53,10 +25,6 @@ struct Table {
     void (*send_audio)(void*, const AudioFrameV2*);
     void (*send_video)(void*, const VideoFrameV2*);  // may be null
 };
-
-// Where the runtime is looked for, in order: "$NDI_RUNTIME_DIR_V6/libndi.so.6", Korvane's own
-// library folders, the system library folders, then the bare name for the loader's search.
-std::vector<std::string> candidate_paths(const char* runtime_dir);
 
 // The table, searched for once per process (with its one log line); null without a runtime.
 const Table* runtime();

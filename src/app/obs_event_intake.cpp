@@ -42,6 +42,13 @@ void App::apply_obs_event(obs::UiEvent& event) {
     if (auto e = std::get_if<ui_event::Log>(&event)) diagnostics::log(e->text);
     // The feeds started: the monitors stop holding their rings back.
     if (auto e = std::get_if<ui_event::VideoFeedResult>(&event)) monitors().feed_answer(!e->error);
+    // The badges under Program say a reconnecting stream and a paused recording; a status read
+    // after connecting tells how long OBS has streamed already.
+    if (auto e = std::get_if<ui_event::StreamStatus>(&event)) {
+        monitors().stream_reconnecting = e->reconnecting;
+        if (e->duration_ms > 0) monitors().streaming_since = now() - std::chrono::milliseconds(e->duration_ms);
+    }
+    if (auto e = std::get_if<ui_event::RecordStatus>(&event)) monitors().recording_paused = e->active && e->paused;
     // The 9:16 output is live as much as the main stream is: closing must not cut it either.
     if (auto e = std::get_if<ui_event::PluginOutputStarted>(&event); e && e->id == "portrait")
         obs_.portrait_live = !e->error;

@@ -14,51 +14,16 @@ namespace ndi {
 
 namespace {
 
-// The NDI 6 SDK's records, declared here: only what finding and video receiving use.
-struct NdiSourceRecord {
-    const char* p_ndi_name;
-    const char* p_url_address;
-};
-struct NdiFindCreate {
-    bool show_local_sources;
-    const char* p_groups;
-    const char* p_extra_ips;
-};
-struct NdiRecvCreateV3 {
-    NdiSourceRecord source_to_connect_to;
-    int color_format;
-    int bandwidth;
-    bool allow_video_fields;
-    const char* p_ndi_recv_name;
-};
-struct NdiVideoFrameV2 {
-    int xres;
-    int yres;
-    int FourCC;
-    int frame_rate_N;
-    int frame_rate_D;
-    float picture_aspect_ratio;
-    int frame_format_type;
-    std::int64_t timecode;
-    std::uint8_t* p_data;
-    int line_stride_in_bytes;
-    const char* p_metadata;
-    std::int64_t timestamp;
-};
-constexpr int NDI_COLOR_FORMAT_RGBX_RGBA = 2;
-constexpr int NDI_BANDWIDTH_HIGHEST = 100;
-constexpr int NDI_FRAME_TYPE_VIDEO = 1;
-
 struct NdiFunctions {
     bool (*initialize)();
-    void* (*find_create_v2)(const NdiFindCreate*);
+    void* (*find_create_v2)(const ndi_abi::FindCreate*);
     void (*find_destroy)(void*);
-    const NdiSourceRecord* (*find_get_current_sources)(void*, std::uint32_t*);
+    const ndi_abi::SourceRecord* (*find_get_current_sources)(void*, std::uint32_t*);
     bool (*find_wait_for_sources)(void*, std::uint32_t);
-    void* (*recv_create_v3)(const NdiRecvCreateV3*);
+    void* (*recv_create_v3)(const ndi_abi::RecvCreateV3*);
     void (*recv_destroy)(void*);
-    int (*recv_capture_v2)(void*, NdiVideoFrameV2*, void*, void*, std::uint32_t);
-    void (*recv_free_video_v2)(void*, const NdiVideoFrameV2*);
+    int (*recv_capture_v2)(void*, ndi_abi::VideoFrameV2*, void*, void*, std::uint32_t);
+    void (*recv_free_video_v2)(void*, const ndi_abi::VideoFrameV2*);
 };
 
 class NdiLibraryVideoLink : public VideoLink {
@@ -66,9 +31,9 @@ public:
     NdiLibraryVideoLink(const NdiFunctions& f, void* recv) : f_(f), recv_(recv) {}
     ~NdiLibraryVideoLink() override { f_.recv_destroy(recv_); }
     std::optional<Picture> capture(std::chrono::milliseconds wait) override {
-        NdiVideoFrameV2 frame{};
+        ndi_abi::VideoFrameV2 frame{};
         int type = f_.recv_capture_v2(recv_, &frame, nullptr, nullptr, static_cast<std::uint32_t>(wait.count()));
-        if (type != NDI_FRAME_TYPE_VIDEO) return std::nullopt;
+        if (type != ndi_abi::FRAME_TYPE_VIDEO) return std::nullopt;
         std::optional<Picture> picture;
         if (frame.p_data && frame.xres > 0 && frame.yres > 0 && frame.line_stride_in_bytes >= frame.xres * 4) {
             picture = Picture{static_cast<std::uint32_t>(frame.xres), static_cast<std::uint32_t>(frame.yres), {}};
@@ -90,14 +55,14 @@ class NdiLibraryRuntime : public Runtime {
 public:
     explicit NdiLibraryRuntime(NdiFunctions f) : f_(f) {}
     std::vector<NdiSource> find_sources(std::chrono::milliseconds duration) override {
-        NdiFindCreate settings{true, nullptr, nullptr};
+        ndi_abi::FindCreate settings{true, nullptr, nullptr};
         void* finder = f_.find_create_v2(&settings);
         if (!finder) return {};
         std::vector<NdiSource> found;
         auto deadline = std::chrono::steady_clock::now() + duration;
         while (true) {
             std::uint32_t count = 0;
-            const NdiSourceRecord* list = f_.find_get_current_sources(finder, &count);
+            const ndi_abi::SourceRecord* list = f_.find_get_current_sources(finder, &count);
             found.clear();
             for (std::uint32_t i = 0; list && i < count; ++i)
                 found.push_back({list[i].p_ndi_name ? list[i].p_ndi_name : "",
@@ -111,8 +76,8 @@ public:
         return found;
     }
     std::expected<std::unique_ptr<VideoLink>, std::string> open_video(const NdiSource& source) override {
-        NdiRecvCreateV3 settings{{source.name.c_str(), source.address.empty() ? nullptr : source.address.c_str()},
-                              NDI_COLOR_FORMAT_RGBX_RGBA, NDI_BANDWIDTH_HIGHEST, true, nullptr};
+        ndi_abi::RecvCreateV3 settings{{source.name.c_str(), source.address.empty() ? nullptr : source.address.c_str()},
+                              ndi_abi::COLOR_FORMAT_RGBX_RGBA, ndi_abi::BANDWIDTH_HIGHEST, true, nullptr};
         void* recv = f_.recv_create_v3(&settings);
         if (!recv) return std::unexpected(std::string("the runtime refused to make a receiver"));
         return std::make_unique<NdiLibraryVideoLink>(f_, recv);
@@ -156,16 +121,6 @@ bool ndi_searched = false;
 std::expected<std::shared_ptr<Runtime>, std::string> ndi_loaded = std::unexpected(std::string());
 
 }  // namespace
-
-std::vector<std::string> candidate_paths(const char* runtime_dir) {
-    std::vector<std::string> paths;
-    if (runtime_dir && *runtime_dir) paths.push_back(std::string(runtime_dir) + "/libndi.so.6");
-    for (const char* folder : {"/usr/local/lib/korvane", "/usr/lib/korvane", "/usr/local/lib",
-                               "/usr/lib/x86_64-linux-gnu", "/usr/lib"})
-        paths.push_back(std::string(folder) + "/libndi.so.6");
-    paths.emplace_back("libndi.so.6");
-    return paths;
-}
 
 std::expected<std::shared_ptr<Runtime>, std::string> runtime() {
     std::lock_guard hold(ndi_runtime_lock);

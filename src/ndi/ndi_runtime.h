@@ -2,6 +2,8 @@
 // The NDI runtime behind one small interface: found and loaded at first use (never linked), so
 // Korvane starts without it and NDI features say it is unavailable. Tests install an in-process
 // runtime of their own through the same interface.
+#include "../../plugin-core/ndi_abi.h"
+
 #include <chrono>
 #include <cstdint>
 #include <expected>
@@ -40,9 +42,8 @@ public:
     virtual std::expected<std::unique_ptr<VideoLink>, std::string> open_video(const NdiSource& source) = 0;
 };
 
-// Where libndi.so.6 is looked for, in order: "$NDI_RUNTIME_DIR_V6/libndi.so.6", Korvane's own
-// library folders, the system library folders, then the bare name for the loader's search.
-std::vector<std::string> candidate_paths(const char* runtime_dir);
+// Where libndi.so.6 is looked for: the same places as the companion plugin's.
+using ndi_abi::candidate_paths;
 
 // The runtime, loaded once per process; without one, why (logged once as "NDI unavailable: {}").
 std::expected<std::shared_ptr<Runtime>, std::string> runtime();

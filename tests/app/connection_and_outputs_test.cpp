@@ -90,3 +90,24 @@ TEST(StreamOutputs, SeparateFilesSayWhenTheyStartedAndTheGuardTellsWhenOBSFallsB
     rig.report(obs::ui_event::RecordStatus{.active = false});
     EXPECT_FALSE(rig.app->stream_watch().iso_stopped) << "the recording stopped";
 }
+
+TEST(StreamOutputs, TheBadgesUnderProgramFollowOBSsOutputStates) {
+    IntakeRig rig;
+    auto badges = [&] {
+        for (const auto& drawn : rig.ui.drawn.items)
+            if (drawn.kind == "badges") return drawn.label;
+        return std::string("(none)");
+    };
+    EXPECT_EQ(badges(), "(none)");
+    rig.obs->news.push_back(app::obs_news::Outputs{true, true});
+    rig.report(obs::ui_event::StreamStatus{.active = true, .duration_ms = 3'725'400});
+    rig.report(obs::ui_event::RecordStatus{.active = true});
+    EXPECT_EQ(badges(), "● LIVE 01:02:05   ⏺ REC 00:00:00");
+    rig.report(obs::ui_event::StreamStatus{.active = true, .reconnecting = true});
+    rig.report(obs::ui_event::RecordStatus{.active = true, .paused = true});
+    EXPECT_EQ(badges(), "RECONNECTING 01:02:05   ⏸ REC paused");
+    rig.clock += std::chrono::seconds(10);
+    rig.report(obs::ui_event::StreamStatus{.active = true});
+    rig.report(obs::ui_event::RecordStatus{.active = true});
+    EXPECT_EQ(badges(), "● LIVE 01:02:15   ⏺ REC 00:00:10");
+}

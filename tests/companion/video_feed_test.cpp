@@ -115,6 +115,33 @@ TEST(CompanionVideoFeeds, ProgramReachesItsFrameRingRedAndStops) {
     EXPECT_EQ(obs.log_text().find("PANIC"), std::string::npos);
 }
 
+TEST(CompanionVideoFeeds, ProgramShowsTheSceneOBSStartedWithWithoutASceneChange) {
+    // Korvane connects to an OBS whose Program already shows the show: no scene change is sent,
+    // and the Program feed must still carry that picture.
+    auto& obs = ObsInstance::shared_with_companion();
+    ASSERT_TRUE(wait_for_companion(obs)) << obs.log_text();
+    ObsTestClient client(obs.port(), obs.password());
+    json video = client.call("GetVideoSettings");
+    const std::string scene = client.call("GetCurrentProgramScene")["currentProgramSceneName"];
+    client.call("CreateInput", {{"sceneName", scene},
+                                {"inputName", "Feed Blue Fill"},
+                                {"inputKind", "color_source_v3"},
+                                {"inputSettings",
+                                 {{"color", 0xFFFF0000}, {"width", video["baseWidth"]}, {"height", video["baseHeight"]}}}});
+    auto started = dev(obs, {"obs", "feed", "start", "--width", "320", "--height", "180"});
+    ASSERT_EQ(started.exit_code, 0) << started.err << obs.log_text();
+    std::string line;
+    std::smatch read;
+    const std::regex shape(R"(feed=program 320x180 frames_written=(\d+) centre Y=(\d+) Cb=(\d+) Cr=(\d+) rgb=(\d+),(\d+),(\d+)\n)");
+    EXPECT_TRUE(eventually([&] {
+        auto run = dev(obs, {"ring", "read", "program"});
+        line = run.out;
+        return run.exit_code == 0 && std::regex_match(line, read, shape) && std::stoi(read[7].str()) > 200;
+    })) << line;
+    dev(obs, {"obs", "feed", "stop"});
+    client.call("RemoveInput", {{"inputName", "Feed Blue Fill"}});
+}
+
 TEST(CompanionVideoFeeds, TheDevToolRefusesBadFeedArguments) {
     auto& obs = ObsInstance::shared_with_companion();
     EXPECT_EQ(dev(obs, {"obs", "feed", "start", "--width", "wide"}).exit_code, 1);

@@ -12,6 +12,7 @@
 #include <stb_image.h>
 
 #include <cmath>
+#include <cstring>
 #include <mutex>
 
 using namespace app;
@@ -47,6 +48,37 @@ TEST(MonitorPictures, EachChromaPairCoversItsTwoByTwoBlock) {
     EXPECT_FALSE(video_feeds::to_rgba(frame));
     shm_ring::Frame odd{3, 2, 0, 1, std::vector<std::uint8_t>(9, 16)};
     EXPECT_FALSE(video_feeds::to_rgba(odd));
+}
+
+TEST(MonitorPictures, EveryFrameBytesEqualThePixelRuleForEverySampleTriple) {
+    // 518 × 512: chroma pair (cx, cy) holds u = cx, v = cy (the last columns repeat pairs, so a
+    // row ends off the eight- and the four-pixel step); over 64 frames each pair's four pixels
+    // take every luma value once.
+    const std::uint32_t w = 518, h = 512;
+    shm_ring::Frame frame{w, h, 0, 1, std::vector<std::uint8_t>(shm_ring::frame_bytes(w, h))};
+    std::uint8_t* chroma = frame.pixels.data() + std::size_t{w} * h;
+    for (std::uint32_t cy = 0; cy < h / 2; ++cy)
+        for (std::uint32_t cx = 0; cx < w / 2; ++cx) {
+            chroma[cy * w + cx * 2] = static_cast<std::uint8_t>(cx);
+            chroma[cy * w + cx * 2 + 1] = static_cast<std::uint8_t>(cy);
+        }
+    std::size_t differing = 0;
+    for (std::uint32_t k = 0; k < 64; ++k) {
+        for (std::uint32_t row = 0; row < h; ++row)
+            for (std::uint32_t x = 0; x < w; ++x)
+                frame.pixels[std::size_t{row} * w + x] = static_cast<std::uint8_t>(4 * k + (row % 2) * 2 + x % 2);
+        auto rgba = video_feeds::to_rgba(frame);
+        ASSERT_TRUE(rgba);
+        for (std::uint32_t row = 0; row < h; ++row)
+            for (std::uint32_t x = 0; x < w; ++x) {
+                const std::size_t at = std::size_t{row} * w + x;
+                const auto want = video_feeds::monitor_rgba(frame.pixels[at], chroma[(row / 2) * w + (x & ~1u)],
+                                                            chroma[(row / 2) * w + (x & ~1u) + 1]);
+                if (std::memcmp(want.data(), rgba->pixels.data() + at * 4, 4) != 0 && ++differing <= 5)
+                    ADD_FAILURE() << "pixel " << x << "," << row << " of frame " << k;
+            }
+    }
+    EXPECT_EQ(differing, 0u);
 }
 
 TEST(MonitorPictures, AJpegOfTheFrameAtItsSize) {

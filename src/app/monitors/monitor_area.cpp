@@ -2,9 +2,12 @@
 // gives, each picture with its title, status text and caption, and the on-air badges under
 // Program. The feed upkeep runs first, so the panes show this frame's pictures.
 #include "app/app.h"
+#include "app/show/group_building.h"
 #include "app/monitors/monitor_feeds.h"
+#include "app/monitors/layout_areas.h"
 #include "app/monitors/monitor_layout.h"
 #include "app/monitors/texture_host.h"
+#include "app/widgets.h"
 #include "obs/obs_handle.h"
 #include "obs/plugin_commands.h"
 #include "ui/fonts.h"
@@ -62,6 +65,30 @@ std::pair<ImVec2, ImVec2> draw_monitor_pane(ImDrawList* draw, const std::string&
     return {c0, c1};
 }
 
+// The layout areas over the Preview picture; a click on one selects its row.
+void preview_layout_areas(App& app, ImDrawList* draw, const std::array<float, 4>& picture, const obs::CanvasSize& canvas) {
+    auto& model = app.show();
+    const auto focused = model.pinned_group ? std::nullopt : app::focused_layout_group(model, app.staging().groups);
+    const float cw = canvas.width > 0 ? canvas.width : 1920.0f, ch = canvas.height > 0 ? canvas.height : 1080.0f;
+    const auto boxes = app::layout_area_boxes(model, focused, cw, ch);
+    const auto clicked = app::draw_layout_areas(draw, boxes, picture[0], picture[1], picture[2], picture[3]);
+    if (!clicked) return;
+    const std::size_t row = boxes[*clicked].row;
+    if (row >= model.layers.size()) return;
+    const auto& layer = model.layers[row];
+    if (layer.role || layer.group) {
+        if (!model.pinned_group && !app::plain_shot_selected(model) && focused) app.staging().stage_layout_group(*focused);
+        if (auto index = model.group_part_shot_index(model.pinned_group, row); index && *index < layer.shots.size())
+            model.selection = app::BuildSelection::of_shot(row, *index);
+        return;
+    }
+    // A plain row: its shot staged in Preview, else its first.
+    std::size_t index = 0;
+    if (row < model.preview.rows.size() && model.preview.rows[row])
+        if (auto found = model.find_shot(*model.preview.rows[row]); found && found->first == row) index = found->second;
+    if (index < layer.shots.size()) model.selection = app::BuildSelection::of_shot(row, index);
+}
+
 }  // namespace
 
 app::MonitorDesk& App::monitors() {
@@ -106,8 +133,10 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
     };
     app::OnAirState on_air;
     on_air.streaming = obs_.streaming;
+    on_air.stream_reconnecting = desk.stream_reconnecting;
     on_air.stream_seconds = since(obs_.streaming, desk.streaming_since);
     on_air.recording = obs_.recording;
+    on_air.recording_paused = desk.recording_paused;
     on_air.recording_seconds = since(obs_.recording, desk.recording_since);
     on_air.replay_buffer = live_.replay_buffer_running;
     const std::string badges = app::badge_line(on_air);
@@ -124,6 +153,8 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
         const auto& p = *layout.preview;
         desk.preview_picture_rect = std::array<float, 4>{p.x + 1, p.y + 1, p.width - 2, p.picture_height - 2};
         anchor("preview", p);
+        // The layout areas: in Build while no cue is open for editing (the tour isn't built yet).
+        if (!show_mode && !cues().build_cue) preview_layout_areas(*this, draw, *desk.preview_picture_rect, canvas);
     } else {
         desk.preview_picture_rect.reset();
     }
@@ -179,6 +210,7 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
         auto [c0, c1] = draw_monitor_pane(draw, "PROGRAM", program_red, feed.texture, feed.status, *layout.program);
         if (!badges.empty()) {
             std::string line = fit_badge_line(badges, 11.5f, (c1.x - c0.x) - 80);
+            app::ui::record_item({.kind = "badges", .label = badges, .value = line});
             ImVec2 size = monitor_font()->CalcTextSizeA(11.5f, FLT_MAX, 0, line.c_str());
             draw->AddText(monitor_font(), 11.5f, ImVec2(c1.x - 6 - size.x, (c0.y + c1.y) / 2 - size.y / 2), badge_red,
                           line.c_str());

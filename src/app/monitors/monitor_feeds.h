@@ -80,11 +80,13 @@ public:
 
     // The monitors area's own state: whose portrait the 9:16 monitor shows in Show (0 Preview,
     // 1 Program), the Preview picture's rectangle of the last pass (x, y, width, height), and
-    // since when OBS has been streaming and recording as the badges count it.
+    // since when OBS has been streaming and recording as the badges count it, and whether the
+    // stream is reconnecting and the recording paused, as OBS's events last said.
     int portrait_bus = 0;
     bool portrait_parts_open = false;
     std::optional<std::array<float, 4>> preview_picture_rect;
     std::optional<Clock::time_point> streaming_since, recording_since;
+    bool stream_reconnecting = false, recording_paused = false;
 
 private:
     struct Slot {

@@ -1,0 +1,113 @@
+#include "app/monitors/layout_areas.h"
+
+#include "app/show/box_order.h"
+#include "app/show/group_building.h"
+#include "show/geometry.h"
+
+#include <algorithm>
+
+namespace app {
+
+namespace {
+
+std::array<float, 4> clipped_area(const show::NormRect& r) {
+    return {std::max(r.x, 0.0f), std::max(r.y, 0.0f), std::min(r.x + r.w, 1.0f), std::min(r.y + r.h, 1.0f)};
+}
+
+// The shot a selection box's row shows: the pinned group's, the selected one of a plain row,
+// else the focused group's.
+const Shot* selection_row_shot(const ShowModel& model, std::optional<ShotId> focused, std::size_t row) {
+    const auto& layer = model.layers[row];
+    std::optional<std::size_t> index;
+    if (model.pinned_group) index = model.group_part_shot_index(model.pinned_group, row);
+    else if (model.selection.is_shot() && model.selection.row == row && layer.is_plain()) index = model.selection.shot;
+    else index = model.group_part_shot_index(focused, row);
+    return index && *index < layer.shots.size() ? &layer.shots[*index] : nullptr;
+}
+
+std::optional<std::array<float, 4>> selection_row_area(const Layer& layer, const Shot* shot, float w, float h) {
+    const auto group = layer.group.value_or("");
+    if (group == "Show Background") return std::nullopt;
+    if (shot) return clipped_area(show::normalised_rect(shot->placement, w, h));
+    if (group == "Show Title") return std::array<float, 4>{0.2f, 0.42f, 0.8f, 0.58f};
+    if (group == "Show Custom") return std::nullopt;
+    if (group == "Show Lower Third")
+        return clipped_area(show::normalised_rect(
+            layer.default_placement.value_or(show::Placement{show::Placement::LowerThird{}}), w, h));
+    return clipped_area(show::normalised_rect(layer.default_placement.value_or(show::Placement{}), w, h));
+}
+
+}  // namespace
+
+std::vector<std::size_t> plain_layers_in_preview(const ShowModel& model) {
+    std::vector<std::size_t> rows;
+    for (std::size_t row = 0; row < model.layers.size(); ++row) {
+        const auto& layer = model.layers[row];
+        if (layer.role || layer.group) continue;
+        if (row < model.preview.rows.size() && model.preview.rows[row]) rows.push_back(row);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
+        const auto& la = model.layers[a];
+        const auto& lb = model.layers[b];
+        return std::pair{la.badge, la.priority.value_or(0)} < std::pair{lb.badge, lb.priority.value_or(0)};
+    });
+    return rows;
+}
+
+std::vector<LayoutAreaBox> layout_area_boxes(const ShowModel& model, std::optional<ShotId> focused, float w, float h) {
+    std::vector<LayoutAreaBox> boxes;
+    const bool selection_boxes = model.pinned_group || (!plain_shot_selected(model) && focused);
+    if (selection_boxes) {
+        for (const auto& label : selection_box_labels(model, model.pinned_group ? std::nullopt : focused)) {
+            if (label.row >= model.layers.size()) continue;
+            const Shot* shot = selection_row_shot(model, focused, label.row);
+            LayoutAreaBox box{label.label, label.row, selection_row_area(model.layers[label.row], shot, w, h)};
+            box.mauve = model.pinned_group.has_value();
+            box.warm = !box.mauve && !label.not_person;
+            box.as_is = shot != nullptr;
+            boxes.push_back(std::move(box));
+        }
+    }
+    for (std::size_t row : plain_layers_in_preview(model)) {
+        const auto& layer = model.layers[row];
+        auto found = model.find_shot(*model.preview.rows[row]);
+        if (!found || found->first != row || found->second >= layer.shots.size()) continue;
+        const Shot& shot = layer.shots[found->second];
+        LayoutAreaBox box{box_label(shot), row, clipped_area(show::normalised_rect(shot.placement, w, h))};
+        box.as_is = true;
+        boxes.push_back(std::move(box));
+    }
+    // A box that covers the canvas hides the background's.
+    const bool covered = std::ranges::any_of(boxes, [](const LayoutAreaBox& box) {
+        return box.label != "BACKGROUND" && box.rect && (*box.rect)[2] - (*box.rect)[0] >= 0.98f &&
+               (*box.rect)[3] - (*box.rect)[1] >= 0.98f;
+    });
+    if (covered) std::erase_if(boxes, [](const LayoutAreaBox& box) { return box.label == "BACKGROUND"; });
+    return boxes;
+}
+
+std::vector<AreaRect> layout_area_rects(const std::vector<LayoutAreaBox>& boxes, float x, float y, float w, float h) {
+    std::vector<AreaRect> rects;
+    float chip_x = x + 4;
+    for (const auto& box : boxes) {
+        if (box.rect) {
+            const auto& r = *box.rect;
+            rects.push_back({x + w * r[0], y + h * r[1], x + w * r[2], y + h * r[3], false});
+            continue;
+        }
+        const float chip_w = static_cast<float>(box.label.size() + 2) * 6.5f + 12;
+        rects.push_back({chip_x, y + 4, chip_x + chip_w, y + 20, true});
+        chip_x += chip_w + 4;
+    }
+    return rects;
+}
+
+std::optional<std::size_t> hovered_layout_area(const std::vector<AreaRect>& rects, float x, float y) {
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        if (rects[i].chip && rects[i].contains(x, y)) return i;
+    for (std::size_t i = rects.size(); i-- > 0;)
+        if (!rects[i].chip && rects[i].contains(x, y)) return i;
+    return std::nullopt;
+}
+
+}  // namespace app
