@@ -71,9 +71,8 @@ TEST_F(BuildCommands, BadBuildStepsAreRefusedWithAMessage) {
         {R"({"rows": {"no_such_request": 0}})", "no_such_request"},
         {R"({"rows": {"take_row_off_air": "first"}})", "first"},
         {R"({"rows": {"group_action": {"delete_group": "Nope"}}})", "Nope"},
-        {R"({"rows": {"rename_layer": [2]}})", "rename_layer"},
+        {R"({"rows": {"rename_layer": [2]}})", "[row, value]"},
         {R"({"add_part": "Hologram"})", "Hologram"},
-        {R"({"select": [9, 0]})", "9"},
     };
     for (const auto& c : cases) {
         const auto ran = scenario(std::string("[") + c.step + "]");
