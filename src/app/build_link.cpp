@@ -3,17 +3,62 @@
 #include "app/app.h"
 
 #include "app/build/build_area.h"
+#include "app/build/video_16x9.h"
+#include "app/not_available.h"
 #include "app/ui/group_chooser.h"
+#include "app/library/media_library.h"
 #include "app/ui/rows_panel.h"
+#include "guests_table/guest_row.h"
 #include "app/widgets.h"
 
+#include <fmt/format.h>
 #include <imgui.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 constexpr float rows_panel_width = 560;
+
+// A portrait show switched to 16:9 at OBS's frame rate; a refusal is said as an error.
+void make_show_16x9(App& app) {
+    const auto video = app::video_16x9(app.obs_facts().video_settings);
+    if (auto switched = app.switch_obs_video(video, std::nullopt); !switched)
+        app.set_status(fmt::format("Can't make it 16:9 now: {}.", switched.error()), true);
+}
+
+// The guest whose face the cue Build panel shows: the one chosen last, while the Build selection
+// is the one of that moment and the guest is waiting or known.
+std::optional<app::ui::GuestFaceInputs> selected_guest_face(app::GuestRoomState& room, const settings::AppSettings& settings,
+                                                            const app::ShowModel& show, app::BuildArea& area) {
+    if (room.selected_guest != area.guest_seen) {
+        area.guest_seen = room.selected_guest;
+        area.guest_selected_with = show.selection;
+    }
+    if (!room.selected_guest) return std::nullopt;
+    if (show.selection != area.guest_selected_with) {
+        // Another item selected in Build: the guest's face gives way to it.
+        room.selected_guest.reset();
+        area.guest_seen.reset();
+        return std::nullopt;
+    }
+    const auto& id = *room.selected_guest;
+    app::ui::GuestFaceInputs guest{id, {}, app::ui::GuestPresence::NotHere};
+    for (const auto& [stream, label] : room.waiting_guests)
+        if (stream == id) {
+            guest.label = label;
+            guest.presence = app::ui::GuestPresence::Waiting;
+            return guest;
+        }
+    for (const auto& known : settings.vdo_ninja_guests)
+        if (known.stream_id == id) {
+            guest.label = known.label;
+            if (room.room_guest_ids.contains(id)) guest.presence = app::ui::GuestPresence::InRoom;
+            return guest;
+        }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -27,6 +72,7 @@ app::BuildDesk& App::build() {
         hooks.set_tab = [this](app::SideTab tab) { side_tab_ = tab; };
         hooks.templates = [this] { return &settings_.layout_templates; };
         hooks.save = [this] { save_settings(); };
+        hooks.save_the_show = [this] { save_show(); };
         area->desk = std::make_unique<app::BuildDesk>(*show_, *staging_, hooks, audio_.get());
         build_area_ = std::move(area);
     }
@@ -42,8 +88,29 @@ void App::draw_build_area() {
     ImGui::SetNextWindowSize(ImVec2(std::min(rows_panel_width, viewport->WorkSize.x * 0.55f), (bottom - top) * 0.6f));
     ImGui::Begin("##rows_panel", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
-    app::ui::rows_panel(build, {mode_ == app::AppMode::Build});
+    app::ui::RowsPanelInputs inputs;
+    // Cue building: Build mode, with no guided-tour step current in this build.
+    inputs.cue_building = mode_ == app::AppMode::Build;
+    const auto canvas = show_->obs().canvas_size();
+    inputs.header.landscape = canvas.width >= canvas.height;
+    inputs.header.build_mode = mode_ == app::AppMode::Build;
+    inputs.header.build_floats = build.state.build_floats;
+    inputs.header.unsaved = show_has_unsaved_changes();
+    inputs.header.show_name = show_name_;
+    if (show_file_.last_save) inputs.header.saved_at = show_file_.last_save->second;
+    const auto header = app::ui::rows_panel(build, inputs);
     ImGui::End();
+    if (header.make_16x9) make_show_16x9(*this);
+    if (std::exchange(build.state.structure_open, false)) {
+        app::note_not_available("The Show Structure window");
+        set_status(app::not_available_text("The Show Structure window"), true);
+    }
+    // The layout choice window comes later; until then a picked layout goes to "📐 Apply Layout…".
+    if (const auto choice = std::exchange(build.state.layout_choice, std::nullopt)) {
+        show_->guest_layout.pending = choice->first;
+        show_->guest_layout.picked_guests.clear();
+        show_->guest_layout.apply_layout_open = true;
+    }
     app::ui::group_chooser_window(build);
     app::ui::delete_layer_dialog(build);
     if (show_->guest_layout.apply_layout_open) {
@@ -96,8 +163,30 @@ void App::draw_cue_build_panel() {
     bodies.look = [&](app::Shot&) {
         if (app::ui::button("📐 Place it…", true, "Its place, crop and mask in the picture, by hand")) open_pip = true;
     };
+    auto& area = *build_area_;
+    inputs.guest = selected_guest_face(guest_room_, settings_, *show_, area);
+    auto& tab = library_->tab;
+    if (!tab.focused) {
+        area.library_pick.reset();
+        area.file_view.reset();
+    } else if (!area.library_pick || *area.library_pick != *tab.focused) {
+        // A new pick: it is for what is selected now.
+        area.library_pick = tab.focused;
+        app::ui::FileViewTarget target;
+        if (sel.is_shot()) target.shot = {sel.row, sel.shot};
+        target.for_draft = show_->shot_draft.has_value();
+        area.file_view = target;
+    }
+    inputs.library = &tab;
+    inputs.file_view = area.file_view;
     app::ui::CueBuildReports reports;
-    app::ui::cue_build_panel(build_area_->cue_panel, build, inputs, reports, bodies);
+    app::ui::cue_build_panel(area.cue_panel, build, inputs, reports, bodies);
+    if (reports.guest.rename && inputs.guest)
+        act_on_guest_choice(guests_table::GuestTableAction{guests_table::GuestTableAction::Kind::Rename,
+                                                               inputs.guest->stream_id, *reports.guest.rename});
+    for (const auto& event : reports.library_events) library_item_actions(event);
+    if (reports.trash_asked && tab.focused) library_->pending_trash = {*tab.focused};
+    if (reports.redraw) request_repaint_after(std::chrono::milliseconds(0));
     if (reports.create) show_->commit_draft_shot();
     if (reports.discard) show_->shot_draft.reset();
     if (reports.open_crop || reports.open_trim) {

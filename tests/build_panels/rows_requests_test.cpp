@@ -167,6 +167,30 @@ TEST_F(RowsRequests, AddCameraInBuildMakesAPlaceholderAndNoDraft) {
     EXPECT_TRUE(model.shot_draft->kind_chosen);
 }
 
+// A row put on standby in an on-air group, then dropped from it or emptied with the group: its
+// standby mark must not outlive the part.
+TEST_F(RowsRequests, StandbyMarksLeaveWithTheRowsThatLeaveTheGroup) {
+    for (const char* leave : {R"({"rows": {"drop_row_from_group": 1}})", R"({"rows": {"group_action": {"clear_group": true}}})"}) {
+        SCOPED_TRACE(leave);
+        ASSERT_NO_FATAL_FAILURE(panel_show());
+        const auto logo = id(1, 0);
+        step(R"({"stage_group": "Panel"})");
+        step(R"({"take": true})");
+        step(R"({"rows": {"unstage_group_row": 1}})");
+        const auto panel = model.layout_groups[0].id;
+        ASSERT_TRUE(model.parked_rows[panel].contains(1));
+
+        step(leave);
+        EXPECT_FALSE(model.layout_groups[0].parts[0].shot);
+        EXPECT_FALSE(model.parked_rows.contains(panel) && model.parked_rows[panel].contains(1));
+
+        // The part gets its logo back and is staged for its row: nothing keeps it on standby.
+        model.layout_groups[0].parts[0].shot = logo;
+        step(R"({"rows": {"stage_group_row": 1}})");
+        EXPECT_FALSE(model.parked_rows.contains(panel) && model.parked_rows[panel].contains(1));
+    }
+}
+
 TEST(PartOrder, SwapsOnlyWithAnExistingNeighbour) {
     using P = show::LayoutPart;
     const std::vector<P> three{P{P::Background{}}, P{P::Host{}}, P{P::Guest{1}}};

@@ -4,6 +4,7 @@
 #include "app/build/build_desk.h"
 #include "app/ui/cue_build_panel.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -17,18 +18,27 @@ struct FunctionBuildHooks : BuildHooks {
     std::function<void(SideTab)> set_tab;
     std::function<std::vector<show::LayoutTemplate>*()> templates;
     std::function<void()> save;
+    std::function<void()> save_the_show;
     void set_status(const std::string& text) override { status(text); }
     AppMode mode() const override { return current_mode(); }
     SideTab side_tab() const override { return tab(); }
     void set_side_tab(SideTab to) override { set_tab(to); }
     std::vector<show::LayoutTemplate>* layout_templates() override { return templates(); }
     void save_settings() override { save(); }
+    void save_show() override { save_the_show(); }
 };
 
 struct BuildArea {
     FunctionBuildHooks hooks;
     std::unique_ptr<BuildDesk> desk;
     ui::CueBuildPanelState cue_panel;
+    // The Library's pick as last seen, and what it was made for.
+    std::optional<std::filesystem::path> library_pick;
+    std::optional<ui::FileViewTarget> file_view;
+    // The guest chosen last, and the Build selection when it was chosen: another selection in
+    // Build ends the guest's face.
+    std::optional<std::string> guest_seen;
+    BuildSelection guest_selected_with;
 };
 
 }  // namespace app

@@ -70,6 +70,14 @@ struct BuildState {
     std::optional<ShotId> dragged_group;
     std::optional<std::pair<std::size_t, std::size_t>> dragged_shot;
     bool pointer_released = false;
+    // The rows header's: the Layout row hidden, the Show view's chosen rows (every row when the
+    // flag is set), the Show Structure window, and the layout picked in the layout picker with
+    // its mode (1: not used yet, 2: groups made with it exist).
+    bool layout_row_hidden = false;
+    std::vector<std::size_t> show_view_rows;
+    bool show_view_every_row = true;
+    bool structure_open = false;
+    std::optional<std::pair<std::size_t, int>> layout_choice;
 };
 
 // Whether the group is built in Preview and whether it is on air.
@@ -89,6 +97,8 @@ public:
 
     // The rows panel's second phase: this frame's requests, in their fixed order.
     void carry_out(RowsPanelRequests& requests);
+    // The header strip's two requests (float or dock, save), carried out right after the header.
+    void carry_out_strip(RowsPanelRequests& requests);
 
     // ADD of a kind in Build; the side-panel tab it leaves showing.
     SideTab add_part_of_kind(show::SourceType kind);
@@ -109,8 +119,10 @@ public:
     void restart_row_timer(std::size_t row) { state.row_timers[row].reset(); }
     void restart_all_row_timers();
 
-private:
+    // Build's word on the status line.
     void status(const std::string& text) { hooks_->set_status(text); }
+
+private:
     bool valid_shot(std::size_t row, std::size_t shot) const;
     void select_shot(std::size_t row, std::size_t shot);
     void toggle_in_selection(std::size_t row, std::size_t shot);

@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <set>
+
 #include <algorithm>
 
 namespace app {
@@ -162,6 +164,10 @@ korvane::Result<void> set_field(const ShowModel& model, RowsPanelRequests& r, co
         r.place_pick = RowsPanelRequests::PlacePick{*row, value[1] == "Box" ? PickTarget::Box : PickTarget::Slot, *shot};
         return {};
     }
+    static const std::set<std::string> pair_fields = {"rename_layer",     "set_layer_group",   "set_layer_color",
+                                                      "set_auto_advance", "set_advance_loop",  "set_advance_target",
+                                                      "set_group_advance"};
+    if (!pair_fields.contains(name)) return fail("unknown rows request \"" + name + "\"");
     auto pair = row_and(value);
     if (!pair) return fail(pair.error());
     const auto& [row, second] = *pair;

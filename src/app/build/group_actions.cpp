@@ -137,6 +137,8 @@ void BuildDesk::clear_group() {
     }
     const auto id = group->id;
     const auto name = group->name;
+    // Empty parts have nothing on standby; an old mark would keep a refilled part dark.
+    model.parked_rows.erase(id);
     desk_->stage_layout_group(id);
     model.mark_changed();
     desk_->note_released_shots(held_before, "clear_group");

@@ -1,6 +1,7 @@
 #include "app/show/row_queries.h"
 
 #include "app/audio/channels.h"
+#include "show/sound_kinds.h"
 
 #include <algorithm>
 
@@ -43,16 +44,7 @@ const std::string& sound_input(const Shot& shot) {
     return shot.source_type == SourceType::Camera && shot.mic_device ? shot.background_input_name : shot.input_name;
 }
 
-bool audible_kind(const Shot& shot) {
-    switch (shot.source_type) {
-    case SourceType::Video:
-    case SourceType::Audio:
-    case SourceType::NdiSource:
-    case SourceType::BrowserSource: return true;
-    case SourceType::Camera: return shot.mic_device.has_value();
-    default: return false;
-    }
-}
+bool audible_kind(const Shot& shot) { return show::carries_sound(shot.source_type, shot.mic_device.has_value()); }
 
 bool live_input(const Shot& shot) {
     return shot.source_type == SourceType::Audio && shot.audio_capture_mode != show::AudioCaptureMode::File;

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace app::ui {
 
@@ -142,7 +143,30 @@ void empty_face(const CueBuildInputs& in) {
     if (room.y > 120) empty_panel_illustration(room);
 }
 
+// The file view works on the Library's tab; the events it collects are the caller's to apply.
+void file_view_face(CueBuildPanelState& state, ShowModel& model, library_table::LibraryTab& tab, CueBuildReports& reports) {
+    std::string target;
+    if (model.shot_draft) {
+        target = model.shot_draft->shot.name.empty() ? "the new part" : model.shot_draft->shot.name;
+    } else if (const auto sel = model.selection; sel.is_shot() && sel.row < model.layers.size() &&
+                                                 sel.shot < model.layers[sel.row].shots.size()) {
+        target = model.layers[sel.row].shots[sel.shot].display_name(sel.shot + 1);
+    }
+    const auto outcome = file_view(tab, target, state.file_action_height, reports.library_events);
+    if (std::abs(outcome.action_height - state.file_action_height) > 0.5f) {
+        state.file_action_height = outcome.action_height;
+        reports.redraw = true;
+    }
+    reports.trash_asked = outcome.trash_asked;
+}
+
 }  // namespace
+
+bool file_view_fits(const FileViewTarget& target, const BuildSelection& selection, bool draft) {
+    if (target.for_draft != draft) return false;
+    if (!target.shot) return !selection.is_shot();
+    return selection == BuildSelection::of_shot(target.shot->first, target.shot->second);
+}
 
 bool shot_changed_since_snapshot(const Shot& shot, const Shot& snapshot) { return !(normalised(shot) == normalised(snapshot)); }
 
@@ -206,9 +230,18 @@ void cue_build_panel(CueBuildPanelState& state, BuildDesk& build, const CueBuild
                      CueBuildReports& reports, const PropertiesBodies& bodies) {
     auto& model = build.model();
     ImGui::PushItemWidth(ImGui::GetContentRegionAvail().x);
-    // The guest properties and the file view belong to the guests and the Library, which put
-    // nothing here in this build: the faces that follow decide.
-    if (model.shot_draft) {
+    if (inputs.guest) {
+        reports.face = CueBuildFace::Guest;
+        if (state.guest_name_of != inputs.guest->stream_id) {
+            state.guest_name_of = inputs.guest->stream_id;
+            state.guest_name_edit = inputs.guest->label;
+        }
+        guest_face(*inputs.guest, state.guest_name_edit, reports.guest);
+    } else if (inputs.library && inputs.library->focused && inputs.file_view &&
+               file_view_fits(*inputs.file_view, model.selection, model.shot_draft.has_value())) {
+        reports.face = CueBuildFace::FileView;
+        file_view_face(state, model, *inputs.library, reports);
+    } else if (model.shot_draft) {
         reports.face = CueBuildFace::Draft;
         draft_face(state, build, inputs, reports);
     } else if (model.selection.is_shot()) {

@@ -3,6 +3,8 @@
 // properties, a picked Library file, the draft being prepared, the selected shot's Properties,
 // or nothing selected) and reports what the operator asked; the caller acts on the reports.
 #include "app/build/build_desk.h"
+#include "app/ui/file_view.h"
+#include "app/ui/guest_face.h"
 #include "app/ui/properties_panel.h"
 #include "app/ui/source_chooser.h"
 
@@ -23,6 +25,16 @@ struct CueBuildPanelState {
     SourceChooserState chooser;
     std::optional<Shot> snapshot;  // the selected shot as it was when it became the selection
     bool edited = false;
+    float file_action_height = 180;  // the file view's actions area, as last drawn
+    std::string guest_name_edit;
+    std::optional<std::string> guest_name_of;  // whose name the edit holds
+};
+
+// What a Library pick was made for: the shot selected then (none: nothing was selected), and
+// whether a draft was being prepared.
+struct FileViewTarget {
+    std::optional<std::pair<std::size_t, std::size_t>> shot;
+    bool for_draft = false;
 };
 
 struct CueBuildInputs {
@@ -30,6 +42,9 @@ struct CueBuildInputs {
     bool cue_parts_mode = true;  // no guided tour, or its current screens
     bool private_obs_mode = true;
     SourceChooserInputs chooser;
+    std::optional<GuestFaceInputs> guest;       // the selected guest, when there is one
+    library_table::LibraryTab* library = nullptr;
+    std::optional<FileViewTarget> file_view;    // the Library's pick, when one was made
 };
 
 struct CueBuildReports {
@@ -44,7 +59,16 @@ struct CueBuildReports {
     std::optional<std::pair<std::string, bool>> trim_target;
     SourceChooserReports chooser;
     bool open_pip = false;
+    // The file view's Library events, in order, and its Trash question.
+    LibraryEvents library_events;
+    bool trash_asked = false;
+    bool redraw = false;  // the file view's actions changed height: draw again at once
+    GuestFaceReports guest;
 };
+
+// Whether the file view's target still fits: a pick made with nothing selected needs nothing
+// selected now, one for a shot needs exactly that shot, and a draft's pick needs a draft.
+bool file_view_fits(const FileViewTarget& target, const BuildSelection& selection, bool draft);
 
 // The panel for this frame. The shot face's own copy and part moves are carried out here, after
 // the body; `bodies` draws the Properties tab bodies.

@@ -76,13 +76,18 @@ void rows_list(const BuildDesk& build, RowsPanelRequests& requests) {
     }
 }
 
-void rows_panel(BuildDesk& build, const RowsPanelInputs& inputs) {
+RowsHeaderRequests rows_panel(BuildDesk& build, const RowsPanelInputs& inputs) {
     RowsPanelRequests requests;
+    RowsHeaderRequests header;
     ImGui::PushID("rows_panel");
     ImGui::PushItemWidth(ImGui::GetContentRegionAvail().x);
-    // The header (layout picker, Structure, Add Layer, Hide) comes with the rows header; only
-    // its place is kept here.
-    (void)inputs;
+    if (!inputs.cue_building) {
+        rows_header(build, inputs.header, build.state.layout_row_hidden, header, requests);
+        // The header's own requests are carried out at once, before the rows are drawn.
+        build.carry_out_strip(requests);
+        carry_out_header(build, header);
+        separator(6);
+    }
     view_strip(build);
     ImGui::BeginChild("##rows_scroll", ImVec2(0, std::max(64.0f, ImGui::GetContentRegionAvail().y)));
     rows_list(build, requests);
@@ -91,6 +96,7 @@ void rows_panel(BuildDesk& build, const RowsPanelInputs& inputs) {
     ImGui::PopID();
     build.state.pointer_released = ImGui::IsMouseReleased(ImGuiMouseButton_Left);
     build.carry_out(requests);
+    return header;
 }
 
 void group_chooser_window(BuildDesk& build) {

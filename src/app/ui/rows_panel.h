@@ -3,15 +3,18 @@
 // recording its request, then the frame's requests carried out in their fixed order. The
 // window's group chooser and the "Delete Layer?" confirmation follow the state it leaves.
 #include "app/build/build_desk.h"
+#include "app/ui/rows_header.h"
 
 namespace app::ui {
 
 struct RowsPanelInputs {
     bool cue_building = false;  // Build with cue parts: no header
+    RowsHeaderInputs header;
 };
 
-// Draws the panel, then carries out what was asked.
-void rows_panel(BuildDesk& build, const RowsPanelInputs& inputs);
+// Draws the panel, then carries out what was asked. Answers the header's requests; those the
+// Build desk can't carry out (making the show 16:9, the windows it opens) are the caller's.
+RowsHeaderRequests rows_panel(BuildDesk& build, const RowsPanelInputs& inputs);
 // The rows list: each row's name and its shots; a click on a shot selects it, "▶" stages it.
 void rows_list(const BuildDesk& build, RowsPanelRequests& requests);
 // The group chooser window while it is open for a row; carries out the choice.

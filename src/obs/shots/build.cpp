@@ -7,6 +7,7 @@
 #include "obs/shots/input_kinds.h"
 #include "obs/shots/sound.h"
 #include "obs/shots/stand_in.h"
+#include "show/sound_kinds.h"
 #include "private_obs/discovery.h"
 
 namespace obs {
@@ -102,16 +103,7 @@ bool takes_mask(const ObsShot& shot) {
     }
 }
 
-bool carries_sound(const ObsShot& shot) {
-    switch (shot.source_type) {
-        case SourceType::Video:
-        case SourceType::Audio:
-        case SourceType::NdiSource:
-        case SourceType::BrowserSource: return true;
-        case SourceType::Camera: return shot.mic_device.has_value();
-        default: return false;
-    }
-}
+bool carries_sound(const ObsShot& shot) { return show::carries_sound(shot.source_type, shot.mic_device.has_value()); }
 
 const std::string& sound_input(const ObsShot& shot) {
     if (shot.source_type == SourceType::Camera && shot.mic_device) return shot.second_input_name;

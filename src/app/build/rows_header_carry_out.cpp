@@ -1,0 +1,108 @@
+// The rows header's requests: a new layer, rows hidden and shown, the layout picked.
+#include "app/build/rows_header_requests.h"
+
+#include "app/guests/live_guests.h"
+#include "app/show/guest_layouts.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace app {
+
+std::vector<std::size_t> layout_group_counts(const ShowModel& model) {
+    const auto layouts = guest_layouts();
+    std::vector<std::size_t> counts(layouts.size(), 0);
+    for (const auto& group : model.layout_groups) {
+        if (group.layer < model.layers.size()) {
+            const auto& row = model.layers[group.layer];
+            if (is_live_guests_layer(row) && !row.badge) continue;
+        }
+        for (std::size_t i = 0; i < layouts.size(); ++i)
+            if (group.preset == layouts[i].name) ++counts[i];
+    }
+    return counts;
+}
+
+std::vector<std::size_t> header_rows_in_play(const ShowModel& model) {
+    std::vector<std::size_t> rows;
+    for (std::size_t row = 0; row < model.layers.size(); ++row)
+        if (!model.layers[row].role && !model.layers[row].group) rows.push_back(row);
+    return rows;
+}
+
+std::size_t plain_picture_layers(const ShowModel& model) {
+    return static_cast<std::size_t>(std::count_if(model.layers.begin(), model.layers.end(), [](const Layer& l) {
+        return !l.role && !l.group && !l.badge && !l.audio;
+    }));
+}
+
+bool has_person_rows(const ShowModel& model) {
+    return std::any_of(model.layers.begin(), model.layers.end(), [](const Layer& l) { return l.role.has_value(); });
+}
+
+std::size_t hidden_row_count(const ShowModel& model, const BuildState& state) {
+    std::size_t hidden = 0;
+    for (auto row : header_rows_in_play(model))
+        if (model.layers[row].folded) ++hidden;
+    if (has_person_rows(model) && state.layout_row_hidden) ++hidden;
+    return hidden;
+}
+
+namespace {
+
+void hide_row(BuildDesk& build, std::size_t row, bool hidden) {
+    auto& model = build.model();
+    auto& state = build.state;
+    model.mark_changed();
+    if (row >= model.layers.size()) return;
+    if (model.layers[row].badge) {
+        for (auto badge : model.badge_rows()) model.layers[badge].folded = hidden;
+    } else {
+        model.layers[row].folded = hidden;
+    }
+    if (!hidden) return;
+    std::erase(state.show_view_rows, row);
+    if (state.show_view_rows.empty()) state.show_view_every_row = true;
+}
+
+}  // namespace
+
+void BuildDesk::carry_out_strip(RowsPanelRequests& r) {
+    if (std::exchange(r.toggle_float, false)) {
+        state.build_floats = !state.build_floats;
+        state.build_in_show = true;
+    }
+    if (std::exchange(r.save_show, false)) hooks_->save_show();
+}
+
+void carry_out_header(BuildDesk& build, const RowsHeaderRequests& r) {
+    auto& model = build.model();
+    auto& state = build.state;
+    if (r.picked_layout && *r.picked_layout < guest_layouts().size()) {
+        const auto counts = layout_group_counts(model);
+        state.layout_choice = {{*r.picked_layout, counts[*r.picked_layout] != 0 ? 2 : 1}};
+    }
+    if (r.open_structure) state.structure_open = true;
+    if (r.add_layer) {
+        switch (*r.add_layer) {
+            case NewLayerKind::Group:
+                if (plain_picture_layers(model) < max_plain_picture_layers) model.push_layer();
+                break;
+            case NewLayerKind::Audio: model.add_audio_layer(); break;
+            case NewLayerKind::Badge:
+                if (!model.badge_rows().empty())
+                    build.status("The badge row is already there: its + adds a badge.");
+                else
+                    model.add_badge_layer();
+                break;
+        }
+    }
+    if (r.hide) hide_row(build, r.hide->first, r.hide->second);
+    if (r.show_all) {
+        state.layout_row_hidden = false;
+        for (auto& layer : model.layers) layer.folded = false;
+        model.mark_changed();
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,37 @@
+#pragma once
+// The cue Build panel's file view: a Library file picked for the selected shot or the draft,
+// with its kind, its name (renamed in place), its picture and what can be done with it. What the
+// operator asks comes back as Library events, applied by the caller in order after drawing.
+#include "library_table/library_action.h"
+#include "library_table/library_tab_state.h"
+
+#include <imgui.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app::ui {
+
+using LibraryEvents = std::vector<library_table::LibraryAction>;
+
+// The file view's name row: "✕" (back to the shot) and the name field of the item's pending rename.
+void file_view_name_row(LibraryEvents& events, library_table::LibraryTab& tab, const library_table::LibraryItem& item);
+
+// The picture's height for the room: the height left over the actions area, held to width × 9/16,
+// to 220 and to 0.
+float file_view_picture_height(float width, float height_left, float action_height, float spacing);
+
+struct FileViewOutcome {
+    float action_height = 0;  // the actions area as drawn this frame
+    std::optional<std::pair<ImVec2, ImVec2>> use_as_is;  // the "Replace" control's rectangle
+    bool trash_asked = false;  // the move-to-trash question for the file
+};
+
+// The whole view for the picked file; `target` is the name of what it works for. Draws nothing
+// when the picked file is not among the listed items.
+FileViewOutcome file_view(library_table::LibraryTab& tab, const std::string& target, float action_height,
+                          LibraryEvents& events);
+
+}  // namespace app::ui

@@ -1,0 +1,240 @@
+// Headless frames of the rows header and the cue Build panel's file view and guest face: the
+// layer limit, hiding rows, the save strip, "Make it 16:9", the picture's room and renames.
+#include "app/build/build_desk.h"
+#include "app/build/rows_header_requests.h"
+#include "app/build/video_16x9.h"
+#include "app/ui/cue_build_panel.h"
+#include "app/ui/file_view.h"
+#include "app/ui/rows_header.h"
+#include "picture_panels/panel_frames.h"
+#include "staging/fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using picture_panels_test::PanelFrames;
+
+class StatusBuildHooks : public app::BuildHooks {
+public:
+    std::vector<std::string> statuses;
+    void set_status(const std::string& text) override { statuses.push_back(text); }
+};
+
+class RowsHeader : public staging_test::StagingFixture {
+protected:
+    StatusBuildHooks build_hooks;
+    app::BuildDesk build{model, desk, build_hooks};
+    app::ui::RowsHeaderInputs inputs;
+    app::RowsHeaderRequests header;
+    app::RowsPanelRequests strip;
+    PanelFrames frames{[this] {
+        header = {};
+        app::ui::rows_header(build, inputs, build.state.layout_row_hidden, header, strip);
+        app::carry_out_header(build, header);
+    }};
+
+    void badge_rows(std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            app::Layer layer;
+            layer.name = "Badges";
+            layer.badge = true;
+            model.layers.push_back(layer);
+        }
+    }
+};
+
+TEST_F(RowsHeader, AddLayerStopsAtEightPlainLayersAndSaysWhy) {
+    plain_rows(7);
+    frames.frame({"+ Add Layer ▾"});
+    EXPECT_TRUE(frames.item("+ Add Layer ▾").enabled);
+    frames.frame({"Group layer"});
+    EXPECT_EQ(app::plain_picture_layers(model), 8u);
+    frames.frame();
+    EXPECT_FALSE(frames.item("+ Add Layer ▾").enabled);
+    EXPECT_EQ(frames.item("+ Add Layer ▾").hover, "8 layers is the max — delete one to add another.");
+    frames.frame({"+ Add Layer ▾"});
+    EXPECT_FALSE(frames.drawn.has("Group layer")) << "a disabled button opens nothing";
+}
+
+TEST_F(RowsHeader, HidingFollowsBadgeRowsAndTheShowView) {
+    plain_rows(2);
+    badge_rows(2);
+    build.state.show_view_rows = {1};
+    build.state.show_view_every_row = false;
+    frames.frame({"Hide ▾"});
+    EXPECT_FALSE(frames.drawn.has("Show all")) << "nothing hidden yet";
+    EXPECT_FALSE(frames.drawn.has("Parts")) << "no person rows";
+    // One entry stands for the badge rows, and hiding it hides them all.
+    const auto entries = frames.drawn.labels("checkbox");
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(std::count_if(entries.begin(), entries.end(), [](const std::string& l) { return l.ends_with("Badges"); }), 1);
+    frames.frame({entries.back()});
+    EXPECT_TRUE(model.layers[2].folded);
+    EXPECT_TRUE(model.layers[3].folded);
+    // Hiding the Show view's last chosen row turns it to every row.
+    frames.frame({entries[1]});
+    EXPECT_TRUE(model.layers[1].folded);
+    EXPECT_TRUE(build.state.show_view_rows.empty());
+    EXPECT_TRUE(build.state.show_view_every_row);
+    frames.frame();
+    EXPECT_TRUE(frames.drawn.has("Hide (3) ▾")) << "the two badge rows count each";
+    EXPECT_TRUE(frames.drawn.has("Show all"));
+    frames.frame({"Show all"});
+    EXPECT_TRUE(std::none_of(model.layers.begin(), model.layers.end(), [](const app::Layer& l) { return l.folded; }));
+}
+
+TEST_F(RowsHeader, ThePartsCheckboxComesWithPersonRowsAndCounts) {
+    plain_rows(2);
+    model.layers[0].role = show::LayerRole{show::LayerRole::Host{}};
+    frames.frame({"Hide ▾"});
+    ASSERT_TRUE(frames.drawn.has("Parts"));
+    frames.frame({"Parts"});
+    EXPECT_TRUE(build.state.layout_row_hidden);
+    frames.frame();
+    EXPECT_TRUE(frames.drawn.has("Hide (1) ▾"));
+}
+
+TEST_F(RowsHeader, ASecondBadgeRowIsRefused) {
+    plain_rows(1);
+    badge_rows(1);
+    frames.frame({"+ Add Layer ▾"});
+    frames.frame({"Badge layer"});
+    EXPECT_EQ(model.badge_rows().size(), 1u);
+    EXPECT_EQ(build_hooks.statuses.back(), "The badge row is already there: its + adds a badge.");
+}
+
+TEST_F(RowsHeader, TheStripFollowsModeAndSaves) {
+    plain_rows(1);
+    inputs.build_mode = true;
+    inputs.build_floats = true;
+    inputs.saved_at = "18:05";
+    frames.frame();
+    EXPECT_FALSE(frames.drawn.has("Dock"));
+    EXPECT_FALSE(frames.drawn.has("Pull out"));
+    EXPECT_TRUE(frames.drawn.has("Saved 18:05"));
+    inputs.build_mode = false;
+    inputs.unsaved = true;
+    frames.frame({"Dock", "🎬 Save to show"});
+    EXPECT_TRUE(strip.toggle_float);
+    EXPECT_TRUE(strip.save_show);
+    EXPECT_FALSE(frames.drawn.has("Saved 18:05"));
+    EXPECT_NE(frames.item("🎬 Save to show").hover.find("Writes your changes to this show:"), std::string::npos);
+    // A portrait canvas warns and offers the switch; the layouts wait for it.
+    inputs.landscape = false;
+    frames.frame({"▭ Make it 16:9"});
+    EXPECT_TRUE(frames.drawn.has("Layouts need a 16:9 show"));
+    EXPECT_TRUE(header.make_16x9);
+}
+
+TEST(MakeIt16x9, TakesObsFrameRateOnceReported) {
+    EXPECT_EQ(app::video_16x9(std::nullopt), (show_format::ShowVideo{1920, 1080, 1920, 1080, 30, 1}));
+    obs::ui_event::VideoSettings unknown{60, 1, 0, 0, 0, 0};
+    EXPECT_EQ(app::video_16x9(unknown).fps_numerator, 30u) << "no canvas yet: not reported";
+    obs::ui_event::VideoSettings reported{30000, 0, 1080, 1920, 1080, 1920};
+    const auto video = app::video_16x9(reported);
+    EXPECT_EQ(video.fps_numerator, 30000u);
+    EXPECT_EQ(video.fps_denominator, 1u);
+    EXPECT_EQ(video.base_width, 1920u);
+}
+
+TEST(FileView, ThePictureLeavesRoomForTheActions) {
+    struct Case {
+        float width, height_left;
+        float want;
+    };
+    const Case cases[] = {{400, 1000, 220}, {160, 1000, 90}, {400, 300, 300 - 180 - 4}, {400, 100, 0}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(app::ui::file_view_picture_height(c.width, c.height_left, 180, 4), c.want) << c.width;
+}
+
+TEST(FileView, ItsTargetMustStillFit) {
+    using app::BuildSelection;
+    const app::ui::FileViewTarget for_shot{{{1, 2}}, false};
+    const app::ui::FileViewTarget for_nothing{std::nullopt, false};
+    const app::ui::FileViewTarget for_draft{std::nullopt, true};
+    EXPECT_TRUE(app::ui::file_view_fits(for_shot, BuildSelection::of_shot(1, 2), false));
+    EXPECT_FALSE(app::ui::file_view_fits(for_shot, BuildSelection::of_shot(1, 3), false)) << "another shot selected";
+    EXPECT_FALSE(app::ui::file_view_fits(for_shot, BuildSelection::of_shot(1, 2), true)) << "a draft began";
+    EXPECT_TRUE(app::ui::file_view_fits(for_nothing, BuildSelection{}, false));
+    EXPECT_FALSE(app::ui::file_view_fits(for_nothing, BuildSelection::of_shot(0, 0), false));
+    EXPECT_TRUE(app::ui::file_view_fits(for_draft, BuildSelection{}, true));
+    EXPECT_FALSE(app::ui::file_view_fits(for_draft, BuildSelection{}, false)) << "the draft was created or dropped";
+}
+
+TEST(FileView, ANameTypedThenBackStillRenames) {
+    library_table::LibraryTab tab;
+    library_table::LibraryItem item;
+    item.path = "/media/show/clip.mp4";
+    item.file_name = "clip.mp4";
+    item.kind = media::MediaKind::Video;
+    tab.items.push_back(item);
+    tab.focused = item.path;
+    app::ui::LibraryEvents events;
+    app::ui::FileViewOutcome outcome;
+    PanelFrames frames([&] { outcome = app::ui::file_view(tab, "Opener", 180, events); });
+    frames.drawn.type["Name"] = "Opening clip";
+    frames.frame();
+    ASSERT_TRUE(tab.pending_rename);
+    EXPECT_EQ(tab.pending_rename->text, "Opening clip");
+    EXPECT_TRUE(frames.drawn.has("For: Opener"));
+    EXPECT_EQ(frames.item("Replace Opener").hover, "Puts this file in Opener's place, as it is");
+    frames.frame({"✕"});
+    EXPECT_FALSE(tab.focused);
+    ASSERT_EQ(events.size(), 1u);
+    const auto* rename = std::get_if<library_table::action::Rename>(&events[0]);
+    ASSERT_TRUE(rename);
+    EXPECT_EQ(rename->name, "Opening clip");
+    // With the file gone from the list the view draws nothing.
+    events.clear();
+    frames.frame();
+    EXPECT_FALSE(frames.drawn.has("Name"));
+    EXPECT_TRUE(events.empty());
+}
+
+class CueBuildFaces : public staging_test::StagingFixture {
+protected:
+    app::BuildHooks build_hooks;
+    app::BuildDesk build{model, desk, build_hooks};
+    app::ui::CueBuildPanelState state;
+    app::ui::CueBuildInputs inputs;
+    app::ui::CueBuildReports reports;
+    library_table::LibraryTab tab;
+    PanelFrames frames{[this] {
+        reports = {};
+        app::ui::cue_build_panel(state, build, inputs, reports);
+    }};
+};
+
+TEST_F(CueBuildFaces, AGuestComesFirstThenAFittingFileThenTheShot) {
+    plain_rows(1);
+    add(0, "Logo");
+    add(0, "Map");
+    model.selection = app::BuildSelection::of_shot(0, 0);
+    library_table::LibraryItem item;
+    item.path = "/media/show/logo.png";
+    item.file_name = "logo.png";
+    item.kind = media::MediaKind::Picture;
+    tab.items.push_back(item);
+    tab.focused = item.path;
+    inputs.library = &tab;
+    inputs.file_view = app::ui::FileViewTarget{{{0, 0}}, false};
+    inputs.guest = app::ui::GuestFaceInputs{"s1", "Ana", app::ui::GuestPresence::Waiting};
+    frames.frame();
+    EXPECT_EQ(reports.face, app::ui::CueBuildFace::Guest);
+    EXPECT_EQ(frames.item("● Waiting").hover, "In the waiting room. Admit moves them into the show room.");
+    frames.drawn.type["Name"] = "Ana B";
+    frames.frame();
+    EXPECT_EQ(reports.guest.rename, "Ana B");
+
+    inputs.guest.reset();
+    frames.frame();
+    EXPECT_EQ(reports.face, app::ui::CueBuildFace::FileView);
+    EXPECT_TRUE(frames.drawn.has("For: Logo"));
+    // Another shot selected: the pick was for the first, so the shot face shows.
+    model.selection = app::BuildSelection::of_shot(0, 1);
+    frames.frame();
+    EXPECT_EQ(reports.face, app::ui::CueBuildFace::Shot);
+}
+
+}  // namespace
