@@ -6,6 +6,7 @@
 #include "app/monitors/monitor_feeds.h"
 #include "app/show/capture_targets.h"
 #include "app/show/source_stills.h"
+#include "app/show_files/show_tidying.h"
 #include "app/staging/staging_desk.h"
 
 #include "diagnostics/log.h"
@@ -65,6 +66,11 @@ void App::apply_obs_event(obs::UiEvent& event) {
     if (auto e = std::get_if<ui_event::RecordStatus>(&event)) take_recording_state(e->active);
     if (auto e = std::get_if<ui_event::IsoResult>(&event)) take_separate_files_started(e->names, e->elapsed_ms);
     if (auto e = std::get_if<ui_event::LiveLeftovers>(&event)) run_.residual_shots = e->names;
+    // Cameras an earlier run left live on Program: the open show's shots of those devices use them.
+    if (auto e = std::get_if<ui_event::AdoptedCameraInputs>(&event)) {
+        facts_.camera_inputs = e->pairs;
+        if (show_name_) app::adopt_camera_inputs(show_->layers, facts_.camera_inputs);
+    }
     if (take_staging_event(event)) return;
     if (audio_->take_event(event)) return;
     if (camera_moves_->take_event(event)) return;

@@ -53,6 +53,10 @@ struct ObsFacts {
     std::vector<obs::DeviceEntry> capture_windows;
     std::vector<obs::DeviceEntry> capture_displays;
     std::array<std::optional<Clock::time_point>, 2> portrait_scenes_built_at;
+
+    // The camera inputs an earlier run left live on Program, by device: a camera shot of that
+    // device uses the input OBS already has rather than a second one.
+    std::vector<obs::ui_event::CameraInput> camera_inputs;
 };
 
 }  // namespace app

@@ -2,7 +2,9 @@
 // boxes around it) are placed, cropped and masked by hand.
 #include "app/app.h"
 
+#include "app/build/build_desk.h"
 #include "app/not_available.h"
+#include "app/ui/arrangement_rows.h"
 #include "app/ui/properties_panel.h"
 #include "app/widgets.h"
 
@@ -82,10 +84,20 @@ void App::draw_picture_editors() {
         app::ui::PropertiesRequests requests;
         bool open_pip = false;
         app::ui::PropertiesBodies bodies;
+        // Boxes outlined together with this one are arranged against it.
+        auto& outlined = build().state.multi_selection;
+        std::optional<app::ArrangeAction> arrange;
         bodies.look = [&](app::Shot&) {
+            if (mode_ == app::AppMode::Build && !outlined.empty()) app::ui::arrangement_rows(outlined.size() + 1, arrange);
             if (app::ui::button("📐 Place it…", true, "Its place, crop and mask in the picture, by hand")) open_pip = true;
         };
         app::ui::shot_properties_panel(editors_.properties, *shot, facts, requests, bodies);
+        if (arrange && arrange->kind >= 10 && arrange->kind < app::end_multi_selection) {
+            app::note_not_available("Sharing a mask, a crop or name bands among outlined boxes");
+            set_status(app::not_available_text("Sharing a mask, a crop or name bands among outlined boxes"), true);
+        } else if (arrange) {
+            app::arrange_selection(show, outlined, *arrange);
+        }
         if (requests.own_copy) {
             app::note_not_available("A layout group's own copy of a shot");
             set_status(app::not_available_text("A layout group's own copy of a shot"), true);

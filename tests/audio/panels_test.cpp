@@ -91,6 +91,25 @@ TEST_F(AudioPanels, AnActiveStripDrivesVolumeMuteSoloAndFilters) {
     EXPECT_EQ(item("Audio 1 fader", "slider").value, "-60.0 dB");
 }
 
+TEST_F(AudioPanels, AStripIsNamedByTheNameBandThatFollowsItsShot) {
+    rows({"Cameras", "Bands"});
+    add(0, "Cam 1", SourceType::Camera).mic_device = "mic";
+    auto& band = add(1, "Band", SourceType::LowerThird);
+    band.source_ref = "Jana Novák · Host\nSecond line";
+    band.band_of = shot(0, 0).id;
+    on_program(0, 0);
+    frame();
+    panel(facts_of(false));
+    EXPECT_TRUE(drawn.has("Jana Novák")) << "the person's name, not the camera's";
+    EXPECT_FALSE(drawn.has("Cam 1"));
+    // Without a band the strip keeps the shot's own name; a resting strip is named alike.
+    band.source_ref.clear();
+    model.program.rows.at(0).reset();
+    frame();
+    panel(facts_of(false));
+    EXPECT_TRUE(drawn.has("Cam 1"));
+}
+
 TEST_F(AudioPanels, AStripsFilterButtonShowsWhetherItsInputCarriesFilters) {
     rows({"Clips"});
     add(0, "Opener", SourceType::Video).input_name = "opener input";

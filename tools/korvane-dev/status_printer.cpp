@@ -10,5 +10,7 @@ void StatusPrinter::print_new(const App& app) {
     for (std::size_t i = start; i < history.size(); ++i)
         std::printf("%s %s\n", history[i].is_error ? "status (error):" : "status:", history[i].text.c_str());
     if (!history.empty()) last_at_ = history.back().at;
+    const auto& notes = app.show_file().check_notes;
+    for (; notes_ < notes.size(); ++notes_) std::printf("show-check note: %s\n", notes[notes_].c_str());
     std::fflush(stdout);
 }

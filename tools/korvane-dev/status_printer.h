@@ -1,5 +1,6 @@
 #pragma once
-// Prints the App's status lines as the window would show them, each once, as they arrive.
+// Prints the App's status lines as the window would show them, each once, as they arrive, and
+// the notes opening a show leaves for the show check.
 #include "app/app.h"
 
 #include <optional>
@@ -10,4 +11,5 @@ struct StatusPrinter {
 
 private:
     std::optional<app::Clock::time_point> last_at_;
+    std::size_t notes_ = 0;
 };

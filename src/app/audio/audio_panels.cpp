@@ -66,7 +66,7 @@ StripInputs strip_inputs(AudioDesk& audio, std::size_t number, std::size_t row, 
                          const AudioOutFacts& facts) {
     StripInputs in;
     in.header = strip_label(number);
-    in.name = shot.name;
+    in.name = audio.model().linked_shot_names(shot);  // a name band names the person it follows
     in.volume = shot.volume;
     in.muted = shot.muted;
     in.decay = facts.decay;

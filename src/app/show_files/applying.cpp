@@ -3,9 +3,9 @@
 // shots made again in OBS, and the tidied show written back into its file.
 #include "app/app.h"
 
-#include "app/not_available.h"
 #include "app/show_content.h"
 #include "app/show_files/media_gathering.h"
+#include "app/show_files/media_names_carry.h"
 #include "app/show_files/show_tidying.h"
 #include "app/staging/staging_desk.h"
 #include "diagnostics/log.h"
@@ -38,7 +38,7 @@ void App::apply_show_content(show::ProjectFile document, const std::optional<fs:
         // Library files the show uses are copied into its own folder first.
         auto copies = app::relocate_library_media(document.layers, root, *media);
         if (!copies.empty()) {
-            app::note_not_available("Carrying media display names to copied files");
+            app::carry_show_media_names(*this, copies, root, *media);
             say(fmt::format("Copied {} file{} this show uses into its own media folder ({}).", copies.size(),
                             copies.size() == 1 ? "" : "s", media->string()));
             show_file_.cleaned = true;
@@ -67,27 +67,38 @@ void App::apply_show_content(show::ProjectFile document, const std::optional<fs:
     show_file_.tour_current_screens = opened.content.tour_current_screens;
     model.ensure_custom_layers();
 
+    // The clean-ups below judge what the groups hold, so they run only when every group came
+    // out of the file part for part as stored.
+    const bool groups_as_stored = app::groups_match_stored(model.layout_groups, document.layout_shots);
+    auto note = [&](std::string text) {
+        show_file_.check_notes.push_back(std::move(text));
+        show_file_.check_noted_at = now();
+    };
+    auto joined = [](const std::vector<std::string>& names) {
+        std::string text;
+        for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
+        return text;
+    };
+
     // Shots that no layout group uses, in the rows the groups govern, leave the show; the file
     // as it was is kept beside it first, and without that copy nothing is removed.
-    if (path && !model.layout_groups.empty()) {
+    if (path && groups_as_stored && !model.layout_groups.empty()) {
         auto unused = app::layout_shot::unused_shots(model.layers, model.layout_groups);
         if (!unused.empty() && back_up_before(*path, "before-cleanup")) {
             std::vector<std::string> names;
-            for (const auto& [row, index] : unused) names.push_back(model.layers[row].shots[index].name);
+            for (const auto& [row, index] : unused) names.push_back(model.layers[row].shots[index].display_name(index));
             for (auto it = unused.rbegin(); it != unused.rend(); ++it) {
                 auto& shots = model.layers[it->first].shots;
                 shots.erase(shots.begin() + static_cast<std::ptrdiff_t>(it->second));
             }
             show_file_.cleaned = true;
             diagnostics::log("The show as it was is kept beside it (.before-cleanup).");
-            std::string joined;
-            for (const auto& name : names) joined += (joined.empty() ? "" : ", ") + name;
-            diagnostics::log(fmt::format("Removed {} unused shot{}: {}.", names.size(), names.size() == 1 ? "" : "s", joined));
+            note(fmt::format("Removed {} unused shot{}: {}.", names.size(), names.size() == 1 ? "" : "s", joined(names)));
         }
     }
 
     // Groups that held one shot between them each get their own copy, the file kept first.
-    if (path && !model.layout_groups.empty()) {
+    if (path && groups_as_stored && !model.layout_groups.empty()) {
         auto shared = app::shots_shared_by_groups(model.layers, model.layout_groups);
         if (!shared.empty() && back_up_before(*path, "before-unshare")) {
             std::vector<std::string> names;
@@ -103,12 +114,12 @@ void App::apply_show_content(show::ProjectFile document, const std::optional<fs:
             }
             show_file_.cleaned = true;
             diagnostics::log("The show as it was is kept beside it (.before-unshare).");
-            std::string joined;
-            for (const auto& name : names) joined += (joined.empty() ? "" : ", ") + name;
-            diagnostics::log(fmt::format("Each group now has its own copy of: {}.", joined));
+            note(fmt::format("Each group now has its own copy of: {}.", joined(names)));
         }
     }
     app::link_shared_inputs(model.layers);
+    // A camera an earlier run left live on Program keeps its input: the device isn't opened twice.
+    app::adopt_camera_inputs(model.layers, facts_.camera_inputs);
 
     if (model.obs().is_connected() && !show_file_.shots_follow_resync)
         for (const auto& layer : model.layers)

@@ -2,8 +2,9 @@
 // and what the status line says about it.
 #include "app/app.h"
 
-#include "app/not_available.h"
+#include "app/library/media_library.h"
 #include "app/show_files/media_gathering.h"
+#include "app/show_files/media_names_carry.h"
 #include "unicode_text.h"
 
 #include <fmt/format.h>
@@ -12,12 +13,19 @@ namespace {
 
 const char* files_s(std::size_t n) { return n == 1 ? "" : "s"; }
 
-// The media panel's display names would follow the copies; this build keeps no such names.
-void carry_media_names(const std::vector<app::CopyRecord>& copies) {
-    if (!copies.empty()) app::note_not_available("Carrying media display names to copied files");
+}  // namespace
+
+namespace app {
+
+// The copies keep the display names their files had; the index's own warnings go to the status
+// line, and the Library reads the show folder's index again.
+void carry_show_media_names(App& app, const std::vector<CopyRecord>& copies, const std::filesystem::path& old_folder,
+                            const std::filesystem::path& new_folder) {
+    if (auto warning = carry_media_names(copies, old_folder, new_folder)) app.set_status(*warning, true);
+    if (!copies.empty()) app.media_library().show_folder.reset();
 }
 
-}  // namespace
+}  // namespace app
 
 void App::copy_media_into_show_folder(const std::filesystem::path& old_folder,
                                       const std::filesystem::path& new_folder) {
@@ -25,8 +33,8 @@ void App::copy_media_into_show_folder(const std::filesystem::path& old_folder,
     if (!root || unicode_text::is_blank(*root)) return;
     auto* draft = show_->shot_draft ? &show_->shot_draft->shot : nullptr;
     auto gathered = app::gather_media(show_->layers, draft, old_folder, new_folder, *root);
-    carry_media_names(gathered.from_old_folder);
-    carry_media_names(gathered.from_media_root);
+    app::carry_show_media_names(*this, gathered.from_old_folder, old_folder, new_folder);
+    app::carry_show_media_names(*this, gathered.from_media_root, *root, new_folder);
     if (const auto n = gathered.copied())
         say(fmt::format("Copied {} file{} into this show's media folder ({}).", n, files_s(n), new_folder.string()));
     if (const auto n = gathered.failures)

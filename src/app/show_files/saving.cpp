@@ -2,6 +2,7 @@
 // atomic writer, and the as-saved snapshots against which unsaved changes are told.
 #include "app/app.h"
 
+#include "app/labels.h"
 #include "app/show_content.h"
 #include "app/show_files/unsaved_text.h"
 #include "app/texts.h"
@@ -33,8 +34,10 @@ std::size_t shot_count(const std::vector<app::Layer>& layers) {
 std::optional<fs::path> App::show_media_folder() const {
     const auto& root = settings_.media_folder;
     if (!root || unicode_text::is_blank(*root)) return std::nullopt;
+    // A show with a name of its own has its folder in the media folder; an unnamed one uses "Untitled".
     std::optional<fs::path> show_path;
-    if (named(show_name_) && settings_.last_show_path) show_path = fs::path(*settings_.last_show_path);
+    if (app::named_show_media_folder(settings_, show_name_) && settings_.last_show_path)
+        show_path = fs::path(*settings_.last_show_path);
     return show::ProjectFile::media_folder_in(fs::path(*root), show_path);
 }
 
@@ -159,7 +162,8 @@ korvane::Result<void> App::write_show(const fs::path& path, show_format::ShowFor
     std::optional<fs::path> new_media;
     if (old_media)
         new_media = show::ProjectFile::media_folder_in(fs::path(*settings_.media_folder),
-                                                       named(record.name) ? std::optional(path) : std::nullopt);
+                                                       app::named_show_media_folder(settings_, record.name) ? std::optional(path)
+                                                                                                  : std::nullopt);
     if (old_media && new_media && old_media->lexically_normal() != new_media->lexically_normal())
         copy_media_into_show_folder(*old_media, *new_media);
     // The document is built as the show will be, under its new name and path, so its media

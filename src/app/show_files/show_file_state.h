@@ -43,6 +43,9 @@ struct ShowFileState {
 
     show_format::ShowSummaries show_summaries;
     std::vector<MissingMedia> missing_media;  // the open show's shots whose files aren't there
+    // What opening the show tidied in it, for the operator's check before going live.
+    std::vector<std::string> check_notes;
+    std::optional<Clock::time_point> check_noted_at;
     std::optional<ShowRoom> parked_room;      // another computer's room, waiting for the operator
 
     // The recovery snapshot.

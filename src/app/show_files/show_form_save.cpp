@@ -3,7 +3,11 @@
 // the Shows folder, and only when it is a usable show name.
 #include "app/app.h"
 
+#include "app/show_files/media_folder_move.h"
 #include "app/show_form.h"
+#include "app/text_fit.h"
+#include "library/path_keys.h"
+#include "show/project_file.h"
 #include "diagnostics/log.h"
 #include "unicode_text.h"
 
@@ -54,17 +58,57 @@ void App::save_or_create_show(app::ShowForm form) {
 
     if (form.editing) {
         auto record = show_format::load(*form.editing);
-        if (!record) return refuse(fmt::format("Couldn't read the show: {}", record.error()));
+        if (!record) {
+            set_status(fmt::format("Couldn't read that show: {}", record.error()), true);
+            return;
+        }
+        const bool is_open = settings_.last_show_path && same_file(*settings_.last_show_path, *form.editing);
+        // The show's media folder is named after it and moves with it; the open show's media is
+        // gathered into the new folder instead, so its live shots follow.
+        std::optional<std::pair<fs::path, fs::path>> media;
+        if (settings_.media_folder && !unicode_text::is_blank(*settings_.media_folder)) {
+            const fs::path root(*settings_.media_folder);
+            auto from = show::ProjectFile::media_folder_in(root, *form.editing);
+            auto to = show::ProjectFile::media_folder_in(root, path);
+            if (!library::same_path(from, to)) media.emplace(std::move(from), std::move(to));
+        }
+        std::optional<app::MediaFolderMove> moved;
+        if (media) {
+            const auto& [from, to] = *media;
+            if (paths::dir_has_entries(to))
+                return refuse(fmt::format("There's already a media folder called \"{}\" with files in it ({}). Move or "
+                                          "rename that folder first, or pick another name.",
+                                          name, app::display_path(to, settings_.mask_private_info, app::home_dir_text())));
+            if (!is_open && fs::is_directory(from, ec)) {
+                auto move = app::move_show_media(from, to);
+                if (!move)
+                    return refuse(fmt::format("Couldn't rename \"{}\": its media folder {}. The show keeps its old name.",
+                                              record->name, move.error()));
+                moved = std::move(*move);
+            }
+        }
+        const std::string old_name = record->name;
         record->name = name;
         app::apply_show_form(*record, form, false);
-        if (auto saved = show_format::save(*record, path); !saved)
-            return refuse(fmt::format("Couldn't save the show: {}", saved.error()));
-        const bool is_open = settings_.last_show_path && same_file(*settings_.last_show_path, *form.editing);
+        if (auto saved = show_format::save(*record, path); !saved) {
+            set_status(fmt::format("Couldn't save the show: {}", saved.error()), true);
+            // The media go back under the old name, so the show file still finds them.
+            if (moved)
+                if (auto undone = app::undo_show_media_move(*moved); !undone)
+                    set_status(fmt::format("The media folder of \"{}\" couldn't be put back as it was: {}.", old_name,
+                                           undone.error()),
+                               true);
+            return;
+        }
         if (!renaming_itself) {
             fs::remove(*form.editing, ec);
             if (ec) diagnostics::log(fmt::format("renamed show: the old file {} stayed: {}", form.editing->string(), ec.message()));
-            diagnostics::log("renaming a show's media folder isn't part of this build yet");
         }
+        if (moved && moved->copied_because)
+            say(fmt::format("Its media folder couldn't be renamed ({}), so the files were copied to {}. The old folder is "
+                            "still in the Media Library; delete it once nothing uses it.",
+                            *moved->copied_because,
+                            app::display_path(moved->to, settings_.mask_private_info, app::home_dir_text())));
         if (is_open) {
             settings_.last_show_path = path.string();
             save_settings();
@@ -72,6 +116,7 @@ void App::save_or_create_show(app::ShowForm form) {
             record->content.reset();
             show_file_.record = std::move(*record);
             show_file_.record_snapshot = show_format_json();
+            if (media) copy_media_into_show_folder(media->first, media->second);
         }
         windows_.listed_shows = saved_shows();
         say(fmt::format("Saved changes to \"{}\"", name));

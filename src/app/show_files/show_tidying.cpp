@@ -65,6 +65,19 @@ std::vector<SharedGroupShot> shots_shared_by_groups(const std::vector<Layer>& la
     return shared;
 }
 
+bool groups_match_stored(const std::vector<LayoutGroup>& groups, const std::vector<show::LayoutShotSpec>& stored) {
+    for (std::size_t g = 0; g < groups.size() && g < stored.size(); ++g) {
+        const auto& parts = groups[g].parts;
+        const auto& spec = stored[g].parts;
+        if (parts.size() != spec.size()) return false;
+        for (std::size_t p = 0; p < parts.size(); ++p)
+            if (parts[p].shot.has_value() != spec[p].shot.has_value() ||
+                parts[p].banner.has_value() != spec[p].banner.has_value())
+                return false;
+    }
+    return true;
+}
+
 void repoint_group(LayoutGroup& group, const ShotId& from, const ShotId& to) {
     for (auto& part : group.parts) {
         if (part.shot == from) part.shot = to;
@@ -91,6 +104,20 @@ void link_shared_inputs(std::vector<Layer>& layers) {
     for (auto& layer : layers)
         for (auto& shot : layer.shots)
             if (shared_inputs.contains(shot.input_name)) shot.shares_input = true;
+}
+
+std::size_t adopt_camera_inputs(std::vector<Layer>& layers, const std::vector<obs::ui_event::CameraInput>& inputs) {
+    std::size_t changed = 0;
+    for (auto& layer : layers)
+        for (auto& shot : layer.shots) {
+            if (shot.source_type != show::SourceType::Camera || shot.source_ref.empty()) continue;
+            auto kept = std::find_if(inputs.begin(), inputs.end(),
+                                     [&](const auto& input) { return input.device == shot.source_ref; });
+            if (kept == inputs.end() || shot.input_name == kept->input) continue;
+            shot.input_name = kept->input;
+            ++changed;
+        }
+    return changed;
 }
 
 }  // namespace app

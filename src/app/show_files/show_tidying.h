@@ -5,8 +5,11 @@
 #include "app/layers.h"
 #include "app/layout_group.h"
 #include "app/shot_id.h"
+#include "obs/ui_event.h"
+#include "show/layout_shot.h"
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace app {
@@ -24,11 +27,21 @@ bool copyable_kind(const Shot& shot);
 std::vector<SharedGroupShot> shots_shared_by_groups(const std::vector<Layer>& layers,
                                                      const std::vector<LayoutGroup>& groups);
 
+// Whether every group came out of the file as it was stored: the same number of parts, and each
+// part's shot and name band filled exactly where the stored part filled them. A stored part that
+// named no shot on opening leaves its group short, and then a shot might look unused (or unshared)
+// that the file meant the group to hold, so the clean-ups are left alone.
+bool groups_match_stored(const std::vector<LayoutGroup>& groups, const std::vector<show::LayoutShotSpec>& stored);
+
 // In one group, every part slot holding `from` holds `to` instead.
 void repoint_group(LayoutGroup& group, const ShotId& from, const ShotId& to);
 
 // Cameras with the same device, and guest pages with the same solo link: the first owns the OBS
 // input, the later ones take its input names and shared settings; all of them carry the mark.
 void link_shared_inputs(std::vector<Layer>& layers);
+
+// Camera shots of a device whose OBS input the App already keeps take that input's name, so
+// the device isn't opened twice. Answers how many shots changed their input.
+std::size_t adopt_camera_inputs(std::vector<Layer>& layers, const std::vector<obs::ui_event::CameraInput>& inputs);
 
 }  // namespace app

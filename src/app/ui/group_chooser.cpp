@@ -1,5 +1,6 @@
 #include "app/ui/group_chooser.h"
 
+#include "app/text_job.h"
 #include "app/ui/value_widgets.h"
 #include "app/widgets.h"
 
@@ -83,10 +84,11 @@ void layout_thumbnail(std::size_t index, show::PipOrientation orientation, std::
         draw->AddRect(at, end, blue, 3, 0, 2);
     else
         draw->AddRect(at, end, chooser_rgb(0x46, 0x46, 0x46), 3, 0, 1);
-    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 124);
-    ImGui::TextUnformatted(layout.name.c_str());
-    ImGui::PopTextWrapPos();
-    ImGui::Dummy(ImVec2(124, 0));
+    // The name in at most two rows under the picture, so every tile of a row is as tall.
+    auto name = elided_text_job(layout.name, nullptr, 0.0f, ImGui::GetColorU32(ImGuiCol_Text), size.x);
+    name.max_rows = 2;
+    draw_text_job(*draw, ImGui::GetCursorScreenPos(), name);
+    ImGui::Dummy(ImVec2(124, 2 * ImGui::GetFontSize()));
     ImGui::EndGroup();
     ImGui::PopID();
     if (clicked || recorded_press(layout.name)) chosen = index;

@@ -1,0 +1,15 @@
+#pragma once
+// The Look tab's rows for the boxes outlined together with the shown one: the "▣ n parts
+// selected" header with its "✕", then the line-up, spacing, same-as-this, names and size rows.
+// A click only answers the request; the caller carries it out after drawing.
+#include "app/build/arrange_selection.h"
+
+#include <cstddef>
+#include <optional>
+
+namespace app::ui {
+
+// `selected` counts the shown shot with the outlined ones. Only the last click of a frame counts.
+void arrangement_rows(std::size_t selected, std::optional<ArrangeAction>& request);
+
+}  // namespace app::ui

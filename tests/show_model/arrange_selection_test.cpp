@@ -1,0 +1,68 @@
+// The Look tab's arrangement buttons on the boxes outlined together: the shown shot is the
+// reference, the outlined ones follow in their order, and only the shots that move reach OBS.
+#include "app/build/arrange_selection.h"
+#include "fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using show::SourceType;
+using ArrangeSelection = show_model_test::ShowFixture;
+
+show::Placement box(float x, float y, float w, float h) { return show::Placement::Custom{x, y, w, h}; }
+
+TEST_F(ArrangeSelection, TheOutlinedBoxesAreArrangedAgainstTheShownOne) {
+    struct Case {
+        const char* what;
+        app::ArrangeAction action;
+        bool drop_outlined;  // the outlined shots are gone from the show
+        std::vector<show::Placement> after;
+        std::size_t pushed;
+    };
+    // Binary fractions, so the arithmetic is exact and "unchanged" means unchanged.
+    const auto ref = box(0.125f, 0.125f, 0.25f, 0.25f);
+    const auto b = box(0.375f, 0.5f, 0.125f, 0.125f);
+    const auto c = box(0.75f, 0.75f, 0.125f, 0.125f);
+    const Case cases[] = {
+        {"left edges", {2}, false, {ref, box(0.125f, 0.5f, 0.125f, 0.125f), box(0.125f, 0.75f, 0.125f, 0.125f)}, 2},
+        {"tops", {5}, false, {ref, box(0.375f, 0.125f, 0.125f, 0.125f), box(0.75f, 0.125f, 0.125f, 0.125f)}, 2},
+        {"across, the outer ones stay", {9}, false, {ref, box(0.5f, 0.5f, 0.125f, 0.125f), c}, 1},
+        {"bigger, each around its centre", {0, 0.125f}, false,
+         {box(0.0625f, 0.0625f, 0.375f, 0.375f), box(0.3125f, 0.4375f, 0.25f, 0.25f), box(0.6875f, 0.6875f, 0.25f, 0.25f)},
+         3},
+        {"alone again", {app::end_multi_selection}, false, {ref, b, c}, 0},
+        {"outlined shots gone", {2}, true, {ref}, 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        model.set_layers(app::ShowModel::default_layers());
+        obs.calls.clear();
+        for (const auto& placement : {ref, b, c}) {
+            add(0, "Box", SourceType::Image);
+            model.layers[0].shots.back().placement = placement;
+        }
+        model.selection = app::BuildSelection::of_shot(0, 0);
+        std::vector<app::ShotId> outlined{at(0, 1).id, at(0, 2).id};
+        if (k.drop_outlined) model.layers[0].shots.resize(1);
+        const auto changed = app::arrange_selection(model, outlined, k.action);
+        ASSERT_EQ(model.layers[0].shots.size(), k.after.size());
+        for (std::size_t i = 0; i < k.after.size(); ++i) {
+            const auto got = show::normalised_rect(at(0, i).placement, 1920, 1080);
+            const auto want = show::normalised_rect(k.after[i], 1920, 1080);
+            EXPECT_NEAR(got.x, want.x, 1e-5) << i;
+            EXPECT_NEAR(got.y, want.y, 1e-5) << i;
+            EXPECT_NEAR(got.w, want.w, 1e-5) << i;
+            EXPECT_NEAR(got.h, want.h, 1e-5) << i;
+        }
+        EXPECT_EQ(changed, k.pushed);
+        const auto pushes = std::count_if(obs.calls.begin(), obs.calls.end(),
+                                          [](const auto& call) { return call.op == "update_shot_sources"; });
+        EXPECT_EQ(static_cast<std::size_t>(pushes), k.pushed) << "only the shots that moved go to OBS";
+        EXPECT_EQ(outlined.empty(), k.action.kind == app::end_multi_selection);
+    }
+}
+
+}  // namespace
