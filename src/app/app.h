@@ -159,6 +159,8 @@ public:
     app::BuildDesk& build();
     // The show's sound: channels, faders, solo and the filter stacks (audio_link.cpp).
     app::AudioDesk& audio() { return *audio_; }
+    // The MIDI control surface: its thread, port list and last values (midi_link.cpp).
+    app::MidiLink& midi();
     // The PTZ cameras: their reports, Preview placeholders and the covered TAKE.
     app::CameraMoves& camera_moves() { return *camera_moves_; }
     // Saves the settings at once, as every change to them does.

@@ -29,6 +29,9 @@ public:
     void live_move(std::string, app::SceneSide, app::ObsItemId) override { refuse("Live camera moves in OBS"); }
     void slot_still(std::string, app::ShotId, std::uint8_t) override { refuse("Camera stills from OBS"); }
     void focus_still(std::string) override { refuse("Camera stills from OBS"); }
+    void end_live_move(std::string, app::SceneSide, app::ObsItemId, std::optional<std::array<float, 4>>) override {
+        refuse("Live camera moves in OBS");
+    }
 
 private:
     void refuse(const std::string& what) {
@@ -48,4 +51,8 @@ void App::start_camera_moves() {
     if (auto* hooks = dynamic_cast<app::CameraMoveHooks*>(staging_hooks_.get())) hooks->camera_moves = camera_moves_.get();
 }
 
-void App::ptz_upkeep() { camera_moves_->upkeep(); }
+void App::ptz_upkeep() {
+    camera_moves_->upkeep();
+    // A glide moves a little every frame: the next frame comes at once.
+    if (camera_moves_->gliding()) request_repaint_after(std::chrono::milliseconds(0));
+}

@@ -1,8 +1,11 @@
 // The MIDI surface: its messages and control map, the controller's thread where this machine
 // has no ALSA sequencer (no snd-seq module here), and what each control does on the fader slots.
 #include "app/audio/midi_controls.h"
+#include "app/audio/midi_tab.h"
 #include "midi/control_map.h"
 #include "midi/midi_controller.h"
+
+#include "app/staging/scenario.h"
 
 #include "../audio/fixture.h"
 
@@ -74,7 +77,25 @@ TEST(MidiController, WithoutTheDeviceItSaysSoOnceAndStops) {
     controller.send_lights({{32, true}});  // stopped: dropped too
 }
 
-using MidiControls = audio_test::AudioFixture;
+// The surface on the fader slots, the bus levels, TAKE, Swap and the rundown; every control
+// arrives as the bytes the controller sends (Control Change on channel 1).
+class MidiControls : public audio_test::AudioFixture {
+protected:
+    app::ScenarioCueHooks cue_hooks;
+    app::CueDesk cues{model, desk, staging_obs, cue_hooks};
+    app::MidiLink link;
+
+    void cc(int controller, int value) {
+        const std::array<std::uint8_t, 3> bytes{0xB0, std::uint8_t(controller), std::uint8_t(value)};
+        const auto change = midi::control_change(bytes);
+        ASSERT_TRUE(change);
+        app::apply_midi_control(link, {audio, cues}, *change, clock);
+    }
+    void press(int controller) {
+        cc(controller, 127);
+        cc(controller, 0);
+    }
+};
 
 TEST_F(MidiControls, FadersPickUpAndButtonsWorkTheirSlots) {
     rows({"A", "B"});
@@ -86,9 +107,6 @@ TEST_F(MidiControls, FadersPickUpAndButtonsWorkTheirSlots) {
     ASSERT_TRUE(audio.fader_slots[0]);
     take_calls();
 
-    auto cc = [&](int controller, int value) {
-        app::apply_midi_control(audio, {std::uint8_t(controller), std::uint8_t(value)});
-    };
     cc(0, 20);  // first word of a fader resting at 20
     cc(0, 60);
     EXPECT_FLOAT_EQ(shot(0, 0).volume, 0.5f) << "below the target: ignored";
@@ -107,6 +125,104 @@ TEST_F(MidiControls, FadersPickUpAndButtonsWorkTheirSlots) {
     cc(2, 127);  // a fader with no slot
     cc(70, 127);
     EXPECT_FALSE(shot(1, 0).muted);
+
+    // Select makes the slot's shot Build's selection; a slot without a shot leaves it.
+    cc(48, 127);
+    EXPECT_EQ(model.selection, app::BuildSelection::of_shot(0, 0));
+    press(55);
+    EXPECT_EQ(model.selection, app::BuildSelection::of_shot(0, 0));
+    EXPECT_EQ(link.last_values.at(55).value, 0);
+    EXPECT_EQ(link.last_values.at(55).at, clock);
+}
+
+TEST_F(MidiControls, ButtonsActOnARiseThroughTheMiddleOnly) {
+    rows({"A"});
+    add(0, "clip", show::SourceType::Video).input_name = "clip input";
+    on_program(0, 0);
+    frame(true, true);
+    struct Case {
+        int value;
+        bool muted_after;
+    };
+    // A control first seen at 127 counts as pressed; a repeat above 64 or a rise to 63 does not.
+    const Case cases[] = {{127, true}, {100, true}, {0, true}, {63, true}, {64, false}, {127, false}, {10, false}};
+    for (const auto& c : cases) {
+        cc(40, c.value);
+        EXPECT_EQ(shot(0, 0).muted, c.muted_after) << c.value;
+    }
+}
+
+TEST_F(MidiControls, TheLevelKnobsMeetTheBusLevelsFirst) {
+    rows({"A"});
+    model.program_level_db = -6.0f;  // knob position 114
+    cc(16, 40);
+    cc(16, 100);
+    EXPECT_FLOAT_EQ(model.program_level_db, -6.0f) << "not met yet";
+    cc(16, 120);
+    EXPECT_FLOAT_EQ(model.program_level_db, 120.0f / 127.0f * 60.0f - 60.0f);
+    cc(16, 127);
+    EXPECT_FLOAT_EQ(model.program_level_db, 0.0f);
+
+    // Changed elsewhere: the knob has to meet the new level again.
+    model.program_level_db = -30.0f;  // position 64
+    cc(16, 120);
+    EXPECT_FLOAT_EQ(model.program_level_db, -30.0f);
+    cc(16, 60);
+    EXPECT_FLOAT_EQ(model.program_level_db, 60.0f / 127.0f * 60.0f - 60.0f);
+
+    // Knob 17 is the Preview level, with its own take-over; 18 does nothing.
+    cc(17, 127);  // Preview at 0 dB sits at 127: met at once
+    cc(17, 0);
+    EXPECT_FLOAT_EQ(model.preview_level_db, -60.0f);
+    cc(18, 0);
+    cc(18, 127);
+    EXPECT_FLOAT_EQ(model.program_level_db, 60.0f / 127.0f * 60.0f - 60.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MidiTab, PortsStatusAndLastValuesAsTheControllerReports) {
+    using Entry = app::MidiPortEntry;
+    const std::vector<std::string> ports{"nanoKONTROL2:nanoKONTROL2 MIDI 1", "Midi Through:Port 0", "NANOkontrol2:b"};
+    EXPECT_EQ(app::midi_port_entries(ports, std::nullopt),
+              (std::vector<Entry>{{"Auto-detect (nanoKONTROL2)", std::nullopt, true, true},
+                                  {ports[0], ports[0], true, false},
+                                  {"Midi Through:Port 0 (unsupported)", std::nullopt, false, false},
+                                  {ports[2], ports[2], true, false}}));
+    EXPECT_TRUE(app::midi_port_entries(ports, ports[2])[3].selected);
+    EXPECT_FALSE(app::midi_port_entries(ports, ports[2])[0].selected);
+    EXPECT_EQ(app::midi_port_entries({}, std::nullopt).size(), 1u) << "no ports: auto-detect only";
+
+    app::MidiLink link;
+    link.problem = "MIDI: no port matching \"nanokontrol2\". Ports visible now: (none)";
+    EXPECT_EQ(app::midi_connection_line(link, false), (app::MidiConnectionLine{"Disabled", false, std::nullopt}));
+    EXPECT_EQ(app::midi_connection_line(link, true), (app::MidiConnectionLine{"Searching for device…", false, link.problem}));
+    link.port = "nanoKONTROL2:nanoKONTROL2 MIDI 1";
+    EXPECT_EQ(app::midi_connection_line(link, true).text, "✓ Connected: nanoKONTROL2:nanoKONTROL2 MIDI 1");
+
+    const app::StagingClock::time_point at{std::chrono::hours(2)};
+    link.last_values[65] = {127, at};
+    EXPECT_EQ(app::midi_last_value_text(link, 65, at + std::chrono::milliseconds(2340)), "127 (2.3s ago)");
+    EXPECT_EQ(app::midi_last_value_text(link, 64, at), "—");
+}
+
+TEST(MidiTab, TheFaderAndKnobEntriesNumberFromOne) {
+    std::vector<app::MidiControlEntry> entries;
+    app::push_fader_entries(entries, 0, 7);
+    app::push_knob_entries(entries, 0, 7);
+    ASSERT_EQ(entries.size(), 16u);
+    EXPECT_EQ(entries[0], (app::MidiControlEntry{"Fader 1 (Audio 1)", 0}));
+    EXPECT_EQ(entries[7], (app::MidiControlEntry{"Fader 8 (Audio 8)", 7}));
+    EXPECT_EQ(entries[8], (app::MidiControlEntry{"Knob 1 (Program Gain)", 16}));
+    EXPECT_EQ(entries[9], (app::MidiControlEntry{"Knob 2 (Preview Gain)", 17}));
+    EXPECT_EQ(entries[15], (app::MidiControlEntry{"Knob 8", 23}));
+    // Every fader and knob number is in the control map; of the transport row, Stop and Rec do nothing.
+    for (const auto& entry : entries)
+        EXPECT_EQ(midi::control_for_cc(entry.control).has_value(), true) << entry.label;
+    for (const auto& entry : app::midi_transport_entries())
+        EXPECT_EQ(midi::control_for_cc(entry.control).has_value(), entry.control != 66 && entry.control != 68) << entry.label;
 }
 
 }  // namespace

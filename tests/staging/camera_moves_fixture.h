@@ -45,6 +45,7 @@ public:
     std::vector<std::string> sent;
     std::shared_ptr<Channel<ptz::PtzEvent>> reports = std::make_shared<Channel<ptz::PtzEvent>>();
     bool on_air = true;
+    bool in_build = false;
     app::CameraMoves moves{model,
                            desk,
                            camera_obs,
@@ -52,7 +53,7 @@ public:
                                           reports},
                            [this] { return clock; },
                            [this] { return on_air; },
-                           [] { return false; }};
+                           [this] { return in_build; }};
     const ptz::UsbCameraId camera{0x14200000, 0x046d, 0x085e};
 
     // Row 0: the camera's wide shot (Home) and its close shot (preset 1 at 12°, 3°, focus 300).

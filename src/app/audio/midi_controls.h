@@ -1,28 +1,55 @@
 #pragma once
 // The MIDI control surface on the App: the controller's thread while the MIDI setting is on,
-// and what each of its controls does (faders, monitor and mute buttons on the fader slots,
-// TAKE on the staging desk).
+// what it reports for the settings' MIDI tab, and what each of its controls does (faders,
+// knobs, solo, mute and select buttons on the fader slots; TAKE, Swap and the cue buttons).
 #include "app/audio/audio_desk.h"
+#include "app/cues/cue_desk.h"
 #include "midi/midi_controller.h"
 
+#include <array>
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace app {
+
+struct MidiValueSeen {
+    std::uint8_t value = 0;
+    StagingClock::time_point at;
+};
 
 struct MidiLink {
     midi::MidiController controller;
     // The device setting the running thread was started with.
     std::optional<std::optional<std::string>> started_with;
-    std::optional<std::string> port;     // the connected port
-    std::optional<std::string> problem;  // the controller's last problem or state line
+    std::optional<std::string> port;       // the connected port
+    std::optional<std::string> problem;    // the controller's last problem or state line
+    std::vector<std::string> input_ports;  // listed when the MIDI tab is chosen or refreshed
+    // The last value of each control number and when it came: buttons act on a rising press.
+    std::map<std::uint8_t, MidiValueSeen> last_values;
+    // The Program and Preview level knobs' soft take-over, and the level each last set: a
+    // level changed elsewhere has to be met again.
+    std::array<FaderPickup, 2> level_pickup;
+    std::array<std::optional<float>, 2> level_set_db;
+};
+
+// What the surface reaches besides the audio desk.
+struct MidiReach {
+    AudioDesk& audio;
+    CueDesk& cues;
+    bool rundown_sheet_running = false;
 };
 
 // Starts, restarts (the device changed) or stops the thread to match the settings.
 void follow_midi_settings(MidiLink& link, bool enabled, const std::optional<std::string>& device);
 // One control of the surface.
-void apply_midi_control(AudioDesk& audio, const midi::ControlChange& change);
+void apply_midi_control(MidiLink& link, MidiReach reach, const midi::ControlChange& change, StagingClock::time_point now);
 // Every event waiting: controls, and the connection's comings and goings.
-void take_midi_events(MidiLink& link, AudioDesk& audio);
+void take_midi_events(MidiLink& link, MidiReach reach, StagingClock::time_point now);
+// The MIDI tab's port list, listed anew.
+void refresh_midi_ports(MidiLink& link);
 
 }  // namespace app

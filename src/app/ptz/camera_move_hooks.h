@@ -21,6 +21,9 @@ public:
     void start_light_sweep() override {
         if (camera_moves) camera_moves->start_cover();
     }
+    void end_live_moves() override {
+        if (camera_moves) camera_moves->end_live_moves();
+    }
     void take_reached_obs() override {
         if (camera_moves) camera_moves->take_reached_obs();
     }

@@ -36,7 +36,9 @@ CameraMoves::CameraMoves(ShowModel& model, StagingDesk& desk, CameraMovesObs& ob
     : model_(&model), desk_(&desk), obs_(&obs), ptz_(std::move(ptz)), now_(std::move(now)),
       program_on_air_(std::move(program_on_air)), in_build_(std::move(in_build)),
       focus_checks_([this](const ptz::UsbCameraId& camera, std::optional<std::uint16_t> focus) { send_lens(camera, focus); },
-                    [this](const std::string& text) { status(text); }) {}
+                    [this](const std::string& text) { status(text); }),
+      focus_maps_([this](const ptz::UsbCameraId& camera, std::optional<std::uint16_t> focus) { send_lens(camera, focus); },
+                  [this](FocusMapResult result) { focus_map_done(std::move(result)); }) {}
 
 bool CameraMoves::camera_on_air(const std::string& device) const {
     if (!program_on_air_ || !program_on_air_()) return false;
@@ -280,6 +282,7 @@ void CameraMoves::upkeep() {
     take_slot_stills();
     placeholder_upkeep();
     cover_step();
+    live_glide_step();
     focus_glide_step();
     end_focus_check_on_air();
     ask_stills();
@@ -315,7 +318,10 @@ bool CameraMoves::take_event(obs::UiEvent& event) {
     }
     if (auto* focus = std::get_if<obs::ui_event::PtzFocusStill>(&event)) {
         still_in_flight_.reset();
-        focus_checks_.take_still(focus->source, focus->picture, now_());
+        const auto now = now_();
+        focus_maps_.take_still(focus->source, focus->picture, now);
+        focus_checks_.take_still(focus->source, focus->picture, now);
+        camera_picture = CameraPicture{focus->source, std::move(focus->picture), now};
         return true;
     }
     if (auto* slot_still = std::get_if<obs::ui_event::PtzSnapshot>(&event)) {
@@ -337,6 +343,8 @@ void CameraMoves::forget_obs_state() {
     light_sweep_written_ = false;
     light_sweep_ready_.reset();
     prepared_inputs_.clear();
+    live_glide_.reset();
+    live_windows.clear();
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 //     moves.stage_placeholder(shot, 1);   // the camera is live in Program
 //     moves.upkeep();                     // every frame
 #include "app/ptz/focus_check.h"
+#include "app/ptz/focus_map_run.h"
 #include "app/ptz/light_sweep_page.h"
 #include "app/ptz/settle_check.h"
 #include "app/show/show_model.h"
@@ -55,6 +56,10 @@ public:
     virtual void slot_still(std::string input, ShotId shot, std::uint8_t slot) = 0;
     // A JPEG 1280 wide at quality 92, answered by PtzFocusStill (or never, when it fails).
     virtual void focus_still(std::string input) = 0;
+    // The input's live move shows `window` (x, y, width, height as parts of the source); none
+    // turns the live-move filters off.
+    virtual void end_live_move(std::string input, SceneSide side, ObsItemId item,
+                               std::optional<std::array<float, 4>> window) = 0;
 };
 
 // What the App knows of one camera.
@@ -83,6 +88,34 @@ struct PtzTakeCover {
     std::optional<StagingClock::time_point> opened_at;
     std::uint64_t saved_transition_ms = 0;
     bool take_again = false;
+};
+
+// A digital move of a live camera's picture gliding over 1.5 s, with the focus along when asked.
+struct LiveMoveGlide {
+    std::string input;
+    SceneSide side = false;
+    ObsItemId item = 0;
+    StagingClock::time_point start;
+    std::array<float, 4> from{0, 0, 1, 1};  // x, y, width, height as parts of the source
+    std::array<float, 4> to{0, 0, 1, 1};
+    std::optional<ptz::UsbCameraId> camera;
+    std::optional<std::pair<float, float>> focus;  // from, to
+    bool end_when_done = false;
+    bool autofocus_when_done = false;
+};
+
+// The last JPEG still of the camera whose picture a panel shows.
+struct CameraPicture {
+    std::string input;
+    obs::StillPicture still;
+    StagingClock::time_point at;
+};
+
+// A focus map made in Build, kept until the slot's next Save.
+struct PendingFocusMap {
+    ShotId shot;
+    std::uint8_t slot = 0;
+    std::vector<std::uint16_t> map;
 };
 
 class CameraMoves {
@@ -145,6 +178,30 @@ public:
     void set_focus_at_take(const ShotId& shot, const ptz::UsbCameraId& camera, std::uint16_t focus) {
         focus_at_take_ = FocusAtTake{shot, camera, focus};
     }
+    // A focus map of the slot: the focus steps near to far and each area keeps its sharpest.
+    void start_focus_map(const ShotId& shot, std::uint8_t slot);
+    // Stopped before its end: the focus goes back to what it was.
+    void stop_focus_map() { focus_maps_.stop_restoring(); }
+    const FocusMapRuns& focus_maps() const { return focus_maps_; }
+    std::optional<PendingFocusMap> pending_focus_map;
+
+    // ---- live moves ---------------------------------------------------------------------------
+    void start_live_glide(LiveMoveGlide glide);
+    const std::optional<LiveMoveGlide>& live_glide() const { return live_glide_; }
+    // The window each live-moved input shows now.
+    std::map<std::string, std::array<float, 4>> live_windows;
+    // Every live move ends: the glide stops and each moved input's filters go off.
+    void end_live_moves();
+    // A glide of the picture or the focus runs: the frame repaints at once.
+    bool gliding() const { return live_glide_ || focus_glide_; }
+
+    // ---- the camera picture ----------------------------------------------------------------
+    // A panel shows the shot's camera this frame: its stills are asked while no ring frame of
+    // the input is fresh.
+    void want_camera_picture(const ShotId& shot) { picture_wanted_ = {shot, now_()}; }
+    std::function<bool(const std::string& input)> fresh_ring_frame;
+    std::optional<CameraPicture> camera_picture;
+
     // A still of the shot's camera at the slot falls due after `delay`.
     void slot_still_due(const ShotId& shot, std::uint8_t slot, std::chrono::milliseconds delay);
     // Cameras unlocked for aiming while live; each locks again once it leaves Program.
@@ -166,6 +223,9 @@ private:
     void prepare_camera_inputs();
     void take_slot_stills();
     void focus_glide_step();
+    void live_glide_step();
+    void focus_map_done(FocusMapResult result);
+    std::optional<std::string> camera_picture_input() const;
     void ask_stills();
     void lock_cameras_again();
     bool camera_stays_put(const Shot& shot) const;
@@ -210,6 +270,10 @@ private:
     };
     std::optional<FocusAtTake> focus_at_take_;
     std::optional<StagingClock::time_point> still_in_flight_;
+    FocusMapRuns focus_maps_;
+    std::optional<LiveMoveGlide> live_glide_;
+    std::optional<std::pair<ShotId, StagingClock::time_point>> picture_wanted_;
+    std::optional<std::string> picture_asked_for_;
 };
 
 // A slot still's key in OBS's answer: the shot's identifier in two 64-bit halves.

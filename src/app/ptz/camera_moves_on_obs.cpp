@@ -3,6 +3,7 @@
 
 #include "app/show/obs_shot_form.h"
 #include "obs/guest_sources.h"
+#include "obs/live_move_end.h"
 #include "obs/obs_handle.h"
 #include "obs/ptz_in_obs.h"
 #include "obs/shots/stand_in.h"
@@ -59,6 +60,10 @@ public:
         obs::ptz_snapshot(handle_, std::move(input), slot_still_key(shot), slot);
     }
     void focus_still(std::string input) override { obs::ptz_snapshot_jpg(handle_, std::move(input)); }
+    void end_live_move(std::string input, SceneSide side, ObsItemId item,
+                       std::optional<std::array<float, 4>> window) override {
+        obs::end_live_move(handle_, std::move(input), side ? 1 : 0, item, window);
+    }
 
 private:
     obs::ObsHandle& handle_;

@@ -44,6 +44,13 @@ public:
         note(fmt::format("slot still {} for {} slot {}", input, shot.to_string(), slot));
     }
     void focus_still(std::string input) override { note("focus still " + input); }
+    void end_live_move(std::string input, SceneSide side, ObsItemId item,
+                       std::optional<std::array<float, 4>> window) override {
+        if (window)
+            note(fmt::format("live move {} on item {} of {} to {:.3f}", input, item, side ? "B" : "A", fmt::join(*window, ",")));
+        else
+            note(fmt::format("live move {} on item {} of {} ended", input, item, side ? "B" : "A"));
+    }
 
 private:
     void note(std::string line) { staging_.calls.push_back(std::move(line)); }

@@ -1,0 +1,61 @@
+// The camera moves' focus maps and camera picture: a run started for a shot's slot, its result
+// kept with the slot (or, in Build, until the slot's next Save), and the JPEG stills of the
+// camera a panel shows.
+#include "app/ptz/camera_moves.h"
+
+#include "ptz/camera_id.h"
+#include "unicode_text.h"
+
+#include <fmt/format.h>
+
+namespace app {
+
+using namespace std::chrono_literals;
+
+void CameraMoves::start_focus_map(const ShotId& id, std::uint8_t slot) {
+    const Shot* shot = model_->shot_by_id(id);
+    if (!shot || slot > 4 || shot->input_name.empty()) return;
+    auto camera = ptz::usb_camera_id(shot->source_ref);
+    if (!camera) return;
+    auto entry = states_.find(*camera);
+    const auto* state = entry != states_.end() ? std::get_if<ptz::PtzCameraState>(&entry->second) : nullptr;
+    if (!state || !state->focus) return;
+    // The lens goes back to this when the run is stopped or finds nothing.
+    std::optional<std::uint16_t> before;
+    if (auto last = last_lens_.find(*camera); last != last_lens_.end()) before = last->second;
+    else if (!state->autofocus.value_or(true)) before = state->focus->current;
+    std::pair<float, float> point{0.5f, 0.5f};
+    if (const auto& box = shot->ptz_focus_box[slot]) point = {(*box)[0] + (*box)[2] / 2, (*box)[1] + (*box)[3] / 2};
+    focus_checks_.end_restoring();
+    focus_maps_.start(FocusMapStart{shot->input_name, id, *camera, slot, state->focus->min, state->focus->max, before, point},
+                      now_());
+}
+
+void CameraMoves::focus_map_done(FocusMapResult result) {
+    const auto label = focus_slot_label(result.slot);
+    if (in_build_ && in_build_()) {
+        status(fmt::format("Focus map for {}: {}. Save keeps it.", label, result.summary));
+        pending_focus_map = PendingFocusMap{result.shot, result.slot, std::move(result.map)};
+        return;
+    }
+    if (const Shot* shot = model_->shot_by_id(result.shot)) {
+        // The map is the camera's: every shot of the same camera keeps it for the slot.
+        const std::string device(unicode_text::trim(shot->source_ref));
+        for (auto& layer : model_->layers)
+            for (auto& other : layer.shots)
+                if (other.source_type == show::SourceType::Camera && unicode_text::trim(other.source_ref) == device)
+                    other.ptz_focus_map[result.slot] = result.map;
+        model_->mark_changed();
+    }
+    status(fmt::format("Focus map for {}: {}. Kept with it.", label, result.summary));
+}
+
+std::optional<std::string> CameraMoves::camera_picture_input() const {
+    if (!picture_wanted_ || now_() - picture_wanted_->second >= 1s) return std::nullopt;
+    const Shot* shot = model_->shot_by_id(picture_wanted_->first);
+    if (!shot || shot->input_name.empty()) return std::nullopt;
+    if (fresh_ring_frame && fresh_ring_frame(shot->input_name)) return std::nullopt;
+    return shot->input_name;
+}
+
+}  // namespace app
