@@ -1,6 +1,8 @@
 #include "vdo_ninja/app_browser.h"
 
+#include "files.h"
 #include "process/child_process.h"
+#include "vdo_ninja/links.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -142,41 +144,20 @@ std::optional<fs::path> resolve_app_browser(const std::optional<fs::path>& prefe
 }
 
 std::string file_url(const fs::path& path) {
-    static constexpr char hex[] = "0123456789ABCDEF";
     std::string out = "file://";
-    for (unsigned char c : path.string()) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
+    for (const auto& part : path.relative_path()) out += "/" + path_segment(part.string());
     return out;
 }
 
 korvane::Result<fs::path> write_redirect_page(const fs::path& profile, const std::string& url) {
-    std::error_code ec;
-    fs::create_directories(profile, ec);
-    ::chmod(profile.c_str(), 0700);
+    files::make_private_dirs(profile);
     const fs::path page = profile / "open.html";
     const std::string body = "<!doctype html><meta charset=\"utf-8\"><meta http-equiv=\"refresh\" content=\"0;url=" +
                              html_attribute(url) + "\"><title>Korvane</title>\n";
-    // Written fresh with 0600 so no other user can read the link it carries.
+    // Written fresh, so it is 0600 whatever an older page was: no other user reads the link.
     ::unlink(page.c_str());
-    const int fd = ::open(page.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return korvane::fail(std::string("can't write the browser's start page: ") + std::strerror(errno));
-    std::size_t done = 0;
-    while (done < body.size()) {
-        const auto n = ::write(fd, body.data() + done, body.size() - done);
-        if (n <= 0) {
-            ::close(fd);
-            return korvane::fail(std::string("can't write the browser's start page: ") + std::strerror(errno));
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
+    if (!files::write_private(page, body))
+        return korvane::fail(std::string("can't write the browser's start page: ") + std::strerror(errno));
     return page;
 }
 
