@@ -110,6 +110,21 @@ TEST(LiveStageOnFakeObs, AGuestsStageIsBuiltOnceAndRebuiltForHostPip) {
     std::vector<app::Shot> after;
     for (const auto& row : app.show().layers) after.insert(after.end(), row.shots.begin(), row.shots.end());
     EXPECT_EQ(after, before);
+
+    // A rename relabels the guest's band and the shots named after them; the host's band stays.
+    auto picture_of = [&](const std::string& key) {
+        for (const auto& row : app.show().layers)
+            for (const auto& shot : row.shots)
+                if (shot.stage_of == key) return std::pair(shot.name, shot.source_ref);
+        return std::pair(std::string(), std::string());
+    };
+    const auto guest_band = picture_of("guest-lower-third:g1");
+    const auto host_band = picture_of("host-band");
+    app.rename_guest("g1", "Bea");
+    EXPECT_EQ(picture_of("guest-lower-third:g1").first, "Bea name");
+    EXPECT_NE(picture_of("guest-lower-third:g1").second, guest_band.second);
+    EXPECT_EQ(picture_of("guest-full:g1").first, "Bea");
+    EXPECT_EQ(picture_of("host-band"), host_band);
 }
 
 }  // namespace

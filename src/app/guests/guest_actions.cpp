@@ -34,6 +34,14 @@ std::string cut_to_name_limit(const std::string& name) {
     return name.substr(0, std::min(at, name.size()));
 }
 
+// The shot's name is `base`, or `base` made unique with a number ("Ann 2").
+bool named_after(const std::string& shot_name, const std::string& base) {
+    if (shot_name == base) return true;
+    if (!shot_name.starts_with(base + " ")) return false;
+    const auto rest = std::string_view(shot_name).substr(base.size() + 1);
+    return !rest.empty() && std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
 
 void App::admit_guest(const std::string& stream_id) {
@@ -181,12 +189,11 @@ void App::rename_guest(const std::string& stream_id, const std::string& new_name
             if (!shot.stage_of) continue;
             auto key = guests::parse_stage_key(*shot.stage_of);
             if (!key || guests::is_host_key(*key) || key->payload != stream_id) continue;
-            if (guests::is_band(*key) || guests::is_lower_third(*key)) {
-                if (shot.name == old_name + " name" || shot.name == old_label + " name" || shot.name == "Name")
-                    shot.name = show_->unique_shot_name(name + " name");
-            } else if (shot.name == old_name || shot.name == old_label) {
-                shot.name = show_->unique_shot_name(name);
-            }
+            const bool band = guests::is_band(*key) || guests::is_lower_third(*key);
+            const std::string suffix = band ? " name" : "";
+            if (shot.name == "Name" || named_after(shot.name, old_name + suffix) ||
+                named_after(shot.name, old_label + suffix))
+                shot.name = show_->unique_shot_name(name + suffix);
         }
     show_->mark_changed();
     guest_name_banners();

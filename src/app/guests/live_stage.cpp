@@ -330,23 +330,20 @@ void App::guest_name_banners() {
             changed.mask_fit = mask->fit;
             masked.insert(shot.input_name);
         }
-        const auto id = shot.id;
-        auto place_in_model = [&] {
-            if (auto* live = show.shot_by_id(id)) live->placement = placement;
-        };
+        app::Shot* live = show.shot_by_id(shot.id);
         if (picture || mask) {
             if (!record.on_program || !moved) {
+                *live = changed;
                 show.apply_shot_change(changed, true);
-                if (moved) place_in_model();
             } else {
                 app::Shot before = changed;
                 before.placement = held;
+                *live = changed;
                 show.apply_shot_change(before, true);
-                place_in_model();
                 show.push_on_air_placement(changed, held);
             }
         } else {
-            place_in_model();
+            live->placement = placement;
             show.push_on_air_placement(changed, held);
         }
         show.mark_changed();
