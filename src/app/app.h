@@ -43,7 +43,11 @@ enum class SetupMilestone;
 namespace guests_table {
 struct GuestTableAction;
 }  // namespace guests_table
+namespace guests {
+struct StageKey;
+}  // namespace guests
 namespace app {
+struct GuestRoomLife;
 class MonitorDesk;
 struct MonitorFeed;
 enum class MonitorBus;
@@ -137,7 +141,7 @@ public:
     bool recovered_from_crash() const { return recovered_from_crash_; }
     bool started_after_crash() const { return started_after_crash_; }
     bool has_unsaved_changes() const { return services_.show_files->has_unsaved_changes(); }
-    bool guest_room_running() const { return services_.guest_room->running(); }
+    bool guest_room_running() const;
     std::string window_title() const;
 
     // Read access for panels and tests.
@@ -274,6 +278,32 @@ public:
     void empty_guest_boxes(const std::string& stream_id);
     void cut_shot_pictures(std::vector<app::ShotId> shots);
     void apply_guest_resolutions(const std::vector<vdo_ninja::GuestResolution>& sizes);
+    // The guest room's life (guests/room_*.cpp): its name, keys and pages; admitting, placing,
+    // kicking and renaming guests; the live stage of each guest with the host.
+    app::GuestRoomLife& room_life();
+    void new_show_room();
+    void reset_guest_room();
+    void start_guest_room();
+    void ask_new_show();  // "🎬 New Show": at once, or after "Start a new show?"
+    void set_room_base(const std::string& show_name);  // Guest setup's "Show name:"
+    void request_stop_guest_room();
+    void close_director_browsers();
+    void admit_guest(const std::string& stream_id);
+    void place_in_live_guests(const std::string& stream_id);
+    void take_guest_out_of_live_guests(const std::string& stream_id);
+    void out_of_lineup(const std::string& stream_id);
+    void kick_guest(const std::string& stream_id);
+    void hang_up_guest(const std::string& stream_id);
+    void forget_guest(const std::string& stream_id);
+    void rename_guest(const std::string& stream_id, const std::string& name);
+    void show_guest_group(const std::string& stream_id);
+    std::size_t live_guests_layer();
+    std::optional<app::ShotId> put_guest_on_stage(const std::string& stream_id);
+    void rebuild_guest_stages();
+    void set_live_host_pip(bool on);
+    void guest_name_banners();
+    std::string stage_label(const guests::StageKey& key) const;
+    std::string name_band_image(const std::string& label, const show::NormRect& rect);
 
     // The monitors (monitors/): the strip of Preview, 9:16 and Program panes drawn in a region
     // (its right edge returned), each monitor's picture or status, and their feeds.
@@ -393,6 +423,7 @@ private:
     void drain_room_guest_list();
     void drain_waiting_guest_list();
     void draw_guests_window();
+    void guest_room_upkeep();  // admit results, hang-up replies, the saved lineup, the room's dialogs
     // The Library tab and its Trash question (library/).
     void library_upkeep();
     void library_tab();
@@ -459,6 +490,7 @@ private:
     app::GuestRoomState guest_room_;
     app::GuestPages guest_pages_;
     std::shared_ptr<app::GuestListWatches> guest_lists_;
+    std::shared_ptr<app::GuestRoomLife> room_life_;  // made at first use
 
     std::optional<std::string> show_name_;
     app::ShowFileState show_file_;

@@ -54,6 +54,7 @@ void App::on_exit() {
     guests.clear_saved_guests();
     settings_.save_at_exit(*settings_file_);
     guests.close_director_browsers();
+    if (room_life_) close_director_browsers();
 
     // 3. Live guests out of OBS, once however many places are filled.
     if (guests.has_live_guest_places()) obs.release_live_guest_sources(1500ms);

@@ -61,6 +61,9 @@ void App::update() {
     // listings and measurements.
     bug_report_results();
     library_upkeep();
+    // The guest lists and the admits' results come from the guest service, not OBS: they are
+    // taken in while the set-up screen shows too.
+    guest_list_upkeep();
     // 22. OBS readiness: the set-up screen ends the frame early.
     if (!readiness_check()) {
         frame_.repaint_after = repaint_this_frame_;
@@ -79,7 +82,6 @@ void App::update() {
     levels_watch();
     ptz_upkeep();
     shot_stills_upkeep();
-    guest_list_upkeep();
     sync_guest_sources();
     // 26. The top bar.
     draw_top_panel();

@@ -2,20 +2,7 @@
 #include "app/app.h"
 
 #include "destinations/platforms.h"
-#include "diagnostics/log.h"
-
-#include <mutex>
-
-namespace {
-
-// The app-mode browsers come with the remote guests, which this build lacks.
-std::vector<std::filesystem::path> app_mode_browsers() {
-    static std::once_flag said;
-    std::call_once(said, [] { diagnostics::log("Finding app-mode browsers is not available in this build yet"); });
-    return {};
-}
-
-}  // namespace
+#include "vdo_ninja/app_browser.h"
 
 void App::select_destination(const app::SiteEntry& entry, bool editable) {
     ++live_.site_selections;
@@ -44,7 +31,7 @@ std::optional<std::filesystem::path> App::open_destination_page() {
     if (settings_.director_browser && std::filesystem::is_regular_file(*settings_.director_browser, ec))
         browser = std::filesystem::path(*settings_.director_browser);
     if (!browser)
-        for (auto& candidate : app_mode_browsers())
+        for (auto& candidate : vdo_ninja::find_app_browsers())
             if (std::filesystem::exists(candidate, ec)) {
                 browser = candidate;
                 break;

@@ -3,6 +3,7 @@
 // latest list into the room's state (who is present, walk-ins, seats, the saved guest list).
 #include "app/app.h"
 #include "app/guests/guest_list_watch.h"
+#include "app/guests/room_life.h"
 
 #include "diagnostics/log.h"
 #include "obs/shots/input_settings.h"
@@ -46,7 +47,8 @@ void GuestListWatch::watch(const std::string& api_id, Clock::time_point now, vdo
 void App::guest_list_upkeep() {
     if (!guest_lists_) guest_lists_ = std::make_shared<app::GuestListWatches>();
     auto& lists = *guest_lists_;
-    const bool runs = services_.guest_room->running();
+    guest_room_upkeep();
+    const bool runs = guest_room_running();
     lists.room.set_active(runs, now());
     lists.waiting.set_active(runs, now());
     if (!runs) return;
@@ -93,8 +95,30 @@ void App::drain_room_guest_list() {
     room.room_guest_ids.clear();
     for (const auto& entry : *latest) room.room_guest_ids.insert(entry.stream_id);
 
-    // Admitted guests waiting for a Live guests place.
-    if (!room.lineup_queue.empty()) app::note_not_available("The Live guests lineup");
+    // Admitted guests waiting for a Live guests place, and a saved lineup's guests coming back.
+    const bool obs_up = services_.obs->is_connected();
+    if (!room.lineup_queue.empty() && obs_up) {
+        std::vector<std::string> ready;
+        for (const auto& id : room.lineup_queue)
+            if (room.room_guest_ids.contains(id) && std::find(room.lineup.begin(), room.lineup.end(), id) == room.lineup.end())
+                ready.push_back(id);
+        const std::size_t free = room.lineup.size() >= 4 ? 0 : 4 - room.lineup.size();
+        if (ready.size() > free) ready.resize(free);
+        for (const auto& id : ready) place_in_live_guests(id);
+        app::prune_lineup_queue(room);
+    }
+    auto& restore = room_life().lineup_to_restore;
+    if (!restore.empty() && obs_up) {
+        std::vector<std::string> back;
+        for (const auto& id : restore)
+            if (room.room_guest_ids.contains(id)) back.push_back(id);
+        const std::size_t free = room.lineup.size() >= 4 ? 0 : 4 - room.lineup.size();
+        if (back.size() > free) back.resize(free);
+        for (const auto& id : back) place_in_live_guests(id);
+        std::erase_if(restore, [&](const std::string& id) {
+            return std::find(room.lineup.begin(), room.lineup.end(), id) != room.lineup.end();
+        });
+    }
 
     // Seats: each present, listed guest goes into the boxes named as their seat.
     for (const auto& [stream_id, box_name] : app::seat_entries(guest_view())) {
@@ -137,7 +161,7 @@ void App::drain_room_guest_list() {
     for (const auto& id : left) {
         const std::string name = listed(id) ? app::listed_guest(settings_, id)->label : id;
         const bool on_air = guest_shot_state(id).on_program;
-        app::note_not_available("Taking a guest's Live guests places out of Preview");
+        take_guest_out_of_live_guests(id);
         std::erase(room.lineup, id);
         app::drop_guest_entries(guests, id);
         room.walk_in_missing_since.erase(id);

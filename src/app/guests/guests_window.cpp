@@ -2,6 +2,8 @@
 // carried out after drawing. It stands where the side panel's Guests tab will host the table.
 #include "app/app.h"
 
+#include "app/guests/pip_chooser.h"
+#include "app/guests/room_life.h"
 #include "app/widgets.h"
 #include "guests_table/guests_table.h"
 
@@ -43,6 +45,7 @@ void App::draw_guests_window() {
         ImGui::End();
         return;
     }
+    app::draw_pip_arrangement_chooser(*this);
     auto& room = guest_room_;
     auto rows = guests_table::guest_tab_rows(room.waiting_guests, settings_.vdo_ninja_guests, room.room_guest_ids,
                                              guest_shot_uses(guest_view()));
@@ -56,10 +59,18 @@ void App::draw_guests_window() {
         app::ui::text(guests_table::no_guests_line);
     } else {
         std::optional<std::string> admit_reason, live_reason;
-        if (room.lineup.size() + room.lineup_queue.size() >= 4) {
+        const auto& admitting = room_life().admitting;
+        const auto taken = room.lineup.size() + static_cast<std::size_t>(std::count_if(
+                                                    admitting.begin(), admitting.end(), [&](const std::string& id) {
+                                                        return std::find(room.lineup.begin(), room.lineup.end(), id) ==
+                                                               room.lineup.end();
+                                                    }));
+        if (taken >= 4) {
             admit_reason = guests_table::admit_full_reason;
             live_reason = guests_table::live_full_reason;
         }
+        if (!settings_.vdo_ninja_room || !settings_.vdo_ninja_waiting_api_id)
+            admit_reason = "Set up the room in Guest setup first";
         action = guests_table::show(rows, room.selected_guest, admit_reason, live_reason);
     }
     ImGui::End();
@@ -72,23 +83,8 @@ void App::act_on_guest_choice(const GuestTableAction& action) {
     const std::string& id = action.stream_id;
     switch (action.kind) {
         case Kind::Select: room.selected_guest = id; break;
-        case Kind::Rename:
-            room.names[id] = action.new_name;
-            for (auto& guest : settings_.vdo_ninja_guests)
-                if (guest.stream_id == id) guest.label = action.new_name;
-            save_settings();
-            break;
-        case Kind::Remove: {
-            const auto before = settings_.vdo_ninja_guests.size();
-            std::erase(room.lineup, id);
-            std::erase(room.lineup_queue, id);
-            std::erase(settings_.vdo_ninja_walk_ins, id);
-            app::drop_guest_entries(settings_.vdo_ninja_guests, id);
-            settings_.guest_seats.erase(id);
-            if (settings_.vdo_ninja_guests.size() != before) save_settings();
-            if (room.selected_guest == id) room.selected_guest.reset();
-            break;
-        }
+        case Kind::Rename: rename_guest(id, action.new_name); break;
+        case Kind::Remove: forget_guest(id); break;
         case Kind::OpenUse: {
             auto uses = app::shots_of_guest(guest_view(), id);
             auto at = uses.empty() ? std::nullopt : show_->find_shot(uses.front().shot);
@@ -96,9 +92,9 @@ void App::act_on_guest_choice(const GuestTableAction& action) {
             else say("They aren't in a group yet: put them up from Live guests.");
             break;
         }
-        case Kind::Admit: refuse_guest_action("Admitting a guest"); break;
-        case Kind::IntoLive: refuse_guest_action("The Live guests lineup"); break;
-        case Kind::Kick: refuse_guest_action("Kicking a guest"); break;
+        case Kind::Admit: admit_guest(id); break;
+        case Kind::IntoLive: place_in_live_guests(id); break;
+        case Kind::Kick: kick_guest(id); break;
         case Kind::InviteLink: refuse_guest_action("The invite link and QR code window"); break;
     }
 }

@@ -1,0 +1,271 @@
+// What the operator does to one guest: admit them from the waiting room, put them into one of
+// the four Live guests places or take them out, kick, hang up, forget and rename them; and the
+// frame's intake of the admit and hang-up jobs' results and the saved lineup.
+#include "app/app.h"
+#include "app/guests/guest_list_watch.h"
+#include "app/guests/room_life.h"
+
+#include "diagnostics/log.h"
+#include "guests/stage.h"
+#include "unicode_text.h"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::size_t live_places = 4;
+constexpr std::size_t name_limit = 24;
+
+bool listed_in(const std::vector<std::string>& list, const std::string& id) {
+    return std::find(list.begin(), list.end(), id) != list.end();
+}
+
+// A name cut to its first 24 characters (whole UTF-8 characters).
+std::string cut_to_name_limit(const std::string& name) {
+    std::size_t chars = 0, at = 0;
+    while (at < name.size() && chars < name_limit) {
+        const auto c = static_cast<unsigned char>(name[at]);
+        at += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        ++chars;
+    }
+    return name.substr(0, std::min(at, name.size()));
+}
+
+// The shot's name is `base`, or `base` made unique with a number ("Ann 2").
+bool named_after(const std::string& shot_name, const std::string& base) {
+    if (shot_name == base) return true;
+    if (!shot_name.starts_with(base + " ")) return false;
+    const auto rest = std::string_view(shot_name).substr(base.size() + 1);
+    return !rest.empty() && std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+void App::admit_guest(const std::string& stream_id) {
+    auto& life = room_life();
+    if (!settings_.vdo_ninja_waiting_api_id || !settings_.vdo_ninja_room) return;
+    auto& lineup = guest_room_.lineup;
+    const auto taken = lineup.size() + static_cast<std::size_t>(std::count_if(
+                                           life.admitting.begin(), life.admitting.end(),
+                                           [&](const std::string& id) { return !listed_in(lineup, id); }));
+    if (taken >= live_places) {
+        say("Live guests' places are all taken: free it first (Out of the lineup), then Admit.");
+        return;
+    }
+    life.admitting.insert(stream_id);
+    std::string name = stream_id;
+    for (const auto& [id, label] : guest_room_.waiting_guests)
+        if (id == stream_id) name = label;
+    say(fmt::format("Admitting {} to the show…", name));
+    vdo_ninja::spawn_admit_guest(*settings_.vdo_ninja_waiting_api_id, stream_id, *settings_.vdo_ninja_room, name,
+                                 Sender<vdo_ninja::AdmitResult>(life.admit_results));
+}
+
+void App::place_in_live_guests(const std::string& stream_id) {
+    auto& lineup = guest_room_.lineup;
+    if (listed_in(lineup, stream_id)) return;
+    if (lineup.size() >= live_places) {
+        say("Live guests' places are all taken: take someone out of the lineup first.");
+        return;
+    }
+    lineup.push_back(stream_id);
+    const auto* guest = app::listed_guest(settings_, stream_id);
+    // A walk-in not (yet) in the known guests is named as the waiting room named them.
+    std::string name = guest ? guest->label : stream_id;
+    if (!guest)
+        for (const auto& [id, label] : guest_room_.waiting_guests)
+            if (id == stream_id) name = label;
+    say(fmt::format("{} is in Live guests, place {}.", name, lineup.size()));
+    if (services_.obs->is_connected()) put_guest_on_stage(stream_id);
+}
+
+void App::take_guest_out_of_live_guests(const std::string& stream_id) {
+    auto link = app::guest_solo_link(settings_, stream_id);
+    if (!link) return;
+    auto& show = *show_;
+    const auto row = app::first_live_guests_layer(show);
+    if (!row) return;
+    const std::uint32_t number = show.layers[*row].row;
+    auto& groups = staging_->groups;
+    bool preview_changed = false;
+    for (const auto& group : app::live_guests_places(show, *link)) {
+        if (number == 0) continue;
+        const auto rows = show.custom_part_layers(number);
+        if (auto it = groups.preview_row_groups.find(number); it != groups.preview_row_groups.end() && it->second == group) {
+            groups.preview_row_groups.erase(it);
+            if (services_.obs->is_connected())
+                for (auto r : rows) preview_changed = staging_->unstage_preview_row(r) || preview_changed;
+        }
+        staging_->unstage_for_group_row(*row, group);
+    }
+    if (preview_changed) staging_->push_staging_to_obs();
+}
+
+void App::out_of_lineup(const std::string& stream_id) {
+    take_guest_out_of_live_guests(stream_id);
+    std::erase(guest_room_.lineup, stream_id);
+    std::erase(room_life().lineup_to_restore, stream_id);
+}
+
+void App::hang_up_guest(const std::string& stream_id) {
+    std::vector<std::string> api_ids = room_api_ids();
+    if (api_ids.empty() || !vdo_ninja::is_safe_id(stream_id)) return;
+    vdo_ninja::spawn_hang_up_guest(std::move(api_ids), stream_id,
+                                   Sender<vdo_ninja::HangUpReply>(room_life().hang_up_replies));
+}
+
+void App::kick_guest(const std::string& stream_id) {
+    auto& life = room_life();
+    std::string name;
+    if (const auto* guest = app::listed_guest(settings_, stream_id)) name = guest->label;
+    else
+        for (const auto& [id, label] : guest_room_.waiting_guests)
+            if (id == stream_id) name = label;
+    if (unicode_text::is_blank(name)) name = "The guest";
+
+    // The guest's name bands, before the show changes.
+    std::vector<app::ShotId> bands;
+    for (const auto& row : show_->layers)
+        for (const auto& shot : row.shots)
+            if (shot.stage_of)
+                if (auto key = guests::parse_stage_key(*shot.stage_of);
+                    key && !guests::is_host_key(*key) && key->payload == stream_id &&
+                    (guests::is_band(*key) || guests::is_lower_third(*key)))
+                    bands.push_back(shot.id);
+
+    hang_up_guest(stream_id);
+    life.kicked_at[stream_id] = now();
+    life.kicked_names[stream_id] = name;
+    life.last_hang_up_answer.erase(stream_id);
+    const bool in_room = guest_room_.room_guest_ids.contains(stream_id) ||
+                         std::any_of(guest_room_.waiting_guests.begin(), guest_room_.waiting_guests.end(),
+                                     [&](const auto& w) { return w.first == stream_id; });
+    if (in_room) {
+        life.kicked_in_room_at[stream_id] = now();
+        guest_room_.kicked_hanging_up.emplace_back(stream_id, 1);
+    }
+    guest_room_.kept_out.insert(stream_id);
+    std::erase_if(guest_room_.waiting_guests, [&](const auto& w) { return w.first == stream_id; });
+    forget_guest(stream_id);
+    sync_guest_sources();
+    if (!bands.empty()) cut_shot_pictures(bands);
+    say(fmt::format("{} was kicked: their picture and sound are cut, and their device is asked to hang up. Kept out "
+                    "of this room.",
+                    name));
+}
+
+void App::forget_guest(const std::string& stream_id) {
+    out_of_lineup(stream_id);
+    std::erase(guest_room_.lineup_queue, stream_id);
+    room_life().admitting.erase(stream_id);
+    const auto before = settings_.vdo_ninja_guests.size();
+    app::drop_guest_entries(settings_.vdo_ninja_guests, stream_id);
+    std::erase(settings_.vdo_ninja_walk_ins, stream_id);
+    const bool seated = settings_.guest_seats.erase(stream_id) > 0;
+    guest_room_.walk_in_missing_since.erase(stream_id);
+    if (guest_room_.selected_guest == stream_id) guest_room_.selected_guest.reset();
+    if (settings_.vdo_ninja_guests.size() != before || seated) save_settings();
+}
+
+void App::rename_guest(const std::string& stream_id, const std::string& new_name) {
+    const std::string name = cut_to_name_limit(new_name);
+    const auto* guest = app::listed_guest(settings_, stream_id);
+    const std::string old_label = guest ? guest->label : std::string();
+    const auto old_name = guest_room_.names.contains(stream_id) ? guest_room_.names[stream_id] : old_label;
+    guest_room_.names[stream_id] = name;
+    for (auto& g : settings_.vdo_ninja_guests)
+        if (g.stream_id == stream_id) g.label = name;
+    for (auto& [id, label] : guest_room_.waiting_guests)
+        if (id == stream_id) label = name;
+    save_settings();
+    if (unicode_text::is_blank(name)) return;
+    // Shots named after the guest (their pictures and bands) follow the new name; a band whose
+    // words the operator typed keeps them. The bands' pictures follow at the stage pass.
+    for (auto& row : show_->layers)
+        for (auto& shot : row.shots) {
+            if (!shot.stage_of) continue;
+            auto key = guests::parse_stage_key(*shot.stage_of);
+            if (!key || guests::is_host_key(*key) || key->payload != stream_id) continue;
+            const bool band = guests::is_band(*key) || guests::is_lower_third(*key);
+            const std::string suffix = band ? " name" : "";
+            if (shot.name == "Name" || named_after(shot.name, old_name + suffix) ||
+                named_after(shot.name, old_label + suffix))
+                shot.name = show_->unique_shot_name(name + suffix);
+        }
+    show_->mark_changed();
+    guest_name_banners();
+}
+
+void App::show_guest_group(const std::string& stream_id) {
+    auto link = app::guest_solo_link(settings_, stream_id);
+    if (!link) return;
+    auto groups = app::live_guests_places(*show_, *link);
+    if (groups.empty()) {
+        say("They aren't in a group yet: put them up from Live guests.");
+        return;
+    }
+    if (mode_ != app::AppMode::Build) set_build_mode(true);
+    staging_->stage_layout_group(groups.front());
+}
+
+void App::guest_room_upkeep() {
+    auto& life = room_life();
+    // Admit results: on success the guest is kept out no more, joins the walk-ins when no one
+    // invited them, and takes a place.
+    for (auto& result : life.admit_results->drain()) {
+        life.admitting.erase(result.stream_id);
+        if (result.failure) {
+            set_status(fmt::format("Couldn't admit {}: {}", result.name, *result.failure), true);
+            continue;
+        }
+        guest_room_.kept_out.erase(result.stream_id);
+        life.kicked_at.erase(result.stream_id);
+        if (!app::listed_guest(settings_, result.stream_id) &&
+            !listed_in(settings_.vdo_ninja_walk_ins, result.stream_id)) {
+            settings_.vdo_ninja_walk_ins.push_back(result.stream_id);
+            settings_.vdo_ninja_guests.push_back({result.stream_id, result.name});
+            save_settings();
+        }
+        life.guest_to_place = result.stream_id;
+        place_in_live_guests(result.stream_id);
+    }
+    for (auto& reply : life.hang_up_replies->drain()) {
+        const std::string text = fmt::format("hang-up {}: {}", reply.stream_id, fmt::join(reply.texts, "; "));
+        auto& last = life.last_hang_up_answer[reply.stream_id];
+        if (last != text) diagnostics::log(text);
+        last = text;
+    }
+
+    if (life.new_show_confirm_open) {
+        std::size_t shots = 0;
+        if (const auto& room = settings_.vdo_ninja_room)
+            for (const auto& row : show_->layers)
+                for (const auto& shot : row.shots)
+                    if (shot.source_type == show::SourceType::BrowserSource &&
+                        shot.source_ref.find(*room) != std::string::npos)
+                        ++shots;
+        bool start = false;
+        app::draw_new_show_confirm(life.new_show_confirm_open,
+                                   app::new_show_confirm_lines(settings_.vdo_ninja_guests.size(), shots), start);
+        if (start) new_show_room();
+    }
+
+    // The saved lineup: read once, and kept equal to the places and the guests still to restore.
+    if (!life.restore_loaded) {
+        life.restore_loaded = true;
+        life.lineup_to_restore = settings_.initial_live_lineup();
+    }
+    const bool room_differs = settings_.live_lineup_room != settings_.vdo_ninja_room;
+    if (room_differs) life.lineup_to_restore.clear();
+    std::vector<std::string> saved = guest_room_.lineup;
+    for (const auto& id : life.lineup_to_restore)
+        if (!listed_in(saved, id)) saved.push_back(id);
+    if (room_differs || saved != settings_.live_lineup) {
+        settings_.live_lineup = std::move(saved);
+        settings_.live_lineup_room = settings_.vdo_ninja_room;
+        save_settings();
+    }
+}

@@ -1,0 +1,204 @@
+// The guest room's identity and turning points: a new room for the show with fresh keys, the
+// start and restart of its two director pages hidden in OBS, the confirmation before a new room
+// replaces one, and the app-mode browsers of the pages closed whenever the pages restart.
+#include "app/app.h"
+#include "app/guests/guest_list_watch.h"
+#include "app/guests/room_life.h"
+
+#include "app/widgets.h"
+#include "diagnostics/log.h"
+#include "obs/guest_sources.h"
+#include "paths.h"
+#include "vdo_ninja/guest_api.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <ctime>
+
+namespace {
+
+// Today's UTC month and day, "MMDD".
+std::string utc_month_day() {
+    const std::time_t t = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    return fmt::format("{:02}{:02}", utc.tm_mon + 1, utc.tm_mday);
+}
+
+// The guest service's answers to the director pages' seat questions, asked on OBS's blocking pool.
+obs::GuestSeatService seat_service() {
+    obs::GuestSeatService service;
+    service.nobody_holds_seat = [](const std::string& api_id) {
+        return vdo_ninja::guest_list_state(api_id) == vdo_ninja::RoomAnswer::NoDirector;
+    };
+    service.hang_up_all = [](const std::string& api_id, std::chrono::milliseconds limit) {
+        const auto outcome = vdo_ninja::hang_up_all(api_id, limit);
+        using Kind = vdo_ninja::HangUpOutcome::Kind;
+        switch (outcome.kind) {
+            case Kind::Emptied: return std::pair{obs::SeatOutcome::Cleared, outcome.elapsed};
+            case Kind::NoDirector: return std::pair{obs::SeatOutcome::NobodyHeld, outcome.elapsed};
+            case Kind::TimedOut: return std::pair{obs::SeatOutcome::TimedOut, outcome.elapsed};
+            case Kind::Unreachable: break;
+        }
+        return std::pair{obs::SeatOutcome::Unreachable, outcome.elapsed};
+    };
+    return service;
+}
+
+// The profile folder of a director page's browser: "director-browser/director" or "…/waiting".
+std::filesystem::path director_browser_dir(const char* page) {
+    const auto base = paths::data_dir().value_or(std::filesystem::temp_directory_path() / "korvane");
+    return base / "director-browser" / (std::string_view(page) == app::director_page ? "director" : "waiting");
+}
+
+}  // namespace
+
+app::GuestRoomLife& App::room_life() {
+    if (!room_life_) room_life_ = std::make_shared<app::GuestRoomLife>();
+    return *room_life_;
+}
+
+bool App::guest_room_running() const {
+    return services_.guest_room->running() || (room_life_ && room_life_->started_at);
+}
+
+void App::new_show_room() {
+    auto& life = room_life();
+    life.guests_moved_notice = false;
+    if (!settings_.vdo_ninja_service) {
+        settings_.vdo_ninja_service = settings::GuestService::Korvane;
+        vdo_ninja::set_current_service(settings::GuestService::Korvane);
+    }
+    const bool had_room = settings_.vdo_ninja_room && !settings_.vdo_ninja_room->empty();
+    const std::string room = vdo_ninja::room_name_for_show(settings_.vdo_ninja_room_base.value_or(""), utc_month_day());
+    settings_.vdo_ninja_room = room;
+    settings_.vdo_ninja_room_machine = settings_.device_id;
+    settings_.vdo_ninja_room_password.reset();
+
+    if (!guest_lists_) guest_lists_ = std::make_shared<app::GuestListWatches>();
+    const std::string key = vdo_ninja::new_id();
+    settings_.vdo_ninja_api_id = key;
+    life.room_key_text = key;
+    {
+        std::lock_guard lock(guest_lists_->room.shared->lock);
+        guest_lists_->room.shared->api_id = key;
+    }
+    const std::string waiting_key = vdo_ninja::new_id();
+    settings_.vdo_ninja_waiting_api_id = waiting_key;
+    life.waiting_key_text = waiting_key;
+    {
+        std::lock_guard lock(guest_lists_->waiting.shared->lock);
+        guest_lists_->waiting.shared->api_id = waiting_key;
+    }
+
+    settings_.vdo_ninja_guests.clear();
+    settings_.guest_seats.clear();
+    guest_room_.waiting_guests.clear();
+    guest_room_.room_guest_ids.clear();
+    // A new room keeps nobody out: the kicks were of the old room's guests.
+    guest_room_.kept_out.clear();
+    save_settings();
+    say(had_room ? fmt::format("New show room: {} — re-send your invite links.", room)
+                 : fmt::format("New show room: {}.", room));
+    start_guest_room();
+}
+
+void App::reset_guest_room() {
+    auto& life = room_life();
+    life.pending_seat_checks.clear();
+    guest_pages_.wanted.clear();
+    const bool missing = !settings_.vdo_ninja_room || !settings_.vdo_ninja_api_id || !settings_.vdo_ninja_waiting_api_id;
+    if (missing) new_show_room();
+    else start_guest_room();
+    say("Starting the guest room…");
+}
+
+void App::start_guest_room() {
+    auto& life = room_life();
+    std::vector<obs::DirectorPage> pages;
+    const auto& room = settings_.vdo_ninja_room;
+    auto add = [&](const char* page, const std::string& name, const std::optional<std::string>& key) {
+        if (!room || !key || key->empty()) return;
+        if (!vdo_ninja::is_safe_id(name) || !vdo_ninja::is_safe_id(*key)) return;
+        pages.push_back({page, vdo_ninja::director_link(name, settings_.vdo_ninja_room_password, *key)});
+    };
+    if (room) {
+        add(app::director_page, *room, settings_.vdo_ninja_api_id);
+        add(app::waiting_director_page, *room + "_waiting", settings_.vdo_ninja_waiting_api_id);
+    }
+    if (pages.empty()) return;
+    close_director_browsers();
+    if (auto* handle = services_.obs->handle()) obs::open_director_pages(*handle, seat_service(), std::move(pages));
+    else diagnostics::log("guest room: no OBS connection handle, the director pages wait for the next start");
+    life.started_at = now();
+}
+
+void App::close_director_browsers() {
+    auto& life = room_life();
+    for (auto& browser : life.browsers) {
+        if (browser.launched)
+            vdo_ninja::close_app_browser(browser.launched->first, browser.launched->second);
+        life.page_browsers_closed_at[browser.page] = now();
+    }
+    life.browsers.clear();
+    life.pending_seat_checks.clear();
+    for (const char* page : {app::director_page, app::waiting_director_page}) {
+        const auto folder = director_browser_dir(page);
+        if (vdo_ninja::browser_running_with_profile(folder).empty()) continue;
+        if (vdo_ninja::close_app_browser(folder) > 0) life.page_browsers_closed_at[page] = now();
+    }
+}
+
+void App::ask_new_show() {
+    if (settings_.vdo_ninja_guests.empty() && !settings_.vdo_ninja_room) new_show_room();
+    else room_life().new_show_confirm_open = true;
+}
+
+void App::request_stop_guest_room() {
+    // The stop itself, with its question when guests are on screen, is the Guests tab's.
+    room_life().stop_requested = true;
+}
+
+namespace app {
+
+// "Start a new show?": what a new room does to the guests and guest shots of this one.
+void draw_new_show_confirm(bool& open, const std::vector<std::string>& lines, bool& start) {
+    if (!open) return;
+    ImGui::SetNextWindowSize(ImVec2(420, 0), ImGuiCond_Appearing);
+    if (ImGui::Begin("Start a new show?", &open, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings)) {
+        ui::text("This creates a fresh guest room and keys for today.");
+        ImGui::Dummy(ImVec2(0, 6));
+        ui::text("Any invite or join link you have already sent will stop working.");
+        for (const auto& line : lines) {
+            ImGui::Dummy(ImVec2(0, 4));
+            ui::text(line);
+        }
+        ImGui::Dummy(ImVec2(0, 10));
+        if (ui::button("🎬 Start new show")) start = true, open = false;
+        ImGui::SameLine();
+        if (ui::button("Cancel")) open = false;
+    }
+    ImGui::End();
+}
+
+// The lines of the confirmation that depend on the room: its guests and guest shots.
+std::vector<std::string> new_show_confirm_lines(std::size_t guests, std::size_t shots) {
+    std::vector<std::string> lines;
+    if (guests > 0)
+        lines.push_back(fmt::format("{} guest{} will be cleared from the list — they will need a new link.", guests,
+                                    guests == 1 ? "" : "s"));
+    if (shots > 0)
+        lines.push_back(fmt::format("{} guest shot{} will go black — {} point{} at the current room, and the new show "
+                                    "creates a different one. Delete and re-add them after admitting the guest.",
+                                    shots, shots == 1 ? "" : "s", shots == 1 ? "it" : "they", shots == 1 ? "s" : ""));
+    return lines;
+}
+
+}  // namespace app
+
+void App::set_room_base(const std::string& show_name) {
+    if (show_name.empty()) settings_.vdo_ninja_room_base.reset();
+    else settings_.vdo_ninja_room_base = show_name;
+    save_settings();
+}

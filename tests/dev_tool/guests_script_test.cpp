@@ -1,0 +1,88 @@
+// korvane-dev guests: the real App, headless, runs a guest-room script against a fake guest
+// service on 127.0.0.1. The first run makes the room; the second starts it and admits a guest
+// whom the waiting room lists.
+#include "support/build_paths.h"
+#include "support/fake_guest_service.h"
+#include "support/program_run.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <ctime>
+#include <regex>
+
+using namespace test_support;
+
+namespace {
+
+ProgramRun guests_script(const std::filesystem::path& script, const std::string& site) {
+    return run_program({built_program("korvane-dev"), "guests", script.string()},
+                       {{"KORVANE_GUESTS_SITE", site}, {"KORVANE_GUEST_SERVICE", std::nullopt}});
+}
+
+TEST(GuestsScript, MakesTheRoomThenAdmitsAWaitingGuestIntoPlaceOne) {
+    IsolatedHome home;
+    FakeGuestService fake;
+    const auto script = home.path() / "script.json";
+    write_file(script, R"([{"room_base": "My Show!!"}, {"new_show_room": true}])");
+    auto run = guests_script(script, fake.site());
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const std::time_t t = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char mmdd[8];
+    std::snprintf(mmdd, sizeof mmdd, "%02d%02d", utc.tm_mon + 1, utc.tm_mday);
+    std::smatch room;
+    const std::string out = run.out;
+    ASSERT_TRUE(std::regex_search(out, room, std::regex(std::string("room: (My_Show_") + mmdd + "_[0-9a-f]{6})\n")))
+        << out;
+    EXPECT_NE(out.find("status: New show room: " + room[1].str() + ".\n"), std::string::npos) << out;
+
+    const auto settings_path = home.path() / ".local/share/korvane/settings.json";
+    auto settings = nlohmann::json::parse(read_file(settings_path));
+    ASSERT_EQ(settings["vdo_ninja_room"], room[1].str());
+    const std::string key = settings["vdo_ninja_api_id"], waiting = settings["vdo_ninja_waiting_api_id"];
+    fake.answer("/" + waiting + "/getGuestList/null/null", {200, R"({"a": {"streamID": "ga1", "label": "Guest A"}})"});
+    fake.answer("/" + key + "/getGuestList/null/null", {200, "{}"});
+    const std::string forward = "/" + waiting + "/forward/ga1/" + room[1].str();
+    fake.answer(forward, {200, "true"});
+
+    write_file(script, R"([{"start_room": true}, {"wait_ms": 4000}, {"admit": "ga1"}, {"wait_ms": 1500}])");
+    run = guests_script(script, fake.site());
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_NE(run.out.find("status: Admitting Guest A to the show…\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("status: Guest A is in Live guests, place 1.\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("lineup: ga1\n"), std::string::npos) << run.out;
+    const auto targets = fake.targets();
+    EXPECT_NE(std::find(targets.begin(), targets.end(), "/api" + forward), targets.end());
+    settings = nlohmann::json::parse(read_file(settings_path));
+    EXPECT_EQ(settings["live_lineup"], nlohmann::json::array({"ga1"}));
+    EXPECT_EQ(settings["live_lineup_room"], room[1].str());
+}
+
+TEST(GuestsScript, BadScriptsAreRefusedWithAMessage) {
+    IsolatedHome home;
+    const auto script = home.path() / "script.json";
+    struct Case {
+        const char* text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"not json", "is not JSON"},
+        {R"({"admit": "x"})", "the script is not a list of steps"},
+        {R"([{"fly": true}])", "step 1: unknown step \"fly\""},
+        {R"([{"admit": 3}])", "step 1: \"admit\" has a value of the wrong kind"},
+        {R"([{"rename": ["x"]}])", "\"rename\" has a value of the wrong kind"},
+    };
+    for (const auto& c : cases) {
+        write_file(script, c.text);
+        const auto run = guests_script(script, "http://127.0.0.1:9");
+        EXPECT_EQ(run.exit_code, 1) << c.text;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(run_program({built_program("korvane-dev"), "guests"}).exit_code, 2);
+    EXPECT_EQ(guests_script(home.path() / "missing.json", "http://127.0.0.1:9").exit_code, 1);
+}
+
+}  // namespace

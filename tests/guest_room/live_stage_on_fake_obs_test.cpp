@@ -1,0 +1,130 @@
+// A guest put on the live stage, with a scripted obs-websocket server playing OBS (Debian's OBS
+// has no browser source): the "Live guests" layer and its four part layers, the stage shots with
+// their stage keys, the guest's group, the browser source with the guest's solo link; a second
+// build makes nothing new, and "Host PiP" rebuilds the stage the other way round.
+#include "../app_obs/app_on_obs.h"
+#include "guests/stage.h"
+#include "support/eventually.h"
+#include "support/scripted_handle.h"
+
+namespace {
+
+using namespace app_obs_test;
+using test_support::FakeObsServer;
+using test_support::FakeReply;
+
+struct StageShot {
+    std::string name, stage_of;
+    show::SourceType kind;
+    bool operator==(const StageShot&) const = default;
+};
+
+std::vector<StageShot> stage_shots(const App& app) {
+    std::vector<StageShot> shots;
+    for (const auto& row : app.show().layers)
+        for (const auto& shot : row.shots)
+            if (shot.stage_of) shots.push_back({shot.name, *shot.stage_of, shot.source_type});
+    return shots;
+}
+
+TEST(LiveStageOnFakeObs, AGuestsStageIsBuiltOnceAndRebuiltForHostPip) {
+    app_test::isolate_logs();
+    FakeObsServer server;
+    int item = 100;
+    server.on("GetSceneItemList", [](const Json&) { return FakeReply::ok({{"sceneItems", Json::array()}}); });
+    server.on("GetInputList", [](const Json&) { return FakeReply::ok({{"inputs", Json::array()}}); });
+    server.on("CreateInput", [&item](const Json&) { return FakeReply::ok({{"inputUuid", "u"}, {"sceneItemId", item++}}); });
+    auto connected = test_support::connect_scripted_handle(server);
+
+    test_support::TempDir folder;
+    app_test::MemoryKeyring keyring;
+    settings::SettingsFile settings_file{folder.path() / "settings.json", keyring};
+    settings::AppSettings settings;
+    settings.vdo_ninja_room = "Sunday_Ser_0407_a1b2c3";
+    settings.vdo_ninja_guests = {{"g1", "Ann"}};
+    settings_file.save(settings);
+    auto calls = std::make_shared<std::vector<std::string>>();
+    app_test::FakeServices faked(calls, std::make_unique<ConnectedObs>(std::move(connected)),
+                                 std::make_unique<app_test::FakePrivateObs>(calls), settings_file);
+    App app({}, std::move(faked.services));
+    app_test::FakeHost host;
+    app.set_host(&host);
+    app_test::Headless ui;
+    ui.frame(app);
+
+    const std::string solo = vdo_ninja::solo_link("Sunday_Ser_0407_a1b2c3", {"g1", "Ann"}, std::nullopt);
+    EXPECT_EQ(app.put_guest_on_stage("nobody"), std::nullopt);
+    const auto group = app.put_guest_on_stage("g1");
+    ASSERT_TRUE(group);
+
+    std::vector<std::string> rows;
+    for (const auto& row : app.show().layers) rows.emplace_back(row.name_text());
+    const auto live = std::find(rows.begin(), rows.end(), "Live guests");
+    ASSERT_NE(live, rows.end());
+    EXPECT_EQ(std::vector<std::string>(live + 1, rows.end()),
+              (std::vector<std::string>{"Part 1", "Part 2", "Part 3", "Part 4"}));
+    // Guest PiP without a host feed: no host picture, the guest in the box, both names.
+    EXPECT_EQ(stage_shots(app), (std::vector<StageShot>{{"Ann", "guest-pip:g1", show::SourceType::BrowserSource},
+                                                        {"Host name", "host-lower-third", show::SourceType::Image},
+                                                        {"Ann name", "guest-band:g1", show::SourceType::Image}}));
+    const auto* made = app.show().group_by_id(*group);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->name, "Ann");
+    EXPECT_EQ(made->parts.size(), 3u);
+
+    auto browser_sources = [&] {
+        std::vector<std::string> urls;
+        for (const auto& request : server.requests_of("CreateInput"))
+            if (request.data["inputKind"] == "browser_source") urls.push_back(request.data["inputSettings"].value("url", ""));
+        return urls;
+    };
+    ASSERT_TRUE(test_support::eventually([&] { return !browser_sources().empty(); }, 10s));
+    EXPECT_EQ(browser_sources(), std::vector<std::string>{solo});
+
+    // Again: the same shots and group, nothing new for OBS.
+    const auto shots_before = app.show().all_shot_ids();
+    const auto groups_before = app.show().layout_groups.size();
+    EXPECT_EQ(app.put_guest_on_stage("g1"), group);
+    EXPECT_EQ(app.show().all_shot_ids(), shots_before);
+    EXPECT_EQ(app.show().layout_groups.size(), groups_before);
+
+    // Host PiP: the guest fills the frame with their name as the lower third.
+    app.set_live_host_pip(true);
+    EXPECT_TRUE(app.settings().live_host_pip);
+    std::vector<std::string> keys;
+    for (const auto& shot : stage_shots(app)) keys.push_back(shot.stage_of);
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "guest-full:g1"), keys.end());
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "guest-lower-third:g1"), keys.end());
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "host-band"), keys.end());
+    const auto* rebuilt = app.show().group_by_id(*group);
+    ASSERT_NE(rebuilt, nullptr);
+    std::vector<std::string> held;
+    for (const auto& part : rebuilt->parts)
+        if (part.shot) held.push_back(*app.show().shot_by_id(*part.shot)->stage_of);
+    EXPECT_EQ(held, (std::vector<std::string>{"guest-full:g1", "guest-lower-third:g1", "host-band"}));
+
+    // The look pass is idempotent: a second run changes no shot.
+    std::vector<app::Shot> before;
+    for (const auto& row : app.show().layers) before.insert(before.end(), row.shots.begin(), row.shots.end());
+    app.guest_name_banners();
+    std::vector<app::Shot> after;
+    for (const auto& row : app.show().layers) after.insert(after.end(), row.shots.begin(), row.shots.end());
+    EXPECT_EQ(after, before);
+
+    // A rename relabels the guest's band and the shots named after them; the host's band stays.
+    auto picture_of = [&](const std::string& key) {
+        for (const auto& row : app.show().layers)
+            for (const auto& shot : row.shots)
+                if (shot.stage_of == key) return std::pair(shot.name, shot.source_ref);
+        return std::pair(std::string(), std::string());
+    };
+    const auto guest_band = picture_of("guest-lower-third:g1");
+    const auto host_band = picture_of("host-band");
+    app.rename_guest("g1", "Bea");
+    EXPECT_EQ(picture_of("guest-lower-third:g1").first, "Bea name");
+    EXPECT_NE(picture_of("guest-lower-third:g1").second, guest_band.second);
+    EXPECT_EQ(picture_of("guest-full:g1").first, "Bea");
+    EXPECT_EQ(picture_of("host-band"), host_band);
+}
+
+}  // namespace

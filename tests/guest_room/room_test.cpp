@@ -1,0 +1,264 @@
+// The guest room's life on the App, against a fake guest service on 127.0.0.1 playing both
+// director pages: new rooms and their names, admitting a waiting guest into a Live guests place,
+// the places' limits, walk-ins that leave, and kicked guests kept out.
+#include "../app/fakes.h"
+#include "../app/status_history.h"
+#include "app/guests/room_life.h"
+#include "support/app_headless.h"
+#include "support/eventually.h"
+#include "support/fake_guest_service.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <regex>
+
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::FakeGuestService;
+
+// One service for the whole program: the guest site is read once per process.
+FakeGuestService& service() {
+    static FakeGuestService* fake = [] {
+        auto* made = new FakeGuestService();
+        ::setenv("KORVANE_GUESTS_SITE", made->site().c_str(), 1);
+        ::unsetenv("KORVANE_GUEST_SERVICE");
+        return made;
+    }();
+    return *fake;
+}
+// Before any test of this program builds a link.
+const bool service_is_up = (service(), true);
+
+std::string last_status(const App& app) {
+    return app.status().history.empty() ? std::string() : app.status().history.back().text;
+}
+
+std::string today() {
+    const std::time_t t = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d%02d", utc.tm_mon + 1, utc.tm_mday);
+    return text;
+}
+
+std::string list_of(const std::vector<std::pair<std::string, std::string>>& guests) {
+    nlohmann::json list = nlohmann::json::object();
+    for (const auto& [id, label] : guests) list[id] = {{"streamID", id}, {"label", label}};
+    return list.dump();
+}
+
+struct RoomRig : app_test::Rig {
+    app_test::Headless ui;
+    explicit RoomRig(settings::AppSettings s = {}) : Rig(with_device(std::move(s))) { service(); }
+    static settings::AppSettings with_device(settings::AppSettings s) {
+        s.device_id = "this-computer";
+        return s;
+    }
+    App& a() { return *app; }
+    std::string room() const { return app->settings().vdo_ninja_room.value_or(""); }
+    std::string key() const { return app->settings().vdo_ninja_api_id.value_or(""); }
+    std::string waiting_key() const { return app->settings().vdo_ninja_waiting_api_id.value_or(""); }
+    void show_room_lists(const std::vector<std::pair<std::string, std::string>>& guests) {
+        service().answer("/" + key() + "/getGuestList/null/null", {200, list_of(guests)});
+    }
+    void waiting_room_lists(const std::vector<std::pair<std::string, std::string>>& guests) {
+        service().answer("/" + waiting_key() + "/getGuestList/null/null", {200, list_of(guests)});
+    }
+    // Frames until the show room's poller has asked again after now, and its answer was taken.
+    void next_show_room_list() {
+        const std::string asked = "/api/" + key() + "/getGuestList/null/null";
+        auto count = [&] {
+            const auto targets = service().targets();
+            return std::count(targets.begin(), targets.end(), asked);
+        };
+        const auto before = count();
+        ASSERT_TRUE(test_support::eventually([&] { return count() > before; }, 10s));
+        // The answer travels back over the channel; a few frames take it in.
+        for (int i = 0; i < 20; ++i) {
+            ui.frame(*app);
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+    bool frames_until(const std::function<bool()>& check) {
+        return test_support::eventually([&] {
+            ui.frame(*app);
+            return check();
+        }, 10s);
+    }
+};
+
+TEST(GuestRoom, NewRoomsAreNamedFromTheShowNameAndToday) {
+    RoomRig rig;
+    struct Case {
+        const char* base;
+        std::string prefix;
+    };
+    const Case cases[] = {{"My Show!!", "My_Show_"},         {"", "show_"},          {"!!!", "show_"},
+                          {"Late Night Live", "Late_Night_"}, {"Late Nigh Show", "Late_Nigh_"}};
+    for (const auto& c : cases) {
+        rig.a().set_room_base(c.base);
+        rig.a().new_show_room();
+        EXPECT_TRUE(std::regex_match(rig.room(), std::regex(c.prefix + today() + "_[0-9a-f]{6}")))
+            << c.base << " gave " << rig.room();
+    }
+    EXPECT_TRUE(std::regex_match(rig.key(), std::regex("[0-9a-f]{12}")));
+    EXPECT_TRUE(std::regex_match(rig.waiting_key(), std::regex("[0-9a-f]{12}")));
+    EXPECT_NE(rig.key(), rig.waiting_key());
+    EXPECT_EQ(rig.a().settings().vdo_ninja_service, settings::GuestService::Korvane);
+    EXPECT_EQ(rig.a().settings().vdo_ninja_room_machine, "this-computer");
+    EXPECT_TRUE(rig.a().guest_room_running());
+    EXPECT_TRUE(app_test::status_said(rig.a(), "New show room: " + rig.room() + " — re-send your invite links."));
+}
+
+TEST(GuestRoom, NewShowAsksFirstOnlyWhenSomethingWouldBeLost) {
+    RoomRig rig;
+    rig.a().ask_new_show();
+    ASSERT_FALSE(rig.room().empty()) << "no room and no guests: made at once";
+    EXPECT_TRUE(app_test::status_said(rig.a(), "New show room: " + rig.room() + "."));
+    EXPECT_FALSE(rig.a().room_life().new_show_confirm_open);
+    const auto first = rig.room();
+    rig.a().ask_new_show();
+    EXPECT_TRUE(rig.a().room_life().new_show_confirm_open);
+    EXPECT_EQ(rig.room(), first);
+
+    // A start with a room but no waiting-room key makes a whole new room.
+    settings::AppSettings half;
+    half.vdo_ninja_room = "Old_0101_abcdef";
+    half.vdo_ninja_api_id = "0123456789ab";
+    RoomRig again(half);
+    again.a().reset_guest_room();
+    EXPECT_NE(again.room(), "Old_0101_abcdef");
+    EXPECT_NE(again.key(), "0123456789ab");
+    EXPECT_FALSE(again.waiting_key().empty());
+    EXPECT_EQ(last_status(again.a()), "Starting the guest room…");
+}
+
+TEST(GuestRoom, AnAdmittedGuestTakesTheFirstFreePlaceAndTheLineupIsSaved) {
+    RoomRig rig;
+    rig.a().set_room_base("My Show!!");
+    rig.a().new_show_room();
+    rig.waiting_room_lists({{"ga1", "Guest A"}});
+    rig.show_room_lists({});
+    service().answer("/" + rig.waiting_key() + "/forward/ga1/" + rig.room(), {200, "true"});
+    ASSERT_TRUE(rig.frames_until([&] { return !rig.a().guest_room().waiting_guests.empty(); }));
+
+    rig.a().admit_guest("ga1");
+    EXPECT_TRUE(app_test::status_said(rig.a(), "Admitting Guest A to the show…"));
+    ASSERT_TRUE(rig.frames_until([&] { return !rig.a().guest_room().lineup.empty(); }));
+    const auto targets = service().targets();
+    EXPECT_NE(std::find(targets.begin(), targets.end(), "/api/" + rig.waiting_key() + "/forward/ga1/" + rig.room()),
+              targets.end());
+    EXPECT_TRUE(app_test::status_said(rig.a(), "Guest A is in Live guests, place 1."));
+    EXPECT_EQ(rig.a().guest_room().lineup, std::vector<std::string>{"ga1"});
+    EXPECT_TRUE(rig.a().room_life().admitting.empty());
+    rig.ui.frame(rig.a());
+    EXPECT_EQ(rig.a().settings().live_lineup, std::vector<std::string>{"ga1"});
+    EXPECT_EQ(rig.a().settings().live_lineup_room, rig.room());
+
+    // A new room rewrites the saved lineup, even with the same list.
+    rig.a().new_show_room();
+    rig.ui.frame(rig.a());
+    EXPECT_EQ(rig.a().settings().live_lineup_room, rig.room());
+}
+
+TEST(GuestRoom, PlacesCountAdmitsInFlightOnce) {
+    RoomRig rig;
+    rig.a().new_show_room();
+    auto& lineup = rig.a().guest_room().lineup;
+    auto& admitting = rig.a().room_life().admitting;
+    struct Case {
+        std::vector<std::string> lineup;
+        std::set<std::string> admitting;
+        bool refused;
+    };
+    const Case cases[] = {
+        {{"a", "b", "c"}, {"d"}, true},         // three places and one on its way
+        {{"a", "b", "c"}, {"c"}, false},        // in both: counted once
+        {{"a", "b", "c", "d"}, {}, true},
+        {{}, {"a", "b", "c"}, false},
+    };
+    for (const auto& c : cases) {
+        lineup = c.lineup;
+        admitting = c.admitting;
+        rig.a().admit_guest("new");
+        EXPECT_EQ(admitting.contains("new"), !c.refused);
+        EXPECT_EQ(last_status(rig.a()),
+                  c.refused ? "Live guests' places are all taken: free it first (Out of the lineup), then Admit."
+                            : "Admitting new to the show…");
+    }
+    admitting.clear();
+
+    // Places are positions: taking B out moves C up; putting in twice changes nothing.
+    lineup = {"A", "B", "C"};
+    rig.a().out_of_lineup("B");
+    rig.a().place_in_live_guests("D");
+    EXPECT_EQ(lineup, (std::vector<std::string>{"A", "C", "D"}));
+    EXPECT_EQ(last_status(rig.a()), "D is in Live guests, place 3.");
+    rig.a().say("before");
+    rig.a().place_in_live_guests("A");
+    EXPECT_EQ(last_status(rig.a()), "before");
+    rig.a().place_in_live_guests("E");
+    rig.a().place_in_live_guests("F");
+    EXPECT_EQ(last_status(rig.a()), "Live guests' places are all taken: take someone out of the lineup first.");
+}
+
+TEST(GuestRoom, AWalkInMissingForAMinuteLeaves) {
+    RoomRig rig;
+    rig.a().new_show_room();
+    rig.waiting_room_lists({});
+    rig.show_room_lists({{"w1", "Walker"}});
+    ASSERT_TRUE(rig.frames_until([&] { return !rig.a().settings().vdo_ninja_walk_ins.empty(); }));
+    EXPECT_EQ(rig.a().settings().vdo_ninja_guests, (std::vector<guests::Guest>{{"w1", "Walker"}}));
+
+    rig.show_room_lists({});
+    rig.next_show_room_list();
+    rig.clock += 59s;
+    rig.next_show_room_list();
+    EXPECT_EQ(rig.a().settings().vdo_ninja_walk_ins, std::vector<std::string>{"w1"}) << "59 s: still there";
+    rig.clock += 1s;
+    rig.next_show_room_list();
+    EXPECT_TRUE(rig.a().settings().vdo_ninja_walk_ins.empty());
+    EXPECT_TRUE(rig.a().settings().vdo_ninja_guests.empty());
+    EXPECT_TRUE(app_test::status_said(rig.a(), "Walker left the room: off the guest list."));
+}
+
+TEST(GuestRoom, AKickedGuestWhoShowsUpAgainIsNotAddedBack) {
+    RoomRig rig;
+    rig.a().new_show_room();
+    rig.waiting_room_lists({});
+    rig.show_room_lists({{"k1", "Heckler"}});
+    service().answer("/" + rig.key() + "/hangup/k1/null", {200, "true"});
+    service().answer("/" + rig.waiting_key() + "/hangup/k1/null", {200, "null"});
+    ASSERT_TRUE(rig.frames_until([&] { return !rig.a().settings().vdo_ninja_guests.empty(); }));
+
+    rig.a().kick_guest("k1");
+    EXPECT_TRUE(app_test::status_said(rig.a(), "Heckler was kicked: their picture and sound are cut, and their device "
+                                               "is asked to hang up. Kept out of this room."));
+    EXPECT_TRUE(test_support::eventually([&] {
+        const auto t = service().targets();
+        return std::find(t.begin(), t.end(), "/api/" + rig.key() + "/hangup/k1/null") != t.end();
+    }));
+    rig.next_show_room_list();
+    EXPECT_TRUE(rig.a().settings().vdo_ninja_guests.empty());
+    EXPECT_TRUE(rig.a().settings().vdo_ninja_walk_ins.empty());
+
+    // A guest known to no list is "The guest".
+    rig.a().kick_guest("zz9");
+    EXPECT_EQ(last_status(rig.a()).rfind("The guest was kicked", 0), 0u);
+}
+
+TEST(GuestRoom, RenamingCutsTo24CharactersAndABlankNameIsKept) {
+    RoomRig rig;
+    rig.a().new_show_room();
+    rig.a().rename_guest("ga1", "A name that is thirty chars!!");
+    EXPECT_EQ(rig.a().guest_room().names.at("ga1"), "A name that is thirty ch");
+    rig.a().rename_guest("ga1", "  ");
+    EXPECT_EQ(rig.a().guest_room().names.at("ga1"), "  ");
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// The app-mode browser of the room's pages, with a fake browser: a script that records its
+// arguments and leaves a child with the same profile argument running, as a real browser's
+// launcher does. The link never reaches a command line, and closing ends only the profile's
+// own processes.
+#include "vdo_ninja/app_browser.h"
+
+#include "process/child_process.h"
+#include "support/eventually.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace vdo_ninja;
+
+namespace {
+
+void write_executable(const fs::path& path, const std::string& body) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << body;
+    fs::permissions(path, fs::perms::owner_all);
+}
+
+std::string read_all(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Records its arguments one a line, leaves a "window" process with the same profile argument
+// and exits at once.
+std::string fake_browser(const fs::path& record) {
+    return "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record.string() +
+           "'\nsh -c 'while :; do sleep 0.1; done' fake-window \"$2\" </dev/null >/dev/null 2>&1 &\nexit 0\n";
+}
+
+TEST(AppBrowser, FindsInstalledBrowsersByTheirNames) {
+    test_support::TempDir dir;
+    write_executable(dir / "bin/chromium", "#!/bin/sh\n");
+    write_executable(dir / "bin/microsoft-edge-stable", "#!/bin/sh\n");
+    fs::create_symlink(dir / "bin/chromium", dir / "bin/chromium-browser");
+    write_executable(dir / "snap/brave-browser", "#!/bin/sh\n");
+    test_support::ScopedEnv env("KORVANE_BROWSER_DIRS", (dir / "bin").string() + ":" + (dir / "snap").string());
+
+    const auto found = installed_app_browsers();
+    std::vector<std::string> names;
+    for (const auto& [name, path] : found) names.push_back(name + " " + path.filename().string());
+    // The symlink to the same program is listed once.
+    EXPECT_EQ(names, (std::vector<std::string>{"Microsoft Edge microsoft-edge-stable", "Chromium chromium",
+                                               "Brave brave-browser"}));
+    EXPECT_EQ(resolve_app_browser(std::nullopt), dir / "bin/microsoft-edge-stable");
+    EXPECT_EQ(resolve_app_browser(dir / "snap/brave-browser"), dir / "snap/brave-browser");
+    EXPECT_EQ(resolve_app_browser(dir / "nothing"), dir / "bin/microsoft-edge-stable");
+
+    const std::pair<const char*, const char*> display[] = {
+        {"/usr/bin/google-chrome-stable", "Google Chrome"}, {"/x/msedge", "Microsoft Edge"},
+        {"/x/brave", "Brave"},  {"/usr/bin/chromium-browser", "Chromium"},
+        {"/x/Vivaldi", "Vivaldi"}, {"/", "Browser"}};
+    for (const auto& [path, name] : display) EXPECT_EQ(browser_display_name(path), name) << path;
+}
+
+TEST(AppBrowser, TheLinkStaysOffTheCommandLineAndClosingEndsOnlyTheProfile) {
+    test_support::TempDir dir;
+    const fs::path record = dir / "args.txt";
+    write_executable(dir / "bin/chromium", fake_browser(record));
+    const fs::path profile = dir / "director-browser/director";
+    const std::string link = "https://guests.test/?room=R&director=R&password=s3cret pass\"&api=abc123def456";
+
+    // Another profile's process whose argument only starts like ours.
+    process::SpawnOptions other;
+    other.argv = {"/bin/sh", "-c", "while :; do sleep 0.1; done", "decoy",
+                  "--user-data-dir=" + profile.string() + "-other"};
+    other.quiet = true;
+    const pid_t decoy = *process::spawn(other);
+
+    auto launched = launch_app_browser(dir / "bin/chromium", link, profile);
+    ASSERT_TRUE(launched) << launched.error();
+    ASSERT_TRUE(test_support::eventually([&] { return fs::exists(record) && !read_all(record).empty(); }));
+    ASSERT_TRUE(test_support::eventually([&] { return !browser_running_with_profile(profile).empty(); }));
+
+    const std::string args = read_all(record);
+    EXPECT_EQ(args.find("s3cret"), std::string::npos) << args;
+    EXPECT_EQ(args.find("abc123def456"), std::string::npos) << args;
+    const std::string page = (profile / "open.html").string();
+    EXPECT_EQ(args, "--app=file://" + page + "\n--user-data-dir=" + profile.string() +
+                        "\n--window-size=1000,720\n--no-first-run\n--no-default-browser-check\n"
+                        "--hide-crash-restore-bubble\n--autoplay-policy=no-user-gesture-required\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(page.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600);
+    EXPECT_NE(read_all(page).find("password=s3cret pass&quot;&amp;api=abc123def456"), std::string::npos);
+
+    // The launcher exited at once; its window lives on under the profile.
+    AppBrowser browser{std::pair(profile, *launched), std::nullopt, "__korvane_director", {}};
+    ASSERT_TRUE(test_support::eventually([&] { return !process::is_running(*launched); }));
+    EXPECT_FALSE(app_browser_gone(browser, std::chrono::steady_clock::now()));
+
+    EXPECT_EQ(close_app_browser(profile, *launched), 1u);
+    EXPECT_TRUE(browser_running_with_profile(profile).empty());
+    EXPECT_TRUE(process::is_running(decoy)) << "another profile's process is left alone";
+    EXPECT_TRUE(app_browser_gone(browser, std::chrono::steady_clock::now() + 2s));
+    process::stop(decoy, SIGKILL, 1s);
+}
+
+}  // namespace

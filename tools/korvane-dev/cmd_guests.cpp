@@ -1,0 +1,156 @@
+// guests SCRIPT.json [--connect]: the real App without a window (your settings, from HOME) runs
+// a script of guest-room steps, its frames running at 30 a second; after each step it prints the
+// new status lines, and at the end the room, the Live guests lineup, the rows and every stage
+// shot. --connect connects to OBS first (the settings' OBS, or Korvane's private one).
+#include "command.h"
+#include "input_file.h"
+#include "interrupt.h"
+#include "status_printer.h"
+
+#include "app/app.h"
+#include "app/widgets.h"
+#include "ui/headless.h"
+
+#include <imgui.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+namespace {
+
+struct GuestStep {
+    std::string kind;
+    nlohmann::json value;
+};
+
+// The steps, each an object of one known key with a value of the right type; the reason otherwise.
+std::variant<std::vector<GuestStep>, std::string> read_guest_steps(const nlohmann::json& script) {
+    if (!script.is_array()) return std::string("the script is not a list of steps");
+    std::vector<GuestStep> steps;
+    for (std::size_t i = 0; i < script.size(); ++i) {
+        const auto& item = script[i];
+        const auto where = "step " + std::to_string(i + 1);
+        if (!item.is_object() || item.size() != 1) return where + " is not an object of one key";
+        const auto& [key, value] = *item.items().begin();
+        bool ok = false;
+        if (key == "room_base" || key == "admit" || key == "place" || key == "out_of_lineup" || key == "kick" ||
+            key == "put_on_stage")
+            ok = value.is_string();
+        else if (key == "new_show_room" || key == "start_room") ok = value == true;
+        else if (key == "host_pip") ok = value.is_boolean();
+        else if (key == "wait_ms") ok = value.is_number_unsigned() && value.get<std::uint64_t>() <= 600000;
+        else if (key == "rename") ok = value.is_array() && value.size() == 2 && value[0].is_string() && value[1].is_string();
+        else return where + ": unknown step \"" + key + "\"";
+        if (!ok) return where + ": \"" + key + "\" has a value of the wrong kind";
+        steps.push_back({key, value});
+    }
+    return steps;
+}
+
+std::string joined_items(const std::vector<std::string>& items) {
+    std::string out;
+    for (const auto& item : items) out += (out.empty() ? "" : ", ") + item;
+    return out;
+}
+
+DevCommand guests_command(
+    "guests",
+    "guests SCRIPT.json [--connect]  run the App headless (settings from HOME) through guest-room steps: "
+    "{\"room_base\": TEXT}, {\"new_show_room\": true}, {\"start_room\": true}, {\"wait_ms\": N}, {\"admit\": ID}, "
+    "{\"place\": ID}, {\"out_of_lineup\": ID}, {\"kick\": ID}, {\"rename\": [ID, NAME]}, {\"put_on_stage\": ID}, "
+    "{\"host_pip\": BOOL}; prints each step's status lines, then room, lineup, rows and the stage shots",
+    [](const std::vector<std::string>& args) -> int {
+        std::optional<std::string> path;
+        bool connect = false;
+        for (const auto& arg : args) {
+            if (arg == "--connect") connect = true;
+            else if (!path && !arg.starts_with("--")) path = arg;
+            else return std::fprintf(stderr, "guests: unknown argument '%s'\n", arg.c_str()), 2;
+        }
+        if (!path) return std::fprintf(stderr, "usage: korvane-dev guests SCRIPT.json [--connect]\n"), 2;
+        auto text = read_input_text(*path);
+        if (!text) return std::fprintf(stderr, "guests: %s\n", text.error().c_str()), 1;
+        auto script = nlohmann::json::parse(*text, nullptr, false);
+        if (script.is_discarded()) return std::fprintf(stderr, "guests: %s is not JSON\n", path->c_str()), 1;
+        auto read = read_guest_steps(script);
+        if (auto* why = std::get_if<std::string>(&read)) return std::fprintf(stderr, "guests: %s\n", why->c_str()), 1;
+        const auto steps = std::get<std::vector<GuestStep>>(read);
+
+        stop_on_interrupt();
+        headless::create_context();
+        App app({});
+        auto frame = [&] {
+            ImGui::GetIO().DeltaTime = 1.0f / 30.0f;
+            ImGui::NewFrame();
+            app.update();
+            ImGui::Render();
+        };
+        StatusPrinter statuses;
+        auto run_for = [&](std::chrono::milliseconds span) {
+            const auto until = std::chrono::steady_clock::now() + span;
+            do {
+                frame();
+                std::this_thread::sleep_for(std::chrono::milliseconds(33));
+            } while (!interrupted() && std::chrono::steady_clock::now() < until);
+        };
+        frame();
+        if (connect) {
+            app.connect_obs(true);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!interrupted() && !app.obs_view().connected_once && std::chrono::steady_clock::now() < until) {
+                frame();
+                std::this_thread::sleep_for(std::chrono::milliseconds(33));
+            }
+            if (!app.obs_view().connected_once) {
+                statuses.print_new(app);
+                ImGui::DestroyContext();
+                return std::fprintf(stderr, "guests: OBS did not connect\n"), 1;
+            }
+            run_for(std::chrono::milliseconds(300));
+        }
+        statuses.print_new(app);
+
+        for (const auto& step : steps) {
+            if (interrupted()) break;
+            const auto& v = step.value;
+            if (step.kind == "room_base") app.set_room_base(v.get<std::string>());
+            else if (step.kind == "new_show_room") app.new_show_room();
+            else if (step.kind == "start_room") app.reset_guest_room();
+            else if (step.kind == "wait_ms") run_for(std::chrono::milliseconds(v.get<std::uint64_t>()));
+            else if (step.kind == "admit") app.admit_guest(v.get<std::string>());
+            else if (step.kind == "place") app.place_in_live_guests(v.get<std::string>());
+            else if (step.kind == "out_of_lineup") app.out_of_lineup(v.get<std::string>());
+            else if (step.kind == "kick") app.kick_guest(v.get<std::string>());
+            else if (step.kind == "rename") app.rename_guest(v[0].get<std::string>(), v[1].get<std::string>());
+            else if (step.kind == "put_on_stage") app.put_guest_on_stage(v.get<std::string>());
+            else if (step.kind == "host_pip") app.set_live_host_pip(v.get<bool>());
+            frame();
+            statuses.print_new(app);
+        }
+
+        const auto& settings = app.settings();
+        std::printf("room: %s\n", settings.vdo_ninja_room.value_or("(none)").c_str());
+        std::printf("lineup: %s\n", joined_items(app.guest_room().lineup).c_str());
+        std::vector<std::string> rows;
+        for (const auto& layer : app.show().layers) rows.emplace_back(layer.name_text());
+        std::printf("rows: %s\n", joined_items(rows).c_str());
+        for (const auto& layer : app.show().layers)
+            for (const auto& shot : layer.shots)
+                if (shot.stage_of)
+                    std::printf("stage shot: %s %s %s %s\n", shot.name.c_str(),
+                                std::string(json::Enum<show::SourceType>::names[static_cast<std::size_t>(shot.source_type)])
+                                    .c_str(),
+                                shot.stage_of->c_str(), shot.source_ref.c_str());
+        std::fflush(stdout);
+        app.on_exit();
+        ImGui::DestroyContext();
+        return 0;
+    });
+
+}  // namespace
