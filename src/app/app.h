@@ -54,6 +54,13 @@ enum class MonitorBus;
 struct BuildArea;
 class BuildDesk;
 class MediaLibrary;
+struct Onboarding;
+struct SetupRow;
+struct StatusCheck;
+struct LightCounts;
+struct PluginRowFacts;
+enum class PermissionButton;
+enum class AccessKind;
 }  // namespace app
 
 namespace app {
@@ -320,6 +327,21 @@ public:
     void rename_media(const std::filesystem::path& path, const std::string& name);
     void move_to_trash(const std::vector<std::filesystem::path>& paths);
 
+    // Onboarding (onboarding/): the set-up card's rows, the companion plugin, Quick Status and
+    // the permission rows with the local-network check.
+    bool needs_private_obs() const;
+    void install_companion_plugin();
+    static std::string obs_plugins_folder(const settings::AppSettings& settings);
+    // The set-up card's rows as last drawn, in order.
+    const std::vector<app::SetupRow>& setup_rows() const;
+    std::vector<app::StatusCheck> quick_status_checks() const;
+    static app::LightCounts status_light_row(const std::vector<app::StatusCheck>& rows, bool ok_head_with_tip,
+                                             const std::function<void(const app::StatusCheck&)>& after_row);
+    std::vector<app::StatusCheck> permission_status() const;
+    void permission_button(app::PermissionButton button, app::AccessKind kind);
+    void start_network_check();
+    app::Onboarding& onboarding();
+
 private:
     // The frame's steps, in the order the frame runs them (frame.cpp).
     void focus_hook();
@@ -439,6 +461,15 @@ private:
     void judge_obs_version();
     app::SetupInputs setup_inputs();
     void draw_setup_screen(const app::SetupInputs& inputs);
+    void connect_card_body(const app::SetupInputs& inputs);
+    void obs_status_row();
+    void companion_plugin_row();
+    void websocket_server_status();
+    void poll_obs_install();
+    app::PluginRowFacts plugin_row_facts() const;
+    std::string obs_plugins_folder_trimmed() const;
+    void refresh_plugin_state();
+    void permission_step();  // the frame's, while OBS is connected
 
     // Panels and dialogs.
     void obs_connect_row();
@@ -513,4 +544,5 @@ private:
     app::BugReportForm bug_report_form_;
     bool crash_notice_shown_ = true;  // until dismissed, while there is a crash to tell of
     std::shared_ptr<app::MediaLibrary> library_;
+    std::shared_ptr<app::Onboarding> onboarding_;  // made at first use
 };

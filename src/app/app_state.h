@@ -59,9 +59,8 @@ struct Readiness {
     WebsocketState websocket = WebsocketState::NotProbed;
     std::string websocket_reason;
     std::optional<std::string> pending_profile_error;
-    bool plugin_dismissed = false;
-    std::optional<std::string> plugin_install_outcome;
-    bool obs_install_running = false;
+    bool plugin_dismissed = false;  // "Continue without updating", for the rest of the run
+    std::optional<std::string> plugin_install_error;  // the last failed install; no retry while set
     std::optional<std::string> obs_install_error;
     bool installed_by_setup = false;
     bool finish_after_quit = false;

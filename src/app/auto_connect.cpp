@@ -3,6 +3,8 @@
 // set-up is complete.
 #include "app/app.h"
 
+#include "app/onboarding/setup_rows.h"
+
 #include "app/texts.h"
 #include "app/widgets.h"
 #include "diagnostics/log.h"
@@ -20,13 +22,8 @@ bool is_this_computer(const std::string& host) { return host == "localhost" || h
 }  // namespace
 
 bool App::plugin_step_pending() {
-    auto& r = *services_.readiness;
     if (readiness_.plugin_dismissed) return false;
-    std::string folder = r.plugins_folder();
-    if (folder.find_first_not_of(" \t") == std::string::npos) return false;
-    if (!r.carries_plugin()) return false;
-    bool current = obs_.companion_installed && !obs_.companion_outdated;
-    return !current;
+    return app::plugin_needs_installing(plugin_row_facts());
 }
 
 // Whether the OBS Korvane talks to runs on this computer.
@@ -41,9 +38,7 @@ void App::probe_obs() {
     ready.probe_time = t;
 
     ready.obs_running = r.obs_running();
-    ready.installed_plugin_version = r.installed_plugin_version();
-    obs_.companion_installed = ready.installed_plugin_version.has_value();
-    obs_.companion_outdated = ready.installed_plugin_version && *ready.installed_plugin_version != r.carried_plugin_version();
+    refresh_plugin_state();
 
     bool locate = !ready.probed || ready.probed_obs_path != settings_.obs_path ||
                   (ready.located_app && !r.app_exists(*ready.located_app)) ||
@@ -77,12 +72,15 @@ void App::probe_obs() {
     case app::WebsocketReading::Unreadable:
         // While OBS runs it may be rewriting them: the state only says so.
         ready.websocket = ready.obs_running ? app::WebsocketState::Busy : app::WebsocketState::Unreadable;
+        ready.websocket_reason = facts.reason;
         break;
     case app::WebsocketReading::NotUsable: {
         ready.websocket = app::WebsocketState::Reason;
         ready.websocket_reason = facts.reason;
+        // OBS rewrites its settings when it quits, so they are only changed while it is closed.
         bool install_here = setup_inputs().install_here;
-        if (!obs_.connecting && !ready.portable_mode && !ready.pending_profile_error && !install_here) {
+        if (!obs_.connecting && !ready.obs_running && !ready.portable_mode && !ready.pending_profile_error &&
+            !install_here) {
             auto prepared = r.prepare_profile();
             if (prepared) {
                 remember(prepared->first);
@@ -109,14 +107,13 @@ void App::judge_obs_version() {
 app::SetupInputs App::setup_inputs() {
     const auto& ready = readiness_;
     app::SetupInputs in;
-    bool may_install_own = settings_.private_obs ||
-                           (settings_.obs_path.value_or("").empty() && is_this_computer(settings_.obs_host.value_or("localhost")));
-    in.install_here = ready.obs_install_running || (ready.probed && !ready.located_app && may_install_own);
+    in.install_here = needs_private_obs();
     in.install_hint = !ready.obs_running && ready.probed && !ready.located_app && is_this_computer(obs_.obs_host_text);
     bool plugin_pending = plugin_step_pending();
-    in.connect_held = plugin_pending || ready.websocket == app::WebsocketState::Busy || ready.portable_mode || in.install_hint;
-    in.waits_for_obs_to_quit = ready.obs_running && ((plugin_pending && !ready.plugin_install_outcome) ||
-                                                     ready.websocket == app::WebsocketState::Busy);
+    bool websocket_off = ready.obs_running && (ready.websocket == app::WebsocketState::Busy ||
+                                               ready.websocket == app::WebsocketState::Reason);
+    in.connect_held = plugin_pending || websocket_off || ready.portable_mode || in.install_hint;
+    in.waits_for_obs_to_quit = ready.obs_running && ((plugin_pending && !ready.plugin_install_error) || websocket_off);
     return in;
 }
 
@@ -125,18 +122,16 @@ bool App::readiness_check() {
     bool gate = plugin_step_pending() || (!connected && !obs_.connected_once);
     if (!gate) return true;
 
-    // 1–2. The companion plugin's status and, at most every 750 ms, the probe.
+    // 1–2. Korvane's OBS install, the companion plugin's status and, at most every 750 ms, the probe.
+    poll_obs_install();
     if (!readiness_.probe_time || now() - *readiness_.probe_time >= 750ms) probe_obs();
     // 3. Looked at again in 750 ms, probed or not.
     request_repaint_after(750ms);
 
     app::SetupInputs in = setup_inputs();
     // 4. The plugin goes in by itself while OBS is not running; a held outcome stops retries.
-    if (plugin_step_pending() && !readiness_.obs_running && !readiness_.plugin_install_outcome && !in.install_here) {
-        auto installed = services_.readiness->install_companion_plugin();
-        readiness_.plugin_install_outcome =
-            installed ? "The companion plugin is installed." : fmt::format("Couldn't install the companion plugin: {}", installed.error());
-        diagnostics::log(*readiness_.plugin_install_outcome);
+    if (plugin_step_pending() && !readiness_.obs_running && !readiness_.plugin_install_error && !in.install_here) {
+        install_companion_plugin();
         readiness_.probe_time.reset();
         in = setup_inputs();
     }

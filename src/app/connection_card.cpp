@@ -1,6 +1,8 @@
 // The "Connect to OBS" card of the set-up screen, and the "🖥 Show OBS" button.
 #include "app/app.h"
 
+#include "app/onboarding/onboarding.h"
+
 #include "app/texts.h"
 #include "app/widgets.h"
 #include "diagnostics/log.h"
@@ -9,24 +11,16 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include <functional>
+
 namespace {
 
 const ImVec4 amber(230 / 255.0f, 160 / 255.0f, 40 / 255.0f, 1.0f);
 const ImVec4 red(220 / 255.0f, 90 / 255.0f, 90 / 255.0f, 1.0f);
 
-void gap(float points) { ImGui::Dummy(ImVec2(0, points)); }
+constexpr float card_width = 380;
 
-const char* websocket_row(const app::Readiness& r) {
-    switch (r.websocket) {
-    case app::WebsocketState::Ready: return "✓ WebSocket server: ready";
-    case app::WebsocketState::Unreadable: return "WebSocket server: settings not found yet";
-    case app::WebsocketState::Busy: return "WebSocket server: OBS is running — its settings are in use";
-    case app::WebsocketState::NotLocal: return "WebSocket server: OBS runs on another computer";
-    case app::WebsocketState::Reason: return nullptr;
-    case app::WebsocketState::NotProbed: break;
-    }
-    return "WebSocket server: checking…";
-}
+void gap(float points) { ImGui::Dummy(ImVec2(0, points)); }
 
 }  // namespace
 
@@ -41,36 +35,45 @@ void App::draw_setup_screen(const app::SetupInputs& in) {
 
     ImGui::SetNextWindowPos(ImVec2(viewport->WorkPos.x + viewport->WorkSize.x / 2, viewport->WorkPos.y + viewport->WorkSize.y / 2),
                             ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSize(ImVec2(520, 0));
     ImGui::Begin("Connect to OBS###setup_card", nullptr,
                  ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize);
     app::ui::note_window("setup_card");
-    app::ui::text(app::texts::connect_to_obs, std::nullopt, fonts::TextStyle::Heading);
-    gap(6);
-    app::ui::weak_text(app::texts::card_intro, fonts::TextStyle::Small);
-    gap(6);
-
-    // The status rows: OBS Studio, then (unless Korvane installs its own OBS) the companion
-    // plugin and the WebSocket server.
-    if (readiness_.located_app)
-        app::ui::text(fmt::format("✓ OBS Studio {}", obs_.obs_version.value_or("")));
-    else if (readiness_.probed)
-        app::ui::text("OBS Studio: not found");
-    else
-        app::ui::text("OBS Studio: checking…");
-    if (!in.install_here) {
-        if (readiness_.plugin_install_outcome) app::ui::text(*readiness_.plugin_install_outcome);
-        else if (obs_.companion_installed && !obs_.companion_outdated) app::ui::text("✓ Companion Plugin: installed");
-        else if (obs_.companion_outdated) app::ui::text("Companion Plugin: needs an update");
-        else app::ui::text("Companion Plugin: not installed yet");
-        if (const char* row = websocket_row(readiness_)) app::ui::text(row);
-        else app::ui::text(fmt::format("WebSocket server: {}", readiness_.websocket_reason));
-        if (readiness_.pending_profile_error) app::ui::text(*readiness_.pending_profile_error, red);
-    }
-    gap(12);
-    connection_card_actions(in);
+    connect_card_body(in);
+    onboarding().card_width = ImGui::GetWindowWidth() - 2 * ImGui::GetStyle().WindowPadding.x;
     ImGui::End();
+}
+
+// Heading, 18, OBS Studio, [10, Companion Plugin, 10, WebSocket server,] 20, status block; the
+// blocks' own spacing is left out of the gaps, and the width stays 380 whatever the texts.
+void App::connect_card_body(const app::SetupInputs& in) {
+    auto& card = onboarding();
+    card.rows.clear();
+    card.blocks.clear();
+    const float left = ImGui::GetCursorScreenPos().x;
+    ImGui::PushTextWrapPos(ImGui::GetCursorPos().x + card_width);
+    auto block = [&](const char* name, std::optional<float> gap_before, const std::function<void()>& draw) {
+        if (gap_before) ImGui::SetCursorScreenPos(ImVec2(left, card.blocks.back().bottom + *gap_before));
+        ImGui::BeginGroup();
+        draw();
+        ImGui::EndGroup();
+        card.blocks.push_back({name, ImGui::GetItemRectMin().y, ImGui::GetItemRectMax().y, ImGui::GetItemRectSize().x});
+    };
+    block("heading", std::nullopt, [] {
+        app::ui::text(app::texts::connect_to_obs, std::nullopt, fonts::TextStyle::Heading);
+        ImGui::SetCursorPosY(ImGui::GetCursorPosY() - ImGui::GetStyle().ItemSpacing.y + 6);
+        app::ui::weak_text(app::texts::card_intro, fonts::TextStyle::Small);
+    });
+    block("OBS Studio", 18, [&] { obs_status_row(); });
+    if (!needs_private_obs()) {
+        block("Companion Plugin", 10, [&] { companion_plugin_row(); });
+        block("WebSocket server", 10, [&] { websocket_server_status(); });
+    }
+    block("status", 20, [&] { connection_card_actions(in); });
+    // Holds the card at its width when every text inside is narrower.
+    ImGui::SetCursorScreenPos(ImVec2(left, card.blocks.back().bottom));
+    ImGui::Dummy(ImVec2(card_width, 0));
+    ImGui::PopTextWrapPos();
 }
 
 void App::connection_card_actions(const app::SetupInputs& in) {
@@ -95,7 +98,7 @@ void App::connection_card_actions(const app::SetupInputs& in) {
     } else if (!in.install_here) {
         if (app::ui::button(t::connect_to_obs, !in.connect_held, nullptr, ImVec2(170, 30))) connect_obs(true);
         note_anchor("setup_connect");
-    } else if (readiness_.obs_install_running) {
+    } else if (onboarding().obs_install_job) {
         app::ui::spinner();
         ImGui::SameLine(0, 4);
         app::ui::text(t::installing_obs);
@@ -114,13 +117,6 @@ void App::connection_card_actions(const app::SetupInputs& in) {
         gap(10);
         app::ui::text(*obs_.connect_error, red);
     }
-}
-
-// The install job belongs to the private OBS installer; until it is wired to the window the
-// click says so instead of pretending to install.
-void App::start_obs_install() {
-    diagnostics::log("First run: Install OBS for Korvane clicked");
-    readiness_.obs_install_error = "Installing OBS from the window isn't available in this build yet.";
 }
 
 void App::show_obs_button() {

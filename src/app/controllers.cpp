@@ -116,7 +116,7 @@ public:
 
     WebsocketFacts read_websocket_config() override {
         auto read = private_obs::read_websocket_config();
-        if (!read) return {};
+        if (!read) return {WebsocketReading::Unreadable, 0, "", read.error()};
         if (!*read) return {WebsocketReading::NotUsable, 0, "", "OBS's WebSocket server is off"};
         return {WebsocketReading::Ready, (*read)->port, (*read)->password, ""};
     }

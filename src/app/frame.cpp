@@ -75,6 +75,7 @@ void App::update() {
     // 25. The per-frame show upkeep; of it, this build has the watchdogs over OBS, staging's
     // timers, going live and the pictures of shots made or changed in OBS.
     obs_watchdogs();
+    permission_step();
     staging_upkeep();
     audio_upkeep();
     going_live_upkeep();

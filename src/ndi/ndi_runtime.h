@@ -40,6 +40,12 @@ public:
     // A search that lasts the whole duration and gives the list as it stood at its end.
     virtual std::vector<NdiSource> find_sources(std::chrono::milliseconds duration) = 0;
     virtual std::expected<std::unique_ptr<VideoLink>, std::string> open_video(const NdiSource& source) = 0;
+    // Announces a source of this name on the network for as long as the handle lives; a runtime
+    // that can't send says why.
+    virtual std::expected<std::shared_ptr<void>, std::string> announce(const std::string& name) {
+        (void)name;
+        return std::unexpected(std::string("sending NDI isn't available in this build yet"));
+    }
 };
 
 // Where libndi.so.6 is looked for: the same places as the companion plugin's.

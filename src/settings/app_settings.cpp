@@ -27,7 +27,7 @@ struct json::Record<settings::AppSettings> {
             field("window_geometry", &S::window_geometry, std::map<std::string, settings::WindowGeometry>{}),
             field("ffmpeg_path", &S::ffmpeg_path, none), field("show_tooltips", &S::show_tooltips, true),
             field("mask_private_info", &S::mask_private_info, true),
-            field("send_install_ping", &S::send_install_ping, true),
+            field("send_install_ping", &S::send_install_ping, false),
             field("check_updates_at_launch", &S::check_updates_at_launch, true),
             field("install_ping_sent_for", &S::install_ping_sent_for, none),
             field("install_ping_sent_version", &S::install_ping_sent_version, none),

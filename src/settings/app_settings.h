@@ -68,7 +68,7 @@ struct AppSettings {
     OptionalText ffmpeg_path;
     bool show_tooltips = true;
     bool mask_private_info = true;
-    bool send_install_ping = true;
+    bool send_install_ping = false;                  // opt-in
     bool check_updates_at_launch = true;
     OptionalText install_ping_sent_for;
     OptionalText install_ping_sent_version;

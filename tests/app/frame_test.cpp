@@ -263,7 +263,7 @@ TEST(AutoConnect, AHeldInstallOutcomeIsNotRetried) {
         rig.clock += 800ms;
     }
     EXPECT_EQ(rig.readiness->installs, 1);
-    EXPECT_TRUE(ui.drawn.has("Couldn't install the companion plugin: disk full"));
+    EXPECT_TRUE(ui.drawn.has("Couldn't install it: disk full"));
 }
 
 TEST(AutoConnect, ProfileIsPreparedWhenTheServerIsOff) {

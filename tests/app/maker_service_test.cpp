@@ -39,6 +39,7 @@ struct ServiceRig {
 
 TEST(MakerService, FirstRunAndSetUpStagesPingOncePerMachine) {
     settings::AppSettings settings;
+    settings.send_install_ping = true;  // the operator allowed it
     settings.setup_stages_sent = {"connected@other-machine"};
     ServiceRig s(settings);
     s.frame();
@@ -63,6 +64,7 @@ TEST(MakerService, FirstRunAndSetUpStagesPingOncePerMachine) {
 
 TEST(MakerService, ANewVersionPingsAgainAndPingsOffSendNothing) {
     settings::AppSettings earlier;
+    earlier.send_install_ping = true;
     earlier.install_ping_sent_for = "m1";
     earlier.install_ping_sent_version = "1.1.16";
     earlier.setup_stages_sent = {"obs_found@m1"};
@@ -74,9 +76,8 @@ TEST(MakerService, ANewVersionPingsAgainAndPingsOffSendNothing) {
                                R"(/telemetry/first-run {"device":"m1","platform":"linux","version":"1.1.17"})",
                                R"(/telemetry/setup-stage {"device":"m1","stage":"connected"})"}));
 
-    settings::AppSettings off;
-    off.send_install_ping = false;
-    ServiceRig quiet(off);
+    // Pings are off until the operator allows them.
+    ServiceRig quiet(settings::AppSettings::record_default());
     quiet.frame();
     quiet.rig->connect_now();
     quiet.frame();

@@ -74,7 +74,7 @@ AppSettings everything_set() {
     s.ffmpeg_path = "/usr/bin/ffmpeg";
     s.show_tooltips = false;
     s.mask_private_info = false;
-    s.send_install_ping = false;
+    s.send_install_ping = true;
     s.check_updates_at_launch = false;
     s.install_ping_sent_for = "4f2a";
     s.install_ping_sent_version = "1.1.17";
@@ -218,7 +218,9 @@ TEST(AppSettingsRecord, PerKeyDefaultsDifferFromTheWholeRecordDefault) {
     only_those.local_network_asked = true;
     EXPECT_EQ(only_those, empty) << "the two differ in those two fields only";
 
-    EXPECT_TRUE(empty.show_tooltips && empty.mask_private_info && empty.send_install_ping &&
+    EXPECT_FALSE(empty.send_install_ping) << "set-up pings are opt-in";
+    EXPECT_FALSE(fresh.send_install_ping);
+    EXPECT_TRUE(empty.show_tooltips && empty.mask_private_info &&
                 empty.check_updates_at_launch && empty.new_parts_in_portrait);
     EXPECT_EQ(empty.portrait_kbps, 6000u);
     EXPECT_EQ(empty.meter_decay_rate, MeterDecay::Fast);

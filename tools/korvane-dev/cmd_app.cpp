@@ -9,6 +9,7 @@
 
 #include "app/app.h"
 #include "app/monitors/monitor_feeds.h"
+#include "app/onboarding/setup_rows.h"
 #include "app/widgets.h"
 #include "ui/headless.h"
 
@@ -19,6 +20,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -150,18 +152,36 @@ private:
     std::string seen_[2];
 };
 
+// --setup-rows: each change of a row of the set-up card, as "setup: NAME | KIND | DETAIL".
+class SetupRowPrinter {
+public:
+    void frame(const App& app) {
+        for (const auto& row : app.setup_rows()) {
+            std::string line = "setup: " + row.name + " | " + std::string(app::setup_row_kind_name(row.kind)) + " | " + row.detail;
+            auto& seen = seen_[row.name];
+            if (line == seen) continue;
+            seen = line;
+            std::puts(line.c_str());
+        }
+    }
+
+private:
+    std::map<std::string, std::string> seen_;
+};
+
 DevCommand app_command(
     "app",
-    "app [--connect] [--seconds N] [--no-exit] [--monitors] [--do ACTION]... [--restart-obs-after S]  run the App's frames "
+    "app [--connect] [--seconds N] [--no-exit] [--monitors] [--setup-rows] [--do ACTION]... [--restart-obs-after S]  run the App's frames "
     "headless (your settings, Korvane's private OBS), print its status lines; --connect presses Connect to OBS, the "
     "exit step runs at the end; each --do (open=PATH, save, save-as=NAME, new-show, wait=SECONDS, press=LABEL, "
     "set=LABEL=TEXT, dump) runs in order once OBS is connected, and the run ends after the last (press clicks the "
     "button, card, selectable or checkbox of that label in the next frame, set types into the field of the row "
     "labelled LABEL, dump prints every item of the last frame as kind, label, enabled|disabled); --restart-obs-after "
     "restarts OBS for new recording settings S seconds after it connected; --monitors prints each change of the "
-    "Preview and Program monitors and each feed request",
+    "Preview and Program monitors and each feed request; --setup-rows prints each change of a row of the set-up card "
+    "as \"setup: NAME | KIND | DETAIL\"",
     [](const std::vector<std::string>& args) -> int {
-        bool connect = false, run_exit = true, monitors = false;
+        bool connect = false, run_exit = true, monitors = false, setup_rows = false;
         int seconds = 60;
         std::vector<Step> steps;
         std::optional<int> restart_after;
@@ -182,6 +202,7 @@ DevCommand app_command(
             }
             else if (args[i] == "--no-exit") run_exit = false;
             else if (args[i] == "--monitors") monitors = true;
+            else if (args[i] == "--setup-rows") setup_rows = true;
             else if (args[i] == "--seconds" && i + 1 < args.size()) seconds = std::atoi(args[++i].c_str());
             else return std::fprintf(stderr, "app: unknown argument '%s'\n", args[i].c_str()), 2;
         }
@@ -190,6 +211,7 @@ DevCommand app_command(
         headless::create_context();
         App app({});
         MonitorPrinter monitor_printer;
+        SetupRowPrinter setup_printer;
         app::ui::Recorder drawn;
         auto frame = [&] {
             ImGui::GetIO().DeltaTime = 1.0f / 30.0f;
@@ -198,6 +220,7 @@ DevCommand app_command(
             ImGui::NewFrame();
             app.update();
             if (monitors) monitor_printer.frame(app);
+            if (setup_rows) setup_printer.frame(app);
             ImGui::Render();
             app::ui::set_recorder(nullptr);
         };

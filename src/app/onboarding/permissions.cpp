@@ -1,0 +1,178 @@
+#include "app/onboarding/permissions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace app {
+
+namespace cs = check_state;
+
+namespace {
+
+// The rows' texts for this platform, in one place.
+namespace permission_wording {
+constexpr const char* not_asked = "Not allowed yet — Allow, and this computer asks once. Korvane's OBS uses Korvane's answer.";
+constexpr const char* restricted = "Blocked on this computer — set by whoever manages it.";
+constexpr const char* camera_denied =
+    "Turned off — this user account can't open the camera; Open Settings shows how to allow it, then come back.";
+constexpr const char* microphone_denied =
+    "Turned off — this user account can't reach the sound server; Open Settings shows how to allow it, then come back.";
+constexpr const char* no_camera = "None found — a camera shows here once one is plugged in.";
+constexpr const char* no_sound_server = "No sound server found — Korvane's OBS hears microphones through PipeWire or PulseAudio.";
+constexpr const char* network_unasked =
+    "Not allowed yet — the teleprompter and Preview's sound on your speaker travel over it, as Korvane's own NDI. Allow, "
+    "and Korvane checks it.";
+constexpr const char* network_unreachable =
+    "Not working — Korvane's NDI can't see its own test feed. If a firewall is on, let it pass NDI (mDNS on UDP 5353, and "
+    "TCP 5960 and up) for Korvane.";
+constexpr const char* media_allow_tip = "This computer asks once. Korvane's OBS uses the answer.";
+constexpr const char* open_settings_tip = "Shows how to let this user account use it, then come back.";
+constexpr const char* network_allow_tip =
+    "Korvane checks it once. The teleprompter and Preview's sound on your speaker travel over it, as NDI.";
+constexpr const char* network_check_tip = "Send Korvane's NDI test feed and look for it";
+constexpr const char* camera_help =
+    "This user account can't open the camera. Add it to the \"video\" group (sudo adduser $USER video), log out and in "
+    "again, then come back.";
+constexpr const char* microphone_help =
+    "This user account can't reach the sound server. Log in to a desktop session of this user (PipeWire or PulseAudio "
+    "runs there), or add the account to the \"audio\" group, then come back.";
+}  // namespace permission_wording
+
+std::vector<int> camera_opens() {
+    std::vector<int> results;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev", ec)) {
+        if (!entry.path().filename().string().starts_with("video")) continue;
+        int fd = ::open(entry.path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        results.push_back(fd >= 0 ? 0 : errno);
+        if (fd >= 0) ::close(fd);
+    }
+    return results;
+}
+
+std::vector<int> sound_server_reach() {
+    std::vector<std::filesystem::path> sockets;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+        sockets.push_back(std::filesystem::path(runtime) / "pipewire-0");
+        sockets.push_back(std::filesystem::path(runtime) / "pulse" / "native");
+    }
+    std::vector<int> results;
+    std::error_code ec;
+    for (const auto& socket : sockets) {
+        if (!std::filesystem::exists(socket, ec)) continue;
+        results.push_back(::access(socket.c_str(), R_OK | W_OK) == 0 ? 0 : errno);
+    }
+    return results;
+}
+
+}  // namespace
+
+std::string_view access_status_name(AccessStatus status) {
+    switch (status) {
+    case AccessStatus::NotAsked: return "NotAsked";
+    case AccessStatus::Allowed: return "Allowed";
+    case AccessStatus::Denied: return "Denied";
+    case AccessStatus::Restricted: break;
+    }
+    return "Restricted";
+}
+
+std::string_view access_kind_word(AccessKind kind) { return kind == AccessKind::Camera ? "Camera" : "Microphone"; }
+
+namespace media_access {
+
+std::optional<AccessStatus> status_from_opens(const std::vector<int>& errnos) {
+    if (errnos.empty()) return std::nullopt;
+    // One device that opens (or is only busy) is enough.
+    if (std::any_of(errnos.begin(), errnos.end(), [](int e) { return e == 0 || e == EBUSY; })) return AccessStatus::Allowed;
+    if (std::any_of(errnos.begin(), errnos.end(), [](int e) { return e == EACCES; })) return AccessStatus::Denied;
+    if (std::any_of(errnos.begin(), errnos.end(), [](int e) { return e == EPERM; })) return AccessStatus::Restricted;
+    return AccessStatus::Allowed;
+}
+
+std::optional<AccessStatus> status(AccessKind kind) {
+    return status_from_opens(kind == AccessKind::Camera ? camera_opens() : sound_server_reach());
+}
+
+}  // namespace media_access
+
+StatusCheck media_permission_row(AccessKind kind, const std::optional<AccessStatus>& status) {
+    std::string title(access_kind_word(kind));
+    if (!status) return {title, cs::Neutral{kind == AccessKind::Camera ? permission_wording::no_camera : permission_wording::no_sound_server}};
+    switch (*status) {
+    case AccessStatus::NotAsked: return {title, cs::Warning{permission_wording::not_asked}};
+    case AccessStatus::Restricted: return {title, cs::Warning{permission_wording::restricted}};
+    case AccessStatus::Denied:
+        return {title, cs::Warning{kind == AccessKind::Camera ? permission_wording::camera_denied : permission_wording::microphone_denied}};
+    case AccessStatus::Allowed: break;
+    }
+    return {title, cs::Ok{}};
+}
+
+StatusCheck local_network_row(LocalNetworkState state) {
+    const std::string title = "Local network";
+    switch (state) {
+    case LocalNetworkState::Unasked: return {title, cs::Warning{permission_wording::network_unasked}};
+    case LocalNetworkState::Testing: return {title, cs::Checking{}};
+    case LocalNetworkState::Reachable: return {title, cs::Ok{}};
+    case LocalNetworkState::Unreachable: break;
+    }
+    return {title, cs::Warning{permission_wording::network_unreachable}};
+}
+
+LocalNetworkState local_network_state(bool asked, bool check_running, const std::optional<bool>& last_result) {
+    if (!asked) return LocalNetworkState::Unasked;
+    if (check_running || !last_result) return LocalNetworkState::Testing;
+    return *last_result ? LocalNetworkState::Reachable : LocalNetworkState::Unreachable;
+}
+
+std::optional<PermissionAction> permission_action(std::string_view title, LocalNetworkState network,
+                                                  const std::optional<AccessStatus>& media_status) {
+    if (title == "Camera" || title == "Microphone") {
+        AccessKind kind = title == "Camera" ? AccessKind::Camera : AccessKind::Microphone;
+        if (media_status == AccessStatus::NotAsked)
+            return PermissionAction{"Allow…", permission_wording::media_allow_tip, PermissionButton::AskMedia, kind};
+        if (media_status == AccessStatus::Denied)
+            return PermissionAction{"Open Settings", permission_wording::open_settings_tip, PermissionButton::OpenSettings, kind};
+        return std::nullopt;
+    }
+    if (title == "Local network") {
+        if (network == LocalNetworkState::Unasked)
+            return PermissionAction{"Allow…", permission_wording::network_allow_tip, PermissionButton::AskNetwork, AccessKind::Camera};
+        if (network == LocalNetworkState::Unreachable)
+            return PermissionAction{"Check again", permission_wording::network_check_tip, PermissionButton::CheckNetwork,
+                                    AccessKind::Camera};
+    }
+    return std::nullopt;
+}
+
+std::vector<PermissionAction> allow_all_asks(const std::vector<StatusCheck>& rows, LocalNetworkState network,
+                                             const std::optional<AccessStatus>& camera,
+                                             const std::optional<AccessStatus>& microphone) {
+    std::vector<PermissionAction> asks;
+    for (const auto& row : rows) {
+        auto action = permission_action(row.title, network, row.title == "Camera" ? camera : microphone);
+        if (action && (action->button == PermissionButton::AskMedia || action->button == PermissionButton::AskNetwork))
+            asks.push_back(*action);
+    }
+    return asks;
+}
+
+std::optional<std::string_view> permission_purpose(std::string_view title) {
+    if (title == "Camera") return "Shows your cameras in the show.";
+    if (title == "Microphone") return "Puts your microphones in the show.";
+    if (title == "Local network") return "Carries the teleprompter and Preview's sound, as NDI.";
+    return std::nullopt;
+}
+
+std::string_view open_settings_help(AccessKind kind) {
+    return kind == AccessKind::Camera ? permission_wording::camera_help : permission_wording::microphone_help;
+}
+
+}  // namespace app

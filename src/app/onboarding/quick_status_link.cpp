@@ -1,0 +1,184 @@
+// Quick Status from the App's own state, the light rows, and the permission rows with their
+// buttons, the "Allow all…" queue and the local-network check.
+#include "app/app.h"
+
+#include "app/onboarding/onboarding.h"
+#include "app/onboarding/status_checks.h"
+#include "diagnostics/log.h"
+#include "ndi/network_check.h"
+#include "ui/fonts.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <thread>
+
+namespace {
+
+ImVec4 rgba(int r, int g, int b) { return ImVec4(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f); }
+
+ImVec4 light_colour(const app::CheckState& state) {
+    switch (state.index()) {
+    case 1: return rgba(90, 200, 90);
+    case 2: return rgba(230, 160, 40);
+    case 3: return rgba(220, 80, 80);
+    default: return rgba(150, 150, 150);
+    }
+}
+
+std::string optional_status_text(const std::optional<app::AccessStatus>& status) {
+    return status ? fmt::format("Some({})", app::access_status_name(*status)) : "None";
+}
+
+}  // namespace
+
+std::vector<app::StatusCheck> App::quick_status_checks() const {
+    app::QuickStatusFacts facts;
+    facts.connected = services_.obs->is_connected();
+    if (!facts.connected) return app::quick_status_rows(facts);
+    facts.permission_rows = permission_status();
+    facts.separate_files = settings_.separate_files;
+    if (settings_.last_recording_rate)
+        facts.last_recording_rate = app::RecordingRateFact{settings_.last_recording_rate->bytes_per_hour,
+                                                           settings_.last_recording_rate->files};
+    if (facts_.video_settings && facts_.video_settings->base_width && facts_.video_settings->base_height)
+        facts.canvas = std::pair{static_cast<float>(facts_.video_settings->base_width),
+                                 static_cast<float>(facts_.video_settings->base_height)};
+    app::PluginFact plugin{.outdated = obs_.companion_outdated,
+                           .installed_version = readiness_.installed_plugin_version,
+                           .expected_version = services_.readiness->carried_plugin_version(),
+                           .reported = levels_.companion_answered,
+                           .seconds_since_levels = std::nullopt};
+    if (levels_.last_levels_at)
+        plugin.seconds_since_levels = std::chrono::duration<double>(now() - *levels_.last_levels_at).count();
+    facts.plugin = plugin;
+    facts.portrait_kbps = settings_.portrait_kbps;
+    // The machine snapshot (disks, renderer, media tools) and the stream keys' reading come with
+    // later parts of Korvane: until then those rows are left out or say they don't know.
+    return app::quick_status_rows(facts);
+}
+
+app::LightCounts App::status_light_row(const std::vector<app::StatusCheck>& rows, bool ok_head_with_tip,
+                                       const std::function<void(const app::StatusCheck&)>& after_row) {
+    const ImVec4 muted = rgba(166, 173, 200);
+    for (const auto& row : rows) {
+        const ImVec4 colour = light_colour(row.state);
+        const app::RowTexts texts = app::row_texts(row.state, ok_head_with_tip);
+        ImGui::BeginGroup();
+        ImGui::PushFont(fonts::font(fonts::TextStyle::Body));
+        ImGui::PushStyleColor(ImGuiCol_Text, colour);
+        ImGui::TextUnformatted(std::string(app::check_icon(row.state)).c_str());
+        ImGui::PopStyleColor();
+        ImGui::PopFont();
+        ImGui::SameLine(0, 3);
+        ImGui::TextUnformatted(row.title.c_str());
+        if (texts.note) {
+            ImGui::SameLine();
+            ImGui::PushStyleColor(ImGuiCol_Text, muted);
+            ImGui::TextUnformatted(texts.note->c_str());
+            ImGui::PopStyleColor();
+        } else if (texts.head) {
+            ImGui::SameLine();
+            ImGui::PushStyleColor(ImGuiCol_Text, colour);
+            ImGui::TextUnformatted(texts.head->c_str());
+            ImGui::PopStyleColor();
+        }
+        ImGui::EndGroup();
+        if (texts.tooltip && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", texts.tooltip->c_str());
+        if (texts.own_line) {
+            ImGui::Indent(18);
+            ImGui::PushStyleColor(ImGuiCol_Text, muted);
+            ImGui::TextWrapped("%s", texts.own_line->c_str());
+            ImGui::PopStyleColor();
+            ImGui::Unindent(18);
+        }
+        if (after_row) after_row(row);
+    }
+    return app::count_lights(rows);
+}
+
+std::vector<app::StatusCheck> App::permission_status() const {
+    std::vector<app::StatusCheck> rows;
+    if (settings_.private_obs) {
+        rows.push_back(app::media_permission_row(app::AccessKind::Camera, app::media_access::status(app::AccessKind::Camera)));
+        rows.push_back(
+            app::media_permission_row(app::AccessKind::Microphone, app::media_access::status(app::AccessKind::Microphone)));
+    }
+    rows.push_back(app::local_network_row(app::local_network_state(
+        settings_.local_network_asked, onboarding_ && onboarding_->network_check,
+        onboarding_ ? onboarding_->network_check_result : std::nullopt)));
+    return rows;
+}
+
+void App::permission_button(app::PermissionButton button, app::AccessKind kind) {
+    using B = app::PermissionButton;
+    const std::string word(app::access_kind_word(kind));
+    switch (button) {
+    case B::AskMedia: diagnostics::log(fmt::format("Permissions: Allow for {} clicked", word)); break;
+    case B::OpenSettings: diagnostics::log(fmt::format("Permissions: Open Settings for {} clicked", word)); break;
+    case B::AskNetwork: diagnostics::log("Permissions: Allow for the local network clicked"); break;
+    case B::CheckNetwork: diagnostics::log("Permissions: Check again for the local network clicked"); break;
+    }
+    switch (button) {
+    case B::AskMedia: break;  // nobody asks on Linux: the answer is read again next frame
+    case B::OpenSettings: say(std::string(app::open_settings_help(kind))); break;
+    case B::AskNetwork:
+        settings_.local_network_asked = true;
+        save_settings();
+        start_network_check();
+        break;
+    case B::CheckNetwork: start_network_check(); break;
+    }
+}
+
+void App::start_network_check() {
+    auto& state = onboarding();
+    auto channel = std::make_shared<Channel<bool>>();
+    std::thread(ndi::network_check, Sender<bool>(channel)).detach();
+    // An earlier check's answer, if it still comes, has nobody to go to.
+    state.network_check = channel;
+    state.network_check_result.reset();
+}
+
+void App::permission_step() {
+    if (!services_.obs->is_connected()) return;
+    auto& state = onboarding();
+    // 1. The network check, once the operator has allowed it.
+    if (settings_.local_network_asked) {
+        if (!state.network_check && !state.network_check_result) start_network_check();
+        else if (state.network_check) {
+            if (auto answer = state.network_check->try_recv()) {
+                state.network_check.reset();
+                state.network_check_result = *answer;
+            }
+        }
+    }
+    // 2. The queue of "Allow all…": one ask per frame, a camera or microphone ask waited for.
+    bool awaiting = false;
+    if (state.permission_waiting_for) {
+        awaiting = app::media_access::status(*state.permission_waiting_for) == app::AccessStatus::NotAsked;
+        if (!awaiting) state.permission_waiting_for.reset();
+    }
+    if (!awaiting && !state.permission_queue.empty()) {
+        auto [button, kind] = state.permission_queue.front();
+        state.permission_queue.pop_front();
+        if (button == app::PermissionButton::AskMedia) state.permission_waiting_for = kind;
+        permission_button(button, kind);
+    }
+    // 3. The Preflight window opens once by itself while something is still to be asked.
+    if (state.permissions_prompted) return;
+    std::optional<app::AccessStatus> camera, microphone;
+    bool to_ask = !settings_.local_network_asked;
+    if (settings_.private_obs) {
+        camera = app::media_access::status(app::AccessKind::Camera);
+        microphone = app::media_access::status(app::AccessKind::Microphone);
+        to_ask = to_ask || camera == app::AccessStatus::NotAsked || microphone == app::AccessStatus::NotAsked;
+    }
+    if (!to_ask) return;
+    diagnostics::log(fmt::format("Permissions: Preflight opened to ask (camera {}, microphone {}, local network asked: {})",
+                                 optional_status_text(camera), optional_status_text(microphone),
+                                 settings_.local_network_asked));
+    state.permissions_prompted = true;
+    state.preflight_quick_status_tab = true;
+    state.preflight_open = true;
+}

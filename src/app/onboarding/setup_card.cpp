@@ -1,0 +1,228 @@
+// The set-up card's three rows and what their buttons do: OBS Studio (and the install of
+// Korvane's own OBS where a pinned build exists), the companion plugin and OBS's WebSocket server.
+#include "app/app.h"
+
+#include "app/not_available.h"
+#include "app/onboarding/onboarding.h"
+#include "app/onboarding/open_link.h"
+#include "app/onboarding/setup_row_widget.h"
+#include "app/status_line.h"
+#include "app/text_fit.h"
+#include "diagnostics/log.h"
+#include "paths.h"
+#include "private_obs/folders.h"
+#include "private_obs/log.h"
+#include "private_obs/plugin_install.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <filesystem>
+
+using namespace std::chrono_literals;
+
+app::Onboarding& App::onboarding() {
+    if (!onboarding_) onboarding_ = std::make_shared<app::Onboarding>();
+    return *onboarding_;
+}
+
+const std::vector<app::SetupRow>& App::setup_rows() const {
+    static const std::vector<app::SetupRow> none;
+    return onboarding_ ? onboarding_->rows : none;
+}
+
+bool App::needs_private_obs() const {
+    app::PrivateObsFacts facts{.install_running = onboarding_ && onboarding_->obs_install_job,
+                               .searched = readiness_.probed,
+                               .found = readiness_.located_app.has_value()};
+    if (onboarding_ && onboarding_->private_obs_state) {
+        facts.state_read = true;
+        facts.has_pinned_build = !std::holds_alternative<private_obs::NoBuild>(*onboarding_->private_obs_state);
+    }
+    return app::needs_private_obs(facts);
+}
+
+std::string App::obs_plugins_folder(const settings::AppSettings&) {
+    auto folder = private_obs::plugins_dir();
+    return folder ? folder->string() : std::string();
+}
+
+void App::obs_status_row() {
+    auto& card = onboarding();
+    const bool masking = settings_.mask_private_info;
+    std::optional<std::string> home;
+    if (auto h = paths::home_dir()) home = h->string();
+    app::ObsRowFacts facts{.needs_private_obs = needs_private_obs(),
+                           .install_progress = card.obs_install_job ? card.obs_install_progress : std::nullopt,
+                           .searched = readiness_.probed,
+                           .found_display_path = std::nullopt,
+                           .version = obs_.obs_version ? std::optional(app::release_version(*obs_.obs_version))
+                                                       : std::nullopt,
+                           .verdict = obs_.obs_compat,
+                           .obs_path_setting = settings_.obs_path};
+    if (readiness_.located_app) facts.found_display_path = app::display_path(*readiness_.located_app, masking, home);
+    app::SetupRow row = app::obs_studio_row(facts);
+    card.rows.push_back(row);
+    auto clicked = app::setup_row_with_buttons(row);
+    if (!clicked) return;
+    namespace t = app::setup_texts;
+    if (*clicked == t::download_obs) app::open_https_link(t::download_page);
+    else if (*clicked == t::locate_obs) card.locate_obs_clicked = true;
+    else if (clicked->starts_with("Get OBS ")) app::open_https_link(app::obs_release_page(clicked->substr(8)));
+    // The picker opens after the row, outside the card's drawing.
+    if (std::exchange(card.locate_obs_clicked, false)) {
+        app::note_not_available("Choosing the OBS program in a file picker");
+        say(app::not_available_text("Choosing the OBS program in a file picker"));
+    }
+}
+
+app::PluginRowFacts App::plugin_row_facts() const {
+    app::PluginRowFacts facts{.plugins_folder = services_.readiness->plugins_folder(),
+                              .carried = services_.readiness->carries_plugin(),
+                              .present = obs_.companion_installed,
+                              .outdated = obs_.companion_outdated,
+                              .version = readiness_.installed_plugin_version,
+                              .install_error = std::nullopt,
+                              .declined = readiness_.plugin_dismissed,
+                              .obs_running = readiness_.obs_running};
+    if (readiness_.plugin_install_error)
+        facts.install_error = settings_.mask_private_info ? app::mask_home_dir(*readiness_.plugin_install_error)
+                                                          : *readiness_.plugin_install_error;
+    return facts;
+}
+
+void App::companion_plugin_row() {
+    app::SetupRow row = app::companion_plugin_row(plugin_row_facts());
+    onboarding().rows.push_back(row);
+    auto clicked = app::setup_row_with_buttons(row);
+    if (!clicked) return;
+    namespace t = app::setup_texts;
+    if (*clicked == t::retry) {
+        readiness_.plugin_install_error.reset();
+        readiness_.probe_time.reset();
+    } else if (*clicked == t::continue_without) {
+        diagnostics::log("First run: Continue without updating the companion plugin");
+        readiness_.plugin_dismissed = true;
+    } else if (*clicked == t::show_obs) {
+        ++obs_.show_obs_presses;
+        services_.private_obs->open_obs_app();
+    }
+}
+
+namespace {
+
+// What the readiness check found of OBS's WebSocket server, as the row tells it.
+app::WebSocketState websocket_state_of(const app::Readiness& r) {
+    namespace w = app::websocket_state;
+    switch (r.websocket) {
+    case app::WebsocketState::NotProbed: return w::Checking{};
+    case app::WebsocketState::Ready: return w::On{r.remembered_port.value_or(0)};
+    case app::WebsocketState::Unreadable:
+    case app::WebsocketState::Busy:
+        return w::ReadError{r.websocket_reason.empty() ? "its settings file couldn't be read" : r.websocket_reason};
+    case app::WebsocketState::NotLocal: return w::NotLocal{};
+    case app::WebsocketState::Reason: break;
+    }
+    if (r.obs_running) return w::Off{};
+    return w::TurningOn{};
+}
+
+}  // namespace
+
+void App::websocket_server_status() {
+    std::optional<std::string> error = readiness_.pending_profile_error;
+    if (error && settings_.mask_private_info) error = app::mask_home_dir(*error);
+    app::SetupRow row = app::websocket_row(websocket_state_of(readiness_), error);
+    onboarding().rows.push_back(row);
+    app::setup_row_with_buttons(row);
+}
+
+void App::install_companion_plugin() {
+    std::string folder(obs_plugins_folder_trimmed());
+    if (folder.empty()) {
+        readiness_.plugin_install_error = app::setup_texts::no_plugins_folder;
+        return;
+    }
+    auto installed = services_.readiness->install_companion_plugin();
+    if (installed) {
+        readiness_.plugin_install_error.reset();
+        say(app::setup_texts::plugin_installed);
+        diagnostics::log("Companion Plugin installed.");
+    } else {
+        readiness_.plugin_install_error = installed.error();
+        diagnostics::log(fmt::format("Couldn't install the companion plugin: {}", installed.error()));
+    }
+    refresh_plugin_state();
+}
+
+std::string App::obs_plugins_folder_trimmed() const {
+    std::string folder = services_.readiness->plugins_folder();
+    auto first = folder.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    auto last = folder.find_last_not_of(" \t\r\n");
+    return folder.substr(first, last - first + 1);
+}
+
+void App::refresh_plugin_state() {
+    auto& r = *services_.readiness;
+    readiness_.installed_plugin_version = r.installed_plugin_version();
+    std::string folder = obs_plugins_folder_trimmed();
+    std::error_code ec;
+    obs_.companion_installed = readiness_.installed_plugin_version.has_value() ||
+                               (!folder.empty() && std::filesystem::is_directory(
+                                                       std::filesystem::path(folder) / companion_install::bundle_name, ec));
+    // A copy whose version can't be read counts as out of date.
+    obs_.companion_outdated = obs_.companion_installed && readiness_.installed_plugin_version != r.carried_plugin_version();
+}
+
+void App::start_obs_install() {
+    diagnostics::log("First run: Install OBS for Korvane clicked");
+    auto& card = onboarding();
+    auto pins = private_obs::load_pins();
+    if (!pins) {
+        readiness_.obs_install_error = fmt::format("Korvane's list of OBS builds is unreadable: {}", pins.error());
+        return;
+    }
+    card.obs_install_job = std::make_shared<Channel<private_obs::ObsInstallMsg>>();
+    private_obs::spawn_obs_install(*pins, Sender<private_obs::ObsInstallMsg>(card.obs_install_job));
+    card.obs_install_progress = private_obs::install_msg::Progress{0, std::nullopt};
+    readiness_.obs_install_error.reset();
+    card.connect_when_installed = true;
+    readiness_.installed_by_setup = true;
+}
+
+void App::poll_obs_install() {
+    auto& card = onboarding();
+    // Without a pinned build for this computer there is nothing Korvane could install.
+    if (!card.private_obs_state) {
+        auto pinned = private_obs::pinned_build();
+        card.private_obs_state = pinned ? private_obs::installed_state(pinned, private_obs::read_installed())
+                                        : private_obs::InstalledState{private_obs::NoBuild{}};
+    }
+    if (!card.obs_install_job) return;
+    for (auto& message : card.obs_install_job->drain()) card.obs_install_progress = std::move(message);
+    if (!card.obs_install_progress) return;
+    namespace im = private_obs::install_msg;
+    if (auto* done = std::get_if<im::Installed>(&*card.obs_install_progress)) {
+        card.private_obs_state = private_obs::UpToDate{done->build};
+        card.obs_install_job.reset();
+        readiness_.obs_install_error.reset();
+        readiness_.plugin_install_error.reset();
+        refresh_plugin_state();
+        // The search starts again for the new OBS, and its WebSocket server is read anew.
+        readiness_.probed = false;
+        readiness_.located_app.reset();
+        readiness_.location_time.reset();
+        readiness_.websocket = app::WebsocketState::NotProbed;
+        readiness_.pending_profile_error.reset();
+        readiness_.probe_time.reset();
+    } else if (auto* failed = std::get_if<im::Failed>(&*card.obs_install_progress)) {
+        readiness_.obs_install_error = failed->text;
+        card.obs_install_job.reset();
+        card.private_obs_state.reset();
+        card.connect_when_installed = false;
+        readiness_.installed_by_setup = false;
+    } else {
+        request_repaint_after(200ms);
+    }
+}

@@ -1,0 +1,76 @@
+// korvane-dev checks quick: the Quick Status rows from a file of facts, and a clear refusal of a
+// bad file.
+#include "support/build_paths.h"
+#include "support/program_run.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+using namespace test_support;
+
+namespace {
+
+struct Checks {
+    TempDir dir;
+    TempDir logs;
+    ProgramRun run(const std::optional<std::string>& state) {
+        std::vector<std::string> argv = {built_program("korvane-dev"), "checks", "quick"};
+        if (state) {
+            write_file(dir.path() / "state.json", *state);
+            argv.push_back("--state");
+            argv.push_back((dir.path() / "state.json").string());
+        }
+        return run_program(argv, {{"KORVANE_LOG_DIR", logs.path().string()}});
+    }
+};
+
+bool has_line(const std::string& out, const std::string& line) { return ("\n" + out).find("\n" + line + "\n") != std::string::npos; }
+
+}  // namespace
+
+TEST(ChecksCommand, PrintsTheRowsOfTheFacts) {
+    Checks checks;
+    auto none = checks.run(std::nullopt);
+    EXPECT_EQ(none.exit_code, 0) << none.err;
+    EXPECT_EQ(none.out, "✗ Connected to OBS: Not connected — connect before reviewing.\n");
+
+    auto run = checks.run(R"({"connected": true, "disks": [{"label": "the startup disk", "free": 19999999999}],
+        "canvas": [1920, 1081], "renderer": "OpenGL", "tools_found": true})");
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_TRUE(has_line(run.out, "✓ Connected to OBS")) << run.out;
+    EXPECT_TRUE(has_line(run.out, "⚠ Disk space: 19 GB free on the startup disk — screen capture can stall when the startup "
+                                  "disk is nearly full, which OBS can't fix, and a recording fills it further. Free up "
+                                  "space: at least 20 GB."))
+        << run.out;
+    EXPECT_NE(run.out.find("✓ Canvas resolution: 1920×1081 — above the 1080p standard"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("⚠ Local network: Not allowed yet"), std::string::npos) << run.out;
+
+    auto recording = checks.run(R"({"connected": true, "disks": [{"label": "the startup disk", "free": 36000000000}],
+        "separate_files": true, "last_recording_rate": {"bytes_per_hour": 18000000000, "files": 2}})");
+    ASSERT_EQ(recording.exit_code, 0) << recording.err;
+    EXPECT_NE(recording.out.find("✓ Disk space: 36 GB free · about 2 h of recording"), std::string::npos) << recording.out;
+}
+
+TEST(ChecksCommand, ABadFileIsRefusedWithAMessage) {
+    Checks checks;
+    struct Case {
+        const char* state;
+        const char* message;
+    } cases[] = {
+        {"{", "isn't JSON"},
+        {"[1]", "the state` must be an object"},
+        {R"({"connected": "yes"})", "`connected` must be true or false"},
+        {R"({"connected": true, "disks": [{"label": "x", "free": -1}]})", "`disks[].free` must be a whole number"},
+        {R"({"connected": true, "disks": [{"free": 1}]})", "each of `disks` needs"},
+        {R"({"connected": true, "canvas": "big"})", "`canvas` must be"},
+    };
+    for (const auto& c : cases) {
+        auto run = checks.run(c.state);
+        EXPECT_EQ(run.exit_code, 1) << c.state;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.state << ": " << run.err;
+    }
+    TempDir dir;
+    auto missing = run_program({built_program("korvane-dev"), "checks", "quick", "--state", (dir.path() / "no.json").string()});
+    EXPECT_EQ(missing.exit_code, 1);
+    EXPECT_EQ(run_program({built_program("korvane-dev"), "checks", "slow"}).exit_code, 2);
+}

@@ -1,0 +1,165 @@
+// The permission rows and their buttons, the "Allow all…" queue, the answer read from opening
+// devices, and the local-network check against an NDI runtime that behaves like the real one.
+#include "app/onboarding/open_link.h"
+#include "app/onboarding/permissions.h"
+#include "ndi/network_check.h"
+
+#include <cerrno>
+#include <gtest/gtest.h>
+
+namespace {
+
+using app::AccessStatus;
+using app::LocalNetworkState;
+using app::PermissionButton;
+namespace cs = app::check_state;
+
+std::string permission_row_text(const app::StatusCheck& row) {
+    return std::string(app::check_icon(row.state)) + " " + row.title + ": " + app::check_detail(row.state);
+}
+
+}  // namespace
+
+TEST(Permissions, RowsByAnswerAndState) {
+    EXPECT_EQ(permission_row_text(app::media_permission_row(app::AccessKind::Camera, AccessStatus::Allowed)), "✓ Camera: ");
+    EXPECT_EQ(permission_row_text(app::media_permission_row(app::AccessKind::Microphone, AccessStatus::Restricted)),
+              "⚠ Microphone: Blocked on this computer — set by whoever manages it.");
+    EXPECT_TRUE(app::check_detail(app::media_permission_row(app::AccessKind::Camera, AccessStatus::Denied).state)
+                    .starts_with("Turned off — "));
+    EXPECT_EQ(app::media_permission_row(app::AccessKind::Camera, std::nullopt).state.index(), 4u) << "no camera: neutral";
+    EXPECT_EQ(app::local_network_row(LocalNetworkState::Testing).state.index(), 0u);
+    EXPECT_EQ(app::local_network_row(LocalNetworkState::Reachable).state.index(), 1u);
+    EXPECT_TRUE(app::check_detail(app::local_network_row(LocalNetworkState::Unreachable).state)
+                    .starts_with("Not working — Korvane's NDI can't see its own test feed."));
+
+    EXPECT_EQ(app::local_network_state(false, true, true), LocalNetworkState::Unasked);
+    EXPECT_EQ(app::local_network_state(true, true, true), LocalNetworkState::Testing);
+    EXPECT_EQ(app::local_network_state(true, false, std::nullopt), LocalNetworkState::Testing);
+    EXPECT_EQ(app::local_network_state(true, false, true), LocalNetworkState::Reachable);
+    EXPECT_EQ(app::local_network_state(true, false, false), LocalNetworkState::Unreachable);
+}
+
+TEST(Permissions, ButtonsByRowTitle) {
+    struct Case {
+        const char* title;
+        LocalNetworkState network;
+        std::optional<AccessStatus> media;
+        std::optional<std::string> label;
+    } cases[] = {
+        {"Camera", LocalNetworkState::Unasked, AccessStatus::NotAsked, "Allow…"},
+        {"Microphone", LocalNetworkState::Unasked, AccessStatus::Denied, "Open Settings"},
+        {"Camera", LocalNetworkState::Unasked, AccessStatus::Allowed, std::nullopt},
+        {"Microphone", LocalNetworkState::Unasked, AccessStatus::Restricted, std::nullopt},
+        {"Local network", LocalNetworkState::Unasked, std::nullopt, "Allow…"},
+        {"Local network", LocalNetworkState::Unreachable, std::nullopt, "Check again"},
+        {"Local network", LocalNetworkState::Testing, std::nullopt, std::nullopt},
+        {"Local network", LocalNetworkState::Reachable, std::nullopt, std::nullopt},
+        {"Disk space", LocalNetworkState::Unasked, AccessStatus::NotAsked, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto action = app::permission_action(c.title, c.network, c.media);
+        EXPECT_EQ(action ? std::optional(action->label) : std::nullopt, c.label) << c.title;
+    }
+    EXPECT_EQ(app::permission_action("Microphone", LocalNetworkState::Unasked, AccessStatus::Denied)->kind,
+              app::AccessKind::Microphone);
+    EXPECT_EQ(app::permission_purpose("Local network"), "Carries the teleprompter and Preview's sound, as NDI.");
+}
+
+TEST(Permissions, AllowAllQueuesOnlyTheAskingButtonsInRowOrder) {
+    std::vector<app::StatusCheck> rows = {{"Camera", cs::Warning{"x"}}, {"Microphone", cs::Warning{"y"}},
+                                          {"Local network", cs::Warning{"z"}}};
+    auto asks = app::allow_all_asks(rows, LocalNetworkState::Unasked, AccessStatus::NotAsked, AccessStatus::Denied);
+    ASSERT_EQ(asks.size(), 2u) << "a denied microphone is not asked again";
+    EXPECT_EQ(asks[0].button, PermissionButton::AskMedia);
+    EXPECT_EQ(asks[0].kind, app::AccessKind::Camera);
+    EXPECT_EQ(asks[1].button, PermissionButton::AskNetwork);
+    EXPECT_TRUE(app::allow_all_asks(rows, LocalNetworkState::Unreachable, AccessStatus::Allowed, AccessStatus::Allowed)
+                    .empty());
+}
+
+TEST(Permissions, TheAnswerComesFromOpeningTheDevices) {
+    EXPECT_EQ(app::media_access::status_from_opens({}), std::nullopt);
+    EXPECT_EQ(app::media_access::status_from_opens({EACCES, 0}), AccessStatus::Allowed) << "one device is enough";
+    EXPECT_EQ(app::media_access::status_from_opens({EBUSY}), AccessStatus::Allowed) << "in use by OBS, still allowed";
+    EXPECT_EQ(app::media_access::status_from_opens({EACCES, EACCES}), AccessStatus::Denied);
+    EXPECT_EQ(app::media_access::status_from_opens({EPERM}), AccessStatus::Restricted);
+}
+
+namespace {
+
+// An NDI runtime that sends for real only to its own finder: the announced source shows up
+// under a machine name after a number of searches, each search taking two seconds.
+class LoopbackRuntime : public ndi::Runtime {
+public:
+    LoopbackRuntime(std::string machine, int searches_until_seen, bool can_send = true)
+        : machine_(std::move(machine)), until_(searches_until_seen), can_send_(can_send) {}
+    std::vector<ndi::NdiSource> find_sources(std::chrono::milliseconds duration) override {
+        clock += duration;
+        ++searches;
+        std::vector<ndi::NdiSource> seen = {{"OTHER (OBS Preview)", ""}};
+        if (announced_ && searches >= until_) seen.push_back({machine_ + " (" + announced_name + ")", ""});
+        return seen;
+    }
+    std::expected<std::unique_ptr<ndi::VideoLink>, std::string> open_video(const ndi::NdiSource&) override {
+        return std::unexpected(std::string("no video here"));
+    }
+    std::expected<std::shared_ptr<void>, std::string> announce(const std::string& name) override {
+        if (!can_send_) return std::unexpected(std::string("sender failed"));
+        announced_ = true;
+        announced_name = name;
+        return std::make_shared<int>(0);
+    }
+    std::chrono::steady_clock::time_point clock{};
+    int searches = 0;
+    std::string announced_name;
+
+private:
+    std::string machine_;
+    int until_;
+    bool can_send_;
+    bool announced_ = false;
+};
+
+bool check(LoopbackRuntime& runtime, std::optional<std::string> host) {
+    return ndi::run_network_check(&runtime, host, [&] { return runtime.clock; });
+}
+
+}  // namespace
+
+TEST(NetworkCheck, SeesItsOwnFeedFromThisMachineOnly) {
+    LoopbackRuntime soon("STUDIO-PC.local.", 3);
+    EXPECT_TRUE(check(soon, "studio-pc"));
+    EXPECT_EQ(soon.announced_name, "Korvane network check");
+    EXPECT_EQ(soon.searches, 3);
+
+    LoopbackRuntime elsewhere("OTHER-PC", 1);
+    EXPECT_FALSE(check(elsewhere, "studio-pc")) << "another computer's feed of that name doesn't count";
+    EXPECT_EQ(elsewhere.searches, 15) << "searches until 30 s have passed";
+
+    LoopbackRuntime late("STUDIO-PC", 16);
+    EXPECT_FALSE(check(late, "studio-pc"));
+
+    LoopbackRuntime no_sender("STUDIO-PC", 1, false);
+    EXPECT_FALSE(check(no_sender, "studio-pc"));
+    EXPECT_EQ(no_sender.searches, 0) << "answers at once when it can't send";
+    EXPECT_FALSE(ndi::run_network_check(nullptr, "x", [] { return std::chrono::steady_clock::now(); }));
+}
+
+TEST(NetworkCheck, WithoutARuntimeTheThreadAnswersFalse) {
+    auto channel = std::make_shared<Channel<bool>>();
+    ndi::network_check(Sender<bool>(channel));
+    EXPECT_EQ(channel->try_recv(), std::optional(false));
+}
+
+TEST(NetworkCheck, HostNamesCompareAsNdiWritesThem) {
+    EXPECT_EQ(ndi::normalised_host("Studio.LOCAL.local."), "studio");
+    EXPECT_TRUE(ndi::source_on_host({"STUDIO (Korvane network check)", ""}, "studio.local"));
+    EXPECT_FALSE(ndi::source_on_host({" (Korvane network check)", ""}, "studio"));
+}
+
+TEST(OpenLink, OnlyHttpsLinksAreHandedOn) {
+    EXPECT_FALSE(app::open_https_link("http://obsproject.com/download"));
+    EXPECT_FALSE(app::open_https_link("file:///etc/passwd"));
+    EXPECT_FALSE(app::open_https_link("https://"));
+    EXPECT_FALSE(app::open_https_link("https://x.org/a b"));
+}

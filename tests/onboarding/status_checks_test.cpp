@@ -1,0 +1,191 @@
+// Quick Status: the rows the facts give, their edge cases as one table, and how a light row
+// splits its detail into a head, a note and a tooltip.
+#include "app/onboarding/status_checks.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace cs = app::check_state;
+
+// The row of this title as "ICON DETAIL", or "absent".
+std::string row_text(const std::vector<app::StatusCheck>& rows, const std::string& title) {
+    for (const auto& row : rows)
+        if (row.title == title) return std::string(app::check_icon(row.state)) + " " + app::check_detail(row.state);
+    return "absent";
+}
+
+app::QuickStatusFacts connected() {
+    app::QuickStatusFacts f;
+    f.connected = true;
+    return f;
+}
+
+}  // namespace
+
+TEST(QuickStatus, NotConnectedIsOneFailedRow) {
+    app::QuickStatusFacts f;
+    f.permission_rows = {{"Local network", cs::Ok{}}};
+    auto rows = app::quick_status_rows(f);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].title, "Connected to OBS");
+    EXPECT_EQ(app::check_detail(rows[0].state), "Not connected — connect before reviewing.");
+    EXPECT_EQ(app::count_lights(rows), (app::LightCounts{0, 0, 1}));
+}
+
+TEST(QuickStatus, ConnectedRowsComeInOrderAndUnknownFactsAreLeftOut) {
+    auto f = connected();
+    f.permission_rows = {{"Camera", cs::Ok{}}, {"Local network", cs::Checking{}}};
+    f.plugin = app::PluginFact{.reported = true, .seconds_since_levels = 1.5};
+    std::vector<std::string> titles;
+    for (const auto& row : app::quick_status_rows(f)) titles.push_back(row.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Connected to OBS", "Camera", "Local network", "Korvane Companion Plugin",
+                                                "Canvas resolution", "OBS graphics renderer", "OBS render performance",
+                                                "ffmpeg / ffprobe available"}));
+}
+
+TEST(QuickStatus, EdgeCasesOfTheFacts) {
+    using Change = std::function<void(app::QuickStatusFacts&)>;
+    auto disks = [](std::vector<app::DiskFact> d) { return [d](app::QuickStatusFacts& f) { f.disks = d; }; };
+    auto recording = [](std::uint64_t free, std::uint64_t per_hour, std::uint32_t files) {
+        return [=](app::QuickStatusFacts& f) {
+            f.disks = {{"the startup disk", 500'000'000'000}, {"the disk OBS records to", free}};
+            f.separate_files = true;
+            f.last_recording_rate = app::RecordingRateFact{per_hour, files};
+        };
+    };
+    struct Case {
+        const char* what;
+        Change change;
+        std::string title;
+        std::string text;
+    } cases[] = {
+        {"startup disk just below the limit", disks({{"the startup disk", 19'999'999'999}}), "Disk space",
+         "⚠ 19 GB free on the startup disk — screen capture can stall when the startup disk is nearly full, which OBS "
+         "can't fix, and a recording fills it further. Free up space: at least 20 GB."},
+        {"startup disk at the limit", disks({{"the startup disk", 20'000'000'000}}), "Disk space",
+         "✓ 20 GB free — on the startup disk; under 20 GB, Preflight warns"},
+        {"the lower of two low disks wins, with its own reason",
+         disks({{"the startup disk", 15'000'000'000}, {"the disk OBS records to", 5'000'000'000}}), "Disk space",
+         "⚠ 5 GB free on the disk OBS records to — a recording can stop when its disk fills. Free up space: at least 20 "
+         "GB."},
+        {"separate files without a rate",
+         [](app::QuickStatusFacts& f) {
+             f.disks = {{"the startup disk", 80'000'000'000}, {"the disk OBS records to", 300'000'000'000}};
+             f.separate_files = true;
+             f.last_recording_rate = app::RecordingRateFact{0, 3};
+         },
+         "Disk space",
+         "✓ 80 GB free — on the startup disk, 300 GB on the disk OBS records to; under 20 GB, Preflight warns. Separate "
+         "files add to each recording: how long the disk lasts is known after the first."},
+        {"exactly 2 h left", recording(36'000'000'000, 18'000'000'000, 3), "Disk space",
+         "✓ 36 GB free · about 2 h of recording — the last recording wrote 18 GB an hour in 3 files; on the disk OBS "
+         "records to, 500 GB on the startup disk; under 2 h of recording or 20 GB, Preflight warns"},
+        {"one second less", recording(35'995'000'000, 18'000'000'000, 1), "Disk space",
+         "⚠ 35 GB free · about 1 h 59 min of recording — the last recording wrote 18 GB an hour in 1 file, with Separate "
+         "file for each camera on. Free up space on the disk OBS records to, or turn it off in Preflight › Recording."},
+        {"a rate below 1 GB an hour", recording(21'000'000'000, 500'000'000, 2), "Disk space",
+         "✓ 21 GB free · about 42 h of recording — the last recording wrote 1 GB an hour in 2 files; on the disk OBS "
+         "records to, 500 GB on the startup disk; under 2 h of recording or 20 GB, Preflight warns"},
+        {"no snapshot: no disk row", [](app::QuickStatusFacts&) {}, "Disk space", "absent"},
+        {"canvas 1920x1080", [](app::QuickStatusFacts& f) { f.canvas = std::pair{1920.0f, 1080.0f}; }, "Canvas resolution",
+         "✓ 1920×1080 — shot placement adapts automatically (percentage-of-canvas bounds, not raw scale)."},
+        {"canvas 1920x1081", [](app::QuickStatusFacts& f) { f.canvas = std::pair{1920.0f, 1081.0f}; }, "Canvas resolution",
+         "✓ 1920×1081 — above the 1080p standard: streams well only if this computer and its upload keep up (User "
+         "Manual, chapter 9, Resolution)."},
+        {"canvas unknown", [](app::QuickStatusFacts& f) { f.canvas = std::pair{0.0f, 1080.0f}; }, "Canvas resolution",
+         "⚠ Couldn't confirm — reconnect to refresh."},
+        {"999 render frames never warn",
+         [](app::QuickStatusFacts& f) { f.stats = app::ObsStatsFact{12, 30, 500, 999, 0, 0}; }, "OBS render performance",
+         "✓ 12% CPU · 30 FPS · 500 dropped — within normal range"},
+        {"1.1 % of 1000 warns",
+         [](app::QuickStatusFacts& f) { f.stats = app::ObsStatsFact{12.4, 29.97, 11, 1000, 0, 0}; }, "OBS render performance",
+         "⚠ 1.1% of frames dropped — 12% CPU · 30 FPS · 11 dropped (11 render of 1000, 0 output of 0). Sustained dropping "
+         "is OBS's encoder or render loop struggling; check OBS's own Stats window."},
+        {"1.0 % does not", [](app::QuickStatusFacts& f) { f.stats = app::ObsStatsFact{12, 30, 0, 0, 10, 1000}; },
+         "OBS render performance", "✓ 12% CPU · 30 FPS · 10 dropped — within normal range"},
+        {"no stats yet", [](app::QuickStatusFacts&) {}, "OBS render performance", "✓ 0% CPU · 0 FPS · 0 dropped"},
+        {"renderer unknown", [](app::QuickStatusFacts&) {}, "OBS graphics renderer",
+         "✓ Unknown — couldn't read OBS's renderer setting, and nothing depends on it."},
+        {"renderer OpenGL", [](app::QuickStatusFacts& f) { f.renderer = "OpenGL"; }, "OBS graphics renderer", "✓ OpenGL"},
+        {"tools missing", [](app::QuickStatusFacts& f) { f.tools_found = false; }, "ffmpeg / ffprobe available",
+         "✗ Not found — set a path in Settings, or let Korvane auto-download it."},
+        {"plugin outdated with versions",
+         [](app::QuickStatusFacts& f) { f.plugin = app::PluginFact{true, "0.9", "1.0", true, std::nullopt}; },
+         "Korvane Companion Plugin",
+         "⚠ Outdated · update in Settings — installed 0.9, this build expects 1.0; features newer than the installed "
+         "plugin stay switched off. Quit OBS, then Settings → \"Update plugin now\"."},
+        {"plugin idle", [](app::QuickStatusFacts& f) { f.plugin = app::PluginFact{false, std::nullopt, "1.0", true, 3.0}; },
+         "Korvane Companion Plugin",
+         "✓ Installed — confirmed working this session, currently idle (no audio-capable source is live right now)."},
+    };
+    for (const auto& c : cases) {
+        auto f = connected();
+        c.change(f);
+        EXPECT_EQ(row_text(app::quick_status_rows(f), c.title), c.text) << c.what;
+    }
+}
+
+TEST(QuickStatus, StreamDestinationsCollectEveryProblem) {
+    using D = app::DestinationFact;
+    struct Case {
+        std::vector<D> destinations;
+        std::uint32_t landscape_kbps;
+        std::string text;
+    } cases[] = {
+        {{}, 6000, "absent"},
+        {{D{.name = "Site", .landscape = false, .portrait = false, .server = ""}}, 6000, "⚠ Site sends neither ▭ nor ▯"},
+        {{D{.name = "Site", .server = " "}}, 6000, "⚠ Site has no server (and 1 more)"},
+        {{D{.name = "Site", .server = "rtmp://x", .landscape_key = true, .stream_extra = "  ?bandwidthtest=true "}}, 6000,
+         "⚠ Site is a private test: viewers won't see it"},
+        {{D{.name = "Site", .server = "rtmp://x", .landscape_key = true, .max_kbps = 6000}}, 6000, "✓ Site ▭"},
+        {{D{.name = "Site", .server = "rtmp://x", .landscape_key = true, .max_kbps = 6000}}, 6001,
+         "⚠ Site takes at most 6000 kbps; ▭ is 6001"},
+        {{D{.name = "A", .portrait = true, .server = "x"}, D{.name = "B", .server = "y", .landscape_key = true}}, 6000,
+         "⚠ A ▭ has no key (and 1 more)"},
+        {{D{.name = "A", .portrait = true, .server = "x", .landscape_key = true, .portrait_key = true},
+          D{.name = "B", .server = "y", .landscape_key = true}},
+         6000, "✓ A ▭▯, B ▭"},
+    };
+    for (const auto& c : cases) {
+        auto f = connected();
+        f.destinations = c.destinations;
+        f.landscape_kbps = c.landscape_kbps;
+        EXPECT_EQ(row_text(app::quick_status_rows(f), "Stream destinations"), c.text);
+    }
+}
+
+TEST(QuickStatus, DurationsAreWholeMinutesAndHours) {
+    EXPECT_EQ(app::recording_duration(59), "0 min");
+    EXPECT_EQ(app::recording_duration(3659), "1 h");
+    EXPECT_EQ(app::recording_duration(3660), "1 h 1 min");
+    EXPECT_EQ(app::recording_duration(7199), "1 h 59 min");
+    EXPECT_EQ(app::recording_duration(7200), "2 h");
+}
+
+TEST(StatusLights, RowTextsSplitTheDetailOnItsFirstDash) {
+    const std::string exactly34 = "abcdefghijklmnopqrstuvwxyzé1234567";  // 34 characters, 35 bytes
+    ASSERT_EQ(exactly34.size(), 35u);
+    auto narrow_ok = app::row_texts(cs::Ok{exactly34}, false);
+    EXPECT_EQ(narrow_ok.note, exactly34);
+    EXPECT_FALSE(narrow_ok.own_line);
+    auto long_ok = app::row_texts(cs::Ok{exactly34 + "8"}, false);
+    EXPECT_FALSE(long_ok.note);
+    EXPECT_EQ(long_ok.own_line, exactly34 + "8");
+
+    auto tipped = app::row_texts(cs::Ok{"Verdict — and why"}, true);
+    EXPECT_EQ(tipped.note, "Verdict");
+    EXPECT_EQ(tipped.tooltip, "and why");
+    auto too_long = app::row_texts(cs::Ok{std::string(61, 'x') + " — tail"}, true);
+    EXPECT_FALSE(too_long.note);
+    EXPECT_EQ(too_long.tooltip, std::string(61, 'x') + " — tail");
+
+    auto plain_warning = app::row_texts(cs::Warning{"  No separator here "}, true);
+    EXPECT_EQ(plain_warning.head, "No separator here");
+    EXPECT_EQ(plain_warning.tooltip, "No separator here");
+    auto failed = app::row_texts(cs::Failed{"Head — first — second"}, false);
+    EXPECT_EQ(failed.head, "Head");
+    EXPECT_EQ(failed.tooltip, "first — second");
+    EXPECT_FALSE(app::row_texts(cs::Checking{}, true).head);
+    EXPECT_FALSE(app::row_texts(cs::Ok{}, true).note);
+}
