@@ -113,6 +113,18 @@ TEST(LibraryItemActions, ActionsForPanelsThisBuildLacksSaySoAndAFileForAGroupWai
     EXPECT_EQ(app.show().pending_pick->path, clip.string());
     EXPECT_EQ(app.show().pending_pick->kind, media::MediaKind::Video);
     EXPECT_EQ(app.status().history.back().text, "Click a layer row or a box to place it.");
+
+    // A group pinned for building: the file becomes a new part of it, drafted with the file.
+    app.show().pending_pick.reset();
+    app::LayoutGroup group;
+    group.name = "Panel";
+    app.show().layout_groups.push_back(group);
+    app.show().pinned_group = group.id;
+    app.library_item_actions(AddAsPart{picture, media::MediaKind::Picture});
+    EXPECT_FALSE(app.show().pending_pick);
+    ASSERT_TRUE(app.show().shot_draft);
+    EXPECT_EQ(app.show().shot_draft->shot.source_type, show::SourceType::Image);
+    EXPECT_EQ(app.show().shot_draft->shot.source_ref, picture.string());
 }
 
 TEST(LibraryTab, TheInUseCellNamesTheFirstCueThatShowsTheShotElseItsRow) {
