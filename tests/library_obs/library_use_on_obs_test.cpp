@@ -1,7 +1,7 @@
 // A double-click in the Library puts the file into the selected shot, and OBS's media input plays
-// the new file.
+// the new file. A program of its own, so its OBS holds no other test's shots.
 #include "app/library/media_library.h"
-#include "app_on_obs.h"
+#include "app_obs/app_on_obs.h"
 #include "support/media_fixtures.h"
 
 namespace {
@@ -35,9 +35,14 @@ TEST_F(LibraryOnObs, ADoubleClickedClipIsWhatTheSelectedShotsMediaInputPlays) {
     const auto id = *show().shot_id_at(0, show().layers[0].shots.size() - 1);
     ASSERT_TRUE(frames_until([&] { return show().shot_by_id(id) && show().shot_by_id(id)->item_a; }))
         << "OBS never reported the clip's shot made";
-    const auto input = show().shot_by_id(id)->input_name;
-    ASSERT_EQ(inspect->call("GetInputSettings", {{"inputName", input}})["inputKind"], "ffmpeg_source");
-    ASSERT_EQ(settings_of(input).value("local_file", ""), (*media / "first.mp4").string());
+    // What OBS's input of the shot plays ("" while OBS has no such input).
+    const auto played = [&] {
+        const auto reply = inspect->request("GetInputSettings", {{"inputName", show().shot_by_id(id)->input_name}});
+        return reply.value("responseData", Json::object()).value("inputSettings", Json::object()).value("local_file", "");
+    };
+    ASSERT_TRUE(frames_until([&] { return played() == (*media / "first.mp4").string(); })) << played();
+    EXPECT_EQ(inspect->call("GetInputSettings", {{"inputName", show().shot_by_id(id)->input_name}})["inputKind"],
+              "ffmpeg_source");
 
     show().selection = app::BuildSelection::of_shot(0, show().layers[0].shots.size() - 1);
     // With a shot selected the side panel shows its Properties; the Library is one click away.
@@ -50,8 +55,6 @@ TEST_F(LibraryOnObs, ADoubleClickedClipIsWhatTheSelectedShotsMediaInputPlays) {
     ASSERT_FALSE(app->status().history.empty());
     EXPECT_EQ(app->status().history.back().text, "first now plays second take");
     EXPECT_EQ(show().shot_by_id(id)->source_ref, (*media / "second-take.mp4").string());
-    // The shot's input may take the shot's new name; whichever it has, it plays the new file.
-    const auto played = [&] { return settings_of(show().shot_by_id(id)->input_name).value("local_file", ""); };
     EXPECT_TRUE(frames_until([&] { return played() == (*media / "second-take.mp4").string(); })) << played();
     EXPECT_TRUE(obs->errors.empty()) << obs->errors.front();
 }
