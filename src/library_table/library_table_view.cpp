@@ -2,6 +2,7 @@
 
 #include "app/widgets.h"
 #include "library/path_keys.h"
+#include "library_table/media_table.h"
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -11,44 +12,16 @@ namespace library_table {
 namespace {
 
 constexpr const char* dash = dash_text;
+constexpr const char* widths_id = "library_cols";
 
 ImVec4 palette(int r, int g, int b, int a = 255) { return ImVec4(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f); }
-
-ImVec4 badge_colour(const std::string& text) {
-    if (text == "16:9" || text == "21:9" || text == "16:10" || text == "2:1" || text == "2.39:1") return palette(137, 180, 250);
-    if (text == "9:16" || text == "3:4" || text == "2:3") return palette(203, 166, 247);
-    if (text == "1:1") return palette(166, 227, 161);
-    if (text == "4:3" || text == "3:2") return palette(250, 179, 135);
-    if (text == "Text") return palette(245, 194, 231);
-    if (text == "Banner") return palette(148, 226, 213);
-    return palette(127, 132, 156);
-}
 
 ImVec4 usage_colour(std::uint8_t state) {
     return state == 2 ? palette(243, 139, 168) : state == 1 ? palette(166, 227, 161) : palette(166, 173, 200);
 }
 
-void dash_cell() {
-    const float width = ImGui::GetContentRegionAvail().x;
-    const float text = ImGui::CalcTextSize(dash).x;
-    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, (width - text) / 2));
-    ImGui::TextDisabled("%s", dash);
-}
-
-void aspect_badge(const std::string& text) {
-    const ImVec4 colour = badge_colour(text);
-    const ImVec2 size = ImGui::CalcTextSize(text.c_str());
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImVec4 fill = colour;
-    fill.w = 41 / 255.0f;
-    ImGui::GetWindowDrawList()->AddRectFilled(at, ImVec2(at.x + size.x + 10, at.y + size.y + 2),
-                                              ImGui::ColorConvertFloat4ToU32(fill), 4);
-    ImGui::SetCursorScreenPos(ImVec2(at.x + 5, at.y + 1));
-    ImGui::TextColored(colour, "%s", text.c_str());
-}
-
 void fit_badge(std::optional<Fit> fit) {
-    if (!fit) return dash_cell();
+    if (!fit) return bulk_media_window::dash_cell();
     const auto [label, hover] = fit_texts(*fit);
     const ImVec4 colour = *fit == Fit::Fills ? palette(166, 227, 161) : *fit == Fit::Banner ? palette(148, 226, 213) : palette(250, 179, 135);
     ImGui::TextColored(colour, "%s", std::string(label).c_str());
@@ -56,7 +29,7 @@ void fit_badge(std::optional<Fit> fit) {
 }
 
 void usage_badge(const std::optional<Usage>& usage) {
-    if (!usage) return dash_cell();
+    if (!usage) return bulk_media_window::dash_cell();
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const float middle = at.y + ImGui::GetTextLineHeight() / 2;
     ImGui::GetWindowDrawList()->AddCircleFilled(ImVec2(at.x + 4, middle), 3.5f, ImGui::ColorConvertFloat4ToU32(usage_colour(usage->state)));
@@ -66,36 +39,16 @@ void usage_badge(const std::optional<Usage>& usage) {
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", usage_text(*usage).c_str());
 }
 
-const char* kind_emoji(media::MediaKind kind) {
-    switch (kind) {
-        case media::MediaKind::Video: return "🎬";
-        case media::MediaKind::Audio: return "🎵";
-        case media::MediaKind::Picture: return "🖼";
-        case media::MediaKind::Text: return "📄";
-    }
-    return "";
-}
-
-void sortable_header(const char* label, SortColumn column, bool numeric, SortColumn& current, bool& descending) {
-    const bool is_current = current == column;
-    const std::string text = is_current ? fmt::format("{} {}", label, descending ? "▼" : "▲") : std::string(label);
-    if (numeric) {
-        const float width = ImGui::GetContentRegionAvail().x - ImGui::CalcTextSize(text.c_str()).x;
-        if (width > 0) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + width);
-    }
-    if (!is_current) ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
-    const bool clicked = ImGui::Selectable((text + "##sort" + label).c_str(), false, 0, ImGui::CalcTextSize(text.c_str()));
-    if (!is_current) ImGui::PopStyleColor();
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("Sort by this column; click again to reverse");
-    app::ui::record_item({"header", text, true, "Sort by this column; click again to reverse", "", is_current});
-    if (clicked || app::ui::recorded_press(std::string("sort:") + label)) {
-        if (is_current) {
-            descending = !descending;
-        } else {
-            current = column;
-            descending = default_descending(column);
-        }
-    }
+// Tick box, thumbnail, Name, then Shape, Fit, Length and In use, which the operator can widen;
+// the slide-show button last while a slide show is being edited.
+bulk_media_window::ColumnPlan column_plan(bool slide_show_edited) {
+    bulk_media_window::ColumnPlan plan;
+    plan.leading = {18, 40};
+    plan.flexible_min = 70;
+    plan.defaults = {58, 58, 40, 58};
+    plan.minimums = {30, 30, 30, 30};
+    if (slide_show_edited) plan.trailing = {24};
+    return plan;
 }
 
 }  // namespace
@@ -138,37 +91,37 @@ std::vector<LibraryAction> show(LibraryTab& tab, const TableInputs& inputs) {
     std::optional<std::pair<std::filesystem::path, bool>> tick_report;
     std::optional<std::filesystem::path> click_report;
     std::optional<std::pair<std::filesystem::path, media::MediaKind>> double_click_report;
-    SortColumn sort = tab.sort_column;
+    auto sort = static_cast<std::uint8_t>(tab.sort_column);
     bool descending = tab.sort_descending;
 
-    const int columns = inputs.slide_show_edited ? 8 : 7;
+    const auto plan = column_plan(inputs.slide_show_edited);
+    const auto widths = bulk_media_window::column_widths(widths_id, plan);
+    std::vector<std::string> names = {"##tick", "##thumb", "Name", "Shape", "Fit", "Length", "In use"};
+    if (inputs.slide_show_edited) names.push_back("##slide");
+    // The premultiplied (38, 50, 70, 71) of the focused row, as a straight colour.
     ImGui::PushStyleColor(ImGuiCol_Header, palette(136, 180, 251, 71));
+    const ImVec2 table_top = ImGui::GetCursorScreenPos();
+    std::optional<std::vector<float>> dragged;
     const ImVec2 size(0, std::max(60.0f, ImGui::GetContentRegionAvail().y - 22));
-    if (ImGui::BeginTable("library_table", columns,
+    ImGui::PushID("library_table");
+    if (ImGui::BeginTable("library_table", static_cast<int>(names.size()),
                           ImGuiTableFlags_ScrollY | ImGuiTableFlags_RowBg | ImGuiTableFlags_NoSavedSettings |
                               ImGuiTableFlags_SizingFixedFit,
                           size)) {
         ImGui::TableSetupScrollFreeze(0, 1);
-        ImGui::TableSetupColumn("##tick", ImGuiTableColumnFlags_WidthFixed, 18);
-        ImGui::TableSetupColumn("##thumb", ImGuiTableColumnFlags_WidthFixed, 40);
-        ImGui::TableSetupColumn("Name", ImGuiTableColumnFlags_WidthStretch);
-        ImGui::TableSetupColumn("Shape", ImGuiTableColumnFlags_WidthFixed, 58);
-        ImGui::TableSetupColumn("Fit", ImGuiTableColumnFlags_WidthFixed, 58);
-        ImGui::TableSetupColumn("Length", ImGuiTableColumnFlags_WidthFixed, 46);
-        ImGui::TableSetupColumn("In use", ImGuiTableColumnFlags_WidthFixed, 58);
-        if (inputs.slide_show_edited) ImGui::TableSetupColumn("##slide", ImGuiTableColumnFlags_WidthFixed, 24);
+        bulk_media_window::exact_columns(names, widths);
 
         ImGui::TableNextRow(ImGuiTableRowFlags_Headers, 20);
         ImGui::TableSetColumnIndex(2);
-        sortable_header("Name", SortColumn::Name, false, sort, descending);
+        bulk_media_window::sortable_header("Name", static_cast<std::uint8_t>(SortColumn::Name), false, sort, descending);
         ImGui::TableSetColumnIndex(3);
-        sortable_header("Shape", SortColumn::Shape, false, sort, descending);
+        bulk_media_window::sortable_header("Shape", static_cast<std::uint8_t>(SortColumn::Shape), false, sort, descending);
         ImGui::TableSetColumnIndex(4);
         ImGui::TextDisabled("Fit");
         ImGui::TableSetColumnIndex(5);
-        sortable_header("Length", SortColumn::Length, true, sort, descending);
+        bulk_media_window::sortable_header("Length", static_cast<std::uint8_t>(SortColumn::Length), true, sort, descending);
         ImGui::TableSetColumnIndex(6);
-        sortable_header("In use", SortColumn::InUse, false, sort, descending);
+        bulk_media_window::sortable_header("In use", static_cast<std::uint8_t>(SortColumn::InUse), false, sort, descending);
 
         ImGuiListClipper clipper;
         clipper.Begin(static_cast<int>(tab.view.size()), 28);
@@ -186,7 +139,7 @@ std::vector<LibraryAction> show(LibraryTab& tab, const TableInputs& inputs) {
                 if (ImGui::Checkbox("##tick", &ticked)) tick_report = {item.path, ticked};
                 else if (app::ui::recorded_press("tick:" + item.display_name)) tick_report = {item.path, !was_ticked};
                 ImGui::TableSetColumnIndex(1);
-                ImGui::TextDisabled("%s", kind_emoji(item.kind));
+                ImGui::TextDisabled("%s", bulk_media_window::kind_emoji(item.kind));
                 ImGui::TableSetColumnIndex(2);
                 const ImVec2 row_top = ImGui::GetCursorScreenPos();
                 // The whole row answers clicks; the name is drawn over it.
@@ -202,13 +155,13 @@ std::vector<LibraryAction> show(LibraryTab& tab, const TableInputs& inputs) {
                 else ImGui::TextUnformatted(item.display_name.c_str());
                 if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", item.file_name.c_str());
                 ImGui::TableSetColumnIndex(3);
-                if (cells.shape == dash) dash_cell();
-                else aspect_badge(cells.shape);
+                if (cells.shape == dash) bulk_media_window::dash_cell();
+                else bulk_media_window::aspect_badge(cells.shape);
                 ImGui::TableSetColumnIndex(4);
                 fit_badge(fit_of(item, inputs.canvas));
                 ImGui::TableSetColumnIndex(5);
                 if (cells.length == dash) {
-                    dash_cell();
+                    bulk_media_window::dash_cell();
                 } else {
                     const float width = ImGui::GetContentRegionAvail().x - ImGui::CalcTextSize(cells.length.c_str()).x;
                     if (width > 0) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + width);
@@ -238,10 +191,13 @@ std::vector<LibraryAction> show(LibraryTab& tab, const TableInputs& inputs) {
                 ImGui::PopID();
             }
         }
+        dragged = bulk_media_window::column_dividers(plan, widths, table_top, size.y);
         ImGui::EndTable();
     }
+    ImGui::PopID();
+    if (dragged) bulk_media_window::store_column_widths(widths_id, *dragged);
     ImGui::PopStyleColor();
-    tab.sort_column = sort;
+    tab.sort_column = static_cast<SortColumn>(sort);
     tab.sort_descending = descending;
 
     if (tick_report) {

@@ -76,3 +76,92 @@ TEST(LibraryTab, ListsMeasuresUsesAndTrashesTheShowsMedia) {
     ui.frame(*rig.app);
     EXPECT_EQ(row_named(ui, "wide"), nullptr);
 }
+
+TEST(LibraryItemActions, ActionsForPanelsThisBuildLacksSaySoAndAFileForAGroupWaitsForAClick) {
+    // The App's own show services, which pass the Text tab's refusal to the status line.
+    Rig rig(std::nullopt, {}, std::nullopt, [](app::Services& s) { s.show_services.reset(); });
+    auto& app = *rig.app;
+    const fs::path clip = "/media/clip.mp4", picture = "/media/still.png", words = "/media/words.txt";
+    using namespace library_table::action;
+    struct Case {
+        library_table::LibraryAction action;
+        const char* status;
+        bool focus_kept;
+    };
+    const Case cases[] = {
+        {Edit{clip, media::MediaKind::Video}, "The Trim tab is not available in this build yet", false},
+        {Edit{"/media/song.wav", media::MediaKind::Audio}, "The Trim tab is not available in this build yet", false},
+        {Edit{picture, media::MediaKind::Picture}, "The Picture tab is not available in this build yet", false},
+        {Edit{words, media::MediaKind::Text}, "The Text tab is not available in this build yet", false},
+        {ToggleSlide{picture}, "The Slides tab is not available in this build yet", true},
+    };
+    for (const auto& c : cases) {
+        app.media_library().tab.focused = clip;
+        app.library_item_actions(c.action);
+        ASSERT_FALSE(app.status().history.empty());
+        EXPECT_EQ(app.status().history.back().text, c.status);
+        EXPECT_TRUE(app.status().history.back().is_error) << c.status;
+        EXPECT_EQ(app.media_library().tab.focused.has_value(), c.focus_kept)
+            << c.status << ": an edit takes the file out of the Library's focus";
+    }
+
+    // No group at hand: the file waits for a click on a row or a box; a text file makes no part.
+    app.library_item_actions(AddAsPart{words, media::MediaKind::Text});
+    EXPECT_FALSE(app.show().pending_pick);
+    app.library_item_actions(AddAsPart{clip, media::MediaKind::Video});
+    ASSERT_TRUE(app.show().pending_pick);
+    EXPECT_EQ(app.show().pending_pick->path, clip.string());
+    EXPECT_EQ(app.show().pending_pick->kind, media::MediaKind::Video);
+    EXPECT_EQ(app.status().history.back().text, "Click a layer row or a box to place it.");
+
+    // A group pinned for building: the file becomes a new part of it, drafted with the file.
+    app.show().pending_pick.reset();
+    app::LayoutGroup group;
+    group.name = "Panel";
+    app.show().layout_groups.push_back(group);
+    app.show().pinned_group = group.id;
+    app.library_item_actions(AddAsPart{picture, media::MediaKind::Picture});
+    EXPECT_FALSE(app.show().pending_pick);
+    ASSERT_TRUE(app.show().shot_draft);
+    EXPECT_EQ(app.show().shot_draft->shot.source_type, show::SourceType::Image);
+    EXPECT_EQ(app.show().shot_draft->shot.source_ref, picture.string());
+}
+
+TEST(LibraryTab, TheInUseCellNamesTheFirstCueThatShowsTheShotElseItsRow) {
+    test_support::TempDir media;
+    settings::AppSettings settings;
+    settings.media_folder = media.path().string();
+    const fs::path folder = media / "Untitled";
+    fs::create_directories(folder);
+    library_test::make_picture(folder / "logo.png", 64, 36);
+    library_test::make_picture(folder / "card.png", 64, 36);
+
+    Headless ui;
+    Rig rig(settings);
+    rig.connect_now();
+    auto& show = rig.app->show();
+    auto add = [&](std::size_t row, const char* name, const char* file) {
+        show.layers.at(row).shots.push_back(app::Shot::make(name, show::SourceType::Image, (folder / file).string()));
+        return show.layers.at(row).shots.back().id;
+    };
+    add(0, "Logo", "logo.png");
+    const auto card_off_air = add(0, "Card", "card.png");
+    const auto card_live = add(1, "Card again", "card.png");
+    app::Cue cue;
+    cue.picks.push_back(app::CuePick{app::CuePick::Kind::Shot, card_off_air});
+    show.rundowns.resize(1);
+    show.rundowns[0].cues = {app::Cue{}, cue};
+    show.active_rundown = 0;
+    ASSERT_TRUE(test_support::eventually([&] {
+        ui.frame(*rig.app);
+        const auto* card = row_named(ui, "card");
+        return card && card->value.ends_with("| Cue 2 +1");
+    })) << (row_named(ui, "card") ? row_named(ui, "card")->value : "no card row");
+    EXPECT_TRUE(row_named(ui, "logo")->value.ends_with("| G1")) << row_named(ui, "logo")->value;
+
+    // The shot on Program names the file, with its own badge: no cue shows it, so its row's tag.
+    show.program.rows.resize(show.layers.size());
+    show.program.rows[1] = card_live;
+    ui.frame(*rig.app);
+    EXPECT_TRUE(row_named(ui, "card")->value.ends_with("| B1 +1")) << row_named(ui, "card")->value;
+}

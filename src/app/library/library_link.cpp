@@ -2,10 +2,12 @@
 // frame's intake of listings and measurements, and what the Library's panels ask for.
 #include "app/app.h"
 
+#include "app/build/build_desk.h"
 #include "app/labels.h"
 #include "app/library/media_library.h"
 #include "app/library/reveal.h"
 #include "app/not_available.h"
+#include "app/show/group_building.h"
 #include "app/text_fit.h"
 #include "library/path_keys.h"
 #include "paths.h"
@@ -26,6 +28,17 @@ bool name_follows_file(const app::Shot& shot, const app::MediaLibrary& library) 
     for (const auto& candidate : candidates)
         if (shot.name == library.display_name(candidate) || shot.name == app::name_from_file_stem(candidate)) return true;
     return false;
+}
+
+// The part a file makes in a layout group; a text file makes none.
+std::optional<show::SourceType> part_kind_of(media::MediaKind kind) {
+    switch (kind) {
+        case media::MediaKind::Video: return show::SourceType::Video;
+        case media::MediaKind::Picture: return show::SourceType::Image;
+        case media::MediaKind::Audio: return show::SourceType::Audio;
+        case media::MediaKind::Text: return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -107,6 +120,20 @@ void App::library_item_actions(const LibraryAction& requested) {
         if (!sel.is_shot() || sel.row >= show.layers.size() || sel.shot >= show.layers[sel.row].shots.size()) return nullptr;
         return &show.layers[sel.row].shots[sel.shot];
     };
+    auto refuse = [&](std::string_view what) {
+        app::note_not_available(what);
+        set_status(app::not_available_text(what), true);
+    };
+    // Each kind opens in the side tab that edits it; the focus goes so the tab takes the file.
+    auto open_in_editor_tab = [&](const std::filesystem::path& path, media::MediaKind kind) {
+        (void)library_->tab.sync_selection(std::nullopt);
+        switch (kind) {
+            case media::MediaKind::Video:
+            case media::MediaKind::Audio: return refuse("The Trim tab");
+            case media::MediaKind::Picture: return refuse("The Picture tab");
+            case media::MediaKind::Text: return show_services_->load_words_into_text_tab(path.string());
+        }
+    };
     std::visit(
         [&](const auto& act) {
             using A = std::decay_t<decltype(act)>;
@@ -139,13 +166,23 @@ void App::library_item_actions(const LibraryAction& requested) {
             } else if constexpr (std::is_same_v<A, action::ShowInFinder>) {
                 library::reveal_in_folder(act.path);
             } else if constexpr (std::is_same_v<A, action::Edit>) {
-                app::note_not_available("The Trim, Picture and Text tabs");
-                set_status(app::not_available_text("The Trim, Picture and Text tabs"), true);
+                open_in_editor_tab(act.path, act.kind);
             } else if constexpr (std::is_same_v<A, action::AddAsPart>) {
-                app::note_not_available("Adding a file as a part of a layout group");
-                set_status(app::not_available_text("Adding a file as a part of a layout group"), true);
+                resync();
+                const auto part = part_kind_of(act.kind);
+                if (!part) return;
+                const bool group_at_hand =
+                    show.pinned_group || (!app::plain_shot_selected(show) && app::focused_layout_group(show, staging_->groups));
+                if (group_at_hand) {
+                    (void)build().add_part_of_kind(*part);
+                    if (show.shot_draft) show.attach_file_to_shot(app::FileTarget::draft(), act.path.string());
+                } else {
+                    show.pending_pick = app::PendingPick{act.path.string(), act.kind};
+                    say("Click a layer row or a box to place it.");
+                }
             } else if constexpr (std::is_same_v<A, action::ToggleSlide>) {
-                app::note_not_available("The Slides tab");
+                // Only the Slides tab edits a slide show; without it there is none to change.
+                refuse("The Slides tab");
             }
         },
         requested);

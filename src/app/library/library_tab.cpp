@@ -1,6 +1,7 @@
 // The Library tab: the show's media files, listed and measured, one click from a shot.
 #include "app/app.h"
 
+#include "app/cues/shot_cue_badge.h"
 #include "app/library/media_library.h"
 #include "app/not_available.h"
 #include "app/text_fit.h"
@@ -33,16 +34,16 @@ std::map<std::filesystem::path, Usage> usage_map(const app::ShowModel& show) {
             for (const auto& slide : shot.slideshow.slides) files.push_back(slide.path);
             std::sort(files.begin(), files.end());
             files.erase(std::unique(files.begin(), files.end()), files.end());
+            std::erase(files, std::string());
+            if (files.empty()) continue;
+            const Usage own{shot.name, app::shot_cue_badge(show, r, shot.id), r, 0, state};
             for (const auto& file : files) {
-                if (file.empty()) continue;
-                auto [at, fresh] = usage.try_emplace(file, Usage{shot.name, std::nullopt, r, 0, state});
+                auto [at, fresh] = usage.try_emplace(file, own);
                 if (fresh) continue;
-                ++at->second.more;
-                if (state > at->second.state) {
-                    at->second.shot_name = shot.name;
-                    at->second.row = r;
-                    at->second.state = state;
-                }
+                // The shot furthest on air names the file; the others are counted.
+                const auto more = at->second.more + 1;
+                if (state > at->second.state) at->second = own;
+                at->second.more = more;
             }
         }
     }

@@ -1,0 +1,63 @@
+// A double-click in the Library puts the file into the selected shot, and OBS's media input plays
+// the new file. A program of its own, so its OBS holds no other test's shots.
+#include "app/library/media_library.h"
+#include "app_obs/app_on_obs.h"
+#include "support/media_fixtures.h"
+
+namespace {
+
+using namespace app_obs_test;
+
+class LibraryOnObs : public AppOnObs {
+protected:
+    void SetUp() override {
+        settings::AppSettings settings;
+        settings.media_folder = (folder / "media").string();
+        settings_file.save(settings);
+        AppOnObs::SetUp();
+    }
+};
+
+TEST_F(LibraryOnObs, ADoubleClickedClipIsWhatTheSelectedShotsMediaInputPlays) {
+    const auto media = app->show_media_folder();
+    ASSERT_TRUE(media);
+    std::filesystem::create_directories(*media);
+    library_test::make_clip(*media / "first.mp4", 160, 90, 1);
+    library_test::make_clip(*media / "second-take.mp4", 160, 90, 1);
+    app->rescan_media_library();
+
+    app::ShotDraft draft;
+    draft.shot = app::Shot::make("first", show::SourceType::Video, (*media / "first.mp4").string());
+    draft.shot.placement = show::Placement::Custom{0.0f, 0.0f, 0.5f, 0.5f};
+    draft.row = 0;
+    show().shot_draft = draft;
+    show().commit_draft_shot();
+    const auto id = *show().shot_id_at(0, show().layers[0].shots.size() - 1);
+    ASSERT_TRUE(frames_until([&] { return show().shot_by_id(id) && show().shot_by_id(id)->item_a; }))
+        << "OBS never reported the clip's shot made";
+    // What OBS's input of the shot plays ("" while OBS has no such input).
+    const auto played = [&] {
+        const auto reply = inspect->request("GetInputSettings", {{"inputName", show().shot_by_id(id)->input_name}});
+        return reply.value("responseData", Json::object()).value("inputSettings", Json::object()).value("local_file", "");
+    };
+    ASSERT_TRUE(frames_until([&] { return played() == (*media / "first.mp4").string(); })) << played();
+    EXPECT_EQ(inspect->call("GetInputSettings", {{"inputName", show().shot_by_id(id)->input_name}})["inputKind"],
+              "ffmpeg_source");
+
+    show().selection = app::BuildSelection::of_shot(0, show().layers[0].shots.size() - 1);
+    // With a shot selected the side panel shows its Properties; the Library is one click away.
+    ASSERT_TRUE(frames_until([&] {
+        frame({"📚 Library"});
+        return ui.drawn.find("second-take", "row") != nullptr;
+    })) << "the Library never listed the second clip";
+    // The list shows the file's stem; the shot takes the file's readable name.
+    frame({"double-click:second-take"});
+    ASSERT_FALSE(app->status().history.empty());
+    EXPECT_EQ(app->status().history.back().text, "first now plays second take");
+    EXPECT_EQ(show().shot_by_id(id)->source_ref, (*media / "second-take.mp4").string());
+    EXPECT_TRUE(frames_until([&] { return played() == (*media / "second-take.mp4").string(); })) << played();
+    EXPECT_TRUE(obs->errors.empty()) << obs->errors.front();
+}
+
+}  // namespace
+
