@@ -143,8 +143,11 @@ korvane::Result<AppSettings> read_app_settings(std::string_view text) { return j
 
 std::string write_app_settings(const AppSettings& settings) {
     AppSettings stored = settings;
+    // Credentials live in the keyring (see SettingsFile); the room password only in memory.
     stored.obs_password.reset();
     stored.hf_api_token.reset();
+    stored.vdo_ninja_api_id.reset();
+    stored.vdo_ninja_waiting_api_id.reset();
     stored.vdo_ninja_room_password.reset();
     return json::to_pretty(stored);
 }

@@ -14,8 +14,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string credential_label(std::string_view account) {
-    if (account == "obs_password") return "OBS password";
-    if (account == "hf_api_token") return "image service token";
+    for (const auto& credential : credential_fields)
+        if (account == credential.account) return credential.label;
     return std::string(account);
 }
 
@@ -50,8 +50,7 @@ AppSettings SettingsFile::load() {
     AppSettings settings = read_file();
     // The credentials live apart from the file, so they are found even when the file is new or
     // was kept aside.
-    load_credential("obs_password", settings.obs_password);
-    load_credential("hf_api_token", settings.hf_api_token);
+    for (const auto& credential : credential_fields) load_credential(credential.account, settings.*credential.field);
     return settings;
 }
 
@@ -109,8 +108,7 @@ void SettingsFile::save(const AppSettings& settings) {
         return;
     }
     files::make_private_dirs(file_->parent_path());
-    save_credential("obs_password", settings.obs_password);
-    save_credential("hf_api_token", settings.hf_api_token);
+    for (const auto& credential : credential_fields) save_credential(credential.account, settings.*credential.field);
 
     auto written = files::replace(*file_, write_app_settings(settings));
     if (!written) {

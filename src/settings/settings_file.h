@@ -5,8 +5,9 @@
 // rewritten whole (atomically, mode 0600) after every change. Load never fails: a missing or
 // unusable file gives the whole-record default. An existing file that cannot be used is never
 // overwritten: load moves it aside as "settings.json.unreadable-<UTC time>" first. Credentials
-// (`obs_password`, `hf_api_token`) live in the credential store and the file holds null for them;
-// a value still found in an older file is used and moves to the store at the next save.
+// (`credential_fields`: the OBS password, the image service's token, the guest rooms' director
+// keys) live in the credential store and the file holds null for them; a value still found in an
+// older file is used and moves to the store at the next save.
 //
 // Problems the operator must hear of (a file kept aside, a failed save, a keyring that doesn't
 // answer) are logged and queued as notices for the status line; the App drains them each frame.
@@ -68,7 +69,18 @@ private:
 // The file of the run: "settings.json" in the data folder, credentials in the user's keyring.
 SettingsFile& user_settings_file();
 
-// The accounts under which the credentials among the settings are stored: their JSON keys.
-inline constexpr const char* credential_accounts[] = {"obs_password", "hf_api_token"};
+// The credentials among the settings: the account each is stored under (its JSON key), what the
+// operator reads it as, and its field.
+struct CredentialField {
+    const char* account;
+    const char* label;
+    OptionalText AppSettings::*field;
+};
+inline constexpr CredentialField credential_fields[] = {
+    {"obs_password", "OBS password", &AppSettings::obs_password},
+    {"hf_api_token", "image service token", &AppSettings::hf_api_token},
+    {"vdo_ninja_api_id", "guest room's director key", &AppSettings::vdo_ninja_api_id},
+    {"vdo_ninja_waiting_api_id", "waiting room's director key", &AppSettings::vdo_ninja_waiting_api_id},
+};
 
 }  // namespace settings

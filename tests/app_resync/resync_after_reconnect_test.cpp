@@ -1,7 +1,8 @@
 // The App putting the show back after OBS quit: shots made and staged through the App on
-// Korvane's private OBS; OBS's saved scenes disturbed behind the App's back, one shot's input
-// removed, OBS quit. Korvane starts OBS again by itself, and once it has reconnected the show
-// scenes show exactly what Program and Preview hold, and the log has the resync line.
+// Korvane's private OBS; items switched in OBS itself (which the App adopts, as the operator's own
+// change), one shot's input removed, OBS quit. Korvane starts OBS again by itself, and once it has
+// reconnected the show scenes show exactly what Program and Preview hold, the removed shot is made
+// again, and the log has the resync line.
 #include "app_on_private_obs.h"
 
 #include <gtest/gtest.h>
@@ -75,8 +76,8 @@ TEST(AppResync, QuittingObsAndReconnectingPutsTheShowBack) {
     ASSERT_TRUE(all_items(*obs, program_scene, red_input, true));
     ASSERT_TRUE(all_items(*obs, preview_scene, blue_input, true));
 
-    // Behind the App's back: red switched off, green on everywhere, blue's input gone. OBS saves
-    // that on quitting and shows it again when it starts.
+    // In OBS itself: red switched off, green on everywhere, blue's input gone. OBS saves that on
+    // quitting and shows it again when it starts.
     for (const auto& scene : {program_scene, preview_scene}) {
         for (auto& [id, on] : items_of(*obs, scene, red_input))
             obs->request("SetSceneItemEnabled", {{"sceneName", scene}, {"sceneItemId", id}, {"sceneItemEnabled", false}});
@@ -84,7 +85,10 @@ TEST(AppResync, QuittingObsAndReconnectingPutsTheShowBack) {
             obs->request("SetSceneItemEnabled", {{"sceneName", scene}, {"sceneItemId", id}, {"sceneItemEnabled", true}});
     }
     obs->request("RemoveInput", {{"inputName", blue_input}});
-    k.frames_until([] { return false; }, 1s);
+    ASSERT_TRUE(k.frames_until(
+        [&] { return model.program.rows[0] == k.shot(green).id && model.preview.rows[0] == k.shot(green).id; }, 20s))
+        << k.log();
+    EXPECT_TRUE(k.logged("Changed in OBS: ")) << k.log();
     obs.reset();
 
     auto obs_pid = private_obs::running_pid();
@@ -109,9 +113,9 @@ TEST(AppResync, QuittingObsAndReconnectingPutsTheShowBack) {
     const std::string preview_now = program_now == "Korvane A" ? "Korvane B" : "Korvane A";
     bool put_back = k.frames_until(
         [&] {
-            return all_items(*obs, program_now, red_input, true) && all_items(*obs, preview_now, red_input, false) &&
-                   all_items(*obs, preview_now, blue_input, true) && all_items(*obs, program_now, blue_input, false) &&
-                   all_items(*obs, program_now, green_input, false) && all_items(*obs, preview_now, green_input, false);
+            return all_items(*obs, program_now, green_input, true) && all_items(*obs, preview_now, green_input, true) &&
+                   all_items(*obs, program_now, red_input, false) && all_items(*obs, preview_now, red_input, false) &&
+                   all_items(*obs, program_now, blue_input, false) && all_items(*obs, preview_now, blue_input, false);
         },
         30s);
     EXPECT_TRUE(put_back) << "red " << Json(items_of(*obs, program_now, red_input)).dump() << " "
@@ -123,6 +127,6 @@ TEST(AppResync, QuittingObsAndReconnectingPutsTheShowBack) {
     const auto blue_items = items_of(*obs, "Korvane A", blue_input);
     ASSERT_EQ(blue_items.size(), 1u);
     EXPECT_EQ(k.shot(blue).item_a, blue_items.begin()->first);
-    EXPECT_EQ(model.program.rows[0], k.shot(red).id);
-    EXPECT_EQ(model.preview.rows[0], k.shot(blue).id);
+    EXPECT_EQ(model.program.rows[0], k.shot(green).id);
+    EXPECT_EQ(model.preview.rows[0], k.shot(green).id);
 }

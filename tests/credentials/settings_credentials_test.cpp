@@ -21,7 +21,8 @@ std::string keyring_item(const std::string& account) {
 class SettingsCredentials : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* account : credential_accounts) ASSERT_TRUE(credentials::system_store().remove(account));
+        for (const auto& credential : credential_fields)
+            ASSERT_TRUE(credentials::system_store().remove(credential.account));
     }
     void TearDown() override { SetUp(); }
 
@@ -36,14 +37,20 @@ TEST_F(SettingsCredentials, ASavedPasswordIsInTheKeyringAndNotInTheFile) {
     AppSettings settings = settings_file.load();
     settings.obs_password = "p@ss word";
     settings.hf_api_token = "hf_token";
+    settings.vdo_ninja_api_id = "d1rect0rkey1";
+    settings.vdo_ninja_waiting_api_id = "wa1tingkey22";
     settings_file.save(settings);
 
     EXPECT_EQ(keyring_item("obs_password"), "p@ss word");
     EXPECT_EQ(keyring_item("hf_api_token"), "hf_token");
+    EXPECT_EQ(keyring_item("vdo_ninja_api_id"), "d1rect0rkey1");
+    EXPECT_EQ(keyring_item("vdo_ninja_waiting_api_id"), "wa1tingkey22");
     std::string text = read_file(file);
     EXPECT_NE(text.find(R"("obs_password": null)"), std::string::npos);
     EXPECT_EQ(text.find("p@ss"), std::string::npos);
     EXPECT_EQ(text.find("hf_token"), std::string::npos);
+    EXPECT_EQ(text.find("key1"), std::string::npos) << "director keys stay out of the file";
+    EXPECT_EQ(text.find("key22"), std::string::npos);
     EXPECT_TRUE(settings_file.take_notices().empty());
 
     SettingsFile next_run(file, credentials::system_store());

@@ -1,6 +1,7 @@
 // korvane-dev guests: the real App, headless, runs a guest-room script against a fake guest
 // service on 127.0.0.1. The first run makes the room; the second starts it and admits a guest
-// whom the waiting room lists.
+// whom the waiting room lists. The room's director keys are kept in the (test session's) keyring.
+#include "platform/credentials.h"
 #include "support/build_paths.h"
 #include "support/fake_guest_service.h"
 #include "support/program_run.h"
@@ -42,7 +43,12 @@ TEST(GuestsScript, MakesTheRoomThenAdmitsAWaitingGuestIntoPlaceOne) {
     const auto settings_path = home.path() / ".local/share/korvane/settings.json";
     auto settings = nlohmann::json::parse(read_file(settings_path));
     ASSERT_EQ(settings["vdo_ninja_room"], room[1].str());
-    const std::string key = settings["vdo_ninja_api_id"], waiting = settings["vdo_ninja_waiting_api_id"];
+    EXPECT_TRUE(settings["vdo_ninja_api_id"].is_null()) << "director keys never reach the file";
+    auto& keyring = credentials::system_store();
+    const std::string key = keyring.get("vdo_ninja_api_id").value().value_or("");
+    const std::string waiting = keyring.get("vdo_ninja_waiting_api_id").value().value_or("");
+    ASSERT_EQ(key.size(), 12u);
+    ASSERT_EQ(waiting.size(), 12u);
     fake.answer("/" + waiting + "/getGuestList/null/null", {200, R"({"a": {"streamID": "ga1", "label": "Guest A"}})"});
     fake.answer("/" + key + "/getGuestList/null/null", {200, "{}"});
     const std::string forward = "/" + waiting + "/forward/ga1/" + room[1].str();

@@ -94,8 +94,6 @@ AppSettings everything_set() {
     s.vdo_ninja_room_machine = "4f2a";
     s.room_choices = {{"sunday_x1", true}, {"other", false}};
     s.vdo_ninja_service = GuestService::Korvane;
-    s.vdo_ninja_api_id = "0123456789ab";
-    s.vdo_ninja_waiting_api_id = "ba9876543210";
     s.director_browser = "/usr/bin/chromium";
     s.vdo_ninja_guests = {{"s1", "Ana"}, {"s2", "Bo \"the\" Guest"}};
     s.guest_seats = {{"s2", "Guest 2"}, {"s1", "Guest 1"}};
@@ -203,6 +201,19 @@ TEST(AppSettingsRecord, EveryFieldRoundTrips) {
   ],)",
           R"("viewer_volume_db": -6.5,)", R"("obs_port": 4460,)", R"("vdo_ninja_service": "Korvane",)"})
         EXPECT_NE(text.find(form), std::string::npos) << form;
+}
+
+TEST(AppSettingsRecord, CredentialsAreWrittenAsNull) {
+    AppSettings s = everything_set();
+    s.obs_password = "pw";
+    s.hf_api_token = "hf_token";
+    s.vdo_ninja_api_id = "0123456789ab";
+    s.vdo_ninja_waiting_api_id = "ba9876543210";
+    s.vdo_ninja_room_password = "room";
+    const std::string text = write_app_settings(s);
+    for (const char* key :
+         {"obs_password", "hf_api_token", "vdo_ninja_api_id", "vdo_ninja_waiting_api_id", "vdo_ninja_room_password"})
+        EXPECT_NE(text.find("\"" + std::string(key) + "\": null"), std::string::npos) << key;
 }
 
 TEST(AppSettingsRecord, PerKeyDefaultsDifferFromTheWholeRecordDefault) {

@@ -22,9 +22,9 @@ int print_notices() {
 
 void print_settings(const settings::AppSettings& s) {
     std::printf("%s\n", settings::write_app_settings(s).c_str());
-    for (const char* account : settings::credential_accounts) {
-        auto value = account == std::string_view("obs_password") ? s.obs_password : s.hf_api_token;
-        std::printf("%s: %s\n", account, value && !value->empty() ? "set (kept in the keyring)" : "not set");
+    for (const auto& credential : settings::credential_fields) {
+        const auto& value = s.*credential.field;
+        std::printf("%s: %s\n", credential.account, value && !value->empty() ? "set (kept in the keyring)" : "not set");
     }
 }
 
