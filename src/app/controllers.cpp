@@ -80,12 +80,12 @@ private:
 class PrivateObsProcess final : public PrivateObs {
 public:
     void quit() override { private_obs::quit_and_wait(); }
-    void quit_for_restart(std::shared_ptr<std::atomic<bool>> gone) override {
+    void quit_for_restart(std::shared_ptr<private_obs::RestartQuit> quit) override {
         if (exit_watch_.joinable()) {
             exit_watch_.request_stop();
             exit_watch_.join();
         }
-        exit_watch_ = std::jthread([gone](std::stop_token stop) { private_obs::watch_for_exit(stop, *gone); });
+        exit_watch_ = std::jthread([quit](std::stop_token stop) { private_obs::watch_for_exit(stop, *quit); });
         private_obs::quit();
     }
     void open_obs_app() override { private_obs::open_obs_app(); }

@@ -15,6 +15,10 @@
 #include <variant>
 #include <vector>
 
+namespace private_obs {
+struct RestartQuit;
+}  // namespace private_obs
+
 namespace obs {
 class ObsHandle;
 }  // namespace obs
@@ -79,9 +83,10 @@ public:
     virtual ~PrivateObs() = default;
     // Quits it and waits until it has ended, firmer step by step when it does not quit.
     virtual void quit() = 0;
-    // Asks it to quit without waiting, for a restart: `gone` is set once it has ended (or after
-    // 30 s, so that the reconnect never waits for ever).
-    virtual void quit_for_restart(std::shared_ptr<std::atomic<bool>> gone) = 0;
+    // Asks it to quit without waiting, for a restart: `quit->gone` is set once it has ended (or
+    // after 30 s, so that the reconnect never waits for ever; an OBS hung in its shutdown by then
+    // is ended firmly).
+    virtual void quit_for_restart(std::shared_ptr<private_obs::RestartQuit> quit) = 0;
     virtual void open_obs_app() = 0;
     // "🖥 Show OBS" while OBS is still starting or waits on a dialog: brought forward now, and
     // the companion plugin asked over a connection of its own to show OBS's main window.

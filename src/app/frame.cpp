@@ -211,8 +211,13 @@ void App::apply_obs_news(app::ObsNews& news) {
                 set_status(fmt::format("Connect failed: {}", n.error), true);
                 if (obs_.auto_reconnect) obs_.reconnect_at = now() + obs::reconnect_delay(static_cast<int>(obs_.reconnect_attempt) + 1);
             } else if constexpr (std::is_same_v<T, on::ConnectionLost>) {
-                if (watch_.restart.running()) say("Korvane's OBS quit to restart; starting it again…");
-                else set_status("OBS connection lost.", true);
+                if (watch_.restart.running()) {
+                    // The exit watch ends an OBS that hangs in its shutdown only once it has let go.
+                    watch_.restart.quit->connection_lost = true;
+                    say("Korvane's OBS quit to restart; starting it again…");
+                } else {
+                    set_status("OBS connection lost.", true);
+                }
                 camera_moves_->forget_obs_state();
                 if (obs_.connected_once) {
                     obs_.auto_reconnect = true;

@@ -2,6 +2,7 @@
 // What the frame's watch over Korvane's OBS keeps between frames: when OBS's monitoring devices
 // were last read, a restart of OBS for new recording settings, and OBS inputs queued for removal.
 #include "app/status_line.h"
+#include "private_obs/exit_watch.h"
 
 #include <atomic>
 #include <chrono>
@@ -16,11 +17,11 @@ enum class RestartPhase { Idle, Pending, Running };
 
 // A restart of the private OBS so that it records with new recording settings. Pending: due at
 // `at`; it waits while OBS is not connected or something is live. Running: OBS was asked to
-// quit at `at`; `obs_gone` is set by the exit watch once it has ended.
+// quit at `at`; the exit watch sets `quit.gone` once it has ended.
 struct ObsRestart {
     RestartPhase phase = RestartPhase::Idle;
     Clock::time_point at{};
-    std::shared_ptr<std::atomic<bool>> obs_gone;
+    std::shared_ptr<private_obs::RestartQuit> quit;
     bool wait_said = false;  // the status line said once that it waits
     bool running() const { return phase == RestartPhase::Running; }
 };

@@ -62,8 +62,8 @@ void App::restart_for_recording_settings() {
             return;
         }
         say("Restarting Korvane's OBS so it records with its new settings…");
-        restart = {app::RestartPhase::Running, at, std::make_shared<std::atomic<bool>>(false), false};
-        services_.private_obs->quit_for_restart(restart.obs_gone);
+        restart = {app::RestartPhase::Running, at, std::make_shared<private_obs::RestartQuit>(), false};
+        services_.private_obs->quit_for_restart(restart.quit);
         return;
     }
     if (restart.phase == app::RestartPhase::Running && services_.obs->is_connected() &&
@@ -79,7 +79,7 @@ void App::reconnect_watch() {
     if (!obs_.auto_reconnect || obs_.connecting || services_.obs->is_connected() || !obs_.reconnect_at) return;
     const auto& restart = watch_.restart;
     if (restart.running() && obs_.reconnect_attempt == 0) {
-        if (!restart.obs_gone->load()) {
+        if (!restart.quit->gone.load()) {
             request_repaint_after(100ms);
             return;
         }

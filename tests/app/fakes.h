@@ -58,11 +58,11 @@ struct FakePrivateObs : app::PrivateObs {
     Calls calls;
     explicit FakePrivateObs(Calls c) : calls(std::move(c)) {}
     void quit() override { calls->push_back("quit_obs"); }
-    // The exit watch's flag of the last restart; the test sets it when "OBS" has gone.
-    std::shared_ptr<std::atomic<bool>> restart_gone;
-    void quit_for_restart(std::shared_ptr<std::atomic<bool>> gone) override {
+    // The flags of the last restart's quit; the test sets `gone` when "OBS" has gone.
+    std::shared_ptr<private_obs::RestartQuit> restart_quit;
+    void quit_for_restart(std::shared_ptr<private_obs::RestartQuit> quit) override {
         calls->push_back("quit_for_restart");
-        restart_gone = std::move(gone);
+        restart_quit = std::move(quit);
     }
     void open_obs_app() override { calls->push_back("open_obs_app"); }
     void show_obs_not_connected() override { calls->push_back("show_obs_not_connected"); }

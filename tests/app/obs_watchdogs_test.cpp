@@ -85,7 +85,7 @@ TEST(ObsRestart, WaitsWhileObsRecordsThenQuitsAndReconnectsAsSoonAsObsHasGone) {
     r.rig.clock += 1s;
     r.frame();
     EXPECT_EQ(r.rig.obs->connects.size(), connects) << "OBS hasn't gone yet";
-    r.rig.private_obs->restart_gone->store(true);
+    r.rig.private_obs->restart_quit->gone.store(true);
     r.frame();
     EXPECT_EQ(r.rig.obs->connects.size(), connects + 1);
     EXPECT_EQ(r.texts().back(), "Reconnecting to OBS… (attempt 1)");
@@ -106,12 +106,14 @@ TEST(ObsRestart, TheReconnectWaitsForObsToGoAndThenKeepsItsSpacing) {
     r.rig.app->schedule_obs_restart(0s);
     r.frame();
     ASSERT_EQ(r.phase(), app::RestartPhase::Running);
+    EXPECT_FALSE(r.rig.private_obs->restart_quit->connection_lost) << "the exit watch may end a hung OBS only after this";
     r.lose_obs();
+    EXPECT_TRUE(r.rig.private_obs->restart_quit->connection_lost);
     const auto connects = r.rig.obs->connects.size();
     r.rig.clock += 10s;
     r.frame();
     EXPECT_EQ(r.rig.obs->connects.size(), connects);
-    r.rig.private_obs->restart_gone->store(true);
+    r.rig.private_obs->restart_quit->gone.store(true);
     r.frame();
     ASSERT_EQ(r.rig.obs->connects.size(), connects + 1);
     r.rig.obs->news.push_back(app::obs_news::ConnectFailed{"OBS didn't answer."});
@@ -170,7 +172,7 @@ TEST(ObsRestart, RewrittenRecordingSettingsScheduleOneRestartPerRun) {
     r.frame();
     ASSERT_EQ(r.phase(), app::RestartPhase::Running);
     r.lose_obs();
-    r.rig.private_obs->restart_gone->store(true);
+    r.rig.private_obs->restart_quit->gone.store(true);
     r.frame();
     r.rig.connect_now();
     r.frame();

@@ -30,7 +30,7 @@ struct CountedPrivateObs : app::PrivateObs {
         ++quits;
         real->quit();
     }
-    void quit_for_restart(std::shared_ptr<std::atomic<bool>> gone) override { real->quit_for_restart(std::move(gone)); }
+    void quit_for_restart(std::shared_ptr<private_obs::RestartQuit> quit) override { real->quit_for_restart(std::move(quit)); }
     void open_obs_app() override { real->open_obs_app(); }
     void show_obs_not_connected() override { real->show_obs_not_connected(); }
 };

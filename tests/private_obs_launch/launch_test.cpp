@@ -3,6 +3,7 @@
 // hidden while it starts, shown on request, and quit in an orderly way.
 #include "files.h"
 #include "private_obs/desktop.h"
+#include "private_obs/exit_watch.h"
 #include "private_obs/folders.h"
 #include "private_obs/process.h"
 #include "private_obs/profile.h"
@@ -65,20 +66,28 @@ struct NoObsLeftBehind {
     }
 };
 
-}  // namespace
-
-TEST(PrivateObsLaunch, RealObsStartsHiddenAnswersShowsAndQuitsInOrder) {
+// A home and an X display of the test's own, with no session bus, as on a machine without a
+// desktop session (OBS must not start one); no OBS outlives the test.
+struct ObsDesktop {
     test_support::IsolatedHome home;
     test_support::Xvfb xvfb;
     test_support::ScopedEnv env;
-    env.set("DISPLAY", xvfb.display());
-    env.set("LIBGL_ALWAYS_SOFTWARE", "1");
-    env.set("QT_QPA_PLATFORM", "xcb");
-    // No session bus, as on a machine without a desktop session: OBS must not start one.
     test_support::TempDir runtime;
-    env.set("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
-    env.set("XDG_RUNTIME_DIR", runtime.path().string());
     NoObsLeftBehind cleanup;
+    ObsDesktop() {
+        env.set("DISPLAY", xvfb.display());
+        env.set("LIBGL_ALWAYS_SOFTWARE", "1");
+        env.set("QT_QPA_PLATFORM", "xcb");
+        env.set("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+        env.set("XDG_RUNTIME_DIR", runtime.path().string());
+    }
+};
+
+}  // namespace
+
+TEST(PrivateObsLaunch, RealObsStartsHiddenAnswersShowsAndQuitsInOrder) {
+    ObsDesktop desk;
+    const auto& xvfb = desk.xvfb;
 
     auto lock = LaunchLock::acquire();
     ASSERT_TRUE(lock) << lock.error();
@@ -137,4 +146,33 @@ TEST(PrivateObsLaunch, RealObsStartsHiddenAnswersShowsAndQuitsInOrder) {
         ::kill(stray, SIGKILL);
         ADD_FAILURE() << "outlived OBS: " << command;
     }
+}
+
+// A restart's quit: an OBS stuck in its shutdown (here: stopped) after its connection dropped is
+// ended once the wait is over; one whose connection never dropped is left running.
+TEST(PrivateObsLaunch, RestartQuitEndsAnObsStuckInItsShutdownOnly) {
+    ObsDesktop desk;
+
+    auto lock = LaunchLock::acquire();
+    ASSERT_TRUE(lock) << lock.error();
+    auto access = prepare_profile("/usr/bin/obs");
+    ASSERT_TRUE(access) << access.error();
+    auto pid = launch(access->port);
+    ASSERT_TRUE(pid) << pid.error();
+    ASSERT_TRUE(eventually([&] { return port_answers(access->port, 100ms); }, 90s));
+    ASSERT_EQ(::kill(*pid, SIGSTOP), 0);
+
+    const QuitWaits firm{.close = 0ms, .interrupt = 5s, .terminate = 5s, .kill = 5s};
+    std::stop_source never;
+    RestartQuit connected;
+    watch_for_exit(never.get_token(), connected, 100ms, 1s, firm);
+    EXPECT_TRUE(connected.gone) << "the wait is over";
+    EXPECT_EQ(running_pid(), *pid) << "an OBS that never let go of its connection is left alone";
+
+    RestartQuit lost;
+    lost.connection_lost = true;
+    watch_for_exit(never.get_token(), lost, 100ms, 1s, firm);
+    EXPECT_TRUE(lost.gone);
+    EXPECT_FALSE(running_pid()) << "the stuck OBS still runs";
+    EXPECT_THAT(app_log(), HasSubstr("still running after its quit for a restart; ending it firmly"));
 }
