@@ -17,6 +17,7 @@
 
 #include <fmt/format.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 
@@ -295,10 +296,14 @@ void App::draw_central_panel() {
     ImGui::SetNextWindowPos(ImVec2(viewport->WorkPos.x, top));
     ImGui::SetNextWindowSize(ImVec2(viewport->WorkSize.x, viewport->WorkPos.y + viewport->WorkSize.y - top));
     ImGui::Begin("##central_panel", nullptr, panel_flags);
-    // The monitors take the upper part of the panel.
+    // The monitors take the upper part of the panel, left of the side panel while it shows (as
+    // the last frame drew it).
     ImVec2 strip = ImGui::GetCursorScreenPos();
     float strip_h = std::max(160.0f, ImGui::GetContentRegionAvail().y * 0.55f);
-    monitor_area(strip.x, strip.y, strip.x + ImGui::GetContentRegionAvail().x, strip.y + strip_h);
+    float strip_right = strip.x + ImGui::GetContentRegionAvail().x;
+    if (ImGuiWindow* side = ImGui::FindWindowByName("##picture_editors"); side && side->WasActive)
+        strip_right = std::min(strip_right, side->Pos.x - 8);
+    monitor_area(strip.x, strip.y, strip_right, strip.y + strip_h);
     ImGui::SetCursorScreenPos(ImVec2(strip.x, strip.y + strip_h));
     ImGui::Dummy(ImVec2(0, 0));
     draw_show_controls();

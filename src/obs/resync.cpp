@@ -1,5 +1,6 @@
 #include "obs/resync.h"
 
+#include "obs/scene_assignment.h"
 #include "obs/scene_names.h"
 #include "obs/shots/build.h"
 #include "obs/shots/input_kinds.h"
@@ -15,6 +16,27 @@ namespace obs {
 namespace asio = boost::asio;
 using json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// Program cut to its own scene again, then Preview set back to the other show scene. Preview
+// holds the Program scene during the cut: OBS swaps the old Program into Preview after a cut
+// from another scene, when the transition ends, which would undo Preview afterwards.
+asio::awaitable<obsws::Reply<bool>> program_scene_afresh(obsws::Client& client, bool program_is_b) {
+    std::string program(show_scene(program_is_b));
+    json preview_first = {{"sceneName", program}};
+    auto held = co_await client.call("SetCurrentPreviewScene", std::move(preview_first));
+    // Outside studio mode OBS renders the Program scene itself: nothing to mend.
+    constexpr int studio_mode_not_active = 506;
+    if (!held && held.error().is_status(studio_mode_not_active)) co_return true;
+    if (!held) co_return obsws::failed(held.error());
+    json data = {{"sceneName", program}};
+    auto cut = co_await client.call("SetCurrentProgramScene", std::move(data));
+    if (!cut) co_return obsws::failed(cut.error());
+    co_return co_await converge_scene_assignment(client, std::move(program), std::string(show_scene(!program_is_b)));
+}
+
+}  // namespace
 
 std::vector<ItemEntry> scene_item_entries(const ObsShot& shot, bool program_is_b, bool on_program, bool in_preview,
                                           bool all_items) {
@@ -137,6 +159,13 @@ asio::awaitable<void> resync_show(ClientRef client, UiEventSender events, Resync
         shot.second_item_b = built->second_item_b;
         auto entries = scene_item_entries(shot, in.program_is_b, on_program, in_preview, in.launched_by_us);
         co_await apply_visibility(*client, entries);
+    }
+
+    // An OBS that Korvane just started shows a copy of the Program scene taken when studio mode
+    // came on, before the show's items were put in: Program is cut to afresh so it shows them.
+    if (in.launched_by_us) {
+        auto rendered = co_await program_scene_afresh(*client, in.program_is_b);
+        if (!rendered) events.send(ui_event::Error{fmt::format("resync Program: {}", rendered.error().text())});
     }
 
     auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);

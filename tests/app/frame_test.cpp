@@ -5,6 +5,9 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <cstdio>
 
 using namespace app_test;
 using namespace std::chrono_literals;
@@ -130,6 +133,23 @@ TEST(Frame, ConnectedShowsTheTopPanelAndRepaintsEvery33ms) {
     EXPECT_EQ(rig.app->status().history.back().text, "OBS connection lost.");
     EXPECT_TRUE(rig.app->status().history.back().is_error);
     EXPECT_FALSE(ui.drawn.find("Connect to OBS", "button")->enabled) << "a reconnect is under way";
+}
+
+TEST(Frame, TheMonitorsStayLeftOfTheSidePanel) {
+    Headless ui;
+    Rig rig;
+    ui.frame(*rig.app);
+    rig.connect_now();
+    rig.app->show_side_tab(app::SideTab::Library);
+    ui.frame(*rig.app);
+    ui.frame(*rig.app);
+    const auto* program = ui.drawn.find("PROGRAM", "monitor");
+    ASSERT_NE(program, nullptr);
+    float x = 0, y = 0, w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(program->value.c_str(), "%f %f %f %f", &x, &y, &w, &h), 4) << program->value;
+    const float side_panel_left = ImGui::GetIO().DisplaySize.x - 440;
+    EXPECT_LE(x + w, side_panel_left) << "Program runs under the side panel: " << program->value;
+    EXPECT_GT(w, 100) << program->value;
 }
 
 TEST(Frame, ALostConnectionIsRetriedWithGrowingPauses) {

@@ -2,13 +2,8 @@
 // home of the test's own): a recording started behind Korvane's back is learnt as it starts and
 // read again by the next connection; the close dialog warns while it runs; closing leaves OBS
 // running and recording, and only once the recording stopped does a close let OBS quit.
-#include "../app/fakes.h"
+#include "app_on_private_obs.h"
 #include "app/texts.h"
-#include "private_obs/process.h"
-#include "private_obs/watchdog.h"
-#include "private_obs/websocket_config.h"
-#include "support/obs_instance.h"
-#include "support/obs_test_client.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -19,89 +14,7 @@
 
 using namespace std::chrono_literals;
 using namespace test_support;
-
-namespace {
-
-// The real private OBS, with the App's requests to quit it counted.
-struct CountedPrivateObs : app::PrivateObs {
-    std::unique_ptr<app::PrivateObs> real = app::private_obs_process();
-    int quits = 0;
-    void quit() override {
-        ++quits;
-        real->quit();
-    }
-    void quit_for_restart(std::shared_ptr<private_obs::RestartQuit> quit) override { real->quit_for_restart(std::move(quit)); }
-    void open_obs_app() override { real->open_obs_app(); }
-    void show_obs_not_connected() override { real->show_obs_not_connected(); }
-};
-
-struct PrivateObsHome {
-    IsolatedHome home;
-    Xvfb xvfb;
-    ScopedEnv display{"DISPLAY", xvfb.display()};
-    ScopedEnv software{"LIBGL_ALWAYS_SOFTWARE", "1"};
-
-    ~PrivateObsHome() {
-        private_obs::quit();
-        for (int i = 0; i < 100 && private_obs::running_pid(); ++i) std::this_thread::sleep_for(100ms);
-        if (auto pid = private_obs::running_pid()) ::kill(*pid, SIGKILL);
-        // The launches' watchdogs hold X connections: the display must outlive them.
-        for (int i = 0; i < 300 && private_obs::watchdogs_running() > 0; ++i) std::this_thread::sleep_for(100ms);
-    }
-};
-
-// One run of Korvane: the App with its real OBS control, connected to the private OBS.
-struct Korvane {
-    app_test::Calls calls = std::make_shared<std::vector<std::string>>();
-    app_test::FakeGuestRoom* guests = nullptr;
-    CountedPrivateObs* private_obs = nullptr;
-    TempDir folder;
-    app_test::MemoryKeyring keyring;
-    settings::SettingsFile settings_file{folder.path() / "settings.json", keyring};
-    app_test::FakeHost host;
-    app_test::Headless ui;
-    std::unique_ptr<App> app;
-
-    Korvane() {
-        auto p = std::make_unique<CountedPrivateObs>();
-        private_obs = p.get();
-        app_test::FakeServices faked(calls, app::obs_link(), std::move(p), settings_file);
-        guests = faked.guests;
-        app = std::make_unique<App>(std::vector<std::string>{}, std::move(faked.services));
-        app->set_host(&host);
-    }
-
-    bool frames_until(const std::function<bool()>& done, std::chrono::seconds limit) {
-        for (auto until = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < until;) {
-            ui.frame(*app);
-            if (done()) return true;
-            std::this_thread::sleep_for(20ms);
-        }
-        return false;
-    }
-
-    // Connected, with the device lists the App asks for on connecting in.
-    bool connect() {
-        ui.frame(*app);
-        app->connect_obs();
-        return frames_until([&] { return app->obs_view().connected_once; }, 150s) &&
-               frames_until([&] { return app->show().camera_devices && app->show().audio_inputs; }, 60s);
-    }
-
-    bool hung_up() const {
-        return std::any_of(calls->begin(), calls->end(), [](const std::string& c) { return c.starts_with("hang_up"); });
-    }
-};
-
-ObsTestClient behind_korvanes_back() {
-    auto access = private_obs::read_websocket_config();
-    EXPECT_TRUE(access && *access);
-    return ObsTestClient((*access)->port, (*access)->password);
-}
-
-bool obs_records(ObsTestClient& obs) { return obs.call("GetRecordStatus")["outputActive"].get<bool>(); }
-
-}  // namespace
+using namespace private_obs_rig;
 
 TEST(ClosingWhileObsRecords, ObsKeepsRecordingAndOnlyQuitsOnceTheRecordingStopped) {
     PrivateObsHome home;

@@ -12,6 +12,7 @@
 #include "obs/plugin_commands.h"
 #include "ui/fonts.h"
 
+#include <fmt/format.h>
 #include <imgui.h>
 
 namespace {
@@ -46,6 +47,8 @@ std::pair<ImVec2, ImVec2> draw_monitor_pane(ImDrawList* draw, const std::string&
                                             std::optional<void*> texture, const std::string& status,
                                             const app::PaneRect& pane) {
     const float x = pane.x, y = pane.y, w = pane.width, h = pane.picture_height;
+    // Recorded with its place, so a frame's layout can be checked without a screen.
+    app::ui::record_item({.kind = "monitor", .label = title, .value = fmt::format("{:.0f} {:.0f} {:.0f} {:.0f}", x, y, w, h)});
     ImVec2 p0(x + 1, y + 1), p1(x + w - 1, y + h - 1);
     if (texture && *texture) draw->AddImage(reinterpret_cast<ImTextureID>(*texture), p0, p1, ImVec2(0, 0), ImVec2(1, 1));
     else draw->AddRectFilled(p0, p1, empty_picture, 3);

@@ -1,0 +1,67 @@
+// Program's picture on a fresh private OBS (Debian's OBS 29 under Xvfb, with the companion
+// plugin): a show that has a shot on Program when Korvane starts its OBS shows that shot on the
+// program ring once connected, before any TAKE.
+#include "app_on_private_obs.h"
+#include "video_feeds/ring_frame.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using namespace private_obs_rig;
+
+namespace {
+
+// The centre pixel of the program ring's newest frame, when one came.
+std::optional<std::array<std::uint8_t, 3>> program_ring_centre(shm_ring::RingReader& ring) {
+    auto frame = ring.read_latest(ring.last_seen, std::chrono::steady_clock::now());
+    if (!frame) return std::nullopt;
+    ring.last_seen = frame->frames_written;
+    auto rgba = video_feeds::to_rgba(*frame);
+    if (!rgba) return std::nullopt;
+    std::size_t at = (static_cast<std::size_t>(rgba->height / 2) * rgba->width + rgba->width / 2) * 4;
+    return std::array<std::uint8_t, 3>{rgba->pixels[at], rgba->pixels[at + 1], rgba->pixels[at + 2]};
+}
+
+}  // namespace
+
+TEST(ProgramPictureOnPrivateObs, TheShowsProgramShotIsOnTheProgramRingBeforeAnyTake) {
+    PrivateObsHome home;
+    Korvane korvane;
+    auto& show = korvane.app->show();
+    app::ShotDraft draft;
+    draft.shot = app::Shot::make("Program red", show::SourceType::Image, "");
+    draft.shot.image_mode = show::ImageMode::SolidColor;
+    draft.shot.solid_color = {255, 0, 0};
+    draft.shot.placement = show::Placement::Custom{0.0f, 0.0f, 1.0f, 1.0f};
+    draft.row = 0;
+    show.shot_draft = draft;
+    show.commit_draft_shot();
+    const auto id = show.shot_id_at(0, show.layers[0].shots.size() - 1);
+    ASSERT_TRUE(id);
+    show.program.rows.resize(std::max<std::size_t>(show.program.rows.size(), 1));
+    show.program.rows[0] = *id;
+
+    ASSERT_TRUE(korvane.connect()) << "never connected";
+    auto ring = shm_ring::RingReader::for_feed("program");
+    std::array<std::uint8_t, 3> seen{};
+    bool red = korvane.frames_until(
+        [&] {
+            if (auto centre = program_ring_centre(ring)) seen = *centre;
+            return seen[0] > 200 && seen[1] < 60 && seen[2] < 60;
+        },
+        30s);
+    EXPECT_TRUE(red) << "Program's ring shows rgb(" << int(seen[0]) << ", " << int(seen[1]) << ", " << int(seen[2])
+                     << ") instead of the show's red Program shot";
+    // Preview is the other show scene, also once OBS's transition has ended.
+    auto obs = behind_korvanes_back();
+    std::string program, preview;
+    auto scenes_apart = [&] {
+        program = obs.call("GetCurrentProgramScene")["currentProgramSceneName"];
+        preview = obs.call("GetCurrentPreviewScene")["currentPreviewSceneName"];
+        return (program == "Korvane A" && preview == "Korvane B") || (program == "Korvane B" && preview == "Korvane A");
+    };
+    EXPECT_TRUE(korvane.frames_until(scenes_apart, 10s)) << program << " / " << preview;
+    korvane.frames_until([] { return false; }, 1s);
+    EXPECT_TRUE(scenes_apart()) << program << " / " << preview;
+    EXPECT_EQ(korvane.app->staging().take_state.take_count, 0u);
+}
