@@ -48,6 +48,8 @@ struct StageKey;
 }  // namespace guests
 namespace app {
 struct GuestRoomLife;
+struct GuestShowEntry;
+struct SeatCheck;
 class MonitorDesk;
 struct MonitorFeed;
 enum class MonitorBus;
@@ -311,6 +313,15 @@ public:
     void guest_name_banners();
     std::string stage_label(const guests::StageKey& key) const;
     std::string name_band_image(const std::string& label, const show::NormRect& rect);
+    // Where the room's guests show in the show; the Live guests groups re-evaluated after the
+    // guest list changed; the room pages' seat checks and browser windows (guests/room_pages.cpp).
+    std::vector<app::GuestShowEntry> guest_show_entries() const;
+    void recheck_layout_group(const app::ShotId& group);
+    void recheck_live_guests_groups();
+    void groups_to_recheck_upkeep();
+    void handle_room_seat_result(const std::string& page, const app::SeatCheck& check);
+    void director_browsers_upkeep();
+    void draw_guest_is_in();
 
     // The monitors (monitors/): the strip of Preview, 9:16 and Program panes drawn in a region
     // (its right edge returned), each monitor's picture or status, and their feeds.

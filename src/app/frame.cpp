@@ -51,6 +51,7 @@ void App::update() {
     close_requests();
     // A guest room another computer made waits for the operator's answer.
     app::draw_parked_room_prompt(*this);
+    draw_guest_is_in();
     // 17. The crash notice; the stream health report is not in this build.
     draw_crash_notice();
     // 18. Update results: not in this build.

@@ -3,6 +3,8 @@
 // keeps what it carries (the device lists and input stills to the show, OBS's video and
 // monitoring devices to the App's facts). A new or changed shot has its pictures asked for.
 #include "app/app.h"
+#include "app/guests/room_life.h"
+#include "app/guests/room_pages.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/show/capture_targets.h"
 #include "app/show/source_stills.h"
@@ -50,6 +52,10 @@ void App::apply_obs_event(obs::UiEvent& event) {
         if (e->duration_ms > 0) monitors().streaming_since = now() - std::chrono::milliseconds(e->duration_ms);
     }
     if (auto e = std::get_if<ui_event::RecordStatus>(&event)) monitors().recording_paused = e->active && e->paused;
+    if (auto e = std::get_if<ui_event::RoomSeatCheck>(&event)) {
+        room_life().pending_seat_checks.erase(e->page);
+        handle_room_seat_result(e->page, app::seat_check_of(e->outcome, e->cleared_after_ms));
+    }
     // The 9:16 output is live as much as the main stream is: closing must not cut it either.
     if (auto e = std::get_if<ui_event::PluginOutputStarted>(&event); e && e->id == "portrait")
         obs_.portrait_live = !e->error;

@@ -231,4 +231,14 @@ bool app_browser_gone(AppBrowser& browser, AppBrowser::Clock::time_point now) {
     return browser_running_with_profile(browser.launched->first).empty();
 }
 
+bool keep_director_browser(AppBrowser& browser, PageStaleness stale, std::vector<std::string>& closed,
+                           AppBrowser::Clock::time_point now) {
+    const bool own_stale = browser.page == "__korvane_waiting_director" ? stale.waiting : stale.director;
+    const bool give_up = (own_stale && now - browser.started > 20s) || app_browser_gone(browser, now);
+    if (!give_up) return true;
+    if (browser.launched) close_app_browser(browser.launched->first, browser.launched->second);
+    closed.push_back(browser.page);
+    return false;
+}
+
 }  // namespace vdo_ninja

@@ -58,4 +58,15 @@ std::size_t close_app_browser(const std::filesystem::path& profile, std::optiona
 // profile is found.
 bool app_browser_gone(AppBrowser& browser, AppBrowser::Clock::time_point now);
 
+// Whether each room page's guest list has gone stale (no good answer for more than 10 seconds).
+struct PageStaleness {
+    bool director = false;
+    bool waiting = false;
+};
+// Whether to keep a director page's browser record. A browser that has gone is given up; while
+// its page's list is stale, so is one 20 seconds old. Giving up ends the browser's processes and
+// appends the page's name to `closed`.
+bool keep_director_browser(AppBrowser& browser, PageStaleness stale, std::vector<std::string>& closed,
+                           AppBrowser::Clock::time_point now);
+
 }  // namespace vdo_ninja

@@ -2,39 +2,25 @@
 // scripted obs-websocket server plays OBS and records the page addresses the App sends. A guest
 // put into a box and staged keeps its page; once off screen for the transition plus 5 seconds
 // its page is pointed at "about:blank", and staging it again points it back at the guest.
-#include "../app_obs/app_on_obs.h"
-#include "support/scripted_handle.h"
+#include "support/app_on_fake_obs.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
-using namespace app_obs_test;
-using test_support::FakeObsServer;
 using test_support::FakeReply;
 
 TEST(GuestPagesOnFakeObs, AGuestPageOffScreenIsParkedAfterTheGraceAndRestoredWhenStaged) {
-    app_test::isolate_logs();
-    FakeObsServer server;
-    server.on("SetInputSettings", [](const Json&) { return FakeReply::ok(); });
-    auto connected = test_support::connect_scripted_handle(server);
-
-    test_support::TempDir folder;
-    app_test::MemoryKeyring keyring;
-    settings::SettingsFile settings_file{folder.path() / "settings.json", keyring};
+    test_support::AppOnFakeObs rig;
+    auto& server = rig.server;
+    server.on("SetInputSettings", [](const nlohmann::json&) { return FakeReply::ok(); });
     settings::AppSettings settings;
     settings.vdo_ninja_room = "Sunday_Ser_0407_a1b2c3";
     settings.vdo_ninja_guests = {{"ab", "Choir & Band"}};
-    settings_file.save(settings);
-
-    auto calls = std::make_shared<std::vector<std::string>>();
-    app_test::FakeServices faked(calls, std::make_unique<ConnectedObs>(std::move(connected)),
-                                 std::make_unique<app_test::FakePrivateObs>(calls), settings_file);
-    auto clock = app::Clock::time_point{} + std::chrono::hours(1);
-    faked.services.now = [&clock] { return clock; };
-    App app({}, std::move(faked.services));
-    app_test::FakeHost host;
-    app.set_host(&host);
-    app_test::Headless ui;
-    ui.frame(app);
+    rig.start(settings);
+    auto& app = rig.a();
+    auto& ui = rig.ui;
+    auto& clock = rig.clock;
     app.staging().take_state.transition_duration_ms = 500;
 
     auto& show = app.show();

@@ -4,6 +4,7 @@
 // an independent client inspects OBS.
 #include "../app/fakes.h"
 #include "support/connected_handle.h"
+#include "support/connected_obs_control.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
 
@@ -22,38 +23,7 @@ using Json = nlohmann::json;
 using test_support::ObsInstance;
 using test_support::ObsTestClient;
 
-// The App's OBS control on a handle connected to the test program's OBS: every report of the
-// handle reaches the frame's event pump, as the real control's do.
-class ConnectedObs final : public app::ObsControl {
-public:
-    explicit ConnectedObs(test_support::ConnectedHandle obs) : obs_(std::move(obs)) {}
-    bool is_connected() const override { return obs_.handle->is_connected(); }
-    void connect(const app::ConnectForm&) override {}
-    std::vector<app::ObsNews> take_news() override {
-        std::vector<app::ObsNews> news;
-        if (!announced_) news.push_back(app::obs_news::Connected{});
-        announced_ = true;
-        for (auto& event : obs_.events->drain()) {
-            if (auto* error = std::get_if<obs::ui_event::Error>(&event)) errors.push_back(error->text);
-            if (auto* list = std::get_if<obs::ui_event::DeviceList>(&event)) lists.push_back(*list);
-            news.push_back(app::obs_news::Event{std::move(event)});
-        }
-        return news;
-    }
-    void show_obs_window(bool) override {}
-    void release_live_guest_sources(app::milliseconds) override {}
-    void remove_inputs_blocking(const std::vector<std::string>&, const std::vector<std::string>&,
-                                app::milliseconds) override {}
-    void stop_media_inputs_blocking(const std::vector<std::string>&, app::milliseconds) override {}
-    obs::ObsHandle* handle() override { return obs_.handle.get(); }
-
-    std::vector<std::string> errors;
-    std::vector<obs::ui_event::DeviceList> lists;
-
-private:
-    test_support::ConnectedHandle obs_;
-    bool announced_ = false;
-};
+using test_support::ConnectedObs;
 
 class AppOnObs : public ::testing::Test {
 protected:

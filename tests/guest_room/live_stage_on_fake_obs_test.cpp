@@ -2,15 +2,22 @@
 // has no browser source): the "Live guests" layer and its four part layers, the stage shots with
 // their stage keys, the guest's group, the browser source with the guest's solo link; a second
 // build makes nothing new, and "Host PiP" rebuilds the stage the other way round.
-#include "../app_obs/app_on_obs.h"
 #include "guests/stage.h"
+#include "support/app_on_fake_obs.h"
 #include "support/eventually.h"
-#include "support/scripted_handle.h"
+#include "app/guests/guest_show_entries.h"
+#include "app/guests/room_life.h"
+#include "app/staging/group_staging.h"
+#include "app/staging/staging_desk.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
 
 namespace {
 
-using namespace app_obs_test;
-using test_support::FakeObsServer;
+using Json = nlohmann::json;
 using test_support::FakeReply;
 
 struct StageShot {
@@ -28,29 +35,17 @@ std::vector<StageShot> stage_shots(const App& app) {
 }
 
 TEST(LiveStageOnFakeObs, AGuestsStageIsBuiltOnceAndRebuiltForHostPip) {
-    app_test::isolate_logs();
-    FakeObsServer server;
+    test_support::AppOnFakeObs rig;
+    auto& server = rig.server;
     int item = 100;
     server.on("GetSceneItemList", [](const Json&) { return FakeReply::ok({{"sceneItems", Json::array()}}); });
     server.on("GetInputList", [](const Json&) { return FakeReply::ok({{"inputs", Json::array()}}); });
     server.on("CreateInput", [&item](const Json&) { return FakeReply::ok({{"inputUuid", "u"}, {"sceneItemId", item++}}); });
-    auto connected = test_support::connect_scripted_handle(server);
-
-    test_support::TempDir folder;
-    app_test::MemoryKeyring keyring;
-    settings::SettingsFile settings_file{folder.path() / "settings.json", keyring};
     settings::AppSettings settings;
     settings.vdo_ninja_room = "Sunday_Ser_0407_a1b2c3";
     settings.vdo_ninja_guests = {{"g1", "Ann"}};
-    settings_file.save(settings);
-    auto calls = std::make_shared<std::vector<std::string>>();
-    app_test::FakeServices faked(calls, std::make_unique<ConnectedObs>(std::move(connected)),
-                                 std::make_unique<app_test::FakePrivateObs>(calls), settings_file);
-    App app({}, std::move(faked.services));
-    app_test::FakeHost host;
-    app.set_host(&host);
-    app_test::Headless ui;
-    ui.frame(app);
+    rig.start(settings);
+    auto& app = rig.a();
 
     const std::string solo = vdo_ninja::solo_link("Sunday_Ser_0407_a1b2c3", {"g1", "Ann"}, std::nullopt);
     EXPECT_EQ(app.put_guest_on_stage("nobody"), std::nullopt);
@@ -125,6 +120,75 @@ TEST(LiveStageOnFakeObs, AGuestsStageIsBuiltOnceAndRebuiltForHostPip) {
     EXPECT_NE(picture_of("guest-lower-third:g1").second, guest_band.second);
     EXPECT_EQ(picture_of("guest-full:g1").first, "Bea");
     EXPECT_EQ(picture_of("host-band"), host_band);
+
+    // Where the guest shows: the stage's picture belongs to Live guests, "Live 1" once they hold
+    // place 1; a shot of their link on a row of its own is tagged by that row; another room's
+    // link is not the room's guest.
+    auto entries = [&] {
+        std::vector<std::string> seen;
+        for (const auto& e : app.guest_show_entries())
+            seen.push_back(fmt::format("{} {} {} {}", e.shot_name, e.row_tag.value_or("-"), e.row == 0 ? "row 0" : "stage",
+                                       e.staged));
+        return seen;
+    };
+    // The guest's picture of "Guest PiP" is still in the stage's PiP layer, as "Bea 2".
+    EXPECT_EQ(entries(), (std::vector<std::string>{"Bea Live guest stage 0", "Bea 2 Live guest stage 0"}));
+    app.place_in_live_guests("g1");
+    auto desk = app::Shot::make("Desk", show::SourceType::BrowserSource, solo);
+    auto elsewhere = app::Shot::make("Old room", show::SourceType::BrowserSource,
+                                     vdo_ninja::solo_link("Old_0101_abcdef", {"g1", "Ann"}, std::nullopt));
+    app.show().layers[0].shots.push_back(desk);
+    app.show().layers[0].shots.push_back(elsewhere);
+    app.show().preview.rows[0] = desk.id;
+    EXPECT_EQ(entries(), (std::vector<std::string>{"Desk G1 row 0 1", "Bea Live 1 stage 0", "Bea 2 Live 1 stage 0"}));
+}
+
+// The guest's group on Program, as a TAKE leaves the stagings.
+void put_on_program(App& app, const app::ShotId& id) {
+    auto& show = app.show();
+    const auto* group = show.group_by_id(id);
+    ASSERT_NE(group, nullptr);
+    for (const auto& pick : app::layout_group_picks(show, *group))
+        if (pick.shot) show.program.rows[pick.row] = pick.shot;
+    app.staging().groups.program_row_groups[app::group_custom_number(show, *group)] = id;
+}
+
+TEST(LiveStageOnFakeObs, AGuestTakenOutOnAirLeavesAtTheNextTakeAndTheirGroupWaitsUntilOffAir) {
+    test_support::AppOnFakeObs rig;
+    int item = 100;
+    rig.server.on("GetSceneItemList", [](const Json&) { return FakeReply::ok({{"sceneItems", Json::array()}}); });
+    rig.server.on("CreateInput", [&item](const Json&) { return FakeReply::ok({{"inputUuid", "u"}, {"sceneItemId", item++}}); });
+    settings::AppSettings settings;
+    settings.vdo_ninja_room = "Sunday_Ser_0407_a1b2c3";
+    settings.vdo_ninja_guests = {{"g1", "Ann"}, {"g2", "Bob"}};
+    rig.start(settings);
+    auto& app = rig.a();
+    auto& show = app.show();
+
+    const auto ann = app.put_guest_on_stage("g1");
+    const auto bob = app.put_guest_on_stage("g2");
+    ASSERT_TRUE(ann && bob);
+    put_on_program(app, *ann);
+    ASSERT_TRUE(app.staging().layout_group_on_program(*ann));
+    std::set<std::size_t> on_air;
+    for (std::size_t r = 0; r < show.program.rows.size(); ++r)
+        if (show.program.rows[r]) on_air.insert(r);
+    ASSERT_FALSE(on_air.empty());
+    ASSERT_TRUE(app.staging().take_state.rows_not_carried.empty());
+
+    app.out_of_lineup("g1");
+    EXPECT_EQ(app.staging().take_state.rows_not_carried, on_air) << "off air at the next TAKE";
+    EXPECT_TRUE(show.program.rows[*on_air.begin()]) << "nothing on air changes now";
+
+    // Off the guest list: the group on air waits; Bob's group, off air, is looked at at once.
+    app.forget_guest("g1");
+    app.forget_guest("g2");
+    app.recheck_live_guests_groups();
+    EXPECT_EQ(app.room_life().groups_to_recheck, std::set<app::ShotId>{*ann});
+    for (auto& slot : show.program.rows) slot.reset();
+    app.staging().groups.program_row_groups.clear();
+    rig.frame();
+    EXPECT_TRUE(app.room_life().groups_to_recheck.empty()) << "looked at once off air";
 }
 
 }  // namespace

@@ -109,4 +109,40 @@ TEST(AppBrowser, TheLinkStaysOffTheCommandLineAndClosingEndsOnlyTheProfile) {
     process::stop(decoy, SIGKILL, 1s);
 }
 
+TEST(AppBrowser, ADirectorPageWindowIsGivenUpWhenGoneOrStaleForTwentySeconds) {
+    const auto start = std::chrono::steady_clock::now();
+    struct Case {
+        const char* page;
+        PageStaleness stale;
+        std::chrono::seconds age;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"__korvane_director", {true, false}, 21s, false},
+        {"__korvane_director", {true, false}, 20s, true},    // not more than 20 s yet
+        {"__korvane_director", {false, true}, 60s, true},    // the other page's list is stale
+        {"__korvane_waiting_director", {false, true}, 21s, false},
+        {"__korvane_waiting_director", {false, false}, 600s, true},
+    };
+    for (const auto& c : cases) {
+        AppBrowser never_started{std::nullopt, std::nullopt, c.page, start};
+        std::vector<std::string> closed;
+        EXPECT_EQ(keep_director_browser(never_started, c.stale, closed, start + c.age), c.kept) << c.page << " " << c.age.count();
+        EXPECT_EQ(closed, c.kept ? std::vector<std::string>{} : std::vector<std::string>{c.page});
+    }
+
+    // A browser whose last process has ended is given up whatever its list says.
+    test_support::TempDir dir;
+    const fs::path profile = dir / "director-browser/waiting";
+    process::SpawnOptions quick;
+    quick.argv = {"/bin/true", "--user-data-dir=" + profile.string()};
+    quick.quiet = true;
+    AppBrowser gone{std::pair(profile, *process::spawn(quick)), std::nullopt, "__korvane_waiting_director", start};
+    std::vector<std::string> closed;
+    ASSERT_TRUE(test_support::eventually([&] {
+        return !keep_director_browser(gone, {}, closed, std::chrono::steady_clock::now() + 2s);
+    }));
+    EXPECT_EQ(closed, std::vector<std::string>{"__korvane_waiting_director"});
+}
+
 }  // namespace

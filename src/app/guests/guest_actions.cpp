@@ -89,19 +89,28 @@ void App::take_guest_out_of_live_guests(const std::string& stream_id) {
     const auto row = app::first_live_guests_layer(show);
     if (!row) return;
     const std::uint32_t number = show.layers[*row].row;
+    if (number == 0) return;
     auto& groups = staging_->groups;
     bool preview_changed = false;
+    bool mapped = false;
     for (const auto& group : app::live_guests_places(show, *link)) {
-        if (number == 0) continue;
         const auto rows = show.custom_part_layers(number);
         if (auto it = groups.preview_row_groups.find(number); it != groups.preview_row_groups.end() && it->second == group) {
+            mapped = true;
             groups.preview_row_groups.erase(it);
             if (services_.obs->is_connected())
                 for (auto r : rows) preview_changed = staging_->unstage_preview_row(r) || preview_changed;
         }
+        // What is on air stays until the next TAKE, which leaves those rows dark.
+        if (auto it = groups.program_row_groups.find(number); it != groups.program_row_groups.end() && it->second == group) {
+            mapped = true;
+            for (auto r : rows)
+                if (r < show.program.rows.size() && show.program.rows[r]) staging_->take_state.rows_not_carried.insert(r);
+        }
         staging_->unstage_for_group_row(*row, group);
     }
     if (preview_changed) staging_->push_staging_to_obs();
+    if (preview_changed || mapped) staging_->take_state.preview_cue.reset();
 }
 
 void App::out_of_lineup(const std::string& stream_id) {
@@ -229,8 +238,11 @@ void App::guest_room_upkeep() {
             settings_.vdo_ninja_guests.push_back({result.stream_id, result.name});
             save_settings();
         }
-        life.guest_to_place = result.stream_id;
+        say(fmt::format("Moving {} to the show…", result.name));
         place_in_live_guests(result.stream_id);
+        // In Show, an admitted guest is offered the places waiting for a guest ("A guest is in").
+        if (mode_ == app::AppMode::Show && !app::guest_places(guest_view()).empty())
+            life.guest_to_place = result.stream_id;
     }
     for (auto& reply : life.hang_up_replies->drain()) {
         const std::string text = fmt::format("hang-up {}: {}", reply.stream_id, fmt::join(reply.texts, "; "));

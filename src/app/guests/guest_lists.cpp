@@ -48,6 +48,8 @@ void App::guest_list_upkeep() {
     if (!guest_lists_) guest_lists_ = std::make_shared<app::GuestListWatches>();
     auto& lists = *guest_lists_;
     guest_room_upkeep();
+    groups_to_recheck_upkeep();
+    director_browsers_upkeep();
     const bool runs = guest_room_running();
     lists.room.set_active(runs, now());
     lists.waiting.set_active(runs, now());
@@ -169,6 +171,7 @@ void App::drain_room_guest_list() {
                    : fmt::format("{} left the room: off the guest list.", name));
     }
     if (walk_ins != walk_ins_before || !left.empty()) save_settings();
+    recheck_live_guests_groups();
 }
 
 void App::drain_waiting_guest_list() {

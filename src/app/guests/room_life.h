@@ -3,6 +3,7 @@
 // started, the key texts, the admits in flight and their results, the kicks, the saved lineup
 // waiting to be restored, and the app-mode browsers of the director pages. Main thread only,
 // except the channels' sending ends, which the admit and hang-up jobs hold.
+#include "app/shot_id.h"
 #include "app/status_line.h"
 #include "channel.h"
 #include "vdo_ninja/app_browser.h"
@@ -45,6 +46,10 @@ struct GuestRoomLife {
     std::vector<vdo_ninja::AppBrowser> browsers;
     std::map<std::string, Clock::time_point> page_browsers_closed_at;
     std::map<std::string, Clock::time_point> pending_seat_checks;
+    std::set<std::string> pages_held_elsewhere;  // another copy of the page keeps its seat
+    // Layout groups whose guests changed while their picture was on Program: looked at again
+    // once it is off air, so the picture on air does not change.
+    std::set<ShotId> groups_to_recheck;
 };
 
 // "Start a new show?" while `open`; `start` is set by its "🎬 Start new show".

@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "app/guests/guest_list_watch.h"
 #include "app/guests/room_life.h"
+#include "app/guests/room_pages.h"
 
 #include "app/widgets.h"
 #include "diagnostics/log.h"
@@ -24,26 +25,6 @@ std::string utc_month_day() {
     std::tm utc{};
     gmtime_r(&t, &utc);
     return fmt::format("{:02}{:02}", utc.tm_mon + 1, utc.tm_mday);
-}
-
-// The guest service's answers to the director pages' seat questions, asked on OBS's blocking pool.
-obs::GuestSeatService seat_service() {
-    obs::GuestSeatService service;
-    service.nobody_holds_seat = [](const std::string& api_id) {
-        return vdo_ninja::guest_list_state(api_id) == vdo_ninja::RoomAnswer::NoDirector;
-    };
-    service.hang_up_all = [](const std::string& api_id, std::chrono::milliseconds limit) {
-        const auto outcome = vdo_ninja::hang_up_all(api_id, limit);
-        using Kind = vdo_ninja::HangUpOutcome::Kind;
-        switch (outcome.kind) {
-            case Kind::Emptied: return std::pair{obs::SeatOutcome::Cleared, outcome.elapsed};
-            case Kind::NoDirector: return std::pair{obs::SeatOutcome::NobodyHeld, outcome.elapsed};
-            case Kind::TimedOut: return std::pair{obs::SeatOutcome::TimedOut, outcome.elapsed};
-            case Kind::Unreachable: break;
-        }
-        return std::pair{obs::SeatOutcome::Unreachable, outcome.elapsed};
-    };
-    return service;
 }
 
 // The profile folder of a director page's browser: "director-browser/director" or "…/waiting".
@@ -116,20 +97,11 @@ void App::reset_guest_room() {
 
 void App::start_guest_room() {
     auto& life = room_life();
-    std::vector<obs::DirectorPage> pages;
-    const auto& room = settings_.vdo_ninja_room;
-    auto add = [&](const char* page, const std::string& name, const std::optional<std::string>& key) {
-        if (!room || !key || key->empty()) return;
-        if (!vdo_ninja::is_safe_id(name) || !vdo_ninja::is_safe_id(*key)) return;
-        pages.push_back({page, vdo_ninja::director_link(name, settings_.vdo_ninja_room_password, *key)});
-    };
-    if (room) {
-        add(app::director_page, *room, settings_.vdo_ninja_api_id);
-        add(app::waiting_director_page, *room + "_waiting", settings_.vdo_ninja_waiting_api_id);
-    }
+    auto pages = app::room_director_pages(settings_);
     if (pages.empty()) return;
     close_director_browsers();
-    if (auto* handle = services_.obs->handle()) obs::open_director_pages(*handle, seat_service(), std::move(pages));
+    for (const auto& page : pages) life.pending_seat_checks[page.input] = now();
+    if (auto* handle = services_.obs->handle()) obs::open_director_pages(*handle, app::room_seat_service(), std::move(pages));
     else diagnostics::log("guest room: no OBS connection handle, the director pages wait for the next start");
     life.started_at = now();
 }

@@ -1,0 +1,75 @@
+// The Live guests groups looked at again after the guest list changed: a group that shows a
+// guest of another room, or one no longer listed, has its Preview staging brought up to date;
+// while its picture is on Program it is only marked, and looked at once it has left Program, so
+// the picture on air never changes under the operator.
+#include "app/app.h"
+#include "app/guests/room_life.h"
+#include "app/staging/group_staging.h"
+#include "app/staging/staging_desk.h"
+
+#include "vdo_ninja/links.h"
+
+#include <algorithm>
+
+namespace {
+
+// A part of the group shows a solo-view link that no longer belongs: any, while there is no
+// room; one of another room; one of a guest the list no longer holds.
+bool shows_a_stale_guest(const app::ShowModel& show, const settings::AppSettings& settings,
+                         const app::LayoutGroup& group) {
+    return std::any_of(group.parts.begin(), group.parts.end(), [&](const app::GroupPart& part) {
+        const auto* shot = part.shot ? show.shot_by_id(*part.shot) : nullptr;
+        if (!shot || shot->source_type != show::SourceType::BrowserSource) return false;
+        const auto link = vdo_ninja::parse_solo_link(shot->source_ref);
+        if (!link) return false;
+        if (!settings.vdo_ninja_room || link->first != *settings.vdo_ninja_room) return true;
+        return app::listed_guest(settings, link->second) == nullptr;
+    });
+}
+
+}  // namespace
+
+void App::recheck_layout_group(const app::ShotId& id) {
+    auto& marked = room_life().groups_to_recheck;
+    const auto* group = show_->group_by_id(id);
+    if (!group) {
+        marked.erase(id);
+        return;
+    }
+    const auto [in_preview, on_program] = app::layout_group_staging(*show_, staging_->groups, *group);
+    if (on_program) {
+        marked.insert(id);
+        return;
+    }
+    marked.erase(id);
+    if (!in_preview) return;
+    const app::LayoutGroup current = *group;
+    staging_->stage_group_picks(current);
+    if (services_.obs->is_connected()) staging_->push_staging_to_obs();
+}
+
+void App::recheck_live_guests_groups() {
+    const auto row = app::first_live_guests_layer(*show_);
+    if (!row) return;
+    const auto& marked = room_life().groups_to_recheck;
+    std::vector<app::ShotId> due;
+    for (const auto& group : show_->layout_groups)
+        if (group.layer == *row && !marked.contains(group.id) && shows_a_stale_guest(*show_, settings_, group))
+            due.push_back(group.id);
+    for (const auto& id : due) recheck_layout_group(id);
+}
+
+void App::groups_to_recheck_upkeep() {
+    auto& marked = room_life().groups_to_recheck;
+    if (marked.empty()) return;
+    const std::vector<app::ShotId> ids(marked.begin(), marked.end());
+    for (const auto& id : ids) {
+        const auto* group = show_->group_by_id(id);
+        if (!group) {
+            marked.erase(id);
+            continue;
+        }
+        if (app::layout_group_staging(*show_, staging_->groups, *group).second) continue;
+        recheck_layout_group(id);
+    }
+}

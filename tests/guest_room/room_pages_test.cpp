@@ -1,0 +1,154 @@
+// The room pages' seat checks as the status line and the log tell them, their browser windows
+// given up, and "A guest is in" offering an admitted guest the places waiting for a guest.
+#include "../app/fakes.h"
+#include "../app/status_history.h"
+#include "app/guests/room_life.h"
+#include "app/guests/room_pages.h"
+#include "support/app_headless.h"
+#include "support/eventually.h"
+#include "support/temp_dir.h"
+
+#include "process/child_process.h"
+#include "vdo_ninja/links.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Kind = app::SeatCheck::Kind;
+
+std::string status_now(const App& app) {
+    return app.status().history.empty() ? std::string() : app.status().history.back().text;
+}
+
+TEST(RoomPages, SeatChecksAreReportedByWhoHeldTheSeat) {
+    const std::pair<obs::SeatOutcome, app::SeatCheck> outcomes[] = {
+        {obs::SeatOutcome::NobodyHeld, {Kind::Free, {}}},
+        {obs::SeatOutcome::Cleared, {Kind::Freed, 2300ms}},
+        {obs::SeatOutcome::TimedOut, {Kind::StillHeld, {}}},
+        {obs::SeatOutcome::Unreachable, {Kind::Unanswered, {}}},
+        {obs::SeatOutcome::PassRefused, {Kind::Unanswered, {}}},
+    };
+    for (const auto& [outcome, check] : outcomes)
+        EXPECT_EQ(app::seat_check_of(outcome, 2300), check) << static_cast<int>(outcome);
+
+    struct Case {
+        const char* page;
+        app::SeatCheck check;
+        std::optional<std::chrono::seconds> own_browser_closed;  // this long ago
+        std::string status;                                     // empty: only logged
+        bool held_elsewhere;
+    };
+    const std::string director = app::director_page, waiting = app::waiting_director_page;
+    const Case cases[] = {
+        {app::director_page, {Kind::StillHeld, {}}, std::nullopt,
+         "Another copy of the Director page is open somewhere and did not close: close that tab or window, then Stop "
+         "and Start the guest room.",
+         true},
+        {app::director_page, {Kind::Free, {}}, std::nullopt, "", false},
+        {app::waiting_director_page, {Kind::Freed, 2300ms}, std::nullopt,
+         "Another copy of the Waiting Room page was open somewhere (a browser tab or window, perhaps on another "
+         "computer): Korvane closed it, 3 s.",
+         false},
+        {app::waiting_director_page, {Kind::Freed, 2300ms}, 9s, "", false},   // Korvane's own window
+        {app::waiting_director_page, {Kind::Freed, 2300ms}, 10s, "Another copy of the Waiting Room page was open "
+         "somewhere (a browser tab or window, perhaps on another computer): Korvane closed it, 3 s.", false},
+        {app::director_page, {Kind::Unanswered, {}}, std::nullopt, "", false},
+    };
+    for (const auto& c : cases) {
+        app_test::Rig rig;
+        auto& app = *rig.app;
+        auto& life = app.room_life();
+        life.pages_held_elsewhere.insert(c.page);
+        const auto started = rig.clock - 30s;
+        life.started_at = started;
+        if (c.own_browser_closed) life.page_browsers_closed_at[c.page] = rig.clock - *c.own_browser_closed;
+        app.say("before");
+        app.handle_room_seat_result(c.page, c.check);
+        EXPECT_EQ(status_now(app), c.status.empty() ? "before" : c.status) << c.page;
+        EXPECT_EQ(life.pages_held_elsewhere.contains(c.page), c.held_elsewhere) << c.page;
+        // A seat the page has is the room answering again: its clock restarts.
+        EXPECT_EQ(life.started_at, c.held_elsewhere ? started : rig.clock) << c.page;
+    }
+
+    // The seat check comes from OBS's side through the event pump.
+    app_test::Rig rig;
+    app_test::Headless ui;
+    rig.app->room_life().pending_seat_checks[waiting] = rig.clock;
+    rig.obs->news.push_back(app::obs_news::Event{obs::ui_event::RoomSeatCheck{waiting, obs::SeatOutcome::TimedOut, {}}});
+    ui.frame(*rig.app);
+    EXPECT_TRUE(rig.app->room_life().pages_held_elsewhere.contains(waiting));
+    EXPECT_TRUE(rig.app->room_life().pending_seat_checks.empty());
+    EXPECT_FALSE(rig.app->room_life().pages_held_elsewhere.contains(director));
+}
+
+TEST(RoomPages, APageWindowWhoseBrowserHasGoneRunsHiddenAgain) {
+    test_support::TempDir dir;
+    const auto profile = dir / "director-browser/director";
+    process::SpawnOptions quick;
+    quick.argv = {"/bin/true", "--user-data-dir=" + profile.string()};
+    quick.quiet = true;
+    const pid_t child = *process::spawn(quick);
+
+    app_test::Rig rig;
+    app_test::Headless ui;
+    auto& life = rig.app->room_life();
+    life.browsers.push_back({std::pair(profile, child), std::nullopt, app::director_page, rig.clock});
+    ASSERT_TRUE(test_support::eventually([&] {
+        rig.clock += 2s;  // the profile is searched at most once a second
+        ui.frame(*rig.app);
+        return life.browsers.empty();
+    }));
+    EXPECT_TRUE(app_test::status_said(*rig.app, "The Director window closed, so it runs hidden again."));
+    EXPECT_EQ(life.page_browsers_closed_at.at(app::director_page), rig.clock);
+}
+
+TEST(RoomPages, AGuestIsInOffersThePlacesWaitingForAGuest) {
+    settings::AppSettings settings;
+    settings.vdo_ninja_room = "Quiz_0101_abcdef";
+    settings.vdo_ninja_guests = {{"g1", "Ann"}};
+    app_test::Rig rig(settings);
+    app_test::Headless ui;
+    auto& app = *rig.app;
+    auto& show = app.show();
+    for (const char* name : {"Left box", "Right box"}) {
+        auto box = app::Shot::make(name, show::SourceType::Image, "");
+        box.box_wants = show::SourceType::BrowserSource;
+        show.layers[0].shots.push_back(box);
+    }
+    auto guest_in = [&](const std::string& name) {
+        for (const auto& shot : show.layers[0].shots)
+            if (shot.name == name) {
+                auto link = vdo_ninja::parse_solo_link(shot.source_ref);
+                return link ? link->second : std::string();
+            }
+        return std::string("no such shot");
+    };
+
+    auto& life = app.room_life();
+    life.guest_to_place = "g1";
+    ui.frame(app);
+    EXPECT_TRUE(ui.drawn.has("Ann: into their place?"));
+    const auto* left = ui.drawn.find("→ Left box");
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->hover, "In Left box: back to the rundown with the cue in Preview, to TAKE");
+    EXPECT_TRUE(ui.drawn.has("→ Right box"));
+    const auto* later = ui.drawn.find("Not now");
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->hover, "They stay in Live guests; their tile's right-click has the places too");
+
+    ui.frame(app, {"→ Right box"});
+    EXPECT_FALSE(life.guest_to_place);
+    EXPECT_EQ(guest_in("Right box"), "g1");
+    EXPECT_EQ(guest_in("Left box"), "");
+
+    life.guest_to_place = "g1";
+    ui.frame(app, {"Not now"});
+    EXPECT_FALSE(life.guest_to_place);
+    EXPECT_EQ(guest_in("Left box"), "");
+    ui.frame(app);
+    EXPECT_FALSE(ui.drawn.has("Ann: into their place?"));
+}
+
+}  // namespace
