@@ -1,21 +1,31 @@
 // probe, library: a media file measured as the Library measures it, and the Library of a media
-// folder listed, measured, renamed and trashed through the App's own library code, its rows
-// printed in table order.
+// folder in the App, as the open show's media folder: listed, measured, its files renamed and
+// trashed through the App's own item actions, its rows printed in table order.
 #include "command.h"
+#include "status_printer.h"
 
+#include "app/app.h"
 #include "app/library/media_library.h"
 #include "library/media_info.h"
+#include "library/path_keys.h"
 #include "library/probe.h"
 #include "library_table/library_item.h"
 #include "library_table/library_tab_state.h"
 #include "media/media_kind.h"
 #include "paths.h"
+#include "platform/credentials.h"
+#include "settings/settings_file.h"
+#include "show/project_file.h"
+#include "ui/headless.h"
 
+#include <imgui.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -90,7 +100,10 @@ struct LibraryArgs {
 std::optional<LibraryArgs> library_args(const std::vector<std::string>& args) {
     if (args.empty()) return std::nullopt;
     LibraryArgs out;
-    out.folder = fs::absolute(args[0]);
+    // "media/" and "media/." name the folder "media".
+    out.folder = fs::absolute(args[0]).lexically_normal();
+    if (!out.folder.has_filename() && out.folder.has_parent_path() && out.folder != out.folder.root_path())
+        out.folder = out.folder.parent_path();
     for (std::size_t i = 1; i < args.size(); ++i) {
         const auto& arg = args[i];
         const bool has_one = i + 1 < args.size();
@@ -122,10 +135,113 @@ std::optional<LibraryArgs> library_args(const std::vector<std::string>& args) {
     return out;
 }
 
+// A credential store that keeps nothing past the run: the Library needs no secrets, and the
+// user's keyring is left alone.
+class RunOnlyStore final : public credentials::CredentialStore {
+public:
+    korvane::Result<std::optional<std::string>> get(std::string_view account) override {
+        const auto found = secrets_.find(std::string(account));
+        if (found == secrets_.end()) return std::optional<std::string>();
+        return std::optional<std::string>(found->second);
+    }
+    korvane::Result<void> set(std::string_view account, std::string_view secret) override {
+        secrets_[std::string(account)] = std::string(secret);
+        return {};
+    }
+    korvane::Result<void> remove(std::string_view account) override {
+        secrets_.erase(std::string(account));
+        return {};
+    }
+
+private:
+    std::map<std::string, std::string> secrets_;
+};
+
+// The run's own settings and show file, removed at the end.
+struct RunFolder {
+    fs::path path;
+    RunFolder() {
+        std::string pattern = (fs::temp_directory_path() / "korvane-dev-library-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path = pattern;
+    }
+    ~RunFolder() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+};
+
+// The App's Library on DIR: the App opened with a show of DIR's name in DIR's parent folder.
+int run_library(const LibraryArgs& parsed) {
+    RunFolder run;
+    if (run.path.empty()) {
+        std::fprintf(stderr, "library: couldn't make a folder for the run's settings\n");
+        return 1;
+    }
+    const fs::path root = parsed.folder.parent_path();
+    const std::string show_name = parsed.folder.filename().string();
+    // Opening the App lists the unnamed show's folder, which it makes: it goes again when this
+    // run made it and it stayed empty.
+    const fs::path unnamed_folder = show::ProjectFile::media_folder_in(root, std::nullopt);
+    std::error_code ec;
+    const bool unnamed_was_there = fs::exists(unnamed_folder, ec);
+
+    RunOnlyStore store;
+    settings::SettingsFile settings_file(run.path / "settings.json", store);
+    settings::AppSettings settings;
+    settings.media_folder = root.string();
+    settings.bulk_media_folder = (run.path / "Bulk Media").string();
+    fs::create_directories(*settings.bulk_media_folder, ec);
+    settings_file.save(settings);
+
+    app::Services services = app::default_services();
+    services.settings_file = &settings_file;
+    services.start_process_services = false;
+    services.maker_service_origin.clear();
+    headless::create_context();
+    int exit_code = 0;
+    {
+        App app({}, std::move(services));
+        StatusPrinter statuses;
+        statuses.skip(app);
+        auto named = app.write_show(run.path / (show_name + ".json"), app.show_format_record(show_name));
+        const auto media_folder = app.show_media_folder();
+        if (!named || !media_folder || !library::same_path(*media_folder, parsed.folder)) {
+            std::fprintf(stderr, "library: %s can't be a show's media folder%s%s\n", parsed.folder.c_str(),
+                         named ? "" : ": ", named ? "" : named.error().c_str());
+            exit_code = 1;
+        } else {
+            auto& library = app.media_library();
+            app.rescan_media_library();
+            while (library.busy()) {
+                library.intake(std::chrono::steady_clock::now());
+                if (library.busy()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            std::printf("measured: %zu file%s\n", library.files_sent_to_measure,
+                        library.files_sent_to_measure == 1 ? "" : "s");
+            for (const auto& requested : parsed.actions) app.library_item_actions(requested);
+            statuses.print_new(app);
+            library.refresh_rows({}, app::usage_fingerprint({}, nullptr), nullptr);
+            library.tab.sort_column = parsed.sort;
+            library.tab.sort_descending = parsed.descending.value_or(false);
+            library.tab.update_view(std::nullopt, parsed.canvas);
+            for (const auto index : library.tab.view) {
+                const auto& item = library.tab.items[index];
+                const auto cells = library_table::row_cells(item, parsed.canvas);
+                std::printf("row: %s | %s | %s | %s | %s\n", item.display_name.c_str(), cells.shape.c_str(),
+                            cells.fit.c_str(), cells.length.c_str(), cells.in_use.c_str());
+            }
+        }
+    }
+    ImGui::DestroyContext();
+    if (!unnamed_was_there && !library::same_path(unnamed_folder, parsed.folder)) fs::remove(unnamed_folder, ec);
+    return exit_code;
+}
+
 DevCommand library_command(
     "library",
     "library DIR [--canvas WxH] [--rename REL NAME]… [--trash REL]… [--sort name|shape|length|inuse [--desc]]\n"
-    "                                    the Library of DIR as the open show's media folder",
+    "                                    the Library of DIR as the open show's media folder, each action applied\n"
+    "                                    as the Library tab applies it",
     [](const std::vector<std::string>& args) -> int {
         const auto parsed = library_args(args);
         if (!parsed) return 2;
@@ -135,32 +251,11 @@ DevCommand library_command(
             std::fprintf(stderr, "library: %s is not a folder\n", parsed->folder.c_str());
             return 1;
         }
-        app::MediaLibrary library([](const std::string& text, bool error) {
-            std::printf("%s: %s\n", error ? "error" : "status", text.c_str());
-        });
-        library.rescan_show(parsed->folder);
-        while (library.busy()) {
-            library.intake(std::chrono::steady_clock::now());
-            if (library.busy()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (!parsed->folder.has_filename()) {
+            std::fprintf(stderr, "library: %s can't be a show's media folder\n", parsed->folder.c_str());
+            return 1;
         }
-        std::printf("measured: %zu file%s\n", library.files_sent_to_measure, library.files_sent_to_measure == 1 ? "" : "s");
-        for (const auto& requested : parsed->actions) {
-            if (const auto* rename = std::get_if<library_table::action::Rename>(&requested))
-                library.rename(rename->path, rename->name, [](const fs::path& folder) { return folder.string(); });
-            else if (const auto* trash = std::get_if<library_table::action::MoveToTrash>(&requested))
-                library.move_to_trash({trash->path});
-        }
-        library.refresh_rows({}, app::usage_fingerprint({}, nullptr), nullptr);
-        library.tab.sort_column = parsed->sort;
-        library.tab.sort_descending = parsed->descending.value_or(false);
-        library.tab.update_view(std::nullopt, parsed->canvas);
-        for (const auto index : library.tab.view) {
-            const auto& item = library.tab.items[index];
-            const auto cells = library_table::row_cells(item, parsed->canvas);
-            std::printf("row: %s | %s | %s | %s | %s\n", item.display_name.c_str(), cells.shape.c_str(), cells.fit.c_str(),
-                        cells.length.c_str(), cells.in_use.c_str());
-        }
-        return 0;
+        return run_library(*parsed);
     });
 
 }  // namespace

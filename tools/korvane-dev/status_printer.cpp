@@ -14,3 +14,8 @@ void StatusPrinter::print_new(const App& app) {
     for (; notes_ < notes.size(); ++notes_) std::printf("show-check note: %s\n", notes[notes_].c_str());
     std::fflush(stdout);
 }
+
+void StatusPrinter::skip(const App& app) {
+    if (!app.status().history.empty()) last_at_ = app.status().history.back().at;
+    notes_ = app.show_file().check_notes.size();
+}

@@ -8,6 +8,8 @@
 struct StatusPrinter {
     // Prints the entries after the last one printed (the history keeps the newest 30).
     void print_new(const App& app);
+    // Counts everything so far as printed.
+    void skip(const App& app);
 
 private:
     std::optional<app::Clock::time_point> last_at_;

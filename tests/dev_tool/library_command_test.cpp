@@ -1,0 +1,98 @@
+// korvane-dev library from the real program: a media folder opened in the App as the show's
+// media folder, listed and measured with ffprobe (once per file), its files renamed and moved to
+// the Trash through the App's item actions, the rows printed in table order.
+#include "support/build_paths.h"
+#include "support/media_fixtures.h"
+#include "support/program_run.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+using namespace test_support;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class LibraryCommand : public testing::Test {
+protected:
+    TempDir dir, data;
+    IsolatedHome home;
+    fs::path folder = dir / "Gig";
+
+    void SetUp() override {
+        fs::create_directories(folder / "clips");
+        library_test::make_clip(folder / "clips/intro.mp4", 1920, 1080, 2);
+        library_test::make_picture(folder / "full.png", 1920, 1080);
+        library_test::make_picture(folder / "wide.png", 4000, 1000);
+        library_test::make_sound(folder / "tone.wav", 3);
+        write_file(folder / "notes.txt", "words");
+    }
+
+    ProgramRun run(std::vector<std::string> args) {
+        args.insert(args.begin(), {built_program("korvane-dev"), "library"});
+        return run_program(args, {{"KORVANE_LOG_DIR", (dir / "logs").string()},
+                                  {"XDG_DATA_HOME", data.path().string()},
+                                  {"DISPLAY", std::nullopt}});
+    }
+    static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+};
+
+TEST_F(LibraryCommand, RowsShowShapeFitAndLengthAndASecondRunProbesNothingUnchanged) {
+    const auto first = run({folder.string(), "--canvas", "1920x1080"});
+    ASSERT_EQ(first.exit_code, 0) << first.out << first.err;
+    EXPECT_TRUE(has(first.out, "measured: 5 files")) << first.out;
+    const char* rows[] = {
+        "row: full | 16:9 | ✓ Fills | — | —\n",
+        "row: intro | 16:9 | ✓ Fills | 0:02 | —\n",
+        "row: notes | Text | — | — | —\n",
+        "row: tone | — | — | 0:03 | —\n",
+        "row: wide | Banner | Banner | — | —\n",
+    };
+    std::size_t at = 0;
+    for (const char* row : rows) {
+        const auto found = first.out.find(row, at);
+        EXPECT_NE(found, std::string::npos) << "in name order: " << row << first.out;
+        if (found != std::string::npos) at = found;
+    }
+    EXPECT_FALSE(fs::exists(dir / "Untitled")) << "opening the App leaves no unnamed show's folder beside it";
+
+    const auto second = run({folder.string(), "--canvas", "1920x1080", "--sort", "length", "--desc"});
+    ASSERT_EQ(second.exit_code, 0) << second.out << second.err;
+    EXPECT_TRUE(has(second.out, "measured: 0 files")) << "unchanged files are not probed again\n" << second.out;
+    EXPECT_LT(second.out.find("row: tone"), second.out.find("row: intro")) << second.out;
+}
+
+TEST_F(LibraryCommand, ARenameIsKeptInTheIndexAndATrashedFileGoesToTheTrashWithItsInfo) {
+    const auto ran = run({folder.string(), "--rename", "clips/intro.mp4", "Intro clip", "--trash", "wide.png"});
+    ASSERT_EQ(ran.exit_code, 0) << ran.out << ran.err;
+    EXPECT_EQ(read_file(folder / ".korvane-media-index.json"), "{\n  \"clips/intro.mp4\": \"Intro clip\"\n}");
+    EXPECT_TRUE(has(ran.out, "status: Moved 1 file to the Trash.\n")) << ran.out;
+    EXPECT_TRUE(has(ran.out, "row: Intro clip |")) << ran.out;
+    EXPECT_FALSE(has(ran.out, "row: wide")) << ran.out;
+    EXPECT_FALSE(fs::exists(folder / "wide.png"));
+    EXPECT_TRUE(fs::exists(data / "Trash/files/wide.png"));
+    const auto info = read_file(data / "Trash/info/wide.png.trashinfo");
+    EXPECT_TRUE(has(info, "Path=" + (folder / "wide.png").string())) << info;
+}
+
+TEST_F(LibraryCommand, BadArgumentsAreRefusedWithAMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        int exit_code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{(dir / "nowhere").string()}, 1, "is not a folder"},
+        {{folder.string(), "--trash", "../outside.png"}, 1, "outside.png"},
+        {{folder.string(), "--canvas", "wide"}, 2, ""},
+        {{folder.string(), "--sort", "colour"}, 2, ""},
+    };
+    for (const auto& c : cases) {
+        const auto ran = run(c.args);
+        EXPECT_EQ(ran.exit_code, c.exit_code) << c.args.back() << "\n" << ran.out << ran.err;
+        EXPECT_TRUE(has(ran.err, c.message)) << c.args.back() << ": " << ran.err;
+    }
+}
+
+}  // namespace
