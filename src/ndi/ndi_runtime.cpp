@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -24,7 +25,12 @@ struct NdiFunctions {
     void (*recv_destroy)(void*);
     int (*recv_capture_v2)(void*, ndi_abi::VideoFrameV2*, void*, void*, std::uint32_t);
     void (*recv_free_video_v2)(void*, const ndi_abi::VideoFrameV2*);
+    void (*recv_free_audio_v2)(void*, const ndi_abi::AudioFrameV2*);
 };
+
+constexpr int ndi_frame_type_error = 4;
+constexpr int ndi_bandwidth_audio_only = 10;
+constexpr int ndi_color_format_bgrx_bgra = 0;
 
 class NdiLibraryVideoLink : public VideoLink {
 public:
@@ -44,6 +50,31 @@ public:
         }
         f_.recv_free_video_v2(recv_, &frame);
         return picture;
+    }
+
+private:
+    const NdiFunctions& f_;
+    void* recv_;
+};
+
+class NdiLibraryAudioLink : public AudioLink {
+public:
+    NdiLibraryAudioLink(const NdiFunctions& f, void* recv) : f_(f), recv_(recv) {}
+    ~NdiLibraryAudioLink() override { f_.recv_destroy(recv_); }
+    std::expected<std::optional<AudioFrame>, std::string> capture(std::chrono::milliseconds wait) override {
+        ndi_abi::AudioFrameV2 frame{};
+        int type = f_.recv_capture_v2(recv_, nullptr, &frame, nullptr, static_cast<std::uint32_t>(wait.count()));
+        if (type == ndi_frame_type_error) return std::unexpected(std::string("the receiver lost its connection"));
+        if (type != ndi_abi::FRAME_TYPE_AUDIO) return std::optional<AudioFrame>{};
+        AudioFrame out{std::max(frame.no_channels, 0), std::max(frame.sample_rate, 0), {}};
+        const int samples = std::max(frame.no_samples, 0);
+        for (int c = 0; frame.p_data && c < out.channels; ++c) {
+            const auto* plane = reinterpret_cast<const float*>(reinterpret_cast<const std::uint8_t*>(frame.p_data) +
+                                                               std::size_t(c) * std::max(frame.channel_stride_in_bytes, 0));
+            out.planes.emplace_back(plane, plane + samples);
+        }
+        f_.recv_free_audio_v2(recv_, &frame);
+        return std::optional<AudioFrame>(std::move(out));
     }
 
 private:
@@ -82,6 +113,13 @@ public:
         if (!recv) return std::unexpected(std::string("the runtime refused to make a receiver"));
         return std::make_unique<NdiLibraryVideoLink>(f_, recv);
     }
+    std::expected<std::unique_ptr<AudioLink>, std::string> open_audio(const NdiSource& source) override {
+        ndi_abi::RecvCreateV3 settings{{source.name.c_str(), source.address.empty() ? nullptr : source.address.c_str()},
+                                       ndi_color_format_bgrx_bgra, ndi_bandwidth_audio_only, true, nullptr};
+        void* recv = f_.recv_create_v3(&settings);
+        if (!recv) return std::unexpected(std::string("the runtime refused to make a receiver"));
+        return std::make_unique<NdiLibraryAudioLink>(f_, recv);
+    }
 
 private:
     NdiFunctions f_;
@@ -107,7 +145,8 @@ std::expected<std::shared_ptr<Runtime>, std::string> load_ndi_library() {
                      bind_ndi_function(library, "NDIlib_recv_create_v3", f.recv_create_v3) &&
                      bind_ndi_function(library, "NDIlib_recv_destroy", f.recv_destroy) &&
                      bind_ndi_function(library, "NDIlib_recv_capture_v2", f.recv_capture_v2) &&
-                     bind_ndi_function(library, "NDIlib_recv_free_video_v2", f.recv_free_video_v2);
+                     bind_ndi_function(library, "NDIlib_recv_free_video_v2", f.recv_free_video_v2) &&
+                     bind_ndi_function(library, "NDIlib_recv_free_audio_v2", f.recv_free_audio_v2);
         if (!bound) return std::unexpected(fmt::format("{} lacks a function Korvane needs", path));
         if (!f.initialize()) return std::unexpected(fmt::format("{} didn't start (this processor may not be supported)", path));
         diagnostics::log("NDI runtime loaded from " + path);

@@ -34,12 +34,31 @@ public:
     virtual std::optional<Picture> capture(std::chrono::milliseconds wait) = 0;
 };
 
+// One capture of audio: planar 32-bit float samples, one plane per channel.
+struct AudioFrame {
+    int channels = 0;
+    int sample_rate = 0;
+    std::vector<std::vector<float>> planes;
+};
+
+// One receiver's audio connection.
+class AudioLink {
+public:
+    virtual ~AudioLink() = default;
+    // The next audio within `wait` (none when none came), or why the capture failed.
+    virtual std::expected<std::optional<AudioFrame>, std::string> capture(std::chrono::milliseconds wait) = 0;
+};
+
 class Runtime {
 public:
     virtual ~Runtime() = default;
     // A search that lasts the whole duration and gives the list as it stood at its end.
     virtual std::vector<NdiSource> find_sources(std::chrono::milliseconds duration) = 0;
     virtual std::expected<std::unique_ptr<VideoLink>, std::string> open_video(const NdiSource& source) = 0;
+    virtual std::expected<std::unique_ptr<AudioLink>, std::string> open_audio(const NdiSource& source) {
+        (void)source;
+        return std::unexpected(std::string("receiving NDI audio is not available in this build yet"));
+    }
     // Announces a source of this name on the network for as long as the handle lives; a runtime
     // that can't send says why.
     virtual std::expected<std::shared_ptr<void>, std::string> announce(const std::string& name) {

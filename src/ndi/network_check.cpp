@@ -43,8 +43,6 @@ bool run_network_check(Runtime* runtime, const std::optional<std::string>& host,
     }
 }
 
-namespace {
-
 std::optional<std::string> this_host_name() {
     char name[HOST_NAME_MAX + 1] = {};
     if (gethostname(name, sizeof name) != 0) return std::nullopt;
@@ -52,8 +50,6 @@ std::optional<std::string> this_host_name() {
     if (text.find_first_not_of(" \t") == std::string::npos) return std::nullopt;
     return text;
 }
-
-}  // namespace
 
 void network_check(Sender<bool> sender) {
     const auto started = std::chrono::steady_clock::now();

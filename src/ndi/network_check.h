@@ -20,6 +20,8 @@ inline constexpr const char* network_check_name = "Korvane network check";
 std::string normalised_host(std::string_view host);
 // Whether the source's machine part (the text before its last " (") is this host.
 bool source_on_host(const NdiSource& source, std::string_view host);
+// This machine's host name; none when the system gives none or only white space.
+std::optional<std::string> this_host_name();
 
 // The check itself: true when the test source was seen within about 30 seconds. `now` is the
 // clock the 29-second limit is read from; `host` none: any machine counts.

@@ -299,8 +299,25 @@ TEST_F(MonitorDeskTest, WithoutARingObsNdiOutputStandsInUntilItsSignalIsLost) {
     EXPECT_FALSE(lost.texture);
 }
 
+// An audio output that takes every stream, so the video worker's text is the receiver's only one.
+struct QuietOutputs : ndi::AudioHost {
+    struct Device : ndi::OutputDevice {
+        struct Stream : ndi::OutputStream {
+            std::expected<void, std::string> play() override { return {}; }
+        };
+        std::string name() const override { return "quiet"; }
+        std::optional<ndi::OutputConfig> default_config() const override { return ndi::OutputConfig{48000, 2}; }
+        std::expected<std::unique_ptr<ndi::OutputStream>, std::string> build_stream(ndi::OutputConfig, ndi::FillBuffer) override {
+            return std::make_unique<Stream>();
+        }
+    };
+    std::shared_ptr<ndi::OutputDevice> default_output() override { return std::make_shared<Device>(); }
+    std::expected<std::vector<std::shared_ptr<ndi::OutputDevice>>, std::string> devices() override { return {}; }
+};
+
 TEST(NdiReceiverWithoutRuntime, FailsPlainlyAndNeverConnects) {
     ndi::install_runtime_for_tests(nullptr);
+    ndi::install_audio_host_for_tests(std::make_shared<QuietOutputs>());
     test_support::TempDir empty;
     setenv("NDI_RUNTIME_DIR_V6", empty.path().c_str(), 1);
     ndi::NdiReceiver receiver;
@@ -313,4 +330,5 @@ TEST(NdiReceiverWithoutRuntime, FailsPlainlyAndNeverConnects) {
     EXPECT_TRUE(ndi::find_sources(10ms).empty());
     EXPECT_EQ(ndi::candidate_paths(empty.path().c_str()).front(), empty.path().string() + "/libndi.so.6");
     EXPECT_EQ(ndi::candidate_paths(nullptr).back(), "libndi.so.6");
+    ndi::install_audio_host_for_tests(nullptr);
 }

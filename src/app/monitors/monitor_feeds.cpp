@@ -42,6 +42,16 @@ FeedSize landscape_feed_size(float canvas_width, float canvas_height) {
 MonitorDesk::MonitorDesk(std::unique_ptr<TextureHost> textures, std::array<shm_ring::RingReader, 4> readers)
     : textures_(std::move(textures)), readers_(std::move(readers)) {
     latency_lines_ = std::getenv("KORVANE_MOCK_MONITORS") || std::getenv("KORVANE_AUDIO_EXPANDED");
+    // The fallback pictures' sound would double the monitor audio: they stay silent.
+    preview_ndi_.set_muted(true);
+    program_ndi_.set_muted(true);
+}
+
+void MonitorDesk::monitor_audio_upkeep(const std::optional<std::string>& device, Clock::time_point now) {
+    if (monitor_audio_.running()) return;
+    if (monitor_audio_started_ && now - *monitor_audio_started_ < std::chrono::seconds(3)) return;
+    monitor_audio_started_ = now;
+    monitor_audio_.start(device);
 }
 
 MonitorDesk::~MonitorDesk() {

@@ -3,6 +3,7 @@
 // the feed requests that keep the rings at the size the monitors need, and OBS's NDI outputs
 // as the fallback picture while there is no ring. Main thread only.
 #include "app/monitors/texture_host.h"
+#include "ndi/monitor_audio.h"
 #include "ndi/ndi_finder.h"
 #include "ndi/ndi_receiver.h"
 #include "video_feeds/feed_request.h"
@@ -73,6 +74,10 @@ public:
     shm_ring::RingReader& reader(int index) { return readers_[index]; }
     ndi::NdiReceiver& video_receiver(MonitorBus which) { return which == MonitorBus::Program ? program_ndi_ : preview_ndi_; }
     ndi::NdiFinder& finder() { return finder_; }
+    // The monitor speaker, started again at most every 3 s while it isn't running, on `device`
+    // (none: the default output). It stays muted until the audio monitoring turns it on.
+    void monitor_audio_upkeep(const std::optional<std::string>& device, Clock::time_point now);
+    ndi::MonitorAudio& monitor_audio() { return monitor_audio_; }
     TextureHost& textures() { return *textures_; }
     // Feed requests handed out so far, and the last one.
     std::uint64_t requests_sent() const { return requests_sent_; }
@@ -115,6 +120,8 @@ private:
     ndi::NdiReceiver preview_ndi_;
     ndi::NdiReceiver program_ndi_;
     std::optional<Clock::time_point> last_discovery_;
+    ndi::MonitorAudio monitor_audio_;
+    std::optional<Clock::time_point> monitor_audio_started_;
     bool latency_lines_ = false;
     struct Latency {
         std::optional<Clock::time_point> start;
