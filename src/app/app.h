@@ -178,6 +178,8 @@ public:
     app::CameraMoves& camera_moves() { return *camera_moves_; }
     // Saves the settings at once, as every change to them does.
     void save_settings();
+    // The settings for a panel's immediate change, followed by save_settings().
+    settings::AppSettings& edit_settings() { return settings_; }
     app::AppMode mode() const { return mode_; }
     // Every change of mode goes through here, with the clean-ups of each direction (build_mode.cpp).
     void set_build_mode(bool build);
@@ -418,6 +420,16 @@ private:
     bool take_resync_event(obs::UiEvent& event);  // true: the resync's, and handled
     void staging_upkeep();
     void ptz_upkeep();  // the PTZ cameras' frame (ptz_link.cpp)
+    // A camera shot's PTZ section in Build's Properties: its picture and focus row; false when the
+    // shot has no camera the PTZ thread reported (ptz_section.cpp).
+    bool ptz_section(app::Shot& shot);
+    // The Source tab of Properties: the PTZ section of a camera shot, and the rows to come.
+    void properties_source_body(app::Shot& shot);
+    // The input a fresh frame of a monitor ring shows alone, and which ring (ptz_section.cpp).
+    std::optional<app::MonitorBus> ring_frame_of_input(const std::string& input);
+    // The Settings window while it is open (settings_window/).
+    void draw_settings_window();
+    void midi_settings_tab_body();
     void start_audio();  // audio_link.cpp
     void audio_upkeep();
     void midi_upkeep();  // midi_link.cpp

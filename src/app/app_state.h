@@ -41,6 +41,10 @@ struct ObsView {
 
     bool streaming = false;
     bool recording = false;
+    // Tools › "Rehearse with on-air rules": Program counts as on air without a stream or a
+    // recording. Not kept between runs.
+    bool rehearse_on_air_rules = false;
+    bool on_air_rules() const { return streaming || recording || rehearse_on_air_rules; }
     bool portrait_live = false;
     std::uint64_t show_obs_presses = 0;
 };

@@ -160,6 +160,7 @@ void App::draw_cue_build_panel() {
     }
     bool open_pip = false;
     app::ui::PropertiesBodies bodies;
+    bodies.source = [&](app::Shot& shot) { properties_source_body(shot); };
     bodies.look = [&](app::Shot&) {
         if (app::ui::button("📐 Place it…", true, "Its place, crop and mask in the picture, by hand")) open_pip = true;
     };

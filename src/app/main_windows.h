@@ -52,6 +52,9 @@ struct MainWindows {
 
     // Set by the menu bar; their windows come with their own subsystems.
     bool preflight_open = false;
+    // The Settings window and its tab (0 Basic, 1 Advanced, 2 Diagnostics, 3 MIDI).
+    bool settings_open = false;
+    std::uint8_t settings_tab = 0;
     bool stream_monitor_open = false;
     bool mock_monitors_pinned = false;
     std::optional<Area> open_menu_area;  // the open menu of the bar, as last drawn

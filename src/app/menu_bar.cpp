@@ -5,6 +5,7 @@
 #include "app/menu_bar_rules.h"
 #include "app/not_available.h"
 #include "app/texts.h"
+#include "app/tools/tools_menu.h"
 #include "app/ui/value_widgets.h"
 #include "app/widgets.h"
 #include "diagnostics/log.h"
@@ -96,6 +97,7 @@ void App::menu_bar() {
     static constexpr const char* menus[] = {"File", "Edit", "Monitors", "Tools", "Help"};
     bool close_menu = false;
     bool any_open = false;
+    app::ToolsRequests tools;
     for (const char* title : menus) any_open = any_open || ImGui::IsPopupOpen(fmt::format("{}_menu", title).c_str());
     if (any_open) {
         const ImGuiIO& io = ImGui::GetIO();
@@ -125,6 +127,7 @@ void App::menu_bar() {
             if (close_menu) ImGui::CloseCurrentPopup();
             if (std::string_view(title) == "Monitors") monitors_menu();
             else if (std::string_view(title) == "File") file_menu();
+            else if (std::string_view(title) == "Tools") app::tools_menu_body(obs_.rehearse_on_air_rules, tools);
             else menu_not_available();
             const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
             windows_.open_menu_area = app::Area{pos.x, pos.y, pos.x + size.x, pos.y + size.y};
@@ -135,6 +138,11 @@ void App::menu_bar() {
         ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
     }
     bar_separator();
+    if (tools.rehearse_toggled) {
+        obs_.rehearse_on_air_rules = !obs_.rehearse_on_air_rules;
+        say(app::rehearse_toggled_text(obs_.rehearse_on_air_rules, obs_.streaming || obs_.recording,
+                                       !staging_->ptz_placeholders.empty()));
+    }
 
     const bool connected = services_.obs->is_connected();
     if (connected) {

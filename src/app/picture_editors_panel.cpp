@@ -84,6 +84,7 @@ void App::draw_picture_editors() {
         app::ui::PropertiesRequests requests;
         bool open_pip = false;
         app::ui::PropertiesBodies bodies;
+        bodies.source = [&](app::Shot& source) { properties_source_body(source); };
         // Boxes outlined together with this one are arranged against it.
         auto& outlined = build().state.multi_selection;
         std::optional<app::ArrangeAction> arrange;

@@ -47,8 +47,10 @@ void App::start_camera_moves() {
     else camera_moves_obs_ = std::make_unique<CameraMovesWithoutObs>();
     camera_moves_ = std::make_unique<app::CameraMoves>(
         *show_, *staging_, *camera_moves_obs_, ptz::start(ptz::system_cameras()), [this] { return services_.now(); },
-        [this] { return obs_.streaming || obs_.recording; }, [this] { return mode_ == app::AppMode::Build; });
+        [this] { return obs_.on_air_rules(); }, [this] { return mode_ == app::AppMode::Build; });
     if (auto* hooks = dynamic_cast<app::CameraMoveHooks*>(staging_hooks_.get())) hooks->camera_moves = camera_moves_.get();
+    // The camera picture needs no stills while a monitor ring shows the camera alone.
+    camera_moves_->fresh_ring_frame = [this](const std::string& input) { return ring_frame_of_input(input).has_value(); };
 }
 
 void App::ptz_upkeep() {

@@ -83,7 +83,7 @@ class AppCueHooks final : public CueHooks {
 public:
     explicit AppCueHooks(App& app) : app_(app) {}
     AppMode mode() const override { return app_.mode(); }
-    bool on_air_rules() const override { return app_.obs_view().streaming || app_.obs_view().recording; }
+    bool on_air_rules() const override { return app_.obs_view().on_air_rules(); }
     void show_side_tab(SideTab tab) override { app_.show_side_tab(tab); }
 
     // The PTZ cameras of an opened cue go through the camera moves.

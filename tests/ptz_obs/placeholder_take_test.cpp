@@ -38,14 +38,14 @@ public:
 };
 
 bool scene_shows_source(test_support::ObsTestClient& inspect, const std::string& scene, const std::string& source) {
-    for (const auto& item : inspect.call("GetSceneItemList", {{"sceneName", scene}})["sceneItems"])
-        if (item["sourceName"] == source) return true;
+    // The reply is held here: a loop over a member of the temporary reply would read freed memory.
+    const auto reply = inspect.call("GetSceneItemList", {{"sceneName", scene}});
+    for (const auto& item : reply.value("sceneItems", nlohmann::json::array()))
+        if (item.value("sourceName", "") == source) return true;
     return false;
 }
 
-// Disabled until the placeholder stays in Preview against the real OBS: its image input is made,
-// but no scene holds its item a frame later.
-TEST(PtzPlaceholderInObs, DISABLED_ACameraOnAirStaysPutBehindItsPlaceholderUntilTheTakeMovesIt) {
+TEST(PtzPlaceholderInObs, ACameraOnAirStaysPutBehindItsPlaceholderUntilTheTakeMovesIt) {
     test_support::TempDir dir;
     const auto picture = dir.path() / "pic.png";
     ASSERT_TRUE(png_file::write_rgba(picture, 1920, 1080, std::vector<std::uint8_t>(1920 * 1080 * 4, 90)));

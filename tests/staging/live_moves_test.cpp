@@ -80,6 +80,8 @@ TEST_F(LiveMovesTest, AGlideThatEndsTheMoveTurnsItOffAndCanEndOnAutofocus) {
 
 TEST_F(LiveMovesTest, AFocusMapIsKeptWithEveryShotOfTheCameraOrWaitsForSaveInBuild) {
     with_focus();
+    // A live camera is never mapped: Program is not on air here.
+    on_air = false;
     auto flat = [](std::uint16_t) { return obs::StillPicture{16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 90)}; };
     // Frames until the map is made, each still answered.
     auto run_to_end = [&] {
@@ -92,6 +94,11 @@ TEST_F(LiveMovesTest, AFocusMapIsKeptWithEveryShotOfTheCameraOrWaitsForSaveInBui
                 }
         }
     };
+    on_air = true;
+    moves.start_focus_map(id(1), 1);
+    EXPECT_FALSE(moves.focus_maps().run()) << "the camera is live on Program";
+    EXPECT_EQ(hooks.last(), "Focus map: not while the camera is live.");
+    on_air = false;
     moves.start_focus_map(id(1), 1);
     ASSERT_TRUE(moves.focus_maps().run());
     EXPECT_EQ(sent, std::vector<std::string>{"lens 0"});

@@ -27,6 +27,7 @@ void App::draw_main_windows() {
     draw_start_window();
     draw_preshow_window();
     draw_clear_residual_confirm();
+    draw_settings_window();
 }
 
 void App::file_menu() {
@@ -42,6 +43,10 @@ void App::file_menu() {
     }
     if (app::ui::button("💾 Save show")) {
         save_show();
+        ImGui::CloseCurrentPopup();
+    }
+    if (app::ui::button("⚙ Settings…")) {
+        windows_.settings_open = true;
         ImGui::CloseCurrentPopup();
     }
     app::ui::button("Not available yet", false);

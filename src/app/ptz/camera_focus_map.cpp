@@ -19,7 +19,15 @@ void CameraMoves::start_focus_map(const ShotId& id, std::uint8_t slot) {
     if (!camera) return;
     auto entry = states_.find(*camera);
     const auto* state = entry != states_.end() ? std::get_if<ptz::PtzCameraState>(&entry->second) : nullptr;
-    if (!state || !state->focus) return;
+    if (!state) return;
+    if (!state->focus) {
+        status("Focus map: this camera has no manual focus.");
+        return;
+    }
+    if (camera_on_air(shot->source_ref)) {
+        status("Focus map: not while the camera is live.");
+        return;
+    }
     // The lens goes back to this when the run is stopped or finds nothing.
     std::optional<std::uint16_t> before;
     if (auto last = last_lens_.find(*camera); last != last_lens_.end()) before = last->second;

@@ -201,6 +201,11 @@ public:
     void want_camera_picture(const ShotId& shot) { picture_wanted_ = {shot, now_()}; }
     std::function<bool(const std::string& input)> fresh_ring_frame;
     std::optional<CameraPicture> camera_picture;
+    // The camera shot and slot the PTZ editor of Build's Properties shows.
+    std::optional<std::pair<ShotId, std::uint8_t>> editor;
+    // The editor's texture of `camera_picture`, and the still it holds.
+    void* picture_texture = nullptr;
+    std::optional<StagingClock::time_point> picture_texture_of;
 
     // A still of the shot's camera at the slot falls due after `delay`.
     void slot_still_due(const ShotId& shot, std::uint8_t slot, std::chrono::milliseconds delay);
@@ -273,7 +278,6 @@ private:
     FocusMapRuns focus_maps_;
     std::optional<LiveMoveGlide> live_glide_;
     std::optional<std::pair<ShotId, StagingClock::time_point>> picture_wanted_;
-    std::optional<std::string> picture_asked_for_;
 };
 
 // A slot still's key in OBS's answer: the shot's identifier in two 64-bit halves.

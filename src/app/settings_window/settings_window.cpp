@@ -1,0 +1,134 @@
+// The Settings window: its tab row, the open tab and the Save / Cancel row. This build draws the
+// MIDI tab; the Basic, Advanced and Diagnostics tabs come with their own subsystems.
+#include "app/app.h"
+
+#include "app/audio/midi_controls.h"
+#include "app/audio/midi_tab.h"
+#include "app/not_available.h"
+#include "app/ui/value_widgets.h"
+#include "app/widgets.h"
+#include "ui/colors.h"
+
+#include <imgui.h>
+
+namespace {
+
+constexpr const char* settings_tabs[] = {"Basic", "Advanced", "🩺 Diagnostics", "MIDI"};
+constexpr std::uint8_t midi_settings_tab = 3;
+
+// The port drop-down: auto-detect, then each port, the unsupported ones greyed; the entry
+// chosen this frame, if any.
+std::optional<app::MidiPortEntry> midi_device_picker(const std::vector<app::MidiPortEntry>& entries,
+                                                     const std::string& shown) {
+    std::optional<app::MidiPortEntry> chosen;
+    app::ui::record_item({"combo", "midi_device_picker", true, "", shown});
+    ImGui::SetNextItemWidth(260);
+    if (ImGui::BeginCombo("##midi_device_picker", shown.c_str())) {
+        for (const auto& entry : entries) {
+            const auto flags = entry.selectable ? ImGuiSelectableFlags_None : ImGuiSelectableFlags_Disabled;
+            if (ImGui::Selectable(entry.label.c_str(), entry.selected, flags)) chosen = entry;
+        }
+        ImGui::EndCombo();
+    }
+    // A test or korvane-dev chooses by typing an entry's position.
+    if (auto typed = app::ui::recorded_entry("midi_device_picker"); typed && *typed >= 0) {
+        const auto at = static_cast<std::size_t>(*typed);
+        if (at < entries.size() && entries[at].selectable) chosen = entries[at];
+    }
+    return chosen;
+}
+
+}  // namespace
+
+void App::draw_settings_window() {
+    auto& w = windows_;
+    if (!w.settings_open) return;
+    bool open = true;
+    ImGui::SetNextWindowSize(ImVec2(560, 0), ImGuiCond_Appearing);
+    if (ImGui::Begin("Settings", &open, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize |
+                                            ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
+        app::ui::note_window("Settings");
+        // The tab row; choosing MIDI lists the ports anew every time.
+        for (std::uint8_t i = 0; i < 4; ++i) {
+            if (i > 0) ImGui::SameLine();
+            if (app::ui::selectable(settings_tabs[i], std::nullopt, w.settings_tab == i)) {
+                w.settings_tab = i;
+                if (i == midi_settings_tab) app::refresh_midi_ports(midi());
+            }
+        }
+        ImGui::Dummy(ImVec2(0, 6));
+        ImGui::Separator();
+        ImGui::Dummy(ImVec2(0, 10));
+        if (w.settings_tab == midi_settings_tab) {
+            midi_settings_tab_body();
+        } else {
+            const std::string what = std::string("The settings' ") + settings_tabs[w.settings_tab] + " tab";
+            app::note_not_available(what);
+            app::ui::weak_text(app::not_available_text(what));
+        }
+        ImGui::Dummy(ImVec2(0, 10));
+        // No pending values in this build: Save stores what the tabs changed and closes.
+        if (app::ui::button("Save")) {
+            save_settings();
+            say("Settings saved.");
+            w.settings_open = false;
+        }
+        ImGui::SameLine();
+        if (app::ui::button("Cancel")) w.settings_open = false;
+    }
+    ImGui::End();
+    if (!open) w.settings_open = false;
+}
+
+void App::midi_settings_tab_body() {
+    auto& link = midi();
+    app::ui::text("MIDI control (Korg nanoKONTROL2):");
+    ImGui::Dummy(ImVec2(0, 4));
+    bool enabled = settings_.midi_enabled;
+    if (app::ui::checkbox("Enable MIDI control", enabled)) {
+        settings_.midi_enabled = enabled;
+        save_settings();
+        // The controller starts with the stored port, or stops and forgets its port.
+        app::follow_midi_settings(link, enabled, settings_.midi_device_name);
+    }
+
+    app::ui::text("Device:");
+    ImGui::SameLine();
+    const auto entries = app::midi_port_entries(link.input_ports, settings_.midi_device_name);
+    if (auto chosen = midi_device_picker(entries, settings_.midi_device_name.value_or(app::midi_auto_detect))) {
+        settings_.midi_device_name = chosen->port;
+        save_settings();
+        // While MIDI is on the controller restarts on the new choice.
+        app::follow_midi_settings(link, settings_.midi_enabled, settings_.midi_device_name);
+    }
+    ImGui::SameLine();
+    if (app::ui::button("Refresh ports")) app::refresh_midi_ports(link);
+
+    ImGui::Dummy(ImVec2(0, 4));
+    const auto line = app::midi_connection_line(link, settings_.midi_enabled);
+    app::ui::text(line.text, colors::rgb(line.connected ? 0xa6e3a1 : 0xf9e2af));
+    if (line.problem) app::ui::text(*line.problem);
+
+    ImGui::Dummy(ImVec2(0, 8));
+    ImGui::Separator();
+    ImGui::Dummy(ImVec2(0, 6));
+    app::ui::text("Live status (last CC seen per control) — verify against your hardware's Kontrol Editor scene:");
+    const auto now = services_.now();
+    ImGui::BeginChild("##midi_live_status", ImVec2(0, 220), false);
+    if (ImGui::BeginTable("##midi_controls", 3, ImGuiTableFlags_RowBg)) {
+        for (const char* head : {"Control", "CC", "Last value"}) {
+            ImGui::TableNextColumn();
+            app::ui::text(head);
+        }
+        for (const auto& entry : app::midi_transport_entries()) {
+            ImGui::TableNextColumn();
+            app::ui::text(entry.label);
+            ImGui::TableNextColumn();
+            app::ui::text(std::to_string(entry.control));
+            ImGui::TableNextColumn();
+            app::ui::text(app::midi_last_value_text(link, entry.control, now));
+        }
+        ImGui::EndTable();
+    }
+    ImGui::EndChild();
+}

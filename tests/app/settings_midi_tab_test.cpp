@@ -1,0 +1,54 @@
+// The Settings window's MIDI tab in the real App frame: File › "⚙ Settings…" opens the window,
+// the tab shows the controller switched off with every transport control unheard, and its check
+// box stores the setting at once and starts the search for the surface.
+#include "fakes.h"
+#include "headless.h"
+
+#include <gtest/gtest.h>
+
+using namespace app_test;
+
+TEST(SettingsMidiTab, OpensFromTheFileMenuAndSwitchesTheSurfaceOnAndOff) {
+    Headless ui;
+    Rig rig;
+    ui.frame(*rig.app);
+    rig.connect_now();
+    ui.frame(*rig.app);
+    rig.app->windows().start_screen_open = false;
+    // An open menu stays open while the pointer is on the bar.
+    ImGui::GetIO().MousePos = ImVec2(60, 8);
+    ui.frame(*rig.app, {"File"});
+    ui.frame(*rig.app);
+    ui.frame(*rig.app, {"⚙ Settings…"});
+    ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+    ASSERT_TRUE(rig.app->windows().settings_open);
+    ui.frame(*rig.app);
+    for (const char* tab : {"Basic", "Advanced", "🩺 Diagnostics", "MIDI"}) EXPECT_TRUE(ui.drawn.find(tab, "selectable")) << tab;
+    EXPECT_FALSE(ui.drawn.has("MIDI control (Korg nanoKONTROL2):"));
+
+    ui.frame(*rig.app, {"MIDI"});
+    ui.frame(*rig.app);
+    EXPECT_TRUE(ui.drawn.has("MIDI control (Korg nanoKONTROL2):"));
+    const auto* picker = ui.drawn.find("midi_device_picker", "combo");
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->value, "Auto-detect (nanoKONTROL2)");
+    EXPECT_TRUE(ui.drawn.has("Disabled"));
+    for (const char* control : {"Play (TAKE)", "Stop", "Rewind (cue before)", "Fast Forward (next cue)", "Rec",
+                                "Cycle (⇄ Swap)"})
+        EXPECT_TRUE(ui.drawn.has(control)) << control;
+    EXPECT_TRUE(ui.drawn.has("67"));
+    EXPECT_TRUE(ui.drawn.has("—")) << "nothing heard yet";
+
+    ui.frame(*rig.app, {"Enable MIDI control"});
+    EXPECT_TRUE(rig.app->settings().midi_enabled);
+    EXPECT_TRUE(rig.settings_file.load().midi_enabled) << "stored at once";
+    ui.frame(*rig.app);
+    EXPECT_TRUE(ui.drawn.has("Searching for device…"));
+    ui.frame(*rig.app, {"Enable MIDI control"});
+    EXPECT_FALSE(rig.app->settings().midi_enabled);
+    ui.frame(*rig.app);
+    EXPECT_TRUE(ui.drawn.has("Disabled"));
+
+    ui.frame(*rig.app, {"Cancel"});
+    EXPECT_FALSE(rig.app->windows().settings_open);
+}
