@@ -3,6 +3,7 @@
 #include "diagnostics/log.h"
 #include "diagnostics/panic.h"
 #include "ui/fonts.h"
+#include "ui/mouse_button_queue.h"
 #include "ui/theme.h"
 
 #define GLFW_EXPOSE_NATIVE_X11
@@ -24,6 +25,35 @@ extern const unsigned char app_icon_png[];
 extern const std::size_t app_icon_png_size;
 
 namespace window_shell {
+
+void MouseButtonQueue::push(int button, bool down, double at) {
+    if (button < 0 || button >= buttons) return;
+    changes_.push_back({button, down, at});
+}
+
+bool MouseButtonQueue::feed(ImGuiIO& io, double frame_time) {
+    // The first waiting change of each button; the rest wait for the next frames.
+    std::array<bool, buttons> taken{};
+    for (auto it = changes_.begin(); it != changes_.end();) {
+        if (taken[it->button]) {
+            ++it;
+            continue;
+        }
+        taken[it->button] = true;
+        const int b = it->button;
+        if (it->down && !down_[b]) {
+            // The toolkit calls a press a repeat when it comes within its double-click time of
+            // the last: the last press is dated back by the operator's own gap between the two.
+            io.MouseClickedTime[b] = frame_time - (it->at - last_press_[b]);
+            last_press_[b] = it->at;
+        }
+        down_[b] = it->down;
+        it = changes_.erase(it);
+    }
+    for (int b = 0; b < buttons; ++b) io.MouseDown[b] = down_[b];
+    return pending();
+}
+
 namespace {
 
 // Asks the window manager for the dark variant of its decorations.
@@ -52,6 +82,14 @@ private:
 };
 
 std::atomic<bool> stop_signal_received{false};
+
+// The window's clicks, queued for the frames (one window per run).
+MouseButtonQueue clicks;
+
+void queue_click(GLFWwindow* window, int button, int action, int mods) {
+    ImGui_ImplGlfw_MouseButtonCallback(window, button, action, mods);
+    if (action == GLFW_PRESS || action == GLFW_RELEASE) clicks.push(button, action == GLFW_PRESS, glfwGetTime());
+}
 
 void route_stop_signals_to_close() {
     struct sigaction action {};
@@ -110,6 +148,7 @@ int run(const Options& options, const Creator& creator) {
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
     ImGui_ImplGlfw_InitForOpenGL(window, true);
+    glfwSetMouseButtonCallback(window, queue_click);
     ImGui_ImplOpenGL3_Init("#version 330");
 
     // The creator's order matters: fonts, the dark palette, then the text sizes on that style.
@@ -126,7 +165,8 @@ int run(const Options& options, const Creator& creator) {
     bool closed = false;
     while (!closed) {
         auto repaint = app->repaint_after();
-        if (repaint) glfwWaitEventsTimeout(std::chrono::duration<double>(*repaint).count());
+        if (clicks.pending()) glfwPollEvents();  // the next click of a double-click goes in at once
+        else if (repaint) glfwWaitEventsTimeout(std::chrono::duration<double>(*repaint).count());
         else glfwWaitEventsTimeout(0.5);  // still wakes now and then for background results
 
         // Ctrl+Q asks to close the way the window's close button does.
@@ -142,6 +182,7 @@ int run(const Options& options, const Creator& creator) {
 
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
+        clicks.feed(ImGui::GetIO(), ImGui::GetTime() + ImGui::GetIO().DeltaTime);
         ImGui::NewFrame();
         app->update();
         ImGui::Render();

@@ -37,14 +37,14 @@ inline constexpr const char* first_run_connect_after_quit = "Setup finished once
 inline constexpr const char* notice_not_found =
     "⚠ OBS Studio not found. Install {} — Korvane needs OBS running on this computer.";
 inline constexpr const char* notice_cant_run =
-    "⚠ OBS {} can't run on {}. Install OBS {} instead — it's the newest that supports your macOS.";
+    "⚠ OBS {} can't run on {}. Install OBS {} instead — it's the newest that supports your system.";
 inline constexpr const char* notice_too_old = "⚠ OBS {} is too old for Korvane — {} or newer is required.";
 inline constexpr const char* notice_newer =
     "OBS {} is newer than the version Korvane has been tested against ({}). It should work — tell us if anything "
     "misbehaves.";
 inline constexpr const char* get_obs_old_os = "Get OBS {}";
 inline constexpr const char* get_obs_old_os_hover =
-    "Opens the OBS {} release page, the last version that supports this macOS.";
+    "Opens the OBS {} release page, the last version that supports this system.";
 inline constexpr const char* release_page = "https://github.com/obsproject/obs-studio/releases/tag/{}";
 
 // The close dialog.

@@ -4,11 +4,13 @@
 #include "library_table/library_table_view.h"
 #include "library_table/media_table.h"
 #include "ui/headless.h"
+#include "ui/mouse_button_queue.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -51,15 +53,18 @@ struct Table {
             tab.items.push_back(item);
         }
     }
-    // One frame with the list in a 600-point window; the widths the list laid out.
-    std::string frame() {
+    // One frame with the list in a 600-point window, `seconds` after the last; the widths the
+    // list laid out.
+    std::string frame(float seconds = 1.0f / 30.0f) {
         app::ui::set_recorder(&drawn);
         drawn.items.clear();
-        ImGui::GetIO().DeltaTime = 1.0f / 30.0f;
+        ImGui::GetIO().DeltaTime = seconds;
         ImGui::NewFrame();
         ImGui::SetNextWindowPos({0, 0});
         ImGui::SetNextWindowSize({600, 400});
         ImGui::Begin("Library");
+        // Each table starts from the default widths, whatever an earlier test dragged.
+        if (std::exchange(fresh, false)) bulk_media_window::store_column_widths("library_cols", {});
         (void)library_table::show(tab, {});
         ImGui::End();
         ImGui::Render();
@@ -74,8 +79,40 @@ struct Table {
         if (item) std::sscanf(item->value.c_str(), "%f,%f", &at.x, &at.y);
         return at;
     }
+    // Presses at `from`, moves right by `dx` and lets go; the widths afterwards.
+    std::string drag(ImVec2 from, float dx) {
+        auto& io = ImGui::GetIO();
+        io.MousePos = from;
+        frame();
+        io.MouseDown[0] = true;
+        frame();
+        io.MousePos = ImVec2(from.x + dx, from.y);
+        frame();
+        io.MouseDown[0] = false;
+        return frame();
+    }
+    // Two clicks at `at` whose presses the window reported `gap` seconds apart, handed over by
+    // the shell's queue to frames `seconds` long; the widths afterwards.
+    std::string double_click_through_queue(ImVec2 at, double gap, float seconds) {
+        auto& io = ImGui::GetIO();
+        io.MousePos = at;
+        frame();
+        window_shell::MouseButtonQueue clicks;
+        const double start = ImGui::GetTime();
+        for (const double press : {0.0, gap}) {
+            clicks.push(0, true, start + press);
+            clicks.push(0, false, start + press + 0.01);
+        }
+        for (int i = 0; i < 6; ++i) {
+            clicks.feed(io, ImGui::GetTime() + seconds);
+            frame(seconds);
+        }
+        EXPECT_FALSE(clicks.pending());
+        return frame();
+    }
     library_table::LibraryTab tab;
     app::ui::Recorder drawn;
+    bool fresh = true;
 };
 
 TEST(ColumnDividers, DraggingWidensAColumnAtTheNamesCostAndADoubleClickRestoresTheDefaults) {
@@ -83,14 +120,7 @@ TEST(ColumnDividers, DraggingWidensAColumnAtTheNamesCostAndADoubleClickRestoresT
     auto& io = ImGui::GetIO();
     const std::string defaults = table.frame();
     const ImVec2 grip = table.divider(3);  // right of Shape
-    io.MousePos = grip;
-    table.frame();
-    io.MouseDown[0] = true;
-    table.frame();
-    io.MousePos = ImVec2(grip.x + 20, grip.y);
-    table.frame();
-    io.MouseDown[0] = false;
-    const std::string dragged = table.frame();
+    const std::string dragged = table.drag(grip, 20);
     EXPECT_NE(dragged, defaults);
     int name_before = 0, shape_before = 0, name_after = 0, shape_after = 0;
     std::sscanf(defaults.c_str(), "%*d %*d %d %d", &name_before, &shape_before);
@@ -100,17 +130,44 @@ TEST(ColumnDividers, DraggingWidensAColumnAtTheNamesCostAndADoubleClickRestoresT
     EXPECT_EQ(name_after, name_before - 20) << dragged;
     EXPECT_EQ(table.frame(), dragged) << "the dragged width stays";
 
-    // A double-click on a divider: every column back to its default.
-    io.MousePos = table.divider(5);
-    table.frame();
-    for (int click = 0; click < 2; ++click) {
-        io.MouseDown[0] = true;
+    // A double-click on a divider, over the header, over a row and below the rows: every column
+    // back to its default.
+    ASSERT_FALSE(table.tab.anchors.empty());
+    const float first_row = table.tab.anchors.front().second.second;
+    const struct {
+        const char* where;
+        float y;
+    } heights[] = {{"over the header", first_row - 10}, {"over a row", first_row + 11}, {"below the rows", grip.y}};
+    for (const auto& height : heights) {
+        ASSERT_EQ(table.frame(), dragged) << height.where;
+        io.MousePos = ImVec2(table.divider(3).x, height.y);
         table.frame();
-        io.MouseDown[0] = false;
-        table.frame();
+        for (int click = 0; click < 2; ++click) {
+            io.MouseDown[0] = true;
+            table.frame();
+            io.MouseDown[0] = false;
+            table.frame();
+        }
+        EXPECT_EQ(table.frame(), defaults) << height.where;
+        ASSERT_EQ(table.drag(grip, 20), dragged) << "dragged out again for the next place";
     }
-    EXPECT_EQ(table.frame(), defaults);
     io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+}
+
+// The window's clicks reach the list through the shell's queue: a quick double-click whose two
+// clicks both arrive within one slow frame (a loaded machine) still restores the defaults, and
+// two clicks the operator made further apart than a double-click stay two clicks, however
+// quickly the frames come.
+TEST(ColumnDividers, ADoubleClickIsJudgedByTheOperatorsTimingNotTheFrames) {
+    Table table;
+    const std::string defaults = table.frame();
+    const ImVec2 grip = table.divider(3);
+    const std::string dragged = table.drag(grip, 20);
+    ASSERT_NE(dragged, defaults);
+    EXPECT_EQ(table.double_click_through_queue(grip, 0.1, 0.2f), defaults) << "two quick clicks in one slow frame";
+    ASSERT_EQ(table.drag(grip, 20), dragged);
+    EXPECT_EQ(table.double_click_through_queue(grip, 0.5, 1.0f / 30), dragged) << "two slow clicks in quick frames";
+    ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+// Mouse button presses and releases as the window system reports them, with their times. The GUI
+// toolkit reads one state per button per frame, so the two clicks of a double-click that arrive
+// within one slow frame would merge into one click: the queue hands it one change per button per
+// frame, and a press is judged a repeat of the last by when the operator pressed, not by how
+// long the frames took.
+#include <array>
+#include <deque>
+
+struct ImGuiIO;
+
+namespace window_shell {
+
+class MouseButtonQueue {
+public:
+    static constexpr int buttons = 5;
+
+    // A change of `button` at `at` seconds of the window system's clock.
+    void push(int button, bool down, double at);
+    // Before the toolkit's frame whose time will be `frame_time`: the next change of each
+    // button goes into `io`. True while more changes wait for the frames after it.
+    bool feed(ImGuiIO& io, double frame_time);
+    bool pending() const { return !changes_.empty(); }
+
+private:
+    struct Change {
+        int button = 0;
+        bool down = false;
+        double at = 0;
+    };
+    std::deque<Change> changes_;
+    std::array<bool, buttons> down_{};
+    std::array<double, buttons> last_press_{-1e9, -1e9, -1e9, -1e9, -1e9};
+};
+
+}  // namespace window_shell
