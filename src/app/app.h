@@ -354,6 +354,8 @@ public:
     void permission_button(app::PermissionButton button, app::AccessKind kind);
     void start_network_check();
     app::Onboarding& onboarding();
+    // The Preflight Checklist window (onboarding/preflight_window.cpp), drawn while it is open.
+    void preflight_window();
 
 private:
     // The frame's steps, in the order the frame runs them (frame.cpp).

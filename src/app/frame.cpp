@@ -1,6 +1,7 @@
 // One frame of the main window, in its fixed order. Steps of subsystems this build does not
 // have yet are named where they belong, so the order stays visible as they arrive.
 #include "app/app.h"
+#include "app/onboarding/onboarding.h"
 
 #include "app/show_files/parked_room_prompt.h"
 #include "app/texts.h"
@@ -96,6 +97,7 @@ void App::update() {
     draw_guests_window();
     draw_main_windows();
     draw_trash_window();
+    preflight_window();
     // 33. Drawn again after 33 ms.
     request_repaint_after(33ms);
     frame_.repaint_after = repaint_this_frame_;
@@ -173,6 +175,8 @@ void App::apply_obs_news(app::ObsNews& news) {
                 stream_watch_.prev_output_skipped.reset();
                 stream_watch_.prev_output_total.reset();
                 stream_watch_.stats_asked_at.reset();
+                stream_watch_.last_stats.reset();
+                onboarding().check_facts = {};
                 obs_.connected_once = true;
                 reports_.browser_render_shown = 3;  // a new OBS: its render test is news
                 obs_.connecting = false;

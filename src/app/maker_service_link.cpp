@@ -11,6 +11,7 @@
 #include "diagnostics/system_summary.h"
 #include "maker_service.h"
 #include "telemetry.h"
+#include "telemetry_origin.h"
 
 #include <imgui.h>
 
@@ -22,27 +23,36 @@ std::optional<std::string> this_machine(const app::Services& services) {
     return services.machine_id ? services.machine_id() : telemetry::machine_id();
 }
 
+// The settings may name where the pings go; the shipped service otherwise.
+std::string ping_origin_of(const settings::AppSettings& settings, const app::Services& services) {
+    return telemetry::ping_origin(settings.telemetry_origin, services.maker_service_origin);
+}
+
 }  // namespace
 
 // With no service to tell (an empty origin) nothing is sent, so nothing is marked as sent.
 void App::first_run_ping() {
-    if (!settings_.send_install_ping || services_.maker_service_origin.empty()) return;
+    if (!settings_.send_install_ping) return;
+    const std::string origin = ping_origin_of(settings_, services_);
+    if (origin.empty()) return;
     auto device = this_machine(services_);
     if (!device) return;
     if (!telemetry::claim_first_run(true, settings_.install_ping_sent_for, settings_.install_ping_sent_version, *device,
                                     build_info::version))
         return;
     save_settings();
-    telemetry::queue_ping(services_.maker_service_origin, telemetry::FirstRun{*device, std::string(build_info::version)});
+    telemetry::queue_ping(origin, telemetry::FirstRun{*device, std::string(build_info::version)});
 }
 
 void App::send_setup_milestone(telemetry::SetupMilestone stage) {
-    if (!settings_.send_install_ping || services_.maker_service_origin.empty()) return;
+    if (!settings_.send_install_ping) return;
+    const std::string origin = ping_origin_of(settings_, services_);
+    if (origin.empty()) return;
     auto device = this_machine(services_);
     if (!device) return;
     if (!telemetry::claim_setup_stage(true, settings_.setup_stages_sent, stage, *device)) return;
     save_settings();
-    telemetry::queue_ping(services_.maker_service_origin, telemetry::SetupStage{*device, stage});
+    telemetry::queue_ping(origin, telemetry::SetupStage{*device, stage});
 }
 
 void App::send_bug_report(std::string source, const std::string& description, std::optional<std::string> contact_email) {

@@ -3,6 +3,7 @@
 #include "app/app.h"
 
 #include "app/menu_bar_rules.h"
+#include "app/onboarding/preflight_rules.h"
 #include "app/not_available.h"
 #include "app/texts.h"
 #include "app/tools/tools_menu.h"
@@ -146,8 +147,7 @@ void App::menu_bar() {
 
     const bool connected = services_.obs->is_connected();
     if (connected) {
-        // No Quick Status checks in this build yet: the light shows its not-checked case.
-        if (bar_label(app::preflight_light({}))) windows_.preflight_open = true;
+        if (bar_label(app::preflight_light(app::bar_counts(quick_status_checks())))) windows_.preflight_open = true;
         note_anchor("preflight");
         ImGui::SameLine();
         // The stream figures give no overall value in this build yet: no quality figure.

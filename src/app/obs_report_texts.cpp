@@ -1,5 +1,7 @@
 #include "app/obs_report_texts.h"
 
+#include "app/onboarding/platform_wording.h"
+
 #include <fmt/format.h>
 
 namespace app {
@@ -33,9 +35,7 @@ struct Texts {
     }
     Said operator()(const ui_event::WindowList& e) const {
         if (!e.windows.empty()) return std::nullopt;
-        return plain(
-            "OBS reported no capturable windows. On macOS this usually means Screen Recording permission hasn't "
-            "been granted to OBS (System Settings > Privacy & Security > Screen Recording).");
+        return plain(platform_wording::no_capturable_windows);
     }
     Said operator()(const ui_event::DisplayList& e) const {
         if (!e.displays.empty()) return std::nullopt;

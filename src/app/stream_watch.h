@@ -52,6 +52,7 @@ struct StreamWatch {
     std::deque<StageReading> stage_figures;  // at most 90
     std::uint64_t stream_samples = 0;         // samples taken while the stream ran
     std::optional<Clock::time_point> stats_asked_at;
+    std::optional<StatsSample> last_stats;  // OBS's last GetStats, for Quick Status
     // The stream output's own counters, as the last stream status gave them.
     double congestion = 0;
     std::uint64_t stream_skipped = 0;

@@ -1,5 +1,7 @@
 #pragma once
 // The window's own texts, in one place: the tests and the guided tour compare them.
+#include "app/onboarding/platform_wording.h"
+
 namespace app::texts {
 
 // Connection stages, by ObsConnectionPhase.
@@ -36,15 +38,13 @@ inline constexpr const char* first_run_connect_after_quit = "Setup finished once
 // The OBS version notice of the top panel.
 inline constexpr const char* notice_not_found =
     "⚠ OBS Studio not found. Install {} — Korvane needs OBS running on this computer.";
-inline constexpr const char* notice_cant_run =
-    "⚠ OBS {} can't run on {}. Install OBS {} instead — it's the newest that supports your system.";
+inline constexpr const char* notice_cant_run = platform_wording::notice_cant_run;
 inline constexpr const char* notice_too_old = "⚠ OBS {} is too old for Korvane — {} or newer is required.";
 inline constexpr const char* notice_newer =
     "OBS {} is newer than the version Korvane has been tested against ({}). It should work — tell us if anything "
     "misbehaves.";
 inline constexpr const char* get_obs_old_os = "Get OBS {}";
-inline constexpr const char* get_obs_old_os_hover =
-    "Opens the OBS {} release page, the last version that supports this system.";
+inline constexpr const char* get_obs_old_os_hover = platform_wording::get_obs_old_os_hover;
 inline constexpr const char* release_page = "https://github.com/obsproject/obs-studio/releases/tag/{}";
 
 // The close dialog.

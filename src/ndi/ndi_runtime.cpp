@@ -26,6 +26,9 @@ struct NdiFunctions {
     int (*recv_capture_v2)(void*, ndi_abi::VideoFrameV2*, void*, void*, std::uint32_t);
     void (*recv_free_video_v2)(void*, const ndi_abi::VideoFrameV2*);
     void (*recv_free_audio_v2)(void*, const ndi_abi::AudioFrameV2*);
+    // Only announcing needs these; a runtime without them still finds and receives.
+    void* (*send_create)(const ndi_abi::SendCreate*);
+    void (*send_destroy)(void*);
 };
 
 constexpr int ndi_frame_type_error = 4;
@@ -121,6 +124,16 @@ public:
         return std::make_unique<NdiLibraryAudioLink>(f_, recv);
     }
 
+    // A sender that never sends a frame is still announced, under "HOST (name)", until destroyed.
+    std::expected<std::shared_ptr<void>, std::string> announce(const std::string& name) override {
+        if (!f_.send_create || !f_.send_destroy) return std::unexpected(std::string("the NDI runtime can't send"));
+        const ndi_abi::SendCreate settings{name.c_str(), nullptr, false, false};
+        void* sender = f_.send_create(&settings);
+        if (!sender) return std::unexpected(fmt::format("the NDI runtime refused to announce '{}'", name));
+        auto destroy = f_.send_destroy;
+        return std::shared_ptr<void>(sender, [destroy](void* handle) { destroy(handle); });
+    }
+
 private:
     NdiFunctions f_;
 };
@@ -148,6 +161,8 @@ std::expected<std::shared_ptr<Runtime>, std::string> load_ndi_library() {
                      bind_ndi_function(library, "NDIlib_recv_free_video_v2", f.recv_free_video_v2) &&
                      bind_ndi_function(library, "NDIlib_recv_free_audio_v2", f.recv_free_audio_v2);
         if (!bound) return std::unexpected(fmt::format("{} lacks a function Korvane needs", path));
+        bind_ndi_function(library, "NDIlib_send_create", f.send_create);
+        bind_ndi_function(library, "NDIlib_send_destroy", f.send_destroy);
         if (!f.initialize()) return std::unexpected(fmt::format("{} didn't start (this processor may not be supported)", path));
         diagnostics::log("NDI runtime loaded from " + path);
         return std::make_shared<NdiLibraryRuntime>(f);

@@ -63,7 +63,7 @@ public:
     // that can't send says why.
     virtual std::expected<std::shared_ptr<void>, std::string> announce(const std::string& name) {
         (void)name;
-        return std::unexpected(std::string("sending NDI isn't available in this build yet"));
+        return std::unexpected(std::string("this NDI runtime can't send"));
     }
 };
 

@@ -33,7 +33,10 @@ bool run_network_check(Runtime* runtime, const std::optional<std::string>& host,
                        const std::function<std::chrono::steady_clock::time_point()>& now) {
     if (!runtime) return false;
     auto feed = runtime->announce(network_check_name);
-    if (!feed) return false;
+    if (!feed) {
+        diagnostics::log(fmt::format("Permissions: Korvane's NDI test feed couldn't be sent: {}", feed.error()));
+        return false;
+    }
     const std::string suffix = fmt::format("({})", network_check_name);
     const auto began = now();
     while (true) {

@@ -79,13 +79,14 @@ struct json::Record<settings::AppSettings> {
             field("phone_app_areas", &S::phone_app_areas, false),
             field("new_parts_in_portrait", &S::new_parts_in_portrait, true),
             field("layout_templates", &S::layout_templates, std::vector<show::LayoutTemplate>{}),
-            field("portrait_kbps", &S::portrait_kbps, std::uint32_t{6000}));
+            field("portrait_kbps", &S::portrait_kbps, std::uint32_t{6000}),
+            field("telemetry_origin", &S::telemetry_origin, none));
     }
 };
 
 namespace settings {
 
-static_assert(json::detail::field_count<AppSettings> == 72);
+static_assert(json::detail::field_count<AppSettings> == 73);
 
 AppSettings AppSettings::record_default() {
     AppSettings settings;

@@ -1,7 +1,7 @@
 #pragma once
 // AppSettings: everything Korvane keeps for this machine and this user from one run to the next.
 // The App owns the one value of the run; panels change its fields on the main thread and call
-// `save()` right after each change. "settings.json" holds it as indented JSON with all 72 keys
+// `save()` right after each change. "settings.json" holds it as indented JSON with all 73 keys
 // in declaration order (settings_file.h reads and writes it).
 //
 // The member initialisers are the per-key defaults (what a key missing from a file reads as);
@@ -124,6 +124,7 @@ struct AppSettings {
     bool new_parts_in_portrait = true;
     std::vector<show::LayoutTemplate> layout_templates;  // 70
     std::uint32_t portrait_kbps = 6000;
+    OptionalText telemetry_origin;                   // none: the maker's service
 
     bool operator==(const AppSettings&) const = default;
 
@@ -161,7 +162,7 @@ struct AppSettings {
 // Reads the record from JSON text: an object or an array, with whitespace around it. The first
 // fault of any kind ends the reading with its message.
 korvane::Result<AppSettings> read_app_settings(std::string_view text);
-// The text "settings.json" holds: indented, all 72 keys, the three credentials as null.
+// The text "settings.json" holds: indented, all 73 keys, the three credentials as null.
 std::string write_app_settings(const AppSettings& settings);
 
 // The record with its credentials, compact (for tools and tests).

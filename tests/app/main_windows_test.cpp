@@ -6,6 +6,7 @@
 
 #include "app/build_entry.h"
 #include "app/menu_bar_rules.h"
+#include "app/onboarding/preflight_rules.h"
 #include "app/show_form.h"
 #include "files.h"
 
@@ -274,13 +275,14 @@ TEST(MenuBar, TheRowWhileDisconnectedAndConnected) {
     c.frame();
     for (const char* menu : {"File", "Edit", "Monitors", "Tools", "Help", "Build", "Show", "🖥 Show OBS"})
         EXPECT_TRUE(c.ui.drawn.find(menu, "button")) << menu;
-    EXPECT_TRUE(c.ui.drawn.has("○ Preflight: not fully checked"));
+    const auto light = app::preflight_light(app::bar_counts(c.rig.app->quick_status_checks())).text;
+    EXPECT_TRUE(c.ui.drawn.has(light)) << light;
     c.rig.obs->connected = false;
     c.rig.obs->news.push_back(app::obs_news::ConnectionLost{});
     c.frame();
     for (const char* menu : {"File", "Edit", "Monitors", "Tools", "Help", "Build", "Show", "🖥 Show OBS"})
         EXPECT_TRUE(c.ui.drawn.find(menu, "button")) << menu;
-    EXPECT_FALSE(c.ui.drawn.has("○ Preflight: not fully checked"));
+    EXPECT_FALSE(c.ui.drawn.has(light));
     EXPECT_FALSE(c.ui.drawn.has("🎬 Save to show"));
 }
 

@@ -19,10 +19,11 @@ struct ServiceRig {
     Headless ui;
     std::unique_ptr<Rig> rig;
 
-    explicit ServiceRig(settings::AppSettings settings = {}) {
+    // `shipped`: the service's origin as the program ships it (tests ship none).
+    explicit ServiceRig(settings::AppSettings settings = {}, bool shipped = true) {
         rig = std::make_unique<Rig>(std::move(settings), std::vector<std::string>{}, std::nullopt,
-                                    [this](app::Services& s) {
-                                        s.maker_service_origin = service.origin();
+                                    [this, shipped](app::Services& s) {
+                                        s.maker_service_origin = shipped ? service.origin() : "";
                                         s.machine_id = [] { return std::optional<std::string>("m1"); };
                                     });
     }
@@ -87,6 +88,36 @@ TEST(MakerService, ANewVersionPingsAgainAndPingsOffSendNothing) {
     auto saved = quiet.saved();
     EXPECT_EQ(saved.install_ping_sent_for, std::nullopt);
     EXPECT_TRUE(saved.setup_stages_sent.empty());
+}
+
+// The settings name where the pings go; one that would send the identifier in clear to another
+// machine sends nothing and marks nothing as sent.
+TEST(MakerService, SetUpPingsGoToTheOriginTheSettingsName) {
+    FakeService elsewhere;
+    settings::AppSettings settings;
+    settings.send_install_ping = true;
+    settings.telemetry_origin = elsewhere.origin();
+    ServiceRig s(settings, false);
+    s.frame();
+    s.rig->connect_now();
+    s.frame();
+    auto received = elsewhere.wait_for(2);
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].path, "/telemetry/first-run");
+    EXPECT_EQ(received[1].path + " " + received[1].body, R"(/telemetry/setup-stage {"device":"m1","stage":"connected"})");
+
+    settings::AppSettings clear;
+    clear.send_install_ping = true;
+    clear.telemetry_origin = "http://pings.example.org";
+    ServiceRig refused(clear);
+    refused.frame();
+    refused.rig->connect_now();
+    refused.frame();
+    telemetry::queue_ping(refused.service.origin(), telemetry::SetupStage{"marker", telemetry::SetupMilestone::FirstTake});
+    EXPECT_EQ(refused.bodies(1),
+              std::vector<std::string>{R"(/telemetry/setup-stage {"device":"marker","stage":"first_take"})"});
+    EXPECT_TRUE(refused.saved().setup_stages_sent.empty());
+    EXPECT_EQ(refused.saved().install_ping_sent_for, std::nullopt);
 }
 
 TEST(MakerService, TheFrameShowsWhatBecameOfABugReport) {

@@ -66,8 +66,8 @@ TEST(ObsReports, EachReportSaysItsTextOnTheStatusLine) {
         {ui_event::BrowserProbeResult{1, "blank"}, "✗ Browser render test: blank", false},
         {ui_event::BrowserProbeResult{2, "no answer"}, "… Browser render test: no answer", false},
         {ui_event::WindowList{},
-         "OBS reported no capturable windows. On macOS this usually means Screen Recording permission hasn't been "
-         "granted to OBS (System Settings > Privacy & Security > Screen Recording).",
+         "OBS reported no capturable windows. Under Wayland OBS can't list windows itself: capture through the "
+         "desktop's screen-sharing portal (OBS's \"Screen Capture (PipeWire)\") instead.",
          false},
         {ui_event::DisplayList{},
          "OBS reported no capturable displays. Korvane's own display picker stays greyed out; OBS's own picker still "

@@ -130,8 +130,8 @@ TEST(TopPanel, ObsVersionNoticeTexts) {
     auto not_found = obs_version_notice(v::NoVersion{"the latest version"});
     EXPECT_EQ(not_found->text, "⚠ OBS Studio not found. Install the latest version — Korvane needs OBS running on this computer.");
     EXPECT_EQ(not_found->style, NoticeStyle::Warning);
-    auto cant = obs_version_notice(v::NeedsNewerOs{"32.2", "macOS 12", "32.1.2"});
-    EXPECT_EQ(cant->text, "⚠ OBS 32.2 can't run on macOS 12. Install OBS 32.1.2 instead — it's the newest that supports your system.");
+    auto cant = obs_version_notice(v::NeedsNewerOs{"32.2", "Debian 11", "32.1.2"});
+    EXPECT_EQ(cant->text, "⚠ OBS 32.2 can't run on Debian 11. Install OBS 32.1.2 instead — it's the newest that supports this system.");
     EXPECT_EQ(cant->get_version, "32.1.2");
     EXPECT_EQ(obs_version_notice(v::TooOld{"28.1", "29.0"})->text, "⚠ OBS 28.1 is too old for Korvane — 29.0 or newer is required.");
     auto newer = obs_version_notice(v::Untested{"30.0", "29.0.2"});

@@ -40,8 +40,16 @@ TEST(QuickStatus, ConnectedRowsComeInOrderAndUnknownFactsAreLeftOut) {
     std::vector<std::string> titles;
     for (const auto& row : app::quick_status_rows(f)) titles.push_back(row.title);
     EXPECT_EQ(titles, (std::vector<std::string>{"Connected to OBS", "Camera", "Local network", "Korvane Companion Plugin",
-                                                "Canvas resolution", "OBS graphics renderer", "OBS render performance",
+                                                "Canvas resolution", "OBS graphics renderer", "Browser sources render",
+                                                "Program/Preview sync", "OBS render performance",
                                                 "ffmpeg / ffprobe available"}));
+    // With the recording settings read and separate files on, their row follows the canvas.
+    f.separate_files = true;
+    f.recording_setup = app::RecordingSetupFact{"Simple", "x264"};
+    titles.clear();
+    for (const auto& row : app::quick_status_rows(f)) titles.push_back(row.title);
+    EXPECT_EQ(titles[5], "Separate files");
+    EXPECT_EQ(titles[6], "OBS graphics renderer");
 }
 
 TEST(QuickStatus, EdgeCasesOfTheFacts) {
@@ -115,6 +123,76 @@ TEST(QuickStatus, EdgeCasesOfTheFacts) {
          "Korvane Companion Plugin",
          "⚠ Outdated · update in Settings — installed 0.9, this build expects 1.0; features newer than the installed "
          "plugin stay switched off. Quit OBS, then Settings → \"Update plugin now\"."},
+        {"separate files not read yet", [](app::QuickStatusFacts& f) { f.separate_files = true; }, "Separate files",
+         "absent"},
+        {"separate files off", [](app::QuickStatusFacts& f) { f.recording_setup = app::RecordingSetupFact{"", "x264"}; },
+         "Separate files", "absent"},
+        {"separate files on x264",
+         [](app::QuickStatusFacts& f) {
+             f.separate_files = true;
+             f.recording_setup = app::RecordingSetupFact{"SIMPLE", "x264_lowcpu"};
+         },
+         "Separate files",
+         "⚠ On the processor · 1 to 3 cores each — OBS records with x264, so each camera's separate file is encoded on "
+         "the processor too, at 1080p: 1.2 cores of an M2 Max for gameplay, 2.6 of a Ryzen 9 5950X for a webcam's grain "
+         "in a dim room. A busier picture or a slower computer costs more. If OBS starts falling behind, Korvane stops "
+         "them and the show goes on. A graphics card OBS can encode on (NVIDIA NVENC, or VA-API on Intel and AMD) "
+         "encodes them in hardware, at almost no cost."},
+        {"separate files in hardware",
+         [](app::QuickStatusFacts& f) {
+             f.separate_files = true;
+             f.recording_setup = app::RecordingSetupFact{"", "ffmpeg_vaapi"};
+         },
+         "Separate files", "✓ VA-API H.264 — in hardware, almost no processor"},
+        {"separate files, an encoder Korvane doesn't know",
+         [](app::QuickStatusFacts& f) {
+             f.separate_files = true;
+             f.recording_setup = app::RecordingSetupFact{"Simple", "new_encoder"};
+         },
+         "Separate files", "✓ new_encoder — in hardware, almost no processor"},
+        {"separate files with advanced output",
+         [](app::QuickStatusFacts& f) {
+             f.separate_files = true;
+             f.recording_setup = app::RecordingSetupFact{"Advanced", "x264"};
+         },
+         "Separate files",
+         "✓ OBS's own encoder — OBS is set to Advanced output, so the files use whatever encoder its recording does"},
+        {"render test not run", [](app::QuickStatusFacts&) {}, "Browser sources render",
+         "– Runs on connect — runs automatically as soon as Korvane connects to OBS, and again whenever this window is "
+         "reopened. It is the only check that proves a vdo guest or screen share will actually appear, rather than that "
+         "a setting looks right."},
+        {"render test running, an older result is not shown",
+         [](app::QuickStatusFacts& f) { f.render_test = {true, std::pair{std::uint8_t{0}, std::string("painted")}}; },
+         "Browser sources render", "… "},
+        {"render test painted",
+         [](app::QuickStatusFacts& f) { f.render_test.result = std::pair{std::uint8_t{0}, std::string("Painted in 0.4 s")}; },
+         "Browser sources render", "✓ Painted in 0.4 s"},
+        {"render test did not paint",
+         [](app::QuickStatusFacts& f) { f.render_test.result = std::pair{std::uint8_t{1}, std::string("blank page")}; },
+         "Browser sources render", "✗ Not painting — blank page"},
+        {"render test inconclusive",
+         [](app::QuickStatusFacts& f) { f.render_test.result = std::pair{std::uint8_t{2}, std::string("no source")}; },
+         "Browser sources render", "⚠ Couldn't tell — no source"},
+        {"no scene report yet", [](app::QuickStatusFacts&) {}, "Program/Preview sync", "… "},
+        {"scenes as expected",
+         [](app::QuickStatusFacts& f) { f.scene_sync = {std::nullopt, true, "Korvane A", "Korvane B", true}; },
+         "Program/Preview sync", "✓ Program: Korvane A · Preview: Korvane B"},
+        {"one scene as both",
+         [](app::QuickStatusFacts& f) { f.scene_sync = {std::nullopt, true, "Korvane A", "Korvane A", false}; },
+         "Program/Preview sync",
+         "⚠ Preview = Program · click a shot or TAKE — 'Korvane A' is selected in OBS's Scenes list, so OBS shows it as "
+         "both Program and Preview. Korvane's own staging is unaffected. Left alone so you can edit sources in OBS; "
+         "clicking a shot or TAKE clears it."},
+        {"scenes out of step",
+         [](app::QuickStatusFacts& f) { f.scene_sync = {std::nullopt, true, "Korvane B", "Other", false}; },
+         "Program/Preview sync",
+         "✗ Out of step · Fix Scenes if it stays — OBS reports Program: Korvane B, Preview: Other, not what Korvane "
+         "expects. It corrects itself within about 3 seconds; if it doesn't, use Fix Scenes."},
+        {"another scene collection wins over any report",
+         [](app::QuickStatusFacts& f) { f.scene_sync = {"Untitled", true, "Korvane A", "Korvane B", true}; },
+         "Program/Preview sync",
+         "✗ Scene collection changed · reconnect — OBS switched to 'Untitled', where Korvane's scenes aren't set up. "
+         "Reconnect to continue; Fix Scenes can't help here."},
         {"plugin idle", [](app::QuickStatusFacts& f) { f.plugin = app::PluginFact{false, std::nullopt, "1.0", true, 3.0}; },
          "Korvane Companion Plugin",
          "✓ Installed — confirmed working this session, currently idle (no audio-capable source is live right now)."},

@@ -1,5 +1,6 @@
 #include "fake_service.h"
 #include "telemetry.h"
+#include "telemetry_origin.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,32 @@ TEST(Telemetry, ClaimsUpdateTheSettingsFieldsBeforeThePingGoes) {
     EXPECT_FALSE(claim_setup_stage(true, stages, SetupMilestone::ObsFound, "m1"));
     EXPECT_TRUE(claim_setup_stage(true, stages, SetupMilestone::FirstTake, "m1"));
     EXPECT_EQ(stages, (std::vector<std::string>{"obs_found@m1", "first_take@m1"}));
+}
+
+// The machine's identifier travels in a ping: clear HTTP only to this machine's loopback.
+TEST(Telemetry, ThePingOriginComesFromTheSettingsWhenOneIsNamed) {
+    const std::string shipped = "https://api.korvane.app";
+    struct Case {
+        std::optional<std::string> setting;
+        std::string origin;
+    } cases[] = {
+        {std::nullopt, shipped},
+        {"https://pings.example.org", "https://pings.example.org"},
+        {"https://pings.example.org/", "https://pings.example.org"},
+        {"http://127.0.0.1:8123", "http://127.0.0.1:8123"},
+        {"http://localhost:80/", "http://localhost:80"},
+        {"http://[::1]:9", "http://[::1]:9"},
+        {"http://127.0.0.1", "http://127.0.0.1"},
+        {"http://pings.example.org", ""},
+        {"http://localhost.example.org", ""},
+        {"http://127.0.0.1.example.org:80", ""},
+        {"http://127.0.0.1:80/telemetry", ""},
+        {"https://", ""},
+        {"https://a.example.org/path", ""},
+        {"ftp://127.0.0.1", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ping_origin(c.setting, shipped), c.origin) << c.setting.value_or("(none)");
 }
 
 TEST(Telemetry, RequestBodies) {

@@ -5,6 +5,7 @@
 #include "app/labels.h"
 #include "app/main_windows/window_frame.h"
 #include "app/menu_bar_rules.h"
+#include "app/onboarding/preflight_rules.h"
 #include "app/not_available.h"
 #include "app/text_fit.h"
 #include "app/widgets.h"
@@ -61,8 +62,8 @@ void App::draw_start_window() {
         ImGui::Dummy(ImVec2(0, 2));
         app::ui::text("How do you want to start?", std::nullopt, fonts::TextStyle::Heading);
         ImGui::SameLine();
-        // The machine's quick status: no checks in this build yet.
-        const auto light = app::preflight_light({});
+        // The machine's quick status.
+        const auto light = app::preflight_light(app::bar_counts(quick_status_checks()));
         app::ui::text(light.text, rgb(light.color), fonts::TextStyle::Body, light.hover.c_str());
         if (ImGui::IsItemClicked() || app::ui::recorded_press(light.text)) chose.preflight = true;
         ImGui::Dummy(ImVec2(0, 12));

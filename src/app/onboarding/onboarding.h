@@ -5,9 +5,12 @@
 #include "app/onboarding/permissions.h"
 #include "app/onboarding/setup_rows.h"
 #include "channel.h"
+#include "obs/ui_event.h"
 #include "private_obs/install.h"
 #include "private_obs/installed.h"
 
+#include <chrono>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -24,6 +27,21 @@ struct CardBlock {
     float bottom = 0;
     float width = 0;
 };
+
+// What OBS last told that Quick Status reads and nothing else keeps; a new connection starts
+// them afresh.
+struct CheckFacts {
+    std::optional<obs::ui_event::SceneAssignment> scene_assignment;
+    std::optional<std::string> other_collection;  // OBS switched to this scene collection
+    std::optional<obs::ui_event::BrowserProbeResult> render_probe_result;
+    bool render_probe_running = false;
+    std::optional<obs::ui_event::RecordingSetup> recording_setup;
+    std::optional<bool> projectors_on_top;  // as the companion plugin last reported
+};
+// Keeps what the event carries for Quick Status, if anything.
+void keep_check_facts(CheckFacts& facts, const obs::UiEvent& event);
+
+enum class PreflightTab : std::uint8_t { QuickStatus, Video, Audio, Streaming, Recording, PreviewAudio };
 
 struct Onboarding {
     // Korvane's OBS: its state against the pinned build (none: not read yet), the running
@@ -44,9 +62,14 @@ struct Onboarding {
     std::deque<std::pair<PermissionButton, AccessKind>> permission_queue;
     std::optional<AccessKind> permission_waiting_for;
     bool permissions_prompted = false;
-    // The Preflight window's flags, which the permission step sets once for it.
-    bool preflight_open = false;
-    bool preflight_quick_status_tab = false;
+
+    CheckFacts check_facts;
+    // The startup disk's free bytes, read at most every 10 seconds while OBS is connected.
+    std::optional<std::uint64_t> startup_disk_free;
+    std::optional<std::chrono::steady_clock::time_point> disk_read_at;
+    // The Preflight window: its tab (kept while it is closed) and what it started in this opening.
+    PreflightTab preflight_tab = PreflightTab::QuickStatus;
+    bool render_probe_started = false;
 };
 
 }  // namespace app

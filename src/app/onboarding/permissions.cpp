@@ -1,5 +1,7 @@
 #include "app/onboarding/permissions.h"
 
+#include "app/onboarding/platform_wording.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -15,33 +17,9 @@ namespace cs = check_state;
 
 namespace {
 
-// The rows' texts for this platform, in one place.
 namespace permission_wording {
-constexpr const char* not_asked = "Not allowed yet — Allow, and this computer asks once. Korvane's OBS uses Korvane's answer.";
-constexpr const char* restricted = "Blocked on this computer — set by whoever manages it.";
-constexpr const char* camera_denied =
-    "Turned off — this user account can't open the camera; Open Settings shows how to allow it, then come back.";
-constexpr const char* microphone_denied =
-    "Turned off — this user account can't reach the sound server; Open Settings shows how to allow it, then come back.";
-constexpr const char* no_camera = "None found — a camera shows here once one is plugged in.";
-constexpr const char* no_sound_server = "No sound server found — Korvane's OBS hears microphones through PipeWire or PulseAudio.";
-constexpr const char* network_unasked =
-    "Not allowed yet — the teleprompter and Preview's sound on your speaker travel over it, as Korvane's own NDI. Allow, "
-    "and Korvane checks it.";
-constexpr const char* network_unreachable =
-    "Not working — Korvane's NDI can't see its own test feed. If a firewall is on, let it pass NDI (mDNS on UDP 5353, and "
-    "TCP 5960 and up) for Korvane.";
-constexpr const char* media_allow_tip = "This computer asks once. Korvane's OBS uses the answer.";
-constexpr const char* open_settings_tip = "Shows how to let this user account use it, then come back.";
-constexpr const char* network_allow_tip =
-    "Korvane checks it once. The teleprompter and Preview's sound on your speaker travel over it, as NDI.";
+using namespace platform_wording;
 constexpr const char* network_check_tip = "Send Korvane's NDI test feed and look for it";
-constexpr const char* camera_help =
-    "This user account can't open the camera. Add it to the \"video\" group (sudo adduser $USER video), log out and in "
-    "again, then come back.";
-constexpr const char* microphone_help =
-    "This user account can't reach the sound server. Log in to a desktop session of this user (PipeWire or PulseAudio "
-    "runs there), or add the account to the \"audio\" group, then come back.";
 }  // namespace permission_wording
 
 std::vector<int> camera_opens() {

@@ -54,11 +54,19 @@ std::vector<PermissionAction> allow_all_asks(const std::vector<StatusCheck>& row
 // The short help that "Open Settings" shows for a camera or microphone this user can't open.
 std::string_view open_settings_help(AccessKind kind);
 
-namespace permission_texts {
-inline constexpr const char* header = "WHAT THIS COMPUTER LETS KORVANE USE";
-inline constexpr const char* allow_all = "Allow all…";
-inline constexpr const char* allow_all_hover =
-    "Korvane asks for each in turn: the camera, the microphone, then the local network.";
-}  // namespace permission_texts
+// The permissions card's header row: the note, and "Allow all…" when at least two rows have an
+// asking button (disabled while `busy`). True when "Allow all…" was clicked.
+bool permissions_header(int asking_rows, bool busy);
+
+// What the button line under each permission row needs and gives back: the network's state for
+// the rows' buttons, the camera's and microphone's answers, and the button clicked this frame.
+struct PermissionRowContext {
+    LocalNetworkState network = LocalNetworkState::Unasked;
+    std::optional<AccessStatus> camera;
+    std::optional<AccessStatus> microphone;
+    std::optional<std::pair<PermissionButton, AccessKind>> clicked;
+};
+// The button line under a permission row (none for a row without a button).
+void permission_row_extras(PermissionRowContext& context, const StatusCheck& row);
 
 }  // namespace app

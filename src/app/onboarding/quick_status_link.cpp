@@ -2,15 +2,18 @@
 // buttons, the "Allow all…" queue and the local-network check.
 #include "app/app.h"
 
+#include "app/onboarding/disk_space.h"
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/status_checks.h"
 #include "diagnostics/log.h"
 #include "ndi/network_check.h"
+#include "show/destination.h"
 #include "ui/fonts.h"
 
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -28,6 +31,24 @@ ImVec4 light_colour(const app::CheckState& state) {
 
 std::string optional_status_text(const std::optional<app::AccessStatus>& status) {
     return status ? fmt::format("Some({})", app::access_status_name(*status)) : "None";
+}
+
+// The open show's destinations as the settings hold them, once the stream keys were read this run
+// (only whether a key is there counts); none before.
+std::optional<std::vector<app::DestinationFact>> show_destination_facts(const app::GoingLive& live,
+                                                                        const settings::AppSettings& settings) {
+    if (!live.stream_key_cache) return std::nullopt;
+    std::vector<app::DestinationFact> listed;
+    for (const auto& id : live.show_destinations) {
+        auto d = std::find_if(settings.destinations.begin(), settings.destinations.end(),
+                              [&](const show::Destination& each) { return each.id == id; });
+        if (d == settings.destinations.end()) continue;
+        listed.push_back({d->name, d->landscape, d->portrait, d->server,
+                          live.stream_key_cache->contains(destinations::key_name(d->id, false)),
+                          live.stream_key_cache->contains(destinations::key_name(d->id, true)), d->stream_extra,
+                          d->max_kbps});
+    }
+    return listed;
 }
 
 }  // namespace
@@ -53,8 +74,27 @@ std::vector<app::StatusCheck> App::quick_status_checks() const {
         plugin.seconds_since_levels = std::chrono::duration<double>(now() - *levels_.last_levels_at).count();
     facts.plugin = plugin;
     facts.portrait_kbps = settings_.portrait_kbps;
-    // The machine snapshot (disks, renderer, media tools) and the stream keys' reading come with
-    // later parts of Korvane: until then those rows are left out or say they don't know.
+    facts.destinations = show_destination_facts(live_, settings_);
+    if (const auto& last = stream_watch_.last_stats)
+        facts.stats = app::ObsStatsFact{last->cpu_usage,      last->active_fps,     last->render_skipped,
+                                        last->render_total,   last->output_skipped, last->output_total};
+    if (onboarding_) {
+        const auto& kept = onboarding_->check_facts;
+        if (kept.recording_setup)
+            facts.recording_setup = app::RecordingSetupFact{kept.recording_setup->output_mode, kept.recording_setup->rec_encoder};
+        facts.render_test.running = kept.render_probe_running;
+        if (kept.render_probe_result)
+            facts.render_test.result = std::pair{kept.render_probe_result->verdict, kept.render_probe_result->detail};
+        if (onboarding_->startup_disk_free)
+            facts.disks = std::vector<app::DiskFact>{{"the startup disk", *onboarding_->startup_disk_free}};
+        facts.scene_sync.other_collection = kept.other_collection;
+        if (const auto& sync = kept.scene_assignment)
+            facts.scene_sync = {kept.other_collection, true, sync->program.value_or(""), sync->preview.value_or(""),
+                                sync->as_expected};
+    }
+    // The rest of the machine snapshot (the disk OBS records to, the renderer, the media tools),
+    // the stream history and the landscape stream's bitrate come with later parts of Korvane:
+    // until then those rows are left out or say they don't know.
     return app::quick_status_rows(facts);
 }
 
@@ -143,6 +183,11 @@ void App::start_network_check() {
 void App::permission_step() {
     if (!services_.obs->is_connected()) return;
     auto& state = onboarding();
+    // The startup disk for Quick Status, read at most every 10 seconds.
+    if (!state.disk_read_at || now() - *state.disk_read_at >= std::chrono::seconds(10)) {
+        state.disk_read_at = now();
+        state.startup_disk_free = app::free_bytes("/");
+    }
     // 1. The network check, once the operator has allowed it.
     if (settings_.local_network_asked) {
         if (!state.network_check && !state.network_check_result) start_network_check();
@@ -179,6 +224,6 @@ void App::permission_step() {
                                  optional_status_text(camera), optional_status_text(microphone),
                                  settings_.local_network_asked));
     state.permissions_prompted = true;
-    state.preflight_quick_status_tab = true;
-    state.preflight_open = true;
+    state.preflight_tab = app::PreflightTab::QuickStatus;
+    windows_.preflight_open = true;
 }

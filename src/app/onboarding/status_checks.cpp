@@ -1,5 +1,7 @@
 #include "app/onboarding/status_checks.h"
 
+#include "app/onboarding/platform_wording.h"
+
 #include "saturating.h"
 #include "unicode_text.h"
 
@@ -31,6 +33,12 @@ std::uint64_t times_3600(std::uint64_t bytes) {
 }
 
 std::uint64_t whole_gb(std::uint64_t bytes) { return bytes / 1'000'000'000; }
+
+std::string lower_case(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
 
 StatusCheck ok(std::string title, std::optional<std::string> detail = std::nullopt) {
     return {std::move(title), cs::Ok{std::move(detail)}};
@@ -85,10 +93,8 @@ std::optional<StatusCheck> disk_row(const std::vector<DiskFact>& disks, bool sep
         if (disks[i].free < low_disk_bytes && (!lowest || disks[i].free < disks[*lowest].free)) lowest = i;
     if (lowest) {
         const auto& d = disks[*lowest];
-        const char* reason = *lowest == 0
-                                 ? "screen capture can stall when the startup disk is nearly full, which OBS can't fix, "
-                                   "and a recording fills it further"
-                                 : "a recording can stop when its disk fills";
+        const char* reason =
+            *lowest == 0 ? platform_wording::startup_disk_reason : "a recording can stop when its disk fills";
         return warning(title, fmt::format("{} GB free on {} — {}. Free up space: at least {} GB.", whole_gb(d.free), d.label,
                                           reason, low_disk_gb));
     }
@@ -156,14 +162,59 @@ StatusCheck canvas_row(const std::optional<std::pair<float, float>>& canvas) {
 StatusCheck renderer_row(const std::optional<std::string>& renderer) {
     const std::string title = "OBS graphics renderer";
     if (!renderer) return ok(title, "Unknown — couldn't read OBS's renderer setting, and nothing depends on it.");
-    std::string lower = *renderer;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string lower = lower_case(*renderer);
     if (lower == "opengl") return ok(title, *renderer);
     if (lower == "metal")
         return ok(title, fmt::format("{} — OBS's Metal renderer crashed OBS when a projector was enlarged; Korvane starts its "
                                      "own OBS on OpenGL.",
                                      *renderer));
     return ok(title, fmt::format("{} — Korvane starts its own OBS on OpenGL; nothing else in Korvane depends on it.", *renderer));
+}
+
+StatusCheck separate_files_row(const RecordingSetupFact& setup) {
+    const std::string title = "Separate files";
+    const std::string mode = lower_case(setup.output_mode);
+    if (!mode.empty() && mode != "simple")
+        return ok(title, "OBS's own encoder — OBS is set to Advanced output, so the files use whatever encoder its "
+                         "recording does");
+    // Simple output names it "x264", the encoder itself is "obs_x264": either runs on the processor.
+    if (setup.encoder.starts_with("x264") || setup.encoder == "obs_x264")
+        return warning(title, platform_wording::separate_files_on_processor);
+    return ok(title, fmt::format("{} — in hardware, almost no processor", encoder_label(setup.encoder)));
+}
+
+StatusCheck render_test_row(const RenderTestFact& test) {
+    const std::string title = "Browser sources render";
+    if (test.running) return {title, cs::Checking{}};
+    if (!test.result)
+        return {title, cs::Neutral{"Runs on connect — runs automatically as soon as Korvane connects to OBS, and again "
+                                   "whenever this window is reopened. It is the only check that proves a vdo guest or "
+                                   "screen share will actually appear, rather than that a setting looks right."}};
+    const auto& [verdict, message] = *test.result;
+    if (verdict == 0) return ok(title, message);
+    if (verdict == 1) return {title, cs::Failed{fmt::format("Not painting — {}", message)}};
+    return warning(title, fmt::format("Couldn't tell — {}", message));
+}
+
+StatusCheck scene_sync_row(const SceneSyncFact& sync) {
+    const std::string title = "Program/Preview sync";
+    if (sync.other_collection)
+        return {title, cs::Failed{fmt::format("Scene collection changed · reconnect — OBS switched to '{}', where "
+                                              "Korvane's scenes aren't set up. Reconnect to continue; Fix Scenes can't "
+                                              "help here.",
+                                              *sync.other_collection)}};
+    if (!sync.reported) return {title, cs::Checking{}};
+    if (sync.as_expected) return ok(title, fmt::format("Program: {} · Preview: {}", sync.program, sync.preview));
+    if (sync.program == sync.preview)
+        return warning(title, fmt::format("Preview = Program · click a shot or TAKE — '{}' is selected in OBS's Scenes "
+                                          "list, so OBS shows it as both Program and Preview. Korvane's own staging is "
+                                          "unaffected. Left alone so you can edit sources in OBS; clicking a shot or "
+                                          "TAKE clears it.",
+                                          sync.program));
+    return {title, cs::Failed{fmt::format("Out of step · Fix Scenes if it stays — OBS reports Program: {}, Preview: {}, "
+                                          "not what Korvane expects. It corrects itself within about 3 seconds; if it "
+                                          "doesn't, use Fix Scenes.",
+                                          sync.program, sync.preview)}};
 }
 
 StatusCheck performance_row(const ObsStatsFact& s) {
@@ -185,6 +236,30 @@ StatusCheck performance_row(const ObsStatsFact& s) {
 }
 
 }  // namespace
+
+std::string encoder_label(std::string_view encoder) {
+    static constexpr std::pair<std::string_view, std::string_view> known[] = {
+        {"jim_nvenc", "NVIDIA NVENC H.264"},
+        {"obs_nvenc_h264_tex", "NVIDIA NVENC H.264"},
+        {"nvenc", "NVIDIA NVENC H.264"},
+        {"jim_hevc_nvenc", "NVIDIA NVENC HEVC"},
+        {"jim_av1_nvenc", "NVIDIA NVENC AV1"},
+        {"ffmpeg_nvenc", "NVIDIA NVENC H.264"},
+        {"ffmpeg_vaapi", "VA-API H.264"},
+        {"ffmpeg_vaapi_tex", "VA-API H.264"},
+        {"hevc_ffmpeg_vaapi_tex", "VA-API HEVC"},
+        {"av1_ffmpeg_vaapi_tex", "VA-API AV1"},
+        {"obs_qsv11", "Intel QuickSync H.264"},
+        {"obs_qsv11_v2", "Intel QuickSync H.264"},
+        {"amd_amf_h264", "AMD AMF H.264"},
+        {"h264_texture_amf", "AMD AMF H.264"},
+        {"com.apple.videotoolbox.videoencoder.ave.avc", "Apple VT H.264 Hardware"},
+        {"apple_h264", "Apple VT H.264 Hardware"},
+    };
+    for (const auto& [id, label] : known)
+        if (id == encoder) return std::string(label);
+    return std::string(encoder);
+}
 
 std::string recording_duration(std::uint64_t seconds) {
     if (seconds < 3600) return fmt::format("{} min", seconds / 60);
@@ -257,7 +332,10 @@ std::vector<StatusCheck> quick_status_rows(const QuickStatusFacts& f) {
         if (auto row = disk_row(*f.disks, f.separate_files, f.last_recording_rate)) rows.push_back(std::move(*row));
     if (f.plugin) rows.push_back(plugin_row(*f.plugin));
     rows.push_back(canvas_row(f.canvas));
+    if (f.recording_setup && f.separate_files) rows.push_back(separate_files_row(*f.recording_setup));
     rows.push_back(renderer_row(f.renderer));
+    rows.push_back(render_test_row(f.render_test));
+    rows.push_back(scene_sync_row(f.scene_sync));
     rows.push_back(performance_row(f.stats.value_or(ObsStatsFact{})));
     if (f.tools_found && !*f.tools_found)
         rows.push_back({"ffmpeg / ffprobe available", cs::Failed{"Not found — set a path in Settings, or let Korvane "

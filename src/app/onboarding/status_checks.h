@@ -82,6 +82,25 @@ struct DestinationFact {
     std::optional<std::string> stream_extra;
     std::optional<std::uint32_t> max_kbps;
 };
+// The browser-source render test: running, or its verdict (0 painted, 1 did not paint, 2 any
+// other outcome) with its own message.
+struct RenderTestFact {
+    bool running = false;
+    std::optional<std::pair<std::uint8_t, std::string>> result;
+};
+// Program and Preview as OBS last reported them, and whether that is what Korvane expects.
+struct SceneSyncFact {
+    std::optional<std::string> other_collection;  // OBS switched to this scene collection
+    bool reported = false;
+    std::string program;
+    std::string preview;
+    bool as_expected = false;
+};
+// OBS's recording output as its profile says (once read).
+struct RecordingSetupFact {
+    std::string output_mode;
+    std::string encoder;
+};
 struct QuickStatusFacts {
     bool connected = false;
     std::vector<StatusCheck> permission_rows;
@@ -91,7 +110,10 @@ struct QuickStatusFacts {
     std::optional<std::pair<float, float>> canvas;  // none: OBS hasn't told it (0 × 0)
     std::optional<PluginFact> plugin;
     std::optional<ObsStatsFact> stats;  // none: zeros, before the first report
+    std::optional<RecordingSetupFact> recording_setup;  // none: not read yet
     std::optional<std::string> renderer;
+    RenderTestFact render_test;
+    SceneSyncFact scene_sync;
     std::optional<bool> tools_found;  // none: no machine snapshot yet
     // The show's destinations, once the stream keys were read; none: no row.
     std::optional<std::vector<DestinationFact>> destinations;
@@ -101,6 +123,10 @@ struct QuickStatusFacts {
 
 // The rows in display order.
 std::vector<StatusCheck> quick_status_rows(const QuickStatusFacts& facts);
+
+// A recording encoder's name for people ("NVIDIA NVENC H.264"); the identifier itself when it
+// isn't one Korvane knows.
+std::string encoder_label(std::string_view encoder);
 
 // "{} min", "{} h" or "{} h {} min" for whole seconds.
 std::string recording_duration(std::uint64_t seconds);

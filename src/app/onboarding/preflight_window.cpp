@@ -1,0 +1,223 @@
+// The Preflight Checklist window: the tab row and the Quick Status tab (the verdict card, the
+// permissions card with its "Allow all…" header and row buttons, the machine card). The other
+// tabs belong to parts of Korvane this build doesn't have yet and say so.
+#include "app/app.h"
+
+#include "app/not_available.h"
+#include "app/onboarding/onboarding.h"
+#include "app/onboarding/platform_wording.h"
+#include "app/onboarding/preflight_rules.h"
+#include "app/widgets.h"
+#include "diagnostics/log.h"
+#include "obs/obs_windows.h"
+#include "obs/plugin_commands.h"
+#include "ui/fonts.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <functional>
+
+namespace {
+
+ImVec4 preflight_rgb(unsigned rgb, float alpha = 1.0f) {
+    return ImVec4(((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, alpha);
+}
+
+const ImVec4 preflight_muted = preflight_rgb(0xa6adc8);
+
+// A framed block the width of the window: `draw` fills it on top of its background, which is
+// painted afterwards behind it once its height is known.
+void preflight_card(ImVec4 fill, ImVec4 border, float rounding, ImVec2 padding, const std::function<void()>& draw) {
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    const ImVec2 top_left = ImGui::GetCursorScreenPos();
+    const float width = ImGui::GetContentRegionAvail().x;
+    list->ChannelsSplit(2);
+    list->ChannelsSetCurrent(1);
+    ImGui::SetCursorScreenPos(ImVec2(top_left.x + padding.x, top_left.y + padding.y));
+    ImGui::BeginGroup();
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + width - 2 * padding.x);
+    draw();
+    ImGui::PopTextWrapPos();
+    ImGui::EndGroup();
+    const float bottom = ImGui::GetItemRectMax().y + padding.y;
+    list->ChannelsSetCurrent(0);
+    const ImVec2 bottom_right(top_left.x + width, bottom);
+    list->AddRectFilled(top_left, bottom_right, ImGui::GetColorU32(fill), rounding);
+    list->AddRect(top_left, bottom_right, ImGui::GetColorU32(border), rounding, 0, 1.0f);
+    list->ChannelsMerge();
+    ImGui::SetCursorScreenPos(ImVec2(top_left.x, bottom));
+    ImGui::Dummy(ImVec2(width, 0));
+}
+
+void standard_card(const std::function<void()>& draw) {
+    preflight_card(ImVec4(24 / 255.0f, 24 / 255.0f, 37 / 255.0f, 1), ImVec4(49 / 255.0f, 50 / 255.0f, 68 / 255.0f, 1), 6,
+                   ImVec2(12, 12), draw);
+}
+
+// The small muted note over a card's rows.
+void ui_note(const std::string& text) {
+    app::ui::text(text, preflight_muted, fonts::TextStyle::Small);
+    ImGui::Dummy(ImVec2(0, 2));
+}
+
+std::string_view summary_icon(int kind) {
+    static constexpr std::string_view icons[] = {"✓", "⚠", "✗"};
+    return icons[std::clamp(kind, 0, 2)];
+}
+
+
+// The Quick Status tab; true while the permissions card shows (it is drawn again every 500 ms
+// then, so that an answer given elsewhere shows without any input).
+bool quick_status_tab(App& app, const std::vector<app::StatusCheck>& checks, obs::ObsHandle* handle) {
+    auto& state = app.onboarding();
+    const auto summary = app::check_summary(app::count_lights(checks));
+    const ImVec4 colour = preflight_rgb(summary.colour);
+    preflight_card(preflight_rgb(summary.colour, 26 / 255.0f), preflight_rgb(summary.colour, 90 / 255.0f), 5,
+                   ImVec2(14, 7), [&] {
+                       ImGui::PushFont(fonts::font(fonts::TextStyle::Heading));
+                       ImGui::TextColored(colour, "%s", std::string(summary_icon(summary.icon_kind)).c_str());
+                       ImGui::PopFont();
+                       ImGui::SameLine();
+                       app::ui::text(summary.title, colour, fonts::TextStyle::Heading);
+                       ImGui::SameLine();
+                       app::ui::text(summary.counts, preflight_muted);
+                       ImGui::SameLine();
+                       // The busy applications and the stream history behind it come later.
+                       const std::string what = "The Machine menu";
+                       app::ui::button("Machine ▾", false, app::not_available_text(what).c_str());
+                   });
+    ImGui::Dummy(ImVec2(0, 8));
+
+    const auto split = app::split_permission_rows(checks);
+    bool permissions_shown = false;
+    if (!split.permissions.empty()) {
+        permissions_shown = true;
+        app::PermissionRowContext context;
+        context.network = app::local_network_state(app.settings().local_network_asked, state.network_check != nullptr,
+                                                   state.network_check_result);
+        context.camera = app::media_access::status(app::AccessKind::Camera);
+        context.microphone = app::media_access::status(app::AccessKind::Microphone);
+        const auto asks = app::allow_all_asks(split.permissions, context.network, context.camera, context.microphone);
+        const bool busy = !state.permission_queue.empty() || state.permission_waiting_for.has_value();
+        bool allow_all = false;
+        standard_card([&] {
+            allow_all = app::permissions_header(static_cast<int>(asks.size()), busy);
+            App::status_light_row(split.permissions, true,
+                                  [&](const app::StatusCheck& row) { app::permission_row_extras(context, row); });
+        });
+        ImGui::Dummy(ImVec2(0, 8));
+        if (context.clicked) app.permission_button(context.clicked->first, context.clicked->second);
+        if (allow_all) {
+            diagnostics::log("Permissions: Allow all clicked");
+            state.permission_queue.clear();
+            for (const auto& ask : asks) state.permission_queue.emplace_back(ask.button, ask.kind);
+        }
+    }
+
+    standard_card([&] {
+        ui_note("THIS MACHINE");
+        App::status_light_row(split.machine, true, {});
+    });
+    ImGui::Dummy(ImVec2(0, 8));
+    app::ui::weak_text("Always current. Every row reads existing state, except the browser-render test, which draws a "
+                       "page in a temporary source and deletes it again.");
+    app::ui::separator(6);
+    ImGui::Dummy(ImVec2(0, 4));
+    if (const auto on_top = state.check_facts.projectors_on_top) {
+        bool wanted = *on_top;
+        if (ImGui::Checkbox("Keep OBS projectors always on top", &wanted) && handle)
+            obs::set_projectors_on_top(*handle, wanted);
+        if (ImGui::IsItemHovered())
+            ImGui::SetTooltip("The Preview and Program monitors stay above other windows. Korvane's own OBS only: your "
+                              "own OBS keeps its settings. Takes effect for projectors opened after the change.");
+    } else {
+        app::ui::weak_text("Keep OBS projectors always on top — needs the Companion Plugin, and a live OBS connection.");
+    }
+    return permissions_shown;
+}
+
+}  // namespace
+
+namespace app {
+
+bool permissions_header(int asking_rows, bool busy) {
+    ui_note(platform_wording::permissions_header);
+    if (asking_rows < 2) return false;
+    ImGui::SameLine();
+    const float width = ImGui::CalcTextSize("Allow all…").x + ImGui::GetStyle().FramePadding.x * 2;
+    ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), ImGui::GetWindowContentRegionMax().x - width - 12));
+    return ui::button("Allow all…", !busy, busy ? nullptr : platform_wording::allow_all_hover);
+}
+
+void permission_row_extras(PermissionRowContext& context, const StatusCheck& row) {
+    const auto media = row.title == "Camera" ? context.camera : context.microphone;
+    const auto action = permission_action(row.title, context.network, media);
+    if (!action) return;
+    ImGui::PushID(("permission" + row.title).c_str());
+    ImGui::Indent(18);
+    if (ui::button(action->label + "##" + row.title, true, action->tooltip.c_str()))
+        context.clicked = std::pair{action->button, action->kind};
+    if (auto purpose = permission_purpose(row.title)) {
+        ImGui::SameLine();
+        ui::text(std::string(*purpose), preflight_muted, fonts::TextStyle::Small);
+    }
+    ImGui::Unindent(18);
+    ImGui::PopID();
+}
+
+}  // namespace app
+
+void App::preflight_window() {
+    auto& state = onboarding();
+    if (!windows_.preflight_open) return;
+    auto* handle = services_.obs->handle();
+    const bool connected = services_.obs->is_connected();
+    // The browser render test runs once per opening of the window.
+    auto& kept = state.check_facts;
+    if (!state.render_probe_started && !kept.render_probe_running && connected && handle) {
+        state.render_probe_started = true;
+        kept.render_probe_running = true;
+        kept.render_probe_result.reset();
+        obs::probe_browser_rendering(*handle);
+    }
+    const auto checks = quick_status_checks();
+
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    const float least_height = std::max(viewport->WorkSize.y - 120, 200.0f);
+    ImGui::SetNextWindowSizeConstraints(ImVec2(540, least_height), ImVec2(540, FLT_MAX));
+    ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+    bool open = true;
+    const std::string title = "🩺 Preflight Checklist";
+    app::ui::note_window(title);
+    if (ImGui::Begin(title.c_str(), &open, ImGuiWindowFlags_NoCollapse)) {
+        const ImVec2 at = ImGui::GetWindowPos();
+        frame_.anchors["preflight_window"] = {at.x, at.y};
+        for (std::size_t i = 0; i < app::preflight_tabs.size(); ++i) {
+            const auto& tab = app::preflight_tabs[i];
+            if (i) ImGui::SameLine();
+            if (app::ui::selectable(tab.text, std::nullopt, state.preflight_tab == tab.tab)) state.preflight_tab = tab.tab;
+            if (tab.tab == app::PreflightTab::Streaming) note_anchor("preflight_outputs");
+        }
+        app::ui::separator(6);
+        ImGui::Dummy(ImVec2(0, 4));
+        ImGui::BeginChild("##preflight_body");
+        if (state.preflight_tab == app::PreflightTab::QuickStatus) {
+            if (quick_status_tab(*this, checks, handle)) request_repaint_after(std::chrono::milliseconds(500));
+        }
+        else {
+            const auto& tab = app::preflight_tabs[static_cast<std::size_t>(state.preflight_tab)];
+            const std::string what = fmt::format("The Preflight tab {}", tab.text);
+            app::note_not_available(what);
+            app::ui::weak_text(app::not_available_text(what));
+        }
+        ImGui::EndChild();
+    }
+    ImGui::End();
+    if (!open) {
+        windows_.preflight_open = false;
+        state.render_probe_started = false;
+    }
+}
