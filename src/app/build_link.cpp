@@ -3,6 +3,7 @@
 #include "app/app.h"
 
 #include "app/build/build_area.h"
+#include "app/build/build_screen.h"
 #include "app/build/video_16x9.h"
 #include "app/not_available.h"
 #include "app/ui/group_chooser.h"
@@ -15,11 +16,10 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
-
-constexpr float rows_panel_width = 560;
 
 // A portrait show switched to 16:9 at OBS's frame rate; a refusal is said as an error.
 void make_show_16x9(App& app) {
@@ -81,25 +81,54 @@ app::BuildDesk& App::build() {
 
 void App::draw_build_area() {
     auto& build = this->build();
-    const ImGuiViewport* viewport = ImGui::GetMainViewport();
-    const float top = frame_.anchors.count("top_panel_bottom") ? frame_.anchors["top_panel_bottom"].second : viewport->WorkPos.y;
-    const float bottom = viewport->WorkPos.y + viewport->WorkSize.y;
-    ImGui::SetNextWindowPos(ImVec2(viewport->WorkPos.x, top + 40));
-    ImGui::SetNextWindowSize(ImVec2(std::min(rows_panel_width, viewport->WorkSize.x * 0.55f), (bottom - top) * 0.6f));
-    ImGui::Begin("##rows_panel", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
-    app::ui::RowsPanelInputs inputs;
-    // Cue building: Build mode, with no guided-tour step current in this build.
-    inputs.cue_building = mode_ == app::AppMode::Build;
-    const auto canvas = show_->obs().canvas_size();
-    inputs.header.landscape = canvas.width >= canvas.height;
-    inputs.header.build_mode = mode_ == app::AppMode::Build;
-    inputs.header.build_floats = build.state.build_floats;
-    inputs.header.unsaved = show_has_unsaved_changes();
-    inputs.header.show_name = show_name_;
-    if (show_file_.last_save) inputs.header.saved_at = show_file_.last_save->second;
-    const auto header = app::ui::rows_panel(build, inputs);
-    ImGui::End();
+    auto& area = *build_area_;
+    app::RowsWindowFacts facts;
+    facts.build_mode = mode_ == app::AppMode::Build;
+    // No guided tour in this build: Show mode holds no Build panel.
+    facts.build_floats = build.state.build_floats;
+    facts.tour_current_screens = show_file_.tour_current_screens;
+    facts.build_dock = area.dock ? &*area.dock : nullptr;
+    // Show mode's own rows strip comes later: until then the rows float there, so shots can still
+    // be staged in Show.
+    const auto place = facts.build_mode ? app::rows_window_place(facts)
+                                        : app::RowsWindowPlace{app::RowsWindowPlace::Kind::Floating, {}};
+    app::RowsHeaderRequests header;
+    if (place.kind != app::RowsWindowPlace::Kind::None) {
+        const bool docked = place.kind == app::RowsWindowPlace::Kind::Docked;
+        bool open = true;
+        if (docked) {
+            const auto& r = place.rect;
+            ImGui::SetNextWindowPos(ImVec2(r.x0, r.y0));
+            ImGui::SetNextWindowSize(ImVec2(r.width(), r.height()));
+            ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
+            ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+        } else {
+            const ImGuiViewport* viewport = ImGui::GetMainViewport();
+            const ImVec2 at(viewport->Pos.x + 300, viewport->Pos.y + viewport->Size.y - 440);
+            ImGui::SetNextWindowPos(at, ImGuiCond_FirstUseEver);
+            ImGui::SetNextWindowSize(ImVec2(std::max(200.0f, viewport->Size.x - 310), 406), ImGuiCond_FirstUseEver);
+        }
+        const auto flags = docked ? ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
+                                        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBackground
+                                  : ImGuiWindowFlags_NoCollapse;
+        ImGui::Begin(docked ? "🔨 Build###rows_docked" : "🔨 Build###rows_panel",
+                     docked || !facts.build_mode ? nullptr : &open, flags);
+        if (docked) ImGui::PopStyleVar(2);
+        app::ui::RowsPanelInputs inputs;
+        // Cue building: Build mode, with no guided-tour step current in this build.
+        inputs.cue_building = mode_ == app::AppMode::Build;
+        const auto canvas = show_->obs().canvas_size();
+        inputs.header.landscape = canvas.width >= canvas.height;
+        inputs.header.build_mode = mode_ == app::AppMode::Build;
+        inputs.header.build_floats = build.state.build_floats;
+        inputs.header.unsaved = show_has_unsaved_changes();
+        inputs.header.show_name = show_name_;
+        if (show_file_.last_save) inputs.header.saved_at = show_file_.last_save->second;
+        header = app::ui::rows_panel(build, inputs);
+        ImGui::End();
+        // Closing the floating window docks Build back (this build's side panel has no Build tab yet).
+        if (!open) build.state.build_floats = false;
+    }
     if (header.make_16x9) make_show_16x9(*this);
     if (std::exchange(build.state.structure_open, false)) {
         app::note_not_available("The Show Structure window");
@@ -204,3 +233,46 @@ void App::draw_cue_build_panel() {
             editors_.pip.picture = std::move(*picture);
     }
 }
+
+// Where Build puts its panels on the main window.
+namespace app {
+
+BuildScreen build_screen(float x0, float y0, float x1, float y1, float canvas_width, float canvas_height,
+                         float caption, float kept_below) {
+    BuildScreen out;
+    const bool known = canvas_width > 0 && canvas_height > 0;
+    const float c = known ? std::clamp(canvas_width / canvas_height, 0.25f, 4.0f) : 16.0f / 9.0f;
+    const bool wide = known ? canvas_width > canvas_height : true;
+    const float a = wide ? c + 0.5625f : c;
+    const float g = wide ? 8.0f : 0.0f;
+    out.right_margin = std::clamp(0.4f * (x1 - x0), 460.0f, 680.0f);
+    const float w = (x1 - out.right_margin) - 8 - x0;
+    const float limit = (y1 - 60) - y0 - 230 - 8 - 26 - caption;
+    const float fitted = (w - g) / a;
+    float h = std::isfinite(fitted) ? std::min(fitted, limit) : limit;
+    h = std::max(h, 120.0f);
+    out.picture_height = h;
+    out.monitors = {x0, y0, x0 + a * h + g, y0 + h + caption};
+    const float frame_top = out.monitors.y1 + 8;
+    const float frame_bottom = std::max(frame_top, y1 - 60 - std::max(kept_below, 0.0f));
+    out.build_frame = {x0, frame_top, x1 - out.right_margin - 8, frame_bottom};
+    const auto& f = out.build_frame;
+    out.build_area = {f.x0 + 6, f.y0 + 6, std::max(f.x0 + 6, f.x1 - 6), std::max(f.y0 + 6, f.y1 - 6)};
+    return out;
+}
+
+}  // namespace app
+
+namespace app {
+
+RowsWindowPlace rows_window_place(const RowsWindowFacts& f) {
+    using Kind = RowsWindowPlace::Kind;
+    if (f.build_mode) return f.build_dock ? RowsWindowPlace{Kind::Docked, *f.build_dock} : RowsWindowPlace{};
+    // Show mode holds Build only on the tour's own screens.
+    if (!f.tour_step || f.live_guests_up || f.tour_current_screens) return {};
+    if (f.build_floats) return {Kind::Floating, {}};
+    if (f.build_tab_shown && f.side_dock) return {Kind::Docked, *f.side_dock};
+    return {};
+}
+
+}  // namespace app

@@ -3,6 +3,8 @@
 #include "app/app.h"
 #include "app/onboarding/onboarding.h"
 
+#include "app/build/build_area.h"
+#include "app/monitors/monitor_layout.h"
 #include "app/show_files/parked_room_prompt.h"
 #include "app/texts.h"
 #include "app/widgets.h"
@@ -21,6 +23,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace std::chrono_literals;
 
@@ -301,18 +304,45 @@ void App::draw_central_panel() {
     ImGui::SetNextWindowPos(ImVec2(viewport->WorkPos.x, top));
     ImGui::SetNextWindowSize(ImVec2(viewport->WorkSize.x, viewport->WorkPos.y + viewport->WorkSize.y - top));
     ImGui::Begin("##central_panel", nullptr, panel_flags);
-    // The monitors take the upper part of the panel, left of the side panel while it shows (as
-    // the last frame drew it).
     ImVec2 strip = ImGui::GetCursorScreenPos();
-    float strip_h = std::max(160.0f, ImGui::GetContentRegionAvail().y * 0.55f);
-    float strip_right = strip.x + ImGui::GetContentRegionAvail().x;
-    if (ImGuiWindow* side = ImGui::FindWindowByName("##picture_editors"); side && side->WasActive)
-        strip_right = std::min(strip_right, side->Pos.x - 8);
-    monitor_area(strip.x, strip.y, strip_right, strip.y + strip_h);
-    ImGui::SetCursorScreenPos(ImVec2(strip.x, strip.y + strip_h));
-    ImGui::Dummy(ImVec2(0, 0));
-    draw_show_controls();
-    draw_audio_out();
+    build();
+    auto& area = *build_area_;
+    area.dock.reset();
+    if (mode_ == app::AppMode::Build) {
+        // Build: the monitors at the top left, the framed Build area for the rows under them.
+        const ImVec2 room = ImGui::GetContentRegionAvail();
+        const auto* handle = services_.obs->handle();
+        const auto canvas = handle ? handle->canvas_size() : obs::CanvasSize{};
+        const auto screen = app::build_screen(strip.x, strip.y, strip.x + room.x, strip.y + room.y,
+                                              static_cast<float>(canvas.width), static_cast<float>(canvas.height),
+                                              app::caption_height, area.audio_height);
+        const auto& m = screen.monitors;
+        monitor_area(m.x0, m.y0, m.x1, m.y1);
+        const auto& f = screen.build_frame;
+        ImGui::GetWindowDrawList()->AddRect(ImVec2(f.x0, f.y0), ImVec2(f.x1, f.y1), IM_COL32(203, 166, 247, 255), 6, 0, 1);
+        area.dock = screen.build_area;
+        area.right_margin = screen.right_margin;
+        ImGui::SetCursorScreenPos(ImVec2(strip.x, f.y1 + 2));
+        const float audio_top = ImGui::GetCursorScreenPos().y;
+        draw_audio_out();
+        const float audio_height = ImGui::GetCursorScreenPos().y - audio_top;
+        if (std::abs(audio_height - area.audio_height) > 0.5f) {
+            area.audio_height = audio_height;
+            request_repaint_after(0ms);
+        }
+    } else {
+        // The monitors take the upper part of the panel, left of the side panel while it shows
+        // (as the last frame drew it).
+        float strip_h = std::max(160.0f, ImGui::GetContentRegionAvail().y * 0.55f);
+        float strip_right = strip.x + ImGui::GetContentRegionAvail().x;
+        if (ImGuiWindow* side = ImGui::FindWindowByName("##picture_editors"); side && side->WasActive)
+            strip_right = std::min(strip_right, side->Pos.x - 8);
+        monitor_area(strip.x, strip.y, strip_right, strip.y + strip_h);
+        ImGui::SetCursorScreenPos(ImVec2(strip.x, strip.y + strip_h));
+        ImGui::Dummy(ImVec2(0, 0));
+        draw_show_controls();
+        draw_audio_out();
+    }
     app::draw_status_line(status_, now());
     ImGui::End();
 }

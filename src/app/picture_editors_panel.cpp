@@ -2,11 +2,15 @@
 // boxes around it) are placed, cropped and masked by hand.
 #include "app/app.h"
 
+#include "app/build/build_area.h"
 #include "app/build/build_desk.h"
 #include "app/not_available.h"
+#include "app/monitors/monitor_feeds.h"
 #include "app/ui/arrangement_rows.h"
+#include "app/ui/tall_parts_panel.h"
 #include "app/ui/properties_panel.h"
 #include "app/widgets.h"
+#include "obs/obs_handle.h"
 
 #include <imgui.h>
 
@@ -32,6 +36,33 @@ std::pair<std::vector<std::string>, bool> groups_holding(const app::ShowModel& s
 
 void App::draw_picture_editors() {
     auto& show = *show_;
+    {
+        // "▯ Parts" beside the 9:16 monitor, opened by a right-click on its switch.
+        auto& parts_open = monitors().portrait_parts_open;
+        const auto canvas = show.obs().canvas_size();
+        const auto anchor = frame_.anchors.find("portrait");
+        if (parts_open && editors_.tall_monitor_open && canvas.width > canvas.height && anchor != frame_.anchors.end()) {
+            const auto group = show.selected_group();
+            const bool picked_counts = editors_.portrait.picked && group && editors_.portrait.picked->group == *group;
+            const std::string title = picked_counts ? "▯ Parts 🔒" : "▯ Parts";
+            bool open = true;
+            app::ui::note_window(title);
+            ImGui::SetNextWindowPos(ImVec2(anchor->second.first - 8, anchor->second.second + 8), ImGuiCond_Appearing,
+                                    ImVec2(1, 0));
+            ImGui::SetNextWindowSize(ImVec2(290, 0), ImGuiCond_Appearing);
+            if (ImGui::Begin((title + "###portrait_parts_window").c_str(), &open, ImGuiWindowFlags_NoSavedSettings)) {
+                const auto edit = app::ui::portrait_add_parts_checkbox(
+                    app::selected_group_parts(show), picked_counts ? std::optional(editors_.portrait.picked->part) : std::nullopt,
+                    show.new_parts_in_portrait);
+                if (!edit.is_nothing() && app::edit_selected_parts(show, editors_.portrait.picked, edit)) {
+                    settings_.new_parts_in_portrait = show.new_parts_in_portrait;
+                    save_settings();
+                }
+            }
+            ImGui::End();
+            if (!open) parts_open = false;
+        }
+    }
     const auto& sel = show.selection;
     app::Shot* shot = nullptr;
     if (sel.is_shot() && sel.row < show.layers.size() && sel.shot < show.layers[sel.row].shots.size())
@@ -43,8 +74,11 @@ void App::draw_picture_editors() {
 
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     const float top = frame_.anchors.count("top_panel_bottom") ? frame_.anchors["top_panel_bottom"].second : viewport->WorkPos.y;
-    ImGui::SetNextWindowPos(ImVec2(viewport->WorkPos.x + viewport->WorkSize.x - side_panel_width, top));
-    ImGui::SetNextWindowSize(ImVec2(side_panel_width, viewport->WorkPos.y + viewport->WorkSize.y - top));
+    // In Build the panel takes the right margin the Build layout leaves it.
+    float width = side_panel_width;
+    if (cue_build_panel && build_area_ && build_area_->right_margin > 0) width = build_area_->right_margin - 8;
+    ImGui::SetNextWindowPos(ImVec2(viewport->WorkPos.x + viewport->WorkSize.x - width, top));
+    ImGui::SetNextWindowSize(ImVec2(width, viewport->WorkPos.y + viewport->WorkSize.y - top));
     ImGui::Begin("##picture_editors", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
     using Tab = app::PictureEditors::Tab;
@@ -115,8 +149,16 @@ void App::draw_picture_editors() {
         inputs.canvas_h = canvas_h;
         inputs.tall_monitor_open = editors_.tall_monitor_open;
         inputs.phone_areas = settings_.phone_app_areas;
+        // The live tall picture is the side that is not on Program.
+        if (const auto* handle = services_.obs->handle())
+            inputs.live_portrait = portrait_monitor(handle->program_is_b() ? 0 : 1);
+        if (show_file_.portrait_background) inputs.background = *show_file_.portrait_background;
         app::ui::PipTabResult result;
         app::ui::pip_tab(editors_.pip, editors_.portrait, show, inputs, now(), result);
+        // The tall picture's colour, under the portrait place view (the layout card comes later).
+        if (!(editors_.pip.view == app::PipTabView::PlaceCropMask && editors_.pip.picture))
+            app::ui::portrait_background_row(show_file_.portrait_background, editors_.tall_monitor_open, canvas_w,
+                                             canvas_h);
         if (result.settings_changed) {
             settings_.new_parts_in_portrait = show.new_parts_in_portrait;
             save_settings();

@@ -45,6 +45,8 @@ void choose_first_tab(PropertiesChoice& choice, const ShotId& shot, show::Source
 
 bool shot_is_empty(const show::ShotSettings& shot) {
     if (shot.source_type == show::SourceType::ScreenCapture) return false;
+    // A solid colour is its own content: it has no file.
+    if (shot.source_type == show::SourceType::Image && shot.image_mode == show::ImageMode::SolidColor) return false;
     if (shot.source_type == show::SourceType::LowerThird) return shot.source_ref.empty() && blank(shot.lower_third_text);
     return shot.source_ref.empty();
 }

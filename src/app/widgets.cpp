@@ -1,5 +1,7 @@
 #include "app/widgets.h"
 
+#include <imgui_internal.h>
+
 #include <cmath>
 
 namespace app::ui {
@@ -7,8 +9,15 @@ namespace app::ui {
 namespace {
 thread_local Recorder* current = nullptr;
 
+// Inside a disabled block the window takes no clicks: the recorder must not either.
+bool drawing_disabled() {
+    const ImGuiContext* context = ImGui::GetCurrentContext();
+    return context && (context->CurrentItemFlags & ImGuiItemFlags_Disabled) != 0;
+}
+
 void record(const char* kind, std::string_view label, bool enabled, const char* hover) {
-    if (current) current->items.push_back({kind, visible_label(label), enabled, hover ? hover : "", {}, false});
+    if (current)
+        current->items.push_back({kind, visible_label(label), enabled && !drawing_disabled(), hover ? hover : "", {}, false});
 }
 }  // namespace
 
@@ -28,10 +37,14 @@ std::vector<std::string> Recorder::labels(std::string_view kind) const {
 void set_recorder(Recorder* recorder) { current = recorder; }
 
 void record_item(DrawnItem item) {
-    if (current) current->items.push_back(std::move(item));
+    if (!current) return;
+    item.enabled = item.enabled && !drawing_disabled();
+    current->items.push_back(std::move(item));
 }
 
-bool recorded_press(std::string_view label) { return current && current->press.erase(visible_label(label)) > 0; }
+bool recorded_press(std::string_view label) {
+    return current && current->press.erase(visible_label(label)) > 0 && !drawing_disabled();
+}
 
 std::optional<float> recorded_entry(std::string_view label) {
     if (!current) return std::nullopt;
@@ -39,6 +52,7 @@ std::optional<float> recorded_entry(std::string_view label) {
     if (found == current->enter.end()) return std::nullopt;
     const float value = found->second;
     current->enter.erase(found);
+    if (drawing_disabled()) return std::nullopt;
     return value;
 }
 Recorder* recorder() { return current; }

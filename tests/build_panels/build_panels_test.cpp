@@ -3,6 +3,8 @@
 #include "app/build/build_desk.h"
 #include "app/ui/cue_build_panel.h"
 #include "app/ui/group_chooser.h"
+#include "app/ui/kind_picker.h"
+#include "app/ui/rows_panel.h"
 #include "app/ui/source_chooser.h"
 #include "picture_panels/panel_frames.h"
 #include "staging/fixture.h"
@@ -116,6 +118,70 @@ TEST_F(CueBuildPanel, ASelectionPastItsRowsShotsIsClearedAndEditsAreNoticed) {
     EXPECT_FALSE(model.selection.is_shot());
     frame_at(500);
     EXPECT_EQ(reports.face, app::ui::CueBuildFace::Empty);
+}
+
+// "▶ A shot" starts an Image draft with no kind chosen: picking the preset kind must still start
+// it, and nothing below the picker takes a click before that.
+TEST_F(CueBuildPanel, AShotDraftTakesItsPresetKindAndThenASolidColor) {
+    const std::string kind_combo = "draft_type_combo";
+    plain_rows(1);
+    build.state.group_chooser.open = true;
+    build.state.group_chooser.row = 0;
+    {
+        app_test::Headless context;
+        PanelRunner runner{600, 700, std::nullopt, false};
+        app::ui::Recorder drawn;
+        drawn.press = {"▶ A shot"};
+        runner.frame([&] { app::ui::group_chooser_window(build); }, drawn);
+    }
+    ASSERT_TRUE(model.shot_draft);
+    ASSERT_FALSE(model.shot_draft->kind_chosen);
+    auto frame = [&](std::set<std::string> press, std::map<std::string, float> enter = {}) {
+        app_test::Headless context;
+        PanelRunner runner{400, 600, std::nullopt, false};
+        app::ui::Recorder drawn;
+        drawn.press = std::move(press);
+        drawn.enter = std::move(enter);
+        runner.frame([&] { app::ui::cue_build_panel(state, build, inputs, reports); }, drawn);
+        return drawn;
+    };
+    auto drawn = frame({"Solid color"});
+    EXPECT_FALSE(drawn.find("Solid color")->enabled) << "no kind chosen yet";
+    EXPECT_EQ(model.shot_draft->shot.image_mode, show::ImageMode::File);
+    ASSERT_TRUE(drawn.find(kind_combo));
+    EXPECT_EQ(drawn.find(kind_combo)->value, "Choose…");
+
+    frame({}, {{kind_combo, 1}});  // "Image/Color", the kind the draft already has
+    EXPECT_TRUE(model.shot_draft->kind_chosen);
+    drawn = frame({"Solid color"});
+    EXPECT_TRUE(drawn.find("Solid color")->enabled);
+    EXPECT_EQ(model.shot_draft->shot.image_mode, show::ImageMode::SolidColor);
+    drawn = frame({});
+    EXPECT_EQ(model.shot_draft->shot.name, "Color");
+    EXPECT_TRUE(drawn.find("✅ Create Shot")->enabled);
+    EXPECT_EQ(drawn.find(kind_combo)->value, "Image/Color");
+}
+
+TEST(KindPicker, ListsTheKindsInOrderAndKeepsTheAudioRowForSound) {
+    using K = show::SourceType;
+    EXPECT_EQ(app::ui::kind_picker_kinds(true).size(), 10u) << "no NDI Source with the private OBS";
+    EXPECT_EQ(app::ui::kind_picker_kinds(false)[2], K::SlideShow);
+    app_test::Headless context;
+    PanelRunner runner{400, 200, std::nullopt, false};
+    struct Case {
+        bool audio_row;
+        int typed;
+        std::optional<K> picked;
+    };
+    const Case cases[] = {{false, 0, K::Video}, {false, 2, K::SlideShow}, {true, 0, std::nullopt},
+                          {true, 3, K::Audio}, {false, 10, std::nullopt}};
+    for (const auto& c : cases) {
+        std::optional<K> picked;
+        app::ui::Recorder drawn;
+        drawn.enter = {{"draft_type_combo", static_cast<float>(c.typed)}};
+        runner.frame([&] { picked = app::ui::kind_picker({false, K::Image, c.audio_row, true, 180}); }, drawn);
+        EXPECT_EQ(picked, c.picked) << c.typed << (c.audio_row ? " on the audio row" : "");
+    }
 }
 
 TEST(DraftToolRow, ChipsThatOnlyExplainThemselvesNeverAct) {

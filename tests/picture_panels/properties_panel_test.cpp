@@ -42,11 +42,15 @@ TEST(PropertiesTabs, WhichTabsApply) {
     lower_third.lower_third_text = "   ";
     auto worded = lower_third;
     worded.lower_third_text = " Ann ";
+    auto solid = shot_of(SourceType::Image);
+    solid.image_mode = show::ImageMode::SolidColor;  // a colour is its content: no file
     const Case cases[] = {
         {shot_of(SourceType::Video), {true, false, false, false, false}},
         {shot_of(SourceType::Video, "/a.mp4"), {true, true, true, true, false}},
         {lower_third, {true, false, false, false, false}},
         {worded, {true, true, true, false, false}},
+        {solid, {true, true, true, false, false}},
+        {shot_of(SourceType::Image), {true, false, false, false, false}},
         {shot_of(SourceType::ScreenCapture), {true, true, false, false, false}},
         {shot_of(SourceType::Audio, "/a.wav"), {true, false, true, true, false}},
         {shot_of(SourceType::BrowserSource, "https://x"), {true, true, false, true, false}},

@@ -2,6 +2,7 @@
 // What the App keeps for Build: the desk behind the rows panel and the cue Build panel, the hooks
 // that reach the rest of the App, and the cue Build panel's own state.
 #include "app/build/build_desk.h"
+#include "app/build/build_screen.h"
 #include "app/ui/cue_build_panel.h"
 
 #include <filesystem>
@@ -39,6 +40,11 @@ struct BuildArea {
     // Build ends the guest's face.
     std::optional<std::string> guest_seen;
     BuildSelection guest_selected_with;
+    // Reported by the central panel each frame in Build: the rows panel's docked place, the
+    // right margin left to the side panel, and the height the Audio Out took under the Build area.
+    std::optional<BuildRect> dock;
+    float right_margin = 0;
+    float audio_height = 0;
 };
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include "app/not_available.h"
 #include "app/widgets.h"
 #include "library/path_keys.h"
+#include "library_table/media_table.h"
 #include "unicode_text.h"
 
 #include <fmt/format.h>
@@ -13,16 +14,6 @@
 namespace app::ui {
 
 namespace {
-
-const char* file_kind_emoji(media::MediaKind kind) {
-    switch (kind) {
-        case media::MediaKind::Video: return "🎬";
-        case media::MediaKind::Audio: return "🎵";
-        case media::MediaKind::Picture: return "🖼";
-        case media::MediaKind::Text: return "📄";
-    }
-    return "";
-}
 
 const char* file_kind_hover(media::MediaKind kind) {
     switch (kind) {
@@ -51,7 +42,7 @@ void file_picture(const library_table::LibraryItem& item, float width, float hei
     note_not_available("Library pictures in the Build panel");
     auto* draw = ImGui::GetWindowDrawList();
     draw->AddRectFilled(at, ImVec2(at.x + width, at.y + height), IM_COL32(0, 0, 0, 255), 6);
-    const char* sign = file_kind_emoji(item.kind);
+    const char* sign = bulk_media_window::kind_emoji(item.kind);
     const ImVec2 size = ImGui::CalcTextSize(sign);
     draw->AddText(ImVec2(at.x + (width - size.x) / 2, at.y + (height - size.y) / 2), IM_COL32(205, 214, 244, 255), sign);
 }
@@ -90,7 +81,7 @@ FileViewOutcome file_view(library_table::LibraryTab& tab, const std::string& tar
     const auto item = *found;  // the row may go with a sync below
 
     // The header: kind, "Name" and the name row.
-    text(file_kind_emoji(item.kind), std::nullopt, fonts::TextStyle::Body, file_kind_hover(item.kind));
+    text(bulk_media_window::kind_emoji(item.kind), std::nullopt, fonts::TextStyle::Body, file_kind_hover(item.kind));
     ImGui::SameLine();
     text("Name");
     ImGui::SameLine();

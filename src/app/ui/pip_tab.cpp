@@ -152,7 +152,9 @@ void pip_tab(PipDesk& desk, PortraitDesk& portrait, ShowModel& show, const PipTa
     canvas.live_picture = inputs.live_portrait;
     canvas.background = inputs.background;
     portrait_editor(canvas, portrait.hold, result.portrait_edit);
+    ImGui::PushTextWrapPos(0);
     text("Drag to move · its corner sizes it · drag a picture that fills its box to choose what shows");
+    ImGui::PopTextWrapPos();
 }
 
 }  // namespace app::ui

@@ -1,5 +1,6 @@
 #include "app/ui/source_chooser.h"
 
+#include "app/ui/kind_picker.h"
 #include "app/ui/placement_rows.h"
 #include "app/ui/value_widgets.h"
 #include "app/widgets.h"
@@ -18,9 +19,17 @@ namespace {
 
 using K = show::SourceType;
 
-constexpr std::array<const char*, 11> source_kind_names{"Video",     "Image/Color", "Audio",          "Camera",
-                                                 "Screen Capture", "NDI Source", "Text/Title", "Scrolling Text",
-                                                 "Slide Show", "Lower Third", "Guest / Web Page"};
+
+
+constexpr std::array<K, 11> listed_kinds{K::Video,         K::Image,      K::SlideShow, K::Audio,
+                                         K::Camera,        K::ScreenCapture, K::NdiSource, K::Title,
+                                         K::ScrollText,    K::LowerThird, K::BrowserSource};
+
+const char* audio_row_hover =
+    "The AUDIO row holds music and sound effects. A camera's or a video's sound goes with its picture, in a cue.";
+
+bool kind_enabled(K kind, bool audio_row) { return !audio_row || kind == K::Audio; }
+
 constexpr std::array<const char*, 5> tab_names{"Source", "Look", "Play", "Audio", "Output"};
 constexpr std::array<const char*, 5> tab_descriptions{"Name this source", "Adjust and crop content",
                                                       "Set loop and advance", "Mix and monitor audio",
@@ -45,19 +54,6 @@ bool tab_fits(K kind, ChooserTab tab, bool private_obs_mode) {
     case ChooserTab::Output: return !private_obs_mode;
     }
     return false;
-}
-
-// The kind picker: the place to start until a kind is chosen. Answers a pick.
-std::optional<K> kind_picker(bool kind_chosen, K kind, bool audio_row) {
-    std::vector<std::string> options(source_kind_names.begin(), source_kind_names.end());
-    int index = static_cast<int>(kind);
-    const std::string shown = kind_chosen ? source_kind_names[static_cast<std::size_t>(kind)] : "Choose a Type…";
-    if (!combo("##draft_kind", shown, options, index, ImGui::GetContentRegionAvail().x)) return std::nullopt;
-    if (index < 0 || index >= static_cast<int>(options.size())) return std::nullopt;
-    const auto picked = static_cast<K>(index);
-    // The AUDIO row holds music and sound effects only.
-    if (audio_row && picked != K::Audio) return std::nullopt;
-    return picked;
 }
 
 void file_rows(Shot& shot, bool privacy) {
@@ -308,6 +304,65 @@ void audio_tab(ShotDraft& draft) {
 
 }  // namespace
 
+std::vector<K> kind_picker_kinds(bool private_obs_mode) {
+    std::vector<K> kinds;
+    for (const auto kind : listed_kinds)
+        if (!(private_obs_mode && kind == K::NdiSource)) kinds.push_back(kind);
+    return kinds;
+}
+
+std::string kind_label(K kind) {
+    switch (kind) {
+    case K::Video: return "Video";
+    case K::Image: return "Image/Color";
+    case K::Audio: return "Audio";
+    case K::Camera: return "Camera";
+    case K::ScreenCapture: return "Screen Capture";
+    case K::NdiSource: return "NDI Source";
+    case K::Title: return "Text/Title";
+    case K::ScrollText: return "Scrolling Text";
+    case K::SlideShow: return "Slide Show";
+    case K::LowerThird: return "Lower Third";
+    case K::BrowserSource: return "Guest / Web Page";
+    }
+    return "?";
+}
+
+std::optional<K> kind_picker(const KindPickerInputs& in) {
+    const auto kinds = kind_picker_kinds(in.private_obs_mode);
+    const std::string shown = in.kind_chosen ? kind_label(in.kind) : std::string("Choose…");
+    const char* hover = in.kind_chosen ? "The kind of source this shot is." : "Start here — pick what kind of source this shot is.";
+    record_item({"combo", "draft_type_combo", true, hover, shown, false});
+    std::optional<K> picked;
+    ImGui::SetNextItemWidth(in.width);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    if (ImGui::BeginCombo("##draft_type_combo", shown.c_str())) {
+        for (const auto kind : kinds) {
+            const bool enabled = kind_enabled(kind, in.audio_row);
+            if (!enabled) ImGui::BeginDisabled();
+            if (ImGui::Selectable(kind_label(kind).c_str(), in.kind_chosen && kind == in.kind)) picked = kind;
+            if (!enabled) ImGui::EndDisabled();
+            if (!enabled && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+                ImGui::SetTooltip("%s", audio_row_hover);
+        }
+        ImGui::EndCombo();
+    } else if (ImGui::IsItemHovered()) {
+        ImGui::SetTooltip("%s", hover);
+    }
+    if (!in.kind_chosen) {
+        // Outlined while it is where the operator starts.
+        const ImVec2 end(at.x + in.width, at.y + ImGui::GetFrameHeight());
+        ImGui::GetWindowDrawList()->AddRect(ImVec2(at.x - 1, at.y - 1), ImVec2(end.x + 1, end.y + 1),
+                                            IM_COL32(249, 226, 175, 255), 3, 0, 1.5f);
+    }
+    // The recorder picks an entry by typing its place in the list.
+    if (const auto typed = recorded_entry("draft_type_combo"); typed && *typed >= 0 && *typed < static_cast<float>(kinds.size())) {
+        const auto kind = kinds[static_cast<std::size_t>(*typed)];
+        if (kind_enabled(kind, in.audio_row)) picked = kind;
+    }
+    return picked;
+}
+
 ChooserTab default_chooser_tab(show::SourceType kind) {
     if (kind == K::Video || kind == K::Image) return ChooserTab::Look;
     if (kind == K::Audio) return ChooserTab::Audio;
@@ -346,9 +401,7 @@ void source_chooser(SourceChooserState& state, ShotDraft& draft, const SourceCho
     label("⚙ " + in.layer_name);
     ImGui::SameLine(ImGui::GetContentRegionAvail().x - control + ImGui::GetCursorPosX() -
                     ImGui::GetStyle().ItemSpacing.x);
-    ImGui::PushItemWidth(control);
-    const auto picked = kind_picker(draft.kind_chosen, shot.source_type, in.audio_row);
-    ImGui::PopItemWidth();
+    const auto picked = kind_picker({draft.kind_chosen, shot.source_type, in.audio_row, in.private_obs_mode, control});
     separator(6);
     // 2. The first pick.
     if (picked && !draft.kind_chosen) {
