@@ -2,8 +2,12 @@
 // while connected, the Build/Show switch, the save button and, at the right edge, "Show OBS".
 #include "app/app.h"
 
+#include "app/guests/guest_list_watch.h"
+#include "app/guests/room_life.h"
 #include "app/menu_bar_rules.h"
 #include "app/not_available.h"
+#include "app/onboarding/status_checks.h"
+#include "app/stage_figures.h"
 #include "app/texts.h"
 #include "app/ui/value_widgets.h"
 #include "app/widgets.h"
@@ -27,6 +31,18 @@ void bar_separator() {
     ImGui::SameLine(0, 0);
     ImGui::Dummy(ImVec2(3, 0));
     ImGui::SameLine();
+}
+
+// The Quick Status rows by state; Checking and Neutral rows are the not-checked ones.
+app::CheckCounts check_counts(const std::vector<app::StatusCheck>& rows) {
+    app::CheckCounts counts;
+    for (const auto& row : rows) {
+        ++counts.rows;
+        if (std::holds_alternative<app::check_state::Failed>(row.state)) ++counts.failed;
+        else if (std::holds_alternative<app::check_state::Warning>(row.state)) ++counts.warnings;
+        else if (!std::holds_alternative<app::check_state::Ok>(row.state)) ++counts.not_checked;
+    }
+    return counts;
 }
 
 // A menu body of a subsystem this build doesn't have yet.
@@ -138,18 +154,44 @@ void App::menu_bar() {
 
     const bool connected = services_.obs->is_connected();
     if (connected) {
-        // No Quick Status checks in this build yet: the light shows its not-checked case.
-        if (bar_label(app::preflight_light({}))) windows_.preflight_open = true;
+        if (bar_label(app::preflight_light(check_counts(quick_status_checks())))) windows_.preflight_open = true;
         note_anchor("preflight");
         ImGui::SameLine();
-        // The stream figures give no overall value in this build yet: no quality figure.
-        if (auto quality = app::quality_label(std::nullopt, std::nullopt, std::nullopt, std::nullopt)) {
+        // No figure while the readings give none (nothing streams or records, or no sample yet).
+        const auto figures = app::recent_figure(stream_watch_.stage_figures);
+        if (auto quality =
+                app::quality_label(app::overall_figure(figures), figures.render, figures.encoder, figures.upload)) {
             if (bar_label(*quality)) windows_.stream_monitor_open = true;
             ImGui::SameLine();
         }
     }
     bar_separator();
-    // The guest room indicator comes with the guest room's own drop-down.
+
+    // The guest room indicator: a page counts as heard from while its guest list answered
+    // within the last 10 seconds.
+    if (connected) {
+        auto fresh = [&](const app::GuestListWatch& watch) {
+            const auto& last = watch.health.last_answer;
+            return watch.started && last && now() - *last <= std::chrono::seconds(10);
+        };
+        const bool pages_in_obs = room_life_ && room_life_->started_at.has_value();
+        const bool room_fresh = pages_in_obs && guest_lists_ && fresh(guest_lists_->room);
+        const bool waiting_fresh = pages_in_obs && guest_lists_ && fresh(guest_lists_->waiting);
+        if (auto indicator = app::guest_room_indicator(room_fresh, waiting_fresh, pages_in_obs)) {
+            bool stop = false;
+            if (bar_label(*indicator)) ImGui::OpenPopup("guest_room_menu");
+            if (ImGui::BeginPopup("guest_room_menu")) {
+                if (app::ui::button("⏹ Stop the guest room", true, "Hangs up every guest and closes the room.")) {
+                    stop = true;
+                    ImGui::CloseCurrentPopup();
+                }
+                ImGui::EndPopup();
+            }
+            ImGui::SameLine();
+            bar_separator();
+            if (stop) request_stop_guest_room();
+        }
+    }
 
     mode_switch();
     ImGui::SameLine();
