@@ -50,6 +50,8 @@ namespace app {
 struct GuestRoomLife;
 struct GuestShowEntry;
 struct SeatCheck;
+struct SlideTimers;
+struct FolderPick;
 class MonitorDesk;
 struct MonitorFeed;
 enum class MonitorBus;
@@ -140,6 +142,8 @@ public:
 
     // The status line (every panel's outcome goes here) and its plain form.
     void set_status(std::string text, bool is_error);
+    // A slide show's timer ends (a TAKE took it off): its first slide goes back into OBS.
+    void end_slide_timer(const app::ShotId& shot);
     void say(std::string text) { set_status(std::move(text), false); }
     // Starts a connect attempt with the form's texts.
     // `operator_asked`: the operator's own Connect, which launches OBS even after a crash loop.
@@ -473,6 +477,11 @@ private:
     void guest_room_upkeep();  // admit results, hang-up replies, the saved lineup, the room's dialogs
     // The Library tab and its Trash question (library/).
     void library_upkeep();
+    // Slide shows on air (slide_shows_link.cpp): each frame times the staged slide shows
+    // and sends their slide changes; a timer ends when its shot leaves Preview's roll.
+    void slide_shows_upkeep();
+    // The Start screen's folder picker, running beside the frame (main_windows/folder_pick.cpp).
+    void folder_pick_upkeep();
     void library_tab();
     void draw_trash_window();
     void act_on_guest_choice(const guests_table::GuestTableAction& action);
@@ -547,6 +556,8 @@ private:
     app::GuestPages guest_pages_;
     std::shared_ptr<app::GuestListWatches> guest_lists_;
     std::shared_ptr<app::GuestRoomLife> room_life_;  // made at first use
+    std::shared_ptr<app::SlideTimers> slide_timers_;  // made at first use
+    std::shared_ptr<app::FolderPick> folder_pick_;    // while a folder picker is open
 
     std::optional<std::string> show_name_;
     app::ShowFileState show_file_;

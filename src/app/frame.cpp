@@ -67,6 +67,7 @@ void App::update() {
     // listings and measurements.
     bug_report_results();
     library_upkeep();
+    folder_pick_upkeep();
     // The guest lists and the admits' results come from the guest service, not OBS: they are
     // taken in while the set-up screen shows too.
     guest_list_upkeep();
@@ -83,6 +84,7 @@ void App::update() {
     obs_watchdogs();
     permission_step();
     staging_upkeep();
+    slide_shows_upkeep();
     audio_upkeep();
     going_live_upkeep();
     stats_upkeep();

@@ -2,9 +2,13 @@
 // while connected, the Build/Show switch, the save button and, at the right edge, "Show OBS".
 #include "app/app.h"
 
+#include "app/guests/guest_list_watch.h"
+#include "app/guests/room_life.h"
 #include "app/menu_bar_rules.h"
 #include "app/onboarding/preflight_rules.h"
 #include "app/not_available.h"
+#include "app/onboarding/status_checks.h"
+#include "app/stage_figures.h"
 #include "app/texts.h"
 #include "app/tools/tools_menu.h"
 #include "app/ui/value_widgets.h"
@@ -150,14 +154,41 @@ void App::menu_bar() {
         if (bar_label(app::preflight_light(app::bar_counts(quick_status_checks())))) windows_.preflight_open = true;
         note_anchor("preflight");
         ImGui::SameLine();
-        // The stream figures give no overall value in this build yet: no quality figure.
-        if (auto quality = app::quality_label(std::nullopt, std::nullopt, std::nullopt, std::nullopt)) {
+        // No figure while the readings give none (nothing streams or records, or no sample yet).
+        const auto figures = app::recent_figure(stream_watch_.stage_figures);
+        if (auto quality =
+                app::quality_label(app::overall_figure(figures), figures.render, figures.encoder, figures.upload)) {
             if (bar_label(*quality)) windows_.stream_monitor_open = true;
             ImGui::SameLine();
         }
     }
     bar_separator();
-    // The guest room indicator comes with the guest room's own drop-down.
+
+    // The guest room indicator: a page counts as heard from while its guest list answered
+    // within the last 10 seconds.
+    if (connected) {
+        auto fresh = [&](const app::GuestListWatch& watch) {
+            const auto& last = watch.health.last_answer;
+            return watch.started && last && now() - *last <= std::chrono::seconds(10);
+        };
+        const bool pages_in_obs = room_life_ && room_life_->started_at.has_value();
+        const bool room_fresh = pages_in_obs && guest_lists_ && fresh(guest_lists_->room);
+        const bool waiting_fresh = pages_in_obs && guest_lists_ && fresh(guest_lists_->waiting);
+        if (auto indicator = app::guest_room_indicator(room_fresh, waiting_fresh, pages_in_obs)) {
+            bool stop = false;
+            if (bar_label(*indicator)) ImGui::OpenPopup("guest_room_menu");
+            if (ImGui::BeginPopup("guest_room_menu")) {
+                if (app::ui::button("⏹ Stop the guest room", true, "Hangs up every guest and closes the room.")) {
+                    stop = true;
+                    ImGui::CloseCurrentPopup();
+                }
+                ImGui::EndPopup();
+            }
+            ImGui::SameLine();
+            bar_separator();
+            if (stop) request_stop_guest_room();
+        }
+    }
 
     mode_switch();
     ImGui::SameLine();

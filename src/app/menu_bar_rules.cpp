@@ -46,6 +46,17 @@ std::optional<BarLabel> quality_label(std::optional<double> overall, std::option
                     "Rendering, encoder and upload, weighted into one figure. Click for the detail behind it."};
 }
 
+std::optional<BarLabel> guest_room_indicator(bool room_fresh, bool waiting_fresh, bool pages_in_obs) {
+    if (room_fresh || waiting_fresh)
+        return BarLabel{"● Guest room on", 0x5ac85a,
+                        "The guest room is open: its hidden pages in OBS are connected to the guest service, and "
+                        "guests can join. It closes when Korvane closes. Click to stop it now."};
+    if (pages_in_obs)
+        return BarLabel{"● Guest room starting…", 0xe6a028,
+                        "The guest room's hidden pages are loading in OBS. Click to stop it."};
+    return std::nullopt;
+}
+
 bool menu_stays_open(bool focused, std::optional<std::pair<float, float>> pointer, const Area& bar,
                      const std::optional<Area>& menu) {
     if (!focused || !pointer) return false;

@@ -25,6 +25,10 @@ BarLabel preflight_light(const CheckCounts& counts);
 std::optional<BarLabel> quality_label(std::optional<double> overall, std::optional<double> rendering,
                                       std::optional<double> encoder, std::optional<double> upload);
 
+// The guest room's indicator: "on" while either of its hidden pages was heard from within the
+// last 10 seconds, "starting…" while its pages are in OBS and neither was heard yet; else none.
+std::optional<BarLabel> guest_room_indicator(bool room_fresh, bool waiting_fresh, bool pages_in_obs);
+
 struct Area {
     float min_x = 0, min_y = 0, max_x = 0, max_y = 0;
     bool contains(float x, float y, float margin) const {

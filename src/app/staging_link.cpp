@@ -59,6 +59,7 @@ public:
     explicit AppStagingHooks(App& app) : app_(app) {}
     void set_status(const std::string& text, bool error) override { app_.set_status(text, error); }
     void log(const std::string& text) override { diagnostics::log(text); }
+    void end_shot_timer(const ShotId& shot) override { app_.end_slide_timer(shot); }
     void send_setup_milestone(const std::string& stage) override {
         using telemetry::SetupMilestone;
         for (auto milestone : {SetupMilestone::ObsMissing, SetupMilestone::ObsFound, SetupMilestone::Connected,

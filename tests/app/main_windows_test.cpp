@@ -2,18 +2,27 @@
 // connection, the show form and its schedule editor, the Pre-show list, the menu bar and the
 // Build/Show switch.
 #include "fakes.h"
+#include "intake_rig.h"
 #include "status_history.h"
 
 #include "app/build_entry.h"
 #include "app/menu_bar_rules.h"
 #include "app/onboarding/preflight_rules.h"
+#include "app/onboarding/status_checks.h"
+#include "app/stage_figures.h"
 #include "app/show_form.h"
+#include "app/ui/preflight_chip.h"
 #include "files.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cfloat>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -277,6 +286,9 @@ TEST(MenuBar, TheRowWhileDisconnectedAndConnected) {
         EXPECT_TRUE(c.ui.drawn.find(menu, "button")) << menu;
     const auto light = app::preflight_light(app::bar_counts(c.rig.app->quick_status_checks())).text;
     EXPECT_TRUE(c.ui.drawn.has(light)) << light;
+    const auto labels = c.ui.drawn.labels("text");
+    EXPECT_FALSE(std::any_of(labels.begin(), labels.end(), [](const std::string& l) { return l.starts_with("Quality"); }))
+        << "no quality figure before OBS's statistics give one";
     c.rig.obs->connected = false;
     c.rig.obs->news.push_back(app::obs_news::ConnectionLost{});
     c.frame();
@@ -400,6 +412,140 @@ TEST(BuildMode, EntryOpensAFreeCueAndSaysWhyWhenTheOperatorsIsOnAir) {
     EXPECT_FALSE(app::build_entry_cue(nullptr, intro, talk, on_air({})).open) << "no rundown: nothing opens";
     choice = app::build_entry_cue(&rundown, std::nullopt, std::nullopt, on_air({}));
     EXPECT_EQ(choice.open, intro);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MenuBar, TheQualityFigureComesWithOBSsStatistics) {
+    app::StageFigures figures{100, 100, 40};
+    EXPECT_EQ(app::overall_figure(figures), 55.0) << "76 weighted, held to 15 above the weakest";
+    EXPECT_EQ(app::overall_figure({90, std::nullopt, std::nullopt}), 90.0);
+    EXPECT_FALSE(app::overall_figure({}));
+    std::deque<app::StageReading> readings{{.render = 80}, {.render = 60, .upload = 70}, {.render = 90}, {.render = 100}};
+    const auto recent = app::recent_figure(readings);
+    EXPECT_EQ(recent.render, 90.0) << "the upper median of an even count";
+    EXPECT_EQ(recent.upload, 70.0);
+    EXPECT_FALSE(recent.encoder);
+
+    IntakeRig rig;
+    rig.app->windows().start_screen_open = false;
+    // 25 ms of a 30 fps frame's 33 ms: a render load of 75 %, a render figure of 50.
+    rig.report(obs::ui_event::ObsStatsSample{nlohmann::json{{"averageFrameRenderTime", 25.0}, {"activeFps", 30.0}}});
+    rig.ui.frame(*rig.app);
+    const auto* label = rig.ui.drawn.find("Quality 50% · rendering", "text");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->hover, "Rendering, encoder and upload, weighted into one figure. Click for the detail behind it.");
+    rig.ui.frame(*rig.app, {"Quality 50% · rendering"});
+    EXPECT_TRUE(rig.app->windows().stream_monitor_open);
+}
+
+TEST(MenuBar, TheGuestRoomIndicator) {
+    EXPECT_FALSE(app::guest_room_indicator(false, false, false)) << "no room: nothing drawn";
+    const auto starting = app::guest_room_indicator(false, false, true);
+    ASSERT_TRUE(starting);
+    EXPECT_EQ(starting->text, "● Guest room starting…");
+    EXPECT_EQ(starting->color, 0xe6a028u);
+    for (auto [room, waiting] : {std::pair{true, false}, std::pair{false, true}}) {
+        const auto on = app::guest_room_indicator(room, waiting, true);
+        ASSERT_TRUE(on);
+        EXPECT_EQ(on->text, "● Guest room on");
+        EXPECT_EQ(on->color, 0x5ac85au);
+    }
+}
+
+TEST(StartScreen, ThePreflightChipSumsUpTheMachinesChecks) {
+    EXPECT_EQ(app::preflight_chip_face(1, 5).text, "1 thing to fix") << "the warnings are not mentioned";
+    EXPECT_EQ(app::preflight_chip_face(1, 5).color, 0xdc5050u);
+    EXPECT_EQ(app::preflight_chip_face(1, 5).icon, app::IconKind::Cross);
+    EXPECT_EQ(app::preflight_chip_face(3, 0).text, "3 things to fix");
+    EXPECT_EQ(app::preflight_chip_face(0, 1).text, "1 warning");
+    EXPECT_EQ(app::preflight_chip_face(0, 2).text, "2 warnings");
+    EXPECT_EQ(app::preflight_chip_face(0, 2).icon, app::IconKind::Warning);
+    EXPECT_EQ(app::preflight_chip_face(0, 0).text, "Preflight OK");
+    EXPECT_EQ(app::preflight_chip_face(0, 0).color, 0x78c878u);
+
+    Connected c;
+    const auto lights = app::count_lights(c.rig.app->quick_status_checks());
+    const auto face = app::preflight_chip_face(lights.failed, lights.warnings);
+    ASSERT_TRUE(c.ui.drawn.find(face.text, "text")) << face.text;
+    c.frame({face.text});
+    EXPECT_TRUE(c.rig.app->windows().preflight_open);
+    EXPECT_TRUE(c.rig.app->windows().start_screen_open) << "the Preflight checklist opens over the Start screen";
+}
+
+// A stand-in for the desktop's folder picker: it notes how it was asked and answers `answer`.
+struct FakePicker {
+    test_support::TempDir bin;
+    test_support::ScopedEnv path;
+    explicit FakePicker(const std::string& answer) {
+        test_support::write_file(bin.path() / "zenity",
+                                 "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/asked\"\nprintf '%s' '" + answer +
+                                     "'\n");
+        fs::permissions(bin.path() / "zenity", fs::perms::owner_all);
+        path.set("PATH", bin.path().string() + ":/usr/bin:/bin");
+    }
+    std::string asked() const { return test_support::read_file(bin.path() / "asked"); }
+};
+
+// Frames until the picker's answer was taken in.
+bool picker_answered(Connected& c) {
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         std::chrono::steady_clock::now() < until;) {
+        c.frame();
+        // "Change…" is disabled while the picker is open.
+        const auto* change = c.ui.drawn.find("Change…", "button");
+        if (change && change->enabled) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+TEST(StartScreen, ChangeOpensTheFolderPickerAndThePickedFolderBecomesTheBulkMediaFolder) {
+    Connected c;
+    const auto old_folder = *c.rig.app->settings().bulk_media_folder;
+    fs::create_directories(old_folder);
+    const auto picked = c.root.path() / "Elsewhere";
+    fs::create_directories(picked / "Shows");
+    test_support::write_file(picked / "Shows" / "Choir.json", "{}");
+    {
+        FakePicker picker(picked.string() + "\n");
+        c.frame({"Change…"});
+        ASSERT_TRUE(picker_answered(c));
+        EXPECT_NE(picker.asked().find("--filename=" + old_folder + "/"), std::string::npos)
+            << "it starts in the current folder: " << picker.asked();
+    }
+    EXPECT_EQ(c.rig.app->settings().bulk_media_folder, std::optional<std::string>(picked.string()));
+    const auto& history = c.rig.app->settings().path_history;
+    ASSERT_TRUE(history.contains("bulk_media_folder"));
+    EXPECT_EQ(history.at("bulk_media_folder"), std::vector<std::string>{old_folder}) << "the previous one is kept";
+    c.frame();
+    EXPECT_TRUE(c.ui.drawn.find("Open a show", "card")->enabled) << "the new folder's shows are offered";
+    EXPECT_TRUE(c.rig.app->windows().start_screen_open);
+
+    {
+        FakePicker cancelled("");
+        c.frame({"Change…"});
+        ASSERT_TRUE(picker_answered(c));
+    }
+    EXPECT_EQ(c.rig.app->settings().bulk_media_folder, std::optional<std::string>(picked.string())) << "cancel";
+
+    {
+        FakePicker not_a_folder((c.root.path() / "missing").string());
+        c.frame({"Change…"});
+        ASSERT_TRUE(picker_answered(c));
+    }
+    EXPECT_EQ(c.rig.app->settings().bulk_media_folder, std::optional<std::string>(picked.string()));
+    EXPECT_TRUE(status_said(*c.rig.app, "\"" + (c.root.path() / "missing").string() + "\" is not a folder Korvane can use.", true));
+
+    {
+        test_support::TempDir empty;
+        test_support::ScopedEnv no_picker("PATH", empty.path().string());
+        c.frame({"Change…"});
+        ASSERT_TRUE(picker_answered(c));
+    }
+    EXPECT_TRUE(status_said(*c.rig.app, "Couldn't open a folder picker: no folder picker is installed (zenity).", true));
 }
 
 }  // namespace

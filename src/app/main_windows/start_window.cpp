@@ -3,10 +3,13 @@
 #include "app/app.h"
 
 #include "app/labels.h"
+#include "app/main_windows/folder_pick.h"
 #include "app/main_windows/window_frame.h"
 #include "app/menu_bar_rules.h"
 #include "app/onboarding/preflight_rules.h"
 #include "app/not_available.h"
+#include "app/onboarding/status_checks.h"
+#include "app/ui/preflight_chip.h"
 #include "app/text_fit.h"
 #include "app/widgets.h"
 #include "diagnostics/log.h"
@@ -17,6 +20,11 @@
 #include <fmt/format.h>
 
 #include <cstdlib>
+
+namespace app {
+// The earlier Bulk Media folders, newest first, in the settings' path history.
+constexpr const char* bulk_media_history_key = "bulk_media_folder";
+}  // namespace app
 
 namespace {
 
@@ -47,7 +55,49 @@ std::size_t total_shots(const app::RecoverySnapshot& snapshot) {
     return n;
 }
 
+// The current Bulk Media folder when it exists, else the first existing one it had before.
+std::optional<std::filesystem::path> picker_start_folder(const settings::AppSettings& settings) {
+    std::vector<std::string> candidates;
+    if (settings.bulk_media_folder) candidates.push_back(*settings.bulk_media_folder);
+    if (auto past = settings.path_history.find(app::bulk_media_history_key); past != settings.path_history.end())
+        candidates.insert(candidates.end(), past->second.begin(), past->second.end());
+    for (const auto& folder : candidates) {
+        std::error_code ec;
+        if (!folder.empty() && std::filesystem::is_directory(folder, ec)) return std::filesystem::path(folder);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+void App::folder_pick_upkeep() {
+    if (!folder_pick_) return;
+    auto answer = folder_pick_->answers->try_recv();
+    if (!answer) return;
+    folder_pick_.reset();
+    if (!*answer) {
+        set_status(fmt::format("Couldn't open a folder picker: {}.", answer->error()), true);
+        return;
+    }
+    if (!**answer) return;  // cancelled
+    app::log_path("changed the media folder from the start screen");
+    const std::filesystem::path folder = ***answer;
+    std::error_code ec;
+    if (!folder.is_absolute() || !std::filesystem::is_directory(folder, ec)) {
+        set_status(fmt::format("\"{}\" is not a folder Korvane can use.", folder.string()), true);
+        return;
+    }
+    auto& history = settings_.path_history[app::bulk_media_history_key];
+    if (settings_.bulk_media_folder && *settings_.bulk_media_folder != folder.string()) {
+        std::erase(history, *settings_.bulk_media_folder);
+        history.insert(history.begin(), *settings_.bulk_media_folder);
+        if (history.size() > 10) history.resize(10);
+    }
+    settings_.bulk_media_folder = folder.string();
+    save_settings();
+    set_status("Bulk Media folder changed: your shows are saved in its Shows folder.", false);
+    windows_.listed_shows = saved_shows();
+}
 
 void App::draw_start_window() {
     auto& w = windows_;
@@ -63,9 +113,8 @@ void App::draw_start_window() {
         app::ui::text("How do you want to start?", std::nullopt, fonts::TextStyle::Heading);
         ImGui::SameLine();
         // The machine's quick status.
-        const auto light = app::preflight_light(app::bar_counts(quick_status_checks()));
-        app::ui::text(light.text, rgb(light.color), fonts::TextStyle::Body, light.hover.c_str());
-        if (ImGui::IsItemClicked() || app::ui::recorded_press(light.text)) chose.preflight = true;
+        const auto counts = app::bar_counts(quick_status_checks());
+        app::preflight_chip(counts.failed, counts.warnings, chose.preflight);
         ImGui::Dummy(ImVec2(0, 12));
 
         std::vector<std::pair<CardText, bool*>> cards;
@@ -119,7 +168,7 @@ void App::draw_start_window() {
             app::ui::text("not set yet", rgb(0xfab387));
         }
         ImGui::SameLine();
-        if (app::ui::button("Change…", true,
+        if (app::ui::button("Change…", !folder_pick_,
                             "Pick your Bulk Media folder: your media archive, with your shows in its Shows folder. "
                             "Changing it asks first, and the previous one is kept in the Recent list."))
             chose.change_folder = true;
@@ -141,9 +190,9 @@ void App::draw_start_window() {
         recover_interrupted_session();
     }
     if (chose.toggle_paths) w.paths_revealed = !w.paths_revealed;
-    if (chose.change_folder) {
-        app::note_not_available("Picking a folder");
-        set_status(app::not_available_text("Picking a folder"), true);
+    if (chose.change_folder && !folder_pick_) {
+        folder_pick_ = std::make_shared<app::FolderPick>();
+        app::start_folder_pick(*folder_pick_, "Pick your Bulk Media folder", picker_start_folder(settings_));
     }
     if (chose.preflight) {
         app::log_path("opened the Preflight checklist from the start screen");

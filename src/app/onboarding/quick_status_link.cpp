@@ -5,6 +5,7 @@
 #include "app/onboarding/disk_space.h"
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/status_checks.h"
+#include "app/ui/painted.h"
 #include "diagnostics/log.h"
 #include "ndi/network_check.h"
 #include "show/destination.h"
@@ -26,6 +27,17 @@ ImVec4 light_colour(const app::CheckState& state) {
     case 2: return rgba(230, 160, 40);
     case 3: return rgba(220, 80, 80);
     default: return rgba(150, 150, 150);
+    }
+}
+
+// The painted icon of a light: the check mark, the warning sign, the cross, or the ring for rows
+// that are not judged.
+app::IconKind light_icon(const app::CheckState& state) {
+    switch (state.index()) {
+    case 1: return app::IconKind::Check;
+    case 2: return app::IconKind::Warning;
+    case 3: return app::IconKind::Cross;
+    default: return app::IconKind::Ring;
     }
 }
 
@@ -105,11 +117,7 @@ app::LightCounts App::status_light_row(const std::vector<app::StatusCheck>& rows
         const ImVec4 colour = light_colour(row.state);
         const app::RowTexts texts = app::row_texts(row.state, ok_head_with_tip);
         ImGui::BeginGroup();
-        ImGui::PushFont(fonts::font(fonts::TextStyle::Body));
-        ImGui::PushStyleColor(ImGuiCol_Text, colour);
-        ImGui::TextUnformatted(std::string(app::check_icon(row.state)).c_str());
-        ImGui::PopStyleColor();
-        ImGui::PopFont();
+        app::paint_icon(light_icon(row.state), colour, 15);
         ImGui::SameLine(0, 3);
         ImGui::TextUnformatted(row.title.c_str());
         if (texts.note) {

@@ -2,6 +2,7 @@
 
 #include "app/not_available.h"
 #include "app/ui/group_chooser.h"
+#include "app/ui/painted.h"
 #include "app/widgets.h"
 
 #include <fmt/format.h>
@@ -51,7 +52,7 @@ void rows_list(const BuildDesk& build, RowsPanelRequests& requests) {
         if (!row_shown(build, layer)) continue;
         ImGui::PushID(static_cast<int>(row));
         const auto name = layer.name ? *layer.name : fmt::format("Layer {}", row + 1);
-        text(name, std::nullopt, fonts::TextStyle::Small);
+        text(name, layer_accent(layer.role, layer.group), fonts::TextStyle::Small);
         ImGui::SameLine(150);
         for (std::size_t s = 0; s < layer.shots.size(); ++s) {
             const auto& shot = layer.shots[s];

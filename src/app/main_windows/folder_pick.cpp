@@ -1,0 +1,48 @@
+#include "app/main_windows/folder_pick.h"
+
+#include "process/child_process.h"
+
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+namespace app {
+
+namespace {
+
+constexpr const char* picker_program = "zenity";
+
+bool on_path(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        std::error_code ec;
+        if (!folder.empty() && std::filesystem::is_regular_file(std::filesystem::path(folder) / program, ec)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void start_folder_pick(FolderPick& pick, const std::string& title, const std::optional<std::filesystem::path>& start) {
+    if (!on_path(picker_program)) {
+        pick.answers->send(korvane::fail("no folder picker is installed (zenity)"));
+        return;
+    }
+    std::vector<std::string> argv{picker_program, "--file-selection", "--directory", "--title=" + title};
+    // A trailing slash makes the picker open inside the folder rather than at its parent.
+    if (start) argv.push_back("--filename=" + (*start / "").string());
+    std::thread([argv = std::move(argv), answers = Sender<FolderAnswer>(pick.answers)]() mutable {
+        auto output = process::capture_output(argv, std::chrono::hours(12));
+        if (!output) {
+            answers.send(korvane::fail(output.error()));
+            return;
+        }
+        std::string chosen = *output;
+        while (!chosen.empty() && (chosen.back() == '\n' || chosen.back() == '\r')) chosen.pop_back();
+        answers.send(chosen.empty() ? std::optional<std::filesystem::path>() : std::filesystem::path(chosen));
+    }).detach();
+}
+
+}  // namespace app

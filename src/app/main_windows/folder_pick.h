@@ -1,0 +1,24 @@
+#pragma once
+// The desktop's folder picker (zenity), run beside the frame so the window keeps drawing while
+// the operator browses. The answer is the chosen folder, none when the picker was cancelled, or
+// the reason no picker could be shown.
+#include "channel.h"
+#include "result.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace app {
+
+using FolderAnswer = korvane::Result<std::optional<std::filesystem::path>>;
+
+struct FolderPick {
+    std::shared_ptr<Channel<FolderAnswer>> answers = std::make_shared<Channel<FolderAnswer>>();
+};
+
+// Opens the picker titled `title`, starting in `start` when given.
+void start_folder_pick(FolderPick& pick, const std::string& title, const std::optional<std::filesystem::path>& start);
+
+}  // namespace app

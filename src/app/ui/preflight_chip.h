@@ -1,0 +1,22 @@
+#pragma once
+// The Preflight chip beside the Start screen's heading: the machine's Quick Status summed up as
+// "{} thing{} to fix", "{} warning{}" or "Preflight OK", with its painted icon.
+#include "app/ui/painted.h"
+
+#include <string>
+
+namespace app {
+
+struct ChipFace {
+    std::string text;
+    unsigned color = 0;  // 0xRRGGBB
+    IconKind icon = IconKind::Check;
+    const char* hover = "";
+};
+
+// Failures first, then warnings, else ready.
+ChipFace preflight_chip_face(int failed, int warnings);
+// Draws the chip; sets `clicked` when it was clicked.
+void preflight_chip(int failed, int warnings, bool& clicked);
+
+}  // namespace app
