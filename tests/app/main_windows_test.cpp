@@ -467,10 +467,14 @@ TEST(StartScreen, ThePreflightChipSumsUpTheMachinesChecks) {
     EXPECT_EQ(app::preflight_chip_face(0, 0).color, 0x78c878u);
 
     Connected c;
-    const auto lights = app::count_lights(c.rig.app->quick_status_checks());
-    const auto face = app::preflight_chip_face(lights.failed, lights.warnings);
-    ASSERT_TRUE(c.ui.drawn.find(face.text, "text")) << face.text;
-    c.frame({face.text});
+    // Rows still coming in (the disk, OBS's figures) may change the chip between frames: press
+    // what the last frame drew.
+    for (int i = 0; i < 10 && !c.rig.app->windows().preflight_open; ++i) {
+        const auto counts = app::bar_counts(c.rig.app->quick_status_checks());
+        const auto face = app::preflight_chip_face(counts.failed, counts.warnings);
+        ASSERT_TRUE(c.ui.drawn.find(face.text, "text")) << face.text;
+        c.frame({face.text});
+    }
     EXPECT_TRUE(c.rig.app->windows().preflight_open);
     EXPECT_TRUE(c.rig.app->windows().start_screen_open) << "the Preflight checklist opens over the Start screen";
 }
@@ -508,7 +512,9 @@ TEST(StartScreen, ChangeOpensTheFolderPickerAndThePickedFolderBecomesTheBulkMedi
     fs::create_directories(old_folder);
     const auto picked = c.root.path() / "Elsewhere";
     fs::create_directories(picked / "Shows");
-    test_support::write_file(picked / "Shows" / "Choir.json", "{}");
+    show_format::ShowFormat choir;
+    choir.name = "Choir";
+    ASSERT_TRUE(show_format::save(choir, picked / "Shows" / "Choir.json"));
     {
         FakePicker picker(picked.string() + "\n");
         c.frame({"Change…"});

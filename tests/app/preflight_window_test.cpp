@@ -64,7 +64,7 @@ TEST(PreflightWindow, OpensOnceToAskForTheLocalNetworkAndItsButtonStartsTheCheck
     // Without an NDI runtime here the check answers at once that the feed wasn't seen.
     for (int i = 0; i < 400 && !p.ui.drawn.has("Check again"); ++i) p.frame();
     EXPECT_TRUE(p.ui.drawn.find("Check again", "button"));
-    EXPECT_EQ(p.row("Local network").substr(0, 16), "⚠ Not working — ");
+    EXPECT_TRUE(p.row("Local network").starts_with("⚠ Not working — ")) << p.row("Local network");
 
     // Closing keeps the tab; the window does not open by itself again in this run.
     p.frame({"🔊 Audio"});
@@ -124,12 +124,12 @@ TEST(PreflightWindow, RowsReadWhatObsReportedLast) {
     p.frame();
     EXPECT_EQ(p.row("OBS render performance"), "✓ 23% CPU · 30 FPS · 3 dropped — within normal range");
     EXPECT_EQ(p.row("Program/Preview sync"), "✓ Program: Korvane A · Preview: Korvane B");
-    EXPECT_EQ(p.row("Separate files").substr(0, 40), "⚠ On the processor · 1 to 3 cores");
+    EXPECT_TRUE(p.row("Separate files").starts_with("⚠ On the processor · 1 to 3 cores")) << p.row("Separate files");
     EXPECT_EQ(p.row("Browser sources render").substr(0, 19), "– Runs on connect");
 
     p.event(ui_event::SceneCollectionChanged{"Untitled"});
     p.frame();
-    EXPECT_EQ(p.row("Program/Preview sync").substr(0, 40), "✗ Scene collection changed · reconnect");
+    EXPECT_TRUE(p.row("Program/Preview sync").starts_with("✗ Scene collection changed · reconnect")) << p.row("Program/Preview sync");
 
     p.rig.obs->connected = false;
     p.rig.obs->news.push_back(app::obs_news::ConnectionLost{});

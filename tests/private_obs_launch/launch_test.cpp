@@ -81,6 +81,12 @@ struct ObsDesktop {
         env.set("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
         env.set("XDG_RUNTIME_DIR", runtime.path().string());
     }
+    // The launches' watchdogs hold X connections: the display must outlive them, or the next
+    // test in this program dies with it.
+    ~ObsDesktop() {
+        if (auto pid = running_pid()) ::kill(*pid, SIGKILL);
+        eventually([] { return !running_pid() && watchdogs_running() == 0; }, 30s);
+    }
 };
 
 }  // namespace

@@ -152,7 +152,7 @@ TEST(AppSettingsRecord, TheFileHoldsAll73KeysInDeclarationOrder) {
     std::string empty = write_app_settings(AppSettings{});
     for (std::string_view member : {R"(  "obs_path": null,)", R"(  "streamdeck_pages": {},)",
                                     R"(  "setup_stages_sent": [],)", R"(  "live_stage_look": "",)",
-                                    R"(  "portrait_kbps": 6000)", R"(  "viewer_volume_db": 0.0,)",
+                                    R"(  "portrait_kbps": 6000,)", R"(  "telemetry_origin": null)", R"(  "viewer_volume_db": 0.0,)",
                                     R"(  "meter_decay_rate": "Fast",)", R"(  "layout_set": "General",)"})
         EXPECT_NE(empty.find(std::string(member) + "\n"), std::string::npos) << member;
 }
