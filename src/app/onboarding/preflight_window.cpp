@@ -122,8 +122,11 @@ bool quick_status_tab(App& app, const std::vector<app::StatusCheck>& checks, obs
         App::status_light_row(split.machine, true, {});
     });
     ImGui::Dummy(ImVec2(0, 8));
+    // The window is narrow: the long notes wrap instead of running out of sight.
+    ImGui::PushTextWrapPos(0.0f);
     app::ui::weak_text("Always current. Every row reads existing state, except the browser-render test, which draws a "
                        "page in a temporary source and deletes it again.");
+    ImGui::PopTextWrapPos();
     app::ui::separator(6);
     ImGui::Dummy(ImVec2(0, 4));
     if (const auto on_top = state.check_facts.projectors_on_top) {
@@ -134,7 +137,9 @@ bool quick_status_tab(App& app, const std::vector<app::StatusCheck>& checks, obs
             ImGui::SetTooltip("The Preview and Program monitors stay above other windows. Korvane's own OBS only: your "
                               "own OBS keeps its settings. Takes effect for projectors opened after the change.");
     } else {
+        ImGui::PushTextWrapPos(0.0f);
         app::ui::weak_text("Keep OBS projectors always on top — needs the Companion Plugin, and a live OBS connection.");
+        ImGui::PopTextWrapPos();
     }
     return permissions_shown;
 }
