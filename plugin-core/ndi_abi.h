@@ -63,11 +63,14 @@ struct AudioFrameV2 {
 
 inline constexpr int FOURCC_NV12 = 'N' | ('V' << 8) | ('1' << 16) | ('2' << 24);
 inline constexpr int FRAME_FORMAT_PROGRESSIVE = 1;
+inline constexpr int COLOR_FORMAT_BGRX_BGRA = 0;
 inline constexpr int COLOR_FORMAT_RGBX_RGBA = 2;
+inline constexpr int BANDWIDTH_AUDIO_ONLY = 10;
 inline constexpr int BANDWIDTH_HIGHEST = 100;
 inline constexpr int FRAME_TYPE_NONE = 0;
 inline constexpr int FRAME_TYPE_VIDEO = 1;
 inline constexpr int FRAME_TYPE_AUDIO = 2;
+inline constexpr int FRAME_TYPE_ERROR = 4;
 
 // Where libndi.so.6 is looked for, in order: "$NDI_RUNTIME_DIR_V6/libndi.so.6", Korvane's own
 // library folders, the system library folders, then the bare name for the loader's search.

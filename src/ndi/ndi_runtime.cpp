@@ -31,10 +31,6 @@ struct NdiFunctions {
     void (*send_destroy)(void*);
 };
 
-constexpr int ndi_frame_type_error = 4;
-constexpr int ndi_bandwidth_audio_only = 10;
-constexpr int ndi_color_format_bgrx_bgra = 0;
-
 class NdiLibraryVideoLink : public VideoLink {
 public:
     NdiLibraryVideoLink(const NdiFunctions& f, void* recv) : f_(f), recv_(recv) {}
@@ -67,7 +63,7 @@ public:
     std::expected<std::optional<AudioFrame>, std::string> capture(std::chrono::milliseconds wait) override {
         ndi_abi::AudioFrameV2 frame{};
         int type = f_.recv_capture_v2(recv_, nullptr, &frame, nullptr, static_cast<std::uint32_t>(wait.count()));
-        if (type == ndi_frame_type_error) return std::unexpected(std::string("the receiver lost its connection"));
+        if (type == ndi_abi::FRAME_TYPE_ERROR) return std::unexpected(std::string("the receiver lost its connection"));
         if (type != ndi_abi::FRAME_TYPE_AUDIO) return std::optional<AudioFrame>{};
         AudioFrame out{std::max(frame.no_channels, 0), std::max(frame.sample_rate, 0), {}};
         const int samples = std::max(frame.no_samples, 0);
@@ -118,7 +114,7 @@ public:
     }
     std::expected<std::unique_ptr<AudioLink>, std::string> open_audio(const NdiSource& source) override {
         ndi_abi::RecvCreateV3 settings{{source.name.c_str(), source.address.empty() ? nullptr : source.address.c_str()},
-                                       ndi_color_format_bgrx_bgra, ndi_bandwidth_audio_only, true, nullptr};
+                                       ndi_abi::COLOR_FORMAT_BGRX_BGRA, ndi_abi::BANDWIDTH_AUDIO_ONLY, true, nullptr};
         void* recv = f_.recv_create_v3(&settings);
         if (!recv) return std::unexpected(std::string("the runtime refused to make a receiver"));
         return std::make_unique<NdiLibraryAudioLink>(f_, recv);
