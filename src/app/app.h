@@ -411,6 +411,9 @@ private:
     void draw_central_panel();
     // The rows panel, the group chooser and the "Delete Layer?" confirmation (build_link.cpp).
     void draw_build_area();
+    // The rows panel's body at the cursor, with its header's requests carried out; in Build it
+    // fills the docked window, in Show the side panel's Build tab.
+    void rows_panel_body();
     // The cue Build panel in the side panel, in Build (build_link.cpp).
     void draw_cue_build_panel();
     // The side panel of the selected shot: Properties and the PiP tab (picture_editors_panel.cpp).
@@ -439,7 +442,8 @@ private:
     void start_audio();  // audio_link.cpp
     void audio_upkeep();
     void midi_upkeep();  // midi_link.cpp
-    void draw_audio_out();
+    // Audio Out in the given size; answers the height that would show all of it.
+    float draw_audio_out(float width, float height);
     void start_camera_moves();
     void draw_show_controls();
     void request_repaint_after(std::chrono::milliseconds delay);
@@ -469,11 +473,11 @@ private:
     destinations::KeyStore& stream_keys();
 
     // The guest lists (guests/guest_lists.cpp): the pollers of both rooms started while the room
-    // runs, and what they report taken in each frame; the Guests window.
+    // runs, and what they report taken in each frame; the side panel's Guests tab.
     void guest_list_upkeep();
     void drain_room_guest_list();
     void drain_waiting_guest_list();
-    void draw_guests_window();
+    void guests_tab();
     void guest_room_upkeep();  // admit results, hang-up replies, the saved lineup, the room's dialogs
     // The Library tab and its Trash question (library/).
     void library_upkeep();

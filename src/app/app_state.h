@@ -13,7 +13,8 @@
 namespace app {
 
 enum class AppMode { Show, Build };
-enum class SideTab { Library, Feeds, Guests, Audio };
+// Build: the side panel's tab that holds the rows in Show.
+enum class SideTab { Library, Feeds, Guests, Audio, Build };
 
 // OBS control as the window sees it: the connection form and the attempt's progress.
 struct ObsView {

@@ -1,6 +1,6 @@
 // The audio desk in the App: made with the staging desk, run once per frame after the event
-// pump, and its Audio Out panel drawn in the central panel. The Audio Out tab that will host the
-// panel comes later; until then a plain "Audio Out" panel holds it.
+// pump, and its Audio Out panel drawn in the central panel in the height the layout leaves it. The
+// Audio Out tab that will host the panel comes later; until then a plain "Audio Out" panel holds it.
 #include "app/app.h"
 
 #include "app/audio/audio_panels.h"
@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 #include <imgui.h>
+
+#include <algorithm>
 
 void App::start_audio() {
     using namespace app;
@@ -30,7 +32,7 @@ void App::audio_upkeep() {
     midi_upkeep();
 }
 
-void App::draw_audio_out() {
+float App::draw_audio_out(float width, float height) {
     app::ui::AudioOutFacts facts;
     facts.layer_mode = mode_ == app::AppMode::Build;
     facts.decay = settings_.meter_decay_rate;
@@ -42,8 +44,14 @@ void App::draw_audio_out() {
         }
     }
     // The head row names the panel: "Audio Out" beside the bus chips.
+    const float top = ImGui::GetCursorScreenPos().y;
     app::ui::separator(6.0f);
     const ImVec2 anchor = ImGui::GetCursorScreenPos();
-    if (app::ui::audio_out_panel(*audio_, facts)) staging_->sync_audio_monitoring();
+    const float above = anchor.y - top;
+    float wanted = 0;
+    ImGui::BeginChild("audio_out", ImVec2(std::max(width, 120.0f), std::max(height - above, 60.0f)), false, ImGuiWindowFlags_NoScrollbar);
+    if (app::ui::audio_out_panel(*audio_, facts, &wanted)) staging_->sync_audio_monitoring();
+    ImGui::EndChild();
     app::ui::audio_windows(*audio_, !facts.compact, anchor);
+    return above + wanted;
 }

@@ -82,54 +82,38 @@ app::BuildDesk& App::build() {
 void App::draw_build_area() {
     auto& build = this->build();
     auto& area = *build_area_;
-    app::RowsWindowFacts facts;
-    facts.build_mode = mode_ == app::AppMode::Build;
-    // No guided tour in this build: Show mode holds no Build panel.
-    facts.build_floats = build.state.build_floats;
-    facts.tour_current_screens = show_file_.tour_current_screens;
-    facts.build_dock = area.dock ? &*area.dock : nullptr;
-    // Show mode's own rows strip comes later: until then the rows float there, so shots can still
-    // be staged in Show.
-    const auto place = facts.build_mode ? app::rows_window_place(facts)
-                                        : app::RowsWindowPlace{app::RowsWindowPlace::Kind::Floating, {}};
-    app::RowsHeaderRequests header;
-    if (place.kind != app::RowsWindowPlace::Kind::None) {
-        const bool docked = place.kind == app::RowsWindowPlace::Kind::Docked;
-        bool open = true;
-        if (docked) {
+    // In Build the rows dock in the framed area under the monitors; Show holds them in the side
+    // panel's Build tab (its own rows list comes later), or in a window once pulled out.
+    if (mode_ == app::AppMode::Build) {
+        app::RowsWindowFacts facts;
+        facts.build_mode = true;
+        facts.build_floats = build.state.build_floats;
+        facts.tour_current_screens = show_file_.tour_current_screens;
+        facts.build_dock = area.dock ? &*area.dock : nullptr;
+        const auto place = app::rows_window_place(facts);
+        if (place.kind == app::RowsWindowPlace::Kind::Docked) {
             const auto& r = place.rect;
             ImGui::SetNextWindowPos(ImVec2(r.x0, r.y0));
             ImGui::SetNextWindowSize(ImVec2(r.width(), r.height()));
             ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
             ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-        } else {
-            const ImGuiViewport* viewport = ImGui::GetMainViewport();
-            const ImVec2 at(viewport->Pos.x + 300, viewport->Pos.y + viewport->Size.y - 440);
-            ImGui::SetNextWindowPos(at, ImGuiCond_FirstUseEver);
-            ImGui::SetNextWindowSize(ImVec2(std::max(200.0f, viewport->Size.x - 310), 406), ImGuiCond_FirstUseEver);
+            ImGui::Begin("🔨 Build###rows_docked", nullptr,
+                         ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
+                             ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBackground);
+            ImGui::PopStyleVar(2);
+            rows_panel_body();
+            ImGui::End();
         }
-        const auto flags = docked ? ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
-                                        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBackground
-                                  : ImGuiWindowFlags_NoCollapse;
-        ImGui::Begin(docked ? "🔨 Build###rows_docked" : "🔨 Build###rows_panel",
-                     docked || !facts.build_mode ? nullptr : &open, flags);
-        if (docked) ImGui::PopStyleVar(2);
-        app::ui::RowsPanelInputs inputs;
-        // Cue building: Build mode, with no guided-tour step current in this build.
-        inputs.cue_building = mode_ == app::AppMode::Build;
-        const auto canvas = show_->obs().canvas_size();
-        inputs.header.landscape = canvas.width >= canvas.height;
-        inputs.header.build_mode = mode_ == app::AppMode::Build;
-        inputs.header.build_floats = build.state.build_floats;
-        inputs.header.unsaved = show_has_unsaved_changes();
-        inputs.header.show_name = show_name_;
-        if (show_file_.last_save) inputs.header.saved_at = show_file_.last_save->second;
-        header = app::ui::rows_panel(build, inputs);
+    } else if (build.state.build_floats) {
+        // Pulled out of the side panel's Build tab: a window of its own until docked or closed.
+        const ImGuiViewport* viewport = ImGui::GetMainViewport();
+        ImGui::SetNextWindowPos(ImVec2(viewport->Pos.x + 300, viewport->Pos.y + viewport->Size.y - 440), ImGuiCond_FirstUseEver);
+        ImGui::SetNextWindowSize(ImVec2(std::max(200.0f, viewport->Size.x - 310), 406), ImGuiCond_FirstUseEver);
+        bool open = true;
+        if (ImGui::Begin("🔨 Build###rows_panel", &open, ImGuiWindowFlags_NoCollapse)) rows_panel_body();
         ImGui::End();
-        // Closing the floating window docks Build back (this build's side panel has no Build tab yet).
         if (!open) build.state.build_floats = false;
     }
-    if (header.make_16x9) make_show_16x9(*this);
     if (std::exchange(build.state.structure_open, false)) {
         app::note_not_available("The Show Structure window");
         set_status(app::not_available_text("The Show Structure window"), true);
@@ -171,6 +155,22 @@ void App::draw_build_area() {
             show_->guest_layout.apply_layout_open = false;
         }
     }
+}
+
+void App::rows_panel_body() {
+    auto& build = this->build();
+    app::ui::RowsPanelInputs inputs;
+    // Cue building: Build mode, with no guided-tour step current in this build.
+    inputs.cue_building = mode_ == app::AppMode::Build;
+    const auto canvas = show_->obs().canvas_size();
+    inputs.header.landscape = canvas.width >= canvas.height;
+    inputs.header.build_mode = mode_ == app::AppMode::Build;
+    inputs.header.build_floats = build.state.build_floats;
+    inputs.header.unsaved = show_has_unsaved_changes();
+    inputs.header.show_name = show_name_;
+    if (show_file_.last_save) inputs.header.saved_at = show_file_.last_save->second;
+    const auto header = app::ui::rows_panel(build, inputs);
+    if (header.make_16x9) make_show_16x9(*this);
 }
 
 void App::draw_cue_build_panel() {

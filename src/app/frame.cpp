@@ -99,7 +99,6 @@ void App::update() {
     draw_central_panel();
     draw_build_area();
     draw_picture_editors();
-    draw_guests_window();
     draw_main_windows();
     draw_trash_window();
     preflight_window();
@@ -310,14 +309,24 @@ void App::draw_central_panel() {
     build();
     auto& area = *build_area_;
     area.dock.reset();
+    // The status line keeps its row at the bottom whatever the panels above take.
+    const float status_height = ImGui::GetFrameHeightWithSpacing();
+    const float bottom = strip.y + ImGui::GetContentRegionAvail().y - status_height;
     if (mode_ == app::AppMode::Build) {
-        // Build: the monitors at the top left, the framed Build area for the rows under them.
+        // Build: the monitors at the top left, the framed Build area for the rows under them, and
+        // Audio Out below that, given what it needs unless the rows would lose their minimum.
         const ImVec2 room = ImGui::GetContentRegionAvail();
         const auto* handle = services_.obs->handle();
         const auto canvas = handle ? handle->canvas_size() : obs::CanvasSize{};
-        const auto screen = app::build_screen(strip.x, strip.y, strip.x + room.x, strip.y + room.y,
-                                              static_cast<float>(canvas.width), static_cast<float>(canvas.height),
-                                              app::caption_height, area.audio_height);
+        const auto screen_with = [&](float kept_below) {
+            return app::build_screen(strip.x, strip.y, strip.x + room.x, strip.y + room.y,
+                                     static_cast<float>(canvas.width), static_cast<float>(canvas.height),
+                                     app::caption_height, kept_below);
+        };
+        const auto roomiest = screen_with(0);
+        const float spare = roomiest.build_frame.y1 - roomiest.build_frame.y0 - app::rows_min_height;
+        const float audio_below = area.audio_height + 2 + status_height - 60;
+        const auto screen = screen_with(std::clamp(audio_below, 0.0f, std::max(spare, 0.0f)));
         const auto& m = screen.monitors;
         monitor_area(m.x0, m.y0, m.x1, m.y1);
         const auto& f = screen.build_frame;
@@ -325,11 +334,9 @@ void App::draw_central_panel() {
         area.dock = screen.build_area;
         area.right_margin = screen.right_margin;
         ImGui::SetCursorScreenPos(ImVec2(strip.x, f.y1 + 2));
-        const float audio_top = ImGui::GetCursorScreenPos().y;
-        draw_audio_out();
-        const float audio_height = ImGui::GetCursorScreenPos().y - audio_top;
-        if (std::abs(audio_height - area.audio_height) > 0.5f) {
-            area.audio_height = audio_height;
+        const float wanted = draw_audio_out(f.x1 - strip.x, bottom - (f.y1 + 2));
+        if (std::abs(wanted - area.audio_height) > 0.5f) {
+            area.audio_height = wanted;
             request_repaint_after(0ms);
         }
     } else {
@@ -343,8 +350,9 @@ void App::draw_central_panel() {
         ImGui::SetCursorScreenPos(ImVec2(strip.x, strip.y + strip_h));
         ImGui::Dummy(ImVec2(0, 0));
         draw_show_controls();
-        draw_audio_out();
+        draw_audio_out(strip_right - strip.x, bottom - ImGui::GetCursorScreenPos().y);
     }
+    ImGui::SetCursorScreenPos(ImVec2(strip.x, std::max(bottom, ImGui::GetCursorScreenPos().y)));
     app::draw_status_line(status_, now());
     ImGui::End();
 }

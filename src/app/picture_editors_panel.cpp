@@ -12,6 +12,7 @@
 #include "app/widgets.h"
 #include "obs/obs_handle.h"
 
+#include <fmt/format.h>
 #include <imgui.h>
 
 namespace {
@@ -69,8 +70,17 @@ void App::draw_picture_editors() {
         shot = &show.layers[sel.row].shots[sel.shot];
     const bool cue_build_panel = mode_ == app::AppMode::Build;
     const bool has_editors = shot || editors_.pip.picture || cue_build_panel;
-    const bool library_shown = side_tab_ == app::SideTab::Library && (library_first_ || !has_editors);
-    if (!has_editors && side_tab_ != app::SideTab::Library) return;
+    // Build's strip holds the Library; Show's the Library, the guests and the rows (Show's own
+    // rows list comes later). A tab the mode doesn't have gives way to the mode's own.
+    if (cue_build_panel && (side_tab_ == app::SideTab::Guests || side_tab_ == app::SideTab::Build))
+        side_tab_ = app::SideTab::Library;
+    if (!cue_build_panel && side_tab_ != app::SideTab::Library && side_tab_ != app::SideTab::Guests &&
+        side_tab_ != app::SideTab::Build) {
+        side_tab_ = app::SideTab::Build;
+        library_first_ = true;
+    }
+    const bool in_strip = !cue_build_panel || side_tab_ == app::SideTab::Library;
+    const bool tab_shown = in_strip && (library_first_ || !has_editors);
 
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     const float top = frame_.anchors.count("top_panel_bottom") ? frame_.anchors["top_panel_bottom"].second : viewport->WorkPos.y;
@@ -82,27 +92,49 @@ void App::draw_picture_editors() {
     ImGui::Begin("##picture_editors", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
     using Tab = app::PictureEditors::Tab;
-    // The Library is the side panel's first tab; the shot's editors follow while a shot is selected.
-    if (app::ui::selectable(library_shown ? "[📚 Library]##side_tab" : "📚 Library##side_tab")) {
-        side_tab_ = app::SideTab::Library;
-        library_first_ = true;
+    // The mode's own tabs first; the shot's editors follow while a shot is selected.
+    const auto side_tab_button = [&](const char* label, app::SideTab tab) {
+        if (app::ui::selectable(tab_shown && side_tab_ == tab ? fmt::format("[{}]##side_tab", label)
+                                                             : fmt::format("{}##side_tab", label))) {
+            side_tab_ = tab;
+            library_first_ = true;
+        }
+    };
+    side_tab_button("📚 Library", app::SideTab::Library);
+    if (!cue_build_panel) {
+        ImGui::SameLine();
+        side_tab_button("📹 Guests", app::SideTab::Guests);
+        ImGui::SameLine();
+        side_tab_button("🔨 Build", app::SideTab::Build);
     }
     if (has_editors) {
         ImGui::SameLine();
-        if (app::ui::selectable(!library_shown && editors_.tab == Tab::Properties ? "[⚙ Properties]##side_tab"
-                                                                                 : "⚙ Properties##side_tab")) {
+        if (app::ui::selectable(!tab_shown && editors_.tab == Tab::Properties ? "[⚙ Properties]##side_tab"
+                                                                             : "⚙ Properties##side_tab")) {
             editors_.tab = Tab::Properties;
             library_first_ = false;
         }
         ImGui::SameLine();
-        if (app::ui::selectable(!library_shown && editors_.tab == Tab::PiP ? "[PiP]##side_tab" : "PiP##side_tab")) {
+        if (app::ui::selectable(!tab_shown && editors_.tab == Tab::PiP ? "[PiP]##side_tab" : "PiP##side_tab")) {
             editors_.tab = Tab::PiP;
             library_first_ = false;
         }
     }
     app::ui::separator(6);
-    if (library_shown || !has_editors) {
-        library_tab();
+    if (tab_shown) {
+        if (side_tab_ == app::SideTab::Guests) {
+            guests_tab();
+        } else if (side_tab_ == app::SideTab::Build) {
+            if (build().state.build_floats) {
+                app::ui::weak_text("Build is in a window of its own: its Dock button brings it back here.");
+            } else {
+                ImGui::BeginChild("##side_rows", ImVec2(0, 0));
+                rows_panel_body();
+                ImGui::EndChild();
+            }
+        } else {
+            library_tab();
+        }
         ImGui::End();
         return;
     }

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <cstdio>
 
@@ -318,4 +319,66 @@ TEST(Construction, FillsTheConnectionFormAndNotesACrashStart) {
     EXPECT_TRUE(std::holds_alternative<private_obs::verdict::Fine>(rig.app->obs_view().obs_compat));
     EXPECT_EQ(rig.app->mode(), app::AppMode::Show);
     EXPECT_FALSE(rig.app->show_name());
+}
+
+namespace {
+
+// The frame's window (or child: "parent/name_id") whose name holds `name`, as last drawn.
+ImGuiWindow* drawn_window(std::string_view name) {
+    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows)
+        if (window->WasActive && std::string_view(window->Name).find(name) != std::string_view::npos) return window;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(Frame, AudioOutsBusCardsAreInSightOrScrolledToInBothModes) {
+    Headless ui;
+    Rig rig;
+    ui.frame(*rig.app);
+    rig.connect_now();
+    const float screen_bottom = ImGui::GetIO().DisplaySize.y;
+    for (const bool build : {true, false}) {
+        rig.app->set_build_mode(build);
+        for (int i = 0; i < 4; ++i) ui.frame(*rig.app);
+        const char* mode = build ? "Build" : "Show";
+        ImGuiWindow* card = drawn_window("##bus_program");
+        ASSERT_NE(card, nullptr) << mode;
+        if (card->Rect().Max.y <= screen_bottom) continue;
+        // Cut at the window's edge unless the panel scrolls to it.
+        ImGuiWindow* body = card->ParentWindow;
+        ASSERT_NE(body, nullptr) << mode;
+        EXPECT_LE(body->Rect().Max.y, screen_bottom) << mode << ": the scrolled body ends inside the window";
+        EXPECT_GT(body->ScrollMax.y, 0) << mode << ": the card runs off the window and nothing scrolls to it";
+        EXPECT_TRUE(ui.drawn.has("🔊 Audio…")) << mode;
+    }
+}
+
+TEST(Frame, ShowsSidePanelHoldsTheRowsAndTheGuestsAndNothingFloatsOverTheMonitors) {
+    Headless ui;
+    Rig rig;
+    ui.frame(*rig.app);
+    rig.connect_now();
+    rig.app->set_build_mode(false);
+    ui.frame(*rig.app);
+    ui.frame(*rig.app, {"🔨 Build"});
+    ui.frame(*rig.app);
+    EXPECT_TRUE(ui.drawn.has("[🔨 Build]"));
+    EXPECT_TRUE(ui.drawn.has("Layer 1")) << "the rows are drawn in the side panel";
+    EXPECT_EQ(drawn_window("###rows_panel"), nullptr) << "no floating rows window";
+    EXPECT_EQ(ImGui::FindWindowByName("Guests"), nullptr) << "no floating Guests window";
+
+    ui.frame(*rig.app, {"📹 Guests"});
+    ui.frame(*rig.app);
+    EXPECT_TRUE(ui.drawn.has("[📹 Guests]"));
+    EXPECT_TRUE(ui.drawn.has("Guest PiP"));
+    EXPECT_FALSE(ui.drawn.has("Layer 1"));
+
+    // Build has neither tab: the Library stands in their place, and the rows dock under the monitors.
+    rig.app->set_build_mode(true);
+    ui.frame(*rig.app);
+    ui.frame(*rig.app);
+    EXPECT_FALSE(ui.drawn.has("📹 Guests"));
+    EXPECT_FALSE(ui.drawn.has("Guest PiP"));
+    EXPECT_TRUE(ui.drawn.has("Layer 1"));
 }

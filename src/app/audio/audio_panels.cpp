@@ -8,6 +8,7 @@
 #include "app/widgets.h"
 
 #include <fmt/format.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 
@@ -291,9 +292,13 @@ std::optional<std::pair<std::size_t, bool>> audio_channels_window(AudioDesk& aud
     return move;
 }
 
-bool audio_out_panel(AudioDesk& audio, const AudioOutFacts& facts) {
+bool audio_out_panel(AudioDesk& audio, const AudioOutFacts& facts, float* wanted_height) {
+    const float top = ImGui::GetCursorScreenPos().y;
     const bool bus_changed = audio_out_head(audio, facts);
     separator(4.0f);
+    const float body_top = ImGui::GetCursorScreenPos().y;
+    ImGui::BeginChild("##audio_out_body", ImVec2(0, std::max(ImGui::GetContentRegionAvail().y, 40.0f)), false,
+                      ImGuiWindowFlags_HorizontalScrollbar);
     bus_cards(audio, facts);
     ImGui::SameLine();
     channel_strips(audio, facts);
@@ -301,6 +306,11 @@ bool audio_out_panel(AudioDesk& audio, const AudioOutFacts& facts) {
         ImGui::SameLine();
         filters_dock(audio, !facts.layer_mode);
     }
+    // The last item may end a row with nothing after it: the widest extent counts, not the cursor.
+    const ImGuiWindow* body = ImGui::GetCurrentWindow();
+    const float body_height = body->DC.CursorMaxPos.y - body->DC.CursorStartPos.y + 2 * body->WindowPadding.y;
+    ImGui::EndChild();
+    if (wanted_height) *wanted_height = body_top - top + body_height + ImGui::GetStyle().ScrollbarSize;
     return bus_changed;
 }
 

@@ -38,9 +38,11 @@ void channel_strips(AudioDesk& audio, const AudioOutFacts& facts);
 void bus_cards(AudioDesk& audio, const AudioOutFacts& facts);
 // The body of "🔊 Audio channels"; a move of (row, up) to apply.
 std::optional<std::pair<std::size_t, bool>> audio_channels_window(AudioDesk& audio);
-// The whole panel (the filters dock beside the strips when not compact and a panel is wanted);
-// answers whether the monitor bus changed.
-bool audio_out_panel(AudioDesk& audio, const AudioOutFacts& facts);
+// The whole panel in the height left to it (the filters dock beside the strips when not compact
+// and a panel is wanted): the cards and strips scroll when they don't fit, so the head row stays
+// in sight. Answers whether the monitor bus changed; `wanted_height`, when given, gets the height
+// that shows everything.
+bool audio_out_panel(AudioDesk& audio, const AudioOutFacts& facts, float* wanted_height = nullptr);
 // The channels window and the floating filter windows, drawn after the panel.
 void audio_windows(AudioDesk& audio, bool docked, std::optional<ImVec2> anchor);
 

@@ -10,6 +10,9 @@ struct BuildRect {
     bool operator==(const BuildRect&) const = default;
 };
 
+// The least height the framed Build area keeps for the rows when Audio Out asks for more.
+inline constexpr float rows_min_height = 160;
+
 struct BuildScreen {
     BuildRect monitors;     // the 16:9 picture, and the 9:16 one beside it on a wide canvas
     float picture_height = 0;

@@ -1,5 +1,5 @@
-// The "Guests" side window: the guests table over the room's guests, with the table's choice
-// carried out after drawing. It stands where the side panel's Guests tab will host the table.
+// The side panel's Guests tab in Show: the PiP chooser and the guests table over the room's
+// guests, with the table's choice carried out after drawing.
 #include "app/app.h"
 
 #include "app/guests/pip_chooser.h"
@@ -35,16 +35,7 @@ std::vector<std::pair<std::string, guests_table::Usage>> guest_shot_uses(const a
 
 }  // namespace
 
-void App::draw_guests_window() {
-    const ImGuiViewport* viewport = ImGui::GetMainViewport();
-    const ImVec2 size(460, 320);
-    ImGui::SetNextWindowPos(ImVec2(viewport->WorkPos.x + viewport->WorkSize.x - size.x - 12, viewport->WorkPos.y + 80),
-                            ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(size, ImGuiCond_FirstUseEver);
-    if (!ImGui::Begin("Guests", nullptr, ImGuiWindowFlags_NoSavedSettings)) {
-        ImGui::End();
-        return;
-    }
+void App::guests_tab() {
     app::draw_pip_arrangement_chooser(*this);
     auto& room = guest_room_;
     auto rows = guests_table::guest_tab_rows(room.waiting_guests, settings_.vdo_ninja_guests, room.room_guest_ids,
@@ -73,7 +64,6 @@ void App::draw_guests_window() {
             admit_reason = "Set up the room in Guest setup first";
         action = guests_table::show(rows, room.selected_guest, admit_reason, live_reason);
     }
-    ImGui::End();
     if (action) act_on_guest_choice(*action);
 }
 
