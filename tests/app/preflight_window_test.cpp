@@ -37,6 +37,21 @@ struct Preflight {
     }
 };
 
+// Draws `draw` alone in a window of its own, pressing the buttons of `press`; what `draw` returns.
+template <class Draw>
+auto draw_alone(Headless& ui, std::set<std::string> press, Draw draw) {
+    ui.drawn = {};
+    ui.drawn.press = std::move(press);
+    app::ui::set_recorder(&ui.drawn);
+    ImGui::NewFrame();
+    ImGui::Begin("alone");
+    auto result = draw();
+    ImGui::End();
+    ImGui::Render();
+    app::ui::set_recorder(nullptr);
+    return result;
+}
+
 settings::AppSettings network_not_asked() {
     auto s = settings::AppSettings::record_default();
     s.private_obs = false;
@@ -89,15 +104,8 @@ TEST(PreflightWindow, ThePermissionsHeaderOffersAllowAllForTwoAskingRows) {
     } cases[] = {{0, false, false, false}, {1, false, false, false}, {2, false, true, true}, {3, true, true, false}};
     for (const auto& c : cases) {
         for (bool press : {false, true}) {
-            ui.drawn = {};
-            if (press) ui.drawn.press = {"Allow all…"};
-            app::ui::set_recorder(&ui.drawn);
-            ImGui::NewFrame();
-            ImGui::Begin("card");
-            const bool clicked = app::permissions_header(c.asking, c.busy);
-            ImGui::End();
-            ImGui::Render();
-            app::ui::set_recorder(nullptr);
+            const bool clicked = draw_alone(ui, press ? std::set<std::string>{"Allow all…"} : std::set<std::string>{},
+                                            [&] { return app::permissions_header(c.asking, c.busy); });
             EXPECT_TRUE(ui.drawn.has("WHAT THIS COMPUTER LETS KORVANE USE"));
             const auto* button = ui.drawn.find("Allow all…", "button");
             ASSERT_EQ(button != nullptr, c.shown) << c.asking;
@@ -195,16 +203,7 @@ TEST(PreflightWindow, TheMachineMenuMeasuresAndHasNoHistoryToForget) {
 TEST(PreflightWindow, TheMachineMenuBody) {
     Headless ui;
     auto draw = [&](app::MachineMenuModel& model, std::set<std::string> press = {}) {
-        ui.drawn = {};
-        ui.drawn.press = std::move(press);
-        app::ui::set_recorder(&ui.drawn);
-        ImGui::NewFrame();
-        ImGui::Begin("menu");
-        const bool closed = app::machine_menu(model);
-        ImGui::End();
-        ImGui::Render();
-        app::ui::set_recorder(nullptr);
-        return closed;
+        return draw_alone(ui, std::move(press), [&] { return app::machine_menu(model); });
     };
     app::MachineMenuModel model;
     draw(model);
