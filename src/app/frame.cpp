@@ -180,7 +180,6 @@ void App::apply_obs_news(app::ObsNews& news) {
                 stream_watch_.prev_output_total.reset();
                 stream_watch_.stats_asked_at.reset();
                 stream_watch_.last_stats.reset();
-                onboarding().check_facts = {};
                 obs_.connected_once = true;
                 reports_.browser_render_shown = 3;  // a new OBS: its render test is news
                 obs_.connecting = false;
@@ -229,6 +228,7 @@ void App::apply_obs_news(app::ObsNews& news) {
                     set_status("OBS connection lost.", true);
                 }
                 camera_moves_->forget_obs_state();
+                onboarding().check_facts = {};
                 if (obs_.connected_once) {
                     obs_.auto_reconnect = true;
                     obs_.reconnect_attempt = 0;
@@ -293,6 +293,8 @@ void App::connect_obs(bool operator_asked) {
     obs_.connecting = true;
     obs_.connect_error.reset();
     obs_.phase = 4;
+    // What the last OBS told Quick Status goes now: this one reports before it is handed over.
+    onboarding().check_facts = {};
     // Korvane's own OBS runs on this computer.
     app::ConnectForm form{std::string(app::obs_connect_host), std::to_string(*port), obs_.obs_password_text,
                           settings_.obs_path, show_input_names(*show_), operator_asked};

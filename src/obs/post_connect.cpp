@@ -65,7 +65,7 @@ asio::awaitable<void> report_transitions(obsws::Client& client, const UiEventSen
 }
 
 // Brings a Simple-mode profile in line with Korvane's recording settings and reports what OBS
-// records with. Silent when the plugin gives no encoder list.
+// records with. Without the plugin's encoder list no hardware encoder is chosen.
 asio::awaitable<void> apply_recording_profile(obsws::Client& client, const UiEventSender& events) {
     auto setup = co_await recording_encoder_setup(client);
     if (!setup) co_return;

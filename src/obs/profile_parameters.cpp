@@ -43,9 +43,9 @@ asio::awaitable<obsws::Reply<void>> set_profile_parameter(obsws::Client& client,
 asio::awaitable<std::optional<ui_event::RecordingSetup>> recording_encoder_setup(obsws::Client& client) {
     std::string vendor(plugin_vendor);
     auto status = co_await client.call_vendor(vendor, "portrait_out_status");
-    if (!status) co_return std::nullopt;
     ui_event::RecordingSetup setup;
-    if (auto encoders = text_field(*status, "encoders")) {
+    // The profile is OBS's own and reads without the plugin; only the encoder list is the plugin's.
+    if (auto encoders = status ? text_field(*status, "encoders") : std::nullopt) {
         std::size_t start = 0;
         while (start <= encoders->size()) {
             auto comma = encoders->find(',', start);

@@ -24,7 +24,8 @@ boost::asio::awaitable<std::optional<std::string>> profile_parameter_or_default(
 // Writes a parameter of the section "SimpleOutput".
 boost::asio::awaitable<obsws::Reply<void>> set_profile_parameter(obsws::Client& client, std::string name,
                                                                  std::string value);
-// None when the plugin doesn't answer "portrait_out_status".
+// OBS's recording values from its profile; the encoder list stays empty when the plugin doesn't
+// answer "portrait_out_status".
 boost::asio::awaitable<std::optional<ui_event::RecordingSetup>> recording_encoder_setup(obsws::Client& client);
 
 }  // namespace obs

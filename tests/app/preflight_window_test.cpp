@@ -4,9 +4,11 @@
 #include "fakes.h"
 
 #include "app/menu_bar_rules.h"
+#include "app/onboarding/machine_menu.h"
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/permissions.h"
 #include "app/onboarding/preflight_rules.h"
+#include "vdo_ninja/render_probe.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -34,6 +36,21 @@ struct Preflight {
         return "absent";
     }
 };
+
+// Draws `draw` alone in a window of its own, pressing the buttons of `press`; what `draw` returns.
+template <class Draw>
+auto draw_alone(Headless& ui, std::set<std::string> press, Draw draw) {
+    ui.drawn = {};
+    ui.drawn.press = std::move(press);
+    app::ui::set_recorder(&ui.drawn);
+    ImGui::NewFrame();
+    ImGui::Begin("alone");
+    auto result = draw();
+    ImGui::End();
+    ImGui::Render();
+    app::ui::set_recorder(nullptr);
+    return result;
+}
 
 settings::AppSettings network_not_asked() {
     auto s = settings::AppSettings::record_default();
@@ -87,15 +104,8 @@ TEST(PreflightWindow, ThePermissionsHeaderOffersAllowAllForTwoAskingRows) {
     } cases[] = {{0, false, false, false}, {1, false, false, false}, {2, false, true, true}, {3, true, true, false}};
     for (const auto& c : cases) {
         for (bool press : {false, true}) {
-            ui.drawn = {};
-            if (press) ui.drawn.press = {"Allow all…"};
-            app::ui::set_recorder(&ui.drawn);
-            ImGui::NewFrame();
-            ImGui::Begin("card");
-            const bool clicked = app::permissions_header(c.asking, c.busy);
-            ImGui::End();
-            ImGui::Render();
-            app::ui::set_recorder(nullptr);
+            const bool clicked = draw_alone(ui, press ? std::set<std::string>{"Allow all…"} : std::set<std::string>{},
+                                            [&] { return app::permissions_header(c.asking, c.busy); });
             EXPECT_TRUE(ui.drawn.has("WHAT THIS COMPUTER LETS KORVANE USE"));
             const auto* button = ui.drawn.find("Allow all…", "button");
             ASSERT_EQ(button != nullptr, c.shown) << c.asking;
@@ -140,6 +150,101 @@ TEST(PreflightWindow, RowsReadWhatObsReportedLast) {
     EXPECT_EQ(p.row("OBS render performance"), "✓ 0% CPU · 0 FPS · 0 dropped") << "the last OBS's figures are gone";
     EXPECT_EQ(p.row("Program/Preview sync"), "… ");
     EXPECT_EQ(p.row("Separate files"), "absent");
+}
+
+// The rows whose facts come from OBS's settings and this computer: what OBS records with, the
+// stream's settings, the disk OBS records to, and an OBS without any browser source.
+TEST(PreflightWindow, RowsReadObsSettingsAndTheDisks) {
+    auto settings = network_not_asked();
+    settings.local_network_asked = true;
+    Preflight p(settings);
+    EXPECT_EQ(p.row("Recording"), "absent") << "OBS's recording settings not read yet";
+    EXPECT_EQ(p.row("Stream settings vs. this machine"), "✓ ") << "no output size yet";
+    p.event(ui_event::RecordingSetup{{}, "Simple", "x264", "HQ", false});
+    p.event(ui_event::VideoSettings{30, 1, 1920, 1080, 1280, 720});
+    p.event(ui_event::BrowserProbeResult{1, obs::no_browser_source_verdict});
+    // /dev/shm is a volume of its own here, as a disk for recordings would be.
+    p.event(ui_event::RecordDirectory{"/dev/shm"});
+    p.frame();
+    EXPECT_EQ(p.row("Recording"), "⚠ 1280×720, below the 1920×1080 canvas — OBS scales the picture down before it records "
+                                  "and streams. Preflight › Video sets what OBS sends out.");
+    EXPECT_EQ(p.row("Stream settings vs. this machine"), "✓ 1280x720 at 30 fps — no earlier stream at these settings yet");
+    EXPECT_EQ(p.row("Browser sources render"), std::string("⚠ Not installed — ") + obs::no_browser_source_verdict);
+    const auto disk = p.row("Disk space");
+    EXPECT_NE(disk.find(" on the disk OBS records to"), std::string::npos) << disk;
+    EXPECT_NE(p.row("ffmpeg / ffprobe available"), "absent");
+}
+
+// The "Machine ▾" menu in the verdict card measures while the window is open, and without a
+// stream history it offers nothing to forget.
+TEST(PreflightWindow, TheMachineMenuMeasuresAndHasNoHistoryToForget) {
+    auto settings = network_not_asked();
+    settings.local_network_asked = true;
+    Preflight p(settings);
+    p.rig.app->windows().preflight_open = true;
+    p.frame();
+    ASSERT_TRUE(p.ui.drawn.find("Machine ▾", "button"));
+    EXPECT_TRUE(p.ui.drawn.find("Machine ▾", "button")->enabled);
+    p.frame({"Machine ▾"});
+    p.frame();
+    EXPECT_TRUE(p.ui.drawn.has("Busy background apps"));
+    EXPECT_TRUE(p.ui.drawn.has("Measuring…")) << "fewer than 5 samples";
+    EXPECT_TRUE(p.ui.drawn.has("No stream history yet."));
+    // Samples every 2 seconds, started afresh at each opening.
+    for (int i = 0; i < 600 && p.rig.app->onboarding().busy_app_samples.empty(); ++i) p.frame();
+    EXPECT_FALSE(p.rig.app->onboarding().busy_app_samples.empty());
+    p.rig.app->windows().preflight_open = false;
+    p.frame();
+    EXPECT_TRUE(p.rig.app->onboarding().busy_app_samples.empty());
+}
+
+// The menu's body by its inputs: measuring, the busiest applications, count again and the
+// two-step forget.
+TEST(PreflightWindow, TheMachineMenuBody) {
+    Headless ui;
+    auto draw = [&](app::MachineMenuModel& model, std::set<std::string> press = {}) {
+        return draw_alone(ui, std::move(press), [&] { return app::machine_menu(model); });
+    };
+    app::MachineMenuModel model;
+    draw(model);
+    EXPECT_TRUE(ui.drawn.has("Measuring…"));
+    EXPECT_FALSE(ui.drawn.find("Count 0 left-out streams again"));
+    model.busy = platform::BusyApps{{{"make", 41.6f}, {"gcc", 12.2f}}, true};
+    model.left_out = 1;
+    model.history = 1;
+    draw(model);
+    EXPECT_TRUE(ui.drawn.has("make  42%"));
+    EXPECT_TRUE(ui.drawn.has("gcc  12%"));
+    EXPECT_TRUE(ui.drawn.has("Browsers aren't listed — the guest director page runs in one."));
+    EXPECT_EQ(ui.drawn.find("Count 1 left-out stream again", "button")->hover,
+              "Streams left out with \"Don't count this stream\" under a warning.");
+    EXPECT_TRUE(draw(model, {"Count 1 left-out stream again"}));
+    EXPECT_TRUE(model.count_again);
+    EXPECT_FALSE(draw(model, {"Forget stream history (1 stream)…"})) << "arming leaves the menu open";
+    EXPECT_TRUE(model.armed);
+    EXPECT_TRUE(draw(model, {"Confirm — can't be undone"}));
+    EXPECT_TRUE(model.forget);
+    EXPECT_FALSE(model.armed);
+    model.busy = platform::BusyApps{};
+    model.history = 3;
+    draw(model);
+    EXPECT_TRUE(ui.drawn.has("Nothing else is using much CPU."));
+    EXPECT_TRUE(ui.drawn.find("Forget stream history (3 streams)…", "button"));
+}
+
+// OBS reports its recording settings while the connection is being set up, before it is handed
+// over: they are kept.
+TEST(PreflightWindow, WhatObsReportsBeforeTheHandOverIsKept) {
+    auto settings = network_not_asked();
+    settings.local_network_asked = true;
+    Preflight p(settings);
+    p.rig.obs->connected = false;
+    p.rig.obs->news.push_back(app::obs_news::ConnectionLost{});
+    p.frame();
+    p.event(ui_event::RecordingSetup{{}, "Simple", "x264", "HQ", false});
+    p.rig.connect_now();
+    p.frame();
+    EXPECT_EQ(p.row("Recording"), "✓ x264 (CPU), Indistinguishable — what OBS records with, from its profile.");
 }
 
 // The menu bar's light counts the Quick Status rows.

@@ -49,6 +49,20 @@ TEST(ChecksCommand, PrintsTheRowsOfTheFacts) {
         "separate_files": true, "last_recording_rate": {"bytes_per_hour": 18000000000, "files": 2}})");
     ASSERT_EQ(recording.exit_code, 0) << recording.err;
     EXPECT_NE(recording.out.find("✓ Disk space: 36 GB free · about 2 h of recording"), std::string::npos) << recording.out;
+
+    // What OBS records with, the stream's settings, and an OBS without a browser source.
+    auto obs = checks.run(R"({"connected": true, "recording": {"output_mode": "Simple", "rec_encoder": "x264",
+        "rec_quality": "HQ"}, "video": {"base_width": 1920, "base_height": 1080, "output_width": 1280, "output_height": 720},
+        "stream_settings": {"width": 1280, "height": 720, "fps_numerator": 30, "fps_denominator": 1},
+        "render_test": {"verdict": 1, "message": "No browser source.", "browser_source": false}})");
+    ASSERT_EQ(obs.exit_code, 0) << obs.err;
+    EXPECT_TRUE(has_line(obs.out, "⚠ Recording: 1280×720, below the 1920×1080 canvas — OBS scales the picture down before "
+                                  "it records and streams. Preflight › Video sets what OBS sends out."))
+        << obs.out;
+    EXPECT_TRUE(has_line(obs.out, "✓ Stream settings vs. this machine: 1280x720 at 30 fps — no earlier stream at these "
+                                  "settings yet"))
+        << obs.out;
+    EXPECT_TRUE(has_line(obs.out, "⚠ Browser sources render: Not installed — No browser source.")) << obs.out;
 }
 
 TEST(ChecksCommand, ABadFileIsRefusedWithAMessage) {
@@ -63,6 +77,8 @@ TEST(ChecksCommand, ABadFileIsRefusedWithAMessage) {
         {R"({"connected": true, "disks": [{"label": "x", "free": -1}]})", "`disks[].free` must be a whole number"},
         {R"({"connected": true, "disks": [{"free": 1}]})", "each of `disks` needs"},
         {R"({"connected": true, "canvas": "big"})", "`canvas` must be"},
+        {R"({"connected": true, "recording": {}, "video": {"base_width": 0}})", "`video` needs"},
+        {R"({"connected": true, "render_test": {"verdict": "bad"}})", "`render_test.verdict` must be"},
     };
     for (const auto& c : cases) {
         auto run = checks.run(c.state);

@@ -39,17 +39,21 @@ TEST(QuickStatus, ConnectedRowsComeInOrderAndUnknownFactsAreLeftOut) {
     f.plugin = app::PluginFact{.reported = true, .seconds_since_levels = 1.5};
     std::vector<std::string> titles;
     for (const auto& row : app::quick_status_rows(f)) titles.push_back(row.title);
-    EXPECT_EQ(titles, (std::vector<std::string>{"Connected to OBS", "Camera", "Local network", "Korvane Companion Plugin",
+    EXPECT_EQ(titles, (std::vector<std::string>{"Connected to OBS", "Camera", "Local network",
+                                                "Stream settings vs. this machine", "Korvane Companion Plugin",
                                                 "Canvas resolution", "OBS graphics renderer", "Browser sources render",
                                                 "Program/Preview sync", "OBS render performance",
                                                 "ffmpeg / ffprobe available"}));
-    // With the recording settings read and separate files on, their row follows the canvas.
+    // With the recording settings read and separate files on, their rows follow the canvas.
     f.separate_files = true;
     f.recording_setup = app::RecordingSetupFact{"Simple", "x264"};
+    f.recording_summary = app::RecordingSummaryFact{false, "x264 (CPU), Indistinguishable — what OBS records with"};
+    f.disks = std::vector<app::DiskFact>{{"the startup disk", 80'000'000'000}};
     titles.clear();
     for (const auto& row : app::quick_status_rows(f)) titles.push_back(row.title);
-    EXPECT_EQ(titles[5], "Separate files");
-    EXPECT_EQ(titles[6], "OBS graphics renderer");
+    EXPECT_EQ(std::vector<std::string>(titles.begin() + 3, titles.begin() + 10),
+              (std::vector<std::string>{"Disk space", "Stream settings vs. this machine", "Korvane Companion Plugin",
+                                        "Canvas resolution", "Recording", "Separate files", "OBS graphics renderer"}));
 }
 
 TEST(QuickStatus, EdgeCasesOfTheFacts) {
@@ -170,6 +174,30 @@ TEST(QuickStatus, EdgeCasesOfTheFacts) {
         {"render test did not paint",
          [](app::QuickStatusFacts& f) { f.render_test.result = std::pair{std::uint8_t{1}, std::string("blank page")}; },
          "Browser sources render", "✗ Not painting — blank page"},
+        {"no browser source: not installed, and shows without guests go on",
+         [](app::QuickStatusFacts& f) {
+             f.render_test.result = std::pair{std::uint8_t{1}, std::string("This OBS has no browser source at all.")};
+             f.render_test.no_browser_source = true;
+         },
+         "Browser sources render", "⚠ Not installed — This OBS has no browser source at all."},
+        {"stream settings before OBS told its output size", [](app::QuickStatusFacts&) {},
+         "Stream settings vs. this machine", "✓ "},
+        {"stream settings with no earlier stream",
+         [](app::QuickStatusFacts& f) { f.stream_settings = {std::nullopt, 1280, 720, 30000, 1001, 0}; },
+         "Stream settings vs. this machine", "✓ 1280x720 at 30 fps — no earlier stream at these settings yet"},
+        {"stream settings that held before",
+         [](app::QuickStatusFacts& f) { f.stream_settings = {std::nullopt, 1920, 1080, 60, 0, 2}; },
+         "Stream settings vs. this machine", "✓ 1920x1080 at 0 fps — nothing fell behind at these settings before"},
+        {"a verdict on the upload",
+         [](app::QuickStatusFacts& f) { f.stream_settings = {std::pair{std::uint8_t{4}, std::string("2 of 3 dropped")}, 1920, 1080, 30, 1, 3}; },
+         "Stream settings vs. this machine", "⚠ Upload may not keep up — 2 of 3 dropped"},
+        {"a verdict on something else",
+         [](app::QuickStatusFacts& f) { f.stream_settings = {std::pair{std::uint8_t{9}, std::string("odd")}, 0, 0, 0, 0, 0}; },
+         "Stream settings vs. this machine", "⚠ Check before going live — odd"},
+        {"recording worth a look",
+         [](app::QuickStatusFacts& f) { f.recording_summary = app::RecordingSummaryFact{true, "Same as stream — no better"}; },
+         "Recording", "⚠ Same as stream — no better"},
+        {"recording not read yet", [](app::QuickStatusFacts&) {}, "Recording", "absent"},
         {"render test inconclusive",
          [](app::QuickStatusFacts& f) { f.render_test.result = std::pair{std::uint8_t{2}, std::string("no source")}; },
          "Browser sources render", "⚠ Couldn't tell — no source"},

@@ -7,9 +7,11 @@
 
 #include "app/onboarding/permissions.h"
 #include "app/onboarding/status_checks.h"
+#include "recording_settings/recording_summary.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
@@ -57,6 +59,17 @@ std::optional<T> optional_fact(const nlohmann::json& object, const char* key, co
     const nlohmann::json* value = member(object, key);
     if (!value) return std::nullopt;
     return read(*value, prefix + key);
+}
+
+recording_settings::VideoSizes video_sizes(const nlohmann::json& video) {
+    as_object(video, "video");
+    auto size = [&](const char* key) {
+        return static_cast<std::uint32_t>(optional_fact<std::uint64_t>(video, key, "video.", as_count).value_or(0));
+    };
+    recording_settings::VideoSizes sizes{size("base_width"), size("base_height"), size("output_width"), size("output_height")};
+    if (!sizes.base_width || !sizes.base_height || !sizes.output_width || !sizes.output_height)
+        throw BadFact("`video` needs base_width, base_height, output_width and output_height, none of them 0");
+    return sizes;
 }
 
 app::QuickStatusFacts facts_from(const nlohmann::json& state) {
@@ -129,6 +142,42 @@ app::QuickStatusFacts facts_from(const nlohmann::json& state) {
                 .max_kbps = optional_fact<std::uint64_t>(d, "max_kbps", p, as_count)});
         }
     }
+    if (const nlohmann::json* recording = member(state, "recording")) {
+        as_object(*recording, "recording");
+        const std::string p = "recording.";
+        recording_settings::RecordingProfile profile{optional_fact<std::string>(*recording, "output_mode", p, as_text),
+                                                     optional_fact<std::string>(*recording, "rec_encoder", p, as_text),
+                                                     optional_fact<std::string>(*recording, "rec_quality", p, as_text),
+                                                     std::nullopt, std::nullopt};
+        f.recording_setup = app::RecordingSetupFact{profile.output_mode.value_or(""), profile.rec_encoder.value_or("x264")};
+        std::optional<recording_settings::VideoSizes> sizes;
+        if (const nlohmann::json* video = member(state, "video")) sizes = video_sizes(*video);
+        auto summary = recording_settings::recording_summary(profile, std::nullopt, sizes);
+        f.recording_summary = app::RecordingSummaryFact{summary.warning, summary.text};
+    }
+    if (const nlohmann::json* stream = member(state, "stream_settings")) {
+        as_object(*stream, "stream_settings");
+        const std::string p = "stream_settings.";
+        auto count = [&](const char* key) {
+            return static_cast<std::uint32_t>(optional_fact<std::uint64_t>(*stream, key, p, as_count).value_or(0));
+        };
+        if (auto verdict = optional_fact<std::string>(*stream, "verdict", p, as_text))
+            f.stream_settings.verdict = std::pair{static_cast<std::uint8_t>(count("bottleneck")), *verdict};
+        f.stream_settings.output_width = count("width");
+        f.stream_settings.output_height = count("height");
+        f.stream_settings.fps_numerator = count("fps_numerator");
+        f.stream_settings.fps_denominator = count("fps_denominator");
+        f.stream_settings.comparable_count = count("comparable");
+    }
+    if (const nlohmann::json* test = member(state, "render_test")) {
+        as_object(*test, "render_test");
+        const std::string p = "render_test.";
+        f.render_test.running = optional_fact<bool>(*test, "running", p, as_bool).value_or(false);
+        if (auto verdict = optional_fact<std::uint64_t>(*test, "verdict", p, as_count))
+            f.render_test.result = std::pair{static_cast<std::uint8_t>(std::min<std::uint64_t>(*verdict, 2)),
+                                             optional_fact<std::string>(*test, "message", p, as_text).value_or("")};
+        f.render_test.no_browser_source = !optional_fact<bool>(*test, "browser_source", p, as_bool).value_or(true);
+    }
     f.landscape_kbps = static_cast<std::uint32_t>(optional_fact<std::uint64_t>(state, "landscape_kbps", "", as_count).value_or(0));
     f.portrait_kbps = static_cast<std::uint32_t>(optional_fact<std::uint64_t>(state, "portrait_kbps", "", as_count).value_or(6000));
     return f;
@@ -140,8 +189,10 @@ DevCommand checks_command(
     "object: connected, disks [{label, free}], separate_files, last_recording_rate {bytes_per_hour, files}, canvas "
     "[width, height], plugin {outdated, installed, expected, reported, levels_age}, stats {cpu, fps, render_skipped, "
     "render_total, output_skipped, output_total}, renderer, tools_found, destinations [{name, landscape, portrait, "
-    "server, landscape_key, portrait_key, stream_extra, max_kbps}], landscape_kbps, portrait_kbps); a fact left out "
-    "is not known yet",
+    "server, landscape_key, portrait_key, stream_extra, max_kbps}], landscape_kbps, portrait_kbps, recording "
+    "{output_mode, rec_encoder, rec_quality}, video {base_width, base_height, output_width, output_height}, "
+    "stream_settings {width, height, fps_numerator, fps_denominator, comparable, verdict, bottleneck}, render_test "
+    "{running, verdict, message, browser_source}); a fact left out is not known yet",
     [](const std::vector<std::string>& args) -> int {
         if (args.empty() || args[0] != "quick") return std::fprintf(stderr, "checks: usage: checks quick [--state FILE]\n"), 2;
         std::optional<std::string> file;

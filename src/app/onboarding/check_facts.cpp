@@ -3,6 +3,8 @@
 
 #include <sys/statvfs.h>
 
+#include <cctype>
+#include <charconv>
 #include <limits>
 
 namespace app {
@@ -16,16 +18,33 @@ std::optional<std::uint64_t> free_bytes(const std::filesystem::path& path) {
 }
 
 
-void keep_check_facts(CheckFacts& facts, const obs::UiEvent& event) {
+void keep_check_facts(Onboarding& state, const obs::UiEvent& event) {
     namespace ui_event = obs::ui_event;
+    auto& facts = state.check_facts;
+    // The recording folder outlives a connection's facts: it may come before the connection is told.
+    if (auto e = std::get_if<ui_event::RecordDirectory>(&event)) state.record_directory = e->folder;
     if (auto e = std::get_if<ui_event::SceneAssignment>(&event)) facts.scene_assignment = *e;
     else if (auto e = std::get_if<ui_event::SceneCollectionChanged>(&event)) facts.other_collection = e->name;
     else if (auto e = std::get_if<ui_event::RecordingSetup>(&event)) facts.recording_setup = *e;
     else if (auto e = std::get_if<ui_event::ProjectorsOnTop>(&event)) facts.projectors_on_top = e->enabled;
+    else if (auto e = std::get_if<ui_event::OutputSettings>(&event)) facts.output_settings = *e;
     else if (auto e = std::get_if<ui_event::BrowserProbeResult>(&event)) {
         facts.render_probe_result = *e;
         facts.render_probe_running = false;
     }
+}
+
+std::uint32_t landscape_kbps(const obs::ui_event::OutputSettings& settings) {
+    if (settings.mode && !settings.mode->empty()) {
+        std::string mode = *settings.mode;
+        for (auto& c : mode) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (mode != "simple") return 0;
+    }
+    if (!settings.video_bitrate) return 0;
+    std::uint32_t kbps = 0;
+    const auto& text = *settings.video_bitrate;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), kbps);
+    return error == std::errc() && end == text.data() + text.size() ? kbps : 0;
 }
 
 }  // namespace app

@@ -2,8 +2,10 @@
 // What the App keeps for the first-run set-up and the permission rows between frames (memory
 // only, nothing saved): the state of Korvane's OBS install, the set-up card's rows as last drawn,
 // the local-network check and the queue of permission asks.
+#include "app/onboarding/machine_snapshot.h"
 #include "app/onboarding/permissions.h"
 #include "app/onboarding/setup_rows.h"
+#include "platform/machine_load.h"
 #include "channel.h"
 #include "obs/ui_event.h"
 #include "private_obs/install.h"
@@ -37,9 +39,10 @@ struct CheckFacts {
     bool render_probe_running = false;
     std::optional<obs::ui_event::RecordingSetup> recording_setup;
     std::optional<bool> projectors_on_top;  // as the companion plugin last reported
+    // OBS's output settings (the landscape stream's bitrate), asked for once per connection.
+    std::optional<obs::ui_event::OutputSettings> output_settings;
+    bool output_settings_asked = false;
 };
-// Keeps what the event carries for Quick Status, if anything.
-void keep_check_facts(CheckFacts& facts, const obs::UiEvent& event);
 
 enum class PreflightTab : std::uint8_t { QuickStatus, Video, Audio, Streaming, Recording, PreviewAudio };
 
@@ -64,12 +67,24 @@ struct Onboarding {
     bool permissions_prompted = false;
 
     CheckFacts check_facts;
-    // The startup disk's free bytes, read at most every 10 seconds while OBS is connected.
-    std::optional<std::uint64_t> startup_disk_free;
-    std::optional<std::chrono::steady_clock::time_point> disk_read_at;
+    // The folder OBS records to, as it last said; the machine snapshot finds its disk.
+    std::optional<std::string> record_directory;
+    std::optional<MachineSnapshot> machine;  // none until the first frame connected to OBS
     // The Preflight window: its tab (kept while it is closed) and what it started in this opening.
     PreflightTab preflight_tab = PreflightTab::QuickStatus;
     bool render_probe_started = false;
+    // The Machine menu: busy-application samples every 2 seconds while the window is open (the
+    // last 15, started afresh at each opening) and its armed forget.
+    std::deque<platform::BusyAppSample> busy_app_samples;
+    std::shared_ptr<Channel<platform::MachineLoad>> load_sampler;
+    std::optional<std::chrono::steady_clock::time_point> load_asked_at;
+    bool forget_history_armed = false;
 };
+
+// Keeps what the event carries for Quick Status, if anything.
+void keep_check_facts(Onboarding& state, const obs::UiEvent& event);
+// The landscape stream's video bitrate in kbps from OBS's output settings: Simple output mode's
+// "VBitrate"; 0 when it isn't known (Advanced mode keeps it in its encoder's own settings).
+std::uint32_t landscape_kbps(const obs::ui_event::OutputSettings& settings);
 
 }  // namespace app

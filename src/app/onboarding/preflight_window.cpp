@@ -4,6 +4,7 @@
 #include "app/app.h"
 
 #include "app/not_available.h"
+#include "app/onboarding/machine_menu.h"
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/platform_wording.h"
 #include "app/onboarding/preflight_rules.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -69,6 +71,20 @@ std::string_view summary_icon(int kind) {
 }
 
 
+// The Machine menu at the right of the verdict card. Korvane keeps no stream history yet, so
+// there is nothing to count again or forget.
+void machine_menu_in_card(app::Onboarding& state) {
+    app::MachineMenuModel model{.busy = platform::busy_apps(state.busy_app_samples),
+                                .left_out = 0,
+                                .history = 0,
+                                .armed = state.forget_history_armed};
+    const float width = ImGui::CalcTextSize("Machine ▾").x + ImGui::GetStyle().FramePadding.x * 2;
+    ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), ImGui::GetWindowContentRegionMax().x - width - 14));
+    app::machine_menu_button(model);
+    state.forget_history_armed = model.armed;
+    if (model.count_again || model.forget) app::note_not_available("The stream health history");
+}
+
 // The Quick Status tab; true while the permissions card shows (it is drawn again every 500 ms
 // then, so that an answer given elsewhere shows without any input).
 bool quick_status_tab(App& app, const std::vector<app::StatusCheck>& checks, obs::ObsHandle* handle) {
@@ -85,9 +101,7 @@ bool quick_status_tab(App& app, const std::vector<app::StatusCheck>& checks, obs
                        ImGui::SameLine();
                        app::ui::text(summary.counts, preflight_muted);
                        ImGui::SameLine();
-                       // The busy applications and the stream history behind it come later.
-                       const std::string what = "The Machine menu";
-                       app::ui::button("Machine ▾", false, app::not_available_text(what).c_str());
+                       machine_menu_in_card(state);
                    });
     ImGui::Dummy(ImVec2(0, 8));
 
@@ -177,7 +191,15 @@ void permission_row_extras(PermissionRowContext& context, const StatusCheck& row
 
 void App::preflight_window() {
     auto& state = onboarding();
-    if (!windows_.preflight_open) return;
+    if (!windows_.preflight_open) {
+        // The busy-application samples start afresh at each opening; a sample still under way
+        // has nobody to go to.
+        state.busy_app_samples.clear();
+        state.load_sampler.reset();
+        state.load_asked_at.reset();
+        state.forget_history_armed = false;
+        return;
+    }
     auto* handle = services_.obs->handle();
     const bool connected = services_.obs->is_connected();
     // The browser render test runs once per opening of the window.
@@ -188,6 +210,22 @@ void App::preflight_window() {
         kept.render_probe_result.reset();
         obs::probe_browser_rendering(*handle);
     }
+    // Every 2 seconds a machine-load sample with its busiest applications, on a thread of its own.
+    if (state.load_sampler) {
+        if (auto load = state.load_sampler->try_recv()) {
+            state.load_sampler.reset();
+            state.busy_app_samples.push_back({load->top_apps.value_or(std::vector<platform::AppShare>{}), load->browsers_cpu});
+            while (state.busy_app_samples.size() > 15) state.busy_app_samples.pop_front();
+        }
+    }
+    if (!state.load_sampler && (!state.load_asked_at || now() - *state.load_asked_at >= std::chrono::seconds(2))) {
+        state.load_asked_at = now();
+        state.load_sampler = std::make_shared<Channel<platform::MachineLoad>>();
+        std::thread([sender = Sender<platform::MachineLoad>(state.load_sampler)]() mutable {
+            sender.send(platform::machine_load(true));
+        }).detach();
+    }
+    request_repaint_after(std::chrono::seconds(1));
     const auto checks = quick_status_checks();
 
     const ImGuiViewport* viewport = ImGui::GetMainViewport();

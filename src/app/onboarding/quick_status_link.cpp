@@ -2,14 +2,18 @@
 // buttons, the "Allow all…" queue and the local-network check.
 #include "app/app.h"
 
-#include "app/onboarding/disk_space.h"
+#include "app/not_available.h"
+#include "app/onboarding/machine_snapshot.h"
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/status_checks.h"
 #include "app/ui/painted.h"
 #include "diagnostics/log.h"
 #include "ndi/network_check.h"
+#include "obs/obs_handle.h"
+#include "recording_settings/recording_summary.h"
 #include "show/destination.h"
 #include "ui/fonts.h"
+#include "vdo_ninja/render_probe.h"
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -63,6 +67,22 @@ std::optional<std::vector<app::DestinationFact>> show_destination_facts(const ap
     return listed;
 }
 
+// Quick Status's "Recording" row from the profile OBS reported and its video settings (the sizes
+// only when all four are known).
+app::RecordingSummaryFact recording_row_fact(const obs::ui_event::RecordingSetup& setup,
+                                             const std::optional<obs::ui_event::VideoSettings>& video) {
+    recording_settings::RecordingProfile profile;
+    if (!setup.output_mode.empty()) profile.output_mode = setup.output_mode;
+    profile.rec_encoder = setup.rec_encoder;
+    profile.rec_quality = setup.rec_quality;
+    std::optional<recording_settings::VideoSizes> sizes;
+    if (video && video->base_width && video->base_height && video->output_width && video->output_height)
+        sizes = recording_settings::VideoSizes{video->base_width, video->base_height, video->output_width,
+                                               video->output_height};
+    auto summary = recording_settings::recording_summary(profile, std::nullopt, sizes);
+    return {summary.warning, std::move(summary.text)};
+}
+
 }  // namespace
 
 std::vector<app::StatusCheck> App::quick_status_checks() const {
@@ -97,16 +117,25 @@ std::vector<app::StatusCheck> App::quick_status_checks() const {
         facts.render_test.running = kept.render_probe_running;
         if (kept.render_probe_result)
             facts.render_test.result = std::pair{kept.render_probe_result->verdict, kept.render_probe_result->detail};
-        if (onboarding_->startup_disk_free)
-            facts.disks = std::vector<app::DiskFact>{{"the startup disk", *onboarding_->startup_disk_free}};
+        if (const auto& machine = onboarding_->machine) {
+            facts.disks = machine->disks;
+            facts.renderer = machine->renderer;
+            facts.tools_found = machine->tools_found;
+        }
         facts.scene_sync.other_collection = kept.other_collection;
         if (const auto& sync = kept.scene_assignment)
             facts.scene_sync = {kept.other_collection, true, sync->program.value_or(""), sync->preview.value_or(""),
                                 sync->as_expected};
+        if (kept.output_settings) facts.landscape_kbps = app::landscape_kbps(*kept.output_settings);
+        if (kept.recording_setup) facts.recording_summary = recording_row_fact(*kept.recording_setup, facts_.video_settings);
+        if (kept.render_probe_result)
+            facts.render_test.no_browser_source = kept.render_probe_result->detail == obs::no_browser_source_verdict;
     }
-    // The rest of the machine snapshot (the disk OBS records to, the renderer, the media tools),
-    // the stream history and the landscape stream's bitrate come with later parts of Korvane:
-    // until then those rows are left out or say they don't know.
+    if (const auto& video = facts_.video_settings)
+        facts.stream_settings = {std::nullopt, video->output_width, video->output_height, video->fps_numerator,
+                                 video->fps_denominator, 0};
+    // Korvane keeps no stream history yet: no earlier stream argues against these settings.
+    app::note_not_available("The stream health history");
     return app::quick_status_rows(facts);
 }
 
@@ -191,10 +220,19 @@ void App::start_network_check() {
 void App::permission_step() {
     if (!services_.obs->is_connected()) return;
     auto& state = onboarding();
-    // The startup disk for Quick Status, read at most every 10 seconds.
-    if (!state.disk_read_at || now() - *state.disk_read_at >= std::chrono::seconds(10)) {
-        state.disk_read_at = now();
-        state.startup_disk_free = app::free_bytes("/");
+    // The machine snapshot for Quick Status, read at most every 10 seconds, and at once for a new
+    // recording folder.
+    if (!state.machine || now() - state.machine->taken >= std::chrono::seconds(10) ||
+        state.machine->record_folder != state.record_directory) {
+        state.machine = app::take_machine_snapshot(state.record_directory, settings_.ffmpeg_path);
+        state.machine->taken = now();
+    }
+    // OBS's output settings, once per connection: the landscape stream's bitrate.
+    if (!state.check_facts.output_settings_asked) {
+        if (auto* handle = services_.obs->handle()) {
+            state.check_facts.output_settings_asked = true;
+            handle->refresh_output_settings();
+        }
     }
     // 1. The network check, once the operator has allowed it.
     if (settings_.local_network_asked) {

@@ -119,6 +119,26 @@ std::optional<StatusCheck> disk_row(const std::vector<DiskFact>& disks, bool sep
                                       whole_gb(d.free), recording_duration(seconds), rate_text, d.label));
 }
 
+StatusCheck stream_settings_row(const StreamSettingsFact& s) {
+    const std::string title = "Stream settings vs. this machine";
+    if (s.verdict) {
+        const char* heading = "Check before going live";
+        switch (s.verdict->first) {
+        case 2: heading = "This computer may fall behind"; break;
+        case 3: heading = "Encoder may fall behind"; break;
+        case 4: heading = "Upload may not keep up"; break;
+        case 5: heading = "The disk may fall behind"; break;
+        default: break;
+        }
+        return warning(title, fmt::format("{} — {}", heading, s.verdict->second));
+    }
+    if (s.output_width == 0) return ok(title);
+    const double fps = s.fps_denominator == 0 ? 0.0 : static_cast<double>(s.fps_numerator) / s.fps_denominator;
+    return ok(title, fmt::format("{}x{} at {:.0f} fps — {}", s.output_width, s.output_height, fps,
+                                 s.comparable_count != 0 ? "nothing fell behind at these settings before"
+                                                         : "no earlier stream at these settings yet"));
+}
+
 StatusCheck plugin_row(const PluginFact& p) {
     const std::string title = "Korvane Companion Plugin";
     if (p.outdated) {
@@ -192,6 +212,9 @@ StatusCheck render_test_row(const RenderTestFact& test) {
                                    "screen share will actually appear, rather than that a setting looks right."}};
     const auto& [verdict, message] = *test.result;
     if (verdict == 0) return ok(title, message);
+    // Not a page that failed to paint: nothing is there to paint it. Shows without guests,
+    // screen shares or web overlays go on without it.
+    if (test.no_browser_source) return warning(title, fmt::format("Not installed — {}", message));
     if (verdict == 1) return {title, cs::Failed{fmt::format("Not painting — {}", message)}};
     return warning(title, fmt::format("Couldn't tell — {}", message));
 }
@@ -330,8 +353,14 @@ std::vector<StatusCheck> quick_status_rows(const QuickStatusFacts& f) {
         if (auto row = destinations_row(*f.destinations, f.landscape_kbps, f.portrait_kbps)) rows.push_back(std::move(*row));
     if (f.disks)
         if (auto row = disk_row(*f.disks, f.separate_files, f.last_recording_rate)) rows.push_back(std::move(*row));
+    rows.push_back(stream_settings_row(f.stream_settings));
     if (f.plugin) rows.push_back(plugin_row(*f.plugin));
     rows.push_back(canvas_row(f.canvas));
+    if (f.recording_summary) {
+        const std::string title = "Recording";
+        rows.push_back(f.recording_summary->warning ? warning(title, f.recording_summary->text)
+                                                    : ok(title, f.recording_summary->text));
+    }
     if (f.recording_setup && f.separate_files) rows.push_back(separate_files_row(*f.recording_setup));
     rows.push_back(renderer_row(f.renderer));
     rows.push_back(render_test_row(f.render_test));

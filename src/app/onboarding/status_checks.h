@@ -2,10 +2,12 @@
 // Quick Status: "is this machine, and the OBS Korvane drives, ready for a show?", answered from
 // facts the rest of Korvane already holds. The rows are rebuilt from scratch on every call and
 // never wait for anything: a fact not known yet leaves its row out or shows it as Checking.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -87,6 +89,7 @@ struct DestinationFact {
 struct RenderTestFact {
     bool running = false;
     std::optional<std::pair<std::uint8_t, std::string>> result;
+    bool no_browser_source = false;  // the result says this OBS has no browser source at all
 };
 // Program and Preview as OBS last reported them, and whether that is what Korvane expects.
 struct SceneSyncFact {
@@ -101,6 +104,20 @@ struct RecordingSetupFact {
     std::string output_mode;
     std::string encoder;
 };
+// The coming stream against the stream history: the history's verdict (the bottleneck it names:
+// 2 picture rendering, 3 encoder, 4 upload, 5 disk; and its text), else OBS's output size and
+// frame rate and how many earlier streams ran at these settings.
+struct StreamSettingsFact {
+    std::optional<std::pair<std::uint8_t, std::string>> verdict;
+    std::uint32_t output_width = 0, output_height = 0;
+    std::uint32_t fps_numerator = 0, fps_denominator = 0;
+    std::size_t comparable_count = 0;
+};
+// What OBS records with, in one line (`warning`: worth a look).
+struct RecordingSummaryFact {
+    bool warning = false;
+    std::string text;
+};
 struct QuickStatusFacts {
     bool connected = false;
     std::vector<StatusCheck> permission_rows;
@@ -111,6 +128,8 @@ struct QuickStatusFacts {
     std::optional<PluginFact> plugin;
     std::optional<ObsStatsFact> stats;  // none: zeros, before the first report
     std::optional<RecordingSetupFact> recording_setup;  // none: not read yet
+    std::optional<RecordingSummaryFact> recording_summary;  // none: not read yet
+    StreamSettingsFact stream_settings;
     std::optional<std::string> renderer;
     RenderTestFact render_test;
     SceneSyncFact scene_sync;

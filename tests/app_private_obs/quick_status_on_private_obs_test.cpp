@@ -1,0 +1,69 @@
+// Quick Status on Korvane's own OBS (Debian's OBS 29 under Xvfb): the rows whose facts come from
+// OBS's settings read what that OBS says (its renderer, what it records with, its output size,
+// its stream bitrate, the folder it records to), and the browser render test tells the truth
+// about an OBS that has no browser source at all.
+#include "app_on_private_obs.h"
+
+#include "app/onboarding/onboarding.h"
+#include "vdo_ninja/render_probe.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using namespace private_obs_rig;
+
+namespace {
+
+std::string quick_status_row(App& app, const std::string& title) {
+    for (const auto& r : app.quick_status_checks())
+        if (r.title == title) return std::string(app::check_icon(r.state)) + " " + app::check_detail(r.state);
+    return "absent";
+}
+
+}  // namespace
+
+TEST(QuickStatusOnPrivateObs, RowsReadWhatKorvanesObsSays) {
+    PrivateObsHome home;
+    Korvane korvane;
+    ASSERT_TRUE(korvane.connect()) << "never connected";
+    auto& app = *korvane.app;
+    auto obs = behind_korvanes_back();
+    const std::string folder = obs.call("GetRecordDirectory")["recordDirectory"];
+    const auto parameter =
+        obs.call("GetProfileParameter", {{"parameterCategory", "SimpleOutput"}, {"parameterName", "VBitrate"}});
+    std::string bitrate = "0";
+    for (const char* key : {"parameterValue", "defaultParameterValue"})
+        if (parameter.contains(key) && parameter[key].is_string()) {
+            bitrate = parameter[key].get<std::string>();
+            break;
+        }
+    auto video = obs.call("GetVideoSettings");
+
+    ASSERT_TRUE(korvane.frames_until(
+        [&] {
+            const auto& state = app.onboarding();
+            return state.record_directory && state.check_facts.output_settings && state.check_facts.recording_setup &&
+                   quick_status_row(app, "Recording") != "absent";
+        },
+        30s));
+    EXPECT_EQ(app.onboarding().record_directory, folder);
+    EXPECT_EQ(std::to_string(app::landscape_kbps(*app.onboarding().check_facts.output_settings)), bitrate);
+    // Korvane starts its own OBS on OpenGL and says so in OBS's settings.
+    EXPECT_EQ(quick_status_row(app, "OBS graphics renderer"), "✓ OpenGL");
+    EXPECT_EQ(quick_status_row(app, "Stream settings vs. this machine"),
+              fmt::format("✓ {}x{} at {:.0f} fps — no earlier stream at these settings yet", video["outputWidth"].get<int>(),
+                          video["outputHeight"].get<int>(),
+                          video["fpsNumerator"].get<double>() / video["fpsDenominator"].get<double>()));
+    const auto recording = quick_status_row(app, "Recording");
+    EXPECT_NE(recording.find(" — "), std::string::npos) << recording;
+    EXPECT_TRUE(quick_status_row(app, "Disk space").starts_with("✓ ") || quick_status_row(app, "Disk space").starts_with("⚠ "))
+        << quick_status_row(app, "Disk space");
+
+    // Debian's OBS has no browser source: the render test says it isn't installed, not that a page
+    // failed to paint.
+    app.windows().preflight_open = true;
+    ASSERT_TRUE(korvane.frames_until([&] { return app.onboarding().check_facts.render_probe_result.has_value(); }, 30s));
+    EXPECT_EQ(quick_status_row(app, "Browser sources render"),
+              std::string("⚠ Not installed — ") + obs::no_browser_source_verdict);
+}
