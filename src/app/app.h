@@ -343,6 +343,14 @@ public:
     void set_shot_media(std::size_t row, std::size_t shot, const std::string& path);
     void rename_media(const std::filesystem::path& path, const std::string& name);
     void move_to_trash(const std::vector<std::filesystem::path>& paths);
+    // A picture picked in the Library for the selected lower third (and the name bands selected
+    // with it), or for the backing of the selected title; false: the first took nothing.
+    bool use_file_in_selected_shot(const std::filesystem::path& path);
+    void use_file_in_linked_shots(const std::filesystem::path& path);
+    // The name bands (row, index) that go with the Build multi-selection, `leave_out` left out.
+    std::vector<std::pair<std::size_t, std::size_t>> name_bands_of_selection(const app::ShotId& leave_out);
+    // Why the shot at (row, index) can't take a file of this kind; none when it can.
+    std::optional<std::string> why_shot_refuses(std::size_t row, std::size_t shot, media::MediaKind kind) const;
 
     // Onboarding (onboarding/): the set-up card's rows, the companion plugin, Quick Status and
     // the permission rows with the local-network check.
@@ -488,6 +496,13 @@ private:
     void folder_pick_upkeep();
     void library_tab();
     void draw_trash_window();
+    // A file newly focused in the Library goes to the draft waiting for it, else to the shots
+    // that take a picture straight away (library/use_file.cpp).
+    void library_focus_changed(const std::filesystem::path& focused);
+    // The Library's highlight follows the selected shot's file.
+    void sync_library_highlight();
+    // The selected shot of this type when a picked picture may go into it now.
+    app::Shot* shot_for_picked_picture(const std::filesystem::path& path, show::SourceType type);
     void act_on_guest_choice(const guests_table::GuestTableAction& action);
     void refuse_guest_action(std::string_view what);
     void update_guest_box_labels(const app::ShotId& place, const std::string& old_name,

@@ -2,6 +2,7 @@
 // The application object's data, by concern. Behaviour lives in the files named after each
 // concern (construction, exit, frame, auto_connect, close_dialog, top_panel, connection_card).
 #include "app/status_line.h"
+#include "obs/locked.h"
 #include "private_obs/discovery.h"
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -30,6 +32,9 @@ struct ObsView {
 
     bool connecting = false;
     int phase = 0;  // ObsConnectionPhase: 0 starting … 4 connecting
+    // The show's OBS input names while an attempt runs: its clean-up of an earlier session's
+    // shots reads them when it runs, so shots changed meanwhile are judged as they are then.
+    obs::Shared<std::vector<std::string>> show_inputs_now = obs::make_shared_cell<std::vector<std::string>>();
     std::optional<std::string> connect_error;
     bool connected_once = false;
 

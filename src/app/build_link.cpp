@@ -215,7 +215,6 @@ void App::draw_cue_build_panel() {
         act_on_guest_choice(guests_table::GuestTableAction{guests_table::GuestTableAction::Kind::Rename,
                                                                inputs.guest->stream_id, *reports.guest.rename});
     for (const auto& event : reports.library_events) library_item_actions(event);
-    if (reports.trash_asked && tab.focused) library_->pending_trash = {*tab.focused};
     if (reports.redraw) request_repaint_after(std::chrono::milliseconds(0));
     if (reports.create) show_->commit_draft_shot();
     if (reports.discard) show_->shot_draft.reset();

@@ -3,6 +3,7 @@
 // so that tests can hand it fakes. Where a subsystem is not part of this build yet, its
 // stand-in says so (a log line, a failure) instead of pretending to have done the work.
 #include "app/shot_id.h"
+#include "obs/locked.h"
 #include "obs/ui_event.h"
 #include "result.h"
 
@@ -36,6 +37,8 @@ struct ConnectForm {
     std::optional<std::string> obs_path;
     std::vector<std::string> show_input_names;
     bool operator_asked = false;  // the operator's own Connect
+    // The same names, kept current by the frame while the attempt runs.
+    obs::Shared<std::vector<std::string>> show_inputs_now;
 };
 
 // News from the OBS side that the frame applies in its event pump.

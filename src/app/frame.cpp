@@ -31,6 +31,7 @@ namespace {
 constexpr ImGuiWindowFlags panel_flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                                          ImGuiWindowFlags_NoSavedSettings |
                                          ImGuiWindowFlags_NoBringToFrontOnFocus;
+std::vector<std::string> show_input_names(const app::ShowModel& show);
 }
 
 void App::update() {
@@ -61,7 +62,8 @@ void App::update() {
     // 18. Update results: not in this build.
     // 19. Window title.
     update_window_title();
-    // 20. The event pump.
+    // 20. The event pump. An attempt under way judges the show's shots as they are now.
+    if (obs_.connecting) obs_.show_inputs_now->set(show_input_names(*show_));
     pump_events();
     // 21. Background results; of them, this build has the bug report's and the media library's
     // listings and measurements.
@@ -296,8 +298,10 @@ void App::connect_obs(bool operator_asked) {
     // What the last OBS told Quick Status goes now: this one reports before it is handed over.
     onboarding().check_facts = {};
     // Korvane's own OBS runs on this computer.
+    auto names = show_input_names(*show_);
+    obs_.show_inputs_now->set(names);
     app::ConnectForm form{std::string(app::obs_connect_host), std::to_string(*port), obs_.obs_password_text,
-                          settings_.obs_path, show_input_names(*show_), operator_asked};
+                          settings_.obs_path, std::move(names), operator_asked, obs_.show_inputs_now};
     services_.obs->connect(form);
 }
 

@@ -44,7 +44,8 @@ public:
             news_.push_back(obs_news::ConnectFailed{"Port must be a number."});
             return;
         }
-        obs::ConnectRequest request{form.host, port, form.password, form.show_input_names, form.operator_asked};
+        obs::ConnectRequest request{form.host, port, form.password, form.show_input_names, form.operator_asked,
+                                    form.show_inputs_now};
         auto local = obs::private_obs_local(private_obs::system_obs_path(form.obs_path));
         // One attempt at a time: a running one reports its own end, which ends this one too.
         if (!obs::connect(*handle_, std::move(request), std::move(local)))

@@ -121,7 +121,7 @@ asio::awaitable<void> Task::run() {
         client->close();
         co_return;
     }
-    PostConnectInputs post{in_.events, in_.show_input_names, in_.cells, in_.scene_timing};
+    PostConnectInputs post{in_.events, in_.show_input_names, in_.show_inputs_now, in_.cells, in_.scene_timing};
     co_await post_connect(client, std::move(post));
 }
 
@@ -153,8 +153,9 @@ asio::awaitable<bool> Task::launch_road() {
     co_await run_blocking(in_.blocking, clear_sentinels);
     if (!co_await prepare()) co_return false;
 
-    auto tidy = [f = local.tidy_saved_scenes, names = in_.show_input_names] {
-        return f ? f(names) : korvane::Result<std::size_t>(0);
+    // The show's inputs as they are now: the operator may have changed the show since the connect.
+    auto tidy = [f = local.tidy_saved_scenes, names = in_.show_input_names, now = in_.show_inputs_now] {
+        return f ? f(now ? now->get() : names) : korvane::Result<std::size_t>(0);
     };
     auto tidied = co_await run_blocking(in_.blocking, tidy);
     if (tidied && !*tidied && local.log) {
@@ -433,6 +434,7 @@ bool connect(ObsHandle& handle, ConnectRequest request, LocalObs local) {
     inputs.port = request.port;
     inputs.password = std::move(request.password);
     inputs.show_input_names = std::move(request.show_input_names);
+    inputs.show_inputs_now = std::move(request.show_inputs_now);
     inputs.operator_asked = request.operator_asked;
     inputs.cells = ConnectionCells::of(handle);
     inputs.local = std::move(local);

@@ -92,6 +92,9 @@ struct ConnectionTaskInputs {
     std::uint16_t port = 0;
     std::string password;
     std::vector<std::string> show_input_names;
+    // The open show's input names as the user interface keeps them while the connection runs
+    // (it may open, change or delete shots meanwhile); none: `show_input_names` as given.
+    Shared<std::vector<std::string>> show_inputs_now;
     ConnectionCells cells;
     LocalObs local;
     // Where file and process work runs (the runtime's blocking pool).
@@ -128,6 +131,7 @@ struct ConnectRequest {
     std::string password;
     std::vector<std::string> show_input_names;
     bool operator_asked = false;
+    Shared<std::vector<std::string>> show_inputs_now;  // none: `show_input_names`
 };
 
 // The handle's connect: starts the connection task on its runtime with its cells, its UiEvent

@@ -195,7 +195,9 @@ asio::awaitable<void> post_connect(std::shared_ptr<obsws::Client> client, PostCo
     bool program_is_b = in.cells.program_is_b->get();
     std::optional<std::string> camera_kind;
     if (auto it = kinds.find(InputRole::Camera); it != kinds.end()) camera_kind = it->second;
-    auto cleanup = co_await cleanup_leftover_shots(*client, show_scene(program_is_b), in.show_input_names,
+    // Judged by the show as it is now, not as it was when the connection began.
+    auto show_inputs = in.show_inputs_now ? in.show_inputs_now->get() : in.show_input_names;
+    auto cleanup = co_await cleanup_leftover_shots(*client, show_scene(program_is_b), std::move(show_inputs),
                                                    camera_kind);
     if (!cleanup) {
         events.send(ui_event::Error{fmt::format("cleanup: {}", cleanup.error().text())});

@@ -52,6 +52,7 @@ std::optional<std::string> obs_semantic_version(const nlohmann::json& version_re
 struct PostConnectInputs {
     UiEventSender events;
     std::vector<std::string> show_input_names;
+    Shared<std::vector<std::string>> show_inputs_now;  // read when the clean-up runs; none: the list above
     ConnectionCells cells;
     SceneTiming timing{};
 };

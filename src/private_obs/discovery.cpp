@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <thread>
+#include <sys/wait.h>
 #include <limits>
 
 namespace private_obs {
@@ -159,13 +160,58 @@ std::optional<fs::path> welcome_resources_path() {
     return fs::is_directory(folder, ec) ? std::optional(folder) : std::nullopt;
 }
 
+namespace {
+
+// A "file://" address with every byte but the unreserved ones and "/" escaped: it holds no quote,
+// so it sits safely in the text of the file manager's call.
+std::string escaped_file_uri(const fs::path& absolute) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string uri = "file://";
+    for (unsigned char c : absolute.string()) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '.' || c == '_' || c == '~' || c == '/';
+        if (plain) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri;
+}
+
+// The file manager's own ShowItems, which opens the folder with the file selected; true when it
+// answered within its time.
+bool file_manager_shows(const fs::path& file) {
+    auto pid = process::spawn({.argv = {"gdbus", "call", "--session", "--timeout", "5", "--dest",
+                                        "org.freedesktop.FileManager1", "--object-path", "/org/freedesktop/FileManager1",
+                                        "--method", "org.freedesktop.FileManager1.ShowItems",
+                                        "['" + escaped_file_uri(file) + "']", ""},
+                               .quiet = true,
+                               .stdin_null = true});
+    if (!pid) return false;
+    auto status = process::wait_for(*pid, std::chrono::seconds(10));
+    if (!status) {
+        process::stop(*pid, SIGKILL, std::chrono::seconds(1));
+        return false;
+    }
+    return WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
+}  // namespace
+
 void reveal_in_finder(const fs::path& path) {
     std::error_code ec;
     fs::path absolute = fs::absolute(path, ec);
     if (ec) return;
-    fs::path folder = fs::is_directory(absolute, ec) ? absolute : absolute.parent_path();
-    auto pid = process::spawn({.argv = {"xdg-open", folder.string()}, .quiet = true, .stdin_null = true});
-    if (pid) std::thread([child = *pid] { process::wait_for(child, std::chrono::hours(1)); }).detach();
+    const bool folder_given = fs::is_directory(absolute, ec);
+    std::thread([absolute, folder_given] {
+        if (!folder_given && file_manager_shows(absolute)) return;
+        fs::path folder = folder_given ? absolute : absolute.parent_path();
+        auto pid = process::spawn({.argv = {"xdg-open", folder.string()}, .quiet = true, .stdin_null = true});
+        if (pid) process::wait_for(*pid, std::chrono::hours(1));
+    }).detach();
 }
 
 }  // namespace private_obs

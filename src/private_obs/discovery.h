@@ -75,8 +75,9 @@ std::optional<fs::path> ndi_runtime_dir();
 std::optional<fs::path> sample_show_path();
 std::optional<fs::path> welcome_resources_path();
 
-// Opens the folder in the desktop's file manager (for a file, the folder that holds it), through
-// xdg-open. Not waited for; a failure to start it is ignored.
+// Shows a file in the desktop's file manager, selected in its folder (FileManager1), else opens
+// the folder that holds it through xdg-open; a folder is opened itself. Never the file: nothing
+// in it is run. Not waited for; a failure to start either is ignored.
 void reveal_in_finder(const fs::path& path);
 
 }  // namespace private_obs

@@ -7,6 +7,9 @@
 #include "support/media_fixtures.h"
 
 #include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <cfloat>
 
 using namespace app_test;
 
@@ -164,4 +167,31 @@ TEST(LibraryTab, TheInUseCellNamesTheFirstCueThatShowsTheShotElseItsRow) {
     show.program.rows[1] = card_live;
     ui.frame(*rig.app);
     EXPECT_TRUE(row_named(ui, "card")->value.ends_with("| B1 +1")) << row_named(ui, "card")->value;
+}
+
+TEST(LibraryTab, ToolsRefreshMediaLibraryListsFilesAddedOutsideKorvane) {
+    test_support::TempDir media;
+    settings::AppSettings settings;
+    settings.media_folder = media.path().string();
+    const fs::path folder = media / "Untitled";
+    fs::create_directories(folder);
+    library_test::make_picture(folder / "first.png", 32, 18);
+
+    Headless ui;
+    Rig rig(settings);
+    rig.connect_now();
+    ASSERT_TRUE(test_support::eventually([&] {
+        ui.frame(*rig.app);
+        return row_named(ui, "first") && !rig.app->media_library().busy();
+    }));
+    library_test::make_picture(folder / "added.png", 32, 18);
+    // The pointer stays over the bar, so the opened menu stays open.
+    ImGui::GetIO().MousePos = ImVec2(60, 8);
+    ui.frame(*rig.app, {"Tools"});
+    ui.frame(*rig.app, {"🔄 Refresh Media Library"});
+    ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+    EXPECT_TRUE(test_support::eventually([&] {
+        ui.frame(*rig.app);
+        return row_named(ui, "added") != nullptr;
+    })) << "the file added outside Korvane is listed after the refresh";
 }

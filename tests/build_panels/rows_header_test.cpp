@@ -172,7 +172,8 @@ TEST(FileView, ANameTypedThenBackStillRenames) {
     tab.focused = item.path;
     app::ui::LibraryEvents events;
     app::ui::FileViewOutcome outcome;
-    PanelFrames frames([&] { outcome = app::ui::file_view(tab, "Opener", 180, events); });
+    std::optional<std::filesystem::path> removal;
+    PanelFrames frames([&] { outcome = app::ui::file_view(tab, "Opener", 180, removal, events); });
     frames.drawn.type["Name"] = "Opening clip";
     frames.frame();
     ASSERT_TRUE(tab.pending_rename);
@@ -190,6 +191,51 @@ TEST(FileView, ANameTypedThenBackStillRenames) {
     frames.frame();
     EXPECT_FALSE(frames.drawn.has("Name"));
     EXPECT_TRUE(events.empty());
+}
+
+TEST(FileView, TheFileRowPicksRevealsAndAsksBeforeTheTrash) {
+    library_table::LibraryTab tab;
+    library_table::LibraryItem item;
+    item.path = "/media/show/logo.png";
+    item.file_name = "logo.png";
+    item.kind = media::MediaKind::Picture;
+    tab.items.push_back(item);
+    tab.focused = item.path;
+    app::ui::LibraryEvents events;
+    std::optional<std::filesystem::path> removal;
+    PanelFrames frames([&] { (void)app::ui::file_view(tab, "Opener", 180, removal, events); });
+    frames.frame({"Use in shot…", "Show in Folder"});
+    ASSERT_EQ(events.size(), 2u);
+    const auto* pick = std::get_if<library_table::action::UseInShot>(&events[0]);
+    ASSERT_TRUE(pick);
+    EXPECT_EQ(pick->kind, media::MediaKind::Picture);
+    EXPECT_TRUE(std::holds_alternative<library_table::action::ShowInFinder>(events[1]));
+    events.clear();
+
+    // "🗑" asks in place of the rows; "Cancel" moves nothing.
+    EXPECT_EQ(frames.item("🗑").hover, "Remove from this show… It asks first.");
+    frames.frame({"🗑"});
+    frames.frame();
+    const std::string question = "Move \"logo.png\" to the Trash? It leaves this show; Bulk Media keeps its own copy.";
+    EXPECT_TRUE(frames.drawn.has(question));
+    EXPECT_FALSE(frames.drawn.has("For: Opener"));
+    frames.frame({"Cancel"});
+    frames.frame();
+    EXPECT_TRUE(frames.drawn.has("For: Opener"));
+    EXPECT_TRUE(events.empty());
+
+    // Another file picked leaves the question behind; back on this one, "🗑 Remove from show" moves it.
+    frames.frame({"🗑"});
+    tab.focused = "/media/show/other.png";
+    frames.frame();
+    EXPECT_FALSE(frames.drawn.has(question));
+    tab.focused = item.path;
+    frames.frame({"🗑 Remove from show"});
+    ASSERT_EQ(events.size(), 1u);
+    const auto* trash = std::get_if<library_table::action::MoveToTrash>(&events[0]);
+    ASSERT_TRUE(trash);
+    EXPECT_EQ(trash->path, item.path);
+    EXPECT_FALSE(removal);
 }
 
 class CueBuildFaces : public staging_test::StagingFixture {

@@ -76,6 +76,23 @@ TEST_F(LibraryCommand, ARenameIsKeptInTheIndexAndATrashedFileGoesToTheTrashWithI
     EXPECT_TRUE(has(info, "Path=" + (folder / "wide.png").string())) << info;
 }
 
+TEST_F(LibraryCommand, FilesReachShotsAsTheLibraryPutsThemAndAShotThatCantTakeOneSaysWhy) {
+    const auto ran = run({folder.string(), "--shot", "lower-third", "Name band", "--pick", "full.png",  //
+                          "--shot", "video", "Clip", "--use", "tone.wav", "--use", "clips/intro.mp4",  //
+                          "--shot", "title", "Welcome", "--shot", "backing", "Welcome backing",         //
+                          "--select", "Welcome", "--pick", "wide.png", "--pick", "clips/intro.mp4"});
+    ASSERT_EQ(ran.exit_code, 0) << ran.out << ran.err;
+    const char* said[] = {"status: Name band now plays full\n", "status: Only a sound shot can take a sound file.\n",
+                          "status: Clip now plays intro\n", "status: Welcome backing now plays wide\n"};
+    std::size_t at = 0;
+    for (const char* line : said) {
+        const auto found = ran.out.find(line, at);
+        EXPECT_NE(found, std::string::npos) << "in order: " << line << ran.out;
+        if (found != std::string::npos) at = found;
+    }
+    EXPECT_FALSE(has(ran.out, "Welcome backing now plays intro")) << "a clip is no backing\n" << ran.out;
+}
+
 TEST_F(LibraryCommand, BadArgumentsAreRefusedWithAMessage) {
     struct Case {
         std::vector<std::string> args;
@@ -87,6 +104,8 @@ TEST_F(LibraryCommand, BadArgumentsAreRefusedWithAMessage) {
         {{folder.string(), "--trash", "../outside.png"}, 1, "outside.png"},
         {{folder.string(), "--canvas", "wide"}, 2, ""},
         {{folder.string(), "--sort", "colour"}, 2, ""},
+        {{folder.string(), "--shot", "dragon", "Puff"}, 2, ""},
+        {{folder.string(), "--select", "Nobody"}, 1, "no shot is named \"Nobody\""},
     };
     for (const auto& c : cases) {
         const auto ran = run(c.args);

@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -176,6 +177,9 @@ TEST(RevealInFinder, OpensTheFolderThroughXdgOpen) {
     auto bin = dir.path() / "bin";
     test_support::write_file(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$(dirname \"$0\")/opened.txt\"\n");
     ::chmod((bin / "xdg-open").c_str(), 0755);
+    // No file manager answers on the session bus.
+    test_support::write_file(bin / "gdbus", "#!/bin/sh\nexit 1\n");
+    ::chmod((bin / "gdbus").c_str(), 0755);
     test_support::ScopedEnv path("PATH", bin.string() + ":/usr/bin:/bin");
     test_support::write_file(dir.path() / "folder" / "file.txt", "x");
     reveal_in_finder(dir.path() / "folder" / "file.txt");
@@ -186,4 +190,28 @@ TEST(RevealInFinder, OpensTheFolderThroughXdgOpen) {
     for (int i = 0; i < 1000 && test_support::read_file(bin / "opened.txt").size() < expected.size(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(test_support::read_file(bin / "opened.txt"), expected);
+}
+
+TEST(RevealInFinder, AFileManagerThatAnswersShowsTheFileSelectedAndNothingIsOpened) {
+    test_support::TempDir dir;
+    auto bin = dir.path() / "bin";
+    for (const char* tool : {"gdbus", "xdg-open"}) {
+        test_support::write_file(bin / tool, fmt::format("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/{}.txt\"\n", tool));
+        ::chmod((bin / tool).c_str(), 0755);
+    }
+    test_support::ScopedEnv path("PATH", bin.string() + ":/usr/bin:/bin");
+    // A quote and a space in the name never reach the call's text unescaped.
+    const auto file = dir.path() / "it's here" / "clip 1.mp4";
+    test_support::write_file(file, "x");
+    reveal_in_finder(file);
+    for (int i = 0; i < 1000 && !std::filesystem::exists(bin / "gdbus.txt"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::string called;
+    for (int i = 0; i < 1000 && !called.ends_with("\n\n"); ++i) {
+        called = test_support::read_file(bin / "gdbus.txt");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const std::string uri = "file://" + (dir.path() / "it%27s%20here" / "clip%201.mp4").string();
+    EXPECT_NE(called.find("org.freedesktop.FileManager1.ShowItems\n['" + uri + "']\n\n"), std::string::npos) << called;
+    EXPECT_FALSE(std::filesystem::exists(bin / "xdg-open.txt"));
 }

@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -88,14 +89,67 @@ std::optional<fs::path> inside(const fs::path& folder, const std::string& relati
     return *joined;
 }
 
+// A shot of the open show made for the run: its kind as named on the command line.
+std::optional<app::Shot> shot_of_kind(const std::string& kind, const std::string& name) {
+    using show::SourceType;
+    static const std::map<std::string, SourceType> kinds{
+        {"video", SourceType::Video}, {"picture", SourceType::Image},  {"colour", SourceType::Image},
+        {"sound", SourceType::Audio}, {"mic", SourceType::Audio},      {"title", SourceType::Title},
+        {"lower-third", SourceType::LowerThird}, {"backing", SourceType::LowerThird}};
+    const auto found = kinds.find(kind);
+    if (found == kinds.end()) return std::nullopt;
+    auto shot = app::Shot::make(name, found->second, "");
+    if (kind == "colour") shot.image_mode = show::ImageMode::SolidColor;
+    if (kind == "mic") shot.audio_capture_mode = show::AudioCaptureMode::MicInput;
+    shot.backing = kind == "backing";
+    return shot;
+}
+
+// Selects the first shot of the show with this name; false when there is none.
+bool select_shot(App& app, const std::string& name) {
+    auto& show = app.show();
+    for (std::size_t row = 0; row < show.layers.size(); ++row)
+        for (std::size_t index = 0; index < show.layers[row].shots.size(); ++index)
+            if (show.layers[row].shots[index].name == name) {
+                show.selection = app::BuildSelection::of_shot(row, index);
+                return true;
+            }
+    std::fprintf(stderr, "library: no shot is named \"%s\"\n", name.c_str());
+    return false;
+}
+
+// Adds the shot to the first row and selects it; a backing goes with the last title added.
+void add_shot(App& app, app::Shot shot) {
+    auto& show = app.show();
+    if (show.layers.empty()) return;
+    if (shot.backing) {
+        for (const auto& layer : show.layers)
+            for (const auto& other : layer.shots)
+                if (other.source_type == show::SourceType::Title) shot.band_of = other.id;
+    }
+    auto& row = show.layers.front().shots;
+    row.push_back(std::move(shot));
+    show.selection = app::BuildSelection::of_shot(0, row.size() - 1);
+}
+
+// One step of the run, in order; false: a bad argument, found only when it runs.
+using LibraryStep = std::function<bool(App&)>;
+
 struct LibraryArgs {
     fs::path folder;
     std::optional<library_table::CanvasSize> canvas;
-    std::vector<library_table::LibraryAction> actions;
+    std::vector<LibraryStep> actions;
     library_table::SortColumn sort = library_table::SortColumn::Name;
     std::optional<bool> descending;
     bool refused = false;  // a file named outside the folder
 };
+
+LibraryStep item_action(library_table::LibraryAction action) {
+    return [action = std::move(action)](App& app) {
+        app.library_item_actions(action);
+        return true;
+    };
+}
 
 std::optional<LibraryArgs> library_args(const std::vector<std::string>& args) {
     if (args.empty()) return std::nullopt;
@@ -112,13 +166,35 @@ std::optional<LibraryArgs> library_args(const std::vector<std::string>& args) {
             if (!out.canvas) return std::nullopt;
         } else if (arg == "--rename" && i + 2 < args.size()) {
             auto file = inside(out.folder, args[i + 1]);
-            if (file) out.actions.push_back(library_table::action::Rename{*file, args[i + 2]});
+            if (file) out.actions.push_back(item_action(library_table::action::Rename{*file, args[i + 2]}));
             else out.refused = true;
             i += 2;
         } else if (arg == "--trash" && has_one) {
             auto file = inside(out.folder, args[++i]);
-            if (file) out.actions.push_back(library_table::action::MoveToTrash{*file});
+            if (file) out.actions.push_back(item_action(library_table::action::MoveToTrash{*file}));
             else out.refused = true;
+        } else if (arg == "--use" && has_one) {
+            auto file = inside(out.folder, args[++i]);
+            if (file) out.actions.push_back(item_action(library_table::action::Use{*file}));
+            else out.refused = true;
+        } else if (arg == "--pick" && has_one) {
+            // A file clicked in the list: the selected shot that takes a picture at once.
+            auto file = inside(out.folder, args[++i]);
+            if (file) out.actions.push_back([file = *file](App& app) {
+                if (!app.use_file_in_selected_shot(file)) app.use_file_in_linked_shots(file);
+                return true;
+            });
+            else out.refused = true;
+        } else if (arg == "--shot" && i + 2 < args.size()) {
+            auto shot = shot_of_kind(args[i + 1], args[i + 2]);
+            if (!shot) return std::nullopt;
+            out.actions.push_back([shot = std::move(*shot)](App& app) {
+                add_shot(app, shot);
+                return true;
+            });
+            i += 2;
+        } else if (arg == "--select" && has_one) {
+            out.actions.push_back([name = args[++i]](App& app) { return select_shot(app, name); });
         } else if (arg == "--sort" && has_one) {
             const auto& name = args[++i];
             if (name == "name") out.sort = library_table::SortColumn::Name;
@@ -218,7 +294,11 @@ int run_library(const LibraryArgs& parsed) {
             }
             std::printf("measured: %zu file%s\n", library.files_sent_to_measure,
                         library.files_sent_to_measure == 1 ? "" : "s");
-            for (const auto& requested : parsed.actions) app.library_item_actions(requested);
+            for (const auto& step : parsed.actions)
+                if (!step(app)) {
+                    exit_code = 1;
+                    break;
+                }
             statuses.print_new(app);
             library.refresh_rows({}, app::usage_fingerprint({}, nullptr), nullptr);
             library.tab.sort_column = parsed.sort;
@@ -240,8 +320,12 @@ int run_library(const LibraryArgs& parsed) {
 DevCommand library_command(
     "library",
     "library DIR [--canvas WxH] [--rename REL NAME]… [--trash REL]… [--sort name|shape|length|inuse [--desc]]\n"
+    "            [--shot video|picture|colour|sound|mic|title|lower-third|backing NAME]… [--select NAME]…\n"
+    "            [--use REL]… [--pick REL]…\n"
     "                                    the Library of DIR as the open show's media folder, each action applied\n"
-    "                                    as the Library tab applies it",
+    "                                    in order as the Library tab applies it: --shot adds a shot to the first\n"
+    "                                    row and selects it (a backing goes with the last title), --use is the\n"
+    "                                    file view's Replace, --pick a click on the file in the list",
     [](const std::vector<std::string>& args) -> int {
         const auto parsed = library_args(args);
         if (!parsed) return 2;

@@ -5,12 +5,12 @@
 #include "app/build/build_desk.h"
 #include "app/labels.h"
 #include "app/library/media_library.h"
-#include "app/library/reveal.h"
 #include "app/not_available.h"
 #include "app/show/group_building.h"
 #include "app/text_fit.h"
 #include "library/path_keys.h"
 #include "paths.h"
+#include "private_obs/discovery.h"
 
 #include <fmt/format.h>
 
@@ -106,14 +106,14 @@ void App::move_to_trash(const std::vector<std::filesystem::path>& paths) { libra
 
 void App::library_item_actions(const LibraryAction& requested) {
     auto& show = *show_;
-    auto resync = [&] {
-        std::optional<std::filesystem::path> focus;
-        if (show.selection.is_shot() && show.selection.row < show.layers.size() &&
-            show.selection.shot < show.layers[show.selection.row].shots.size()) {
-            const auto& ref = show.layers[show.selection.row].shots[show.selection.shot].source_ref;
-            if (!ref.empty()) focus = std::filesystem::path(ref);
-        }
-        (void)library_->tab.sync_selection(focus);
+    auto resync = [&] { sync_library_highlight(); };
+    // A shot that can't take a file of this kind says why on the status line and stays as it is.
+    auto put_into_selected = [&](const std::filesystem::path& path) {
+        const auto kind = media::media_kind_of(path);
+        if (auto why = kind ? why_shot_refuses(show.selection.row, show.selection.shot, *kind) : std::nullopt)
+            say(std::move(*why));
+        else
+            set_shot_media(show.selection.row, show.selection.shot, path.string());
     };
     auto selected_shot = [&]() -> app::Shot* {
         const auto& sel = show.selection;
@@ -148,7 +148,7 @@ void App::library_item_actions(const LibraryAction& requested) {
                     show_services_->assign_box_content(show.selection.row, show.selection.shot, act.path.string());
                     resync();
                 } else {
-                    set_shot_media(show.selection.row, show.selection.shot, act.path.string());
+                    put_into_selected(act.path);
                     resync();
                 }
             } else if constexpr (std::is_same_v<A, action::Use>) {
@@ -156,7 +156,7 @@ void App::library_item_actions(const LibraryAction& requested) {
                     show.attach_file_to_shot(app::FileTarget::draft(), act.path.string());
                 } else if (app::Shot* shot = selected_shot()) {
                     if (shot->box_label) show_services_->assign_box_content(show.selection.row, show.selection.shot, act.path.string());
-                    else set_shot_media(show.selection.row, show.selection.shot, act.path.string());
+                    else put_into_selected(act.path);
                 }
                 resync();
             } else if constexpr (std::is_same_v<A, action::Rename>) {
@@ -164,7 +164,7 @@ void App::library_item_actions(const LibraryAction& requested) {
             } else if constexpr (std::is_same_v<A, action::MoveToTrash>) {
                 move_to_trash({act.path});
             } else if constexpr (std::is_same_v<A, action::ShowInFinder>) {
-                library::reveal_in_folder(act.path);
+                private_obs::reveal_in_finder(act.path);
             } else if constexpr (std::is_same_v<A, action::Edit>) {
                 open_in_editor_tab(act.path, act.kind);
             } else if constexpr (std::is_same_v<A, action::AddAsPart>) {

@@ -170,14 +170,8 @@ void App::library_tab() {
     inputs.canvas = library_table::CanvasSize{canvas.width, canvas.height};
     if (restriction && !library.show_all_kinds) inputs.kind_restriction = restriction->first;
     auto actions = library_table::show(library.tab, inputs);
-    if (library.tab.focused && (!focused_before || !library::same_path(*focused_before, *library.tab.focused))) {
-        // A file picked while a new shot waits for its first file goes into it.
-        auto& draft = show_->shot_draft;
-        if (draft && draft->shot.source_ref.empty()) {
-            show_->attach_file_to_shot(app::FileTarget::draft(), library.tab.focused->string());
-            (void)library.tab.sync_selection(std::nullopt);
-        }
-    }
+    if (library.tab.focused && (!focused_before || !library::same_path(*focused_before, *library.tab.focused)))
+        library_focus_changed(*library.tab.focused);
     for (const auto& requested : actions) library_item_actions(requested);
 }
 

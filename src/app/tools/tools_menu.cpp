@@ -17,6 +17,11 @@ void tools_menu_body(bool rehearsing, ToolsRequests& requests) {
         // One opening of the menu raises the request once.
         ImGui::CloseCurrentPopup();
     }
+    if (ui::button("🔄 Refresh Media Library", true,
+                   "Re-read the media folder — use after adding or removing files outside Korvane.")) {
+        requests.refresh_library = true;
+        ImGui::CloseCurrentPopup();
+    }
     ImGui::Separator();
     ui::button("Not available yet", false);
 }

@@ -8,6 +8,7 @@ namespace app {
 // What the menu asks of the frame this frame.
 struct ToolsRequests {
     bool rehearse_toggled = false;
+    bool refresh_library = false;
 };
 
 // The menu's body; `rehearsing` is the App's flag as it stands.

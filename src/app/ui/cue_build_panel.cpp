@@ -152,12 +152,11 @@ void file_view_face(CueBuildPanelState& state, ShowModel& model, library_table::
                                                  sel.shot < model.layers[sel.row].shots.size()) {
         target = model.layers[sel.row].shots[sel.shot].display_name(sel.shot + 1);
     }
-    const auto outcome = file_view(tab, target, state.file_action_height, reports.library_events);
+    const auto outcome = file_view(tab, target, state.file_action_height, state.pending_removal, reports.library_events);
     if (std::abs(outcome.action_height - state.file_action_height) > 0.5f) {
         state.file_action_height = outcome.action_height;
         reports.redraw = true;
     }
-    reports.trash_asked = outcome.trash_asked;
 }
 
 }  // namespace

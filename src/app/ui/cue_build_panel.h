@@ -26,6 +26,7 @@ struct CueBuildPanelState {
     std::optional<Shot> snapshot;  // the selected shot as it was when it became the selection
     bool edited = false;
     float file_action_height = 180;  // the file view's actions area, as last drawn
+    std::optional<std::filesystem::path> pending_removal;  // the file whose Trash question is open
     std::string guest_name_edit;
     std::optional<std::string> guest_name_of;  // whose name the edit holds
 };
@@ -59,9 +60,8 @@ struct CueBuildReports {
     std::optional<std::pair<std::string, bool>> trim_target;
     SourceChooserReports chooser;
     bool open_pip = false;
-    // The file view's Library events, in order, and its Trash question.
+    // The file view's Library events, in order.
     LibraryEvents library_events;
-    bool trash_asked = false;
     bool redraw = false;  // the file view's actions changed height: draw again at once
     GuestFaceReports guest;
 };

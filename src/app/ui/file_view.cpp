@@ -47,6 +47,45 @@ void file_picture(const library_table::LibraryItem& item, float width, float hei
     draw->AddText(ImVec2(at.x + (width - size.x) / 2, at.y + (height - size.y) / 2), IM_COL32(205, 214, 244, 255), sign);
 }
 
+// The question "🗑" opens, in a rose frame: "Cancel" leaves the file, "🗑 Remove from show" moves
+// it to the Trash.
+void trash_question(const library_table::LibraryItem& item, float width,
+                    std::optional<std::filesystem::path>& pending_removal, LibraryEvents& events) {
+    const ImVec4 rose{243 / 255.0f, 139 / 255.0f, 168 / 255.0f, 1};
+    constexpr float margin = 8;
+    auto* draw = ImGui::GetWindowDrawList();
+    // The frame goes under the contents, so it is drawn once their size is known.
+    draw->ChannelsSplit(2);
+    draw->ChannelsSetCurrent(1);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos(ImVec2(at.x + margin, at.y + margin));
+    ImGui::BeginGroup();
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + std::max(width - 2 * margin, 40.0f));
+    text(fmt::format("Move \"{}\" to the {}? It leaves this show; Bulk Media keeps its own copy.", item.file_name,
+                     "Trash"),
+         rose);
+    ImGui::PopTextWrapPos();
+    if (button("Cancel##file_view_keep")) pending_removal.reset();
+    ImGui::SameLine(0, 24);
+    ImGui::PushStyleColor(ImGuiCol_Button, rose);
+    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(17 / 255.0f, 17 / 255.0f, 27 / 255.0f, 1));
+    const bool remove = button("🗑 Remove from show##file_view_remove");
+    ImGui::PopStyleColor(2);
+    ImGui::EndGroup();
+    const ImVec2 end = ImGui::GetItemRectMax();
+    draw->ChannelsSetCurrent(0);
+    const ImVec2 corner(at.x + width, end.y + margin);
+    draw->AddRectFilled(at, corner, IM_COL32(34, 19, 24, 36), 6);
+    draw->AddRect(at, corner, ImGui::GetColorU32(rose), 6, 0, 1);
+    draw->ChannelsMerge();
+    ImGui::SetCursorScreenPos(ImVec2(at.x, corner.y));
+    ImGui::Dummy(ImVec2(width, ImGui::GetStyle().ItemSpacing.y));
+    if (remove) {
+        events.push_back(library_table::action::MoveToTrash{item.path});
+        pending_removal.reset();
+    }
+}
+
 }  // namespace
 
 void file_view_name_row(LibraryEvents& events, library_table::LibraryTab& tab, const library_table::LibraryItem& item) {
@@ -73,7 +112,7 @@ float file_view_picture_height(float width, float height_left, float action_heig
 }
 
 FileViewOutcome file_view(library_table::LibraryTab& tab, const std::string& target, float action_height,
-                          LibraryEvents& events) {
+                          std::optional<std::filesystem::path>& pending_removal, LibraryEvents& events) {
     FileViewOutcome out;
     out.action_height = action_height;
     const auto* found = listed_item(tab);
@@ -91,15 +130,24 @@ FileViewOutcome file_view(library_table::LibraryTab& tab, const std::string& tar
     const float spacing = ImGui::GetStyle().ItemSpacing.y;
     file_picture(item, width, file_view_picture_height(width, ImGui::GetContentRegionAvail().y, action_height, spacing));
 
-    // The actions: for whom, putting the file in its place, and the Trash.
+    // The actions: for whom, putting the file in its place, the file row; or the Trash question.
     const float top = ImGui::GetCursorScreenPos().y;
+    if (pending_removal && library::same_path(*pending_removal, item.path)) {
+        trash_question(item, width, pending_removal, events);
+        out.action_height = ImGui::GetCursorScreenPos().y - top;
+        return out;
+    }
     weak_text(fmt::format("For: {}", target), fonts::TextStyle::Small);
     const auto hover = fmt::format("Puts this file in {}'s place, as it is", target);
     if (button(fmt::format("Replace {}##file_view_use", target), true, hover.c_str(), ImVec2(width, 0)))
         events.push_back(library_table::action::Use{item.path});
     out.use_as_is = {ImGui::GetItemRectMin(), ImGui::GetItemRectMax()};
-    if (button("🗑 Move to Trash…##file_view_trash", true, "Asks first; the shots that show it lose their file"))
-        out.trash_asked = true;
+    if (button("Use in shot…##file_view_pick", true, "Puts it on a layer you choose."))
+        events.push_back(library_table::action::UseInShot{item.path, item.kind});
+    ImGui::SameLine();
+    if (button("Show in Folder##file_view_reveal")) events.push_back(library_table::action::ShowInFinder{item.path});
+    ImGui::SameLine();
+    if (button("🗑##file_view_trash", true, "Remove from this show… It asks first.")) pending_removal = item.path;
     out.action_height = ImGui::GetCursorScreenPos().y - top;
     return out;
 }

@@ -7,6 +7,8 @@
 
 #include <imgui.h>
 
+#include <filesystem>
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -26,12 +28,12 @@ float file_view_picture_height(float width, float height_left, float action_heig
 struct FileViewOutcome {
     float action_height = 0;  // the actions area as drawn this frame
     std::optional<std::pair<ImVec2, ImVec2>> use_as_is;  // the "Replace" control's rectangle
-    bool trash_asked = false;  // the move-to-trash question for the file
 };
 
 // The whole view for the picked file; `target` is the name of what it works for. Draws nothing
-// when the picked file is not among the listed items.
+// when the picked file is not among the listed items. `pending_removal` names the file whose
+// Trash question is open ("🗑" sets it); the question shows only while that file is picked.
 FileViewOutcome file_view(library_table::LibraryTab& tab, const std::string& target, float action_height,
-                          LibraryEvents& events);
+                          std::optional<std::filesystem::path>& pending_removal, LibraryEvents& events);
 
 }  // namespace app::ui

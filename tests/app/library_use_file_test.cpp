@@ -1,0 +1,201 @@
+// A file picked in the Library reaches shots by the frame's own road: a click focuses it and the
+// selected lower third (with the name bands selected with it), a title's backing or the draft
+// waiting for its first file takes it; "Replace" on a shot that can't take the kind says why.
+#include "app/build/build_desk.h"
+#include "app/library/media_library.h"
+#include "fakes.h"
+#include "headless.h"
+#include "support/eventually.h"
+#include "support/media_fixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace app_test;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A rig whose show folder holds a picture, a second picture, a clip and a sound file, listed.
+struct PickRig {
+    test_support::TempDir media;
+    fs::path folder;
+    Headless ui;
+    std::unique_ptr<Rig> rig;
+
+    PickRig() {
+        settings::AppSettings settings;
+        settings.media_folder = media.path().string();
+        folder = media / "Untitled";
+        fs::create_directories(folder);
+        library_test::make_picture(folder / "band.png", 64, 16);
+        library_test::make_picture(folder / "other.png", 64, 16);
+        library_test::make_clip(folder / "clip.mp4", 64, 36, 1);
+        library_test::make_sound(folder / "tune.wav", 1);
+        rig = std::make_unique<Rig>(settings);
+        rig->connect_now();
+        rig->app->show_side_tab(app::SideTab::Library);
+    }
+    App& app() { return *rig->app; }
+    app::ShowModel& show() { return rig->app->show(); }
+    std::string file(const char* name) const { return (folder / name).string(); }
+    app::ShotId add(std::size_t row, app::Shot shot) {
+        show().layers.at(row).shots.push_back(std::move(shot));
+        return show().layers.at(row).shots.back().id;
+    }
+    const app::Shot& shot(const app::ShotId& id) { return *show().shot_by_id(id); }
+    void select(const app::ShotId& id) {
+        const auto at = *show().find_shot(id);
+        show().selection = app::BuildSelection::of_shot(at.first, at.second);
+    }
+    // Frames with the Library shown until the named row is listed, then a click on it.
+    void click(const std::string& name) {
+        ASSERT_TRUE(test_support::eventually([&] {
+            ui.frame(app(), {"📚 Library"});
+            return ui.drawn.find(name, "row") != nullptr;
+        })) << name << " never listed";
+        ui.frame(app(), {"click:" + name});
+    }
+    void clear_focus() { (void)app().media_library().tab.sync_selection(std::nullopt); }
+};
+
+app::Shot band_for(const char* name, const std::string& picture, std::optional<app::ShotId> of) {
+    auto band = app::Shot::make(name, show::SourceType::LowerThird, picture);
+    band.band_of = of;
+    band.banner.bg = show::BannerBg::Color;
+    return band;
+}
+
+}  // namespace
+
+TEST(LibraryPick, APictureClickedGoesIntoTheSelectedBandAndTheBandsSelectedWithIt) {
+    PickRig r;
+    const auto person = r.add(0, app::Shot::make("Ana", show::SourceType::Video, r.file("clip.mp4")));
+    const auto guest = r.add(0, app::Shot::make("Ben", show::SourceType::Video, r.file("clip.mp4")));
+    const auto selected = r.add(1, band_for("Ana's band", r.file("other.png"), person));
+    const auto bens = r.add(1, band_for("Ben's band", r.file("other.png"), guest));
+    const auto loose = r.add(1, band_for("Cy's band", r.file("other.png"), std::nullopt));
+    const auto live = r.add(1, band_for("Dee's band", r.file("other.png"), person));
+    auto& picked = r.app().build().state.multi_selection;
+    // Ben picked by his own shot, Dee's band by itself; Cy's band links to nobody.
+    picked = {guest, live, loose};
+    r.show().program.rows.resize(r.show().layers.size());
+    r.show().program.rows[1] = live;
+    EXPECT_EQ(r.app().name_bands_of_selection(selected),
+              (std::vector<std::pair<std::size_t, std::size_t>>{{1, 1}, {1, 3}}))
+        << "Ben's band for Ben, Dee's band itself (on Program: listed, and skipped when used)";
+
+    r.select(selected);
+    r.click("band");
+    EXPECT_EQ(r.shot(selected).source_ref, r.file("band.png"));
+    EXPECT_EQ(r.shot(bens).source_ref, r.file("band.png"));
+    EXPECT_EQ(r.shot(bens).banner.bg, show::BannerBg::Graphic) << "a band given a picture shows it";
+    EXPECT_EQ(r.shot(live).source_ref, r.file("other.png")) << "a band on Program is left alone";
+    EXPECT_EQ(r.shot(loose).source_ref, r.file("other.png"));
+    EXPECT_EQ(r.show().selection, app::BuildSelection::of_shot(1, 0)) << "the selected band stays selected";
+    EXPECT_EQ(r.app().status().history.back().text, "Ben's band now plays band");
+    EXPECT_EQ(r.app().media_library().tab.focused, r.folder / "band.png");
+
+    // The selected band on Program takes nothing.
+    r.clear_focus();
+    r.show().program.rows[1] = selected;
+    r.click("other");
+    EXPECT_EQ(r.shot(selected).source_ref, r.file("band.png"));
+}
+
+TEST(LibraryPick, APictureClickedForATitleBacksIt) {
+    PickRig r;
+    const auto title = r.add(0, app::Shot::make("Welcome", show::SourceType::Title, ""));
+    auto backing = band_for("Welcome backing", r.file("other.png"), title);
+    backing.backing = true;
+    const auto backed = r.add(1, backing);
+    r.select(title);
+    r.click("band");
+    EXPECT_EQ(r.shot(backed).source_ref, r.file("band.png"));
+    EXPECT_EQ(r.shot(backed).banner.bg, show::BannerBg::Graphic);
+    EXPECT_EQ(r.show().selection, app::BuildSelection::of_shot(0, 0)) << "the title stays selected";
+    EXPECT_EQ(r.app().status().history.back().text, "Welcome backing now plays band");
+
+    // A clip is no backing; a backing on Program is left alone.
+    r.clear_focus();
+    r.click("clip");
+    EXPECT_EQ(r.shot(backed).source_ref, r.file("band.png"));
+    r.clear_focus();
+    r.show().program.rows.resize(r.show().layers.size());
+    r.show().program.rows[1] = backed;
+    r.click("other");
+    EXPECT_EQ(r.shot(backed).source_ref, r.file("band.png"));
+}
+
+TEST(LibraryPick, ATourMadeForOtherScreensKeepsTheSelectedShotAsItIs) {
+    PickRig r;
+    show::ProjectFile document;
+    document.tour.push_back(show::Step{});
+    r.app().apply_show_content(document, std::nullopt);
+    const auto band = r.add(0, band_for("Band", r.file("other.png"), std::nullopt));
+    r.select(band);
+    r.click("band");
+    EXPECT_EQ(r.shot(band).source_ref, r.file("other.png"));
+}
+
+TEST(LibraryPick, ADraftWithoutAFileTakesWhatItsTypeCanShow) {
+    PickRig r;
+    auto start_draft = [&](show::SourceType type) {
+        app::ShotDraft draft;
+        draft.shot = app::Shot::make("", type, "");
+        draft.kind_chosen = true;
+        r.show().shot_draft = draft;
+        r.clear_focus();
+    };
+    // A video draft lists videos only; every file is listed with "👁 Show all".
+    r.app().media_library().show_all_kinds = true;
+    // A video draft takes a picture and becomes a picture shot; the focus goes.
+    start_draft(show::SourceType::Video);
+    r.click("band");
+    EXPECT_EQ(r.show().shot_draft->shot.source_type, show::SourceType::Image);
+    EXPECT_EQ(r.show().shot_draft->shot.source_ref, r.file("band.png"));
+    EXPECT_FALSE(r.app().media_library().tab.focused);
+
+    // A sound file is no video: the draft stays as it was.
+    start_draft(show::SourceType::Video);
+    r.click("tune");
+    EXPECT_EQ(r.show().shot_draft->shot.source_type, show::SourceType::Video);
+    EXPECT_EQ(r.show().shot_draft->shot.source_ref, "");
+    EXPECT_EQ(r.app().media_library().tab.focused, r.folder / "tune.wav");
+}
+
+TEST(LibraryItemActions, UseOnAShotThatCantTakeTheKindSaysWhyAndChangesNothing) {
+    PickRig r;
+    auto colour = app::Shot::make("Grey", show::SourceType::Image, "");
+    colour.image_mode = show::ImageMode::SolidColor;
+    auto mic = app::Shot::make("Mic", show::SourceType::Audio, "");
+    mic.audio_capture_mode = show::AudioCaptureMode::MicInput;
+    struct Case {
+        app::Shot shot;
+        const char* file;
+        const char* said;
+    };
+    const Case cases[] = {
+        {app::Shot::make("Clip", show::SourceType::Video, r.file("clip.mp4")), "tune.wav",
+         "Only a sound shot can take a sound file."},
+        {app::Shot::make("Still", show::SourceType::Image, r.file("other.png")), "clip.mp4",
+         "Only a video shot can take a video."},
+        {colour, "band.png", "A solid colour has no picture. Switch it to Picture first."},
+        {mic, "tune.wav", "A live input (mic or system sound), not a file."},
+        {app::Shot::make("Clip", show::SourceType::Video, r.file("clip.mp4")), "band.png",
+         "Only a picture shot can take a picture."},
+    };
+    for (const auto& c : cases) {
+        const auto id = r.add(0, c.shot);
+        r.select(id);
+        r.app().library_item_actions(library_table::action::Use{r.folder / c.file});
+        EXPECT_EQ(r.shot(id).source_ref, c.shot.source_ref) << c.said;
+        EXPECT_EQ(r.app().status().history.back().text, c.said);
+        EXPECT_FALSE(r.app().status().history.back().is_error) << c.said;
+    }
+    // A shot that takes the kind plays it.
+    const auto clip = r.add(0, app::Shot::make("Clip", show::SourceType::Video, r.file("clip.mp4")));
+    r.select(clip);
+    r.app().library_item_actions(library_table::action::Use{r.folder / "clip.mp4"});
+    EXPECT_EQ(r.app().status().history.back().text, "Clip now plays clip");
+}
