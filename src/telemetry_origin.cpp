@@ -29,18 +29,24 @@ bool loopback_http(std::string_view origin) {
 }
 
 // Each refused setting is told in the log once, not on every frame that would have pinged.
-void log_refused_once(const std::string& setting) {
+void log_refused_once(const std::string& setting, std::string_view what) {
     static std::mutex lock;
     static std::string last;
     std::lock_guard hold(lock);
-    if (last == setting) return;
-    last = setting;
-    diagnostics::log(fmt::format("set-up pings: not sent to \"{}\" (only https, or http on this machine)", setting));
+    const std::string key = fmt::format("{}\n{}", what, setting);
+    if (last == key) return;
+    last = key;
+    diagnostics::log(fmt::format("{}: not sent to \"{}\" (only https, or http on this machine)", what, setting));
 }
 
 }  // namespace
 
 std::string ping_origin(const std::optional<std::string>& setting, std::string_view shipped_origin) {
+    return checked_origin(setting, shipped_origin, "set-up pings");
+}
+
+std::string checked_origin(const std::optional<std::string>& setting, std::string_view shipped_origin,
+                           std::string_view what) {
     if (!setting) return std::string(shipped_origin);
     std::string_view origin = *setting;
     while (origin.ends_with('/')) origin.remove_suffix(1);
@@ -48,7 +54,7 @@ std::string ping_origin(const std::optional<std::string>& setting, std::string_v
     const bool secure = origin.starts_with(https) && origin.size() > https.size() &&
                         origin.substr(https.size()).find_first_of("/?# ") == std::string_view::npos;
     if (secure || loopback_http(origin)) return std::string(origin);
-    log_refused_once(*setting);
+    log_refused_once(*setting, what);
     return {};
 }
 

@@ -11,5 +11,8 @@ namespace telemetry {
 // The origin to post to; empty (send nothing) when the setting names an origin that isn't
 // https:// or http:// on 127.0.0.1, [::1] or localhost.
 std::string ping_origin(const std::optional<std::string>& setting, std::string_view shipped_origin);
+// The same rule for another of the maker's services; `what` names it in the log ("update checks").
+std::string checked_origin(const std::optional<std::string>& setting, std::string_view shipped_origin,
+                           std::string_view what);
 
 }  // namespace telemetry

@@ -52,6 +52,7 @@ struct GuestShowEntry;
 struct SeatCheck;
 struct SlideTimers;
 struct FolderPick;
+struct UpdateChecks;
 class MonitorDesk;
 struct MonitorFeed;
 enum class MonitorBus;
@@ -101,6 +102,8 @@ struct Services {
     // The maker's service that bug reports and set-up pings go to (empty: nothing is sent), and
     // this machine's identifier (none: the system's machine id).
     std::string maker_service_origin;
+    // Where the update check asks for the current release (empty: no check is made).
+    std::string update_service_origin;
     std::function<std::optional<std::string>()> machine_id;
 };
 
@@ -195,6 +198,11 @@ public:
     const app::MainWindows& windows() const { return windows_; }
     void reset_show_schedule(bool save_mode);
     void save_or_create_show(app::ShowForm form);
+    // A place picked for one of the folder settings: refused with a reason, or kept as the
+    // change the confirmation asks about (folder_change.cpp).
+    void validate_folder_setting(app::FolderKind kind, const std::string& picked);
+    // The update checks' results and the release last offered (update_checks.cpp).
+    const app::UpdateChecks& update_checks() const { return *updates_; }
     const std::optional<std::string>& show_name() const { return show_name_; }
 
     // OBS's video and monitoring devices as last reported, and a video change under way (the
@@ -494,6 +502,14 @@ private:
     void slide_shows_upkeep();
     // The Start screen's folder picker, running beside the frame (main_windows/folder_pick.cpp).
     void folder_pick_upkeep();
+    // The folder change's confirmation or refusal, every frame, and the change applied.
+    void folder_change_dialogs();
+    void apply_folder_change(const app::PendingFolderChange& change);
+    // The update checks: the one at launch started, their results taken in each frame, and the
+    // banner of a newer release; true when its "See what's new…" was pressed.
+    void start_launch_update_check();
+    void update_check_upkeep();
+    bool update_banner();
     void library_tab();
     void draw_trash_window();
     // A file newly focused in the Library goes to the draft waiting for it, else to the shots
@@ -577,6 +593,7 @@ private:
     std::shared_ptr<app::GuestRoomLife> room_life_;  // made at first use
     std::shared_ptr<app::SlideTimers> slide_timers_;  // made at first use
     std::shared_ptr<app::FolderPick> folder_pick_;    // while a folder picker is open
+    std::shared_ptr<app::UpdateChecks> updates_;      // made with the App
 
     std::optional<std::string> show_name_;
     app::ShowFileState show_file_;

@@ -13,6 +13,7 @@
 #include "maker_service.h"
 #include "obs_crash/obs_crash.h"
 #include "private_obs/process.h"
+#include "self_update/update_check.h"
 #include "settings/settings_file.h"
 #include "settings/startup_changes.h"
 #include "vdo_ninja/links.h"
@@ -37,6 +38,7 @@ Services default_services() {
     s.ptz = controller_not_available("PTZ");
     s.ndi_finder = ndi_runtime_controller();
     s.maker_service_origin = maker_service::api_origin();
+    s.update_service_origin = std::string(self_update::default_update_origin);
     return s;
 }
 
@@ -152,6 +154,9 @@ App::App(std::vector<std::string> args, app::Services services)
             else diagnostics::log(fmt::format("couldn't write the report after a crash: {}", report.error()));
         }
     }
+
+    // The update check at launch, when the settings allow it.
+    start_launch_update_check();
 
     // The work an interrupted run left in the recovery snapshot.
     load_recovery_snapshot();

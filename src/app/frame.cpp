@@ -59,7 +59,8 @@ void App::update() {
     draw_guest_is_in();
     // 17. The crash notice; the stream health report is not in this build.
     draw_crash_notice();
-    // 18. Update results: not in this build.
+    // 18. Update results.
+    update_check_upkeep();
     // 19. Window title.
     update_window_title();
     // 20. The event pump. An attempt under way judges the show's shots as they are now.

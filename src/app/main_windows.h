@@ -2,6 +2,7 @@
 // What the main window's own windows keep between frames: the Start screen, the Pre-show window,
 // the show form and the flags the menu bar sets. The windows draw from it; the frame acts on
 // what they report after each one is drawn.
+#include "app/folder_setting.h"
 #include "app/menu_bar_rules.h"
 #include "show_format/show_list.h"
 
@@ -59,6 +60,10 @@ struct MainWindows {
     bool mock_monitors_pinned = false;
     std::optional<Area> open_menu_area;  // the open menu of the bar, as last drawn
     bool confirm_clear_residual = false;  // "Clear Residual Shots" asked while live
+
+    // A picked folder waiting for the operator's "Use new location", or why one was refused.
+    std::optional<PendingFolderChange> pending_folder_change;
+    std::optional<FolderRejection> folder_rejection;
 
     // The 9:16 monitor as it was before Build.
     bool portrait_monitor_before_build = false;

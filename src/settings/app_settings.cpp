@@ -80,13 +80,14 @@ struct json::Record<settings::AppSettings> {
             field("new_parts_in_portrait", &S::new_parts_in_portrait, true),
             field("layout_templates", &S::layout_templates, std::vector<show::LayoutTemplate>{}),
             field("portrait_kbps", &S::portrait_kbps, std::uint32_t{6000}),
-            field("telemetry_origin", &S::telemetry_origin, none));
+            field("telemetry_origin", &S::telemetry_origin, none),
+            field("update_origin", &S::update_origin, none));
     }
 };
 
 namespace settings {
 
-static_assert(json::detail::field_count<AppSettings> == 73);
+static_assert(json::detail::field_count<AppSettings> == 74);
 
 AppSettings AppSettings::record_default() {
     AppSettings settings;

@@ -125,6 +125,7 @@ struct AppSettings {
     std::vector<show::LayoutTemplate> layout_templates;  // 70
     std::uint32_t portrait_kbps = 6000;
     OptionalText telemetry_origin;                   // none: the maker's service
+    OptionalText update_origin;                      // none: the maker's update service
 
     bool operator==(const AppSettings&) const = default;
 

@@ -506,7 +506,14 @@ bool picker_answered(Connected& c) {
     return false;
 }
 
-TEST(StartScreen, ChangeOpensTheFolderPickerAndThePickedFolderBecomesTheBulkMediaFolder) {
+// Picks `answer` with the folder picker and frames until the answer was taken in.
+void pick_with_picker(Connected& c, const std::string& answer) {
+    FakePicker picker(answer);
+    c.frame({"Change…"});
+    ASSERT_TRUE(picker_answered(c));
+}
+
+TEST(StartScreen, ChangeAsksBeforeThePickedFolderBecomesTheBulkMediaFolder) {
     Connected c;
     const auto old_folder = *c.rig.app->settings().bulk_media_folder;
     fs::create_directories(old_folder);
@@ -522,28 +529,57 @@ TEST(StartScreen, ChangeOpensTheFolderPickerAndThePickedFolderBecomesTheBulkMedi
         EXPECT_NE(picker.asked().find("--filename=" + old_folder + "/"), std::string::npos)
             << "it starts in the current folder: " << picker.asked();
     }
+    // Nothing changes before the operator answers.
+    ASSERT_TRUE(c.ui.drawn.find("Change bulk media folder?", "window"));
+    for (const auto& line : {std::string("Currently:"), old_folder, std::string("Change to:"), picked.string(),
+                             std::string("The bulk media browser will rescan the new folder."),
+                             std::string("The old location is kept in Recent, so you can put it back.")})
+        EXPECT_TRUE(c.ui.drawn.has(line)) << line;
+    EXPECT_EQ(c.rig.app->settings().bulk_media_folder, std::optional<std::string>(old_folder));
+
+    c.frame({"Keep current"});
+    c.frame();
+    EXPECT_FALSE(c.ui.drawn.find("Change bulk media folder?", "window"));
+    EXPECT_EQ(c.rig.app->settings().bulk_media_folder, std::optional<std::string>(old_folder)) << "kept";
+
+    pick_with_picker(c, picked.string());
+    c.frame({"Use new location"});
     EXPECT_EQ(c.rig.app->settings().bulk_media_folder, std::optional<std::string>(picked.string()));
+    EXPECT_EQ(c.rig.settings_file.load().bulk_media_folder, std::optional<std::string>(picked.string())) << "saved";
     const auto& history = c.rig.app->settings().path_history;
     ASSERT_TRUE(history.contains("bulk_media_folder"));
     EXPECT_EQ(history.at("bulk_media_folder"), std::vector<std::string>{old_folder}) << "the previous one is kept";
+    EXPECT_TRUE(status_said(*c.rig.app, "Shows folder ready at " + (picked / "Shows").string(), false));
+    EXPECT_TRUE(status_said(*c.rig.app, "bulk media folder set to " + picked.string() + ".", false));
     c.frame();
     EXPECT_TRUE(c.ui.drawn.find("Open a show", "card")->enabled) << "the new folder's shows are offered";
     EXPECT_TRUE(c.rig.app->windows().start_screen_open);
 
-    {
-        FakePicker cancelled("");
-        c.frame({"Change…"});
-        ASSERT_TRUE(picker_answered(c));
-    }
+    // Picking the folder it already is asks nothing; cancelling changes nothing.
+    pick_with_picker(c, picked.string());
+    c.frame();
+    EXPECT_FALSE(c.ui.drawn.find("Change bulk media folder?", "window"));
+    pick_with_picker(c, "");
+    EXPECT_FALSE(c.ui.drawn.find("Change bulk media folder?", "window"));
     EXPECT_EQ(c.rig.app->settings().bulk_media_folder, std::optional<std::string>(picked.string())) << "cancel";
 
-    {
-        FakePicker not_a_folder((c.root.path() / "missing").string());
-        c.frame({"Change…"});
-        ASSERT_TRUE(picker_answered(c));
-    }
+    // A refused pick says why and changes nothing.
+    const auto missing = (c.root.path() / "missing").string();
+    pick_with_picker(c, missing);
+    ASSERT_TRUE(c.ui.drawn.find("Can't use that as the bulk media folder", "window"));
+    EXPECT_TRUE(c.ui.drawn.has("That isn't a folder, so nothing was changed."));
+    EXPECT_TRUE(status_said(*c.rig.app, "bulk media folder unchanged — " + missing + " can't be used.", false));
+    c.frame({"OK"});
+    c.frame();
+    EXPECT_FALSE(c.ui.drawn.find("Can't use that as the bulk media folder", "window"));
     EXPECT_EQ(c.rig.app->settings().bulk_media_folder, std::optional<std::string>(picked.string()));
-    EXPECT_TRUE(status_said(*c.rig.app, "\"" + (c.root.path() / "missing").string() + "\" is not a folder Korvane can use.", true));
+
+    // The archive can't sit inside the media folder.
+    const auto inside = fs::path(*c.rig.app->settings().media_folder) / "Archive";
+    fs::create_directories(inside);
+    pick_with_picker(c, inside.string());
+    EXPECT_TRUE(c.ui.drawn.find("Can't use that as the bulk media folder", "window"));
+    c.frame({"OK"});
 
     {
         test_support::TempDir empty;
@@ -552,6 +588,23 @@ TEST(StartScreen, ChangeOpensTheFolderPickerAndThePickedFolderBecomesTheBulkMedi
         ASSERT_TRUE(picker_answered(c));
     }
     EXPECT_TRUE(status_said(*c.rig.app, "Couldn't open a folder picker: no folder picker is installed (zenity).", true));
+}
+
+TEST(StartScreen, EscapeKeepsTheCurrentFolder) {
+    Connected c;
+    const auto old_folder = *c.rig.app->settings().bulk_media_folder;
+    const auto picked = c.root.path() / "Elsewhere";
+    fs::create_directories(picked);
+    pick_with_picker(c, picked.string());
+    ASSERT_TRUE(c.ui.drawn.find("Change bulk media folder?", "window"));
+    auto& io = ImGui::GetIO();
+    if (io.KeyMap[ImGuiKey_Escape] < 0) io.KeyMap[ImGuiKey_Escape] = 256;
+    io.KeysDown[io.KeyMap[ImGuiKey_Escape]] = true;
+    c.frame();
+    io.KeysDown[io.KeyMap[ImGuiKey_Escape]] = false;
+    c.frame();
+    EXPECT_FALSE(c.ui.drawn.find("Change bulk media folder?", "window"));
+    EXPECT_EQ(c.rig.app->settings().bulk_media_folder, std::optional<std::string>(old_folder));
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ struct AppOnPrivateObs {
         auto services = app::default_services();
         services.settings_file = &settings_file;
         services.start_process_services = false;
+        services.update_service_origin.clear();
         app = std::make_unique<App>(std::vector<std::string>{}, std::move(services));
     }
     ~AppOnPrivateObs() {

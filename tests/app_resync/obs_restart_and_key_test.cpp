@@ -41,6 +41,7 @@ TEST(ObsRestartOnPrivateObs, TakesBackALeftKeyThenRestartsObsOnceItNoLongerRecor
     auto services = app::default_services();
     services.settings_file = &k.settings_file;
     services.start_process_services = false;
+    services.update_service_origin.clear();
     k.app = std::make_unique<App>(std::vector<std::string>{}, std::move(services));
     ASSERT_TRUE(k.frames_until([&] { return k.count(took_back) >= 1; }, 150s)) << k.log();
     EXPECT_FALSE(k.app->settings().stream_key_in_obs);

@@ -51,6 +51,8 @@ static int run_command(const DevCommandEntry& command, const std::vector<std::st
 
 int main(int argc, char** argv) {
     diagnostics::install_panic_hook();
+    // The tool's App runs make no update check unless one is pointed at a manifest.
+    ::setenv("KORVANE_UPDATE_MANIFEST", "", 0);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && args[0] == diagnostics::recovered_flag) {
         // The panic hook started us again after a crash.

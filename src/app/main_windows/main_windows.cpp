@@ -28,6 +28,7 @@ void App::draw_main_windows() {
     draw_preshow_window();
     draw_clear_residual_confirm();
     draw_settings_window();
+    folder_change_dialogs();
 }
 
 void App::file_menu() {

@@ -11,9 +11,13 @@
 #include "app/onboarding/status_checks.h"
 #include "app/ui/preflight_chip.h"
 #include "app/text_fit.h"
+#include "app/update_checks.h"
 #include "app/widgets.h"
 #include "diagnostics/log.h"
+#include "paths.h"
 #include "private_obs/discovery.h"
+#include "show_format/show_list.h"
+#include "travel_pack/import.h"
 #include "ui/colors.h"
 #include "unicode_text.h"
 
@@ -21,18 +25,13 @@
 
 #include <cstdlib>
 
-namespace app {
-// The earlier Bulk Media folders, newest first, in the settings' path history.
-constexpr const char* bulk_media_history_key = "bulk_media_folder";
-}  // namespace app
-
 namespace {
 
 using colors::rgb;
 
 struct StartChoices {
     bool sample = false, open = false, create = false, empty = false, recover = false;
-    bool preflight = false, toggle_paths = false, change_folder = false;
+    bool preflight = false, toggle_paths = false, change_folder = false, see_whats_new = false;
 };
 
 struct CardText {
@@ -59,13 +58,51 @@ std::size_t total_shots(const app::RecoverySnapshot& snapshot) {
 std::optional<std::filesystem::path> picker_start_folder(const settings::AppSettings& settings) {
     std::vector<std::string> candidates;
     if (settings.bulk_media_folder) candidates.push_back(*settings.bulk_media_folder);
-    if (auto past = settings.path_history.find(app::bulk_media_history_key); past != settings.path_history.end())
+    const std::string key(app::folder_history_key(app::FolderKind::BulkMediaFolder));
+    if (auto past = settings.path_history.find(key); past != settings.path_history.end())
         candidates.insert(candidates.end(), past->second.begin(), past->second.end());
     for (const auto& folder : candidates) {
         std::error_code ec;
         if (!folder.empty() && std::filesystem::is_directory(folder, ec)) return std::filesystem::path(folder);
     }
     return std::nullopt;
+}
+
+// The sample show: the travel pack carried with the program, unpacked into the Shows folder and
+// opened. The pack is small, so it is unpacked within the frame.
+void open_sample_show(App& app) {
+    const auto pack = private_obs::sample_show_path();
+    if (!pack) {
+        app.set_status("This copy of Korvane has no sample show.", true);
+        return;
+    }
+    const auto& media = app.settings().media_folder;
+    if (!media || unicode_text::is_blank(*media)) {
+        app.set_status("Set a Media Library folder first (Settings).", true);
+        return;
+    }
+    const auto shows = show_format::shows_folder(app.settings().bulk_media_folder);
+    if (!shows) {
+        app.set_status("Couldn't find the Shows folder - set the bulk media folder in Settings.", true);
+        return;
+    }
+    const std::atomic<bool> never_cancelled = false;
+    auto done = travel_pack::import(*pack, *shows, std::string(unicode_text::trim(*media)), paths::app_cache_dir(), {},
+                                    never_cancelled);
+    if (!done) {
+        app.set_status(fmt::format("Travel pack: {}", done.error()), true);
+        return;
+    }
+    app.set_status(fmt::format("Unpacked “{}”: {} file{} copied, {} already here.", done->show_name, done->copied,
+                           done->copied == 1 ? "" : "s", done->already_here),
+               false);
+    if (!done->missing.empty())
+        app.set_status(fmt::format("{} file{} weren't in the pack - they were missing on the computer it came from.",
+                               done->missing.size(), done->missing.size() == 1 ? "" : "s"),
+                   true);
+    app.windows().listed_shows = app.saved_shows();
+    app.windows().start_screen_open = false;
+    app.open_show_checked(done->show_path);
 }
 
 }  // namespace
@@ -81,22 +118,7 @@ void App::folder_pick_upkeep() {
     }
     if (!**answer) return;  // cancelled
     app::log_path("changed the media folder from the start screen");
-    const std::filesystem::path folder = ***answer;
-    std::error_code ec;
-    if (!folder.is_absolute() || !std::filesystem::is_directory(folder, ec)) {
-        set_status(fmt::format("\"{}\" is not a folder Korvane can use.", folder.string()), true);
-        return;
-    }
-    auto& history = settings_.path_history[app::bulk_media_history_key];
-    if (settings_.bulk_media_folder && *settings_.bulk_media_folder != folder.string()) {
-        std::erase(history, *settings_.bulk_media_folder);
-        history.insert(history.begin(), *settings_.bulk_media_folder);
-        if (history.size() > 10) history.resize(10);
-    }
-    settings_.bulk_media_folder = folder.string();
-    save_settings();
-    set_status("Bulk Media folder changed: your shows are saved in its Shows folder.", false);
-    windows_.listed_shows = saved_shows();
+    validate_folder_setting(app::FolderKind::BulkMediaFolder, (***answer).string());
 }
 
 void App::draw_start_window() {
@@ -172,10 +194,18 @@ void App::draw_start_window() {
                             "Pick your Bulk Media folder: your media archive, with your shows in its Shows folder. "
                             "Changing it asks first, and the previous one is kept in the Recent list."))
             chose.change_folder = true;
+        if (update_checks().offer) {
+            ImGui::Dummy(ImVec2(0, 4));
+            chose.see_whats_new = update_banner();
+        }
     }
     ImGui::End();
 
-    // The choices, in their order.
+    // The choices, in their order. The release notes' window comes with the Help menu.
+    if (chose.see_whats_new) {
+        app::note_not_available("The Check for Updates window");
+        set_status(app::not_available_text("The Check for Updates window"), true);
+    }
     if (chose.open) app::log_path("chose: open a show");
     if (chose.create) app::log_path("chose: create a show");
     if (chose.empty) {
@@ -205,8 +235,7 @@ void App::draw_start_window() {
     }
     if (chose.sample) {
         app::log_path("chose: the sample show");
-        app::note_not_available("The sample show");
-        set_status(app::not_available_text("The sample show"), true);
+        open_sample_show(*this);
     }
     if (chose.empty || chose.sample || chose.create || chose.open || !open) w.start_screen_open = false;
     if (!open || chose.empty) {

@@ -1,0 +1,46 @@
+#pragma once
+// The five settings that name a place on disk, the checks a picked place must pass before one
+// of them changes, and the list of places each pointed to before.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+enum class FolderKind : std::uint8_t { MediaFolder, BulkMediaFolder, RecordDirectory, ObsPath, FfmpegPath };
+
+// A picked place that passed the checks, waiting for "Use new location".
+struct PendingFolderChange {
+    FolderKind kind = FolderKind::BulkMediaFolder;
+    std::string current;  // the setting's value when the place was picked (may be empty)
+    std::string picked;
+    bool operator==(const PendingFolderChange&) const = default;
+};
+
+// Why a picked place was refused.
+struct FolderRejection {
+    FolderKind kind = FolderKind::BulkMediaFolder;
+    std::string text;
+    bool operator==(const FolderRejection&) const = default;
+};
+
+// "bulk media folder", … as messages and window titles name the kind.
+std::string_view folder_kind_label(FolderKind kind);
+// The key of the kind's earlier places in the settings' path history.
+std::string_view folder_history_key(FolderKind kind);
+// What the new place means, shown in the confirmation (none for the two program locations).
+std::optional<std::string_view> folder_change_note(FolderKind kind);
+bool folder_kind_is_folder(FolderKind kind);
+
+// Why `picked` can't be the kind's place, none when it can. The media folder and the bulk media
+// folder are judged against each other's stored value.
+std::optional<std::string> folder_pick_refusal(FolderKind kind, const std::string& picked,
+                                               const std::optional<std::string>& media_folder,
+                                               const std::optional<std::string>& bulk_media_folder);
+
+// Puts `place` (trimmed; nothing when blank) first in the history, without repeats, at most 5.
+void remember_place(std::vector<std::string>& history, const std::string& place);
+
+}  // namespace app

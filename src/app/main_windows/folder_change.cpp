@@ -1,0 +1,145 @@
+// A picked place for one of the folder settings: checked, then shown beside the current one
+// before anything changes; the old place stays in the kind's Recent list.
+#include "app/app.h"
+
+#include "app/folder_setting.h"
+#include "app/main_windows/window_frame.h"
+#include "app/status_line.h"
+#include "app/text_fit.h"
+#include "app/widgets.h"
+#include "obs/obs_handle.h"
+#include "show_format/show_list.h"
+#include "unicode_text.h"
+
+#include <fmt/format.h>
+
+namespace {
+
+// OBS's recording folder is not kept by the App yet: a picked one always counts as a change.
+std::string folder_setting_value(const settings::AppSettings& s, app::FolderKind kind) {
+    switch (kind) {
+        case app::FolderKind::MediaFolder: return s.media_folder.value_or("");
+        case app::FolderKind::BulkMediaFolder: return s.bulk_media_folder.value_or("");
+        case app::FolderKind::RecordDirectory: return {};
+        case app::FolderKind::ObsPath: return s.obs_path.value_or("");
+        case app::FolderKind::FfmpegPath: return s.ffmpeg_path.value_or("");
+    }
+    return {};
+}
+
+bool escape_pressed() { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false); }
+
+}  // namespace
+
+void App::validate_folder_setting(app::FolderKind kind, const std::string& picked) {
+    const std::string current = folder_setting_value(settings_, kind);
+    if (unicode_text::trim(current) == unicode_text::trim(picked)) return;
+    auto& w = windows_;
+    if (auto refusal = app::folder_pick_refusal(kind, picked, settings_.media_folder, settings_.bulk_media_folder)) {
+        w.folder_rejection = app::FolderRejection{kind, std::move(*refusal)};
+        set_status(fmt::format("{} unchanged — {} can't be used.", app::folder_kind_label(kind), picked), false);
+        return;
+    }
+    w.pending_folder_change = app::PendingFolderChange{kind, current, std::string(unicode_text::trim(picked))};
+}
+
+void App::folder_change_dialogs() {
+    auto& w = windows_;
+    const char* home = std::getenv("HOME");
+    const auto shown = [&](const std::string& place) {
+        return app::display_path(std::filesystem::path(place), settings_.mask_private_info && !w.paths_revealed,
+                                 home ? std::optional<std::string>(home) : std::nullopt);
+    };
+    if (w.folder_rejection) {
+        bool open = true;
+        bool dismissed = false;
+        if (app::begin_centred_window(fmt::format("Can't use that as the {}", app::folder_kind_label(w.folder_rejection->kind)),
+                                      open, 460, false)) {
+            ImGui::PushTextWrapPos(0);
+            app::ui::text(w.folder_rejection->text);
+            ImGui::PopTextWrapPos();
+            ImGui::Dummy(ImVec2(0, 12));
+            dismissed = app::ui::button("OK") || escape_pressed();
+        }
+        ImGui::End();
+        if (dismissed || !open) {
+            w.folder_rejection.reset();
+            obs_.obs_path_text = settings_.obs_path.value_or("");
+            obs_.ffmpeg_path_text = settings_.ffmpeg_path.value_or("");
+        }
+        return;
+    }
+    if (!w.pending_folder_change) return;
+    const auto change = *w.pending_folder_change;
+    bool open = true;
+    bool keep = false;
+    bool use = false;
+    if (app::begin_centred_window(fmt::format("Change {}?", app::folder_kind_label(change.kind)), open, 520, false)) {
+        ImGui::PushTextWrapPos(0);
+        const bool was_set = !unicode_text::is_blank(change.current);
+        app::ui::text("Currently:");
+        app::ui::text(was_set ? shown(change.current) : std::string("(not set)"));
+        ImGui::Dummy(ImVec2(0, 8));
+        app::ui::text("Change to:");
+        app::ui::text(shown(change.picked));
+        if (auto note = app::folder_change_note(change.kind)) {
+            ImGui::Dummy(ImVec2(0, 8));
+            app::ui::text(std::string(*note));
+        }
+        if (was_set) {
+            ImGui::Dummy(ImVec2(0, 8));
+            app::ui::text("The old location is kept in Recent, so you can put it back.");
+        }
+        ImGui::PopTextWrapPos();
+        ImGui::Dummy(ImVec2(0, 12));
+        keep = app::ui::button("Keep current");
+        ImGui::SameLine();
+        use = app::ui::button("Use new location");
+        keep = keep || escape_pressed();
+    }
+    ImGui::End();
+    if (use) {
+        w.pending_folder_change.reset();
+        apply_folder_change(change);
+    } else if (keep || !open) {
+        w.pending_folder_change.reset();
+        obs_.obs_path_text = settings_.obs_path.value_or("");
+        obs_.ffmpeg_path_text = settings_.ffmpeg_path.value_or("");
+    }
+}
+
+void App::apply_folder_change(const app::PendingFolderChange& change) {
+    using app::FolderKind;
+    app::remember_place(settings_.path_history[std::string(app::folder_history_key(change.kind))], change.current);
+    switch (change.kind) {
+        case FolderKind::MediaFolder:
+            settings_.media_folder = change.picked;
+            save_settings();
+            rescan_media_library();
+            break;
+        case FolderKind::BulkMediaFolder:
+            settings_.bulk_media_folder = change.picked;
+            save_settings();
+            if (auto shows = show_format::shows_folder(settings_.bulk_media_folder))
+                set_status(fmt::format("Shows folder ready at {}", shows->string()), false);
+            windows_.listed_shows = saved_shows();
+            break;
+        case FolderKind::RecordDirectory:
+            save_settings();
+            if (auto* handle = services_.obs->handle()) handle->set_record_directory(change.picked);
+            else set_status("Not connected to OBS", true);
+            break;
+        case FolderKind::ObsPath:
+            settings_.obs_path = change.picked;
+            obs_.obs_path_text = change.picked;
+            save_settings();
+            break;
+        case FolderKind::FfmpegPath:
+            settings_.ffmpeg_path = change.picked;
+            obs_.ffmpeg_path_text = change.picked;
+            library_->ffmpeg_override = settings_.ffmpeg_path;
+            save_settings();
+            break;
+    }
+    set_status(fmt::format("{} set to {}.", app::folder_kind_label(change.kind), change.picked), false);
+}

@@ -1,0 +1,64 @@
+// The checks a picked place passes before a folder setting changes, and the Recent list.
+#include "app/folder_setting.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using app::FolderKind;
+
+TEST(FolderSetting, PickedPlacesAreRefusedWithTheirReason) {
+    test_support::TempDir root;
+    const auto media = root.path() / "media";
+    const auto bulk = root.path() / "bulk";
+    fs::create_directories(media / "Archive");
+    fs::create_directories(bulk);
+    fs::create_directories(root.path() / "side");
+    test_support::write_file(root.path() / "file.txt", "x");
+    fs::create_directory_symlink(media, root.path() / "media-link");
+
+    const std::string whole_disk = "That's the whole disk, not a folder, so nothing was changed. In the picker, open "
+                                   "the folder you want and click Open while it's selected.";
+    const std::string same = "The media folder and the bulk media folder can't be the same place — the media folder "
+                             "is what your show stages, the bulk folder is the archive you copy from. Nothing was "
+                             "changed.";
+    const std::string inside = "The bulk media folder can't sit inside the media folder — staging a show would then "
+                               "scan your whole archive, which is what the two settings exist to avoid. Pick a folder "
+                               "alongside it instead. Nothing was changed.";
+    struct Case {
+        FolderKind kind;
+        fs::path picked;
+        std::optional<std::string> refusal;
+    };
+    const std::vector<Case> cases = {
+        {FolderKind::BulkMediaFolder, "/", whole_disk},
+        {FolderKind::ObsPath, "/", whole_disk},
+        {FolderKind::BulkMediaFolder, root.path() / "missing", "That isn't a folder, so nothing was changed."},
+        {FolderKind::RecordDirectory, root.path() / "file.txt", "That isn't a folder, so nothing was changed."},
+        {FolderKind::FfmpegPath, root.path() / "missing", "That isn't a file, so nothing was changed."},
+        {FolderKind::FfmpegPath, root.path() / "file.txt", std::nullopt},
+        {FolderKind::ObsPath, root.path() / "side", std::nullopt},  // an application can be a folder
+        {FolderKind::BulkMediaFolder, root.path() / "media-link", same},  // the same place through a link
+        {FolderKind::MediaFolder, bulk / "", same},
+        {FolderKind::BulkMediaFolder, media / "Archive", inside},
+        {FolderKind::MediaFolder, root.path(), inside},  // the stored archive would sit inside it
+        {FolderKind::BulkMediaFolder, root.path() / "side", std::nullopt},
+        {FolderKind::RecordDirectory, media, std::nullopt},  // only the two media folders are judged together
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(app::folder_pick_refusal(c.kind, c.picked.string(), media.string(), bulk.string()), c.refusal)
+            << app::folder_kind_label(c.kind) << " " << c.picked;
+    EXPECT_EQ(app::folder_pick_refusal(FolderKind::BulkMediaFolder, media.string(), std::string("  "), std::nullopt),
+              std::nullopt)
+        << "a blank stored folder always passes";
+}
+
+TEST(FolderSetting, TheRecentListKeepsFiveDistinctPlacesNewestFirst) {
+    std::vector<std::string> history;
+    app::remember_place(history, "   ");
+    EXPECT_TRUE(history.empty()) << "a blank place is not remembered";
+    for (const char* place : {"/a", "/b", "/c", "/d", "/e", " /b ", "/f"}) app::remember_place(history, place);
+    EXPECT_EQ(history, (std::vector<std::string>{"/f", "/b", "/e", "/d", "/c"}));
+}
