@@ -55,6 +55,7 @@ struct FolderPick;
 struct UpdateChecks;
 class MonitorDesk;
 struct MonitorFeed;
+struct MonitorBusLevels;
 enum class MonitorBus;
 struct BuildArea;
 class BuildDesk;
@@ -343,6 +344,13 @@ public:
     app::MonitorFeed monitor_feed(app::MonitorBus which);
     std::optional<void*> portrait_monitor(int index);
     app::MonitorDesk& monitors();
+    app::MonitorDesk* monitors_if_made() { return monitors_.get(); }
+    // The Program and Preview bus titles and levels beside the bus meters (monitors/bus_meters.cpp):
+    // levels from OBS's own NDI outputs, the plugin's scene peaks and the staged shots; the
+    // balance of a bus (side 0 Program, 1 Preview).
+    std::pair<std::string, std::string> monitor_bus_labels() const;
+    app::MonitorBusLevels monitor_bus_levels();
+    std::optional<std::pair<float, float>> bus_level(const std::vector<app::StagedSound>& staged, std::uint8_t side) const;
     // The media library (library/): the show's media folder listed and measured, the Library
     // tab, and what its panels ask for, applied in order.
     app::MediaLibrary& media_library() { return *library_; }

@@ -4,6 +4,8 @@
 #include "app/app.h"
 
 #include "app/audio/audio_panels.h"
+#include "app/monitors/bus_meters.h"
+#include "app/monitors/monitor_feeds.h"
 #include "app/widgets.h"
 #include "obs/obs_handle.h"
 
@@ -36,13 +38,11 @@ float App::draw_audio_out(float width, float height) {
     app::ui::AudioOutFacts facts;
     facts.layer_mode = mode_ == app::AppMode::Build;
     facts.decay = settings_.meter_decay_rate;
-    if (services_.obs->is_connected()) {
-        if (auto* handle = services_.obs->handle()) {
-            const bool b = handle->program_is_b();
-            facts.program_title = fmt::format("PROGRAM · {}", b ? "B" : "A");
-            facts.preview_title = fmt::format("PREVIEW · {}", b ? "A" : "B");
-        }
-    }
+    std::tie(facts.program_title, facts.preview_title) = monitor_bus_labels();
+    facts.buses = app::bus_meters(*this);
+    auto& speaker = monitors().monitor_audio();
+    facts.monitor_playing = speaker.is_playing(std::chrono::steady_clock::now());
+    facts.monitor_error = speaker.last_error();
     // The head row names the panel: "Audio Out" beside the bus chips.
     const float top = ImGui::GetCursorScreenPos().y;
     app::ui::separator(6.0f);

@@ -2,6 +2,8 @@
 // and the frame's steps that belong to them (the "⚠ Not filled yet" prompt, the staging
 // events of the pump, the Preview clears after a transition, the TAKE button and key).
 #include "app/app.h"
+#include "app/monitors/monitor_feeds.h"
+#include "app/monitors/monitor_ptz.h"
 #include "app/show_control_column.h"
 #include "app/ptz/camera_move_hooks.h"
 #include "app/staging/take_controls.h"
@@ -59,6 +61,10 @@ public:
     explicit AppStagingHooks(App& app) : app_(app) {}
     void set_status(const std::string& text, bool error) override { app_.set_status(text, error); }
     void log(const std::string& text) override { diagnostics::log(text); }
+    // Before the monitors exist their speaker takes the switch when it is made.
+    void set_monitor_speaker_muted(bool muted) override {
+        if (auto* monitors = app_.monitors_if_made()) monitors->monitor_audio().set_muted(muted);
+    }
     void end_shot_timer(const ShotId& shot) override { app_.end_slide_timer(shot); }
     void send_setup_milestone(const std::string& stage) override {
         using telemetry::SetupMilestone;
@@ -97,6 +103,14 @@ public:
         const auto* state = camera_state(device);
         if (!state || !state->pan_range) return std::nullopt;
         return std::pair{state->pan, state->tilt};
+    }
+    void clear_preview_reframe() override {
+        if (auto* monitors = app_.monitors_if_made()) monitors->ptz.clear_reframe();
+        app_.camera_moves().clear_focus_at_take();
+    }
+    void set_shot_zoom(const ShotId& shot, SceneSide side, float zoom, float x, float y) override {
+        (void)side;  // the shot keeps one zoom: it shows on the side it is staged on
+        set_digital_zoom(app_.show(), shot, zoom, {x, y});
     }
     void send_ptz_move(const Shot& shot, std::uint8_t slot) override {
         if (auto camera = ptz::usb_camera_id(shot.source_ref)) app_.camera_moves().send_ptz_move(*camera, shot, slot);

@@ -194,6 +194,12 @@ void bus_cards(AudioDesk& audio, const AudioOutFacts& facts) {
         in.level = bus_level::Estimate{};
         in.estimate = sum_shot_levels(model.layers, staged, audio.input_levels, bus);
         in.offsets = bus_channel_offsets(model.layers, staged, audio.input_levels, audio.input_channel_offsets, bus);
+        if (facts.buses) {
+            const auto& meter = (*facts.buses)[bus];
+            in.level = meter.level;
+            in.estimate = meter.estimate;
+            in.offsets = meter.offsets;
+        }
         in.preview = bus == 1;
         in.decay = facts.decay;
         if (bus == 1) ImGui::SameLine();

@@ -7,6 +7,7 @@
 
 #include <imgui.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -29,6 +30,14 @@ struct AudioOutFacts {
     // The local monitor player: receiving, and its last error.
     bool monitor_playing = false;
     std::optional<std::string> monitor_error;
+    // Each bus's level, its estimate from the staged shots and its balance (0 Program, 1
+    // Preview), as the monitors measure them; none: the cards estimate from the mixer's levels.
+    struct BusMeter {
+        BusLevel level = bus_level::NoAudio{};
+        std::optional<float> estimate;
+        std::optional<std::pair<float, float>> offsets;
+    };
+    std::optional<std::array<BusMeter, 2>> buses;
 };
 
 // The head row; answers whether the monitor bus changed (the caller syncs monitoring).

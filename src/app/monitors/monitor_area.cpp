@@ -6,6 +6,7 @@
 #include "app/monitors/monitor_feeds.h"
 #include "app/monitors/layout_areas.h"
 #include "app/monitors/monitor_layout.h"
+#include "app/monitors/monitor_ptz.h"
 #include "app/monitors/texture_host.h"
 #include "app/widgets.h"
 #include "obs/obs_handle.h"
@@ -96,8 +97,11 @@ void preview_layout_areas(App& app, ImDrawList* draw, const std::array<float, 4>
 
 app::MonitorDesk& App::monitors() {
     if (!monitors_)
+    {
         monitors_ = std::make_shared<app::MonitorDesk>(app::texture_host_for_this_thread(),
                                                        app::MonitorDesk::private_folder_readers());
+        monitors_->monitor_audio().set_muted(!show_->monitoring_off);
+    }
     return *monitors_;
 }
 
@@ -149,14 +153,20 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
     auto anchor = [&](const char* name, const app::PaneRect& pane) {
         frame_.anchors[name] = {pane.x, pane.y};
     };
-    // 3. Preview (its PTZ controls and layout areas belong here once they exist).
+    // 3. Preview with its PTZ controls and layout areas.
+    app::MonitorPtzClicks ptz_clicks;
     const ImU32 preview_colour = show_mode ? preview_green : build_mauve;
     if (layout.preview) {
         auto feed = monitor_feed(app::MonitorBus::Preview);
-        draw_monitor_pane(draw, show_mode ? "PREVIEW" : "", preview_colour, feed.texture, feed.status, *layout.preview);
+        auto [c0, c1] = draw_monitor_pane(draw, show_mode ? "PREVIEW" : "", preview_colour, feed.texture, feed.status,
+                                          *layout.preview);
         const auto& p = *layout.preview;
         desk.preview_picture_rect = std::array<float, 4>{p.x + 1, p.y + 1, p.width - 2, p.picture_height - 2};
         anchor("preview", p);
+        // A placeholder in Preview stands for a live camera: nothing there to aim.
+        if (show_mode && staging().ptz_placeholders.empty() && app::monitor_has_ptz_camera(*this, false))
+            app::draw_monitor_ptz(false, {p.x + 1, p.y + 1, p.x + p.width - 1, p.y + p.picture_height - 1},
+                                  {c0.x, c0.y, c1.x, c1.y}, desk.ptz.preview_reframed, desk.ptz, ptz_clicks);
         // The layout areas: in Build while no cue is open for editing (the tour isn't built yet).
         if (!show_mode && !cues().build_cue) preview_layout_areas(*this, draw, *desk.preview_picture_rect, canvas);
     } else {
@@ -208,10 +218,19 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
         }
         anchor("portrait", pane);
     }
-    // 5. Program with its badges (its PTZ controls belong here once they exist).
+    // 5. Program with its badges and PTZ controls.
     if (layout.program) {
         auto feed = monitor_feed(app::MonitorBus::Program);
         auto [c0, c1] = draw_monitor_pane(draw, "PROGRAM", program_red, feed.texture, feed.status, *layout.program);
+        if (app::monitor_has_ptz_camera(*this, true)) {
+            const auto& p = *layout.program;
+            const bool live_moves = !camera_moves().live_windows.empty();
+            app::draw_monitor_ptz(true, {p.x + 1, p.y + 1, p.x + p.width - 1, p.y + p.picture_height - 1},
+                                  {c0.x, c0.y, c1.x, c1.y}, live_moves, desk.ptz, ptz_clicks);
+            if (live_moves) frame_.anchors["live_reset"] = {c0.x + 78, c0.y + 1};
+            frame_.anchors["zoom_switch"] = {c0.x + 258, c0.y + 1};
+            frame_.anchors["focus_only"] = {c0.x + 414, c0.y + 1};
+        }
         if (!badges.empty()) {
             std::string line = fit_badge_line(badges, 11.5f, (c1.x - c0.x) - 80);
             app::ui::record_item({.kind = "badges", .label = badges, .value = line});
@@ -252,5 +271,7 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
             desk.portrait_parts_open = !desk.portrait_parts_open;
         }
     }
+    // 7. The PTZ clicks, after every pane.
+    app::act_on_monitor_ptz(*this, desk.ptz, ptz_clicks, canvas.width, canvas.height, handle && handle->program_is_b());
     return layout.right_edge();
 }

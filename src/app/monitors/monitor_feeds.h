@@ -2,6 +2,7 @@
 // The monitors' pictures: the plugin's frame rings made into textures once per drawn frame,
 // the feed requests that keep the rings at the size the monitors need, and OBS's NDI outputs
 // as the fallback picture while there is no ring. Main thread only.
+#include "app/monitors/monitor_ptz.h"
 #include "app/monitors/texture_host.h"
 #include "ndi/monitor_audio.h"
 #include "ndi/ndi_finder.h"
@@ -92,6 +93,18 @@ public:
     std::optional<std::array<float, 4>> preview_picture_rect;
     std::optional<Clock::time_point> streaming_since, recording_since;
     bool stream_reconnecting = false, recording_paused = false;
+    MonitorPtz ptz;
+
+    // The Program and Preview audio receivers on OBS's own NDI outputs, on the monitor output
+    // device; each one's level in dB while sound comes.
+    struct BusReceiverLevels {
+        std::optional<float> program, preview;
+    };
+    BusReceiverLevels bus_receivers(const std::optional<std::string>& device, bool local_network_asked,
+                                    Clock::time_point now);
+    ndi::NdiReceiver& audio_receiver(MonitorBus which) {
+        return which == MonitorBus::Program ? program_audio_ : preview_audio_;
+    }
 
 private:
     struct Slot {
@@ -120,6 +133,9 @@ private:
     ndi::NdiReceiver preview_ndi_;
     ndi::NdiReceiver program_ndi_;
     std::optional<Clock::time_point> last_discovery_;
+    ndi::NdiReceiver preview_audio_;
+    ndi::NdiReceiver program_audio_;
+    std::optional<Clock::time_point> bus_discovery_;
     ndi::MonitorAudio monitor_audio_;
     std::optional<Clock::time_point> monitor_audio_started_;
     bool latency_lines_ = false;

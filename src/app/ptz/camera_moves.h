@@ -178,6 +178,9 @@ public:
     void set_focus_at_take(const ShotId& shot, const ptz::UsbCameraId& camera, std::uint16_t focus) {
         focus_at_take_ = FocusAtTake{shot, camera, focus};
     }
+    void clear_focus_at_take() { focus_at_take_.reset(); }
+    // The lens to a manual focus, or to autofocus (none), noted as the camera's last lens.
+    void send_lens(const ptz::UsbCameraId& camera, std::optional<std::uint16_t> focus);
     // A focus map of the slot: the focus steps near to far and each area keeps its sharpest.
     void start_focus_map(const ShotId& shot, std::uint8_t slot);
     // Stopped before its end: the focus goes back to what it was.
@@ -237,7 +240,6 @@ private:
     void end_focus_check_on_air();
     void take_focus_at_take();
     void keep_slot_still(obs::ui_event::PtzSnapshot& still);
-    void send_lens(const ptz::UsbCameraId& camera, std::optional<std::uint16_t> focus);
     void status(const std::string& text, bool error = false) { desk_->hooks().set_status(text, error); }
     SceneSide preview_side() const { return !obs_->program_is_b(); }
 

@@ -205,6 +205,8 @@ void StagingDesk::sync_audio_monitoring() {
         if (model.monitoring_off || shot.muted || !on_air) monitor = show::AudioMonitor::Off;
         obs_->set_audio_monitor(input, monitor);
     }
+    // OBS's monitoring is off exactly while the local speaker plays Preview.
+    hooks_->set_monitor_speaker_muted(!model.monitoring_off);
 }
 
 }  // namespace app

@@ -51,6 +51,11 @@ public:
         (void)moves;
         note_not_available("PTZ camera moves");
     }
+    // The local monitor speaker is heard only while it plays Preview.
+    virtual void set_monitor_speaker_muted(bool muted) {
+        (void)muted;
+        note_not_available("The monitor speaker");
+    }
     // Audio around a TAKE.
     virtual void check_shot_microphone(const Shot& shot) {
         (void)shot;

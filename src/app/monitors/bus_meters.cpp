@@ -1,0 +1,130 @@
+// The bus meters' titles and levels, and the Program and Preview audio receivers on OBS's own
+// NDI outputs that measure them.
+#include "app/monitors/bus_meters.h"
+
+#include "app/app.h"
+#include "app/monitors/monitor_feeds.h"
+#include "app/staging/stacking.h"
+#include "obs/obs_handle.h"
+#include "obs/scene_names.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace app {
+
+std::optional<float> bus_level_of(const BusLevelSources& sources, bool plugin_sent_levels) {
+    if (!plugin_sent_levels) return sources.receiver;
+    std::optional<float> loudest;
+    for (const auto& level : {sources.receiver, sources.scene_peak, sources.shots})
+        if (level && (!loudest || *level > *loudest)) loudest = level;
+    return loudest;
+}
+
+MonitorDesk::BusReceiverLevels MonitorDesk::bus_receivers(const std::optional<std::string>& device,
+                                                          bool local_network_asked, Clock::time_point now) {
+    for (auto* receiver : {&program_audio_, &preview_audio_}) {
+        // Measuring only: the monitor speaker is what the operator listens to.
+        receiver->set_muted(true);
+        if (receiver->output_device == device) continue;
+        receiver->output_device = device;
+        if (receiver->has_source()) receiver->disconnect();  // it reconnects on the new device below
+    }
+    const auto sources = finder_.sources();
+    if (!program_audio_.has_source())
+        if (auto source = ndi::first_source_ending(sources, "(OBS PGM)")) program_audio_.connect(*source);
+    if (!preview_audio_.has_source())
+        if (auto source = ndi::first_source_ending(sources, "(OBS Preview)")) preview_audio_.connect(*source);
+    const bool missing = !program_audio_.has_source() || !preview_audio_.has_source();
+    if (missing && local_network_asked && !finder_.running() &&
+        (!bus_discovery_ || now - *bus_discovery_ > std::chrono::seconds(3))) {
+        finder_.start();
+        bus_discovery_ = now;
+    }
+    // The receivers stamp their sound with the machine's clock.
+    const auto heard = ndi::NdiReceiver::Clock::now();
+    return {program_audio_.audio_level(heard), preview_audio_.audio_level(heard)};
+}
+
+}  // namespace app
+
+namespace {
+
+// Preview's audible staged shots (bus 1), then Program's (bus 0).
+std::vector<app::StagedSound> audible_staged_sounds(const app::ShowModel& model) {
+    std::vector<app::StagedSound> out;
+    for (std::uint8_t bus : {std::uint8_t{1}, std::uint8_t{0}}) {
+        const auto& staging = bus == 0 ? model.program : model.preview;
+        for (std::size_t row = 0; row < staging.rows.size() && row < model.layers.size(); ++row)
+            for (std::size_t i = 0; i < model.layers[row].shots.size(); ++i)
+                if (staging.rows[row] == model.layers[row].shots[i].id && app::sound_capable(model.layers[row].shots[i]))
+                    out.push_back({row, i, bus});
+    }
+    return out;
+}
+
+app::InputLevels input_levels_of(const app::LevelReports& reports) {
+    return app::InputLevels(reports.input_levels.begin(), reports.input_levels.end());
+}
+
+}  // namespace
+
+std::pair<std::string, std::string> App::monitor_bus_labels() const {
+    auto* handle = services_.obs->handle();
+    if (!services_.obs->is_connected() || !handle) return {"PROGRAM", "PREVIEW"};
+    const bool b = handle->program_is_b();
+    return {fmt::format("PROGRAM · {}", b ? "B" : "A"), fmt::format("PREVIEW · {}", b ? "A" : "B")};
+}
+
+app::MonitorBusLevels App::monitor_bus_levels() {
+    app::MonitorBusLevels out;
+    out.staged = audible_staged_sounds(*show_);
+    auto* handle = services_.obs->handle();
+    const bool program_is_b = handle && handle->program_is_b();
+    auto scene_peak = [&](bool b) -> std::optional<float> {
+        auto found = levels_.input_levels.find(obs::show_scene(b));
+        if (found == levels_.input_levels.end()) return std::nullopt;
+        return found->second;
+    };
+    const auto receivers = monitors().bus_receivers(settings_.monitor_output_name, settings_.local_network_asked, now());
+    const auto levels = input_levels_of(levels_);
+    const bool plugin_sent = levels_.last_levels_at.has_value();
+    out.program = app::bus_level_of({receivers.program, scene_peak(program_is_b),
+                                     app::sum_shot_levels(show_->layers, out.staged, levels, 0)},
+                                    plugin_sent);
+    out.preview = app::bus_level_of({receivers.preview, scene_peak(!program_is_b),
+                                     app::sum_shot_levels(show_->layers, out.staged, levels, 1)},
+                                    plugin_sent);
+    return out;
+}
+
+std::optional<std::pair<float, float>> App::bus_level(const std::vector<app::StagedSound>& staged,
+                                                      std::uint8_t side) const {
+    auto* handle = services_.obs->handle();
+    const bool program_is_b = handle && handle->program_is_b();
+    const bool b = side == 0 ? program_is_b : !program_is_b;
+    if (auto scene = levels_.input_balance.find(obs::show_scene(b));
+        scene != levels_.input_balance.end())
+        return scene->second;
+    const auto levels = input_levels_of(levels_);
+    const app::ChannelOffsets channels(levels_.input_balance.begin(), levels_.input_balance.end());
+    return app::bus_channel_offsets(show_->layers, staged, levels, channels, side);
+}
+
+std::array<app::ui::AudioOutFacts::BusMeter, 2> app::bus_meters(App& app) {
+    const auto levels = app.monitor_bus_levels();
+    const auto inputs = input_levels_of(app.level_reports());
+    std::array<ui::AudioOutFacts::BusMeter, 2> out;
+    for (std::uint8_t bus = 0; bus < 2; ++bus) {
+        auto& meter = out[bus];
+        const auto& level = bus == 0 ? levels.program : levels.preview;
+        const bool staged = std::any_of(levels.staged.begin(), levels.staged.end(),
+                                        [&](const StagedSound& s) { return s.bus == bus; });
+        if (level) meter.level = bus_level::Measured{*level};
+        else if (staged) meter.level = bus_level::Estimate{};
+        meter.estimate = sum_shot_levels(app.show().layers, levels.staged, inputs, bus);
+        meter.offsets = app.bus_level(levels.staged, bus);
+    }
+    return out;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The Program and Preview bus levels beside the bus meters: what OBS's own NDI outputs carry,
+// the plugin's peak of each show scene and the staged shots' summed levels, the loudest of them.
+#include "app/audio/audio_panels.h"
+#include "app/audio/bus_levels.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+class App;
+
+namespace app {
+
+struct MonitorBusLevels {
+    std::vector<StagedSound> staged;  // Preview's audible staged shots (bus 1), then Program's (bus 0)
+    std::optional<float> program;     // dB
+    std::optional<float> preview;
+};
+
+struct BusLevelSources {
+    std::optional<float> receiver;    // the bus's NDI audio receiver
+    std::optional<float> scene_peak;  // the plugin's peak of the bus's show scene
+    std::optional<float> shots;       // the bus's staged shots summed
+};
+// The loudest of the readings there are once the plugin has sent levels; before that, the
+// receiver's alone.
+std::optional<float> bus_level_of(const BusLevelSources& sources, bool plugin_sent_levels);
+
+// What the Audio Out cards show of each bus (0 Program, 1 Preview): a measured level, else an
+// estimate while shots with sound are staged on it, else no audio; and its balance.
+std::array<ui::AudioOutFacts::BusMeter, 2> bus_meters(App& app);
+
+}  // namespace app
