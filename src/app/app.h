@@ -18,6 +18,7 @@
 #include "app/picture_editors.h"
 #include "app/obs_watch.h"
 #include "app/ptz/camera_moves.h"
+#include "app/ptz/ptz_panel.h"
 #include "app/show_files/show_file_state.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
@@ -453,9 +454,15 @@ private:
     bool take_resync_event(obs::UiEvent& event);  // true: the resync's, and handled
     void staging_upkeep();
     void ptz_upkeep();  // the PTZ cameras' frame (ptz_link.cpp)
-    // A camera shot's PTZ section in Build's Properties: its picture and focus row; false when the
-    // shot has no camera the PTZ thread reported (ptz_section.cpp).
+    // A camera shot's PTZ panel in Build's Properties: its presets, or the slot it edits; false
+    // when the shot has no camera the PTZ thread reported with pan and tilt (ptz_section.cpp).
     bool ptz_section(app::Shot& shot);
+    std::array<std::optional<app::PanelPicture>, 5> ptz_slot_pictures(const app::Shot& shot);
+    std::optional<app::PanelPicture> ptz_live_picture(const app::Shot& shot);
+    // What the PTZ panel reported for the shot; `slots_changed`: its slot fields were edited.
+    void apply_ptz_panel_actions(const app::PtzPanelReport& report, app::Shot& shot, const ptz::UsbCameraId& camera,
+                                 bool slots_changed);
+    void set_ptz_zoom(app::Shot& shot, float zoom, show::Pair centre);
     // The Source tab of Properties: the PTZ section of a camera shot, and the rows to come.
     void properties_source_body(app::Shot& shot);
     // The input a fresh frame of a monitor ring shows alone, and which ring (ptz_section.cpp).

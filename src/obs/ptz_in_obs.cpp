@@ -8,6 +8,7 @@
 #include "obs/shots/reconcile.h"
 #include "obs/wake_signal.h"
 #include "ptz/placeholder_picture.h"
+#include "obs/stand_in_stills.h"
 #include "ptz/stand_in.h"
 #include "uuid.h"
 
@@ -130,7 +131,7 @@ asio::awaitable<void> live_move_job(ClientRef client, UiEventSender events, std:
     if (w == 0 || h == 0) co_return;
     auto listed = co_await filter_list(*client, input);
     json filters = listed ? *listed : json::array();
-    const bool aimed = has_filter(filters, "Korvane stand-in aim");
+    const bool aimed = has_filter(filters, stand_in_aim_filter);
     if (aimed) {
         if (auto* camera = ptz::stand_in()) {
             auto window = camera->view_rect(0, 0);

@@ -3,6 +3,7 @@
 #include "base64.h"
 #include "obs/one_shot.h"
 #include "obs/run_blocking.h"
+#include "obs/stand_in_stills.h"
 #include "obs/still_decoding.h"
 
 #include <boost/asio/co_spawn.hpp>
@@ -83,25 +84,28 @@ asio::awaitable<void> guest_still(ClientRef client, UiEventSender events, asio::
                       [input](StillPicture p) { return ui_event::GuestStill{input, std::move(p)}; });
 }
 
-asio::awaitable<void> ptz_aim_still(ClientRef client, UiEventSender events, std::string source,
-                                    std::array<std::uint64_t, 2> key, std::uint8_t tag) {
-    return send_still_bytes(client, events, {source, "png", 1280, std::nullopt},
-                            [key, tag](std::vector<std::uint8_t> png) {
-                                return ui_event::PtzSnapshot{std::move(png), key, tag};
-                            });
+asio::awaitable<void> ptz_aim_still(ClientRef client, UiEventSender events, asio::any_io_executor blocking,
+                                    std::string source, std::array<std::uint64_t, 2> key, std::uint8_t tag) {
+    StillAsk ask{source, "png", 1280, std::nullopt};
+    if (auto png = co_await camera_still_bytes(*client, blocking, std::move(ask)))
+        events.send(ui_event::PtzSnapshot{std::move(*png), key, tag});
 }
 
 asio::awaitable<void> ptz_focus_still(ClientRef client, UiEventSender events, asio::any_io_executor blocking,
                                       std::string source) {
-    return send_still(client, events, blocking, {source, "jpg", 1280, 92},
-                      [source](StillPicture p) { return ui_event::PtzFocusStill{source, std::move(p)}; });
+    StillAsk ask{source, "jpg", 1280, 92};
+    auto bytes = co_await camera_still_bytes(*client, blocking, std::move(ask));
+    if (!bytes) co_return;
+    auto decode = [encoded = std::move(*bytes)] { return decode_still_rgba(encoded); };
+    auto decoded = co_await run_blocking(blocking, decode);
+    if (decoded && *decoded) events.send(ui_event::PtzFocusStill{source, std::move(**decoded)});
 }
 
 asio::awaitable<void> ptz_settle_still(ClientRef client, UiEventSender events, asio::any_io_executor blocking,
                                        std::string source) {
     ui_event::PtzSnapshotPng frame{source, std::nullopt};
     StillAsk ask{source, "png", 160, std::nullopt};
-    if (auto bytes = co_await still_bytes(*client, std::move(ask))) {
+    if (auto bytes = co_await camera_still_bytes(*client, blocking, std::move(ask))) {
         auto decode = [encoded = std::move(*bytes)] { return decode_still_gray_quarter(encoded); };
         auto decoded = co_await run_blocking(blocking, decode);
         if (decoded && *decoded) frame.picture = std::move(**decoded);
@@ -147,8 +151,8 @@ void start_still(ObsHandle& obs, const char* name, Body body) {
 }  // namespace
 
 void ptz_snapshot(ObsHandle& obs, std::string source, std::array<std::uint64_t, 2> key, std::uint8_t tag) {
-    start_still(obs, "ptz snapshot", [source, key, tag](ClientRef c, UiEventSender e, asio::any_io_executor) {
-        return ptz_aim_still(c, e, source, key, tag);
+    start_still(obs, "ptz snapshot", [source, key, tag](ClientRef c, UiEventSender e, asio::any_io_executor b) {
+        return ptz_aim_still(c, e, b, source, key, tag);
     });
 }
 

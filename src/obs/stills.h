@@ -45,8 +45,10 @@ boost::asio::awaitable<void> green_room_still(ClientRef client, UiEventSender ev
                                               boost::asio::any_io_executor blocking);
 boost::asio::awaitable<void> guest_still(ClientRef client, UiEventSender events, boost::asio::any_io_executor blocking,
                                          std::string input);
-// The aim still: PNG 1280 wide, its bytes handed on as they are with the caller's key.
-boost::asio::awaitable<void> ptz_aim_still(ClientRef client, UiEventSender events, std::string source,
+// The aim still: PNG 1280 wide, its bytes handed on with the caller's key (a simulated camera's
+// cut to its window, see obs/stand_in_stills.h).
+boost::asio::awaitable<void> ptz_aim_still(ClientRef client, UiEventSender events,
+                                           boost::asio::any_io_executor blocking, std::string source,
                                            std::array<std::uint64_t, 2> key, std::uint8_t tag);
 // The focus frame: JPEG 1280 wide at quality 92, decoded.
 boost::asio::awaitable<void> ptz_focus_still(ClientRef client, UiEventSender events,

@@ -51,7 +51,7 @@ TEST_F(ObsLayer, AStillOfAColourSourceDecodesToThatColour) {
     for (auto v : frames[0].picture->pixels) EXPECT_NEAR(v, luma, 4);
 
     // The aim still hands on the PNG bytes and the key; the focus still decodes its JPEG.
-    run(obs::ptz_aim_still(client(), obs_handle->events(), "still red", {7, 9}, 3));
+    run(obs::ptz_aim_still(client(), obs_handle->events(), obs_handle->blocking_executor(), "still red", {7, 9}, 3));
     run(obs::ptz_focus_still(client(), obs_handle->events(), obs_handle->blocking_executor(), "still red"));
     auto seen = drained();
     auto aims = events_of<obs::ui_event::PtzSnapshot>(seen);
@@ -70,7 +70,7 @@ TEST_F(ObsLayer, AStillOfAColourSourceDecodesToThatColour) {
 TEST_F(ObsLayer, StillsOfMissingSourcesFailQuietlyButTheSettleFrameStillComes) {
     run(obs::guest_still(client(), obs_handle->events(), obs_handle->blocking_executor(), "no such guest"));
     run(obs::live_tile_still(client(), obs_handle->events(), obs_handle->blocking_executor(), 3));
-    run(obs::ptz_aim_still(client(), obs_handle->events(), "no such camera", {1, 2}, 0));
+    run(obs::ptz_aim_still(client(), obs_handle->events(), obs_handle->blocking_executor(), "no such camera", {1, 2}, 0));
     run(obs::ptz_settle_still(client(), obs_handle->events(), obs_handle->blocking_executor(), "no such camera"));
     auto seen = drained();
     ASSERT_EQ(seen.size(), 1u);

@@ -1,75 +1,26 @@
-// The PTZ section of a camera shot's Properties in the real App frame, on the simulated camera
-// run by the real "ptz" thread: the picture it waits for, the focus map it starts and stops, and
+// The PTZ panel's editor in a camera shot's Properties in the real App frame, on the simulated
+// camera run by the real "ptz" thread: the picture it waits for, the focus map it starts and stops, and
 // the on-air rules rehearsed from the Tools menu, which keep a camera on Program from mapping.
-#include "app/fakes.h"
-#include "app/headless.h"
 #include "app/ptz/ptz_preset_label.h"
 #include "app/tools/tools_menu.h"
-#include "png_file.h"
-#include "ptz/camera_id.h"
-#include "ptz/stand_in.h"
-#include "support/eventually.h"
-#include "support/temp_dir.h"
+#include "camera_rig.h"
 
 #include <gtest/gtest.h>
 
 using namespace app_test;
 
-namespace {
-
-struct CameraRig {
-    test_support::TempDir dir;
-    test_support::ScopedEnv env;
-    Headless ui;
-    std::unique_ptr<Rig> rig;
-
-    CameraRig() {
-        const auto picture = dir.path() / "pic.png";
-        png_file::write_rgba(picture, 1920, 1080, std::vector<std::uint8_t>(1920 * 1080 * 4, 90));
-        env.set("KORVANE_PTZ_STAND_IN", picture.string());
-        rig = std::make_unique<Rig>();
-        ui.frame(*rig->app);
-        rig->connect_now();
-        ui.frame(*rig->app);
-        auto shot = app::Shot::make("Pulpit", show::SourceType::Camera, std::string(ptz::stand_in_ref));
-        shot.input_name = "cam input";
-        rig->app->show().layers.at(0).shots.push_back(shot);
-        rig->app->show().selection = app::BuildSelection::of_shot(0, 0);
-    }
-    App& app() { return *rig->app; }
-    // The Tools menu opened with the pointer on the bar, which keeps it open, and an item pressed.
-    void open_tools_and_press(const std::string& item) {
-        ImGui::GetIO().MousePos = ImVec2(60, 8);
-        ui.frame(app(), {"Tools"});
-        ui.frame(app());
-        ui.frame(app(), {item});
-        ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
-    }
-    app::Shot& shot() { return app().show().layers.at(0).shots.at(0); }
-    // Frames until the camera has reported itself to the App.
-    bool camera_reported() {
-        const auto camera = ptz::usb_camera_id(ptz::stand_in_ref);
-        return test_support::eventually([&] {
-            ui.frame(app());
-            auto entry = app().camera_moves().camera_states().find(*camera);
-            return entry != app().camera_moves().camera_states().end() &&
-                   std::holds_alternative<ptz::PtzCameraState>(entry->second);
-        });
-    }
-};
-
-}  // namespace
-
 TEST(PtzEditor, TheSourceTabWaitsForTheCameraPictureAndMapsAndStopsTheFocus) {
     CameraRig c;
     ASSERT_TRUE(ptz::stand_in());
     ASSERT_TRUE(c.camera_reported());
+    c.ui.frame(c.app(), {"✎ Home"});
     c.ui.frame(c.app());
     EXPECT_TRUE(c.ui.drawn.has("Edit: Home"));
     EXPECT_TRUE(c.ui.drawn.has("Waiting for the camera's picture…"));
-    ASSERT_TRUE(c.ui.drawn.find("Map focus", "button"));
+    const auto map = c.map_button();
+    ASSERT_TRUE(c.ui.drawn.find(map, "button"));
 
-    c.ui.frame(c.app(), {"Map focus"});
+    c.ui.frame(c.app(), {map});
     const auto& run = c.app().camera_moves().focus_maps().run();
     ASSERT_TRUE(run);
     EXPECT_EQ(run->start.shot, c.shot().id);
@@ -79,7 +30,7 @@ TEST(PtzEditor, TheSourceTabWaitsForTheCameraPictureAndMapsAndStopsTheFocus) {
     c.ui.frame(c.app(), {"Stop (0/24)"});
     EXPECT_FALSE(c.app().camera_moves().focus_maps().run());
     c.ui.frame(c.app());
-    EXPECT_TRUE(c.ui.drawn.find("Map focus", "button"));
+    EXPECT_TRUE(c.ui.drawn.find(map, "button"));
 }
 
 TEST(PtzEditor, RehearsingWithOnAirRulesKeepsTheCameraOnProgramFromMapping) {
@@ -94,8 +45,9 @@ TEST(PtzEditor, RehearsingWithOnAirRulesKeepsTheCameraOnProgramFromMapping) {
     EXPECT_EQ(c.app().status().history.back().text, "Rehearsing with on-air rules: Program is protected as if streaming.");
     EXPECT_TRUE(c.app().camera_moves().camera_on_air(std::string(ptz::stand_in_ref)));
 
+    c.moves().editor = {c.shot().id, 0};
     c.ui.frame(c.app());
-    const auto* map = c.ui.drawn.find("Map focus", "button");
+    const auto* map = c.ui.drawn.find(c.map_button(), "button");
     ASSERT_TRUE(map);
     EXPECT_FALSE(map->enabled) << "a live camera is locked";
     c.app().camera_moves().start_focus_map(c.shot().id, 0);

@@ -39,6 +39,13 @@ void CameraMoves::start_focus_map(const ShotId& id, std::uint8_t slot) {
                       now_());
 }
 
+void CameraMoves::close_editor(const ShotId& shot) {
+    if (editor && editor->first == shot) editor.reset();
+    if (focus_maps_.run() && focus_maps_.run()->start.shot == shot) focus_maps_.stop_restoring();
+    if (focus_checks_.check() && focus_checks_.check()->start.shot == shot) focus_checks_.end_restoring();
+    if (pending_focus_map && pending_focus_map->shot == shot) pending_focus_map.reset();
+}
+
 void CameraMoves::focus_map_done(FocusMapResult result) {
     const auto label = focus_slot_label(result.slot);
     if (in_build_ && in_build_()) {

@@ -118,6 +118,17 @@ void CameraMoves::send_lens(const ptz::UsbCameraId& camera, std::optional<std::u
     last_lens_[camera] = focus;
 }
 
+void CameraMoves::aim(const ptz::UsbCameraId& camera, float pan, float tilt) {
+    ptz_.commands.send(ptz::command::Aim{camera, pan, tilt});
+    last_aims_[camera] = {pan, tilt};
+}
+
+std::optional<std::pair<float, float>> CameraMoves::last_aim(const ptz::UsbCameraId& camera) const {
+    auto found = last_aims_.find(camera);
+    if (found == last_aims_.end()) return std::nullopt;
+    return found->second;
+}
+
 void CameraMoves::send_ptz_move(const ptz::UsbCameraId& camera, const Shot& shot, std::uint8_t slot) {
     const auto aim = slot_aim(shot, slot);
     if (auto entry = states_.find(camera); entry != states_.end() && usable_for_aiming(entry->second)) {

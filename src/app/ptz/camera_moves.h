@@ -137,6 +137,15 @@ public:
     // ---- moves -------------------------------------------------------------------------------
     // Aims the camera at the shot's slot (when its pan and tilt are known) and sends the slot's focus.
     void send_ptz_move(const ptz::UsbCameraId& camera, const Shot& shot, std::uint8_t slot);
+    // An aim of the panel: sent to the camera and kept as its last aim.
+    void aim(const ptz::UsbCameraId& camera, float pan, float tilt);
+    // The last aim sent to the camera (or the position of its first report).
+    std::optional<std::pair<float, float>> last_aim(const ptz::UsbCameraId& camera) const;
+    // A lens command (none: autofocus), kept as the camera's last lens value.
+    void send_lens(const ptz::UsbCameraId& camera, std::optional<std::uint16_t> focus);
+    // The PTZ editor of the shot closes: a focus map or focus check of it ends and sends the focus
+    // back, and a finished map that waited for Save is dropped.
+    void close_editor(const ShotId& shot);
     // After a TAKE: each camera of the placeholders it took that is now on Program goes to its
     // slot and ends on autofocus.
     void move_uncovered_cameras(const std::vector<std::pair<ShotId, std::uint8_t>>& moves);
@@ -209,6 +218,13 @@ public:
     // The editor's texture of `camera_picture`, and the still it holds.
     void* picture_texture = nullptr;
     std::optional<StagingClock::time_point> picture_texture_of;
+    // The preset tiles' textures of the slot pictures, by (input, slot), and the picture each holds.
+    struct SlotTexture {
+        void* texture = nullptr;
+        const void* of = nullptr;
+        std::uint32_t width = 0, height = 0;
+    };
+    std::map<std::pair<std::string, std::uint8_t>, SlotTexture> slot_textures;
 
     // A still of the shot's camera at the slot falls due after `delay`.
     void slot_still_due(const ShotId& shot, std::uint8_t slot, std::chrono::milliseconds delay);

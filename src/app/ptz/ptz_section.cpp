@@ -1,12 +1,13 @@
-// A camera shot's PTZ section in Build's Properties: the slot it edits, the camera's picture
-// (a monitor ring's frame while one shows the camera alone, else the stills asked for it) with
-// the focus click, and the focus row that maps the slot's focus.
+// A camera shot's PTZ panel in Build's Properties: the view it draws from (the camera's report,
+// its last aim and lens, the open cue's slot, the pictures), and what the App does with the
+// panel's report: the camera's moves, lens and focus map, this cue's slot, the shot's zoom.
 #include "app/app.h"
 
 #include "app/monitors/monitor_feeds.h"
 #include "app/not_available.h"
-#include "app/ptz/focus_math.h"
+#include "app/ptz/ptz_panel.h"
 #include "app/ptz/ptz_preset_label.h"
+#include "obs/still_decoding.h"
 #include "app/widgets.h"
 #include "ptz/camera_id.h"
 #include "ui/colors.h"
@@ -64,133 +65,220 @@ std::optional<app::MonitorBus> App::ring_frame_of_input(const std::string& input
     return std::nullopt;
 }
 
+namespace {
+
+// The camera's settings that every shot of it shares: its slots.
+struct SlotSettings {
+    std::array<std::optional<show::Pair>, 4> presets;
+    std::optional<show::Pair> home;
+    std::array<std::string, 5> names;
+    std::array<std::optional<std::uint16_t>, 5> focus, zoom;
+    std::array<std::optional<show::Pair>, 5> zoom_at;
+    std::array<std::optional<std::vector<std::uint16_t>>, 5> focus_map;
+    std::array<std::optional<show::Quad>, 5> focus_box;
+    std::array<bool, 5> focus_oval;
+    static SlotSettings of(const show::ShotSettings& s) {
+        return {s.ptz_presets, s.ptz_home,     s.ptz_names,    s.ptz_focus,     s.ptz_zoom,
+                s.ptz_zoom_at, s.ptz_focus_map, s.ptz_focus_box, s.ptz_focus_oval};
+    }
+    void put_into(show::ShotSettings& s) const {
+        s.ptz_presets = presets, s.ptz_home = home, s.ptz_names = names, s.ptz_focus = focus, s.ptz_zoom = zoom;
+        s.ptz_zoom_at = zoom_at, s.ptz_focus_map = focus_map, s.ptz_focus_box = focus_box, s.ptz_focus_oval = focus_oval;
+    }
+    bool operator==(const SlotSettings&) const = default;
+};
+
+std::string device_of(const app::Shot& shot) { return std::string(unicode_text::trim(shot.source_ref)); }
+
+}  // namespace
+
+// The tiles' textures of the slot pictures kept for the shot's input.
+std::array<std::optional<app::PanelPicture>, 5> App::ptz_slot_pictures(const app::Shot& shot) {
+    std::array<std::optional<app::PanelPicture>, 5> pictures{};
+    auto& moves = *camera_moves_;
+    auto& textures = monitors().textures();
+    for (std::uint8_t slot = 0; slot <= 4; ++slot) {
+        auto kept = moves.slot_pictures.find({shot.input_name, slot});
+        if (kept == moves.slot_pictures.end() || !kept->second) continue;
+        auto& tile = moves.slot_textures[{shot.input_name, slot}];
+        if (tile.of != kept->second.get()) {
+            tile.of = kept->second.get();
+            if (auto still = obs::decode_still_rgba(*kept->second)) {
+                if (!tile.texture) tile.texture = textures.create("ptz-slot-picture", still->width, still->height, still->rgba.data());
+                else textures.update(tile.texture, still->width, still->height, still->rgba.data());
+                tile.width = still->width;
+                tile.height = still->height;
+            }
+        }
+        if (tile.texture) pictures[slot] = app::PanelPicture{tile.texture, tile.width, tile.height};
+    }
+    return pictures;
+}
+
+// The camera's live picture: the ring's while it shows the camera alone, else the stills the
+// camera moves ask for while the editor is open.
+std::optional<app::PanelPicture> App::ptz_live_picture(const app::Shot& shot) {
+    auto& moves = *camera_moves_;
+    moves.want_camera_picture(shot.id);
+    if (auto bus = ring_frame_of_input(shot.input_name)) {
+        if (auto texture = monitor_feed(*bus).texture) return app::PanelPicture{*texture, 16, 9};
+        return std::nullopt;
+    }
+    if (!moves.camera_picture || moves.camera_picture->input != shot.input_name || moves.camera_picture->still.width == 0 ||
+        moves.camera_picture->still.height == 0)
+        return std::nullopt;
+    const auto& picture = *moves.camera_picture;
+    auto& textures = monitors().textures();
+    if (!moves.picture_texture)
+        moves.picture_texture = textures.create("ptz-focus-frame", picture.still.width, picture.still.height,
+                                                picture.still.rgba.data());
+    else if (moves.picture_texture_of != picture.at)
+        textures.update(moves.picture_texture, picture.still.width, picture.still.height, picture.still.rgba.data());
+    moves.picture_texture_of = picture.at;
+    if (!moves.picture_texture) return std::nullopt;
+    return app::PanelPicture{moves.picture_texture, picture.still.width, picture.still.height};
+}
+
 bool App::ptz_section(app::Shot& shot) {
     const auto camera = ptz::usb_camera_id(shot.source_ref);
     if (!camera) return false;
     auto& moves = *camera_moves_;
     const auto entry = moves.camera_states().find(*camera);
     const auto* state = entry != moves.camera_states().end() ? std::get_if<ptz::PtzCameraState>(&entry->second) : nullptr;
-    if (!state) return false;
-    const bool locked = moves.camera_on_air(shot.source_ref) && !moves.unlocked_cameras.contains(
-                                                                   std::string(unicode_text::trim(shot.source_ref)));
-    std::uint8_t slot = moves.editor && moves.editor->first == shot.id ? moves.editor->second : 0;
+    if (!state || !state->pan_range || !state->tilt_range) return false;
+    const std::string device = device_of(shot);
 
-    // The slot the editor shows: Home and the presets that hold an aim.
-    for (std::uint8_t s = 0; s <= 4; ++s) {
-        if (s > 0 && !shot.ptz_presets[s - 1]) continue;
-        if (s > 0) ImGui::SameLine();
-        if (app::ui::selectable(fmt::format("{}##ptz_slot{}", app::ptz_preset_label(shot.ptz_names, s), s), std::nullopt, s == slot)) {
-            slot = s;
-            moves.editor = {shot.id, s};
-        }
+    app::PtzPanelView view;
+    view.state = *state;
+    view.device_id = device;
+    view.shot = shot.id;
+    view.camera = *camera;
+    if (moves.editor && moves.editor->first == shot.id) view.shown_slot = std::min<std::uint8_t>(moves.editor->second, 4);
+    view.live = moves.camera_on_air(device);
+    view.moving_live = moves.unlocked_cameras.contains(device);
+    const auto aim = moves.last_aim(*camera).value_or(std::pair{state->pan, state->tilt});
+    view.pan = aim.first;
+    view.tilt = aim.second;
+    if (auto lens = moves.last_lens().find(*camera); lens != moves.last_lens().end()) view.lens_focus = lens->second;
+    view.zoom = static_cast<std::uint16_t>(std::clamp(std::round(shot.zoom * 100.0f), 0.0f, 65535.0f));
+    view.zoom_position = {shot.zoom_centre[0], shot.zoom_centre[1]};
+    if (mode_ == app::AppMode::Build && cues_->build_cue) {
+        view.cue_slot = 0;
+        for (const auto& cue : cues_->active_rundown())
+            if (cue.id == *cues_->build_cue)
+                for (const auto& pick : cue.ptz)
+                    if (pick.shot == shot.id) view.cue_slot = pick.preset;
     }
-    app::ui::text(fmt::format("Edit: {}", app::ptz_preset_label(shot.ptz_names, slot)), colors::rgb(0xa6e3a1), fonts::TextStyle::Body,
-                  "Aim the camera on the pad, set its focus, then Save. Nothing is kept until you do.");
+    if (view.shown_slot) {
+        const auto& map = shot.ptz_focus_map[*view.shown_slot];
+        view.focus_map = map ? &*map : nullptr;
+        view.focus_map_exists = map.has_value();
+        view.live_picture = ptz_live_picture(shot);
+    }
+    if (const auto& run = moves.focus_maps().run(); run && run->start.shot == shot.id) {
+        view.focus_map_run_on = true;
+        view.focus_map_done = run->index;
+        view.focus_map_total = run->steps.size();
+    }
+    view.slot_pictures = ptz_slot_pictures(shot);
 
-    // The picture: the ring's while it shows the camera alone, else the stills the camera moves ask for.
-    moves.want_camera_picture(shot.id);
-    std::optional<void*> texture;
-    float aspect = 16.0f / 9.0f;
-    if (auto bus = ring_frame_of_input(shot.input_name)) {
-        texture = monitor_feed(*bus).texture;
-    } else if (moves.camera_picture && moves.camera_picture->input == shot.input_name &&
-               moves.camera_picture->still.width > 0 && moves.camera_picture->still.height > 0) {
-        const auto& picture = *moves.camera_picture;
-        auto& textures = monitors().textures();
-        if (!moves.picture_texture)
-            moves.picture_texture = textures.create("ptz-focus-frame", picture.still.width, picture.still.height,
-                                                    picture.still.rgba.data());
-        else if (moves.picture_texture_of != picture.at)
-            textures.update(moves.picture_texture, picture.still.width, picture.still.height, picture.still.rgba.data());
-        moves.picture_texture_of = picture.at;
-        if (moves.picture_texture) texture = moves.picture_texture;
-        aspect = float(picture.still.width) / float(std::max<std::uint32_t>(picture.still.height, 1));
-    }
-    const float width = std::min(ImGui::GetContentRegionAvail().x, 420.0f);
-    const ImVec2 min = ImGui::GetCursorScreenPos();
-    const ImVec2 size(width, width * 9 / 16);
-    const ImVec2 max(min.x + size.x, min.y + size.y);
-    ImDrawList* draw = ImGui::GetWindowDrawList();
-    draw->AddRectFilled(min, max, ImGui::GetColorU32(colors::rgb(0x11111b)), 4);
-    const auto& map = shot.ptz_focus_map[slot];
-    if (!texture) {
-        ImGui::Dummy(size);
-        const char* waiting = "Waiting for the camera's picture…";
-        app::ui::record_item({"text", waiting});
-        ImFont* font = fonts::font(fonts::TextStyle::Small);
-        const ImVec2 text = font->CalcTextSizeA(11, 1000, 0, waiting);
-        draw->AddText(font, 11, ImVec2(min.x + (size.x - text.x) / 2, min.y + (size.y - text.y) / 2),
-                      ImGui::GetColorU32(colors::rgb(0x7f849c)), waiting);
-    } else {
-        // Fitted inside the area, keeping its shape.
-        ImVec2 image = size.x / size.y > aspect ? ImVec2(size.y * aspect, size.y) : ImVec2(size.x, size.x / aspect);
-        const ImVec2 at(min.x + (size.x - image.x) / 2, min.y + (size.y - image.y) / 2);
-        draw->AddImage(*texture, at, ImVec2(at.x + image.x, at.y + image.y));
-        ImGui::SetCursorScreenPos(at);
-        const char* hover = map ? "Click where it should be sharp: its focus comes from the focus map."
-                                : "Map focus first (below), then click where it should be sharp.";
-        bool clicked = ImGui::InvisibleButton("ptz_focus_click", image) && !locked;
-        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover);
-        app::ui::record_item({"button", "ptz_focus_click", !locked, hover});
-        if (app::ui::recorded_press("ptz_focus_click") && !locked) clicked = true;
-        if (const auto& box = shot.ptz_focus_box[slot]) {
-            const ImVec2 centre(at.x + ((*box)[0] + (*box)[2] / 2) * image.x, at.y + ((*box)[1] + (*box)[3] / 2) * image.y);
-            draw->AddCircle(centre, 8, ImGui::GetColorU32(colors::rgb(0x6ec86e)), 0, 2);
-            draw->AddCircleFilled(centre, 2, ImGui::GetColorU32(colors::rgb(0x6ec86e)));
-        }
-        if (clicked && !map) {
-            say("Map focus first, then click where it should be sharp.");
-        } else if (clicked) {
-            const ImVec2 pointer = ImGui::GetIO().MousePos;
-            const float x = std::clamp((pointer.x - at.x) / image.x, 0.0f, 1.0f);
-            const float y = std::clamp((pointer.y - at.y) / image.y, 0.0f, 1.0f);
-            if (auto focus = app::ptz_focus_at(*map, x, y)) moves.start_focus_glide(*camera, float(*focus));
-            shot.ptz_focus_box[slot] = show::Quad{std::clamp(x - 0.0625f, 0.0f, 0.875f), std::clamp(y - 0.1f, 0.0f, 0.8f),
-                                                      0.125f, 0.2f};
-            shot.ptz_focus_oval[slot] = false;
-            show_->mark_changed();
-        }
-        ImGui::SetCursorScreenPos(ImVec2(min.x, max.y));
-        ImGui::Dummy(ImVec2(0, 0));
-    }
+    const auto before = SlotSettings::of(shot);
+    const auto report = app::ptz_panel(view, app::PtzSlotFields::of(shot));
+    apply_ptz_panel_actions(report, shot, *camera, !(SlotSettings::of(shot) == before));
+    return true;
+}
 
-    // The focus row: the map of this slot, its progress, and a finished map waiting for Save.
-    if (!state->focus) return true;
-    app::ui::text("Focus");
-    ImGui::SameLine();
-    const auto& run = moves.focus_maps().run();
-    if (run && run->start.shot == shot.id) {
-        if (app::ui::button(fmt::format("Stop ({}/{})", run->index, run->steps.size()), true,
-                            "Stop mapping; the focus goes back as it was."))
-            moves.stop_focus_map();
-    } else {
-        const char* label = map ? "Map focus ✓" : "Map focus";
-        const char* hover =
-            map ? "Mapped: a click on the picture, or a live move on Program, takes the focus from the map. Map again "
-                  "after the view changes."
-                : "About 10 s: the focus steps near to far and Korvane keeps the sharpest for each area of the picture; "
-                  "then a click on the picture focuses there.";
-        if (app::ui::button(label, !locked, hover)) {
-            moves.editor = {shot.id, slot};
-            moves.start_focus_map(shot.id, slot);
-        }
+void App::apply_ptz_panel_actions(const app::PtzPanelReport& report, app::Shot& shot, const ptz::UsbCameraId& camera,
+                                  bool slots_changed) {
+    auto& moves = *camera_moves_;
+    const std::string device = device_of(shot);
+    const auto id = shot.id;
+    // The slots are the camera's: every shot of it keeps what the panel changed.
+    if (slots_changed) {
+        const auto after = SlotSettings::of(shot);
+        for (auto& layer : show_->layers)
+            for (auto& other : layer.shots)
+                if (other.id != id && other.source_type == show::SourceType::Camera && device_of(other) == device)
+                    after.put_into(other);
+        show_->mark_changed();
     }
-    const auto& pending = moves.pending_focus_map;
-    if (pending && pending->shot == shot.id && pending->slot == slot) {
-        ImGui::SameLine();
-        if (app::ui::button("Save", true, "Keep the focus map with this view.")) {
-            // The map is the camera's: every shot of the camera keeps it for the slot.
-            const std::string device(unicode_text::trim(shot.source_ref));
+    if (report.saved) say(fmt::format("{}: kept as {}.", shot.name, app::ptz_preset_label(shot.ptz_names, *report.saved)));
+    // The shot's digital zoom as a slot keeps it.
+    auto zoom_from_slot = [&](std::uint8_t slot) {
+        const float zoom = slot <= 4 && shot.ptz_zoom[slot] ? float(*shot.ptz_zoom[slot]) / 100.0f : 1.0f;
+        const auto at = slot <= 4 && shot.ptz_zoom_at[slot] ? *shot.ptz_zoom_at[slot] : show::Pair{0.5f, 0.5f};
+        set_ptz_zoom(shot, zoom, at);
+    };
+    auto preset_exists = [&](std::uint8_t slot) { return slot == 0 || (slot <= 4 && shot.ptz_presets[slot - 1]); };
+
+    if (report.status) say(*report.status);
+    if (report.restore_focus) moves.stop_focus_map();
+    if (report.map_focus && moves.editor && moves.editor->first == id) moves.start_focus_map(id, moves.editor->second);
+    if (report.keep_focus_map) {
+        const auto slot = *report.keep_focus_map;
+        if (auto& pending = moves.pending_focus_map; pending && pending->shot == id && pending->slot == slot) {
             for (auto& layer : show_->layers)
                 for (auto& other : layer.shots)
-                    if (other.source_type == show::SourceType::Camera && unicode_text::trim(other.source_ref) == device)
+                    if (other.source_type == show::SourceType::Camera && device_of(other) == device)
                         other.ptz_focus_map[slot] = pending->map;
+            pending.reset();
             show_->mark_changed();
-            say(fmt::format("{}: kept as {}.", shot.name, app::ptz_preset_label(shot.ptz_names, slot)));
-            moves.pending_focus_map.reset();
+        }
+        moves.slot_still_due(id, slot, std::chrono::milliseconds(1500));
+    }
+    if (report.close_editor) moves.close_editor(id);
+    if (report.edit_target) {
+        const auto slot = *report.edit_target;
+        moves.editor = {id, slot};
+        if (preset_exists(slot) && !moves.camera_on_air(device)) {
+            moves.send_ptz_move(camera, shot, slot);
+            zoom_from_slot(slot);
         }
     }
-    return true;
+    if (report.toggle_live_lock && !moves.unlocked_cameras.erase(device)) moves.unlocked_cameras.insert(device);
+    if (report.aim) moves.aim(camera, report.aim->first, report.aim->second);
+    if (report.forget_picture) moves.slot_pictures.erase({shot.input_name, *report.forget_picture});
+    if (report.use_slot_for_cue) {
+        const auto slot = *report.use_slot_for_cue;
+        if (mode_ == app::AppMode::Build && cues_->build_cue)
+            for (auto& cue : cues_->active_rundown()) {
+                if (cue.id != *cues_->build_cue) continue;
+                auto listed = std::find_if(cue.ptz.begin(), cue.ptz.end(), [&](const auto& p) { return p.shot == id; });
+                if (listed == cue.ptz.end()) cue.ptz.push_back({id, slot});
+                else listed->preset = slot;
+                show_->mark_changed();
+            }
+        moves.send_ptz_move(camera, shot, slot);
+        moves.slot_still_due(id, slot, std::chrono::milliseconds(2500));
+        zoom_from_slot(slot);
+    }
+    if (report.move_to_slot) {
+        moves.send_ptz_move(camera, shot, *report.move_to_slot);
+        moves.slot_still_due(id, *report.move_to_slot, std::chrono::milliseconds(2500));
+    }
+    if (report.lens) {
+        const std::optional<std::uint16_t> focus =
+            std::holds_alternative<std::uint16_t>(*report.lens) ? std::optional(std::get<std::uint16_t>(*report.lens)) : std::nullopt;
+        auto last = moves.last_lens().find(camera);
+        if (last == moves.last_lens().end() || last->second != focus) moves.send_lens(camera, focus);
+    }
+    if (report.zoom || report.zoom_position) {
+        const float zoom = report.zoom ? float(*report.zoom) / 100.0f : shot.zoom;
+        set_ptz_zoom(shot, zoom, report.zoom_position ? show::Pair{report.zoom_position->first, report.zoom_position->second}
+                                                      : shot.zoom_centre);
+    }
+}
+
+// The shot's digital zoom (1× to 2×) and where its frame sits; OBS follows when it changed.
+void App::set_ptz_zoom(app::Shot& shot, float zoom, show::Pair centre) {
+    zoom = std::clamp(zoom, 1.0f, 2.0f);
+    centre = {std::clamp(centre[0], 0.0f, 1.0f), std::clamp(centre[1], 0.0f, 1.0f)};
+    if (std::abs(shot.zoom - zoom) < 0.001f && std::abs(shot.zoom_centre[0] - centre[0]) < 0.001f &&
+        std::abs(shot.zoom_centre[1] - centre[1]) < 0.001f)
+        return;
+    shot.zoom = zoom;
+    shot.zoom_centre = centre;
+    show_->push_on_air_placement(shot, shot.placement);
 }
 
 void App::properties_source_body(app::Shot& shot) {

@@ -1,6 +1,7 @@
 #include "obs/shots/stand_in.h"
 
 #include "obs/shots/look_filters.h"
+#include "obs/stand_in_stills.h"
 #include "obs/wake_signal.h"
 #include "ptz/stand_in.h"
 
@@ -8,28 +9,24 @@
 
 namespace obs {
 
-namespace {
-constexpr const char* aim_filter = "Korvane stand-in aim";
-}
-
 // Added once; afterwards the stand-in's moves keep the window up to date, so an existing filter is
 // left as it is. Every outcome is quiet: without it the stand-in shows its whole picture.
 boost::asio::awaitable<void> ensure_stand_in_aim(obsws::Client& client, std::string input) {
     auto* camera = ptz::stand_in();
     if (!camera) co_return;
     auto filters = co_await filter_list(client, input);
-    if (!filters || has_filter(*filters, aim_filter)) co_return;
+    if (!filters || has_filter(*filters, stand_in_aim_filter)) co_return;
     auto [pan, tilt] = camera->pose();
     auto window = camera->view_rect(pan, tilt);
     nlohmann::json create = {{"sourceName", input},
-                             {"filterName", aim_filter},
+                             {"filterName", stand_in_aim_filter},
                              {"filterKind", "crop_filter"},
                              {"filterSettings",
                               {{"relative", false}, {"left", window.x}, {"top", window.y}, {"cx", window.width},
                                {"cy", window.height}}}};
     auto created = co_await client.call("CreateSourceFilter", std::move(create));
     if (!created) co_return;
-    nlohmann::json first = {{"sourceName", input}, {"filterName", aim_filter}, {"filterIndex", 0}};
+    nlohmann::json first = {{"sourceName", input}, {"filterName", stand_in_aim_filter}, {"filterIndex", 0}};
     co_await client.call("SetSourceFilterIndex", std::move(first));
 }
 
@@ -46,7 +43,7 @@ boost::asio::awaitable<void> glide_stand_in_aim(obsws::Client& client, std::vect
         const auto window = camera->view_rect(at_pan, at_tilt);
         for (const auto& input : inputs) {
             nlohmann::json data = {{"sourceName", input},
-                                   {"filterName", aim_filter},
+                                   {"filterName", stand_in_aim_filter},
                                    {"filterSettings",
                                     {{"relative", false}, {"left", window.x}, {"top", window.y}, {"cx", window.width},
                                      {"cy", window.height}}}};

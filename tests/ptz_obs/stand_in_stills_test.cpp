@@ -1,0 +1,92 @@
+// The simulated camera's stills from the real OBS fill the whole picture, as a camera's do: OBS
+// frames a source's screenshot by the picture's own size, while the stand-in's aim crop shows a
+// window of it, a quarter of a 1920 × 1080 picture.
+#include "obs/shots/stand_in.h"
+#include "obs/still_decoding.h"
+#include "obs/stills.h"
+#include "png_file.h"
+#include "ptz/stand_in.h"
+#include "support/connected_handle.h"
+#include "support/obs_instance.h"
+#include "support/obs_test_client.h"
+#include "support/temp_dir.h"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/use_future.hpp>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The first report of kind T that comes within 20 s.
+template <class T>
+std::optional<T> first_report(test_support::ConnectedHandle& connected) {
+    auto seen = connected.collect_until([](const std::vector<obs::UiEvent>& events) {
+        return std::any_of(events.begin(), events.end(), [](const obs::UiEvent& e) { return std::holds_alternative<T>(e); });
+    });
+    for (auto& event : seen)
+        if (auto* report = std::get_if<T>(&event)) return std::move(*report);
+    return std::nullopt;
+}
+
+// The picture's value near each corner and at its centre, in its first channel.
+std::vector<int> corners(const std::uint8_t* pixels, std::uint32_t width, std::uint32_t height, int channels) {
+    std::vector<int> values;
+    for (auto [x, y] : {std::pair{0.05, 0.05}, {0.95, 0.05}, {0.05, 0.95}, {0.95, 0.95}, {0.5, 0.5}}) {
+        const auto column = std::size_t(x * (width - 1)), row = std::size_t(y * (height - 1));
+        values.push_back(pixels[(row * width + column) * std::size_t(channels)]);
+    }
+    return values;
+}
+
+}  // namespace
+
+TEST(StandInStillsInObs, TheCameraStillsOfTheStandInShowItsWindowOverTheWholeStill) {
+    test_support::TempDir dir;
+    const auto picture = dir.path() / "pic.png";
+    std::vector<std::uint8_t> pixels(1920 * 1080 * 4, 200);
+    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    ASSERT_TRUE(png_file::write_rgba(picture, 1920, 1080, pixels));
+    test_support::ScopedEnv env("KORVANE_PTZ_STAND_IN", picture.string());
+    ASSERT_TRUE(ptz::stand_in());
+
+    auto& instance = test_support::ObsInstance::shared();
+    test_support::ObsTestClient inspect(instance.port(), instance.password());
+    auto connected = test_support::connect_handle(instance, inspect);
+    auto& handle = *connected.handle;
+    const std::string input = "stand-in still test";
+    inspect.request("RemoveInput", {{"inputName", input}});
+    inspect.call("CreateInput", {{"sceneName", "Korvane A"},
+                                 {"inputName", input},
+                                 {"inputKind", "image_source"},
+                                 {"inputSettings", {{"file", picture.string()}}}});
+    auto client = handle.client();
+    ASSERT_TRUE(client);
+    boost::asio::co_spawn(handle.executor(), obs::ensure_stand_in_aim(*client, input), boost::asio::use_future).get();
+    const std::vector<int> filled(5, 200);
+
+    obs::ptz_snapshot_jpg(handle, input);
+    auto focus = first_report<obs::ui_event::PtzFocusStill>(connected);
+    ASSERT_TRUE(focus) << "no focus still";
+    EXPECT_EQ(focus->picture.width, 1280u);
+    EXPECT_EQ(focus->picture.height, 720u);
+    for (int value : corners(focus->picture.rgba.data(), focus->picture.width, focus->picture.height, 4))
+        EXPECT_NEAR(value, 200, 8) << "the focus still: " << testing::PrintToString(corners(focus->picture.rgba.data(), focus->picture.width, focus->picture.height, 4));
+
+    obs::ptz_snapshot(handle, input, {1, 2}, 3);
+    auto slot = first_report<obs::ui_event::PtzSnapshot>(connected);
+    ASSERT_TRUE(slot) << "no slot still";
+    auto decoded = obs::decode_still_rgba(slot->png);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width, 1280u);
+    EXPECT_EQ(decoded->height, 720u);
+    EXPECT_EQ(corners(decoded->rgba.data(), decoded->width, decoded->height, 4), filled) << "the slot still";
+
+    obs::ptz_snapshot_png(handle, input);
+    auto settle = first_report<obs::ui_event::PtzSnapshotPng>(connected);
+    ASSERT_TRUE(settle && settle->picture) << "no settle still";
+    EXPECT_EQ(settle->picture->width, 40u);
+    EXPECT_EQ(settle->picture->height, 22u);
+    for (int value : corners(settle->picture->pixels.data(), settle->picture->width, settle->picture->height, 1))
+        EXPECT_NEAR(value, 200, 2) << "the settle still";
+    inspect.request("RemoveInput", {{"inputName", input}});
+}
