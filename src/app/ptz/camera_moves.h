@@ -188,8 +188,6 @@ public:
         focus_at_take_ = FocusAtTake{shot, camera, focus};
     }
     void clear_focus_at_take() { focus_at_take_.reset(); }
-    // The lens to a manual focus, or to autofocus (none), noted as the camera's last lens.
-    void send_lens(const ptz::UsbCameraId& camera, std::optional<std::uint16_t> focus);
     // A focus map of the slot: the focus steps near to far and each area keeps its sharpest.
     void start_focus_map(const ShotId& shot, std::uint8_t slot);
     // Stopped before its end: the focus goes back to what it was.
