@@ -347,16 +347,20 @@ void App::draw_central_panel() {
             request_repaint_after(0ms);
         }
     } else {
-        // The monitors take the upper part of the panel, left of the side panel while it shows
-        // (as the last frame drew it).
-        float strip_h = std::max(160.0f, ImGui::GetContentRegionAvail().y * 0.55f);
+        // The show control bar at the left edge with the monitors beside it, left of the side
+        // panel (as the last frame drew it); Audio Out under both until its tab has a place.
+        const float monitors_h = std::max(160.0f, ImGui::GetContentRegionAvail().y * 0.55f);
         float strip_right = strip.x + ImGui::GetContentRegionAvail().x;
         if (ImGuiWindow* side = ImGui::FindWindowByName("##picture_editors"); side && side->WasActive)
             strip_right = std::min(strip_right, side->Pos.x - 8);
-        monitor_area(strip.x, strip.y, strip_right, strip.y + strip_h);
-        ImGui::SetCursorScreenPos(ImVec2(strip.x, strip.y + strip_h));
-        ImGui::Dummy(ImVec2(0, 0));
+        ImGui::BeginChild("##show_control_bar", ImVec2(app::show_control_width, monitors_h), false,
+                          ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
         draw_show_controls();
+        ImGui::EndChild();
+        const float monitors_x = strip.x + app::show_control_width + 8;
+        monitor_area(monitors_x, strip.y, strip_right, strip.y + monitors_h);
+        ImGui::SetCursorScreenPos(ImVec2(strip.x, strip.y + monitors_h));
+        ImGui::Dummy(ImVec2(0, 0));
         draw_audio_out(strip_right - strip.x, bottom - ImGui::GetCursorScreenPos().y);
     }
     ImGui::SetCursorScreenPos(ImVec2(strip.x, std::max(bottom, ImGui::GetCursorScreenPos().y)));

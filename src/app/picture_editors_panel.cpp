@@ -126,7 +126,7 @@ void App::draw_picture_editors() {
             guests_tab();
         } else if (side_tab_ == app::SideTab::Build) {
             if (build().state.build_floats) {
-                app::ui::weak_text("Build is in a window of its own: its Dock button brings it back here.");
+                app::ui::weak_text("Build is in its own window: Dock brings it back.");
             } else {
                 ImGui::BeginChild("##side_rows", ImVec2(0, 0));
                 rows_panel_body();

@@ -3,6 +3,8 @@
 #include "fakes.h"
 #include "headless.h"
 
+#include "app/monitors/monitor_layout.h"
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -151,6 +153,11 @@ TEST(Frame, TheMonitorsStayLeftOfTheSidePanel) {
     const float side_panel_left = ImGui::GetIO().DisplaySize.x - 440;
     EXPECT_LE(x + w, side_panel_left) << "Program runs under the side panel: " << program->value;
     EXPECT_GT(w, 100) << program->value;
+    // Show's control bar keeps the left edge: the monitors start beside it.
+    const auto* preview = ui.drawn.find("PREVIEW", "monitor");
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(std::sscanf(preview->value.c_str(), "%f %f %f %f", &x, &y, &w, &h), 4) << preview->value;
+    EXPECT_GE(x, app::show_control_width + 8) << preview->value;
 }
 
 TEST(Frame, ALostConnectionIsRetriedWithGrowingPauses) {

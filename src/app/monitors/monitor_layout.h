@@ -20,6 +20,8 @@ struct PaneRect {
 };
 
 inline constexpr float caption_height = 20;
+// Show's control bar (TAKE, going live, Swap) down the left edge of the central area.
+inline constexpr float show_control_width = 176;
 
 struct MonitorLayout {
     float gap = 0;              // M, after the Preview pane
