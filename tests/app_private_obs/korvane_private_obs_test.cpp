@@ -44,6 +44,8 @@ struct KorvaneWithObs {
                                            {"KORVANE_LOG_DIR", logs.string()},
                                            {"KORVANE_AUDIO_EXPANDED", "1"},
                                            {"KORVANE_WINDOW_SIZE", "1280x720"},
+                                           // No update check leaves the machine.
+                                           {"KORVANE_UPDATE_MANIFEST", ""},
                                            {"LIBGL_ALWAYS_SOFTWARE", "1"}},
                                    .parent_death_signal = SIGKILL,
                                    .quiet = true});

@@ -27,6 +27,8 @@ inline korvane::Result<pid_t> start_korvane(const test_support::Xvfb& xvfb, cons
                                    {"XDG_CONFIG_HOME", (home / "config").string()},
                                    {"KORVANE_LOG_DIR", (home / "logs").string()},
                                    {"KORVANE_WINDOW_SIZE", size},
+                                   // No update check leaves the machine: an empty manifest asks nothing.
+                                   {"KORVANE_UPDATE_MANIFEST", ""},
                                    {"LIBGL_ALWAYS_SOFTWARE", "1"}},
                            .parent_death_signal = SIGKILL,
                            .quiet = true});
