@@ -14,6 +14,15 @@
 
 namespace app_test {
 
+// The simulated camera on a flat 1920x1080 picture in `dir`; it exists once the variable names
+// its picture, and is read once per program.
+inline ptz::UsbCameraId make_stand_in_camera(const test_support::TempDir& dir, test_support::ScopedEnv& env) {
+    const auto picture = dir.path() / "pic.png";
+    png_file::write_rgba(picture, 1920, 1080, std::vector<std::uint8_t>(1920 * 1080 * 4, 90));
+    env.set("KORVANE_PTZ_STAND_IN", picture.string());
+    return ptz::usb_camera_id(ptz::stand_in_ref).value();
+}
+
 struct CameraRig {
     test_support::TempDir dir;
     test_support::ScopedEnv env;
@@ -22,11 +31,7 @@ struct CameraRig {
     ptz::UsbCameraId camera;
 
     CameraRig() {
-        const auto picture = dir.path() / "pic.png";
-        png_file::write_rgba(picture, 1920, 1080, std::vector<std::uint8_t>(1920 * 1080 * 4, 90));
-        env.set("KORVANE_PTZ_STAND_IN", picture.string());
-        // The simulated camera exists once the variable names its picture.
-        camera = *ptz::usb_camera_id(ptz::stand_in_ref);
+        camera = make_stand_in_camera(dir, env);
         rig = std::make_unique<Rig>();
         ui.frame(*rig->app);
         rig->connect_now();

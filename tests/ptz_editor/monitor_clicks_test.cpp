@@ -1,14 +1,9 @@
 // Click-to-aim on the monitors in the real App frame, on the simulated camera run by the real
 // "ptz" thread: the caption buttons and real pointer clicks on the Preview and Program pictures
 // reframe the next shot, glide the live picture, rack the focus, and reset.
-#include "app/fakes.h"
-#include "app/headless.h"
+#include "camera_rig.h"
+
 #include "app/monitors/monitor_feeds.h"
-#include "png_file.h"
-#include "ptz/camera_id.h"
-#include "ptz/stand_in.h"
-#include "support/eventually.h"
-#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +21,7 @@ struct MonitorCameraRig {
     ptz::UsbCameraId camera;
 
     MonitorCameraRig() {
-        const auto picture = dir.path() / "pic.png";
-        png_file::write_rgba(picture, 1920, 1080, std::vector<std::uint8_t>(1920 * 1080 * 4, 90));
-        env.set("KORVANE_PTZ_STAND_IN", picture.string());
-        // The stand-in camera is read once per program, from the picture just set.
-        camera = ptz::usb_camera_id(ptz::stand_in_ref).value();
+        camera = make_stand_in_camera(dir, env);
         // Asked already: the Preflight window doesn't open over the monitors to ask.
         settings::AppSettings settings;
         settings.local_network_asked = true;
