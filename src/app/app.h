@@ -377,6 +377,8 @@ public:
     // The set-up card's rows as last drawn, in order.
     const std::vector<app::SetupRow>& setup_rows() const;
     std::vector<app::StatusCheck> quick_status_checks() const;
+    // The open show's own checks: media, microphones, levels, routing, layers and guests.
+    std::vector<app::StatusCheck> preshow_checks() const;
     static app::LightCounts status_light_row(const std::vector<app::StatusCheck>& rows, bool ok_head_with_tip,
                                              const std::function<void(const app::StatusCheck&)>& after_row);
     std::vector<app::StatusCheck> permission_status() const;

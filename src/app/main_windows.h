@@ -46,6 +46,7 @@ struct MainWindows {
     std::vector<show_format::SavedShow> listed_shows;
     std::optional<std::size_t> preshow_selected;
     bool preshow_delete_confirm = false;
+    bool preshow_checks_expanded = false;  // the box lists every check, not only the issues
     bool structure_open = false;
     std::optional<std::filesystem::path> structure_show_path;
 

@@ -1,11 +1,13 @@
-// The Pre-show window: the saved shows as a plain list (the calendar comes later), the selected
-// show's panel and the start row. The page only notes what was asked; the frame carries it out
+// The Pre-show window: the open show's checks, the saved shows as a plain list (the calendar
+// comes later), the selected show's panel and the start row. The page only notes what was asked; the frame carries it out
 // after the window, in a fixed order.
 #include "app/app.h"
 
 #include "app/labels.h"
 #include "app/main_windows/window_frame.h"
+#include "app/not_available.h"
 #include "app/show_form.h"
+#include "app/ui/preshow_checks_box.h"
 #include "app/widgets.h"
 #include "library/trash.h"
 #include "ui/colors.h"
@@ -28,6 +30,7 @@ struct PreshowRequests {
     bool new_show = false;
     std::optional<fs::path> open_path;
     bool carry_on = false;
+    bool level_sound = false;
 };
 
 bool same_path(const std::optional<std::string>& a, const fs::path& b) {
@@ -46,7 +49,9 @@ void App::draw_preshow_window() {
     if (app::begin_centred_window("Pre-show", open, 960, true, max_height)) {
         app::ui::text("Which show are you running?", std::nullopt, fonts::TextStyle::Heading);
         ImGui::Dummy(ImVec2(0, 10));
-        app::ui::weak_text("This show's own checks are not available in this build yet.");
+        const auto asked_checks = app::preshow_checks_section(preshow_checks(), w.preshow_checks_expanded);
+        if (asked_checks.flip_expanded) w.preshow_checks_expanded = !w.preshow_checks_expanded;
+        asked.level_sound = asked_checks.level_sound;
         ImGui::Dummy(ImVec2(0, 14));
         app::ui::text("Shows", std::nullopt, fonts::TextStyle::Button);
         ImGui::Dummy(ImVec2(0, 4));
@@ -124,6 +129,10 @@ void App::draw_preshow_window() {
     if (asked.show_structure) {
         w.structure_show_path = selected_show() ? std::optional(selected_show()->path) : std::nullopt;
         w.structure_open = true;
+    }
+    if (asked.level_sound) {
+        app::note_not_available("Levelling the show's sound");
+        set_status(app::not_available_text("Levelling the show's sound"), true);
     }
     if (asked.open_selected && selected_show()) asked.open_path = selected_show()->path;
     if (asked.delete_show && *asked.delete_show < w.listed_shows.size()) {

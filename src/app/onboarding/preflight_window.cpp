@@ -8,6 +8,7 @@
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/platform_wording.h"
 #include "app/onboarding/preflight_rules.h"
+#include "app/ui/framed_box.h"
 #include "app/widgets.h"
 #include "diagnostics/log.h"
 #include "obs/obs_windows.h"
@@ -29,35 +30,6 @@ ImVec4 preflight_rgb(unsigned rgb, float alpha = 1.0f) {
 }
 
 const ImVec4 preflight_muted = preflight_rgb(0xa6adc8);
-
-// A framed block the width of the window: `draw` fills it on top of its background, which is
-// painted afterwards behind it once its height is known.
-void preflight_card(ImVec4 fill, ImVec4 border, float rounding, ImVec2 padding, const std::function<void()>& draw) {
-    ImDrawList* list = ImGui::GetWindowDrawList();
-    const ImVec2 top_left = ImGui::GetCursorScreenPos();
-    const float width = ImGui::GetContentRegionAvail().x;
-    list->ChannelsSplit(2);
-    list->ChannelsSetCurrent(1);
-    ImGui::SetCursorScreenPos(ImVec2(top_left.x + padding.x, top_left.y + padding.y));
-    ImGui::BeginGroup();
-    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + width - 2 * padding.x);
-    draw();
-    ImGui::PopTextWrapPos();
-    ImGui::EndGroup();
-    const float bottom = ImGui::GetItemRectMax().y + padding.y;
-    list->ChannelsSetCurrent(0);
-    const ImVec2 bottom_right(top_left.x + width, bottom);
-    list->AddRectFilled(top_left, bottom_right, ImGui::GetColorU32(fill), rounding);
-    list->AddRect(top_left, bottom_right, ImGui::GetColorU32(border), rounding, 0, 1.0f);
-    list->ChannelsMerge();
-    ImGui::SetCursorScreenPos(ImVec2(top_left.x, bottom));
-    ImGui::Dummy(ImVec2(width, 0));
-}
-
-void standard_card(const std::function<void()>& draw) {
-    preflight_card(ImVec4(24 / 255.0f, 24 / 255.0f, 37 / 255.0f, 1), ImVec4(49 / 255.0f, 50 / 255.0f, 68 / 255.0f, 1), 6,
-                   ImVec2(12, 12), draw);
-}
 
 // The small muted note over a card's rows.
 void ui_note(const std::string& text) {
@@ -91,7 +63,7 @@ bool quick_status_tab(App& app, const std::vector<app::StatusCheck>& checks, obs
     auto& state = app.onboarding();
     const auto summary = app::check_summary(app::count_lights(checks));
     const ImVec4 colour = preflight_rgb(summary.colour);
-    preflight_card(preflight_rgb(summary.colour, 26 / 255.0f), preflight_rgb(summary.colour, 90 / 255.0f), 5,
+    app::ui::framed_box(preflight_rgb(summary.colour, 26 / 255.0f), preflight_rgb(summary.colour, 90 / 255.0f), 5,
                    ImVec2(14, 7), [&] {
                        ImGui::PushFont(fonts::font(fonts::TextStyle::Heading));
                        ImGui::TextColored(colour, "%s", std::string(summary_icon(summary.icon_kind)).c_str());
@@ -117,7 +89,7 @@ bool quick_status_tab(App& app, const std::vector<app::StatusCheck>& checks, obs
         const auto asks = app::allow_all_asks(split.permissions, context.network, context.camera, context.microphone);
         const bool busy = !state.permission_queue.empty() || state.permission_waiting_for.has_value();
         bool allow_all = false;
-        standard_card([&] {
+        app::ui::standard_box([&] {
             allow_all = app::permissions_header(static_cast<int>(asks.size()), busy);
             App::status_light_row(split.permissions, true,
                                   [&](const app::StatusCheck& row) { app::permission_row_extras(context, row); });
@@ -131,7 +103,7 @@ bool quick_status_tab(App& app, const std::vector<app::StatusCheck>& checks, obs
         }
     }
 
-    standard_card([&] {
+    app::ui::standard_box([&] {
         ui_note("THIS MACHINE");
         App::status_light_row(split.machine, true, {});
     });

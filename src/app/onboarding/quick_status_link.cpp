@@ -7,6 +7,7 @@
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/status_checks.h"
 #include "app/ui/painted.h"
+#include "app/widgets.h"
 #include "diagnostics/log.h"
 #include "ndi/network_check.h"
 #include "obs/obs_handle.h"
@@ -145,6 +146,9 @@ app::LightCounts App::status_light_row(const std::vector<app::StatusCheck>& rows
     for (const auto& row : rows) {
         const ImVec4 colour = light_colour(row.state);
         const app::RowTexts texts = app::row_texts(row.state, ok_head_with_tip);
+        // A test reads a row as its title, the text shown beside or under it, and its tooltip.
+        app::ui::record_item({"text", row.title, true, texts.tooltip.value_or(""),
+                              texts.note ? *texts.note : texts.head ? *texts.head : texts.own_line.value_or("")});
         ImGui::BeginGroup();
         app::paint_icon(light_icon(row.state), colour, 15);
         ImGui::SameLine(0, 3);

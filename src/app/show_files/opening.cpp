@@ -2,7 +2,7 @@
 // read, the live show emptied and the show's content applied.
 #include "app/app.h"
 
-#include "app/not_available.h"
+#include "app/onboarding/status_checks.h"
 #include "app/show_content.h"
 #include "app/show_files/room_password.h"
 #include "app/staging/staging_desk.h"
@@ -137,10 +137,20 @@ void App::choose_show_room(const app::ShowRoom& room) {
     show_file_.parked_room = room;
 }
 
-// The pre-show checks of a freshly opened show: this build has none yet, and says so once.
+// The pre-show checks of a freshly opened show, once: unlevelled sound on the status line, the
+// counts in the log.
 void App::run_show_checks_after_open(const std::string& name) {
-    app::note_not_available("The pre-show check");
-    diagnostics::log(fmt::format("[path] opened show \"{}\"", name));
+    const auto rows = preshow_checks();
+    for (const auto& row : rows) {
+        const auto* warning = std::get_if<app::check_state::Warning>(&row.state);
+        if (row.title != "Sound levels" || !warning) continue;
+        const auto cut = warning->detail.find(" — ");
+        set_status(fmt::format("⚠ Sound: {}. Tools › Level the show's sound.", warning->detail.substr(0, cut)), false);
+        break;
+    }
+    const auto counts = app::count_lights(rows);
+    diagnostics::log(fmt::format("[path] opened show \"{}\" — show checks: {} passed, {} warning{}, {} to fix", name,
+                                 counts.passed, counts.warnings, counts.warnings == 1 ? "" : "s", counts.failed));
 }
 
 void App::open_show(const fs::path& path) {

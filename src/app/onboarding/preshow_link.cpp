@@ -1,0 +1,27 @@
+// The open show's checks from the App's own state, and what opening a show says of them.
+#include "app/app.h"
+
+#include "app/guests/guest_list_watch.h"
+#include "app/guests/room_life.h"
+#include "app/not_available.h"
+#include "app/onboarding/preshow_checks.h"
+#include "diagnostics/log.h"
+
+#include <fmt/format.h>
+
+std::vector<app::StatusCheck> App::preshow_checks() const {
+    app::PreshowFacts facts;
+    facts.missing_media = show_file_.missing_media.size();
+    // Nothing measures the files' loudness yet: a file sound counts only once it is levelled.
+    app::note_not_available("Measuring the loudness of the show's files");
+    if (show_file_.record) facts.format = &*show_file_.record;
+    facts.room = settings_.vdo_ninja_room;
+    // The show room's guest list answers only while its director page runs in OBS.
+    const bool room_set = settings_.vdo_ninja_room && !settings_.vdo_ninja_room->empty();
+    const bool pages_started = room_life_ && room_life_->started_at;
+    const bool director_id = settings_.vdo_ninja_api_id && !settings_.vdo_ninja_api_id->empty();
+    if (guest_lists_)
+        facts.director = app::room_poll_state(room_set && pages_started && director_id, guest_lists_->room.started_at,
+                                              guest_lists_->room.health.last_answer, now());
+    return app::preshow_rows(*show_, facts);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The Pre-show window's part about the open show's own checks: the chip that sums them up and
+// opens or closes the box, the box with the rows (only the issues while it is closed), and the
+// levelling button while the sound isn't levelled.
+#include "app/onboarding/status_checks.h"
+#include "app/ui/preflight_chip.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace app {
+
+// Problems first (the number shown counts warnings too), then warnings, else ready.
+ChipFace preshow_chip_face(std::size_t issues, std::size_t problems, std::size_t passed);
+// The rows in warning or problem, in their order.
+std::vector<StatusCheck> issue_rows(const std::vector<StatusCheck>& rows);
+
+struct PreshowChecksAsked {
+    bool flip_expanded = false;
+    bool level_sound = false;
+};
+PreshowChecksAsked preshow_checks_section(const std::vector<StatusCheck>& rows, bool expanded);
+
+}  // namespace app

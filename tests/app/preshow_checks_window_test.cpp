@@ -1,0 +1,119 @@
+// The open show's checks in the Pre-show window on frames of the real App: the chip sums them up,
+// the box lists the issues until the chip opens it to every row, and opening a show reports its
+// unlevelled sound.
+#include "fakes.h"
+#include "status_history.h"
+
+#include "files.h"
+#include "show_format/show_format.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace app_test;
+namespace fs = std::filesystem;
+
+struct PreshowOpen {
+    Headless ui;
+    test_support::TempDir root;
+    Rig rig{[&] {
+        settings::AppSettings s;
+        s.bulk_media_folder = (root.path() / "bulk").string();
+        s.media_folder = (root.path() / "media").string();
+        return s;
+    }()};
+    PreshowOpen() {
+        ui.frame(*rig.app);
+        rig.connect_now();
+        ui.frame(*rig.app);
+        rig.app->windows().start_screen_open = false;
+        rig.app->windows().preshow_open = true;
+    }
+    App& app() { return *rig.app; }
+    void frame(std::set<std::string> press = {}) { ui.frame(*rig.app, std::move(press)); }
+    app::Shot& add(const std::string& name, show::SourceType kind, const std::string& source) {
+        auto& shots = app().show().layers.front().shots;
+        shots.push_back(app::Shot::make(name, kind, source));
+        return shots.back();
+    }
+    // The row as drawn: the text beside its title, and its tooltip.
+    std::pair<std::string, std::string> row(const std::string& title) const {
+        const auto* item = ui.drawn.find(title, "text");
+        return item ? std::pair{item->value, item->hover} : std::pair{std::string("absent"), std::string()};
+    }
+};
+
+}  // namespace
+
+TEST(PreshowChecksWindow, TheChipShowsTheIssuesAndOpensToEveryRow) {
+    PreshowOpen p;
+    p.frame();
+    EXPECT_TRUE(p.ui.drawn.find("This show is ready — 4 checks passed", "button")) << "an empty show";
+    EXPECT_FALSE(p.ui.drawn.has("THIS SHOW")) << "no issue: the box stays away while it is closed";
+    EXPECT_FALSE(p.ui.drawn.has("This show's own checks are not available in this build yet."));
+
+    auto& desk = p.add("Desk", show::SourceType::Audio, "mic-a");
+    desk.audio_capture_mode = show::AudioCaptureMode::MicInput;
+    p.app().show().audio_inputs = std::vector<app::NamedDevice>{};
+    auto& clip = p.add("Clip", show::SourceType::Video, "/m/clip.mp4");
+    clip.audio_monitor = show::AudioMonitor::MonitorOnly;
+    p.app().show().program.rows.at(0) = clip.id;
+    p.frame();
+    const auto* chip = p.ui.drawn.find("3 warnings", "button");
+    ASSERT_TRUE(chip) << "microphone, levels and routing";
+    EXPECT_EQ(chip->hover, "Click to see what was checked. These are this show's own — the machine's are in the header "
+                           "light and on the Start screen.");
+    EXPECT_TRUE(p.ui.drawn.has("THIS SHOW"));
+    EXPECT_EQ(p.row("Microphones connected"),
+              (std::pair<std::string, std::string>{"1 not connected · Desk",
+                                                   "OBS doesn't list this microphone now, so it records and streams "
+                                                   "no sound. Plug it in, or pick it again in the shot's 🔊 tab."}));
+    EXPECT_EQ(p.row("On-air audio reaches the stream").first, "Not on the stream · Monitor Only");
+    EXPECT_EQ(p.row("Media files resolve").first, "absent") << "a passed row waits for the box to open";
+    EXPECT_TRUE(p.ui.drawn.find("🎚 Level the show's sound…", "button"));
+
+    p.frame({"3 warnings"});
+    p.frame();
+    EXPECT_TRUE(p.app().windows().preshow_checks_expanded);
+    EXPECT_EQ(p.row("Media files resolve").first, "1 file");
+    EXPECT_EQ(p.row("Program Out and Preview Out are up").first, "Program 0 dB · Preview 0 dB");
+    EXPECT_EQ(p.ui.drawn.find("3 warnings", "button")->hover, "Click to collapse");
+
+    p.frame({"🎚 Level the show's sound…"});
+    EXPECT_TRUE(status_said(p.app(), "Levelling the show's sound is not available in this build yet", true));
+}
+
+TEST(PreshowChecksWindow, OpeningAShowSaysItsSoundIsNotLevelledAndTheWindowCountsTheProblems) {
+    PreshowOpen p;
+    show::ProjectFile document;
+    document.version = 1;
+    document.layers.emplace_back();
+    show::ShotSpec desk;
+    desk.name = "Desk";
+    desk.source_type = show::SourceType::Audio;
+    desk.source_ref = "mic-a";
+    desk.audio_capture_mode = show::AudioCaptureMode::MicInput;
+    show::ShotSpec gone;
+    gone.name = "Gone";
+    gone.source_type = show::SourceType::Video;
+    gone.source_ref = "/nowhere/gone.mov";
+    document.layers[0].shots = {desk, gone};
+    show_format::ShowFormat record;
+    record.name = "Gig";
+    record.content = document.to_value();
+    const auto file = p.root.path() / "bulk" / "Shows" / "Gig.json";
+    fs::create_directories(file.parent_path());
+    ASSERT_TRUE(show_format::save(record, file));
+
+    p.app().open_show_checked(file);
+    EXPECT_TRUE(status_said(p.app(), "⚠ Sound: 1 not levelled · Desk. Tools › Level the show's sound.", false));
+    p.app().windows().preshow_open = true;
+    p.frame();
+    EXPECT_TRUE(p.ui.drawn.find("2 things to fix", "button")) << "the failed files and the sound warning";
+    EXPECT_EQ(p.row("Media files resolve").first, "1 missing · File → Check Media");
+    EXPECT_EQ(p.row("Layers match the show").first, "absent") << "a grey row is no issue";
+    p.frame({"2 things to fix"});
+    p.frame();
+    EXPECT_EQ(p.row("Layers match the show").first, "No layout saved yet");
+}

@@ -1,0 +1,280 @@
+// The open show's own checks over small shows: files, microphones counted once per input,
+// levels, Monitor Only on Program and in Preview, the buses at the floor, guest layers and the
+// guest room rows.
+#include "app/onboarding/preshow_checks.h"
+
+#include "app/show/show_model.h"
+#include "show_format/show_format.h"
+#include "show_model/fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+namespace cs = app::check_state;
+using show::SourceType;
+using namespace std::chrono_literals;
+
+struct SmallShow {
+    testing_support::RecordingShotObs obs;
+    show_model_test::RecordingServices services;
+    app::ShowModel model{obs, services};
+    app::PreshowFacts facts;
+    show_format::ShowFormat format;
+
+    SmallShow() {
+        model.set_layers(app::ShowModel::default_layers());
+        model.ensure_layer_count(6);
+    }
+    app::Shot& add(std::size_t row, const std::string& name, SourceType kind, const std::string& source = "") {
+        model.layers.at(row).shots.push_back(app::Shot::make(name, kind, source));
+        return model.layers.at(row).shots.back();
+    }
+    app::Shot& mic(std::size_t row, const std::string& name, const std::string& device) {
+        auto& shot = add(row, name, SourceType::Audio, device);
+        shot.audio_capture_mode = show::AudioCaptureMode::MicInput;
+        return shot;
+    }
+    app::Shot& camera_with_mic(std::size_t row, const std::string& name, const std::string& device) {
+        auto& shot = add(row, name, SourceType::Camera, "video-" + name);
+        shot.mic_device = device;
+        shot.background_input_name = name + " mic";
+        return shot;
+    }
+    void on_program(std::size_t row, const app::Shot& shot) { model.program.rows.at(row) = shot.id; }
+    void in_preview(std::size_t row, const app::Shot& shot) { model.preview.rows.at(row) = shot.id; }
+    void use_format() { facts.format = &format; }
+};
+
+// The row of this title as "ICON DETAIL", or "absent".
+std::string preshow_row_text(const std::vector<app::StatusCheck>& rows, const std::string& title) {
+    for (const auto& row : rows)
+        if (row.title == title) return std::string(app::check_icon(row.state)) + " " + app::check_detail(row.state);
+    return "absent";
+}
+
+constexpr const char* mics = "Microphones connected";
+constexpr const char* levels = "Sound levels";
+constexpr const char* on_air = "On-air audio reaches the stream";
+constexpr const char* staged = "Staged audio will reach the stream";
+constexpr const char* buses = "Program Out and Preview Out are up";
+constexpr const char* layers = "Layers match the show";
+constexpr const char* room = "Guest room set";
+constexpr const char* director = "Director answering";
+
+const std::string not_connected_tail =
+    " — OBS doesn't list this microphone now, so it records and streams no sound. Plug it in, or pick it again in "
+    "the shot's 🔊 tab.";
+const std::string not_levelled_tail =
+    " — Tools › Level the show's sound, one at a time, while each plays or someone speaks. Until then it plays at "
+    "whatever its device sends.";
+
+}  // namespace
+
+TEST(PreshowChecks, AShowWithoutShots) {
+    SmallShow show;
+    const auto rows = app::preshow_rows(show.model, show.facts);
+    std::vector<std::string> titles;
+    for (const auto& row : rows) titles.push_back(row.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Media files resolve", on_air, staged, buses}))
+        << "no device list, no sounds, no format and no guests leave their rows out";
+    EXPECT_EQ(preshow_row_text(rows, "Media files resolve"), "✓ 0 files");
+    EXPECT_EQ(preshow_row_text(rows, on_air), "✓ ");
+    EXPECT_EQ(preshow_row_text(rows, buses), "✓ Program 0 dB · Preview 0 dB");
+}
+
+TEST(PreshowChecks, RowsOfSmallShows) {
+    struct Case {
+        const char* name;
+        std::function<void(SmallShow&)> arrange;
+        std::map<std::string, std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"file shots count each shot, even on one file; missing files fail",
+         [](SmallShow& s) {
+             s.add(0, "Clip", SourceType::Video, "/m/a.mp4");
+             s.add(0, "Clip again", SourceType::Video, "/m/a.mp4");
+             s.add(1, "Logo", SourceType::Image, "/m/logo.png");
+             s.add(2, "Song", SourceType::Audio, "/m/song.mp3");
+             s.mic(2, "Desk", "mic-a");
+             s.add(3, "Title", SourceType::Title);
+         },
+         {{"Media files resolve", "✓ 4 files"}}},
+        {"one missing file",
+         [](SmallShow& s) { s.facts.missing_media = 1; },
+         {{"Media files resolve", "✗ 1 missing · File → Check Media — 1 shot point at files that aren't here; File → "
+                                  "Check Media lists them."}}},
+        {"microphones sharing one input count once; an empty device list misses each once",
+         [](SmallShow& s) {
+             s.mic(0, "Desk", "mic-a");
+             auto& again = s.mic(1, "Desk again", "mic-a");
+             again.input_name = s.model.layers[0].shots[0].input_name;
+             s.camera_with_mic(3, "Cam", "mic-b");
+             s.model.audio_inputs = std::vector<app::NamedDevice>{};
+         },
+         {{mics, "⚠ 2 not connected · Desk, Cam" + not_connected_tail}}},
+        {"every microphone listed by OBS",
+         [](SmallShow& s) {
+             s.mic(0, "Desk", "mic-a");
+             s.camera_with_mic(3, "Cam", "mic-b");
+             s.model.audio_inputs = std::vector<app::NamedDevice>{{"Desk USB", "mic-a"}, {"Cam USB", "mic-b"}};
+         },
+         {{mics, "✓ 2 mics"}}},
+        {"a device list without microphones in the show has no row",
+         [](SmallShow& s) { s.model.audio_inputs = std::vector<app::NamedDevice>{{"Desk USB", "mic-a"}}; },
+         {{mics, "absent"}}},
+        {"live inputs and files too far off are listed; a file levelling can fix is not, nor counted",
+         [](SmallShow& s) {
+             auto& desk = s.mic(0, "Desk", "mic-a");
+             desk.level = show::Level{2, -18, "mic-a"};
+             s.add(1, "Loud clip", SourceType::Video, "/m/far.mp4");
+             s.add(1, "Fine clip", SourceType::Video, "/m/near.mp4");
+             s.camera_with_mic(3, "Cam", "mic-b");
+             s.facts.heard_lufs = {{"/m/far.mp4", -46.0f}, {"/m/near.mp4", -22.0f}};
+         },
+         {{levels, "⚠ 2 not levelled · Loud clip, Cam" + not_levelled_tail}}},
+        {"a level measured for another device doesn't count",
+         [](SmallShow& s) {
+             auto& desk = s.mic(0, "Desk", "mic-new");
+             desk.level = show::Level{2, -18, "mic-old"};
+         },
+         {{levels, "⚠ 1 not levelled · Desk" + not_levelled_tail}}},
+        {"levelled sounds only",
+         [](SmallShow& s) {
+             auto& clip = s.add(1, "Clip", SourceType::Video, "/m/a.mp4");
+             clip.level = show::Level{-3, -13, "/m/a.mp4"};
+             s.add(1, "Unmeasured", SourceType::Video, "/m/b.mp4");
+         },
+         {{levels, "✓ 1 sound"}}},
+        {"only unmeasured files: no levels row",
+         [](SmallShow& s) { s.add(1, "Clip", SourceType::Video, "/m/a.mp4"); },
+         {{levels, "absent"}}},
+        {"one Monitor Only shot on Program, one in Preview",
+         [](SmallShow& s) {
+             auto& clip = s.add(0, "Clip", SourceType::Video, "/m/a.mp4");
+             clip.audio_monitor = show::AudioMonitor::MonitorOnly;
+             s.on_program(0, clip);
+             auto& song = s.add(2, "Song", SourceType::Audio, "/m/song.mp3");
+             song.audio_monitor = show::AudioMonitor::MonitorOnly;
+             s.in_preview(2, song);
+         },
+         {{on_air, "⚠ Not on the stream · Monitor Only — Clip on Program is set to Monitor Only, so it is audible "
+                   "to you but not in the stream or recording. Set it to Monitor + Output to put it back on air."},
+          {staged, "⚠ Won't reach the stream · Monitor Only — Song: set to Monitor Only, so not on the stream when "
+                   "taken. Set Monitor + Output to put it on air."}}},
+        {"several Monitor Only shots; a muted one is not heard at all",
+         [](SmallShow& s) {
+             for (std::size_t row : {0u, 3u, 4u}) {
+                 auto& clip = s.add(row, "Clip " + std::to_string(row), SourceType::Video, "/m/a.mp4");
+                 clip.audio_monitor = show::AudioMonitor::MonitorOnly;
+                 clip.muted = row == 4;
+                 s.on_program(row, clip);
+                 s.in_preview(row, clip);
+             }
+             auto& cam = s.camera_with_mic(5, "Cam", "mic-b");
+             s.on_program(5, cam);
+         },
+         {{on_air, "⚠ Not on the stream · Monitor Only — Clip 0, Clip 3 on Program are set to Monitor Only, so they "
+                   "are audible to you but not in the stream or recording. Set them to Monitor + Output to put them "
+                   "back on air."},
+          {staged, "⚠ Won't reach the stream · Monitor Only — Clip 0, Clip 3: set to Monitor Only, so not on the "
+                   "stream when taken. Set Monitor + Output to put it on air."}}},
+        {"Program Out at −59.9 dB is silent",
+         [](SmallShow& s) {
+             s.model.program_level_db = -59.9f;
+             s.model.preview_level_db = -6.4f;
+         },
+         {{buses, "⚠ Program Out at −60 dB — a TAKE is nearly silent on the stream."}}},
+        {"at −59.8 dB it is not",
+         [](SmallShow& s) {
+             s.model.program_level_db = -59.8f;
+             s.model.preview_level_db = -0.2f;
+         },
+         {{buses, "✓ Program −60 dB · Preview 0 dB"}}},
+        {"Preview Out silent", [](SmallShow& s) { s.model.preview_level_db = -60.0f; },
+         {{buses, "⚠ Preview Out at −60 dB — staged shots are silent in Preview."}}},
+        {"both silent",
+         [](SmallShow& s) {
+             s.model.program_level_db = -60.0f;
+             s.model.preview_level_db = -59.9f;
+         },
+         {{buses, "⚠ Program Out and Preview Out at −60 dB — raise both."}}},
+        {"a layout of two guest boxes and content on guest layer 3",
+         [](SmallShow& s) {
+             s.format.layout = "2-Guest Side-by-Side";
+             s.use_format();
+             for (std::uint32_t n : {1u, 3u}) {
+                 s.model.layers[3 + n - 1].role = show::LayerRole{show::LayerRole::Guest{n}};
+                 s.add(3 + n - 1, "Guest " + std::to_string(n), SourceType::BrowserSource, "https://example.org/");
+             }
+             s.model.layers[4].role = show::LayerRole{show::LayerRole::Guest{2}};
+         },
+         {{layers, "⚠ Extra guest layers kept — this show uses 2 guest layers; Guest 3 also hold content and were "
+                   "left alone."}}},
+        {"a cast of one place at 3 with the layout's two",
+         [](SmallShow& s) {
+             s.format.layout = "2-Guest Side-by-Side";
+             s.format.cast = {{"Ana", 3, "ana"}};
+             s.use_format();
+             s.model.layers[5].role = show::LayerRole{show::LayerRole::Guest{3}};
+             s.add(5, "Ana", SourceType::BrowserSource, "https://example.org/");
+         },
+         {{layers, "✓ 3 guests"}}},
+        {"no layout and no cast",
+         [](SmallShow& s) {
+             s.format.layout = "Something of my own";
+             s.use_format();
+         },
+         {{layers, "– No layout saved yet — this show doesn't set a layout, so there's nothing to match against. Open "
+                   "it, arrange the layout, then save the show."}}},
+        {"a guest box without a room",
+         [](SmallShow& s) { s.add(0, "Box", SourceType::Image).box_wants = SourceType::BrowserSource; },
+         {{room, "✗ No room · set one in Guests — without a room, no invite links can be sent. Set one in the Guests "
+                 "tab."},
+          {director, "– No room configured yet."}}},
+        {"a guest's solo link, a room that answers",
+         [](SmallShow& s) {
+             s.add(0, "Ana", SourceType::BrowserSource, "https://vdo.ninja/?room=Studio&view=ana&solo&cover");
+             s.facts.room = "Studio";
+             s.facts.director = app::RoomPoll::Fresh;
+         },
+         {{room, "✓ Studio"}, {director, "✓ "}}},
+        {"live guests in a cue, a room that stopped answering",
+         [](SmallShow& s) {
+             s.model.rundowns = {app::Rundown{}};
+             s.model.rundowns[0].cues = {app::Cue{}, app::Cue{}};
+             s.model.rundowns[0].cues[1].live_guests = true;
+             s.facts.room = "Studio";
+             s.facts.director = app::RoomPoll::Stale;
+         },
+         {{director, "✗ Not answering · start the guest room — nothing has answered in the show room for a while. "
+                     "Start guest room, on the Guests tab, starts its hidden pages in OBS again."}}},
+        {"a room not heard from yet", [](SmallShow& s) {
+             s.add(0, "Box", SourceType::Image).box_wants = SourceType::BrowserSource;
+             s.facts.room = "Studio";
+             s.facts.director = app::RoomPoll::Waiting;
+         },
+         {{director, "… "}}},
+        {"a web page that is no guest: no guest rows",
+         [](SmallShow& s) { s.add(0, "Page", SourceType::BrowserSource, "https://example.org/"); },
+         {{room, "absent"}, {director, "absent"}}},
+    };
+    for (const auto& c : cases) {
+        SmallShow show;
+        c.arrange(show);
+        const auto rows = app::preshow_rows(show.model, show.facts);
+        for (const auto& [title, text] : c.expected) EXPECT_EQ(preshow_row_text(rows, title), text) << c.name;
+    }
+}
+
+TEST(PreshowChecks, TheShowRoomPollAgesAfterTenSeconds) {
+    const auto t0 = std::chrono::steady_clock::time_point{} + 1h;
+    EXPECT_EQ(app::room_poll_state(false, t0, t0, t0), app::RoomPoll::Off) << "not expected: old times don't count";
+    EXPECT_EQ(app::room_poll_state(true, t0, std::nullopt, t0 + 10s), app::RoomPoll::Waiting);
+    EXPECT_EQ(app::room_poll_state(true, t0, std::nullopt, t0 + 10200ms), app::RoomPoll::Stale);
+    EXPECT_EQ(app::room_poll_state(true, t0, t0 + 1s, t0 + 11s), app::RoomPoll::Fresh) << "exactly 10 s old";
+    EXPECT_EQ(app::room_poll_state(true, t0, t0 + 1s, t0 + 11001ms), app::RoomPoll::Stale);
+}
