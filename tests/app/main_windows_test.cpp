@@ -189,6 +189,29 @@ TEST(ShowForm, EditingRenamesTheFileAndRewritesItsSchedule) {
     EXPECT_EQ(c.rig.app->show_name(), std::optional<std::string>("AB Live")) << "the open show follows its file";
 }
 
+TEST(PreshowWindow, CreatingOrOpeningAShowClosesItAndShowsTheMonitors) {
+    Connected c;
+    c.rig.app->windows().start_screen_open = false;
+    c.rig.app->windows().preshow_open = true;
+    c.rig.app->windows().monitors_shown = false;
+    c.frame({"+ New show…"});
+    ASSERT_TRUE(c.rig.app->windows().show_form);
+    c.type("Name", "Late");
+    c.frame();
+    c.frame({"Create show"});
+    EXPECT_TRUE(fs::exists(c.shows() / "Late.json"));
+    EXPECT_FALSE(c.rig.app->windows().preshow_open) << "the new show is chosen";
+    EXPECT_TRUE(c.rig.app->windows().monitors_shown);
+    // Picking a listed show and opening it closes the window as well.
+    c.rig.app->windows().preshow_open = true;
+    c.frame({"Late"});
+    c.frame({"Reopen Late"});
+    EXPECT_TRUE(status_said(*c.rig.app, "Opened show \"Late\" (0 shots)", false));
+    EXPECT_FALSE(c.rig.app->windows().preshow_open);
+    c.frame();
+    EXPECT_FALSE(c.ui.drawn.find("Pre-show", "window"));
+}
+
 TEST(ShowForm, TheDateStaysInItsMonthAndTheTwelveHourFaceKeepsTheHour) {
     EXPECT_EQ(app::days_in_month(2023, 2), 28u);
     EXPECT_EQ(app::days_in_month(2024, 2), 29u);

@@ -7,7 +7,6 @@
 #include "diagnostics/panic.h"
 #include "telemetry.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace app_test;
@@ -102,12 +101,13 @@ TEST(MakerService, SetUpPingsGoToTheOriginTheSettingsName) {
     s.frame();
     s.rig->connect_now();
     s.frame();
-    auto received = elsewhere.wait_for(2);
-    ASSERT_GE(received.size(), 2u);
-    EXPECT_EQ(received[0].path, "/telemetry/first-run");
+    // All three, in the order they were queued: a check after the first two raced the third.
     std::vector<std::string> pings;
-    for (const auto& r : received) pings.push_back(r.path + " " + r.body);
-    EXPECT_THAT(pings, testing::Contains(R"(/telemetry/setup-stage {"device":"m1","stage":"connected"})"));
+    for (const auto& r : elsewhere.wait_for(3)) pings.push_back(r.path + " " + r.body);
+    EXPECT_EQ(pings, (std::vector<std::string>{
+                         R"(/telemetry/first-run {"device":"m1","platform":"linux","version":"1.1.17"})",
+                         R"(/telemetry/setup-stage {"device":"m1","stage":"obs_found"})",
+                         R"(/telemetry/setup-stage {"device":"m1","stage":"connected"})"}));
 
     settings::AppSettings clear;
     clear.send_install_ping = true;

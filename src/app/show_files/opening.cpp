@@ -138,8 +138,9 @@ void App::choose_show_room(const app::ShowRoom& room) {
 }
 
 // The pre-show checks of a freshly opened show, once: unlevelled sound on the status line, the
-// counts in the log.
+// counts in the log. The show is chosen, so the Pre-show window has done its job.
 void App::run_show_checks_after_open(const std::string& name) {
+    windows_.preshow_open = false;
     const auto rows = preshow_checks();
     for (const auto& row : rows) {
         const auto* warning = std::get_if<app::check_state::Warning>(&row.state);

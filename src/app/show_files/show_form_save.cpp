@@ -135,6 +135,8 @@ void App::save_or_create_show(app::ShowForm form) {
     windows_.listed_shows = saved_shows();
     if (new_show) {
         say(fmt::format("Created show \"{}\"", name));
+        windows_.preshow_open = false;
+        windows_.monitors_shown = true;
     } else {
         const auto shots = shots_on_screen(show_->layers);
         say(fmt::format("Saved “{}” ({} shot{})", name, shots, shots == 1 ? "" : "s"));
