@@ -209,13 +209,10 @@ bool StagingDesk::step_audio_fades() {
             fade->last_step = at;
         }
         if (changed) {
-            for (std::size_t row = 0; row < model.layers.size() && row < model.program.rows.size(); ++row) {
-                if (!model.layers[row].audio) continue;
-                const Shot* shot = shot_in_row(row, model.program.rows[row]);
-                if (!shot || fades.names(shot->id)) continue;
-                if (shot->source_type == show::SourceType::Camera && shot->mic_device && !shot->background_item_a)
-                    continue;
-                obs_->set_volume(audio_input_of(*shot), staged_shot_level(shot->id, shot->volume));
+            for (const auto& [row, index] : rows::audible_staged_shots(model, model.program, true)) {
+                const Shot& shot = model.layers[row].shots[index];
+                if (!model.layers[row].audio || !audible_on_program(shot) || fades.names(shot.id)) continue;
+                obs_->set_volume(rows::sound_input(shot), staged_shot_level(shot.id, shot.volume));
             }
         }
     }
