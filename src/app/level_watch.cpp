@@ -2,15 +2,16 @@
 // levels stopped coming is told once, until they come back.
 #include "app/app.h"
 
+#include "app/show/row_queries.h"
 #include "app/staging/audio_fades.h"
 
 namespace {
 
 bool sound_on_air(const app::ShowModel& show) {
     for (const auto* staging : {&show.program, &show.preview})
-        for (const auto& slot : staging->rows)
-            if (slot)
-                if (const auto* shot = show.shot_by_id(*slot); shot && app::audible_on_program(*shot)) return true;
+        for (const auto& [row, i] : app::rows::audible_staged_shots(show, *staging, true))
+            // A camera's microphone sends levels only once OBS has made its item.
+            if (app::audible_on_program(show.layers[row].shots[i])) return true;
     return false;
 }
 

@@ -199,9 +199,11 @@ void ObsHandle::poll_input_mutes(std::vector<std::string> inputs) {
                      if (!replies[i]) continue;
                      if (auto muted = bool_field(*replies[i], "inputMuted")) events.send(ui_event::InputMuted{inputs[i], *muted});
                  }
+                 // Asked every 2 s: a slow answer is logged, as a status line it would cover the
+                 // operator's messages again and again.
                  auto ms = whole_ms_between(started, std::chrono::steady_clock::now());
                  if (ms >= slow_scene_job_ms)
-                     events.send(ui_event::Status{
+                     events.send(ui_event::Log{
                          fmt::format("[perf] request_muted_status ({} inputs) took {}ms", inputs.size(), ms)});
              });
 }

@@ -108,12 +108,10 @@ protected:
 
     app::ShowModel& show() { return app->show(); }
 
-    // A colour box drafted on the first row and committed; its id once OBS has made it.
-    app::ShotId commit_colour(const std::string& name, show::Rgb colour) {
+    // A shot drafted on the first row's top-left quarter and committed; its id once OBS has made it.
+    app::ShotId commit_on_first_row(app::Shot shot) {
         app::ShotDraft draft;
-        draft.shot = app::Shot::make(name, show::SourceType::Image, "");
-        draft.shot.image_mode = show::ImageMode::SolidColor;
-        draft.shot.solid_color = colour;
+        draft.shot = std::move(shot);
         draft.shot.placement = show::Placement::Custom{0.0f, 0.0f, 0.5f, 0.5f};
         draft.row = 0;
         show().shot_draft = draft;
@@ -122,6 +120,15 @@ protected:
         EXPECT_TRUE(frames_until([&] { return show().shot_by_id(id) && show().shot_by_id(id)->item_a; }))
             << "OBS never reported the shot created";
         return id;
+    }
+    app::ShotId commit_colour(const std::string& name, show::Rgb colour) {
+        auto shot = app::Shot::make(name, show::SourceType::Image, "");
+        shot.image_mode = show::ImageMode::SolidColor;
+        shot.solid_color = colour;
+        return commit_on_first_row(std::move(shot));
+    }
+    app::ShotId commit_clip(const std::string& name, const std::filesystem::path& file) {
+        return commit_on_first_row(app::Shot::make(name, show::SourceType::Video, file.string()));
     }
 
     bool take() {

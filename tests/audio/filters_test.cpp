@@ -67,19 +67,19 @@ TEST_F(GlobalFilters, TheStackReachesStagedSoundsEveryTwoSeconds) {
     on_program(1, 0);
     on_program(2, 0);
     frame();
-    EXPECT_TRUE(take_calls().empty());  // not yet two seconds
+    EXPECT_TRUE(take_calls("add filter").empty());  // not yet two seconds
     clock += std::chrono::milliseconds(1999);
     frame();
-    EXPECT_TRUE(take_calls().empty());
+    EXPECT_TRUE(take_calls("add filter").empty());
     clock += std::chrono::milliseconds(1);
     frame();
     const auto& input = shot(0, 0).input_name;
-    EXPECT_THAT(take_calls(), ElementsAre("add filter [Limiter] to [" + input + "]"));
+    EXPECT_THAT(take_calls("add filter"), ElementsAre("add filter [Limiter] to [" + input + "]"));
     EXPECT_THAT(obs.inputs[input].filters, ElementsAre(audio.global_filters[0]));
     // A target keeps its filters; nothing new to serve: nothing sent.
     clock += std::chrono::seconds(3);
     frame();
-    EXPECT_TRUE(take_calls().empty());
+    EXPECT_TRUE(take_calls("add filter").empty());
 
     // Not connected: no sync, and the clock of the last sync stays.
     obs.connected = false;
@@ -88,10 +88,34 @@ TEST_F(GlobalFilters, TheStackReachesStagedSoundsEveryTwoSeconds) {
     shot(2, 0).background_input_name = "Cam mic";
     clock += std::chrono::seconds(3);
     frame();
-    EXPECT_TRUE(take_calls().empty());
+    EXPECT_TRUE(take_calls("add filter").empty());
     obs.connected = true;
     frame();
-    EXPECT_THAT(take_calls(), ElementsAre("add filter [Limiter] to [Cam mic]"));
+    EXPECT_THAT(take_calls("add filter"), ElementsAre("add filter [Limiter] to [Cam mic]"));
+}
+
+TEST_F(GlobalFilters, EachStagedSoundGetsTheStackOnceMutedOrSilentAndStagingItAgainAddsNothing) {
+    rows({"Clips", "Feeds"});
+    add(0, "Clip", SourceType::Video);
+    add(1, "Feed", SourceType::NdiSource).muted = true;
+    shot(1, 0).volume = 0;
+    in_preview(0, 0);
+    on_program(0, 0);  // in both scenes
+    on_program(1, 0);
+    clock += std::chrono::seconds(2);
+    frame();
+    const auto clip = shot(0, 0).input_name, feed = shot(1, 0).input_name;
+    EXPECT_THAT(take_calls("add filter"), ElementsAre("add filter [Limiter] to [" + std::min(clip, feed) + ", " +
+                                          std::max(clip, feed) + "]"));
+
+    model.program.rows[0].reset();
+    model.preview.rows[0].reset();
+    clock += std::chrono::seconds(2);
+    frame();
+    in_preview(0, 0);
+    clock += std::chrono::seconds(2);
+    frame();
+    EXPECT_TRUE(take_calls("add filter").empty());
 }
 
 TEST_F(GlobalFilters, EditsGoToEveryTargetStillInUse) {

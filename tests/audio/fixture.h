@@ -60,6 +60,12 @@ protected:
         for (auto& event : channel->drain()) audio.take_event(event);
     }
     std::vector<std::string> take_calls() { return std::exchange(obs.calls, {}); }
+    // The calls that begin with `kind` ("add filter", "poll input mutes"); the others are dropped.
+    std::vector<std::string> take_calls(std::string_view kind) {
+        auto calls = take_calls();
+        std::erase_if(calls, [&](const std::string& call) { return !call.starts_with(kind); });
+        return calls;
+    }
 };
 
 }  // namespace audio_test

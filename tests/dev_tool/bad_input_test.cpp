@@ -91,6 +91,8 @@ const std::vector<Case> cases = {
     {"AppPressWithoutLabel", {"app", "--do", "press"}, 2, "", "app: unknown action 'press'"},
     {"RowsBadMicrophoneList", {"rows", "show.json", "--mics", "no-name"}, 1, "",
      "rows: --mics takes ID=NAME entries separated by commas"},
+    {"RowsBadStagedPair", {"rows", "show.json", "--preview", "0-1"}, 1, "",
+     "rows: --preview takes ROW:SHOT entries separated by commas"},
 };
 
 class DevToolBadInput : public testing::TestWithParam<Case> {

@@ -26,15 +26,8 @@ TEST_F(LibraryOnObs, ADoubleClickedClipIsWhatTheSelectedShotsMediaInputPlays) {
     library_test::make_clip(*media / "second-take.mp4", 160, 90, 1);
     app->rescan_media_library();
 
-    app::ShotDraft draft;
-    draft.shot = app::Shot::make("first", show::SourceType::Video, (*media / "first.mp4").string());
-    draft.shot.placement = show::Placement::Custom{0.0f, 0.0f, 0.5f, 0.5f};
-    draft.row = 0;
-    show().shot_draft = draft;
-    show().commit_draft_shot();
-    const auto id = *show().shot_id_at(0, show().layers[0].shots.size() - 1);
-    ASSERT_TRUE(frames_until([&] { return show().shot_by_id(id) && show().shot_by_id(id)->item_a; }))
-        << "OBS never reported the clip's shot made";
+    const auto id = commit_clip("first", *media / "first.mp4");
+    ASSERT_FALSE(HasFailure()) << "OBS never reported the clip's shot made";
     // What OBS's input of the shot plays ("" while OBS has no such input).
     const auto played = [&] {
         const auto reply = inspect->request("GetInputSettings", {{"inputName", show().shot_by_id(id)->input_name}});

@@ -236,6 +236,21 @@ TEST_F(TakeSequence, WithoutAClientCommandsReportOrStaySilentAsEachSays) {
     EXPECT_TRUE(obs.requests().empty());
 }
 
+// The mute check runs every 2 s: while OBS is slow its timing goes to the log, or it would cover
+// the operator's status line over and over.
+TEST_F(TakeSequence, ASlowMuteCheckIsLoggedAndLeavesTheStatusLineAlone) {
+    obs.on("GetInputMute", [](const Json&) { return FakeReply::ok({{"inputMuted", true}}).after(300ms); });
+    handle->poll_input_mutes({"Mic"});
+    for (auto until = std::chrono::steady_clock::now() + 5s; texts().empty() && std::chrono::steady_clock::now() < until;)
+        for (auto& e : drain_for(*connected.events, 10ms)) seen.push_back(std::move(e));
+    ASSERT_EQ(texts().size(), 1u);
+    EXPECT_TRUE(texts()[0].starts_with("Log: [perf] request_muted_status (1 inputs) took ")) << texts()[0];
+    const auto muted = events_of<obs::ui_event::InputMuted>();
+    ASSERT_EQ(muted.size(), 1u);
+    EXPECT_EQ(muted[0].input, "Mic");
+    EXPECT_TRUE(muted[0].muted);
+}
+
 TEST_F(TakeSequence, TheTransitionDurationIsQueuedInOrderAndNeverDropped) {
     handle->take({}, {}, std::nullopt, std::nullopt);
     handle->queue_transition_duration(1500);

@@ -38,6 +38,21 @@ TEST_F(RowQueries, RowKindsAndRowListsFollowTheFlagsAndExactGroupNames) {
     EXPECT_TRUE(app::rows::row_kinds(model, {3, 3}).empty());
 }
 
+// What "+" on a row adds follows the row's kind: a sound or badge slot on audio and badge rows
+// whatever role or group they also carry.
+TEST_F(RowQueries, TheModelsRowKindIsTheQuerysAndTheFlagsWinOverARoleOrGroup) {
+    model.ensure_layer_count(4);
+    for (auto& layer : model.layers) layer = app::Layer{};
+    model.layers[0].audio = true;
+    model.layers[0].role = show::LayerRole{show::LayerRole::Host{}};
+    model.layers[1].badge = true;
+    model.layers[1].group = "Overlays";
+    model.layers[2].group = "Overlays";
+    const std::vector<std::uint8_t> expected{1, 2, 3, 0};
+    EXPECT_EQ(app::rows::row_kinds(model, app::rows::all(model)), expected);
+    for (std::size_t r = 0; r < expected.size(); ++r) EXPECT_EQ(model.row_kind(r), expected[r]) << "row " << r;
+}
+
 TEST_F(RowQueries, AudibleStagedShotsAndTheirSoundInputs) {
     model.ensure_layer_count(4);
     auto& video = add(0, "Clip", SourceType::Video);

@@ -1,6 +1,7 @@
-// rows FILE [--mics ID=NAME,...]: the row and staging queries over a show document: each row's
-// kind, the audio, badge and custom-part rows, and the microphones that the given audio-input
-// list (none: an empty list) does not have.
+// rows FILE [--mics ID=NAME,...] [--preview ROW:SHOT,...] [--program ROW:SHOT,...]: the row and
+// staging queries over a show document: each row's kind, the audio, badge and custom-part rows,
+// the microphones that the given audio-input list (none: an empty list) does not have, and for
+// the shots staged as given, the audible ones and the OBS inputs the App's polls ask about.
 #include "command.h"
 #include "printing_show_model.h"
 #include "show_document_arg.h"
@@ -9,6 +10,7 @@
 #include "app/show_content.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,35 @@ std::optional<std::vector<app::NamedDevice>> device_list(const std::string& text
     return out;
 }
 
+// "0:1,2:0" as (row, shot index) pairs; none when an entry is not two numbers.
+std::optional<std::vector<app::rows::Pair>> pair_list(const std::string& text) {
+    std::vector<app::rows::Pair> out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        auto end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        std::size_t row = 0, shot = 0;
+        char rest = 0;
+        if (std::sscanf(text.substr(start, end - start).c_str(), "%zu:%zu%c", &row, &shot, &rest) != 2)
+            return std::nullopt;
+        out.emplace_back(row, shot);
+        start = end + 1;
+    }
+    return out;
+}
+
+void print_pairs(const char* what, const std::vector<app::rows::Pair>& pairs) {
+    std::printf("%s:", what);
+    for (const auto& [row, shot] : pairs) std::printf(" %zu:%zu", row, shot);
+    std::printf("\n");
+}
+
+void print_names(const char* what, const std::vector<std::string>& names) {
+    std::printf("%s:", what);
+    for (const auto& name : names) std::printf(" \"%s\"", name.c_str());
+    std::printf("\n");
+}
+
 void print_list(const char* what, const std::vector<std::size_t>& rows) {
     std::printf("%s:", what);
     for (auto r : rows) std::printf(" %zu", r);
@@ -37,12 +68,20 @@ void print_list(const char* what, const std::vector<std::size_t>& rows) {
 }
 
 DevCommand rows_command(
-    "rows", "rows FILE [--mics ID=NAME,...]  the row and staging queries of a show document, and its missing microphones",
+    "rows",
+    "rows FILE [--mics ID=NAME,...] [--preview ROW:SHOT,...] [--program ROW:SHOT,...]  the row and staging queries "
+    "of a show document, its missing microphones, and the sounds and media of the given stagings",
     [](const std::vector<std::string>& args) -> int {
         if (args.empty()) return 2;
         std::vector<app::NamedDevice> mics;
+        std::vector<app::rows::Pair> staged[2];  // Preview, Program
         for (std::size_t i = 1; i < args.size(); ++i) {
-            if (args[i] == "--mics" && i + 1 < args.size()) {
+            if ((args[i] == "--preview" || args[i] == "--program") && i + 1 < args.size()) {
+                const bool program = args[i] == "--program";
+                auto list = pair_list(args[++i]);
+                if (!list) return std::fprintf(stderr, "rows: %s takes ROW:SHOT entries separated by commas\n", args[i - 1].c_str()), 1;
+                staged[program] = std::move(*list);
+            } else if (args[i] == "--mics" && i + 1 < args.size()) {
                 auto list = device_list(args[++i]);
                 if (!list) return std::fprintf(stderr, "rows: --mics takes ID=NAME entries separated by commas\n"), 1;
                 mics = std::move(*list);
@@ -57,6 +96,14 @@ DevCommand rows_command(
         PrintingServices services;
         app::ShowModel model(obs, services);
         model.set_layers(std::move(opened.content.layers));
+        for (const bool program : {false, true}) {
+            auto& staging = program ? model.program : model.preview;
+            for (const auto& [row, shot] : staged[program]) {
+                if (row >= model.layers.size() || shot >= model.layers[row].shots.size())
+                    return std::fprintf(stderr, "rows: the show has no shot %zu:%zu\n", row, shot), 1;
+                staging.rows[row] = model.layers[row].shots[shot].id;
+            }
+        }
         const auto all = app::rows::all(model);
         const auto kinds = app::rows::row_kinds(model, all);
         static constexpr const char* kind_names[] = {"plain", "audio", "badge", "role or group"};
@@ -68,6 +115,16 @@ DevCommand rows_command(
         auto [count, missing] = app::rows::missing_microphones(model, mics);
         std::printf("live microphones: %zu\n", count);
         for (const auto& name : missing) std::printf("missing microphone: %s\n", name.c_str());
+        for (const bool program : {false, true}) {
+            const auto& staging = program ? model.program : model.preview;
+            const auto audible = app::rows::audible_staged_shots(model, staging, true);
+            print_pairs(program ? "audible on program" : "audible in preview", audible);
+            print_pairs(program ? "sounding on program" : "sounding in preview",
+                        app::rows::audible_staged_shots(model, staging, false));
+            print_names(program ? "program sound inputs" : "preview sound inputs", app::rows::sound_input_names(model, audible));
+        }
+        print_names("staged names", app::rows::staged_names(model));
+        print_names("staged media inputs", app::rows::staged_media_inputs(model));
         return 0;
     });
 

@@ -4,6 +4,7 @@
 #include "app/audio/audio_desk.h"
 
 #include "app/audio/audio_stack.h"
+#include "app/show/row_queries.h"
 #include "app/staging/audio_fades.h"
 #include "app/staging/stacking.h"
 #include "diagnostics/log.h"
@@ -18,6 +19,7 @@ AudioDesk::AudioDesk(ShowModel& model, StagingDesk& desk, AudioObsPort& obs, Now
     : model_(&model), desk_(&desk), obs_(&obs), now_(std::move(now)) {
     global_filters.push_back({"Limiter", "limiter_filter", audio_filter_default_settings("limiter_filter"), true});
     global_filters_synced_at = now_();
+    input_mutes_polled_at = global_filters_synced_at;
 }
 
 void AudioDesk::log_dropped(std::string_view what, std::size_t row, std::size_t index) const {
@@ -77,6 +79,7 @@ void AudioDesk::toggle_shot_mute(std::size_t row, std::size_t index) {
     shot->muted = !shot->muted;
     model_->sync_shared_input_shots(*shot);
     const auto& input = audio_input_of(*shot);
+    mutes_sent_at_[input] = now_();
     obs_->set_muted(input, shot->muted);
     obs_->set_audio_monitor(input, monitor_type(*shot));
     resolve_audio_channels();
@@ -90,10 +93,9 @@ void AudioDesk::set_shot_audio_monitor(std::size_t row, std::size_t index, std::
 
     // The side's staged sound-capable shots with their monitor types, in row order.
     std::vector<std::pair<ShotId, show::AudioMonitor>> listed;
-    for (std::size_t r = 0; r < staging.rows.size() && r < model_->layers.size(); ++r) {
-        if (!staging.rows[r]) continue;
-        for (const auto& shot : model_->layers[r].shots)
-            if (shot.id == *staging.rows[r] && sound_capable(shot)) listed.emplace_back(shot.id, shot.audio_monitor);
+    for (const auto& [r, i] : rows::audible_staged_shots(*model_, staging, true)) {
+        const Shot& shot = model_->layers[r].shots[i];
+        listed.emplace_back(shot.id, shot.audio_monitor);
     }
     const auto current = solo_monitor[side];
     auto saved = std::exchange(saved_monitors[side], std::nullopt);
@@ -151,11 +153,9 @@ void AudioDesk::send_preview_mix() {
     if (!request) return;
     std::vector<std::string> inputs;
     if (request->first) {
-        if (const Shot* shot = model_->shot_by_id(request->second)) inputs.push_back(audio_input_of(*shot));
+        if (const Shot* shot = model_->shot_by_id(request->second)) inputs.push_back(rows::sound_input(*shot));
     } else {
-        for (std::size_t r = 0; r < model_->preview.rows.size() && r < model_->layers.size(); ++r)
-            for (const auto& shot : model_->layers[r].shots)
-                if (model_->preview.rows[r] == shot.id && sound_capable(shot)) inputs.push_back(audio_input_of(shot));
+        inputs = rows::sound_input_names(*model_, rows::audible_staged_shots(*model_, model_->preview, true));
     }
     obs_->set_mix_sources(std::move(inputs));
 }
@@ -209,6 +209,7 @@ void AudioDesk::frame(const AudioFrameFacts& facts) {
     number_audio_channels(*model_, last_audio_shot);
     refresh_audio_channels(facts);
     send_preview_mix();
+    poll_input_mutes();
     sync_global_filters();
 }
 

@@ -28,6 +28,7 @@
 namespace app {
 
 inline constexpr auto global_filter_sync_interval = std::chrono::seconds(2);
+inline constexpr auto input_mute_poll_interval = std::chrono::seconds(2);
 inline constexpr std::size_t small_mixer_limit = 3;
 
 // What the rest of the App tells each frame.
@@ -109,9 +110,15 @@ public:
     InputLevels input_levels;
     ChannelOffsets input_channel_offsets;
 
+    // ---- OBS's mute state -------------------------------------------------------------------
+    // OBS is asked for the mute state of every staged sound every 2 s; the answer is stored on
+    // the shot, which the strips' mute buttons show.
+    StagingClock::time_point input_mutes_polled_at;
+    void poll_input_mutes();
+
     // ---- the frame and OBS's answers ------------------------------------------------------
     void frame(const AudioFrameFacts& facts);
-    // Filter lists and failures; false for every other event.
+    // Filter lists and failures, and mute reports; false for every other event.
     bool take_event(const obs::UiEvent& event);
 
     StagingDesk& desk() { return *desk_; }
@@ -122,6 +129,10 @@ private:
     void log_dropped(std::string_view what, std::size_t row, std::size_t index) const;
     void send_preview_mix();
     std::vector<std::string> staged_audio_inputs() const;
+    void take_input_mute(const obs::ui_event::InputMuted& report);
+
+    // When Korvane last set each input's mute: a report asked for before that is out of date.
+    std::map<std::string, StagingClock::time_point, std::less<>> mutes_sent_at_;
 
     ShowModel* model_;
     StagingDesk* desk_;

@@ -23,31 +23,6 @@ std::vector<AudioFilter> filters_of(const std::vector<obs::ui_event::FilterInfo>
 
 }  // namespace
 
-std::vector<std::string> AudioDesk::staged_audio_inputs() const {
-    std::vector<std::string> inputs;
-    for (const Staging* staging : {&model_->program, &model_->preview})
-        for (std::size_t r = 0; r < staging->rows.size() && r < model_->layers.size(); ++r)
-            for (const auto& shot : model_->layers[r].shots)
-                if (staging->rows[r] == shot.id && sound_capable(shot)) inputs.push_back(audio_input_of(shot));
-    std::sort(inputs.begin(), inputs.end());
-    inputs.erase(std::unique(inputs.begin(), inputs.end()), inputs.end());
-    std::erase(inputs, std::string());
-    return inputs;
-}
-
-void AudioDesk::sync_global_filters() {
-    if (!obs_->is_connected() || global_filters.empty()) return;
-    const auto at = now_();
-    if (at - global_filters_synced_at < global_filter_sync_interval) return;
-    global_filters_synced_at = at;
-    std::vector<std::string> fresh;
-    for (auto& input : staged_audio_inputs())
-        if (!global_filter_targets.contains(input)) fresh.push_back(std::move(input));
-    if (fresh.empty()) return;
-    global_filter_targets.insert(fresh.begin(), fresh.end());
-    obs_->add_filter(std::move(fresh), global_filters);
-}
-
 void AudioDesk::apply_global_filter_changes(const std::vector<FilterChange>& changes) {
     // Inputs no shot of the show uses any more leave the target set.
     std::set<std::string> in_use;
@@ -119,6 +94,10 @@ bool AudioDesk::take_event(const obs::UiEvent& event) {
     }
     if (auto* note = std::get_if<ui_event::FilterEditorNote>(&event)) {
         if (layer_filters_row == note->request) layer_filter_error = note->text;
+        return true;
+    }
+    if (auto* muted = std::get_if<ui_event::InputMuted>(&event)) {
+        take_input_mute(*muted);
         return true;
     }
     if (auto* failure = std::get_if<ui_event::FilterEditResult>(&event)) {

@@ -29,6 +29,7 @@ public:
     void set_mix_sources(std::vector<std::string> inputs) override {
         obs::set_mix_sources(*handle_, "preview", std::move(inputs));
     }
+    void poll_input_mutes(std::vector<std::string> inputs) override { handle_->poll_input_mutes(std::move(inputs)); }
     void add_filter(std::vector<std::string> inputs, std::vector<AudioFilter> filters) override {
         obs::add_filter(*handle_, std::move(inputs), global_filters_of(filters));
     }
@@ -71,6 +72,7 @@ public:
     void set_muted(std::string, bool) override { missing(); }
     void set_audio_monitor(std::string, show::AudioMonitor) override { missing(); }
     void set_mix_sources(std::vector<std::string>) override { missing(); }
+    void poll_input_mutes(std::vector<std::string>) override { missing(); }
     void add_filter(std::vector<std::string>, std::vector<AudioFilter>) override { missing(); }
     void remove_filter(std::vector<std::string>, std::string) override { missing(); }
     void set_filter_enabled(std::vector<std::string>, std::string, bool) override { missing(); }

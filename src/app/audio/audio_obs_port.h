@@ -26,6 +26,9 @@ public:
     virtual void set_audio_monitor(std::string input, show::AudioMonitor monitor) = 0;
     // The companion plugin's Preview monitor mix carries exactly these inputs.
     virtual void set_mix_sources(std::vector<std::string> inputs) = 0;
+    // OBS's mute state of each input, asked all at once: one InputMuted event per input that
+    // answered; an input that does not answer is passed over.
+    virtual void poll_input_mutes(std::vector<std::string> inputs) = 0;
     // The global stack on many inputs.
     virtual void add_filter(std::vector<std::string> inputs, std::vector<AudioFilter> filters) = 0;
     virtual void remove_filter(std::vector<std::string> inputs, std::string name) = 0;

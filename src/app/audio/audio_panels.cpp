@@ -175,14 +175,7 @@ void channel_strips(AudioDesk& audio, const AudioOutFacts& facts) {
 
 void bus_cards(AudioDesk& audio, const AudioOutFacts& facts) {
     auto& model = audio.model();
-    std::vector<StagedSound> staged;
-    for (std::uint8_t bus = 0; bus < 2; ++bus) {
-        const auto& staging = bus == 0 ? model.program : model.preview;
-        for (std::size_t r = 0; r < staging.rows.size() && r < model.layers.size(); ++r)
-            for (std::size_t i = 0; i < model.layers[r].shots.size(); ++i)
-                if (staging.rows[r] == model.layers[r].shots[i].id && sound_capable(model.layers[r].shots[i]))
-                    staged.push_back({r, i, bus});
-    }
+    const auto staged = audible_staged_sounds(model);
     bool changed = false;
     const float column = bus_card_column({facts.program_title, facts.preview_title});
     for (std::uint8_t bus = 0; bus < 2; ++bus) {

@@ -1,5 +1,6 @@
 #include "app/audio/bus_levels.h"
 
+#include "app/show/row_queries.h"
 #include "app/staging/audio_fades.h"
 
 #include <algorithm>
@@ -14,10 +15,18 @@ const std::string* live_input(std::span<const Layer> layers, const StagedSound& 
     if (s.row >= layers.size() || s.shot >= layers[s.row].shots.size()) return nullptr;
     const Shot& shot = layers[s.row].shots[s.shot];
     if (shot.muted) return nullptr;
-    return &audio_input_of(shot);
+    return &rows::sound_input(shot);
 }
 
 }  // namespace
+
+std::vector<StagedSound> audible_staged_sounds(const ShowModel& model) {
+    std::vector<StagedSound> out;
+    for (const std::uint8_t bus : {std::uint8_t{1}, std::uint8_t{0}})
+        for (const auto& [row, shot] : rows::audible_staged_shots(model, bus == 0 ? model.program : model.preview, true))
+            out.push_back({row, shot, bus});
+    return out;
+}
 
 std::optional<float> sum_shot_levels(std::span<const Layer> layers, const std::vector<StagedSound>& staged,
                                      const InputLevels& levels, std::uint8_t bus) {

@@ -31,6 +31,10 @@ struct StagedSound {
     std::uint8_t bus = 0;
 };
 
+class ShowModel;
+// Preview's audible staged shots (bus 1), then Program's (bus 0); muted and silent ones included.
+std::vector<StagedSound> audible_staged_sounds(const ShowModel& model);
+
 using InputLevels = std::map<std::string, float, std::less<>>;
 using ChannelOffsets = std::map<std::string, std::pair<float, float>, std::less<>>;
 

@@ -41,6 +41,14 @@ void RecordingAudioObs::set_mix_sources(std::vector<std::string> names) {
     calls.push_back(fmt::format("set mix sources [{}]", fmt::join(names, ", ")));
 }
 
+void RecordingAudioObs::poll_input_mutes(std::vector<std::string> names) {
+    calls.push_back(fmt::format("poll input mutes [{}]", fmt::join(names, ", ")));
+    if (!connected) return;
+    for (auto& name : names)
+        if (auto held = inputs.find(name); held != inputs.end())
+            events_.send(obs::ui_event::InputMuted{std::move(name), held->second.muted});
+}
+
 void RecordingAudioObs::add_filter(std::vector<std::string> names, std::vector<AudioFilter> filters) {
     std::vector<std::string> filter_names;
     for (const auto& f : filters) filter_names.push_back(f.name);

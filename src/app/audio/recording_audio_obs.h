@@ -31,6 +31,8 @@ public:
     void set_muted(std::string input, bool muted) override;
     void set_audio_monitor(std::string input, show::AudioMonitor monitor) override;
     void set_mix_sources(std::vector<std::string> inputs) override;
+    // Answers for the inputs it holds, as OBS does for the inputs it has.
+    void poll_input_mutes(std::vector<std::string> inputs) override;
     void add_filter(std::vector<std::string> inputs, std::vector<AudioFilter> filters) override;
     void remove_filter(std::vector<std::string> inputs, std::string name) override;
     void set_filter_enabled(std::vector<std::string> inputs, std::string name, bool enabled) override;

@@ -4,6 +4,7 @@
 #include "app/audio/sound_list.h"
 
 #include "app/not_available.h"
+#include "app/show/row_queries.h"
 #include "app/staging/audio_fades.h"
 #include "app/staging/stacking.h"
 
@@ -166,12 +167,7 @@ std::vector<AudioChannel> audio_channels(const ShowModel& model, const SoundList
 
     for (const auto* staging : {&model.program, &model.preview}) {
         const auto state = staging == &model.program ? ChannelState::Program : ChannelState::Preview;
-        for (std::size_t row = 0; row < staging->rows.size() && row < model.layers.size(); ++row) {
-            if (!staging->rows[row]) continue;
-            const auto& shots = model.layers[row].shots;
-            for (std::size_t i = 0; i < shots.size(); ++i)
-                if (shots[i].id == *staging->rows[row] && sound_capable(shots[i])) list.take_shot(row, i, state);
-        }
+        for (const auto& [row, i] : rows::audible_staged_shots(model, *staging, true)) list.take_shot(row, i, state);
     }
     return list.take();
 }

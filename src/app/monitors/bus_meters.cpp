@@ -4,7 +4,6 @@
 
 #include "app/app.h"
 #include "app/monitors/monitor_feeds.h"
-#include "app/staging/stacking.h"
 #include "obs/obs_handle.h"
 #include "obs/scene_names.h"
 
@@ -51,19 +50,6 @@ MonitorDesk::BusReceiverLevels MonitorDesk::bus_receivers(const std::optional<st
 
 namespace {
 
-// Preview's audible staged shots (bus 1), then Program's (bus 0).
-std::vector<app::StagedSound> audible_staged_sounds(const app::ShowModel& model) {
-    std::vector<app::StagedSound> out;
-    for (std::uint8_t bus : {std::uint8_t{1}, std::uint8_t{0}}) {
-        const auto& staging = bus == 0 ? model.program : model.preview;
-        for (std::size_t row = 0; row < staging.rows.size() && row < model.layers.size(); ++row)
-            for (std::size_t i = 0; i < model.layers[row].shots.size(); ++i)
-                if (staging.rows[row] == model.layers[row].shots[i].id && app::sound_capable(model.layers[row].shots[i]))
-                    out.push_back({row, i, bus});
-    }
-    return out;
-}
-
 app::InputLevels input_levels_of(const app::LevelReports& reports) {
     return app::InputLevels(reports.input_levels.begin(), reports.input_levels.end());
 }
@@ -79,7 +65,7 @@ std::pair<std::string, std::string> App::monitor_bus_labels() const {
 
 app::MonitorBusLevels App::monitor_bus_levels() {
     app::MonitorBusLevels out;
-    out.staged = audible_staged_sounds(*show_);
+    out.staged = app::audible_staged_sounds(*show_);
     auto* handle = services_.obs->handle();
     const bool program_is_b = handle && handle->program_is_b();
     auto scene_peak = [&](bool b) -> std::optional<float> {

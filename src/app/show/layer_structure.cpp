@@ -140,11 +140,8 @@ void ShowModel::ensure_custom_layers(std::optional<ShotId> focused_group) {
 std::vector<std::size_t> ShowModel::badge_rows() const { return rows::badge_rows(*this, rows::all(*this)); }
 
 std::uint8_t ShowModel::row_kind(std::size_t row) const {
-    const auto& layer = layers.at(row);
-    if (layer.role || layer.group) return 3;
-    if (layer.badge) return 2;
-    if (layer.audio) return 1;
-    return 0;
+    const auto kinds = rows::row_kinds(*this, {row, row + 1});
+    return kinds.empty() ? 0 : kinds.front();
 }
 
 std::optional<RowPart> ShowModel::layer_layout_part(std::size_t row) const {

@@ -2,6 +2,7 @@
 // shots on Program and in Preview, the song fades a TAKE or a play key starts, the background
 // level's glide, and the frame's fade step. Every fade line of the log begins with "[fade] ".
 #include "app/staging/audio_fades.h"
+#include "app/show/row_queries.h"
 #include "app/staging/stacking.h"
 #include "app/staging/staging_desk.h"
 
@@ -34,14 +35,12 @@ bool holds_songs(const Layer& layer) {
 
 }  // namespace
 
-const std::string& audio_input_of(const Shot& shot) {
-    if (shot.source_type == show::SourceType::Camera && shot.mic_device) return shot.background_input_name;
-    return shot.input_name;
-}
+const std::string& audio_input_of(const Shot& shot) { return rows::sound_input(shot); }
 
 bool audible_on_program(const Shot& shot) {
-    if (shot.source_type == show::SourceType::Camera) return shot.mic_device && shot.background_item_a;
-    return sound_capable(shot);
+    // A camera sounds only once OBS has made its microphone's item.
+    if (shot.source_type == show::SourceType::Camera) return rows::audible_kind(shot) && shot.background_item_a;
+    return rows::audible_kind(shot);
 }
 
 std::string background_mode_text(const show::Background& mode) {
@@ -57,29 +56,24 @@ bool StagingDesk::is_song_row(std::size_t row) const {
 
 void StagingDesk::restore_program_levels() {
     const auto& model = *model_;
-    for (std::size_t row = 0; row < model.program.rows.size(); ++row) {
-        const Shot* shot = shot_in_row(row, model.program.rows[row]);
-        if (!shot || !audible_on_program(*shot) || fades.names(shot->id)) continue;
-        obs_->set_volume(audio_input_of(*shot), staged_shot_level(shot->id, shot->volume));
+    for (const auto& [row, index] : rows::audible_staged_shots(model, model.program, true)) {
+        const Shot& shot = model.layers[row].shots[index];
+        if (!audible_on_program(shot) || fades.names(shot.id)) continue;
+        obs_->set_volume(rows::sound_input(shot), staged_shot_level(shot.id, shot.volume));
     }
 }
 
 void StagingDesk::apply_master_level() {
     const auto& model = *model_;
-    const float gain = bus_gain(model.preview_level_db);
-    std::set<std::string> program_inputs;
-    for (std::size_t row = 0; row < model.program.rows.size(); ++row)
-        if (const Shot* shot = shot_in_row(row, model.program.rows[row]); shot && sound_capable(*shot))
-            program_inputs.insert(audio_input_of(*shot));
     // An input that also sounds on Program keeps its Program level.
+    const auto on_program = rows::sound_input_names(model, rows::audible_staged_shots(model, model.program, true));
+    std::vector<Shot> in_preview;
+    for (const auto& [row, index] : rows::audible_staged_shots(model, model.preview, true))
+        in_preview.push_back(model.layers[row].shots[index]);
     std::set<std::string> sent;
-    for (std::size_t row = 0; row < model.preview.rows.size(); ++row) {
-        const Shot* shot = shot_in_row(row, model.preview.rows[row]);
-        if (!shot || !sound_capable(*shot)) continue;
-        const auto& input = audio_input_of(*shot);
-        if (program_inputs.contains(input) || !sent.insert(input).second) continue;
-        obs_->set_volume(input, shot->volume * gain);
-    }
+    for (auto& [input, level] : rows::master_level_targets(
+             in_preview, {on_program.begin(), on_program.end()}, bus_gain(model.preview_level_db)))
+        if (sent.insert(input).second) obs_->set_volume(std::move(input), level);
 }
 
 void StagingDesk::start_song_fades() {
@@ -215,13 +209,10 @@ bool StagingDesk::step_audio_fades() {
             fade->last_step = at;
         }
         if (changed) {
-            for (std::size_t row = 0; row < model.layers.size() && row < model.program.rows.size(); ++row) {
-                if (!model.layers[row].audio) continue;
-                const Shot* shot = shot_in_row(row, model.program.rows[row]);
-                if (!shot || fades.names(shot->id)) continue;
-                if (shot->source_type == show::SourceType::Camera && shot->mic_device && !shot->background_item_a)
-                    continue;
-                obs_->set_volume(audio_input_of(*shot), staged_shot_level(shot->id, shot->volume));
+            for (const auto& [row, index] : rows::audible_staged_shots(model, model.program, true)) {
+                const Shot& shot = model.layers[row].shots[index];
+                if (!model.layers[row].audio || !audible_on_program(shot) || fades.names(shot.id)) continue;
+                obs_->set_volume(rows::sound_input(shot), staged_shot_level(shot.id, shot.volume));
             }
         }
     }

@@ -1,4 +1,5 @@
 // Staging a cue's picks, the badge key and the warning about rows that stack several sounds.
+#include "app/show/row_queries.h"
 #include "app/staging/group_staging.h"
 #include "app/staging/stacking.h"
 #include "app/staging/staging_desk.h"
@@ -37,8 +38,8 @@ void StagingDesk::stage_picks(const std::vector<CuePick>& picks) {
             cover(at->first);
         }
     }
-    for (std::size_t row = 0; row < rows; ++row)
-        if (model.layers[row].audio) cover(row);
+    const auto audio_rows = app::rows::audio_rows(model, app::rows::all(model));
+    for (const auto row : audio_rows) cover(row);
 
     for (std::size_t row = 0; row < rows; ++row)
         if (!covered[row] && model.layers[row].is_plain()) release_custom_part_row(row);
@@ -81,8 +82,8 @@ void StagingDesk::stage_picks(const std::vector<CuePick>& picks) {
         take_state.keep_running_media = kept;
     }
 
-    for (std::size_t row = 0; row < rows && row < model.program.rows.size(); ++row) {
-        if (!model.layers[row].audio) continue;
+    for (const auto row : audio_rows) {
+        if (row >= model.program.rows.size()) continue;
         const auto on_air = model.program.rows[row];
         const auto staged = model.preview.rows[row];
         if (on_air && staged != on_air) {
@@ -138,14 +139,8 @@ std::vector<StagingDesk::StackedShot> StagingDesk::stacked_picture_shots() const
     for (const bool program : {false, true}) {
         const auto& staging = program ? model.program : model.preview;
         std::vector<StackedShot> bus;
-        for (std::size_t row = 0; row < model.layers.size() && row < staging.rows.size(); ++row) {
-            if (model.layers[row].audio || !staging.rows[row]) continue;
-            const auto& shots = model.layers[row].shots;
-            for (std::size_t i = 0; i < shots.size(); ++i)
-                if (shots[i].id == *staging.rows[row] && sound_capable(shots[i]) && !shots[i].muted &&
-                    shots[i].volume > 0.0f)
-                    bus.push_back({row, i, program});
-        }
+        for (const auto& [row, i] : rows::audible_staged_shots(model, staging, false))
+            if (!model.layers[row].audio) bus.push_back({row, i, program});
         if (bus.size() >= 2) all.insert(all.end(), bus.begin(), bus.end());
     }
     return all;

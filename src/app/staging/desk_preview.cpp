@@ -1,5 +1,6 @@
 // Staging single shots in Preview, emptying Preview rows, the scene push and the monitoring
 // that follows what is on air.
+#include "app/show/row_queries.h"
 #include "app/staging/group_staging.h"
 #include "app/staging/stacking.h"
 #include "app/staging/staging_desk.h"
@@ -177,33 +178,18 @@ void StagingDesk::show_lower_third(std::size_t row, const Shot& shot) {
 
 void StagingDesk::sync_audio_monitoring() {
     const auto& model = *model_;
-    std::vector<std::pair<std::size_t, std::size_t>> audible;
-    auto collect = [&](const Staging& staging) {
-        for (std::size_t row = 0; row < model.layers.size() && row < staging.rows.size(); ++row) {
-            const auto& slot = staging.rows[row];
-            if (!slot) continue;
-            const auto& shots = model.layers[row].shots;
-            for (std::size_t i = 0; i < shots.size(); ++i) {
-                if (shots[i].id != *slot || !sound_capable(shots[i])) continue;
-                if (std::find(audible.begin(), audible.end(), std::pair{row, i}) == audible.end())
-                    audible.emplace_back(row, i);
-                break;
-            }
-        }
-    };
-    collect(model.program);
-    collect(model.preview);
+    // Program's sounds, then Preview's not already listed.
+    auto audible = rows::audible_staged_shots(model, model.program, true);
+    for (const auto& pair : rows::audible_staged_shots(model, model.preview, true))
+        if (std::find(audible.begin(), audible.end(), pair) == audible.end()) audible.push_back(pair);
     for (const auto& [row, i] : audible) {
         const Shot& shot = model.layers[row].shots[i];
-        std::string input = shot.input_name;
-        if (shot.source_type == show::SourceType::Camera) {
-            if (!shot.background_item_a) continue;
-            input = shot.background_input_name;
-        }
+        // A camera's microphone is left alone until OBS has made its item.
+        if (shot.source_type == show::SourceType::Camera && !shot.background_item_a) continue;
         const bool on_air = model.program.holds(shot.id);
         auto monitor = shot.audio_monitor;
         if (model.monitoring_off || shot.muted || !on_air) monitor = show::AudioMonitor::Off;
-        obs_->set_audio_monitor(input, monitor);
+        obs_->set_audio_monitor(rows::sound_input(shot), monitor);
     }
     // OBS's monitoring is off exactly while the local speaker plays Preview.
     hooks_->set_monitor_speaker_muted(!model.monitoring_off);

@@ -1,5 +1,6 @@
 #include "app/staging/stacking.h"
 #include "app/show/row_groups.h"
+#include "app/show/row_queries.h"
 
 #include "app/show/show_model.h"
 
@@ -22,16 +23,7 @@ bool is_audio_file_shot(const Shot& shot) {
     return shot.source_type == show::SourceType::Audio && shot.audio_capture_mode == show::AudioCaptureMode::File;
 }
 
-bool sound_capable(const Shot& shot) {
-    switch (shot.source_type) {
-        case show::SourceType::Video:
-        case show::SourceType::Audio:
-        case show::SourceType::NdiSource:
-        case show::SourceType::BrowserSource: return true;
-        case show::SourceType::Camera: return shot.mic_device.has_value();
-        default: return false;
-    }
-}
+bool sound_capable(const Shot& shot) { return rows::audible_kind(shot); }
 
 bool is_custom_part_layer(const Layer& layer) { return layer.group == show_custom && layer.row != 0; }
 
