@@ -3,6 +3,7 @@
 #include "async_mutex.h"
 #include "obs/plugin_requests.h"
 #include "obs/scene_job.h"
+#include "obs/wake_signal.h"
 #include "private_obs/discovery.h"
 #include "result.h"
 
@@ -61,6 +62,8 @@ asio::awaitable<void> remove_probe(obsws::Client& client, const std::string& nam
     (void)co_await client.call("RemoveInput", std::move(input));
 }
 
+constexpr std::chrono::milliseconds probe_release_pause{50};
+
 // Probes share fixed names, so two lists asked at once (on connecting, and by a shot being
 // committed) take turns: otherwise one would remove the probe the other is still reading.
 korvane::AsyncMutex& probe_lock() {
@@ -81,7 +84,13 @@ asio::awaitable<korvane::Result<std::vector<DeviceEntry>>> probe_devices(obsws::
         Json create = {{"sceneName", "Korvane Required"}, {"inputName", probe.name}, {"inputKind", probe.kind},
                        {"sceneItemEnabled", false}};
         if (probe.settings) create["inputSettings"] = *probe.settings;
-        auto made = co_await client.call("CreateInput", std::move(create));
+        // A probe just removed can still hold its name while OBS lets go of it: wait for that.
+        auto made = co_await client.call("CreateInput", create);
+        for (int tries = 0; !made && made.error().is_status(obsws::status::resource_already_exists) && tries < 40;
+             ++tries) {
+            co_await sleep_for(probe_release_pause);
+            made = co_await client.call("CreateInput", create);
+        }
         if (!made) co_return korvane::fail(made.error().text());
     }
     Json ask = {{"inputName", probe.name}, {"propertyName", probe.property}};

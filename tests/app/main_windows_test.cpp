@@ -110,6 +110,8 @@ TEST(ShowForm, CreateAShowFromTheStartScreenWritesItsFileWithTodaysRecurrenceAt1
     EXPECT_TRUE(status_said(*c.rig.app, "Created show \"Morning Show\"", false));
     EXPECT_FALSE(c.rig.app->windows().show_form);
     ASSERT_EQ(c.rig.app->windows().listed_shows.size(), 1u) << "the Pre-show list is refreshed";
+    EXPECT_FALSE(c.rig.app->windows().preshow_open) << "the new show is the chosen one";
+    c.rig.app->windows().preshow_open = true;
     c.frame();
     EXPECT_TRUE(c.ui.drawn.find("Morning Show", "selectable"));
 
