@@ -53,3 +53,10 @@ bool PanelShow::run_scenario(const std::string& file, const std::function<void(a
         }
     return true;
 }
+
+std::pair<float, float> panel_size(const geometry_args::Options& opts, std::pair<float, float> otherwise) {
+    const auto size = opts.value("--size");
+    if (!size) return otherwise;
+    const auto [w, h] = geometry_args::size(*size);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}

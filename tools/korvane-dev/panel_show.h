@@ -4,10 +4,12 @@
 #include "app/staging/recording_staging_obs.h"
 #include "app/staging/scenario.h"
 #include "app/staging/silent_shot_obs.h"
+#include "geometry_args.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 struct PanelShow {
     std::shared_ptr<obs::UiEventChannel> channel = std::make_shared<obs::UiEventChannel>();
@@ -25,3 +27,6 @@ struct PanelShow {
     // audio desk). False after saying on standard error why the file can't be used.
     bool run_scenario(const std::string& file, const std::function<void(app::ScenarioContext&)>& more = {});
 };
+
+// The panel's size: --size WxH, else the command's own.
+std::pair<float, float> panel_size(const geometry_args::Options& opts, std::pair<float, float> otherwise);

@@ -27,12 +27,7 @@ public:
 int ui_cue_build_panel(const std::vector<std::string>& args) {
     const auto opts = geometry_args::options(args, 1, {"--size", "--scenario", "--select", "--png"}, {"--dump"});
     if (!opts) return 2;
-    float width = 420, height = 700;
-    if (auto size = opts->value("--size")) {
-        const auto [w, h] = geometry_args::size(*size);
-        width = static_cast<float>(w);
-        height = static_cast<float>(h);
-    }
+    const auto [width, height] = panel_size(*opts, {420, 700});
     PanelShow show;
     auto& model = show.model;
     show.cue_hooks.current = app::AppMode::Build;

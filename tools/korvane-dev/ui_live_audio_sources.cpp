@@ -18,12 +18,7 @@
 int ui_live_audio_sources(const std::vector<std::string>& args) {
     const auto opts = geometry_args::options(args, 1, {"--size", "--scenario", "--press", "--png"}, {"--dump"});
     if (!opts) return 2;
-    float width = 560, height = 420;
-    if (auto size = opts->value("--size")) {
-        const auto [w, h] = geometry_args::size(*size);
-        width = static_cast<float>(w);
-        height = static_cast<float>(h);
-    }
+    const auto [width, height] = panel_size(*opts, {560, 420});
     PanelShow show;
     auto& model = show.model;
     app::RecordingAudioObs audio_obs{obs::UiEventSender(show.channel)};
