@@ -14,11 +14,16 @@
 void App::live_audio_sources() {
     if (!live_audio_hold_) live_audio_hold_ = std::make_shared<app::LiveAudioHold>();
     auto& hold = *live_audio_hold_;
-    for (const auto& name : app::live_audio_hold_upkeep(*show_, hold))
-        set_status(fmt::format("\"{}\" is on air muted: a Solo in Live Audio Sources muted it. "
-                               "\"🔊 Restore All\" there unmutes it.",
-                               name),
+    // One line for all that a TAKE put on air muted: the status line shows only the newest.
+    if (const auto muted = app::live_audio_hold_upkeep(*show_, hold); !muted.empty()) {
+        std::string names;
+        for (const auto& name : muted) names += fmt::format("{}\"{}\"", names.empty() ? "" : ", ", name);
+        const bool one = muted.size() == 1;
+        set_status(fmt::format("{} {} on air muted: a Solo in Live Audio Sources muted {}. \"🔊 Restore All\" there "
+                               "unmutes {}.",
+                               names, one ? "is" : "are", one ? "it" : "them", one ? "it" : "them"),
                    true);
+    }
     auto& open = build().state.live_audio_sources_open;
     if (!open) return;
 

@@ -24,18 +24,18 @@ struct LiveAudioRig {
         rig.server.on("SetInputAudioMonitorType", [](const nlohmann::json&) { return FakeReply::ok(); });
         rig.start({});
     }
-    // OBS's monitor type is set under a lock of the whole program, and an App torn down while its
-    // last change waits for OBS's answer never lets go of it: the next test's changes would wait
-    // forever. One more change, refused, runs only once every earlier one let go, and its refusal
-    // reaches the status line after it let go itself.
+    // OBS's monitor type is set under a lock of the whole program, and an App torn down while a
+    // change waits for OBS's answer never lets go of it: the next test's changes would wait
+    // forever. One more change, refused, runs only after every earlier one let go, and reports
+    // its refusal after letting go itself; no frame runs meanwhile, so nothing new is asked.
     ~LiveAudioRig() {
         if (show().layers.empty() || show().layers[0].shots.empty()) return;
         rig.server.on("SetInputAudioMonitorType", [](const nlohmann::json&) { return FakeReply::refused(600, "done"); });
         app().audio().toggle_shot_mute(0, 0);
         EXPECT_TRUE(test_support::eventually([&] {
-            rig.frame();
-            for (const auto& entry : app().status().history)
-                if (entry.text.find("set audio monitor") != std::string::npos) return true;
+            rig.control->take_news();
+            for (const auto& error : rig.control->errors)
+                if (error.find("set audio monitor") != std::string::npos) return true;
             return false;
         }));
     }
@@ -213,33 +213,59 @@ TEST(LiveAudioSourcesOnFakeObs, RestoreAllUnmutesEverySourceAndMonitorsProgramUn
     }
 }
 
-TEST(LiveAudioSourcesOnFakeObs, ASoloedAwaySourceThatGoesOnAirSaysItIsMutedAndRestoreAllReachesIt) {
+TEST(LiveAudioSourcesOnFakeObs, SoloedAwaySourcesThatGoOnAirSayTheyAreMutedAndRestoreAllReachesThem) {
     LiveAudioRig r;
-    r.stage({"Host", "Music", "Guest", "Bed"}, {0, 1}, {2, 3});
+    r.stage({"Host", "Music", "Guest", "Bed", "Clap"}, {0, 1}, {2, 3, 4});
     r.open_and_draw();
-    // Soloed in Preview to hear Guest: Bed is muted for the broadcast.
+    // Soloed in Preview to hear Guest: Bed and Clap are muted for the broadcast.
     r.open_and_draw({"🔇 Solo · Preview · Guest: Guest sound"});
     ASSERT_TRUE(r.shot(3).muted);
+    ASSERT_TRUE(r.shot(4).muted);
+    ASSERT_TRUE(r.rig.server.wait_for_requests(3, std::chrono::seconds(10), "SetInputMute"));
     r.app().build().state.live_audio_sources_open = false;
     r.rig.ui.frame(r.app());
+    EXPECT_TRUE(r.app().status().history.empty() || r.app().status().history.back().text.find("on air muted") == std::string::npos)
+        << "nothing is on air muted yet";
 
-    // The TAKE puts Guest and Bed on air in place of Host and Music; Bed is still muted.
+    // The TAKE puts Preview on air in place of Host and Music; Bed and Clap are still muted.
     auto& show = r.show();
-    show.program.rows = {std::nullopt, std::nullopt, r.shot(2).id, r.shot(3).id};
-    show.preview.rows.assign(4, std::nullopt);
+    show.program.rows = {std::nullopt, std::nullopt, r.shot(2).id, r.shot(3).id, r.shot(4).id};
+    show.preview.rows.assign(5, std::nullopt);
     r.rig.ui.frame(r.app());
-    EXPECT_TRUE(app_test::status_said(
-        r.app(), "\"Bed sound\" is on air muted: a Solo in Live Audio Sources muted it. \"🔊 Restore All\" there unmutes it.",
-        true));
+    EXPECT_TRUE(app_test::status_said(r.app(),
+                                      "\"Bed sound\", \"Clap sound\" are on air muted: a Solo in Live Audio Sources muted "
+                                      "them. \"🔊 Restore All\" there unmutes them.",
+                                      true));
 
     // The window still lists Program, though only one of its sources sounds.
     r.rig.server.clear_requests();
     r.open_and_draw();
-    EXPECT_EQ(r.listed(),
-              (std::vector<std::string>{"Program · Guest: Guest sound", "Program · Bed: Bed sound 🔇"}));
+    EXPECT_EQ(r.listed(), (std::vector<std::string>{"Program · Guest: Guest sound", "Program · Bed: Bed sound 🔇",
+                                                    "Program · Clap: Clap sound 🔇"}));
     r.open_and_draw({"🔊 Restore All"});
     EXPECT_FALSE(r.shot(3).muted);
-    EXPECT_EQ(r.sent("SetInputMute", "inputMuted", 2).at(r.shot(3).input_name), false);
+    EXPECT_FALSE(r.shot(4).muted);
+    const auto mutes = r.sent("SetInputMute", "inputMuted", 3);
+    EXPECT_EQ(mutes.at(r.shot(3).input_name), false);
+    EXPECT_EQ(mutes.at(r.shot(4).input_name), false);
+}
+
+TEST(LiveAudioSourcesOnFakeObs, RestoreAllUnmutesASoloedAwaySourceThatLeftItsScene) {
+    LiveAudioRig r;
+    r.stage({"Host", "Music", "Guest"}, {0, 1}, {});
+    r.open_and_draw();
+    r.open_and_draw({"🔇 Solo · Program · Host: Host sound"});
+    ASSERT_TRUE(r.shot(1).muted);
+    ASSERT_TRUE(r.rig.server.wait_for_requests(2, std::chrono::seconds(10), "SetInputMute"));
+    // Music leaves Program; Guest joins, so Program is listed with two sources again.
+    r.show().program.rows[1] = std::nullopt;
+    r.show().program.rows[2] = r.shot(2).id;
+    r.open_and_draw();
+    EXPECT_EQ(r.listed(), (std::vector<std::string>{"Program · Host: Host sound", "Program · Guest: Guest sound"}));
+    r.rig.server.clear_requests();
+    r.open_and_draw({"🔊 Restore All"});
+    EXPECT_FALSE(r.shot(1).muted) << "not left muted for its next time on air";
+    EXPECT_EQ(r.sent("SetInputMute", "inputMuted", 3).at(r.shot(1).input_name), false);
 }
 
 TEST(LiveAudioSourcesOnFakeObs, TheRowsConflictBadgeOpensTheWindow) {

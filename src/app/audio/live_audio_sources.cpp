@@ -98,20 +98,18 @@ void apply_live_audio_requests(ShowModel& model, AudioObsPort& obs, const std::v
 }
 
 std::vector<std::string> live_audio_hold_upkeep(const ShowModel& model, LiveAudioHold& hold) {
+    std::erase_if(hold.solo_muted, [&](const ShotId& id) {
+        const Shot* shot = model.shot_by_id(id);
+        return !shot || !shot->muted;
+    });
+    // In row order, so that what is said reads as the rows do.
     std::vector<std::string> went_on_air;
     std::set<ShotId> on_program;
-    for (auto it = hold.solo_muted.begin(); it != hold.solo_muted.end();) {
-        const Shot* shot = model.shot_by_id(*it);
-        if (!shot || !shot->muted) {
-            it = hold.solo_muted.erase(it);
-            continue;
-        }
-        if (model.program.holds(*it)) {
-            on_program.insert(*it);
-            if (!hold.on_program.contains(*it)) went_on_air.push_back(shot->name);
-        }
-        ++it;
-    }
+    for (const auto& layer : model.layers)
+        for (const auto& shot : layer.shots)
+            if (hold.solo_muted.contains(shot.id) && model.program.holds(shot.id) && on_program.insert(shot.id).second &&
+                !hold.on_program.contains(shot.id))
+                went_on_air.push_back(shot.name);
     hold.on_program = std::move(on_program);
     return went_on_air;
 }
