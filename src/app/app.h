@@ -65,6 +65,7 @@ struct Onboarding;
 struct SetupRow;
 struct StatusCheck;
 struct LightCounts;
+struct LiveAudioHold;
 struct PluginRowFacts;
 enum class PermissionButton;
 enum class AccessKind;
@@ -443,6 +444,9 @@ private:
     void rows_panel_body();
     // The cue Build panel in the side panel, in Build (build_link.cpp).
     void draw_cue_build_panel();
+    // The "🔊 Live Audio Sources" window while it is open, and what its Solo left muted
+    // (live_audio_link.cpp); every frame.
+    void live_audio_sources();
     // The side panel of the selected shot: Properties and the PiP tab (picture_editors_panel.cpp).
     void draw_picture_editors();
     // Staging and TAKE in the frame (staging_link.cpp): the "⚠ Not filled yet" prompt, the
@@ -599,6 +603,7 @@ private:
     app::GoingLive live_;
     app::PictureEditors editors_;
     std::shared_ptr<app::BuildArea> build_area_;  // made at the first use
+    std::shared_ptr<app::LiveAudioHold> live_audio_hold_;  // made at the first use
     app::ObsWatch watch_;
     app::LevelReports levels_;
     app::StreamWatch stream_watch_;

@@ -124,6 +124,8 @@ void App::draw_build_area() {
         show_->guest_layout.picked_guests.clear();
         show_->guest_layout.apply_layout_open = true;
     }
+    // The pop-up windows: Live Audio Sources comes before the layer and layout dialogs.
+    live_audio_sources();
     app::ui::group_chooser_window(build);
     app::ui::delete_layer_dialog(build);
     if (show_->guest_layout.apply_layout_open) {

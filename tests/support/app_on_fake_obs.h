@@ -24,12 +24,14 @@ struct AppOnFakeObs {
     app_test::Headless ui;
     app::Clock::time_point clock = app::Clock::time_point{} + std::chrono::hours(1);
     std::unique_ptr<App> app;
+    ConnectedObs* control = nullptr;  // the App's, once started
 
     void start(const settings::AppSettings& settings) {
         app_test::isolate_logs();
         settings_file.save(settings);
-        auto control = std::make_unique<ConnectedObs>(connect_scripted_handle(server));
-        app_test::FakeServices faked(calls, std::move(control), std::make_unique<app_test::FakePrivateObs>(calls),
+        auto made = std::make_unique<ConnectedObs>(connect_scripted_handle(server));
+        control = made.get();
+        app_test::FakeServices faked(calls, std::move(made), std::make_unique<app_test::FakePrivateObs>(calls),
                                      settings_file);
         faked.services.now = [this] { return clock; };
         app = std::make_unique<App>(std::vector<std::string>{}, std::move(faked.services));

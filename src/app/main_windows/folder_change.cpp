@@ -3,6 +3,7 @@
 #include "app/app.h"
 
 #include "app/folder_setting.h"
+#include "app/library/media_library.h"
 #include "app/main_windows/window_frame.h"
 #include "app/status_line.h"
 #include "app/text_fit.h"

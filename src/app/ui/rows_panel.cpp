@@ -45,7 +45,8 @@ bool row_shown(const BuildDesk& build, const Layer& layer) {
 
 }  // namespace
 
-void rows_list(const BuildDesk& build, RowsPanelRequests& requests) {
+void rows_list(const BuildDesk& build, const std::vector<StagingDesk::StackedShot>& stacked,
+               RowsPanelRequests& requests) {
     const auto& model = build.model();
     for (std::size_t row = 0; row < model.layers.size(); ++row) {
         const auto& layer = model.layers[row];
@@ -67,6 +68,16 @@ void rows_list(const BuildDesk& build, RowsPanelRequests& requests) {
             if (selected) ImGui::PopStyleColor();
             ImGui::SameLine(0, 2);
             if (button("▶##stage_shot", true, "Stage it in Preview")) requests.stage_shot = RowShot{row, s};
+            const bool conflict = std::any_of(stacked.begin(), stacked.end(),
+                                              [&](const auto& e) { return e.row == row && e.shot == s; });
+            if (conflict) {
+                ImGui::SameLine(0, 2);
+                ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(180 / 255.0f, 110 / 255.0f, 20 / 255.0f, 1));
+                ImGui::PushStyleColor(ImGuiCol_ButtonHovered, ImVec4(220 / 255.0f, 140 / 255.0f, 30 / 255.0f, 1));
+                if (button("🔊⚠##conflict_badge", true, "Audio conflict — click to Solo or Cue"))
+                    requests.open_live_audio_sources = true;
+                ImGui::PopStyleColor(2);
+            }
             ImGui::SameLine();
             ImGui::PopID();
         }
@@ -91,7 +102,7 @@ RowsHeaderRequests rows_panel(BuildDesk& build, const RowsPanelInputs& inputs) {
     }
     view_strip(build);
     ImGui::BeginChild("##rows_scroll", ImVec2(0, std::max(64.0f, ImGui::GetContentRegionAvail().y)));
-    rows_list(build, requests);
+    rows_list(build, build.desk().stacked_picture_shots(), requests);
     ImGui::EndChild();
     ImGui::PopItemWidth();
     ImGui::PopID();

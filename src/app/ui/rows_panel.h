@@ -16,7 +16,10 @@ struct RowsPanelInputs {
 // Build desk can't carry out (making the show 16:9, the windows it opens) are the caller's.
 RowsHeaderRequests rows_panel(BuildDesk& build, const RowsPanelInputs& inputs);
 // The rows list: each row's name and its shots; a click on a shot selects it, "▶" stages it.
-void rows_list(const BuildDesk& build, RowsPanelRequests& requests);
+// A shot sounding together with another of its scene (`stacked`) gets the audio-conflict badge,
+// which opens the Live Audio Sources window.
+void rows_list(const BuildDesk& build, const std::vector<StagingDesk::StackedShot>& stacked,
+               RowsPanelRequests& requests);
 // The group chooser window while it is open for a row; carries out the choice.
 void group_chooser_window(BuildDesk& build);
 // The confirmation of a layer delete that touches Program, while one is pending.

@@ -1,0 +1,32 @@
+#pragma once
+// The show a "korvane-dev ui" panel draws over: rows and groups from a scenario file, staged by
+// its steps on the OBS stand-ins, with the clock the steps advance.
+#include "app/staging/recording_staging_obs.h"
+#include "app/staging/scenario.h"
+#include "app/staging/silent_shot_obs.h"
+#include "geometry_args.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+struct PanelShow {
+    std::shared_ptr<obs::UiEventChannel> channel = std::make_shared<obs::UiEventChannel>();
+    app::RecordingStagingObs obs{obs::UiEventSender(channel)};
+    app::SilentShotObs shot_obs;
+    app::ShowServices services;
+    app::ShowModel model{shot_obs, services};
+    app::StagingHooks staging_hooks;
+    app::StagingClock::time_point clock{};
+    app::StagingDesk desk{model, obs, staging_hooks, [this] { return clock; }};
+    app::ScenarioCueHooks cue_hooks;
+
+    PanelShow() { model.set_layers(app::ShowModel::default_layers()); }
+    // Loads the file and runs its steps; `more` adds what else the steps may use (Build, the
+    // audio desk). False after saying on standard error why the file can't be used.
+    bool run_scenario(const std::string& file, const std::function<void(app::ScenarioContext&)>& more = {});
+};
+
+// The panel's size: --size WxH, else the command's own.
+std::pair<float, float> panel_size(const geometry_args::Options& opts, std::pair<float, float> otherwise);
