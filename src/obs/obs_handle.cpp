@@ -9,8 +9,10 @@
 #include <boost/asio/detached.hpp>
 #include <boost/asio/use_future.hpp>
 
+#include <chrono>
 #include <exception>
 #include <future>
+#include <thread>
 
 namespace obs {
 
@@ -49,6 +51,14 @@ ObsHandle::ObsHandle(ObsHandleOptions options) : options_(options), work_(asio::
 }
 
 ObsHandle::~ObsHandle() {
+    // A request still waiting for OBS keeps its task alive, with what the task holds (the locks
+    // every handle shares among it): closing the connection answers it, so the task ends.
+    if (auto client = this->client()) {
+        client->close();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        while (client->is_open() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     scene_jobs_->close();
     live_updates_->close();
     work_.reset();
