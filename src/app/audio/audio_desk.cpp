@@ -70,7 +70,7 @@ void AudioDesk::set_shot_volume(std::size_t row, std::size_t index, float volume
     model_->sync_shared_input_shots(*shot);
     // A running fade drives the input's volume itself.
     if (desk_->fades.names(shot->id)) return;
-    obs_->set_volume(audio_input_of(*shot), effective_gain(*shot));
+    obs_->set_volume(rows::sound_input(*shot), effective_gain(*shot));
 }
 
 void AudioDesk::toggle_shot_mute(std::size_t row, std::size_t index) {
@@ -78,7 +78,7 @@ void AudioDesk::toggle_shot_mute(std::size_t row, std::size_t index) {
     if (!shot) return log_dropped("mute", row, index);
     shot->muted = !shot->muted;
     model_->sync_shared_input_shots(*shot);
-    const auto& input = audio_input_of(*shot);
+    const auto& input = rows::sound_input(*shot);
     mutes_sent_at_[input] = now_();
     obs_->set_muted(input, shot->muted);
     obs_->set_audio_monitor(input, monitor_type(*shot));
@@ -135,7 +135,7 @@ void AudioDesk::set_shot_audio_monitor(std::size_t row, std::size_t index, std::
             if (!shot) continue;
             shot->audio_monitor = monitor;
             const bool silent = model_->monitoring_off || shot->muted;
-            obs_->set_audio_monitor(audio_input_of(*shot), silent ? show::AudioMonitor::Off : monitor);
+            obs_->set_audio_monitor(rows::sound_input(*shot), silent ? show::AudioMonitor::Off : monitor);
         }
     } else {
         preview_solo = std::pair{!switching_off, id};

@@ -4,6 +4,7 @@
 
 #include "app/staging/audio_fades.h"
 #include "app/staging/stacking.h"
+#include "app/show/row_queries.h"
 
 #include <algorithm>
 
@@ -27,7 +28,7 @@ void AudioDesk::apply_global_filter_changes(const std::vector<FilterChange>& cha
     // Inputs no shot of the show uses any more leave the target set.
     std::set<std::string> in_use;
     for (const auto& layer : model_->layers)
-        for (const auto& shot : layer.shots) in_use.insert(audio_input_of(shot));
+        for (const auto& shot : layer.shots) in_use.insert(rows::sound_input(shot));
     std::erase_if(global_filter_targets, [&](const std::string& name) { return !in_use.contains(name); });
     const std::vector<std::string> targets(global_filter_targets.begin(), global_filter_targets.end());
 

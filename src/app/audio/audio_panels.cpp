@@ -6,6 +6,7 @@
 #include "app/staging/stacking.h"
 #include "app/ui/value_widgets.h"
 #include "app/widgets.h"
+#include "app/show/row_queries.h"
 
 #include <fmt/format.h>
 #include <imgui_internal.h>
@@ -127,10 +128,10 @@ void channel_strips(AudioDesk& audio, const AudioOutFacts& facts) {
             const std::uint8_t side = active.choice == AudioChoice::Preview ? 1 : 0;
             begin_card(id, side ? preview_green : program_red, active.preferred, 88.0f, height);
             auto in = strip_inputs(audio, number, row, shot, facts);
-            if (auto level = audio.input_levels.find(audio_input_of(shot)); level != audio.input_levels.end())
+            if (auto level = audio.input_levels.find(rows::sound_input(shot)); level != audio.input_levels.end())
                 in.level_db = level->second;
             in.soloed = audio.solo_monitor[side] == shot.id;
-            if (auto known = audio.input_has_filters.find(audio_input_of(shot)); known != audio.input_has_filters.end())
+            if (auto known = audio.input_has_filters.find(rows::sound_input(shot)); known != audio.input_has_filters.end())
                 in.has_filters = known->second;
             channel_strip(id, in, events);
             end_card();

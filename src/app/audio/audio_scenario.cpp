@@ -2,6 +2,7 @@
 
 #include "app/staging/audio_fades.h"
 #include "app/staging/stacking.h"
+#include "app/show/row_queries.h"
 
 #include <fmt/format.h>
 
@@ -100,8 +101,8 @@ std::vector<std::string> show_audio_inputs(const ShowModel& model) {
     std::vector<std::string> inputs;
     for (const auto& layer : model.layers)
         for (const auto& shot : layer.shots) {
-            if (!sound_capable(shot)) continue;
-            const auto& input = audio_input_of(shot);
+            if (!rows::audible_kind(shot)) continue;
+            const auto& input = rows::sound_input(shot);
             if (!input.empty() && std::find(inputs.begin(), inputs.end(), input) == inputs.end()) inputs.push_back(input);
         }
     return inputs;

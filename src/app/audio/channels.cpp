@@ -4,6 +4,7 @@
 #include "app/show/row_groups.h"
 #include "app/staging/audio_fades.h"
 #include "app/staging/stacking.h"
+#include "app/show/row_queries.h"
 
 #include <algorithm>
 
@@ -27,7 +28,7 @@ std::optional<std::size_t> staged_sound_shot(const Layer& layer, const Staging& 
     if (row >= staging.rows.size() || !staging.rows[row]) return std::nullopt;
     for (std::size_t i = 0; i < layer.shots.size(); ++i)
         if (layer.shots[i].id == *staging.rows[row]) {
-            if (sound_capable(layer.shots[i])) return i;
+            if (rows::audible_kind(layer.shots[i])) return i;
             return std::nullopt;
         }
     return std::nullopt;
@@ -40,7 +41,7 @@ bool sound_capable_layer(const Layer& layer) {
                         *layer.group == row_groups::show_lower_third))
         return false;
     return std::any_of(layer.shots.begin(), layer.shots.end(),
-                       [](const Shot& shot) { return sound_capable(shot) || wants_place(shot); });
+                       [](const Shot& shot) { return rows::audible_kind(shot) || wants_place(shot); });
 }
 
 std::vector<std::size_t> audio_channel_order(std::span<const Layer> layers) {
@@ -86,7 +87,7 @@ LayerAudioShot layer_audio_shot(const ShowModel& model, std::size_t row) {
 std::optional<std::pair<std::size_t, std::string>> layer_audio_input(const ShowModel& model, std::size_t row) {
     const auto chosen = layer_audio_shot(model, row).chosen();
     if (!chosen) return std::nullopt;
-    return std::pair{*chosen, audio_input_of(model.layers[row].shots[*chosen])};
+    return std::pair{*chosen, rows::sound_input(model.layers[row].shots[*chosen])};
 }
 
 std::optional<std::size_t> resting_audio_shot(const ShowModel& model, const LastAudioShots& last, std::size_t row) {
@@ -94,9 +95,9 @@ std::optional<std::size_t> resting_audio_shot(const ShowModel& model, const Last
     const auto& shots = model.layers[row].shots;
     if (row < last.size() && last[row])
         for (std::size_t i = 0; i < shots.size(); ++i)
-            if (shots[i].id == *last[row] && sound_capable(shots[i])) return i;
+            if (shots[i].id == *last[row] && rows::audible_kind(shots[i])) return i;
     for (std::size_t i = 0; i < shots.size(); ++i)
-        if (sound_capable(shots[i])) return i;
+        if (rows::audible_kind(shots[i])) return i;
     return std::nullopt;
 }
 

@@ -36,10 +36,10 @@ std::optional<SoundKey> sound_key(const Shot& shot, const SoundListGuests& guest
         if (shot.name == "Spotlight") return std::nullopt;
         return SoundKey{"guest place:" + shot.name, 0, true, ChannelKind::GuestPlace};
     }
-    if (!sound_capable(shot)) return std::nullopt;
+    if (!rows::audible_kind(shot)) return std::nullopt;
     if (guests.guest_of)
         if (auto guest = guests.guest_of(shot)) return SoundKey{"guest:" + *guest, 0, false, ChannelKind::Source};
-    return SoundKey{audio_input_of(shot), shot.source_type == show::SourceType::Camera ? 1 : 2, false,
+    return SoundKey{rows::sound_input(shot), shot.source_type == show::SourceType::Camera ? 1 : 2, false,
                     ChannelKind::Source};
 }
 

@@ -65,8 +65,6 @@ inline constexpr float play_key_fade_seconds = 3.0f;
 // A bus level in dB as a linear gain.
 inline float bus_gain(float db) { return std::pow(10.0f, db / 20.0f); }
 
-// The OBS input that carries a shot's sound: a camera's paired microphone, else its own input.
-const std::string& audio_input_of(const Shot& shot);
 // Whether a shot staged on Program sounds there: media, audio, NDI and web pages, and cameras
 // whose paired microphone OBS has made an item for in "Korvane A".
 bool audible_on_program(const Shot& shot);

@@ -35,8 +35,6 @@ bool holds_songs(const Layer& layer) {
 
 }  // namespace
 
-const std::string& audio_input_of(const Shot& shot) { return rows::sound_input(shot); }
-
 bool audible_on_program(const Shot& shot) {
     // A camera sounds only once OBS has made its microphone's item.
     if (shot.source_type == show::SourceType::Camera) return rows::audible_kind(shot) && shot.background_item_a;
@@ -88,7 +86,7 @@ void StagingDesk::start_song_fades() {
         if (!shot) continue;
         const float from = staged_shot_level(shot->id, shot->volume);
         hooks_->log(fmt::format("[fade] \"{}\" fades out over {} s from {:.3f}", shot->name, hold.seconds, from));
-        fades.songs.push_back({audio_input_of(*shot), at, at, std::nullopt, hold.row, shot->id, from, hold.seconds, false});
+        fades.songs.push_back({rows::sound_input(*shot), at, at, std::nullopt, hold.row, shot->id, from, hold.seconds, false});
     }
 }
 
@@ -123,7 +121,7 @@ void StagingDesk::play_or_fade_song(std::size_t row, std::size_t index) {
         const float from = staged_shot_level(id, song.volume);
         hooks_->log(fmt::format("[fade] \"{}\" ■: fades out over {} s from {:.3f}", song.name, 3, from));
         const auto at = now();
-        fades.songs.push_back({audio_input_of(song), at, at, std::nullopt, row, id, from, play_key_fade_seconds, true});
+        fades.songs.push_back({rows::sound_input(song), at, at, std::nullopt, row, id, from, play_key_fade_seconds, true});
         return;
     }
     if (!song.item_a) {
@@ -140,7 +138,7 @@ void StagingDesk::play_or_fade_song(std::size_t row, std::size_t index) {
     if (is_song_row(row)) {
         model.program.rows[row] = id;
         model.preview.rows[row] = id;
-        obs_->play_sound(audio_input_of(song), staged_shot_level(id, song.volume));
+        obs_->play_sound(rows::sound_input(song), staged_shot_level(id, song.volume));
     } else {
         stage_shot(row, index);
         take_rows({row});

@@ -2,6 +2,7 @@
 // the stagings change, and Program goes dark through a row TAKE, never by hiding its items.
 #include "app/staging/audio_fades.h"
 #include "app/staging/staging_desk.h"
+#include "app/show/row_queries.h"
 
 #include <fmt/format.h>
 
@@ -39,7 +40,7 @@ void StagingDesk::stop_song_row(std::size_t row) {
     // Only the playback stops: the song's items stay where they are in both scenes.
     if (row < model.layers.size())
         for (const auto& shot : model.layers[row].shots)
-            if (shot.id == *song) obs_->stop_sound(audio_input_of(shot));
+            if (shot.id == *song) obs_->stop_sound(rows::sound_input(shot));
     sync_audio_monitoring();
 }
 

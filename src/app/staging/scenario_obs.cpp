@@ -3,6 +3,7 @@
 #include "app/staging/stacking.h"
 #include "obs/obs_handle.h"
 #include "obsws/client.h"
+#include "app/show/row_queries.h"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/use_future.hpp>
@@ -103,7 +104,7 @@ korvane::Result<void> prepare_scenario_obs(obs::ObsHandle& handle, std::vector<L
         for (std::size_t i = 0; i < layers[row].shots.size(); ++i) {
             auto& shot = layers[row].shots[i];
             const auto input = fmt::format("{}{}.{} {}", prefix, row, i, shot.name);
-            auto items = hidden_input(handle, input, colours[(row + i) % std::size(colours)], sound_capable(shot));
+            auto items = hidden_input(handle, input, colours[(row + i) % std::size(colours)], rows::audible_kind(shot));
             if (!items) return std::unexpected(items.error());
             shot.input_name = input;
             shot.item_a = items->first;

@@ -1,6 +1,5 @@
 #include "app/staging/stacking.h"
 #include "app/show/row_groups.h"
-#include "app/show/row_queries.h"
 
 #include "app/show/show_model.h"
 
@@ -22,8 +21,6 @@ std::optional<ObsItemId> background_item(const Shot& shot, SceneSide side) {
 bool is_audio_file_shot(const Shot& shot) {
     return shot.source_type == show::SourceType::Audio && shot.audio_capture_mode == show::AudioCaptureMode::File;
 }
-
-bool sound_capable(const Shot& shot) { return rows::audible_kind(shot); }
 
 bool is_custom_part_layer(const Layer& layer) { return layer.group == show_custom && layer.row != 0; }
 

@@ -28,8 +28,6 @@ struct StackingKey {
 
 // A song: an audio shot that plays a file.
 bool is_audio_file_shot(const Shot& shot);
-// A shot that can make sound: video, audio, NDI, web page, or a camera with a paired microphone.
-bool sound_capable(const Shot& shot);
 // A "Show Custom" row that carries a custom part number.
 bool is_custom_part_layer(const Layer& layer);
 
