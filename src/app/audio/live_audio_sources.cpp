@@ -102,6 +102,11 @@ std::vector<std::string> live_audio_hold_upkeep(const ShowModel& model, LiveAudi
         const Shot* shot = model.shot_by_id(id);
         return !shot || !shot->muted;
     });
+    // The common case, every frame: no Solo holds anything muted.
+    if (hold.solo_muted.empty()) {
+        hold.on_program.clear();
+        return {};
+    }
     // In row order, so that what is said reads as the rows do.
     std::vector<std::string> went_on_air;
     std::set<ShotId> on_program;
