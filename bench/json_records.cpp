@@ -2,8 +2,8 @@
 // styles) against nlohmann-json's own parse and dump of the same text. The counter
 // "x_nlohmann" is nlohmann's time divided by ours: above 1 means we are faster.
 #include "json/json.h"
-#include "show/geometry.h"
-#include "show/text_style.h"
+#include "show_records/geometry.h"
+#include "show_records/text_style.h"
 
 #include <benchmark/benchmark.h>
 

@@ -32,7 +32,7 @@ function(korvane_compile_fast target)
       target_compile_options(${target} PRIVATE -fPIC)
     endif()
   else()
-    target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src/precompiled.h ${arg_HEADERS})
+    target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/precompiled.h ${arg_HEADERS})
   endif()
   if(KORVANE_UNITY_BUILD AND NOT arg_NO_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH

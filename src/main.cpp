@@ -2,8 +2,8 @@
 #include "app/app.h"
 #include "diagnostics/log.h"
 #include "diagnostics/panic.h"
-#include "window_options.h"
-#include "window_shell.h"
+#include "platform/window_options.h"
+#include "platform/window_shell.h"
 
 #include <memory>
 #include <string>

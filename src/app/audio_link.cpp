@@ -6,7 +6,7 @@
 #include "app/audio/audio_panels.h"
 #include "app/monitors/bus_meters.h"
 #include "app/monitors/monitor_feeds.h"
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 #include "obs/obs_handle.h"
 
 #include <fmt/format.h>

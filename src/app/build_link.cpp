@@ -5,12 +5,12 @@
 #include "app/build/build_area.h"
 #include "app/build/build_screen.h"
 #include "app/build/video_16x9.h"
+#include "app/library/media_library.h"
 #include "app/not_available.h"
 #include "app/ui/group_chooser.h"
-#include "app/library/media_library.h"
 #include "app/ui/rows_panel.h"
-#include "guests_table/guest_row.h"
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
+#include "guests/guest_row.h"
 
 #include <fmt/format.h>
 #include <imgui.h>

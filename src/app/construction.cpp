@@ -1,16 +1,15 @@
 // Building the application object, in the order its parts depend on each other. Construction
 // never connects to OBS: the first frames do that when the set-up is complete.
 #include "app/app.h"
-#include "app/monitors/ndi_controller.h"
-#include "app/default_folders.h"
 #include "app/library/media_library.h"
+#include "app/monitors/ndi_controller.h"
+#include "app/onboarding/default_folders.h"
 #include "app/show/mask_pictures.h"
 #include "app/staging/desk_show_services.h"
 
 #include "diagnostics/log.h"
 #include "diagnostics/panic.h"
 #include "diagnostics/report.h"
-#include "maker_service.h"
 #include "obs_crash/obs_crash.h"
 #include "private_obs/process.h"
 #include "self_update/update_check.h"
@@ -18,6 +17,7 @@
 #include "settings/startup_changes.h"
 #include "vdo_ninja/links.h"
 #include "vdo_ninja/service_switch.h"
+#include "web_services/maker_service.h"
 
 #include <fmt/format.h>
 

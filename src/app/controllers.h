@@ -2,10 +2,10 @@
 // What the application object asks of the subsystems around it, each behind a small interface
 // so that tests can hand it fakes. Where a subsystem is not part of this build yet, its
 // stand-in says so (a log line, a failure) instead of pretending to have done the work.
-#include "app/shot_id.h"
+#include "app/show/shot_id.h"
+#include "base/result.h"
 #include "obs/locked.h"
 #include "obs/ui_event.h"
-#include "result.h"
 
 #include <atomic>
 #include <chrono>

@@ -7,7 +7,7 @@
 #include "app/monitors/monitor_layout.h"
 #include "app/show_files/parked_room_prompt.h"
 #include "app/texts.h"
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 #include "diagnostics/log.h"
 #include "diagnostics/stream_key_scrub.h"
 #include "obs/connection_task.h"
@@ -15,8 +15,8 @@
 #include "obs/obs_windows.h"
 #include "obs/plugin_outputs.h"
 #include "settings/settings_file.h"
-#include "telemetry.h"
 #include "ui/fonts.h"
+#include "web_services/telemetry.h"
 
 #include <fmt/format.h>
 #include <imgui.h>

@@ -3,15 +3,15 @@
 // notice's form, which says after a crash that there was one until it is dismissed.
 // The settings record what was sent before anything is queued, so a lost ping never repeats.
 #include "app/app.h"
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 #include "private_obs/discovery.h"
 
-#include "build_info.h"
-#include "bug_report.h"
+#include "base/build_info.h"
 #include "diagnostics/system_summary.h"
-#include "maker_service.h"
-#include "telemetry.h"
-#include "telemetry_origin.h"
+#include "web_services/bug_report.h"
+#include "web_services/maker_service.h"
+#include "web_services/telemetry.h"
+#include "web_services/telemetry_origin.h"
 
 #include <imgui.h>
 

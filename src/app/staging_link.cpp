@@ -4,15 +4,15 @@
 #include "app/app.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/monitors/monitor_ptz.h"
-#include "app/show_control_column.h"
 #include "app/ptz/camera_move_hooks.h"
+#include "app/staging/staging_obs_link.h"
 #include "app/staging/take_controls.h"
-#include "app/staging_obs_link.h"
+#include "app/ui/show_control_column.h"
 #include "ptz/camera_id.h"
 #include "ptz/ptz_thread.h"
 
 #include "diagnostics/log.h"
-#include "telemetry.h"
+#include "web_services/telemetry.h"
 
 #include <fmt/format.h>
 

@@ -1,6 +1,6 @@
 #include "app/status_line.h"
 
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 #include "diagnostics/log.h"
 #include "ui/colors.h"
 

@@ -1,10 +1,10 @@
 #include "destinations/key_store.h"
 
+#include "base/text_lines.h"
 #include "destinations/rules.h"
-#include "files.h"
 #include "json/json.h"
-#include "paths.h"
-#include "text_lines.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,9 +4,9 @@
 // leave it, while the settings say keys may lie there (`in_keychain` false); no key is ever
 // added to it. There is no clear-text fallback: a key the keyring refuses is the caller's to
 // keep for the session.
+#include "base/result.h"
 #include "platform/credentials.h"
-#include "result.h"
-#include "show/destination.h"
+#include "show_records/destination.h"
 
 #include <cstddef>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #pragma once
 // Older settings kept one record per site and shape; current records carry both shapes.
-#include "show/destination.h"
+#include "show_records/destination.h"
 
 #include <string>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 // What each streaming platform brings by default: its name, ingest server, dashboard page,
 // test behaviour and the wait before its portrait stream starts.
-#include "show/destination.h"
+#include "show_records/destination.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "destinations/rules.h"
 
+#include "base/text_lines.h"
 #include "destinations/platforms.h"
-#include "text_lines.h"
 
 namespace destinations {
 

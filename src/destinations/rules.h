@@ -1,7 +1,7 @@
 #pragma once
 // What a stream to a destination uses: the ingest address, the key text sent live and in a
 // test, the name it is shown under, the page to open and the portrait stream's delay.
-#include "show/destination.h"
+#include "show_records/destination.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "diagnostics/log.h"
 #include "diagnostics/redact.h"
-#include "files.h"
+#include "platform/files.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "diagnostics/log.h"
 
+#include "base/time_stamp.h"
 #include "diagnostics/redact.h"
-#include "files.h"
-#include "paths.h"
-#include "time_stamp.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 
 #include <cstdlib>
 #include <vector>

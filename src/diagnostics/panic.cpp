@@ -1,11 +1,11 @@
 #include "diagnostics/panic.h"
 
-#include "build_info.h"
+#include "base/build_info.h"
+#include "base/time_stamp.h"
 #include "diagnostics/crash_reports.h"
 #include "diagnostics/log.h"
 #include "diagnostics/redact.h"
-#include "files.h"
-#include "time_stamp.h"
+#include "platform/files.h"
 
 #include <execinfo.h>
 #include <fmt/format.h>

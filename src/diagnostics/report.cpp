@@ -1,13 +1,13 @@
 #include "diagnostics/report.h"
 
-#include "build_info.h"
+#include "base/build_info.h"
+#include "base/text_lines.h"
+#include "base/time_stamp.h"
 #include "diagnostics/crash_reports.h"
 #include "diagnostics/log.h"
 #include "diagnostics/panic.h"
 #include "diagnostics/redact.h"
-#include "files.h"
-#include "text_lines.h"
-#include "time_stamp.h"
+#include "platform/files.h"
 
 #include <fmt/format.h>
 #include <sys/sysinfo.h>

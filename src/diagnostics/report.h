@@ -1,7 +1,7 @@
 #pragma once
 // The diagnostics report: a text file in the log folder joining the version, the machine facts,
 // a caller's text, the newest crash reports and the recent log, the shared parts redacted.
-#include "result.h"
+#include "base/result.h"
 
 #include <cstdint>
 #include <filesystem>

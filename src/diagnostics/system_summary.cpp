@@ -1,10 +1,10 @@
 #include "diagnostics/system_summary.h"
 
-#include "files.h"
-#include "paths.h"
-#include "platform.h"
+#include "base/text_lines.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/platform.h"
 #include "private_obs/discovery.h"
-#include "text_lines.h"
 
 #include <fmt/format.h>
 #include <sys/statvfs.h>

@@ -1,7 +1,7 @@
 #include "fonts/menu_fonts.h"
 
-#include "paths.h"
-#include "unicode_text.h"
+#include "base/unicode_text.h"
+#include "platform/paths.h"
 
 #include <fmt/format.h>
 

@@ -3,7 +3,7 @@
 // lower third sit on a frame, and the eight stage keys that mark the shots playing each part
 // (a shot's `stage_of` holds the key's text).
 #include "settings/live_stage.h"
-#include "show/geometry.h"
+#include "show_records/geometry.h"
 
 #include <array>
 #include <cstdint>

@@ -41,6 +41,7 @@
 // json::read(value_reader, value, x).
 //
 // Do not write `using json = nlohmann::json;` at global scope: `json` is this namespace.
+#include "base/result.h"
 #include "json/codec.h"
 #include "json/enums.h"
 #include "json/error.h"
@@ -48,7 +49,6 @@
 #include "json/text_reader.h"
 #include "json/value_reader.h"
 #include "json/writer.h"
-#include "result.h"
 
 #include <string>
 #include <string_view>

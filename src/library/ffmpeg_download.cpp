@@ -1,8 +1,8 @@
 #include "library/ffmpeg_download.h"
 
-#include "files.h"
-#include "http_client.h"
-#include "paths.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "web_services/http_client.h"
 
 #include <fmt/format.h>
 #include <openssl/evp.h>

@@ -2,8 +2,8 @@
 // Installing a pinned ffmpeg build on demand: one zip archive fetched from the download host,
 // checked against its pinned length and SHA-256 before anything is written, unpacked into the
 // download folder (never outside it) and its two tools made runnable.
-#include "channel.h"
-#include "result.h"
+#include "base/channel.h"
+#include "base/result.h"
 
 #include <cstdint>
 #include <filesystem>

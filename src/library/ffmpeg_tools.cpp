@@ -1,7 +1,7 @@
 #include "library/ffmpeg_tools.h"
 
-#include "paths.h"
-#include "unicode_text.h"
+#include "base/unicode_text.h"
+#include "platform/paths.h"
 
 #include <cstdlib>
 #include <system_error>

@@ -1,6 +1,6 @@
 #include "library/listing.h"
 
-#include "app/labels.h"
+#include "app/ui/labels.h"
 #include "library/path_keys.h"
 
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 #pragma once
 // The bounded, cancellable listing of a media folder, its background worker, and the file
 // helpers that go with listings: copying into a folder under a free name, and "same name and size".
-#include "channel.h"
+#include "base/channel.h"
 #include "media/media_kind.h"
 
 #include <atomic>

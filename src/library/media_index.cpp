@@ -1,10 +1,10 @@
 #include "library/media_index.h"
 
-#include "files.h"
+#include "base/unicode_text.h"
 #include "json/json.h"
 #include "library/path_keys.h"
-#include "paths.h"
-#include "unicode_text.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A media folder's display names, kept in ".korvane-media-index.json" inside the folder so they
 // travel with the media. The file is the index in memory only from one load to the next.
-#include "result.h"
+#include "base/result.h"
 
 #include <filesystem>
 #include <map>

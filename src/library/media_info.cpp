@@ -1,10 +1,10 @@
 #include "library/media_info.h"
 
-#include "files.h"
 #include "json/json.h"
 #include "library/media_index.h"
 #include "library/path_keys.h"
-#include "paths.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 
 #include <fmt/format.h>
 

@@ -2,8 +2,8 @@
 // What is known about each file of a media folder, kept in ".korvane-media-info.json" inside the
 // folder: the measurements (so each file is measured once), the purpose the operator chose and
 // the date a file was put into Bulk Media.
+#include "base/result.h"
 #include "media/media_kind.h"
-#include "result.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "library/path_keys.h"
 
-#include "app/labels.h"
+#include "app/ui/labels.h"
 
 #include <clocale>
 #include <cwctype>

@@ -1,10 +1,10 @@
 #include "library/probe.h"
 
-#include "app/labels.h"
+#include "app/ui/labels.h"
+#include "base/unicode_text.h"
 #include "json/json.h"
 #include "library/ffmpeg_tools.h"
 #include "library/tool_run.h"
-#include "unicode_text.h"
 
 #include <nlohmann/json.hpp>
 #include <stb_image.h>

@@ -1,9 +1,9 @@
 #pragma once
 // Measuring one media file into its FileInfo: text files are not opened, common pictures are
 // read from their headers, everything else is asked of ffprobe. Runs on background threads.
+#include "base/result.h"
 #include "library/media_info.h"
 #include "media/media_kind.h"
-#include "result.h"
 
 #include <chrono>
 #include <cstdint>

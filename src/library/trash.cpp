@@ -1,6 +1,6 @@
 #include "library/trash.h"
 
-#include "paths.h"
+#include "platform/paths.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -2,7 +2,7 @@
 // Moving a file to the user's Trash the freedesktop.org way: a ".trashinfo" beside the moved file
 // in $XDG_DATA_HOME/Trash (or the ".Trash-<uid>" folder at the top of the file's own volume).
 // Never a deletion: when the file can't be moved, it stays and the answer says why.
-#include "result.h"
+#include "base/result.h"
 
 #include <filesystem>
 

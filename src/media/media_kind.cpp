@@ -1,6 +1,6 @@
 #include "media/media_kind.h"
 
-#include "files.h"
+#include "platform/files.h"
 
 #include <algorithm>
 #include <array>

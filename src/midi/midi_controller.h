@@ -7,7 +7,7 @@
 //     midi.start(std::nullopt);                 // the nanoKONTROL2
 //     while (auto e = midi.try_event()) ...     // every frame
 //     midi.send_lights({{32, true}, {40, false}});
-#include "channel.h"
+#include "base/channel.h"
 #include "midi/control_map.h"
 
 #include <atomic>

@@ -2,7 +2,7 @@
 // Whether Korvane may use the local network: it announces an NDI test source of its own and
 // looks for it with NDI discovery. Seeing it (from this machine, so that another computer's
 // source of the same name can't pass the check) means local networking works.
-#include "channel.h"
+#include "base/channel.h"
 #include "ndi/ndi_runtime.h"
 
 #include <chrono>

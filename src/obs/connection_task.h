@@ -5,11 +5,11 @@
 // and the companion plugin's installation), connects and identifies with patient retries, runs
 // the session set-up under its time limits and the post-connect steps, and ends with the client
 // in the slot and UiEvent::Connected, or earlier with exactly one UiEvent::Disconnected.
-#include "obs/scene_assignment.h"
+#include "base/result.h"
 #include "obs/connection_cells.h"
+#include "obs/scene_assignment.h"
 #include "obs/ui_event.h"
 #include "obsws/error.h"
-#include "result.h"
 
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/awaitable.hpp>

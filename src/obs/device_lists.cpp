@@ -1,11 +1,11 @@
 #include "obs/device_lists.h"
 
-#include "async_mutex.h"
+#include "base/async_mutex.h"
+#include "base/result.h"
 #include "obs/plugin_requests.h"
 #include "obs/scene_job.h"
 #include "obs/wake_signal.h"
 #include "private_obs/discovery.h"
-#include "result.h"
 
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "obs/live_move_end.h"
 
-#include "async_mutex.h"
+#include "base/async_mutex.h"
 #include "obs/ptz_in_obs.h"
 #include "obs/scene_names.h"
 

@@ -1,6 +1,6 @@
+#include "base/async_mutex.h"
+#include "base/async_queue.h"
 #include "obs/obs_handle.h"
-#include "async_mutex.h"
-#include "async_queue.h"
 
 #include "diagnostics/log.h"
 #include "diagnostics/panic.h"

@@ -1,7 +1,7 @@
 #include "obs/private_obs_local.h"
 
-#include "files.h"
 #include "obs_crash/obs_crash.h"
+#include "platform/files.h"
 #include "private_obs/folders.h"
 #include "private_obs/log.h"
 #include "private_obs/plugin_install.h"

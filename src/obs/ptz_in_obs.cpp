@@ -1,16 +1,16 @@
 #include "obs/ptz_in_obs.h"
 
+#include "base/uuid.h"
 #include "obs/companion_vendor.h"
 #include "obs/run_blocking.h"
 #include "obs/scene_names.h"
 #include "obs/shots/look.h"
 #include "obs/shots/look_filters.h"
 #include "obs/shots/reconcile.h"
+#include "obs/stand_in_stills.h"
 #include "obs/wake_signal.h"
 #include "ptz/placeholder_picture.h"
-#include "obs/stand_in_stills.h"
 #include "ptz/stand_in.h"
-#include "uuid.h"
 
 #include <fmt/format.h>
 

@@ -1,6 +1,6 @@
 // The scene-job worker and the live-update worker.
+#include "base/async_queue.h"
 #include "obs/obs_handle.h"
-#include "async_queue.h"
 
 #include "diagnostics/log.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // One shot input's settings as the show holds them, for pushing them to OBS again when OBS has
 // drifted from the show (ObsHandle::resync_shot_settings).
-#include "show/source_kinds.h"
+#include "show_records/source_kinds.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,9 +1,9 @@
 #include "obs/stand_in_stills.h"
 
+#include "graphics/png_file.h"
 #include "obs/run_blocking.h"
 #include "obs/shots/stand_in.h"
 #include "obs/still_decoding.h"
-#include "png_file.h"
 #include "ptz/stand_in.h"
 
 #include <algorithm>

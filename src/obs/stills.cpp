@@ -1,6 +1,6 @@
 #include "obs/stills.h"
 
-#include "base64.h"
+#include "base/base64.h"
 #include "obs/one_shot.h"
 #include "obs/run_blocking.h"
 #include "obs/stand_in_stills.h"

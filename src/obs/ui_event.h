@@ -7,8 +7,8 @@
 //     events.send(obs::ui_event::Error{"show in Korvane A: " + error.text()});
 //
 // The variants are declared in this order; the pump visits them with an exhaustive visitor.
-#include "channel.h"
-#include "secret.h"
+#include "base/channel.h"
+#include "base/secret.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,9 +1,9 @@
 #include "obs_crash/crash_history.h"
 
-#include "build_info.h"
-#include "files.h"
+#include "base/build_info.h"
 #include "obs_crash/obs_crash.h"
-#include "paths.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 
 #include <nlohmann/json.hpp>
 

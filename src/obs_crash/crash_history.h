@@ -2,7 +2,7 @@
 // The history of crashes of the private OBS and of Korvane itself, kept in "obs-crashes.json"
 // in the data folder. A crash is known by its fingerprint; the timelines of crash times tell
 // the OBS connection when OBS keeps crashing.
-#include "result.h"
+#include "base/result.h"
 
 #include <cstdint>
 #include <filesystem>

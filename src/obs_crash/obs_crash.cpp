@@ -1,9 +1,9 @@
 #include "obs_crash/obs_crash.h"
 
+#include "base/text_lines.h"
 #include "diagnostics/crash_reports.h"
-#include "files.h"
+#include "platform/files.h"
 #include "private_obs/discovery.h"
-#include "text_lines.h"
 
 #include <fmt/format.h>
 #include <openssl/evp.h>

@@ -1,6 +1,6 @@
 #include "obsws/client.h"
 
-#include "async_queue.h"
+#include "base/async_queue.h"
 #include "obsws/auth.h"
 
 #include <boost/asio/any_completion_handler.hpp>

@@ -6,7 +6,7 @@
 //
 // When no Secret Service answers, the store says so with an error text: nothing is ever written
 // in clear text instead, and the caller decides how to keep the value for the session.
-#include "result.h"
+#include "base/result.h"
 
 #include <memory>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "platform/machine_load.h"
 
-#include "files.h"
-#include "platform.h"
+#include "platform/files.h"
+#include "platform/platform.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
+#include "base/text_lines.h"
 #include "private_obs/discovery.h"
-#include "text_lines.h"
 
-#include "files.h"
+#include "platform/files.h"
 #include "private_obs/folders.h"
 #include "private_obs/installed.h"
 #include "process/child_process.h"

@@ -1,6 +1,6 @@
 #include "private_obs/folders.h"
 
-#include "paths.h"
+#include "platform/paths.h"
 
 namespace private_obs {
 namespace {

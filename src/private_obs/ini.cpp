@@ -1,6 +1,6 @@
 #include "private_obs/ini.h"
 
-#include "files.h"
+#include "platform/files.h"
 #include "private_obs/log.h"
 
 #include <cerrno>

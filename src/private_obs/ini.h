@@ -2,7 +2,7 @@
 // OBS's INI files, read and changed as bytes: only "[", "]", "=", line breaks and ASCII blanks
 // mean anything, so nothing of a file that is not UTF-8 (or that holds lines this reader does
 // not understand) is lost by a rewrite. Line endings (LF or CRLF) are kept.
-#include "result.h"
+#include "base/result.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "private_obs/install.h"
 
-#include "files.h"
-#include "platform.h"
+#include "platform/files.h"
+#include "platform/platform.h"
 #include "private_obs/folders.h"
 #include "private_obs/installed.h"
 #include "private_obs/log.h"

@@ -3,9 +3,9 @@
 // refuse it unless its size and SHA-256 match the pin (before anything in it is unpacked or
 // run), unpack it with a guard against entries that would land outside the target folder, and
 // swap it into place so the previous copy survives every failure before the last step.
-#include "channel.h"
+#include "base/channel.h"
+#include "base/result.h"
 #include "private_obs/pins.h"
-#include "result.h"
 
 #include <cstdint>
 #include <filesystem>

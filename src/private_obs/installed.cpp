@@ -1,6 +1,6 @@
 #include "private_obs/installed.h"
 
-#include "files.h"
+#include "platform/files.h"
 #include "private_obs/discovery.h"
 #include "private_obs/folders.h"
 #include "private_obs/log.h"

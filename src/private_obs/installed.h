@@ -2,8 +2,8 @@
 // The record of the OBS that Korvane runs ("obs-installed.json" in the data folder): a pinned
 // build it installed itself, or the system's obs, which counts as installed once its record is
 // written on first use. The record's `obs` version decides which files the preparation writes.
+#include "base/result.h"
 #include "private_obs/pins.h"
-#include "result.h"
 
 #include <filesystem>
 #include <optional>

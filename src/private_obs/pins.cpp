@@ -1,6 +1,6 @@
 #include "private_obs/pins.h"
 
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <sys/utsname.h>
 

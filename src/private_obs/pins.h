@@ -1,7 +1,7 @@
 #pragma once
 // The pinned OBS builds: a list compiled into the program, each build pinned by file name,
 // size and SHA-256 digest, and the choice of the one build for this computer.
-#include "result.h"
+#include "base/result.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -1,6 +1,6 @@
 #include "private_obs/plugin_install.h"
 
-#include "files.h"
+#include "platform/files.h"
 
 #include <fmt/format.h>
 

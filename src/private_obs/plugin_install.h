@@ -5,7 +5,7 @@
 // with its data in <plugins folder>/korvane-companion/data/, so that folder is the "bundle";
 // its version is the text of data/VERSION. An installation replaces the installed copy with
 // one folder swap, and must run while OBS is not running (OBS keeps the old files open).
-#include "result.h"
+#include "base/result.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "private_obs/port_owner.h"
 
-#include "files.h"
-#include "text_lines.h"
+#include "base/text_lines.h"
+#include "platform/files.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
 #include "private_obs/process.h"
 
-#include "files.h"
+#include "platform/files.h"
 #include "platform/session_bus.h"
 #include "private_obs/desktop.h"
 #include "private_obs/discovery.h"

@@ -6,7 +6,7 @@
 // by a marker in its environment (KORVANE_PRIVATE_OBS = the private home folder), never by its
 // path. Only one private OBS may run per configuration folder: callers hold a LaunchLock around
 // "is it running, else prepare and launch".
-#include "result.h"
+#include "base/result.h"
 
 #include <sys/types.h>
 

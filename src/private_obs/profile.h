@@ -3,8 +3,8 @@
 // off, the OpenGL renderer, the profile and scene collection "Korvane", the replay buffer on in
 // Simple output mode, and obs-websocket on a free port with a password. Only the keys named
 // here are forced; every other setting, the user's changes included, stays.
+#include "base/result.h"
 #include "private_obs/websocket_config.h"
-#include "result.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "private_obs/profile_secrets.h"
 
-#include "files.h"
+#include "platform/files.h"
 #include "private_obs/folders.h"
 #include "private_obs/ini.h"
 #include "private_obs/log.h"

@@ -3,7 +3,7 @@
 // as "service.json.bak" whenever it saves the stream service, so after the key is taken back
 // the backup still holds it; and the files that hold a secret (the service files, and
 // "global.ini" or obs-websocket's "config.json" with the WebSocket password) are the user's alone.
-#include "result.h"
+#include "base/result.h"
 
 #include <filesystem>
 

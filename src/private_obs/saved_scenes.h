@@ -2,7 +2,7 @@
 // Two clean-ups before the private OBS starts (while it is not running): OBS's sentinel files,
 // and shot inputs of an earlier run that the open show no longer has, taken out of the saved
 // scene collection so OBS starts without them.
-#include "result.h"
+#include "base/result.h"
 
 #include <cstddef>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "private_obs/watchdog.h"
 
-#include "files.h"
+#include "platform/files.h"
 #include "private_obs/log.h"
 #include "private_obs/process.h"
 #include "private_obs/websocket_config.h"

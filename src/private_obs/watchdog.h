@@ -4,8 +4,8 @@
 // Each launch starts a watchdog that hides OBS's windows again and again from the moment they
 // appear until OBS's WebSocket port has been answering for 5 s, OBS ends, the operator asks to
 // see OBS, or two minutes have passed; then it logs one summary line.
+#include "base/result.h"
 #include "private_obs/desktop.h"
-#include "result.h"
 
 #include <sys/types.h>
 

@@ -1,12 +1,12 @@
 #include "private_obs/websocket_config.h"
 
-#include "files.h"
+#include "base/time_stamp.h"
+#include "platform/files.h"
 #include "private_obs/discovery.h"
 #include "private_obs/folders.h"
 #include "private_obs/ini.h"
 #include "private_obs/installed.h"
 #include "private_obs/log.h"
-#include "time_stamp.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

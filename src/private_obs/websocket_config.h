@@ -3,7 +3,7 @@
 // them in one of two places depending on its version: before 5.3 (OBS 29, as in Debian 12) in
 // global.ini's [OBSWebSocket] section, from 5.3 (OBS 30 on) in
 // plugin_config/obs-websocket/config.json. The OBS version of the installed record decides.
-#include "result.h"
+#include "base/result.h"
 
 #include <cstdint>
 #include <filesystem>

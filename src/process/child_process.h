@@ -1,6 +1,6 @@
 #pragma once
 // Starting and stopping child processes: always an argv array, never a shell.
-#include "result.h"
+#include "base/result.h"
 
 #include <sys/types.h>
 

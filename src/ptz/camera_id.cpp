@@ -1,8 +1,8 @@
 #include "ptz/camera_id.h"
 
+#include "base/text_lines.h"
+#include "base/unicode_text.h"
 #include "ptz/stand_in.h"
-#include "text_lines.h"
-#include "unicode_text.h"
 
 #include <charconv>
 #include <fstream>

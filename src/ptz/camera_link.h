@@ -2,9 +2,9 @@
 // How the "ptz" thread reaches one open camera: the camera terminal's GET and SET requests and
 // its configuration descriptor. On Linux a camera goes through V4L2 controls (uvcvideo owns the
 // control interface); the simulated camera answers itself; tests hand in their own.
+#include "base/result.h"
 #include "ptz/camera_id.h"
 #include "ptz/descriptor.h"
-#include "result.h"
 
 #include <cstdint>
 #include <memory>

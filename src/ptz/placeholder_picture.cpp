@@ -1,8 +1,8 @@
 #include "ptz/placeholder_picture.h"
 
-#include "files.h"
 #include "obs/still_decoding.h"
-#include "paths.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 
 #include <cairo.h>
 #include <fmt/format.h>

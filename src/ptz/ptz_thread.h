@@ -6,7 +6,7 @@
 //     auto ptz = ptz::start(ptz::system_cameras());
 //     ptz.commands.send(ptz::PtzCommand::Watch{camera});
 //     while (auto event = ptz.events->try_recv()) ...
-#include "channel.h"
+#include "base/channel.h"
 #include "ptz/camera_link.h"
 
 #include <chrono>

@@ -1,7 +1,7 @@
 #pragma once
 // Fetching a file over HTTP(S) into a path with progress, and the SHA-256 of a file: what
 // both Korvane's own update and the private OBS install use.
-#include "result.h"
+#include "base/result.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "self_update/update_check.h"
 
-#include "files.h"
-#include "http_client.h"
+#include "platform/files.h"
+#include "web_services/http_client.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>

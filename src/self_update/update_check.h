@@ -1,7 +1,7 @@
 #pragma once
 // Asking the maker's update service which release is current. A check never downloads or
 // installs anything: it reports one result, and every failure is the one "no answer".
-#include "channel.h"
+#include "base/channel.h"
 
 #include <optional>
 #include <string>

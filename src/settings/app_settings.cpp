@@ -1,6 +1,6 @@
 #include "settings/app_settings.h"
 
-#include "paths.h"
+#include "platform/paths.h"
 #include "settings/settings_file.h"
 
 #include <algorithm>

@@ -6,19 +6,19 @@
 //
 // The member initialisers are the per-key defaults (what a key missing from a file reads as);
 // `record_default()` is the value with no file at all, which differs in two fields.
+#include "base/result.h"
+#include "base/uuid.h"
 #include "guests/guest.h"
 #include "json/json.h"
-#include "result.h"
 #include "settings/guest_service.h"
 #include "settings/live_stage.h"
 #include "settings/meter_decay.h"
 #include "settings/saved_layout.h"
 #include "settings/window_geometry.h"
-#include "show/destination.h"
-#include "show/layout_shot.h"
-#include "show/uuid_codec.h"
+#include "show_records/destination.h"
+#include "show_records/layout_shot.h"
+#include "show_records/uuid_codec.h"
 #include "streamdeck/deck_action.h"
-#include "uuid.h"
 
 #include <cstdint>
 #include <filesystem>

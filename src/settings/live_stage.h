@@ -3,9 +3,9 @@
 // and mask, and the name bands' words, font, colours and banner, for the 16:9 picture and (the
 // places) for the tall 9:16 picture. A StageLook is a saved look under a name.
 #include "json/json.h"
-#include "show/banner_look.h"
-#include "show/color.h"
-#include "show/geometry.h"
+#include "show_records/banner_look.h"
+#include "show_records/color.h"
+#include "show_records/geometry.h"
 
 #include <array>
 #include <optional>

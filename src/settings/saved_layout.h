@@ -4,10 +4,10 @@
 // it holds. The list is keyed by name (byte for byte): storing under a name that exists replaces
 // that entry where it stands; a new name is appended.
 #include "json/json.h"
-#include "show/banner_look.h"
-#include "show/geometry.h"
-#include "show/source_kinds.h"
-#include "show/text_style.h"
+#include "show_records/banner_look.h"
+#include "show_records/geometry.h"
+#include "show_records/source_kinds.h"
+#include "show_records/text_style.h"
 
 #include <array>
 #include <cstddef>

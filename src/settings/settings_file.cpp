@@ -1,9 +1,9 @@
 #include "settings/settings_file.h"
 
+#include "base/time_stamp.h"
 #include "diagnostics/log.h"
-#include "files.h"
-#include "paths.h"
-#include "time_stamp.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 
 #include <fmt/format.h>
 

@@ -1,6 +1,6 @@
 #include "show_format/show_format.h"
 
-#include "files.h"
+#include "platform/files.h"
 
 #include <cerrno>
 #include <cstring>

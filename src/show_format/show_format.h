@@ -3,10 +3,10 @@
 // picture formats) with the show document in `content`. Every show file is read and written
 // here and nowhere else. The record is written in declaration order with two-space indentation;
 // inside `content` object keys come in byte order, so the same show always gives the same text.
+#include "base/result.h"
 #include "json/json.h"
-#include "result.h"
 #include "settings/cast_slot.h"
-#include "show/source_kinds.h"
+#include "show_records/source_kinds.h"
 
 #include <cstdint>
 #include <filesystem>

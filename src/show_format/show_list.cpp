@@ -1,8 +1,8 @@
 #include "show_format/show_list.h"
 
-#include "files.h"
-#include "paths.h"
-#include "unicode_text.h"
+#include "base/unicode_text.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 
 #include <locale.h>
 #include <wctype.h>

@@ -1,12 +1,12 @@
 #include "travel_pack/import.h"
 
-#include "files.h"
-#include "paths.h"
-#include "show/project_file.h"
-#include "show/travel_pack_manifest.h"
+#include "diagnostics/log.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 #include "show_format/show_format.h"
 #include "show_format/show_list.h"
-#include "diagnostics/log.h"
+#include "show_records/project_file.h"
+#include "show_records/travel_pack_manifest.h"
 
 #include <fmt/format.h>
 #include <zip.h>

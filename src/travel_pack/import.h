@@ -2,7 +2,7 @@
 // Unpacking a travel pack: its media into the show's folder of the Media Library, its cache files
 // into the cache folder and its show into the Shows folder, overwriting nothing already there.
 // Every entry's name is checked before anything is written.
-#include "result.h"
+#include "base/result.h"
 
 #include <atomic>
 #include <cstdint>

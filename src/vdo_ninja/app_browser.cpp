@@ -1,6 +1,6 @@
 #include "vdo_ninja/app_browser.h"
 
-#include "files.h"
+#include "platform/files.h"
 #include "process/child_process.h"
 #include "vdo_ninja/links.h"
 

@@ -7,7 +7,7 @@
 // A director link carries the room's password and key, and any local user can read a command
 // line. So the browser never sees the link: it opens a redirect page written with mode 0600
 // into its profile folder.
-#include "result.h"
+#include "base/result.h"
 
 #include <sys/types.h>
 

@@ -8,9 +8,9 @@
 // '_' and '-', at most 64), labels lose control characters and are cut to 60 characters, a list
 // keeps at most 200 guests and a reply longer than 1 MB is refused. An id that is not safe is
 // never put into a request.
-#include "channel.h"
-#include "http_client.h"
+#include "base/channel.h"
 #include "vdo_ninja/links.h"
+#include "web_services/http_client.h"
 
 #include <chrono>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // that say what went wrong.
 #include "vdo_ninja/guest_api.h"
 
+#include "base/unicode_text.h"
 #include "diagnostics/log.h"
-#include "unicode_text.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>

@@ -1,8 +1,8 @@
 #include "vdo_ninja/links.h"
 
-#include "text_lines.h"
-#include "unicode_text.h"
-#include "uuid.h"
+#include "base/text_lines.h"
+#include "base/unicode_text.h"
+#include "base/uuid.h"
 #include "vdo_ninja/addresses.h"
 
 #include <atomic>

@@ -1,9 +1,9 @@
 #pragma once
 // The check that OBS's browser sources paint at all: a magenta test page in a hidden browser
 // source, screenshotted until its centre is magenta (or 24 tries have failed).
+#include "base/result.h"
 #include "obs/ui_event.h"
 #include "obsws/client.h"
-#include "result.h"
 
 #include <boost/asio/awaitable.hpp>
 

@@ -1,11 +1,11 @@
 // What a connection says of the shots an earlier run left live, which inputs the first connection
 // removes, and what OBS's statistics and outputs make the App say: the stream's end, the separate
 // files' start and the guard that stops them.
-#include "app/connection_run.h"
-#include "status_history.h"
+#include "app/obs_connection/connection_run.h"
 #include "fakes.h"
 #include "headless.h"
 #include "intake_rig.h"
+#include "status_history.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

@@ -5,14 +5,14 @@
 #include "intake_rig.h"
 #include "status_history.h"
 
-#include "app/build_entry.h"
-#include "app/menu_bar_rules.h"
+#include "app/build/build_entry.h"
+#include "app/going_live/stage_figures.h"
+#include "app/main_windows/show_form.h"
 #include "app/onboarding/preflight_rules.h"
 #include "app/onboarding/status_checks.h"
-#include "app/stage_figures.h"
-#include "app/show_form.h"
+#include "app/ui/menu_bar_rules.h"
 #include "app/ui/preflight_chip.h"
-#include "files.h"
+#include "platform/files.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The App and the maker's service, a real HTTP server on 127.0.0.1: the first-run ping and the
 // set-up stages go once per machine (and version) with the settings written first; a bug
 // report's outcome reaches the status line and the dialog's reply.
+#include "diagnostics/panic.h"
 #include "fakes.h"
 #include "headless.h"
 #include "reports/fake_service.h"
-#include "diagnostics/panic.h"
-#include "telemetry.h"
+#include "web_services/telemetry.h"
 
 #include <gtest/gtest.h>
 

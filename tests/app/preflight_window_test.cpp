@@ -3,11 +3,11 @@
 // and the machine card, and the rows read what OBS last reported (its statistics among them).
 #include "fakes.h"
 
-#include "app/menu_bar_rules.h"
 #include "app/onboarding/machine_menu.h"
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/permissions.h"
 #include "app/onboarding/preflight_rules.h"
+#include "app/ui/menu_bar_rules.h"
 #include "vdo_ninja/render_probe.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "fakes.h"
 #include "status_history.h"
 
-#include "files.h"
+#include "platform/files.h"
 #include "show_format/show_format.h"
 
 #include <gtest/gtest.h>

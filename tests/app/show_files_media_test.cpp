@@ -7,7 +7,7 @@
 
 #include "app/show_files/recovery_snapshot.h"
 #include "app/show_files/room_password.h"
-#include "files.h"
+#include "platform/files.h"
 #include "show_format/show_format.h"
 
 #include <gtest/gtest.h>

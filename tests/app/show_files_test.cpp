@@ -4,8 +4,8 @@
 
 #include "app/show_files/recovery_snapshot.h"
 #include "app/show_files/unsaved_text.h"
-#include "files.h"
-#include "paths.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

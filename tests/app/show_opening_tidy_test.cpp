@@ -6,11 +6,11 @@
 #include "intake_rig.h"
 #include "status_history.h"
 
+#include "app/main_windows/show_form.h"
 #include "app/show_files/media_folder_move.h"
 #include "app/show_files/media_names_carry.h"
-#include "app/show_form.h"
-#include "files.h"
 #include "library/media_index.h"
+#include "platform/files.h"
 #include "show_format/show_format.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // A text laid out in rows at a width, ended with "…" where the caller's rows run out; measured
 // here one unit per character so the cases read as counts.
-#include "app/text_job.h"
+#include "app/ui/text_job.h"
 
 #include <gtest/gtest.h>
 

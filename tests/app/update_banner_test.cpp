@@ -1,11 +1,11 @@
 // The update check at launch against a real HTTP server on 127.0.0.1 named by the settings'
 // update origin: a newer release puts its banner on the Start screen; the check is made only
 // while its setting is on.
+#include "app/onboarding/update_checks.h"
 #include "fakes.h"
 #include "headless.h"
 #include "status_history.h"
 #include "support/eventually.h"
-#include "app/update_checks.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>

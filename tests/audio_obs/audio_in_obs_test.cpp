@@ -7,7 +7,7 @@
 #include "app/staging/scenario.h"
 #include "app/staging/scenario_obs.h"
 #include "app/staging/silent_shot_obs.h"
-#include "app/staging_obs_link.h"
+#include "app/staging/staging_obs_link.h"
 #include "obs/obs_handle.h"
 #include "support/connected_handle.h"
 #include "support/eventually.h"

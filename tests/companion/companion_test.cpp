@@ -1,7 +1,7 @@
 // The companion plugin inside a real OBS: the built plugin is installed into the private OBS's
 // per-user plugin folder, OBS loads it, and the tests talk to the vendor "korvane" through
 // obs-websocket as the application does.
-#include "png_file.h"
+#include "graphics/png_file.h"
 #include "support/build_paths.h"
 #include "support/eventually.h"
 #include "support/obs_instance.h"

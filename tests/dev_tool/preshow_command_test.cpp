@@ -4,8 +4,8 @@
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
-#include "show/project_file.h"
 #include "show_format/show_format.h"
+#include "show_records/project_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // korvane-dev ptz: the real "ptz" thread on the simulated camera, command after command.
-#include "png_file.h"
+#include "graphics/png_file.h"
 #include "support/build_paths.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"

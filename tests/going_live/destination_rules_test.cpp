@@ -3,12 +3,12 @@
 #include "destinations/merge_shapes.h"
 #include "destinations/platforms.h"
 #include "destinations/rules.h"
-#include "files.h"
 #include "json/json.h"
+#include "platform/files.h"
 #include "settings/settings_file.h"
+#include "show_records/destination.h"
 #include "support/memory_keyring.h"
 #include "support/temp_dir.h"
-#include "show/destination.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "../app/scripted_obs.h"
 #include "destinations/key_store.h"
 #include "destinations/platforms.h"
-#include "files.h"
 #include "json/json.h"
+#include "platform/files.h"
 #include "support/scripted_handle.h"
 
 #include <gmock/gmock.h>

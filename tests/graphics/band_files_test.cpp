@@ -1,6 +1,6 @@
 // The plate and backing files of bands: written once under a name that follows what shapes them.
-#include "banner/banner.h"
-#include "png_file.h"
+#include "graphics/banner.h"
+#include "graphics/png_file.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

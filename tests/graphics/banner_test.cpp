@@ -1,8 +1,8 @@
 // Band pictures: the plate, its corners, where the words go and how they fit, the hash that
 // names the files, and the blend of glyphs over a plate.
-#include "banner/banner.h"
-#include "png_file.h"
-#include "siphash.h"
+#include "base/siphash.h"
+#include "graphics/banner.h"
+#include "graphics/png_file.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The menu fonts, the note for other faces, and where a face's file is found.
 #include "fonts/menu_fonts.h"
-#include "mask/shape_png.h"
+#include "graphics/shape_png.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Mask pictures: the key and file names that carry every value shaping a mask, the sizes the
 // pictures are made at, the shapes' edges and the outline pair.
-#include "mask/shape_png.h"
+#include "graphics/shape_png.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The guests table drawn headless: its columns, its buttons and their reasons, and the one action
 // a frame that a click gives.
-#include "app/widgets.h"
-#include "guests_table/guests_table.h"
+#include "app/ui/widgets.h"
+#include "guests/guests_table.h"
 #include "ui/headless.h"
 
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 #include "settings/live_stage.h"
 #include "settings/saved_layout.h"
 #include "settings/window_geometry.h"
-#include "show/project_file.h"
-#include "show/travel_pack_manifest.h"
+#include "show_records/project_file.h"
+#include "show_records/travel_pack_manifest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A handle that goes while one of its requests still waits for OBS leaves nothing held for the
 // handles after it: the monitor-type change holds a lock every handle of the program shares.
 #include "obs/obs_handle.h"
-#include "show/source_kinds.h"
+#include "show_records/source_kinds.h"
 #include "support/scripted_handle.h"
 
 #include <gtest/gtest.h>

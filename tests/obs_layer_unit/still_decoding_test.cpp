@@ -1,6 +1,6 @@
 // Decoding stills: the data address and Base64, the grey quarter reduction, and pictures refused
 // before any pixel memory is taken.
-#include "base64.h"
+#include "base/base64.h"
 #include "obs/still_decoding.h"
 #include "obs/stills.h"
 

@@ -2,10 +2,10 @@
 // staged, two hundred TAKEs with staging between them never reorder, a recording lands in the
 // folder it was pointed at, and a stream to a local RTMP listener runs and leaves no key behind.
 #include "obs/obs_handle.h"
-#include "show/source_kinds.h"
 #include "obs/scene_names.h"
 #include "obs/stream_service.h"
 #include "process/child_process.h"
+#include "show_records/source_kinds.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
 #include "support/run_async.h"

@@ -4,7 +4,7 @@
 // until it settles, the sweep opens ("out") and the transition duration comes back.
 #include "app/ptz/camera_move_hooks.h"
 #include "app/ptz/camera_moves_on_obs.h"
-#include "app/staging_obs_link.h"
+#include "app/staging/staging_obs_link.h"
 #include "support/recording_shot_obs.h"
 #include "support/scripted_handle.h"
 #include "support/temp_dir.h"

@@ -1,10 +1,10 @@
 // The pure parts of staging and the one-shot commands: the restack's moves, per-scene
 // visibility entries, and how replies and numbers are read.
 #include "obs/media_audio_commands.h"
-#include "show/source_kinds.h"
 #include "obs/output_commands.h"
 #include "obs/scene_plan.h"
 #include "obs/stream_service.h"
+#include "show_records/source_kinds.h"
 
 #include <gtest/gtest.h>
 

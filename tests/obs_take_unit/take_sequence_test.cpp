@@ -1,9 +1,9 @@
 // The TAKE, staging and one-shot commands against a scripted obs-websocket server: the order of
 // their requests, what each failure reports and what it leaves alone, and the cases a real OBS
 // can't be made to show on demand (a plugin that never answers, replies without a path).
-#include "async_mutex.h"
+#include "base/async_mutex.h"
 #include "obs/obs_handle.h"
-#include "show/source_kinds.h"
+#include "show_records/source_kinds.h"
 #include "support/run_async.h"
 #include "support/scripted_handle.h"
 #include "support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "show/box_math.h"
+#include "show_records/box_math.h"
 
 #include <gtest/gtest.h>
 

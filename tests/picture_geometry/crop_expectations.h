@@ -1,6 +1,6 @@
 #pragma once
 // Crop fractions compared side by side, to a few millionths.
-#include "show/geometry.h"
+#include "show_records/geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Crop fractions to and from source pixels, the moved crop window and the re-fit after a crop
 // handle was dragged.
 #include "crop_expectations.h"
-#include "show/crop_fit.h"
+#include "show_records/crop_fit.h"
 
 #include <gtest/gtest.h>
 

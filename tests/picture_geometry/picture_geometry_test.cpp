@@ -1,4 +1,4 @@
-#include "app/picture_geometry.h"
+#include "app/pictures/picture_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Crop fractions kept sound and cut to a shape, and the PiP editor's two steps that keep a
 // part's box and crop consistent.
-#include "app/pip_editor_state.h"
+#include "app/pictures/pip_editor_state.h"
 #include "crop_expectations.h"
-#include "show/crop_fit.h"
+#include "show_records/crop_fit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "saturating.h"
+#include "base/saturating.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // Debian's real OBS launched as Korvane's private OBS under Xvfb: prepared configuration,
 // obs-websocket with the generated password, found among the processes (a decoy is not),
 // hidden while it starts, shown on request, and quit in an orderly way.
-#include "files.h"
+#include "obs/main_window_request.h"
+#include "platform/files.h"
 #include "private_obs/desktop.h"
 #include "private_obs/exit_watch.h"
 #include "private_obs/folders.h"
 #include "private_obs/process.h"
 #include "private_obs/profile.h"
 #include "private_obs/watchdog.h"
-#include "obs/main_window_request.h"
 #include "process/child_process.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"

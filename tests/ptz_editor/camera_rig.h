@@ -3,7 +3,7 @@
 // thread runs, selected so that Properties shows its PTZ panel.
 #include "app/fakes.h"
 #include "app/headless.h"
-#include "png_file.h"
+#include "graphics/png_file.h"
 #include "ptz/camera_id.h"
 #include "ptz/stand_in.h"
 #include "support/eventually.h"

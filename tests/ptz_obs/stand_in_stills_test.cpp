@@ -1,10 +1,10 @@
 // The simulated camera's stills from the real OBS fill the whole picture, as a camera's do: OBS
 // frames a source's screenshot by the picture's own size, while the stand-in's aim crop shows a
 // window of it, a quarter of a 1920 × 1080 picture.
+#include "graphics/png_file.h"
 #include "obs/shots/stand_in.h"
 #include "obs/still_decoding.h"
 #include "obs/stills.h"
-#include "png_file.h"
 #include "ptz/stand_in.h"
 #include "support/connected_handle.h"
 #include "support/obs_instance.h"

@@ -1,6 +1,6 @@
-#include "bug_report.h"
 #include "fake_service.h"
 #include "support/temp_dir.h"
+#include "web_services/bug_report.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 #include "fake_service.h"
-#include "telemetry.h"
-#include "telemetry_origin.h"
+#include "web_services/telemetry.h"
+#include "web_services/telemetry_origin.h"
 
 #include <gtest/gtest.h>
 

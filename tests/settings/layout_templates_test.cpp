@@ -1,6 +1,6 @@
 #include "settings/app_settings.h"
-#include "layout_shot/template_parts.h"
 #include "settings/layout_templates.h"
+#include "show_records/template_parts.h"
 
 #include <gtest/gtest.h>
 

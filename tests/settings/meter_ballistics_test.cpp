@@ -1,4 +1,4 @@
-#include "app/meter_ballistics.h"
+#include "app/audio/meter_ballistics.h"
 
 #include <gtest/gtest.h>
 

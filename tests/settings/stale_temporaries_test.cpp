@@ -1,6 +1,6 @@
 // Saves that were killed leave their temporaries behind; the next save of the same file
 // removes them, and leaves alone a temporary that is still being written and other files'.
-#include "files.h"
+#include "platform/files.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 // Cases name only the fields they are about; the rest keep their defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
-#include "app/rundown_spec.h"
-#include "app/show_content.h"
-#include "paths.h"
+#include "app/cues/rundown_spec.h"
+#include "app/show/show_content.h"
+#include "platform/paths.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Where a show's media live: the cache references, relative references under the show's media
 // folder, and the show's own media folder. References from a file may never leave their root.
-#include "paths.h"
-#include "show/project_file.h"
+#include "base/unicode_text.h"
+#include "platform/paths.h"
+#include "show_records/project_file.h"
 #include "support/temp_dir.h"
-#include "unicode_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The JSON forms of the show document's records, read the way the program reads them (direct
 // text, or parsed into a value first) and written back: defaults, skip rules, array forms,
 // older keys and the exact error texts.
-#include "show/document_records.h"
-#include "show/record_types.h"
+#include "show_records/document_records.h"
+#include "show_records/record_types.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 // Cases name only the fields they are about; the rest keep their defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
-#include "support/build_paths.h"
-#include "app/show_content.h"
+#include "app/show/show_content.h"
 #include "json/json.h"
-#include "paths.h"
-#include "show/destination.h"
-#include "show/project_file.h"
-#include "show/travel_pack_manifest.h"
+#include "platform/paths.h"
+#include "show_records/destination.h"
+#include "show_records/project_file.h"
+#include "show_records/travel_pack_manifest.h"
+#include "support/build_paths.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

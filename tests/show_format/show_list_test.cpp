@@ -3,7 +3,7 @@
 #include "show_format/show_list.h"
 #include "support/temp_dir.h"
 
-#include "files.h"
+#include "platform/files.h"
 
 #include <gtest/gtest.h>
 

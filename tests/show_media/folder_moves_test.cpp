@@ -1,9 +1,9 @@
 // Moving a show's media folder: a rename when it can, a copy across volumes, and a failed copy
 // that takes back only what it made.
-#include "folder_moves.h"
+#include "platform/folder_moves.h"
 #include "support/temp_dir.h"
 
-#include "files.h"
+#include "platform/files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

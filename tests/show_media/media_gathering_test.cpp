@@ -3,7 +3,7 @@
 #include "app/show_files/media_gathering.h"
 #include "support/temp_dir.h"
 
-#include "files.h"
+#include "platform/files.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "support/memory_keyring.h"
 #include "support/temp_dir.h"
 
-#include "files.h"
+#include "platform/files.h"
 #include "show_format/show_format.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The names and keys the panels take from shots: a shot's name for lists, the name a name band
 // gives it, its geometry key, the rectangles of selected parts, and a named show's media folder.
-#include "app/labels.h"
+#include "app/ui/labels.h"
 #include "fixture.h"
 #include "settings/app_settings.h"
 

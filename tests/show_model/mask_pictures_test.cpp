@@ -3,7 +3,7 @@
 #include "app/show/band_picture.h"
 #include "app/show/mask_pictures.h"
 #include "fixture.h"
-#include "png_file.h"
+#include "graphics/png_file.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/layers.h"
+#include "app/show/layers.h"
 #include "app/show/shot_names.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Placement, Corner, Crop, MaskShape, MaskFit and FillMode: forms, defaults and errors on both
 // roads, and the layout arithmetic.
 #include "roads.h"
-#include "show/geometry.h"
+#include "show_records/geometry.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // SlideShow, Slide and Level: forms and errors, the player's timing rules and level_fix_for.
 #include "roads.h"
-#include "show/level.h"
-#include "show/slide_show.h"
+#include "show_records/level.h"
+#include "show_records/slide_show.h"
 
 #include <cmath>
 #include <limits>

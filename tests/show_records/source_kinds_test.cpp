@@ -1,6 +1,6 @@
 // The small enumerations of shots and layer rows, and LayerRole with its Guest number.
 #include "roads.h"
-#include "show/source_kinds.h"
+#include "show_records/source_kinds.h"
 
 namespace {
 

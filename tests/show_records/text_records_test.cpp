@@ -1,9 +1,9 @@
 // TitleStyle, TallWords, BannerLook and ScrollSettings: defaults of missing keys and positions,
 // required fields, and the written forms.
 #include "roads.h"
-#include "show/banner_look.h"
-#include "show/scroll_settings.h"
-#include "show/text_style.h"
+#include "show_records/banner_look.h"
+#include "show_records/scroll_settings.h"
+#include "show_records/text_style.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The names of rundowns and cues, and the show's title.
-#include "app/rundown_names.h"
+#include "app/cues/rundown_names.h"
 #include "fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // Scripted shows of the test data run against the staging and cue desks of the fixture; what
 // the run prints is kept.
 #include "app/staging/scenario.h"
-#include "files.h"
 #include "fixture.h"
+#include "platform/files.h"
 #include "support/build_paths.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "support/build_paths.h"
 #include "app/staging/scenario.h"
+#include "platform/files.h"
 #include "scenario_fixture.h"
-#include "files.h"
+#include "support/build_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "app/staging/take_controls.h"
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 #include "fixture.h"
 #include "ui/fonts.h"
 

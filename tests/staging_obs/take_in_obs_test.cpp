@@ -1,10 +1,10 @@
 // Staging and TAKE against the real OBS: three rows staged and taken again and again; after
 // each TAKE, OBS's Program scene shows exactly the staged items in stacking order and Preview
 // shows none of them.
-#include "app/staging_obs_link.h"
 #include "app/show/show_model.h"
 #include "app/staging/silent_shot_obs.h"
 #include "app/staging/staging_desk.h"
+#include "app/staging/staging_obs_link.h"
 #include "obs/obs_handle.h"
 #include "obsws/client.h"
 #include "support/obs_instance.h"

@@ -1,7 +1,7 @@
+#include "base/time_stamp.h"
 #include "diagnostics/log.h"
-#include "files.h"
+#include "platform/files.h"
 #include "support/temp_dir.h"
-#include "time_stamp.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

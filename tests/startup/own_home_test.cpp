@@ -1,7 +1,7 @@
 // Test programs never write into the home of the user running them: each runs in a temporary
 // home of its own, which the programs it starts inherit.
 #include "diagnostics/log.h"
-#include "paths.h"
+#include "platform/paths.h"
 
 #include <gtest/gtest.h>
 #include <pwd.h>

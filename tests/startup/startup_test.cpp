@@ -1,7 +1,7 @@
-#include "paths.h"
-#include "platform.h"
+#include "platform/paths.h"
+#include "platform/platform.h"
+#include "platform/window_options.h"
 #include "support/temp_dir.h"
-#include "window_options.h"
 
 #include <gtest/gtest.h>
 

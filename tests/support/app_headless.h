@@ -2,7 +2,7 @@
 // Frames of the real App without a screen: one ImGui context with the real fonts and theme,
 // no renderer. Each frame records what was drawn.
 #include "app/app.h"
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 
 namespace app_test {
 

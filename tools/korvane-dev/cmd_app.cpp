@@ -10,7 +10,7 @@
 #include "app/app.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/onboarding/setup_rows.h"
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 #include "ui/headless.h"
 
 #include <imgui.h>

@@ -3,8 +3,8 @@
 #include "command.h"
 #include "geometry_args.h"
 
-#include "app/mask_outline.h"
-#include "show/crop_fit.h"
+#include "app/pictures/mask_outline.h"
+#include "show_records/crop_fit.h"
 
 #include <fmt/format.h>
 

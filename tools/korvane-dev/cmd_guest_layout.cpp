@@ -4,7 +4,7 @@
 #include "printing_show_model.h"
 
 #include "app/show/guest_layouts.h"
-#include "show/geometry.h"
+#include "show_records/geometry.h"
 
 #include <cctype>
 #include <cstdio>

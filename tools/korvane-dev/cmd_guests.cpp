@@ -8,7 +8,7 @@
 #include "status_printer.h"
 
 #include "app/app.h"
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 #include "ui/headless.h"
 
 #include <imgui.h>

@@ -3,8 +3,8 @@
 
 #include "input_file.h"
 #include "json/named_type.h"
-#include "show/document_records.h"
-#include "show/record_types.h"
+#include "show_records/document_records.h"
+#include "show_records/record_types.h"
 
 #include <cstdio>
 #include <string>

@@ -6,16 +6,16 @@
 
 #include "app/app.h"
 #include "app/library/media_library.h"
+#include "library/library_item.h"
+#include "library/library_tab_state.h"
 #include "library/media_info.h"
 #include "library/path_keys.h"
 #include "library/probe.h"
-#include "library_table/library_item.h"
-#include "library_table/library_tab_state.h"
 #include "media/media_kind.h"
-#include "paths.h"
 #include "platform/credentials.h"
+#include "platform/paths.h"
 #include "settings/settings_file.h"
-#include "show/project_file.h"
+#include "show_records/project_file.h"
 #include "ui/headless.h"
 
 #include <imgui.h>

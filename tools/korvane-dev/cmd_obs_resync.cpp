@@ -7,8 +7,8 @@
 
 #include "app/show/obs_port_adapter.h"
 #include "app/show/obs_shot_form.h"
+#include "app/show/show_content.h"
 #include "app/show/show_model.h"
-#include "app/show_content.h"
 #include "obs/connection_task.h"
 #include "obs/private_obs_local.h"
 #include "obs/resync.h"

@@ -5,7 +5,7 @@
 #include "event_text.h"
 #include "obs_command.h"
 
-#include "app/layers.h"
+#include "app/show/layers.h"
 #include "app/show/obs_shot_form.h"
 #include "input_file.h"
 #include "json/json.h"
@@ -16,7 +16,7 @@
 #include "obs/shots/shot_jobs.h"
 #include "obs/shots/shot_updates.h"
 #include "private_obs/installed.h"
-#include "show/shot.h"
+#include "show_records/shot.h"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/use_future.hpp>

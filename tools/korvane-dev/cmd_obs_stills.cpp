@@ -2,9 +2,9 @@
 // procedure the user interface uses, decoded as the camera moves decode it.
 #include "obs_command.h"
 
-#include "files.h"
 #include "obs/still_decoding.h"
 #include "obs/stills.h"
+#include "platform/files.h"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/use_future.hpp>

@@ -5,10 +5,10 @@
 
 #include "app/show/band_picture.h"
 #include "app/show/shot_pictures.h"
+#include "graphics/shape_png.h"
 #include "input_file.h"
-#include "mask/shape_png.h"
 #include "obs/still_decoding.h"
-#include "show/source_kinds.h"
+#include "show_records/source_kinds.h"
 
 #include <cstdio>
 #include <optional>

@@ -10,8 +10,8 @@
 #include "show_document_arg.h"
 
 #include "app/onboarding/preshow_checks.h"
+#include "app/show/show_content.h"
 #include "app/show/show_model.h"
-#include "app/show_content.h"
 #include "app/show_files/media_gathering.h"
 #include "app/show_files/show_tidying.h"
 #include "show_format/show_format.h"

@@ -4,7 +4,7 @@
 
 #include "input_file.h"
 
-#include "platform.h"
+#include "platform/platform.h"
 #include "private_obs/discovery.h"
 #include "private_obs/folders.h"
 #include "private_obs/install.h"

@@ -2,14 +2,14 @@
 // report and the support service.
 #include "command.h"
 
-#include "bug_report.h"
+#include "base/time_stamp.h"
 #include "diagnostics/report.h"
 #include "diagnostics/system_summary.h"
-#include "files.h"
-#include "maker_service.h"
 #include "obs_crash/obs_crash.h"
+#include "platform/files.h"
 #include "private_obs/discovery.h"
-#include "time_stamp.h"
+#include "web_services/bug_report.h"
+#include "web_services/maker_service.h"
 
 #include <cstdio>
 #include <thread>

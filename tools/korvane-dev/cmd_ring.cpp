@@ -3,10 +3,10 @@
 // the last one written as the monitors' JPEG.
 #include "command.h"
 
+#include "graphics/png_file.h"
 #include "video_feeds/nv12_rgb.h"
 #include "video_feeds/ring_frame.h"
 #include "video_feeds/shm_ring.h"
-#include "png_file.h"
 
 #include <charconv>
 #include <chrono>

@@ -7,7 +7,7 @@
 #include "show_document_arg.h"
 
 #include "app/show/row_queries.h"
-#include "app/show_content.h"
+#include "app/show/show_content.h"
 
 #include <cstdio>
 #include <optional>

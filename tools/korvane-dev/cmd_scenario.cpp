@@ -15,11 +15,11 @@
 #include "app/ptz/camera_moves_on_obs.h"
 #include "app/ptz/recording_camera_moves_obs.h"
 #include "app/staging/scenario_obs.h"
-#include "app/staging_obs_link.h"
+#include "app/staging/staging_obs_link.h"
 #include "obs/obs_handle.h"
 
+#include "app/show/show_content.h"
 #include "app/show/show_model.h"
-#include "app/show_content.h"
 #include "app/staging/recording_staging_obs.h"
 #include "app/staging/scenario.h"
 #include "app/staging/silent_shot_obs.h"

@@ -3,10 +3,10 @@
 #include "command.h"
 #include "show_document_arg.h"
 
-#include "app/show_content.h"
-#include "files.h"
+#include "app/show/show_content.h"
 #include "json/json.h"
-#include "show/project_file.h"
+#include "platform/files.h"
+#include "show_records/project_file.h"
 
 #include <cstdio>
 #include <filesystem>

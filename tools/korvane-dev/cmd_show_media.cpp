@@ -3,11 +3,11 @@
 // opening does, the shots whose files aren't there, and a media folder moved as renaming does.
 #include "command.h"
 
-#include "app/show_content.h"
+#include "app/show/show_content.h"
 #include "app/show_files/media_gathering.h"
-#include "folder_moves.h"
-#include "show/project_file.h"
+#include "platform/folder_moves.h"
 #include "show_format/show_format.h"
+#include "show_records/project_file.h"
 
 #include <cstdio>
 #include <filesystem>

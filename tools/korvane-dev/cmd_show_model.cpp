@@ -11,9 +11,9 @@
 #include "show_document_arg.h"
 #include "show_model_obs.h"
 
+#include "app/show/show_content.h"
 #include "app/show/show_model.h"
-#include "app/show_content.h"
-#include "show/project_file.h"
+#include "show_records/project_file.h"
 
 #include <charconv>
 #include <cstdio>

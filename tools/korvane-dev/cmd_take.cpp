@@ -7,7 +7,7 @@
 #include "obs/obs_handle.h"
 #include "obs/scene_names.h"
 #include "obs/ui_event.h"
-#include "show/source_kinds.h"
+#include "show_records/source_kinds.h"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/use_future.hpp>

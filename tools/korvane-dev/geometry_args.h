@@ -2,7 +2,7 @@
 // Arguments of the picture geometry commands (geom, ui): numbers, sizes, crops and placements.
 // A word where a number belongs throws std::invalid_argument, which korvane-dev answers with the
 // command's usage.
-#include "show/geometry.h"
+#include "show_records/geometry.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "input_file.h"
 
-#include "files.h"
+#include "platform/files.h"
 
 #include <fcntl.h>
 #include <unistd.h>

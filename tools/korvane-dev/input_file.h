@@ -1,7 +1,7 @@
 #pragma once
 // A file named on a korvane-dev command line, read whole. A failure says which file and why:
 // "cannot read show.json: No such file or directory".
-#include "result.h"
+#include "base/result.h"
 
 #include <string>
 

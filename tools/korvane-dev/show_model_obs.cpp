@@ -1,6 +1,6 @@
 #include "show_model_obs.h"
 
-#include "app/staging_obs_link.h"
+#include "app/staging/staging_obs_link.h"
 #include "obs/connection_task.h"
 #include "obs/shots/names.h"
 

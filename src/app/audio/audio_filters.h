@@ -2,7 +2,7 @@
 // The audio filter model shared by the global stack and a layer's own stack: a filter as Korvane
 // keeps it and OBS reports it, the edits the editor records, each kind's settings for a new
 // filter, and the fixed order the editor shows names in.
-#include "result.h"
+#include "base/result.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,7 +3,7 @@
 // filter lists come back as events. Nothing is sent while OBS is not connected: the mixer's
 // requests then report "Not connected to OBS", filter requests are dropped silently.
 #include "app/audio/audio_filters.h"
-#include "show/source_kinds.h"
+#include "show_records/source_kinds.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,11 +2,11 @@
 
 #include "app/audio/audio_widgets.h"
 #include "app/audio/filter_editor.h"
+#include "app/show/row_queries.h"
 #include "app/staging/audio_fades.h"
 #include "app/staging/stacking.h"
 #include "app/ui/value_widgets.h"
-#include "app/widgets.h"
-#include "app/show/row_queries.h"
+#include "app/ui/widgets.h"
 
 #include <fmt/format.h>
 #include <imgui_internal.h>

@@ -5,7 +5,7 @@
 // {"global_filter": CHANGE}, {"layer_filter": [row, CHANGE]} with CHANGE one filter change in
 // its JSON form (audio_filters.h). A layer filter step opens that layer's panel first.
 #include "app/audio/audio_desk.h"
-#include "result.h"
+#include "base/result.h"
 
 #include <nlohmann/json.hpp>
 

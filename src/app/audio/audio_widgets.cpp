@@ -1,8 +1,8 @@
 #include "app/audio/audio_widgets.h"
 
-#include "app/meter_ballistics.h"
+#include "app/audio/meter_ballistics.h"
 #include "app/ui/value_widgets.h"
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 
 #include <fmt/format.h>
 

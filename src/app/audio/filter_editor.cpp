@@ -2,7 +2,7 @@
 
 #include "app/audio/audio_widgets.h"
 #include "app/ui/value_widgets.h"
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 
 #include <fmt/format.h>
 

@@ -1,6 +1,6 @@
 #include "app/audio/live_audio_sources_window.h"
 
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 
 #include <fmt/format.h>
 #include <imgui.h>

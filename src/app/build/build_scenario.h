@@ -6,7 +6,7 @@
 // {"rows": {"group_action": {"delete_group": "Panel"}}}; {"add_part": "Camera"} is ADD of a
 // kind; {"select": [row, shot]} selects a shot as a click on it does.
 #include "app/build/build_desk.h"
-#include "result.h"
+#include "base/result.h"
 
 #include <nlohmann/json.hpp>
 

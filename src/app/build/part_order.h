@@ -1,6 +1,6 @@
 #pragma once
 // Swapping a layout part with its neighbour in a group's back-to-front order.
-#include "show/layout_shot.h"
+#include "show_records/layout_shot.h"
 
 #include <optional>
 #include <vector>

@@ -9,7 +9,7 @@
 //     cues.open_cue_and_select(cue.id);
 //     desk.take_pressed();
 #include "app/app_state.h"
-#include "app/rundown.h"
+#include "app/cues/rundown.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
 

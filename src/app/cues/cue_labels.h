@@ -1,7 +1,7 @@
 #pragma once
 // A cue in words: the list of what it picks (with whether each is on air) and its one-line
 // summary.
-#include "app/rundown.h"
+#include "app/cues/rundown.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_state.h"
 

@@ -3,7 +3,7 @@
 #include "app/cues/cue_desk.h"
 
 #include "app/cues/cue_labels.h"
-#include "app/rundown_names.h"
+#include "app/cues/rundown_names.h"
 #include "app/staging/group_staging.h"
 #include "app/staging/preview_picks.h"
 

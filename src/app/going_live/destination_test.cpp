@@ -3,9 +3,9 @@
 // seconds, the test card's clock, the status poll, and the outcome line at the end.
 #include "app/app.h"
 
+#include "base/time_stamp.h"
 #include "obs/obs_handle.h"
 #include "obs/plugin_outputs.h"
-#include "time_stamp.h"
 
 #include <fmt/format.h>
 

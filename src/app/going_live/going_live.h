@@ -3,8 +3,8 @@
 // the show and their keys, what Start Stream left behind for the streams to come up (the
 // portrait stream waiting for its delay, the site outputs), and the destination test.
 #include "app/status_line.h"
-#include "show/destination.h"
-#include "uuid.h"
+#include "base/uuid.h"
+#include "show_records/destination.h"
 
 #include <cstdint>
 #include <map>

@@ -4,10 +4,10 @@
 // those encoders. Keys are noted as secrets the moment they are read, so no text shows them.
 #include "app/app.h"
 
+#include "base/text_lines.h"
 #include "destinations/key_store.h"
 #include "destinations/rules.h"
 #include "diagnostics/stream_key_scrub.h"
-#include "text_lines.h"
 #include "obs/obs_handle.h"
 
 #include <fmt/format.h>

@@ -5,9 +5,9 @@
 #include "app/guests/guest_list_watch.h"
 #include "app/guests/room_life.h"
 
+#include "base/unicode_text.h"
 #include "diagnostics/log.h"
 #include "guests/stage.h"
-#include "unicode_text.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>

@@ -3,7 +3,7 @@
 
 #include "app/app.h"
 #include "app/guests/room_life.h"
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 
 #include <fmt/format.h>
 #include <imgui.h>

@@ -3,7 +3,7 @@
 // the channel it reports on, and the health of its answers. The thread starts the first time the
 // room runs and lives as long as the program; while the room does not run it only sleeps.
 #include "app/status_line.h"
-#include "channel.h"
+#include "base/channel.h"
 #include "vdo_ninja/guest_api.h"
 
 #include <memory>

@@ -4,8 +4,8 @@
 
 #include "app/guests/pip_chooser.h"
 #include "app/guests/room_life.h"
-#include "app/widgets.h"
-#include "guests_table/guests_table.h"
+#include "app/ui/widgets.h"
+#include "guests/guests_table.h"
 
 #include <fmt/format.h>
 #include <imgui.h>

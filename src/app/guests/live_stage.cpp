@@ -4,12 +4,12 @@
 // Building twice finds what the first build made and changes only what differs.
 #include "app/app.h"
 #include "app/guests/pip_chooser.h"
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 
-#include "banner/banner.h"
+#include "base/unicode_text.h"
+#include "graphics/banner.h"
+#include "graphics/shape_png.h"
 #include "guests/stage.h"
-#include "mask/shape_png.h"
-#include "unicode_text.h"
 
 #include <fmt/format.h>
 #include <imgui.h>

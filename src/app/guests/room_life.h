@@ -3,9 +3,9 @@
 // started, the key texts, the admits in flight and their results, the kicks, the saved lineup
 // waiting to be restored, and the app-mode browsers of the director pages. Main thread only,
 // except the channels' sending ends, which the admit and hang-up jobs hold.
-#include "app/shot_id.h"
+#include "app/show/shot_id.h"
 #include "app/status_line.h"
-#include "channel.h"
+#include "base/channel.h"
 #include "vdo_ninja/app_browser.h"
 #include "vdo_ninja/guest_api.h"
 

@@ -6,10 +6,10 @@
 #include "app/guests/room_life.h"
 #include "app/guests/room_pages.h"
 
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 #include "diagnostics/log.h"
 #include "obs/guest_sources.h"
-#include "paths.h"
+#include "platform/paths.h"
 #include "vdo_ninja/guest_api.h"
 
 #include <fmt/format.h>

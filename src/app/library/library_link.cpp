@@ -3,13 +3,13 @@
 #include "app/app.h"
 
 #include "app/build/build_desk.h"
-#include "app/labels.h"
 #include "app/library/media_library.h"
 #include "app/not_available.h"
 #include "app/show/group_building.h"
-#include "app/text_fit.h"
+#include "app/ui/labels.h"
+#include "app/ui/text_fit.h"
 #include "library/path_keys.h"
-#include "paths.h"
+#include "platform/paths.h"
 #include "private_obs/discovery.h"
 
 #include <fmt/format.h>

@@ -4,12 +4,12 @@
 #include "app/cues/shot_cue_badge.h"
 #include "app/library/media_library.h"
 #include "app/not_available.h"
-#include "app/text_fit.h"
-#include "app/widgets.h"
+#include "app/ui/text_fit.h"
+#include "app/ui/widgets.h"
+#include "library/library_table_view.h"
 #include "library/path_keys.h"
-#include "library_table/library_table_view.h"
 #include "media/picture_aspect.h"
-#include "show/media_refs.h"
+#include "show_records/media_refs.h"
 
 #include <fmt/format.h>
 #include <imgui.h>

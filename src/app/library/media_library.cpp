@@ -1,13 +1,13 @@
 #include "app/library/media_library.h"
 
-#include "app/labels.h"
+#include "app/ui/labels.h"
+#include "base/siphash.h"
 #include "diagnostics/log.h"
+#include "library/library_item.h"
 #include "library/path_keys.h"
 #include "library/probe.h"
 #include "library/trash.h"
-#include "library_table/library_item.h"
-#include "paths.h"
-#include "siphash.h"
+#include "platform/paths.h"
 
 #include <fmt/format.h>
 

@@ -3,11 +3,11 @@
 // folder and the Bulk Media folder each the last listing, the running listing, the name index
 // and the media information; the measuring pass of the show's folder; and the Library tab's own
 // state. Outcomes reach the status line through `status`.
-#include "channel.h"
+#include "base/channel.h"
+#include "library/library_tab_state.h"
 #include "library/listing.h"
 #include "library/media_index.h"
 #include "library/media_info.h"
-#include "library_table/library_tab_state.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "app/library/safe_file_name.h"
 
-#include "app/labels.h"
-#include "unicode_text.h"
+#include "app/ui/labels.h"
+#include "base/unicode_text.h"
 
 namespace app {
 

@@ -2,15 +2,15 @@
 // before anything changes; the old place stays in the kind's Recent list.
 #include "app/app.h"
 
-#include "app/folder_setting.h"
 #include "app/library/media_library.h"
+#include "app/main_windows/folder_setting.h"
 #include "app/main_windows/window_frame.h"
 #include "app/status_line.h"
-#include "app/text_fit.h"
-#include "app/widgets.h"
+#include "app/ui/text_fit.h"
+#include "app/ui/widgets.h"
+#include "base/unicode_text.h"
 #include "obs/obs_handle.h"
 #include "show_format/show_list.h"
-#include "unicode_text.h"
 
 #include <fmt/format.h>
 

@@ -2,8 +2,8 @@
 // The desktop's folder picker (zenity), run beside the frame so the window keeps drawing while
 // the operator browses. The answer is the chosen folder, none when the picker was cancelled, or
 // the reason no picker could be shown.
-#include "channel.h"
-#include "result.h"
+#include "base/channel.h"
+#include "base/result.h"
 
 #include <filesystem>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "app/app.h"
 
 #include "app/main_windows/window_frame.h"
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 #include "obs/shots/reconcile.h"
 
 #include <fmt/format.h>

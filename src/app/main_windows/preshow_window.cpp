@@ -3,12 +3,12 @@
 // after the window, in a fixed order.
 #include "app/app.h"
 
-#include "app/labels.h"
+#include "app/main_windows/show_form.h"
 #include "app/main_windows/window_frame.h"
 #include "app/not_available.h"
-#include "app/show_form.h"
+#include "app/ui/labels.h"
 #include "app/ui/preshow_checks_box.h"
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 #include "library/trash.h"
 #include "ui/colors.h"
 

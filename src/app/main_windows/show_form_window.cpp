@@ -3,12 +3,12 @@
 // collects values; its primary button hands them to the show files after the window.
 #include "app/app.h"
 
+#include "app/main_windows/show_form.h"
 #include "app/main_windows/window_frame.h"
-#include "app/show_form.h"
 #include "app/ui/value_widgets.h"
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
+#include "base/unicode_text.h"
 #include "ui/colors.h"
-#include "unicode_text.h"
 
 #include <fmt/format.h>
 

@@ -2,24 +2,24 @@
 // is loaded until the operator chooses; the choices are carried out after the window.
 #include "app/app.h"
 
-#include "app/labels.h"
 #include "app/main_windows/folder_pick.h"
 #include "app/main_windows/window_frame.h"
-#include "app/menu_bar_rules.h"
-#include "app/onboarding/preflight_rules.h"
 #include "app/not_available.h"
+#include "app/onboarding/preflight_rules.h"
 #include "app/onboarding/status_checks.h"
+#include "app/onboarding/update_checks.h"
+#include "app/ui/labels.h"
+#include "app/ui/menu_bar_rules.h"
 #include "app/ui/preflight_chip.h"
-#include "app/text_fit.h"
-#include "app/update_checks.h"
-#include "app/widgets.h"
+#include "app/ui/text_fit.h"
+#include "app/ui/widgets.h"
+#include "base/unicode_text.h"
 #include "diagnostics/log.h"
-#include "paths.h"
+#include "platform/paths.h"
 #include "private_obs/discovery.h"
 #include "show_format/show_list.h"
 #include "travel_pack/import.h"
 #include "ui/colors.h"
-#include "unicode_text.h"
 
 #include <fmt/format.h>
 

@@ -2,10 +2,10 @@
 // while its setting is on and a service is named (a test's or a developer's own on loopback).
 #include "app/app.h"
 
-#include "app/update_checks.h"
-#include "app/widgets.h"
-#include "build_info.h"
-#include "telemetry_origin.h"
+#include "app/onboarding/update_checks.h"
+#include "app/ui/widgets.h"
+#include "base/build_info.h"
+#include "web_services/telemetry_origin.h"
 
 #include <fmt/format.h>
 

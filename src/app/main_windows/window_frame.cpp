@@ -1,6 +1,6 @@
 #include "app/main_windows/window_frame.h"
 
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 
 #include <limits>
 

@@ -2,7 +2,7 @@
 
 #include "app/show/box_order.h"
 #include "app/show/group_building.h"
-#include "show/geometry.h"
+#include "show_records/geometry.h"
 
 #include <algorithm>
 

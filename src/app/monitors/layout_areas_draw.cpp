@@ -2,7 +2,7 @@
 // while the pointer is over the picture, a click selecting the box's row.
 #include "app/monitors/layout_areas.h"
 
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 #include "ui/fonts.h"
 
 #include <imgui.h>

@@ -7,7 +7,7 @@
 #include "app/monitors/monitor_aim.h"
 #include "app/ptz/focus_math.h"
 #include "ptz/camera_id.h"
-#include "show/geometry.h"
+#include "show_records/geometry.h"
 
 #include <algorithm>
 #include <cmath>

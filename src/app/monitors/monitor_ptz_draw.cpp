@@ -2,7 +2,7 @@
 // "◎ Focus only" and "⊕ Zoom" buttons in its caption strip.
 #include "app/monitors/monitor_ptz.h"
 
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 #include "ui/fonts.h"
 
 #include <imgui.h>

@@ -1,6 +1,6 @@
 #include "app/onboarding/machine_menu.h"
 
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 
 #include <fmt/format.h>
 #include <imgui.h>

@@ -1,8 +1,8 @@
 #include "app/onboarding/machine_snapshot.h"
 
 #include "app/onboarding/disk_space.h"
-#include "files.h"
 #include "library/ffmpeg_tools.h"
+#include "platform/files.h"
 #include "private_obs/discovery.h"
 
 namespace app {

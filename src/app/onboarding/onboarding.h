@@ -5,9 +5,9 @@
 #include "app/onboarding/machine_snapshot.h"
 #include "app/onboarding/permissions.h"
 #include "app/onboarding/setup_rows.h"
-#include "platform/machine_load.h"
-#include "channel.h"
+#include "base/channel.h"
 #include "obs/ui_event.h"
+#include "platform/machine_load.h"
 #include "private_obs/install.h"
 #include "private_obs/installed.h"
 

@@ -3,7 +3,7 @@
 // rows split off the Quick Status list (and merged when all are allowed), and the tab buttons.
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/status_checks.h"
-#include "app/menu_bar_rules.h"
+#include "app/ui/menu_bar_rules.h"
 
 #include <array>
 #include <string>

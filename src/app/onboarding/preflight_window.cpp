@@ -9,7 +9,7 @@
 #include "app/onboarding/platform_wording.h"
 #include "app/onboarding/preflight_rules.h"
 #include "app/ui/framed_box.h"
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 #include "diagnostics/log.h"
 #include "obs/obs_windows.h"
 #include "obs/plugin_commands.h"

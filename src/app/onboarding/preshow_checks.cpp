@@ -2,8 +2,8 @@
 
 #include "app/show/row_queries.h"
 #include "app/show/show_model.h"
-#include "show/level.h"
 #include "show_format/show_format.h"
+#include "show_records/level.h"
 #include "vdo_ninja/links.h"
 
 #include <fmt/format.h>

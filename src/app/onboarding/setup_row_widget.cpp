@@ -1,6 +1,6 @@
 #include "app/onboarding/setup_row_widget.h"
 
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 #include "ui/fonts.h"
 
 #include <imgui.h>

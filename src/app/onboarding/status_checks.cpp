@@ -2,8 +2,8 @@
 
 #include "app/onboarding/platform_wording.h"
 
-#include "saturating.h"
-#include "unicode_text.h"
+#include "base/saturating.h"
+#include "base/unicode_text.h"
 
 #include <fmt/format.h>
 

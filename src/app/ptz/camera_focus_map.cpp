@@ -3,8 +3,8 @@
 // camera a panel shows.
 #include "app/ptz/camera_moves.h"
 
+#include "base/unicode_text.h"
 #include "ptz/camera_id.h"
-#include "unicode_text.h"
 
 #include <fmt/format.h>
 

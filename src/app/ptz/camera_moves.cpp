@@ -1,9 +1,9 @@
 #include "app/ptz/camera_moves.h"
 
+#include "base/unicode_text.h"
 #include "obs/ptz_in_obs.h"
 #include "ptz/camera_id.h"
 #include "ptz/stand_in.h"
-#include "unicode_text.h"
 
 #include <fmt/format.h>
 

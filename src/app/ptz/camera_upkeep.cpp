@@ -3,9 +3,9 @@
 // JPEG stills of the focus procedures, and live cameras locked again once off Program.
 #include "app/ptz/camera_moves.h"
 
+#include "base/unicode_text.h"
 #include "ptz/camera_id.h"
 #include "ptz/stand_in.h"
-#include "unicode_text.h"
 
 #include <algorithm>
 #include <cmath>

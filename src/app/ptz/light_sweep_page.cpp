@@ -1,7 +1,7 @@
 #include "app/ptz/light_sweep_page.h"
 
-#include "paths.h"
-#include "siphash.h"
+#include "base/siphash.h"
+#include "platform/paths.h"
 
 #include <fmt/format.h>
 

@@ -3,7 +3,7 @@
 #include "app/ptz/focus_math.h"
 #include "app/ptz/ptz_panel_parts.h"
 #include "app/ptz/ptz_preset_label.h"
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
 

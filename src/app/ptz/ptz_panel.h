@@ -8,10 +8,10 @@
 //
 //     auto report = app::ptz_panel(view, app::PtzSlotFields::of(shot));
 //     if (report.aim) camera_moves.aim(camera, report.aim->first, report.aim->second);
-#include "app/shot_id.h"
+#include "app/show/shot_id.h"
 #include "ptz/camera_id.h"
 #include "ptz/ptz_thread.h"
-#include "show/shot.h"
+#include "show_records/shot.h"
 
 #include <imgui.h>
 

@@ -2,7 +2,7 @@
 // (Home and the presets as picture tiles, each with its menu).
 #include "app/ptz/ptz_panel_parts.h"
 #include "app/ptz/ptz_preset_label.h"
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 #include "ui/colors.h"
 
 #include <fmt/format.h>

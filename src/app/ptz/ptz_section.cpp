@@ -7,12 +7,12 @@
 #include "app/not_available.h"
 #include "app/ptz/ptz_panel.h"
 #include "app/ptz/ptz_preset_label.h"
+#include "app/ui/widgets.h"
+#include "base/unicode_text.h"
 #include "obs/still_decoding.h"
-#include "app/widgets.h"
 #include "ptz/camera_id.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
-#include "unicode_text.h"
 
 #include <fmt/format.h>
 #include <imgui.h>

@@ -6,7 +6,7 @@
 #include "app/audio/midi_tab.h"
 #include "app/not_available.h"
 #include "app/ui/value_widgets.h"
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 #include "ui/colors.h"
 
 #include <imgui.h>

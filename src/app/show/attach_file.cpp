@@ -1,7 +1,7 @@
 // Files reaching shots: a file chosen or dropped for a shot or for the draft, and the item picked
 // in the Library for a box, placed where the operator clicks next.
-#include "app/labels.h"
 #include "app/show/show_model.h"
+#include "app/ui/labels.h"
 #include "obs/shots/picture_size.h"
 
 #include <algorithm>

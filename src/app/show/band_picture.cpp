@@ -1,7 +1,7 @@
 #include "app/show/band_picture.h"
 
-#include "banner/banner.h"
-#include "saturating.h"
+#include "base/saturating.h"
+#include "graphics/banner.h"
 
 #include <algorithm>
 

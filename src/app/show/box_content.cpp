@@ -1,11 +1,11 @@
 #include "app/show/box_content.h"
 
-#include "app/labels.h"
 #include "app/show/group_building.h"
 #include "app/show/shot_names.h"
-#include "saturating.h"
-#include "show/box_math.h"
-#include "unicode_text.h"
+#include "app/ui/labels.h"
+#include "base/saturating.h"
+#include "base/unicode_text.h"
+#include "show_records/box_math.h"
 
 #include <algorithm>
 

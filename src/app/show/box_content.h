@@ -3,7 +3,7 @@
 // a box, a name band for the person in a box, and placeholder titles.
 #include "app/show/show_model.h"
 #include "media/media_kind.h"
-#include "show/text_style.h"
+#include "show_records/text_style.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "app/show/capture_targets.h"
 
-#include "text_lines.h"
+#include "base/text_lines.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 #include "app/show/image_crop.h"
 
 #include "app/ui/picture_texts.h"
-#include "paths.h"
+#include "platform/paths.h"
 
 #include <fmt/format.h>
 

@@ -1,10 +1,10 @@
 // The rows of a show: new rows, deleting and emptying rows, the part of a layout a row plays,
 // stacking bands, row tags and a row's current shot.
-#include "app/show/show_model.h"
 #include "app/show/row_groups.h"
 #include "app/show/row_queries.h"
+#include "app/show/show_model.h"
 
-#include "unicode_text.h"
+#include "base/unicode_text.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,7 +1,7 @@
 // Layout groups: which group the Build editor works on, how a group's part finds its shot on a
 // row, recording staged shots in the pinned group, and the helpers the show clean-up calls.
 #include "app/show/show_model.h"
-#include "layout_shot/template_parts.h"
+#include "show_records/template_parts.h"
 
 #include <algorithm>
 

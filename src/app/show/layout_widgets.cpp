@@ -1,6 +1,6 @@
 #include "app/show/layout_widgets.h"
 
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 
 #include <fmt/format.h>
 #include <imgui.h>

@@ -1,9 +1,9 @@
 #include "app/show/mask_pictures.h"
 
-#include "mask/shape_png.h"
-#include "saturating.h"
-#include "show/box_math.h"
-#include "text_lines.h"
+#include "base/saturating.h"
+#include "base/text_lines.h"
+#include "graphics/shape_png.h"
+#include "show_records/box_math.h"
 
 #include <stb_image.h>
 

@@ -2,10 +2,10 @@
 // following bands, placed under the part of the canvas where their person's picture shows.
 #include "app/show/show_model.h"
 
-#include "app/labels.h"
-#include "saturating.h"
-#include "text_lines.h"
-#include "show/box_math.h"
+#include "app/ui/labels.h"
+#include "base/saturating.h"
+#include "base/text_lines.h"
+#include "show_records/box_math.h"
 
 #include <algorithm>
 

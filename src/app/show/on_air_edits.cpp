@@ -4,10 +4,10 @@
 // scene's box while Program keeps the old one (the held-box path). Anything else is pushed to
 // OBS at once.
 #include "app/show/mask_pictures.h"
-#include "app/show/show_model.h"
 #include "app/show/shot_names.h"
-#include "saturating.h"
-#include "show/box_math.h"
+#include "app/show/show_model.h"
+#include "base/saturating.h"
+#include "show_records/box_math.h"
 
 #include <algorithm>
 #include <cmath>

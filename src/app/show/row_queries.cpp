@@ -1,7 +1,7 @@
 #include "app/show/row_queries.h"
 
 #include "app/audio/channels.h"
-#include "show/sound_kinds.h"
+#include "show_records/sound_kinds.h"
 
 #include <algorithm>
 

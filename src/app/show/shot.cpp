@@ -1,5 +1,5 @@
 // The operations that belong to a single live shot (declared with app::Shot in app/layers.h).
-#include "app/layers.h"
+#include "app/show/layers.h"
 #include "app/show/shot_names.h"
 
 namespace app {

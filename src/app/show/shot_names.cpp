@@ -1,6 +1,6 @@
 #include "app/show/shot_names.h"
 
-#include "unicode_text.h"
+#include "base/unicode_text.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "app/show/shot_pictures.h"
 
-#include "show/box_math.h"
+#include "show_records/box_math.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "app/show/show_model.h"
 
 #include "app/show/shot_names.h"
-#include "unicode_text.h"
+#include "base/unicode_text.h"
 
 #include <algorithm>
 

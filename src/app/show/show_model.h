@@ -7,17 +7,17 @@
 // application object forwards to them). The staging and TAKE code owns some neighbouring work
 // (pushing the scenes, monitoring, detaching rows from groups, staging): the model asks for it
 // through ShowServices, whose defaults do nothing.
-#include "app/layers.h"
-#include "app/layout_group.h"
+#include "app/cues/rundown.h"
 #include "app/not_available.h"
-#include "app/rundown.h"
 #include "app/show/guest_layouts.h"
+#include "app/show/layers.h"
+#include "app/show/layout_group.h"
 #include "app/show/obs_port.h"
 #include "app/show/shot_pictures.h"
 #include "media/media_kind.h"
 #include "private_obs/input_kinds.h"
-#include "show/geometry.h"
-#include "show/layout_shot.h"
+#include "show_records/geometry.h"
+#include "show_records/layout_shot.h"
 
 #include <chrono>
 #include <cstddef>

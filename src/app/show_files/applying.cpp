@@ -3,15 +3,15 @@
 // shots made again in OBS, and the tidied show written back into its file.
 #include "app/app.h"
 
-#include "app/show_content.h"
+#include "app/show/show_content.h"
 #include "app/show_files/media_gathering.h"
 #include "app/show_files/media_names_carry.h"
 #include "app/show_files/show_tidying.h"
 #include "app/staging/staging_desk.h"
+#include "base/time_stamp.h"
+#include "base/unicode_text.h"
 #include "diagnostics/log.h"
-#include "files.h"
-#include "time_stamp.h"
-#include "unicode_text.h"
+#include "platform/files.h"
 
 #include <fmt/format.h>
 

@@ -5,7 +5,7 @@
 #include "app/library/media_library.h"
 #include "app/show_files/media_gathering.h"
 #include "app/show_files/media_names_carry.h"
-#include "unicode_text.h"
+#include "base/unicode_text.h"
 
 #include <fmt/format.h>
 

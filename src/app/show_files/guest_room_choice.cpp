@@ -5,7 +5,7 @@
 
 #include "app/show_files/parked_room_prompt.h"
 #include "app/show_files/room_password.h"
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 #include "diagnostics/log.h"
 #include "settings/settings_file.h"
 

@@ -2,8 +2,8 @@
 // A renamed show takes its media folder along: the folder is renamed, or copied when the rename
 // isn't possible (the old one then stays). When the show file can't be written afterwards the
 // move is taken back, so the show and its media keep matching names and nothing is lost.
-#include "folder_moves.h"
-#include "result.h"
+#include "base/result.h"
+#include "platform/folder_moves.h"
 
 #include <filesystem>
 #include <optional>

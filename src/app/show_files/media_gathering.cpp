@@ -1,7 +1,7 @@
 #include "app/show_files/media_gathering.h"
 
-#include "paths.h"
-#include "show/media_refs.h"
+#include "platform/paths.h"
+#include "show_records/media_refs.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Save As under a new name, and a new show that keeps the shots marked for every show.
 #include "app/app.h"
 
-#include "unicode_text.h"
+#include "base/unicode_text.h"
 
 #include <fmt/format.h>
 

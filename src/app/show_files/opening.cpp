@@ -3,12 +3,12 @@
 #include "app/app.h"
 
 #include "app/onboarding/status_checks.h"
-#include "app/show_content.h"
+#include "app/show/show_content.h"
 #include "app/show_files/room_password.h"
 #include "app/staging/staging_desk.h"
 #include "diagnostics/log.h"
-#include "files.h"
 #include "obs/obs_handle.h"
+#include "platform/files.h"
 #include "settings/settings_file.h"
 
 #include <fmt/format.h>

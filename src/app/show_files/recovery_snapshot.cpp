@@ -1,8 +1,8 @@
 #include "app/show_files/recovery_snapshot.h"
 
-#include "files.h"
-#include "paths.h"
-#include "time_stamp.h"
+#include "base/time_stamp.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 
 #include <fmt/format.h>
 

@@ -2,9 +2,9 @@
 // "recovery.json": the show being worked on, with the path of its show file, kept so that work
 // never saved survives a crash or a power cut. It lives in the data folder and has no place at
 // all while KORVANE_TUTORIAL is set.
+#include "base/result.h"
 #include "json/json.h"
-#include "result.h"
-#include "show/project_file.h"
+#include "show_records/project_file.h"
 
 #include <chrono>
 #include <filesystem>

@@ -2,8 +2,8 @@
 // A guest room's password lives in the credential store under the room's name, never in a show
 // file: an older file that still holds one has it moved to the store and is written again
 // without it.
+#include "base/result.h"
 #include "platform/credentials.h"
-#include "result.h"
 
 #include <filesystem>
 #include <optional>

@@ -2,14 +2,14 @@
 // atomic writer, and the as-saved snapshots against which unsaved changes are told.
 #include "app/app.h"
 
-#include "app/labels.h"
-#include "app/show_content.h"
+#include "app/show/show_content.h"
 #include "app/show_files/unsaved_text.h"
 #include "app/texts.h"
+#include "app/ui/labels.h"
+#include "base/time_stamp.h"
+#include "base/unicode_text.h"
 #include "diagnostics/log.h"
-#include "show/project_file.h"
-#include "time_stamp.h"
-#include "unicode_text.h"
+#include "show_records/project_file.h"
 
 #include <fmt/format.h>
 

@@ -3,13 +3,13 @@
 // the Shows folder, and only when it is a usable show name.
 #include "app/app.h"
 
+#include "app/main_windows/show_form.h"
 #include "app/show_files/media_folder_move.h"
-#include "app/show_form.h"
-#include "app/text_fit.h"
-#include "library/path_keys.h"
-#include "show/project_file.h"
+#include "app/ui/text_fit.h"
+#include "base/unicode_text.h"
 #include "diagnostics/log.h"
-#include "unicode_text.h"
+#include "library/path_keys.h"
+#include "show_records/project_file.h"
 
 #include <fmt/format.h>
 

@@ -2,11 +2,11 @@
 // The tidy-ups applying a show makes after its shots are live: layout groups that held one shot
 // between them get copies of their own, and cameras or guest pages that show the same thing
 // share one OBS input.
-#include "app/layers.h"
-#include "app/layout_group.h"
-#include "app/shot_id.h"
+#include "app/show/layers.h"
+#include "app/show/layout_group.h"
+#include "app/show/shot_id.h"
 #include "obs/ui_event.h"
-#include "show/layout_shot.h"
+#include "show_records/layout_shot.h"
 
 #include <cstddef>
 #include <string>

@@ -3,10 +3,10 @@
 // volume is its own volume scaled by the bus it is staged on; songs that a new cue keeps on air
 // fade out after the TAKE and leave the air, and the background level glides to what the cue on
 // Program asks for. The desk steps the fades once per frame.
-#include "app/layers.h"
-#include "app/shot_id.h"
+#include "app/show/layers.h"
+#include "app/show/shot_id.h"
 #include "app/staging/staging_state.h"
-#include "show/cue.h"
+#include "show_records/cue.h"
 
 #include <cmath>
 #include <cstddef>

@@ -13,7 +13,7 @@
 #include "app/ptz/camera_moves.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
-#include "result.h"
+#include "base/result.h"
 
 #include <nlohmann/json.hpp>
 

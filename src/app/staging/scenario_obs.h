@@ -7,8 +7,8 @@
 //     auto [handle, events] = obs::ObsHandle::create();
 //     handle->client_slot()->set(client);
 //     if (auto ready = app::prepare_scenario_obs(*handle, layers, script["transition"]); !ready) ...
-#include "app/layers.h"
-#include "result.h"
+#include "app/show/layers.h"
+#include "base/result.h"
 
 #include <nlohmann/json.hpp>
 

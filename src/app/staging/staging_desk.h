@@ -9,10 +9,10 @@
 //     desk.stage_shot(2, 0);
 //     desk.take_pressed();
 //     for (auto& event : channel.drain()) ...   // or desk.pump(channel)
+#include "app/cues/rundown.h"
 #include "app/not_available.h"
-#include "app/rundown.h"
-#include "app/staging/audio_fades.h"
 #include "app/show/show_model.h"
+#include "app/staging/audio_fades.h"
 #include "app/staging/scene_items.h"
 #include "app/staging/staging_obs_port.h"
 #include "app/staging/staging_state.h"

@@ -3,9 +3,9 @@
 // adapted to it; a recording stand-in plays OBS in tests and in the developer tool. Every call
 // queues work and returns at once; failures come back as events, and the stagings are never
 // rolled back because of them.
-#include "app/layers.h"
+#include "app/show/layers.h"
 #include "app/show/obs_port.h"
-#include "show/source_kinds.h"
+#include "show_records/source_kinds.h"
 
 #include <nlohmann/json.hpp>
 

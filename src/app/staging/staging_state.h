@@ -4,9 +4,9 @@
 // model (app::ShowModel) keeps the two stagings, the rows, the groups, the pinned group, the
 // rows each group may show empty (`parked_rows`) and the shots waiting for OBS; this record
 // keeps the rest. Everything here is read and written on the main thread only.
-#include "app/shot_id.h"
-#include "show/geometry.h"
-#include "show/layout_shot.h"
+#include "app/show/shot_id.h"
+#include "show_records/geometry.h"
+#include "show_records/layout_shot.h"
 
 #include <array>
 #include <chrono>

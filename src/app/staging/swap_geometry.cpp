@@ -1,11 +1,11 @@
 #include "app/staging/swap_geometry.h"
 
-#include "app/picture_geometry.h"
+#include "app/pictures/picture_geometry.h"
 #include "app/show/group_building.h"
 #include "app/show/row_queries.h"
 #include "app/staging/group_staging.h"
 #include "app/staging/stacking.h"
-#include "saturating.h"
+#include "base/saturating.h"
 
 #include <algorithm>
 #include <cmath>

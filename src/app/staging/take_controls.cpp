@@ -1,6 +1,6 @@
 #include "app/staging/take_controls.h"
 
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 
 #include <imgui.h>
 

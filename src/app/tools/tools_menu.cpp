@@ -1,7 +1,7 @@
 #include "app/tools/tools_menu.h"
 
 #include "app/ui/value_widgets.h"
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 
 #include <imgui.h>
 

@@ -1,7 +1,7 @@
 #include "app/ui/arrangement_rows.h"
 
 #include "app/ui/value_widgets.h"
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 
 #include <fmt/format.h>
 #include <imgui.h>

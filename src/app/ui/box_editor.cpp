@@ -3,7 +3,7 @@
 #include "app/ui/mask_controls.h"
 #include "app/ui/picture_widgets.h"
 #include "app/ui/value_widgets.h"
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 #include "ui/fonts.h"
 
 #include <fmt/format.h>

@@ -2,7 +2,7 @@
 
 #include "app/ui/picture_texts.h"
 #include "app/ui/value_widgets.h"
-#include "show/crop_fit.h"
+#include "show_records/crop_fit.h"
 #include "ui/colors.h"
 
 #include <fmt/format.h>

@@ -2,7 +2,7 @@
 #include "app/ui/painted.h"
 
 #include "app/show/group_building.h"
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 #include "ui/fonts.h"
 
 #include <fmt/format.h>

@@ -1,10 +1,10 @@
 #include "app/ui/file_view.h"
 
 #include "app/not_available.h"
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
+#include "base/unicode_text.h"
+#include "library/media_table.h"
 #include "library/path_keys.h"
-#include "library_table/media_table.h"
-#include "unicode_text.h"
 
 #include <fmt/format.h>
 

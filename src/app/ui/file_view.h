@@ -2,8 +2,8 @@
 // The cue Build panel's file view: a Library file picked for the selected shot or the draft,
 // with its kind, its name (renamed in place), its picture and what can be done with it. What the
 // operator asks comes back as Library events, applied by the caller in order after drawing.
-#include "library_table/library_action.h"
-#include "library_table/library_tab_state.h"
+#include "library/library_action.h"
+#include "library/library_tab_state.h"
 
 #include <imgui.h>
 

@@ -1,8 +1,8 @@
 #include "app/ui/group_chooser.h"
 
-#include "app/text_job.h"
+#include "app/ui/text_job.h"
 #include "app/ui/value_widgets.h"
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 
 #include <fmt/format.h>
 #include <imgui.h>

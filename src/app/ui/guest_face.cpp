@@ -1,7 +1,7 @@
 #include "app/ui/guest_face.h"
 
 #include "app/not_available.h"
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 
 #include <fmt/format.h>
 #include <imgui.h>

@@ -1,7 +1,7 @@
 #pragma once
 // The draft's kind drop-down: the place to start until a kind is chosen. A click on any enabled
 // entry is a pick, the draft's preset kind included, so that choosing it starts the draft.
-#include "show/source_kinds.h"
+#include "show_records/source_kinds.h"
 
 #include <optional>
 #include <string>

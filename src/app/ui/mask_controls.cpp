@@ -3,7 +3,7 @@
 #include "app/ui/crop_editor.h"
 #include "app/ui/picture_texts.h"
 #include "app/ui/value_widgets.h"
-#include "saturating.h"
+#include "base/saturating.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
 

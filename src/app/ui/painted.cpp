@@ -1,6 +1,6 @@
 #include "app/ui/painted.h"
 
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 #include "ui/colors.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 // Small drawings many panels share: status icons drawn with strokes (no font glyph needed), a
 // button in the look of a three-state chip, and the accent colour of a layer row.
-#include "show/source_kinds.h"
+#include "show_records/source_kinds.h"
 
 #include <imgui.h>
 

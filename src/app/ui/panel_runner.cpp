@@ -1,6 +1,6 @@
 #include "app/ui/panel_runner.h"
 
-#include "png_file.h"
+#include "graphics/png_file.h"
 #include "ui/headless.h"
 
 #include <GLFW/glfw3.h>

@@ -3,7 +3,7 @@
 // when a picture is wanted, through a hidden GLFW window (an X display such as Xvfb) whose last
 // frame is read back and written as a PNG file. Pointer moves and presses are replayed by
 // setting the pointer before each frame.
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 
 #include <imgui.h>
 

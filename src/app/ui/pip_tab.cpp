@@ -3,7 +3,7 @@
 #include "app/not_available.h"
 #include "app/ui/tall_parts_panel.h"
 #include "app/ui/value_widgets.h"
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 
 #include <imgui.h>
 

@@ -2,7 +2,7 @@
 
 #include "app/ui/picture_texts.h"
 #include "app/ui/value_widgets.h"
-#include "show/box_math.h"
+#include "show_records/box_math.h"
 
 #include <fmt/format.h>
 #include <imgui.h>

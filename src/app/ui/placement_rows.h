@@ -2,7 +2,7 @@
 // The rows of the placement editor: the kind row ("Place:" and its list) and the size row (a
 // corner box's size steps and gaps, a custom box's size steps, and the Content editor button),
 // and the two-column labelled row of the Properties panels.
-#include "show/geometry.h"
+#include "show_records/geometry.h"
 
 #include <functional>
 #include <string>

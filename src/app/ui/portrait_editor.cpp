@@ -1,6 +1,6 @@
 #include "app/ui/portrait_editor.h"
 
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 #include "ui/fonts.h"
 
 #include <fmt/format.h>

@@ -2,9 +2,9 @@
 // The tall (9:16) canvas: its painter (background, pictures or the live tall feed, empty
 // places' outlines and labels, the phone apps' areas) and the editor over it, which returns
 // what the operator did as one PortraitEdit a frame and changes nothing itself.
-#include "app/box_editor_model.h"
-#include "app/portrait_edit.h"
-#include "show/color.h"
+#include "app/pictures/box_editor_model.h"
+#include "app/pictures/portrait_edit.h"
+#include "show_records/color.h"
 
 #include <imgui.h>
 

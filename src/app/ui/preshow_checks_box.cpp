@@ -2,7 +2,7 @@
 
 #include "app/app.h"
 #include "app/ui/framed_box.h"
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
 

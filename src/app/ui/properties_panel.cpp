@@ -1,8 +1,8 @@
 #include "app/ui/properties_panel.h"
 
-#include "app/ui/placement_rows.h"
-#include "app/widgets.h"
 #include "app/not_available.h"
+#include "app/ui/placement_rows.h"
+#include "app/ui/widgets.h"
 #include "ui/colors.h"
 
 #include <fmt/format.h>

@@ -2,8 +2,8 @@
 // Shot Properties: the header row, the shared-groups notice, the row of five tabs and the open
 // tab's content. The tab bodies are drawn by the functions the caller gives; a tab without one
 // says so.
-#include "app/properties_tabs.h"
-#include "app/layers.h"
+#include "app/pictures/properties_tabs.h"
+#include "app/show/layers.h"
 
 #include <functional>
 #include <string>

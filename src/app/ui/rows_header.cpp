@@ -3,7 +3,7 @@
 #include "app/show/guest_layouts.h"
 #include "app/ui/group_chooser.h"
 #include "app/ui/value_widgets.h"
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 
 #include <fmt/format.h>
 #include <imgui.h>

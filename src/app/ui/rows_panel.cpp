@@ -3,7 +3,7 @@
 #include "app/not_available.h"
 #include "app/ui/group_chooser.h"
 #include "app/ui/painted.h"
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 
 #include <fmt/format.h>
 #include <imgui.h>

@@ -3,7 +3,7 @@
 #include "app/ui/kind_picker.h"
 #include "app/ui/placement_rows.h"
 #include "app/ui/value_widgets.h"
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 
 #include <fmt/format.h>
 #include <imgui.h>

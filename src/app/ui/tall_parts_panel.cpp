@@ -1,7 +1,7 @@
 #include "app/ui/tall_parts_panel.h"
 
 #include "app/ui/value_widgets.h"
-#include "app/widgets.h"
+#include "app/ui/widgets.h"
 
 #include <fmt/format.h>
 #include <imgui.h>

@@ -1,6 +1,6 @@
 #include "app/ui/value_widgets.h"
 
-#include "saturating.h"
+#include "base/saturating.h"
 
 #include <imgui.h>
 

@@ -2,8 +2,8 @@
 // Value widgets of the Build panels (drag fields, sliders, check boxes, drop-down lists, colour
 // buttons, collapsible sections), each noted with the frame's recorder with what it shows, and
 // able to take a typed value from it: how tests and korvane-dev drive a panel without a screen.
-#include "app/widgets.h"
-#include "show/color.h"
+#include "app/ui/widgets.h"
+#include "show_records/color.h"
 
 #include <cstdint>
 #include <string>

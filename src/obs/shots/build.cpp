@@ -1,14 +1,14 @@
 #include "obs/shots/build.h"
 
 #include "obs/scene_names.h"
+#include "obs/shots/input_kinds.h"
+#include "obs/shots/input_settings.h"
 #include "obs/shots/look_filters.h"
 #include "obs/shots/names.h"
-#include "obs/shots/input_settings.h"
-#include "obs/shots/input_kinds.h"
 #include "obs/shots/sound.h"
 #include "obs/shots/stand_in.h"
-#include "show/sound_kinds.h"
 #include "private_obs/discovery.h"
+#include "show_records/sound_kinds.h"
 
 namespace obs {
 namespace {

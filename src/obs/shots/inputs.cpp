@@ -1,5 +1,5 @@
+#include "base/async_mutex.h"
 #include "obs/shots/inputs.h"
-#include "async_mutex.h"
 #include "obsws/protocol.h"
 
 #include "obs/scene_names.h"

@@ -2,7 +2,7 @@
 // Making inputs and scene items exist exactly once: look OBS's state up, create only what is
 // missing (every created item hidden), and treat "already exists" as there. The look-up-then-
 // create sequences run under the process-wide input-creation lock, never re-entered.
-#include "async_mutex.h"
+#include "base/async_mutex.h"
 #include "obs/ui_event.h"
 #include "obsws/client.h"
 

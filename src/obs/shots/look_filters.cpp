@@ -1,7 +1,7 @@
 #include "obs/shots/look_filters.h"
 #include "obsws/protocol.h"
 
-#include "mask/lower_third_png.h"
+#include "graphics/lower_third_png.h"
 
 #include <algorithm>
 #include <cmath>

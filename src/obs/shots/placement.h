@@ -5,7 +5,7 @@
 // from OBS where a step needs it.
 #include "obs/ui_event.h"
 #include "obsws/client.h"
-#include "show/geometry.h"
+#include "show_records/geometry.h"
 
 #include <boost/asio/awaitable.hpp>
 #include <nlohmann/json.hpp>

@@ -4,12 +4,12 @@
 // pictures and a rendered lower-third band already filled in). The OBS layer reads it and never
 // writes the show's own shots; item ids it makes come back as UiEvent::ShotCreated.
 #include "obs/ui_event.h"
-#include "show/banner_look.h"
-#include "show/color.h"
-#include "show/geometry.h"
-#include "show/level.h"
-#include "show/source_kinds.h"
-#include "show/text_style.h"
+#include "show_records/banner_look.h"
+#include "show_records/color.h"
+#include "show_records/geometry.h"
+#include "show_records/level.h"
+#include "show_records/source_kinds.h"
+#include "show_records/text_style.h"
 
 #include <nlohmann/json.hpp>
 

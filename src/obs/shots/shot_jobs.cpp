@@ -1,6 +1,6 @@
-#include "obs/shots/shot_jobs.h"
-#include "async_mutex.h"
+#include "base/async_mutex.h"
 #include "obs/capture_target_poll.h"
+#include "obs/shots/shot_jobs.h"
 
 #include "obs/scene_names.h"
 #include "obs/shots/build.h"

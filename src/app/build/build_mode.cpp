@@ -1,0 +1,66 @@
+// The one way the main window changes between Show and Build: leaving Build drops what only
+// made sense while editing; entering it opens the operator's cue for editing unless that would
+// disturb what is on air.
+#include "app/app.h"
+
+#include "app/build/build_entry.h"
+#include "app/staging/build_entry_edits.h"
+
+#include <fmt/format.h>
+
+namespace app {
+
+BuildEntryCue build_entry_cue(const std::vector<Cue>* rundown, const std::optional<ShotId>& preview_cue,
+                              const std::optional<ShotId>& program_cue,
+                              const std::function<bool(const ShotId&)>& needs_restage) {
+    auto find = [&](const std::optional<ShotId>& id) -> const Cue* {
+        if (!rundown || !id) return nullptr;
+        for (const auto& cue : *rundown)
+            if (cue.id == *id) return &cue;
+        return nullptr;
+    };
+    auto free_cue = [&](const Cue* cue) { return cue && !cue->live_guests && !needs_restage(cue->id); };
+    std::optional<ShotId> candidate;
+    if (free_cue(find(preview_cue))) candidate = preview_cue;
+    else if (free_cue(find(program_cue))) candidate = program_cue;
+    else if (rundown)
+        for (const auto& cue : *rundown)
+            if (free_cue(&cue)) {
+                candidate = cue.id;
+                break;
+            }
+    const std::optional<ShotId> current = preview_cue ? preview_cue : program_cue;
+    if (!current || (candidate && *candidate == *current)) return {candidate, std::nullopt};
+    if (!needs_restage(*current)) return {candidate, std::nullopt};
+    const Cue* on_air = find(current);
+    const std::string name = on_air ? on_air->name : std::string();
+    if (!candidate) return {std::nullopt, fmt::format("\"{}\" is on air: Build opens it once another cue is up.", name)};
+    const Cue* opened = find(candidate);
+    return {candidate, fmt::format("\"{}\" is on air: Build opened on \"{}\".", name, opened ? opened->name : "")};
+}
+
+}  // namespace app
+
+void App::set_build_mode(bool build) {
+    if (build == (mode_ == app::AppMode::Build)) return;
+    auto& model = *show_;
+    if (!build) {
+        model.shot_draft.reset();
+        model.selection = {};
+        mode_ = app::AppMode::Show;
+        editors_.tall_monitor_open = windows_.portrait_monitor_before_build;
+        return;
+    }
+    model.selection = {};
+    app::end_group_edits_for_build(*staging_);
+    mode_ = app::AppMode::Build;
+    windows_.portrait_monitor_before_build = editors_.tall_monitor_open;
+    editors_.tall_monitor_open = true;
+    const std::vector<app::Cue>* rundown =
+        model.active_rundown < model.rundowns.size() ? &model.rundowns[model.active_rundown].cues : nullptr;
+    auto& cues = *cues_;
+    auto choice = app::build_entry_cue(rundown, cues.preview_cue(), cues.program_cue(),
+                                       [&](const app::ShotId& id) { return cues.cue_click_needs_restage(id); });
+    if (choice.status) say(*choice.status);
+    if (choice.open) cues.open_cue(*choice.open);
+}

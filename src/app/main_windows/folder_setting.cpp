@@ -1,0 +1,117 @@
+#include "app/main_windows/folder_setting.h"
+
+#include "base/unicode_text.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The path as written, part by part, without the empty parts of doubled or trailing slashes.
+std::vector<std::string> written_parts(const fs::path& path) {
+    std::vector<std::string> parts;
+    for (const auto& part : path.lexically_normal())
+        if (!part.empty()) parts.push_back(part.string());
+    return parts;
+}
+
+bool same_place(const fs::path& a, const fs::path& b) {
+    std::error_code ea, eb;
+    const auto ca = fs::canonical(a, ea);
+    const auto cb = fs::canonical(b, eb);
+    if (!ea && !eb) return ca == cb;
+    return written_parts(a) == written_parts(b);
+}
+
+// `inner` begins, part by part, with `outer`.
+bool begins_with(const fs::path& inner, const fs::path& outer) {
+    const auto i = written_parts(inner);
+    const auto o = written_parts(outer);
+    return o.size() <= i.size() && std::equal(o.begin(), o.end(), i.begin());
+}
+
+}  // namespace
+
+std::string_view folder_kind_label(FolderKind kind) {
+    switch (kind) {
+        case FolderKind::MediaFolder: return "Media Library folder";
+        case FolderKind::BulkMediaFolder: return "bulk media folder";
+        case FolderKind::RecordDirectory: return "recording folder";
+        case FolderKind::ObsPath: return "OBS Studio location";
+        case FolderKind::FfmpegPath: return "ffmpeg location";
+    }
+    return "folder";
+}
+
+std::string_view folder_history_key(FolderKind kind) {
+    switch (kind) {
+        case FolderKind::MediaFolder: return "media_folder";
+        case FolderKind::BulkMediaFolder: return "bulk_media_folder";
+        case FolderKind::RecordDirectory: return "record_directory";
+        case FolderKind::ObsPath: return "obs_path";
+        case FolderKind::FfmpegPath: return "ffmpeg_path";
+    }
+    return "folder";
+}
+
+std::optional<std::string_view> folder_change_note(FolderKind kind) {
+    switch (kind) {
+        case FolderKind::MediaFolder:
+            return "Each show's media folder will be inside the new folder, and the Library is rebuilt from the open "
+                   "show's. Shots already on screen keep pointing at their current files.";
+        case FolderKind::BulkMediaFolder: return "The bulk media browser will rescan the new folder.";
+        case FolderKind::RecordDirectory: return "OBS will write new recordings here. Existing recordings are not moved.";
+        case FolderKind::ObsPath:
+        case FolderKind::FfmpegPath: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool folder_kind_is_folder(FolderKind kind) {
+    return kind == FolderKind::MediaFolder || kind == FolderKind::BulkMediaFolder || kind == FolderKind::RecordDirectory;
+}
+
+std::optional<std::string> folder_pick_refusal(FolderKind kind, const std::string& picked,
+                                               const std::optional<std::string>& media_folder,
+                                               const std::optional<std::string>& bulk_media_folder) {
+    const fs::path path(std::string(unicode_text::trim(picked)));
+    if (!path.has_relative_path())
+        return "That's the whole disk, not a folder, so nothing was changed. In the picker, open the folder you want "
+               "and click Open while it's selected.";
+    std::error_code ec;
+    if (!folder_kind_is_folder(kind)) {
+        if (!fs::exists(path, ec)) return "That isn't a file, so nothing was changed.";
+        return std::nullopt;
+    }
+    if (!fs::is_directory(path, ec)) return "That isn't a folder, so nothing was changed.";
+    // The two media folders are judged against each other.
+    const auto& other = kind == FolderKind::MediaFolder       ? bulk_media_folder
+                        : kind == FolderKind::BulkMediaFolder ? media_folder
+                                                              : std::optional<std::string>();
+    if (!other || unicode_text::is_blank(*other)) return std::nullopt;
+    const fs::path stored(std::string(unicode_text::trim(*other)));
+    if (same_place(path, stored))
+        return "The media folder and the bulk media folder can't be the same place — the media folder is what your "
+               "show stages, the bulk folder is the archive you copy from. Nothing was changed.";
+    const bool bulk_inside_media =
+        kind == FolderKind::MediaFolder ? begins_with(stored, path) : begins_with(path, stored);
+    if (bulk_inside_media)
+        return "The bulk media folder can't sit inside the media folder — staging a show would then scan your whole "
+               "archive, which is what the two settings exist to avoid. Pick a folder alongside it instead. Nothing "
+               "was changed.";
+    return std::nullopt;
+}
+
+void remember_place(std::vector<std::string>& history, const std::string& place) {
+    const std::string trimmed(unicode_text::trim(place));
+    if (trimmed.empty()) return;
+    std::erase(history, trimmed);
+    history.insert(history.begin(), trimmed);
+    if (history.size() > 5) history.resize(5);
+}
+
+}  // namespace app

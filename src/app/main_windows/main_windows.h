@@ -1,0 +1,73 @@
+#pragma once
+// What the main window's own windows keep between frames: the Start screen, the Pre-show window,
+// the show form and the flags the menu bar sets. The windows draw from it; the frame acts on
+// what they report after each one is drawn.
+#include "app/main_windows/folder_setting.h"
+#include "app/ui/menu_bar_rules.h"
+#include "show_format/show_list.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// The show form: a new show ("New show"), naming the untitled show ("Save show") or editing a
+// saved one ("Edit show"). Never written to disk itself.
+struct ShowForm {
+    std::string name;
+    std::vector<std::uint8_t> days;  // weekdays, 0 Sunday … 6 Saturday, ascending, no repeats
+    std::optional<std::filesystem::path> editing;
+    std::uint32_t hour = 10;  // 0..23
+    std::uint32_t minute = 0;
+    std::int32_t year = 2020;
+    std::uint32_t month = 1;
+    std::uint32_t day = 1;
+    bool weekly = true;
+    bool start_empty = true;
+    bool save_mode = false;
+    bool unscheduled = false;
+    bool portrait = false;
+    std::uint8_t color = 0;
+    bool operator==(const ShowForm&) const = default;
+};
+
+struct MainWindows {
+    // The Start screen, opened once at the first connection; answered once closed or chosen.
+    bool start_screen_open = false;
+    bool start_answered = false;
+    bool paths_revealed = false;
+    bool monitors_shown = false;
+
+    // The Pre-show window and its list of saved shows.
+    bool preshow_open = false;
+    std::vector<show_format::SavedShow> listed_shows;
+    std::optional<std::size_t> preshow_selected;
+    bool preshow_delete_confirm = false;
+    bool preshow_checks_expanded = false;  // the box lists every check, not only the issues
+    bool structure_open = false;
+    std::optional<std::filesystem::path> structure_show_path;
+
+    std::optional<ShowForm> show_form;
+
+    // Set by the menu bar; their windows come with their own subsystems.
+    bool preflight_open = false;
+    // The Settings window and its tab (0 Basic, 1 Advanced, 2 Diagnostics, 3 MIDI).
+    bool settings_open = false;
+    std::uint8_t settings_tab = 0;
+    bool stream_monitor_open = false;
+    bool mock_monitors_pinned = false;
+    std::optional<Area> open_menu_area;  // the open menu of the bar, as last drawn
+    bool confirm_clear_residual = false;  // "Clear Residual Shots" asked while live
+
+    // A picked folder waiting for the operator's "Use new location", or why one was refused.
+    std::optional<PendingFolderChange> pending_folder_change;
+    std::optional<FolderRejection> folder_rejection;
+
+    // The 9:16 monitor as it was before Build.
+    bool portrait_monitor_before_build = false;
+};
+
+}  // namespace app

@@ -1,0 +1,68 @@
+// The steps of the first connection in a run beyond the show's recovery: the inputs no shot uses
+// removed, the start screen, and the sound slot of an empty first row.
+#include "app/app.h"
+#include "app/obs_connection/connection_run.h"
+
+#include "app/not_available.h"
+#include "obs/shots/reconcile.h"
+
+#include <fmt/format.h>
+
+#include <utility>
+
+namespace app {
+
+std::string leftover_shots_text(std::size_t count) {
+    if (count == 0) return {};
+    return fmt::format(" ⚠ {} leftover shot{} still {} live on Program — see Monitors menu.", count,
+                       count == 1 ? "" : "s", count == 1 ? "looks" : "look");
+}
+
+bool removes_orphans(const OrphanCheck& check) {
+    if (check.restarted_after_crash) return false;
+    const bool nothing_live = check.launched_fresh || check.residual_shots == 0;
+    if (!check.snapshot_present) return nothing_live;
+    // A snapshot still here without a choice to make means the show held shots already.
+    return check.snapshot_needs_choice && nothing_live;
+}
+
+}  // namespace app
+
+namespace {
+
+std::vector<std::string> inputs_of_every_shot(const app::ShowModel& show) {
+    std::vector<std::string> names;
+    for (const auto& layer : show.layers)
+        for (const auto& shot : layer.shots)
+            for (const auto* name : {&shot.input_name, &shot.background_input_name})
+                if (!name->empty()) names.push_back(*name);
+    return names;
+}
+
+}  // namespace
+
+void App::once_per_run_steps() {
+    const auto& file = show_file_;
+    const bool snapshot_present = file.pending_recovery.has_value();
+    if (!std::exchange(run_.orphan_check_done, true)) {
+        // This build can't tell an OBS it just started from one that ran: it counts as running.
+        app::OrphanCheck check{started_after_crash_, snapshot_present, file.recovery_held_back, false,
+                               run_.residual_shots.size()};
+        if (app::removes_orphans(check))
+            if (auto* handle = services_.obs->handle()) obs::remove_orphan_sources(*handle, inputs_of_every_shot(*show_));
+    }
+    if (!std::exchange(run_.start_screen_checked, true)) {
+        const bool recovering = started_after_crash_ || recovered_from_crash_ ||
+                                (snapshot_present && !file.recovery_held_back);
+        if (!recovering && !mock_monitors_ && !audio_expanded_) {
+            windows_.listed_shows = saved_shows();
+            windows_.start_screen_open = true;
+        }
+    }
+    // The start screen holds the slot back: the operator is choosing a show first.
+    if (!std::exchange(run_.sound_slot_checked, true)) {
+        if (!windows_.start_screen_open && !show_->shot_draft && !show_->selection.is_shot() && !show_->layers.empty() &&
+            show_->layers.front().shots.empty())
+            app::note_not_available("The sound or badge slot of an empty first row");
+    }
+}

@@ -1,0 +1,114 @@
+// Closing the main window: a close is held back while the show has unsaved changes or the
+// guest room runs, and the close dialog asks what to do.
+#include "app/ui/close_dialog.h"
+
+#include "app/app.h"
+#include "app/texts.h"
+#include "app/ui/widgets.h"
+#include "ui/colors.h"
+
+#include <imgui.h>
+
+namespace app {
+
+void close_dialog_buttons(CloseChoice& choice, bool unsaved) {
+    auto answer = [&](CloseChoice c) {
+        if (choice == CloseChoice::None) choice = c;
+    };
+    if (ui::button(texts::cancel)) answer(CloseChoice::Cancel);
+    ImGui::SameLine();
+    if (unsaved) {
+        if (ui::button(texts::close_without_saving)) answer(CloseChoice::Close);
+        ImGui::SameLine();
+        ImGui::PushStyleColor(ImGuiCol_Text, colors::rgb(0xa6e3a1));
+        bool save = ui::button(texts::save_and_close);
+        ImGui::PopStyleColor();
+        if (save) answer(CloseChoice::SaveThenClose);
+    } else {
+        if (ui::button(texts::disconnect_and_close)) answer(CloseChoice::Close);
+    }
+}
+
+}  // namespace app
+
+bool App::on_close_requested() {
+    if (close_.confirmed) return true;
+    if (has_unsaved_changes() || guest_room_running()) {
+        close_.dialog_open = true;
+        return false;
+    }
+    return true;
+}
+
+void App::close_requests() {
+    // The close request itself arrives through on_close_requested, before the frame.
+    if (close_.after_save && !services_.show_files->save_in_progress()) {
+        close_.after_save = false;
+        if (!has_unsaved_changes()) {
+            close_.confirmed = true;
+            if (host_) host_->request_close();
+        }
+    }
+    if (close_.dialog_open) draw_close_dialog();
+}
+
+void App::draw_close_dialog() {
+    namespace t = app::texts;
+    bool unsaved = has_unsaved_changes();
+    bool room = guest_room_running();
+    bool live = obs_.streaming || obs_.recording || obs_.portrait_live || live_.keeps_obs_live();
+
+    // The backdrop: the whole window darkened, taking every click.
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(viewport->Pos);
+    ImGui::SetNextWindowSize(viewport->Size);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0, 0, 0, 170 / 255.0f));
+    ImGui::Begin("##modal_backdrop", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoFocusOnAppearing);
+    ImGui::End();
+    ImGui::PopStyleColor();
+
+    std::string title = std::string(unsaved ? t::close_title_unsaved : t::close_title_plain) + "###close_dialog";
+    ImGui::SetNextWindowPos(ImVec2(viewport->Pos.x + viewport->Size.x / 2, viewport->Pos.y + viewport->Size.y / 2),
+                            ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowFocus();
+    bool open = true;
+    ImGui::Begin(title.c_str(), &open,
+                 ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize);
+    app::ui::note_window(app::ui::visible_label(title.substr(0, title.find("###"))));
+    if (unsaved) app::ui::text(t::close_unsaved_line);
+    if (room) {
+        app::ui::text(t::close_room_line);
+        if (live) app::ui::text(t::close_live_line, ImVec4(230 / 255.0f, 160 / 255.0f, 40 / 255.0f, 1));
+    }
+    ImGui::Spacing();
+    app::CloseChoice choice = app::CloseChoice::None;
+    app::close_dialog_buttons(choice, unsaved);
+    ImGui::End();
+    if (!open) choice = app::CloseChoice::Cancel;
+    act_on_close_choice(static_cast<int>(choice));
+}
+
+void App::act_on_close_choice(int choice) {
+    switch (static_cast<app::CloseChoice>(choice)) {
+    case app::CloseChoice::None: return;
+    case app::CloseChoice::Cancel: close_.dialog_open = false; return;
+    case app::CloseChoice::Close:
+        close_.dialog_open = false;
+        close_.confirmed = true;
+        if (host_) host_->request_close();
+        return;
+    case app::CloseChoice::SaveThenClose:
+        close_.dialog_open = false;
+        switch (services_.show_files->save_show()) {
+        case app::SaveOutcome::Saved:
+            close_.confirmed = true;
+            if (host_) host_->request_close();
+            break;
+        case app::SaveOutcome::Pending: close_.after_save = true; break;
+        case app::SaveOutcome::Failed: break;  // the save's own message says why; the window stays
+        }
+        return;
+    }
+}

@@ -1,0 +1,179 @@
+#include "app/ui/widgets.h"
+
+#include <imgui_internal.h>
+
+#include <cmath>
+
+namespace app::ui {
+
+namespace {
+thread_local Recorder* current = nullptr;
+
+// Inside a disabled block the window takes no clicks: the recorder must not either.
+bool drawing_disabled() {
+    const ImGuiContext* context = ImGui::GetCurrentContext();
+    return context && (context->CurrentItemFlags & ImGuiItemFlags_Disabled) != 0;
+}
+
+void record(const char* kind, std::string_view label, bool enabled, const char* hover) {
+    if (current)
+        current->items.push_back({kind, visible_label(label), enabled && !drawing_disabled(), hover ? hover : "", {}, false});
+}
+}  // namespace
+
+const DrawnItem* Recorder::find(std::string_view label, std::string_view kind) const {
+    for (const auto& item : items)
+        if (item.label == label && (kind.empty() || item.kind == kind)) return &item;
+    return nullptr;
+}
+
+std::vector<std::string> Recorder::labels(std::string_view kind) const {
+    std::vector<std::string> out;
+    for (const auto& item : items)
+        if (kind.empty() || item.kind == kind) out.push_back(item.label);
+    return out;
+}
+
+void set_recorder(Recorder* recorder) { current = recorder; }
+
+void record_item(DrawnItem item) {
+    if (!current) return;
+    item.enabled = item.enabled && !drawing_disabled();
+    current->items.push_back(std::move(item));
+}
+
+bool recorded_press(std::string_view label) {
+    return current && current->press.erase(visible_label(label)) > 0 && !drawing_disabled();
+}
+
+std::optional<float> recorded_entry(std::string_view label) {
+    if (!current) return std::nullopt;
+    auto found = current->enter.find(visible_label(label));
+    if (found == current->enter.end()) return std::nullopt;
+    const float value = found->second;
+    current->enter.erase(found);
+    if (drawing_disabled()) return std::nullopt;
+    return value;
+}
+Recorder* recorder() { return current; }
+
+std::string visible_label(std::string_view label) {
+    auto cut = label.find("##");
+    return std::string(label.substr(0, cut));
+}
+
+bool button(const std::string& label, bool enabled, const char* hover, ImVec2 size) {
+    record("button", label, enabled, hover);
+    ImGui::BeginDisabled(!enabled);
+    bool clicked = ImGui::Button(label.c_str(), size);
+    ImGui::EndDisabled();
+    if (hover && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", hover);
+    if (current && enabled && current->press.erase(visible_label(label))) clicked = true;
+    return clicked;
+}
+
+void text(const std::string& text, std::optional<ImVec4> color, fonts::TextStyle style, const char* hover) {
+    record("text", text, true, hover);
+    ImGui::PushFont(fonts::font(style));
+    if (color) ImGui::PushStyleColor(ImGuiCol_Text, *color);
+    ImGui::TextUnformatted(text.c_str());
+    if (color) ImGui::PopStyleColor();
+    ImGui::PopFont();
+    if (hover && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover);
+}
+
+void weak_text(const std::string& t, fonts::TextStyle style) {
+    text(t, ImGui::GetStyle().Colors[ImGuiCol_TextDisabled], style);
+}
+
+bool selectable(const std::string& text, std::optional<ImVec4> color, bool selected, const char* hover) {
+    if (current) current->items.push_back({"selectable", visible_label(text), true, hover ? hover : "", {}, selected});
+    if (color) ImGui::PushStyleColor(ImGuiCol_Text, *color);
+    bool clicked = ImGui::Selectable(text.c_str(), selected, ImGuiSelectableFlags_AllowDoubleClick,
+                                     ImVec2(ImGui::CalcTextSize(visible_label(text).c_str()).x, 0));
+    if (color) ImGui::PopStyleColor();
+    if (hover && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover);
+    if (current && current->press.erase(visible_label(text))) clicked = true;
+    return clicked;
+}
+
+namespace {
+// Lets ImGui grow the string it edits.
+int grow_string(ImGuiInputTextCallbackData* data) {
+    if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
+        auto* text = static_cast<std::string*>(data->UserData);
+        text->resize(static_cast<std::size_t>(data->BufTextLen));
+        data->Buf = text->data();
+    }
+    return 0;
+}
+}  // namespace
+
+bool text_field(const std::string& label, std::string& value, float width, const char* hint) {
+    ImGui::SetNextItemWidth(width);
+    const std::string id = "##field_" + label;
+    bool changed = ImGui::InputTextWithHint(id.c_str(), hint ? hint : "", value.data(), value.capacity() + 1,
+                                            ImGuiInputTextFlags_CallbackResize, grow_string, &value);
+    if (current) {
+        auto typed = current->type.find(visible_label(label));
+        if (typed != current->type.end()) {
+            value = typed->second;
+            current->type.erase(typed);
+            changed = true;
+        }
+        current->items.push_back({"field", visible_label(label), true, "", value, false});
+    }
+    return changed;
+}
+
+bool card(const std::string& label, bool enabled, ImVec2 size, const std::function<void()>& draw) {
+    record("card", label, enabled, nullptr);
+    const ImVec2 pos = ImGui::GetCursorScreenPos();
+    ImGui::BeginGroup();
+    ImGui::PushID(label.c_str());
+    ImGui::BeginDisabled(!enabled);
+    bool clicked = ImGui::InvisibleButton("##card", size);
+    const bool hovered = enabled && ImGui::IsItemHovered();
+    ImGui::EndDisabled();
+    ImGui::PopID();
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    const ImVec2 end(pos.x + size.x, pos.y + size.y);
+    list->AddRectFilled(pos, end, ImGui::GetColorU32(hovered ? ImVec4(0.19f, 0.20f, 0.27f, 1) : ImVec4(0.09f, 0.09f, 0.15f, 1)), 8);
+    list->AddRect(pos, end, ImGui::GetColorU32(ImVec4(0.27f, 0.28f, 0.35f, 1)), 8);
+    const float pad = 10;
+    ImGui::SetCursorScreenPos(ImVec2(pos.x + pad, pos.y + pad));
+    ImGui::PushTextWrapPos(end.x - pad);
+    ImGui::BeginGroup();
+    draw();
+    ImGui::EndGroup();
+    ImGui::PopTextWrapPos();
+    ImGui::SetCursorScreenPos(pos);
+    ImGui::Dummy(size);
+    ImGui::EndGroup();
+    if (current && enabled && current->press.erase(visible_label(label))) clicked = true;
+    return clicked && enabled;
+}
+
+// A small turning arc, in the text colour.
+void spinner() {
+    record("spinner", "", true, nullptr);
+    float size = ImGui::GetTextLineHeight();
+    ImVec2 pos = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(size, size));
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    float t = static_cast<float>(ImGui::GetTime()) * 6.0f;
+    ImVec2 centre(pos.x + size / 2, pos.y + size / 2);
+    draw->PathArcTo(centre, size * 0.4f, t, t + 4.2f, 16);
+    draw->PathStroke(ImGui::GetColorU32(ImGuiCol_Text), 0, 2.0f);
+}
+
+void separator(float spacing) {
+    record("separator", "", true, nullptr);
+    ImGui::Dummy(ImVec2(0, spacing / 2));
+    ImGui::Separator();
+    ImGui::Dummy(ImVec2(0, spacing / 2));
+}
+
+void note_window(const std::string& title) { record("window", title, true, nullptr); }
+
+}  // namespace app::ui

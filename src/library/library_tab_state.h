@@ -1,0 +1,85 @@
+#pragma once
+// The Library tab's own state: its rows, the view (which rows, in which order), the sort, the
+// focus with its pending rename, and the ticked files. Kept by the App, used on the main thread.
+#include "library/library_action.h"
+#include "library/library_item.h"
+#include "library/listing.h"
+#include "library/media_index.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace library_table {
+
+enum class UsageFilter : std::uint8_t { Everything, NotUsedYet, InUse, Recordings };
+// The numbers the Library list shares with the Bulk Media table's header.
+enum class SortColumn : std::uint8_t { Name = 0, Shape = 3, Length = 4, InUse = 9 };
+enum class ViewMode : std::uint8_t { List, Tiles };
+
+// A fresh choice of a column starts in its own direction: Name and Shape ascending.
+bool default_descending(SortColumn column);
+
+struct ListingKey {
+    std::filesystem::path index_root;
+    std::map<std::string, std::string> names;
+    std::uint64_t listing_id = 0;  // a new scan is a new listing, even with the same files
+    std::size_t listing_length = 0;
+    std::uint64_t revision = 0;
+    std::uint64_t fingerprint = 0;
+};
+
+struct ViewKey {
+    UsageFilter usage_filter = UsageFilter::Everything;
+    std::uint64_t items_generation = 0;
+    SortColumn sort_column = SortColumn::Name;
+    bool sort_descending = false;
+    std::optional<media::MediaKind> kind_restriction;
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> canvas;
+    bool operator==(const ViewKey&) const = default;
+};
+
+struct PendingRename {
+    std::filesystem::path path;
+    std::string text;
+};
+
+struct LibraryTab {
+    std::vector<LibraryItem> items;
+    std::uint64_t items_generation = 0;
+    std::optional<ListingKey> listing_key;
+    std::vector<std::size_t> view;
+    std::vector<std::pair<media::MediaKind, std::size_t>> kind_counts;
+    std::optional<ViewKey> view_key;
+    UsageFilter usage_filter = UsageFilter::Everything;
+    SortColumn sort_column = SortColumn::Name;
+    bool sort_descending = false;
+    ViewMode view_mode = ViewMode::List;
+    std::optional<std::filesystem::path> focused;
+    std::set<std::filesystem::path> ticked;
+    std::optional<PendingRename> pending_rename;
+    std::vector<std::pair<std::string, std::pair<float, float>>> anchors;
+
+    bool listing_changed(const library::MediaIndex& index, const std::vector<library::MediaEntry>& listing,
+                         std::uint64_t listing_id, std::uint64_t revision, std::uint64_t fingerprint) const;
+    void set_items(std::vector<LibraryItem> new_items, const std::vector<library::MediaEntry>& listing,
+                   std::uint64_t listing_id, std::uint64_t revision, const library::MediaIndex& index, std::uint64_t fingerprint);
+    // Recomputes the view when its key changed; true when it did.
+    bool update_view(std::optional<media::MediaKind> kind_restriction, std::optional<CanvasSize> canvas);
+    // Moves the focus; a rename typed for the old file comes back as a Rename.
+    std::optional<LibraryAction> sync_selection(std::optional<std::filesystem::path> focus);
+    // A usage filter clicked: "Recordings" chosen from another one sorts by Name, newest first.
+    void choose_usage_filter(UsageFilter filter);
+    // A sortable header clicked: the same column reverses, another one starts in its own direction.
+    void click_sort(SortColumn column);
+};
+
+// The full order of two rows under a sort (the direction applies to the first step only).
+bool row_before(const LibraryItem& a, const LibraryItem& b, SortColumn column, bool descending);
+
+}  // namespace library_table

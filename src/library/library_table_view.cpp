@@ -1,0 +1,216 @@
+#include "library/library_table_view.h"
+
+#include "app/ui/widgets.h"
+#include "library/media_table.h"
+#include "library/path_keys.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+namespace library_table {
+
+namespace {
+
+constexpr const char* dash = dash_text;
+constexpr const char* widths_id = "library_cols";
+
+ImVec4 palette(int r, int g, int b, int a = 255) { return ImVec4(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f); }
+
+ImVec4 usage_colour(std::uint8_t state) {
+    return state == 2 ? palette(243, 139, 168) : state == 1 ? palette(166, 227, 161) : palette(166, 173, 200);
+}
+
+void fit_badge(std::optional<Fit> fit) {
+    if (!fit) return bulk_media_window::dash_cell();
+    const auto [label, hover] = fit_texts(*fit);
+    const ImVec4 colour = *fit == Fit::Fills ? palette(166, 227, 161) : *fit == Fit::Banner ? palette(148, 226, 213) : palette(250, 179, 135);
+    ImGui::TextColored(colour, "%s", std::string(label).c_str());
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", std::string(hover).c_str());
+}
+
+void usage_badge(const std::optional<Usage>& usage) {
+    if (!usage) return bulk_media_window::dash_cell();
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const float middle = at.y + ImGui::GetTextLineHeight() / 2;
+    ImGui::GetWindowDrawList()->AddCircleFilled(ImVec2(at.x + 4, middle), 3.5f, ImGui::ColorConvertFloat4ToU32(usage_colour(usage->state)));
+    ImGui::Dummy(ImVec2(8, 8));
+    ImGui::SameLine();
+    ImGui::TextUnformatted(usage_short_text(*usage).c_str());
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", usage_text(*usage).c_str());
+}
+
+// Tick box, thumbnail, Name, then Shape, Fit, Length and In use, which the operator can widen;
+// the slide-show button last while a slide show is being edited.
+bulk_media_window::ColumnPlan column_plan(bool slide_show_edited) {
+    bulk_media_window::ColumnPlan plan;
+    plan.leading = {18, 40};
+    plan.flexible_min = 70;
+    plan.defaults = {58, 58, 40, 58};
+    plan.minimums = {30, 30, 30, 30};
+    if (slide_show_edited) plan.trailing = {24};
+    return plan;
+}
+
+}  // namespace
+
+std::vector<LibraryAction> show(LibraryTab& tab, const TableInputs& inputs) {
+    std::vector<LibraryAction> actions;
+    tab.anchors.clear();
+    tab.update_view(inputs.kind_restriction, inputs.canvas);
+
+    // The usage row.
+    static const std::pair<const char*, UsageFilter> filters[] = {{"Everything", UsageFilter::Everything},
+                                                                  {"Not used yet", UsageFilter::NotUsedYet},
+                                                                  {"In use", UsageFilter::InUse},
+                                                                  {"Recordings", UsageFilter::Recordings}};
+    bool first = true;
+    for (const auto& [label, filter] : filters) {
+        if (!first) ImGui::SameLine();
+        first = false;
+        const bool chosen = tab.usage_filter == filter;
+        app::ui::record_item({"selectable", label, true, "", "", chosen});
+        if (ImGui::Selectable(label, chosen, 0, ImGui::CalcTextSize(label)) || app::ui::recorded_press(label))
+            tab.choose_usage_filter(filter);
+    }
+    const std::string count = std::to_string(tab.view.size());
+    ImGui::SameLine(std::max(ImGui::GetCursorPosX(), ImGui::GetWindowContentRegionMax().x - ImGui::CalcTextSize(count.c_str()).x));
+    ImGui::TextDisabled("%s", count.c_str());
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%zu of %zu files", tab.view.size(), tab.items.size());
+
+    if (tab.items.empty()) {
+        ImGui::Dummy(ImVec2(0, 12));
+        app::ui::weak_text("No pictures, video or sound here yet.");
+        return actions;
+    }
+    if (tab.view.empty()) {
+        ImGui::Dummy(ImVec2(0, 12));
+        app::ui::weak_text("Nothing matches.");
+        return actions;
+    }
+
+    std::optional<std::pair<std::filesystem::path, bool>> tick_report;
+    std::optional<std::filesystem::path> click_report;
+    std::optional<std::pair<std::filesystem::path, media::MediaKind>> double_click_report;
+    auto sort = static_cast<std::uint8_t>(tab.sort_column);
+    bool descending = tab.sort_descending;
+
+    const auto plan = column_plan(inputs.slide_show_edited);
+    const auto widths = bulk_media_window::column_widths(widths_id, plan);
+    std::vector<std::string> names = {"##tick", "##thumb", "Name", "Shape", "Fit", "Length", "In use"};
+    if (inputs.slide_show_edited) names.push_back("##slide");
+    // The premultiplied (38, 50, 70, 71) of the focused row, as a straight colour.
+    ImGui::PushStyleColor(ImGuiCol_Header, palette(136, 180, 251, 71));
+    const ImVec2 table_top = ImGui::GetCursorScreenPos();
+    std::optional<std::vector<float>> dragged;
+    const ImVec2 size(0, std::max(60.0f, ImGui::GetContentRegionAvail().y - 22));
+    ImGui::PushID("library_table");
+    if (ImGui::BeginTable("library_table", static_cast<int>(names.size()),
+                          ImGuiTableFlags_ScrollY | ImGuiTableFlags_RowBg | ImGuiTableFlags_NoSavedSettings |
+                              ImGuiTableFlags_SizingFixedFit,
+                          size)) {
+        ImGui::TableSetupScrollFreeze(0, 1);
+        bulk_media_window::exact_columns(names, widths);
+
+        ImGui::TableNextRow(ImGuiTableRowFlags_Headers, 20);
+        ImGui::TableSetColumnIndex(2);
+        bulk_media_window::sortable_header("Name", static_cast<std::uint8_t>(SortColumn::Name), false, sort, descending);
+        ImGui::TableSetColumnIndex(3);
+        bulk_media_window::sortable_header("Shape", static_cast<std::uint8_t>(SortColumn::Shape), false, sort, descending);
+        ImGui::TableSetColumnIndex(4);
+        ImGui::TextDisabled("Fit");
+        ImGui::TableSetColumnIndex(5);
+        bulk_media_window::sortable_header("Length", static_cast<std::uint8_t>(SortColumn::Length), true, sort, descending);
+        ImGui::TableSetColumnIndex(6);
+        bulk_media_window::sortable_header("In use", static_cast<std::uint8_t>(SortColumn::InUse), false, sort, descending);
+
+        ImGuiListClipper clipper;
+        clipper.Begin(static_cast<int>(tab.view.size()), 28);
+        while (clipper.Step()) {
+            for (int row = clipper.DisplayStart; row < clipper.DisplayEnd; ++row) {
+                const LibraryItem& item = tab.items[tab.view[static_cast<std::size_t>(row)]];
+                ImGui::PushID(row);
+                ImGui::TableNextRow(0, 28);
+                const bool selected = tab.focused && library::same_path(*tab.focused, item.path);
+                const RowCells cells = row_cells(item, inputs.canvas);
+
+                ImGui::TableSetColumnIndex(0);
+                const bool was_ticked = tab.ticked.contains(item.path);
+                bool ticked = was_ticked;
+                if (ImGui::Checkbox("##tick", &ticked)) tick_report = {item.path, ticked};
+                else if (app::ui::recorded_press("tick:" + item.display_name)) tick_report = {item.path, !was_ticked};
+                ImGui::TableSetColumnIndex(1);
+                ImGui::TextDisabled("%s", bulk_media_window::kind_emoji(item.kind));
+                ImGui::TableSetColumnIndex(2);
+                const ImVec2 row_top = ImGui::GetCursorScreenPos();
+                // The whole row answers clicks; the name is drawn over it.
+                const bool clicked = ImGui::Selectable("##row", selected,
+                                                       ImGuiSelectableFlags_SpanAllColumns |
+                                                           ImGuiSelectableFlags_AllowItemOverlap |
+                                                           ImGuiSelectableFlags_AllowDoubleClick,
+                                                       ImVec2(0, 22));
+                const bool double_clicked = clicked && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left);
+                ImGui::SameLine(0, 0);
+                ImGui::SetCursorScreenPos(row_top);
+                if (item.custom_name) ImGui::TextColored(ImGui::GetStyleColorVec4(ImGuiCol_Text), "%s", item.display_name.c_str());
+                else ImGui::TextUnformatted(item.display_name.c_str());
+                if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", item.file_name.c_str());
+                ImGui::TableSetColumnIndex(3);
+                if (cells.shape == dash) bulk_media_window::dash_cell();
+                else bulk_media_window::aspect_badge(cells.shape);
+                ImGui::TableSetColumnIndex(4);
+                fit_badge(fit_of(item, inputs.canvas));
+                ImGui::TableSetColumnIndex(5);
+                if (cells.length == dash) {
+                    bulk_media_window::dash_cell();
+                } else {
+                    const float width = ImGui::GetContentRegionAvail().x - ImGui::CalcTextSize(cells.length.c_str()).x;
+                    if (width > 0) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + width);
+                    ImGui::TextUnformatted(cells.length.c_str());
+                }
+                ImGui::TableSetColumnIndex(6);
+                usage_badge(item.usage);
+                if (inputs.slide_show_edited) {
+                    ImGui::TableSetColumnIndex(7);
+                    if (item.kind == media::MediaKind::Picture) {
+                        const bool in_show = item.slide_position.has_value();
+                        if (ImGui::SmallButton(in_show ? "✔" : "✚")) actions.push_back(action::ToggleSlide{item.path});
+                        if (ImGui::IsItemHovered())
+                            ImGui::SetTooltip("%s", in_show ? fmt::format("Slide {} of this slide show. Click to take it out.",
+                                                                          *item.slide_position).c_str()
+                                                            : "Add to the slide show, at the end");
+                    }
+                }
+                tab.anchors.emplace_back(item.display_name, std::pair{row_top.x, row_top.y});
+                app::ui::record_item({"row", item.display_name, true, item.file_name,
+                                      fmt::format("{} | {} | {} | {}", cells.shape, cells.fit, cells.length, cells.in_use),
+                                      selected});
+                if (double_clicked || app::ui::recorded_press("double-click:" + item.display_name))
+                    double_click_report = {item.path, item.kind};
+                else if (clicked || app::ui::recorded_press("click:" + item.display_name))
+                    click_report = item.path;
+                ImGui::PopID();
+            }
+        }
+        dragged = bulk_media_window::column_dividers(plan, widths, table_top, size.y);
+        ImGui::EndTable();
+    }
+    ImGui::PopID();
+    if (dragged) bulk_media_window::store_column_widths(widths_id, *dragged);
+    ImGui::PopStyleColor();
+    tab.sort_column = static_cast<SortColumn>(sort);
+    tab.sort_descending = descending;
+
+    if (tick_report) {
+        if (tick_report->second) tab.ticked.insert(tick_report->first);
+        else std::erase_if(tab.ticked, [&](const auto& path) { return library::same_path(path, tick_report->first); });
+    }
+    if (click_report)
+        if (auto renamed = tab.sync_selection(*click_report)) actions.push_back(std::move(*renamed));
+    if (double_click_report) {
+        if (auto renamed = tab.sync_selection(double_click_report->first)) actions.push_back(std::move(*renamed));
+        actions.push_back(action::UseInShot{double_click_report->first, double_click_report->second});
+    }
+    return actions;
+}
+
+}  // namespace library_table

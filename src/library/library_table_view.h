@@ -1,0 +1,21 @@
+#pragma once
+// The Library list drawn from the tab's state: the usage row, the table with its sortable headers
+// and one row per file of the view. What the user did comes back as actions and tab changes.
+#include "library/library_action.h"
+#include "library/library_tab_state.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace library_table {
+
+struct TableInputs {
+    std::optional<CanvasSize> canvas;
+    std::optional<media::MediaKind> kind_restriction;
+    bool slide_show_edited = false;
+};
+
+std::vector<LibraryAction> show(LibraryTab& tab, const TableInputs& inputs);
+
+}  // namespace library_table

@@ -1,0 +1,85 @@
+#include "show_records/media_refs.h"
+
+#include "base/text_lines.h"
+#include "base/unicode_text.h"
+#include "platform/paths.h"
+#include "show_records/project_file.h"
+
+#include <algorithm>
+
+namespace show {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool is_absolute_reference(std::string_view ref) {
+    if (ref.starts_with('/') || ref.starts_with('\\')) return true;
+    if (ref.size() >= 3) {
+        char c = ref[0];
+        bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (letter && ref[1] == ':' && (ref[2] == '/' || ref[2] == '\\')) return true;
+    }
+    return false;
+}
+
+// The path of `file` below `root` in "/" form, when it lies under it.
+std::optional<std::string> relative_under(const fs::path& file, const fs::path& root) {
+    if (root.empty()) return std::nullopt;
+    fs::path rel = file.lexically_normal().lexically_relative(root.lexically_normal());
+    if (rel.empty() || *rel.begin() == "..") return std::nullopt;
+    if (rel == ".") return std::string();
+    return rel.generic_string();
+}
+
+}  // namespace
+
+fs::path ProjectFile::media_folder_in(const fs::path& root, const std::optional<fs::path>& show_path) {
+    std::string name;
+    if (show_path && show_path->has_filename())
+        name = std::string(unicode_text::trim(text_lines::lossy_utf8(show_path->stem().string())));
+    // "." and ".." would name the media root itself or the folder above it.
+    if (name.empty() || name == "." || name == "..") name = "Untitled";
+    return root / name;
+}
+
+korvane::Result<fs::path> ProjectFile::resolve_cache_ref(std::string_view reference,
+                                                        const std::optional<fs::path>& base) {
+    if (reference.empty()) return fs::path();
+    if (reference.starts_with("cache:")) return paths::join_relative(paths::app_cache_dir(), reference.substr(6));
+    if (is_absolute_reference(reference)) return fs::path(std::string(reference));
+    if (base) return paths::join_relative(*base, reference);
+    // No folder to hold it: kept as it is, but still never allowed to climb out.
+    auto checked = paths::join_relative(fs::path(), reference);
+    if (!checked) return checked;
+    return fs::path(std::string(reference));
+}
+
+namespace media_refs {
+
+bool holds_media_file(SourceType kind, AudioCaptureMode audio) {
+    switch (kind) {
+        case SourceType::Video:
+        case SourceType::Image:
+        case SourceType::SlideShow:
+        case SourceType::LowerThird: return true;
+        case SourceType::Audio: return audio == AudioCaptureMode::File;
+        default: return false;
+    }
+}
+
+std::string store(const std::string& path, const fs::path& cache, const std::optional<fs::path>& base) {
+    if (path.empty()) return path;
+    fs::path file(path);
+    if (file.is_absolute()) {
+        if (auto rel = relative_under(file, cache)) return "cache:" + *rel;
+        if (base)
+            if (auto rel = relative_under(file, *base)) return *rel;
+        return path;
+    }
+    std::string relative = path;
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    return relative;
+}
+
+}  // namespace media_refs
+}  // namespace show

@@ -1,0 +1,50 @@
+#pragma once
+// A blocking HTTP(S) client for web services: JSON posts and plain GETs with a fixed total time
+// limit (connecting, sending and reading together), no redirects, certificates always checked
+// against the system's store, the usual proxy variables honoured.
+#include "base/result.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace http_client {
+
+struct Reply {
+    long status = 0;
+    std::string body;
+};
+
+// Why a GET brought no reply.
+struct SendFailure {
+    std::string text;
+    bool timed_out = false;
+};
+
+// A GET's reply; `unreadable` says why its body could not be taken (too large, cut off).
+struct GetReply {
+    long status = 0;
+    std::string body;
+    std::optional<std::string> unreadable;
+};
+
+class Client {
+public:
+    // None when the HTTP library cannot give a handle. An IPv4-only client connects from the
+    // IPv4 unspecified address, for networks whose IPv6 routes are broken.
+    static std::optional<Client> create(std::chrono::milliseconds total_limit, bool ipv4_only = false);
+
+    // POSTs the body as "application/json"; an error for anything that kept a reply from coming.
+    korvane::Result<Reply> post_json(const std::string& url, std::string_view body);
+    // GETs the address; a body longer than `body_limit` bytes is not kept.
+    std::expected<GetReply, SendFailure> get(const std::string& url, std::size_t body_limit);
+
+private:
+    struct Handle;
+    explicit Client(std::shared_ptr<Handle> handle) : handle_(std::move(handle)) {}
+    std::shared_ptr<Handle> handle_;
+};
+
+}  // namespace http_client
