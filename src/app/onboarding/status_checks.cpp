@@ -240,6 +240,16 @@ StatusCheck scene_sync_row(const SceneSyncFact& sync) {
                                           sync.program, sync.preview)}};
 }
 
+// How far OBS falls short, by the worse of its frame rate against what its video settings ask
+// for and its dropped frames: 0 fine, 1 warn, 2 fail.
+int frame_rate_shortfall(const ObsStatsFact& s) {
+    if (s.target_fps <= 0) return 0;  // before the video settings are known
+    if (s.fps < s.target_fps * 0.5) return 2;
+    return s.fps < s.target_fps * 0.9 ? 1 : 0;
+}
+
+int dropping_severity(double worse) { return worse >= 0.10 ? 2 : worse > 0.01 ? 1 : 0; }
+
 StatusCheck performance_row(const ObsStatsFact& s) {
     const std::string title = "OBS render performance";
     auto ratio = [](std::uint64_t skipped, std::uint64_t total) {
@@ -247,12 +257,23 @@ StatusCheck performance_row(const ObsStatsFact& s) {
     };
     const double worse = std::max(ratio(s.render_skipped, s.render_total), ratio(s.output_skipped, s.output_total));
     const std::uint64_t dropped = s.render_skipped + s.output_skipped;
-    if (worse > 0.01)
-        return warning(title, fmt::format("{:.1f}% of frames dropped — {:.0f}% CPU · {:.0f} FPS · {} dropped ({} render of {}, "
-                                          "{} output of {}). Sustained dropping is OBS's encoder or render loop struggling; "
-                                          "check OBS's own Stats window.",
-                                          worse * 100, s.cpu, s.fps, dropped, s.render_skipped, s.render_total,
-                                          s.output_skipped, s.output_total));
+    auto judged = [&](int severity, std::string detail) {
+        if (severity >= 2) return StatusCheck{title, cs::Failed{std::move(detail)}};
+        return warning(title, std::move(detail));
+    };
+    const int dropping = dropping_severity(worse);
+    const int rate = frame_rate_shortfall(s);
+    if (dropping > 0 && dropping >= rate)
+        return judged(dropping, fmt::format("{:.1f}% of frames dropped — {:.0f}% CPU · {:.0f} FPS · {} dropped ({} render of {}, "
+                                            "{} output of {}). Sustained dropping is OBS's encoder or render loop struggling; "
+                                            "check OBS's own Stats window.",
+                                            worse * 100, s.cpu, s.fps, dropped, s.render_skipped, s.render_total,
+                                            s.output_skipped, s.output_total));
+    if (rate > 0)
+        return judged(rate, fmt::format("{:.0f} of {:.0f} FPS — {:.0f}% CPU · {} dropped. OBS renders fewer frames than its "
+                                        "video settings ask for: close other programs, or lower the output size or frame "
+                                        "rate in Preflight › Video.",
+                                        s.fps, s.target_fps, s.cpu, dropped));
     if (dropped != 0)
         return ok(title, fmt::format("{:.0f}% CPU · {:.0f} FPS · {} dropped — within normal range", s.cpu, s.fps, dropped));
     return ok(title, fmt::format("{:.0f}% CPU · {:.0f} FPS · 0 dropped", s.cpu, s.fps));
