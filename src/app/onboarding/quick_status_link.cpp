@@ -108,12 +108,9 @@ std::vector<app::StatusCheck> App::quick_status_checks() const {
     facts.plugin = plugin;
     facts.portrait_kbps = settings_.portrait_kbps;
     facts.destinations = show_destination_facts(live_, settings_);
-    if (const auto& last = stream_watch_.last_stats) {
+    if (const auto& last = stream_watch_.last_stats)
         facts.stats = app::ObsStatsFact{last->cpu_usage,      last->active_fps,     last->render_skipped,
                                         last->render_total,   last->output_skipped, last->output_total};
-        if (const auto& video = facts_.video_settings; video && video->fps_denominator)
-            facts.stats->target_fps = static_cast<double>(video->fps_numerator) / video->fps_denominator;
-    }
     if (onboarding_) {
         const auto& kept = onboarding_->check_facts;
         if (kept.recording_setup)

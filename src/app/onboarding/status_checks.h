@@ -73,7 +73,6 @@ struct ObsStatsFact {
     double fps = 0;
     std::uint64_t render_skipped = 0, render_total = 0;
     std::uint64_t output_skipped = 0, output_total = 0;
-    double target_fps = 0;  // the frame rate OBS's video settings ask for; 0 while unknown
 };
 struct DestinationFact {
     std::string name;
