@@ -240,8 +240,8 @@ StatusCheck scene_sync_row(const SceneSyncFact& sync) {
                                           sync.program, sync.preview)}};
 }
 
-// How far OBS falls short, by the worse of its frame rate against what its video settings ask
-// for and its dropped frames: 0 fine, 1 warn, 2 fail.
+// How far OBS's frame rate falls short of what its video settings ask for, and how badly it drops
+// frames: 0 fine, 1 warn, 2 fail. The row takes the worse of the two.
 int frame_rate_shortfall(double fps, double target_fps) {
     if (target_fps <= 0) return 0;  // before the video settings are known
     if (fps < target_fps * 0.5) return 2;
