@@ -37,4 +37,23 @@ std::optional<NdiSource> first_source_ending(const std::vector<NdiSource>& sourc
     return std::nullopt;
 }
 
+namespace {
+
+std::string name_lowered(std::string_view name) {
+    std::string lowered(name);
+    for (char& c : lowered)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lowered;
+}
+
+}  // namespace
+
+std::optional<NdiSource> find_preview_source(const std::vector<NdiSource>& sources) {
+    for (const auto& source : sources)
+        if (name_lowered(source.name).ends_with("(obs preview)")) return source;
+    for (const auto& source : sources)
+        if (name_lowered(source.name).find("preview") != std::string::npos) return source;
+    return std::nullopt;
+}
+
 }  // namespace ndi

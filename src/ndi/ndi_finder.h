@@ -36,5 +36,9 @@ private:
 bool source_name_ends_with(const std::string& name, std::string_view suffix);
 // The first source whose name ends with the suffix.
 std::optional<NdiSource> first_source_ending(const std::vector<NdiSource>& sources, std::string_view suffix);
+// The Preview feed, whatever the letter case of its name: OBS's own Preview output (a name
+// ending with "(OBS Preview)") when it is there, else the first source whose name holds
+// "preview". Every receiver of the Preview feed finds it here.
+std::optional<NdiSource> find_preview_source(const std::vector<NdiSource>& sources);
 
 }  // namespace ndi

@@ -1,6 +1,8 @@
 #include "settings/app_settings.h"
 
+#include "json/unusable_numbers.h"
 #include "platform/paths.h"
+#include "settings/field_ranges.h"
 #include "settings/settings_file.h"
 
 #include <algorithm>
@@ -141,7 +143,23 @@ bool AppSettings::keep_saved_layout(SavedLayout layout) {
     return store_saved_layout(my_layouts, std::move(layout));
 }
 
-korvane::Result<AppSettings> read_app_settings(std::string_view text) { return json::from_text<AppSettings>(text); }
+namespace {
+
+// Every number as its field can mean it: a ranged one held to its range (an infinity to the
+// nearest end), any other one no field can mean taking its field's default.
+AppSettings within_ranges(AppSettings settings) {
+    clamp_ranged_fields(settings);
+    json::mend_unusable_numbers(settings);
+    return settings;
+}
+
+}  // namespace
+
+korvane::Result<AppSettings> read_app_settings(std::string_view text) {
+    auto read = json::from_text<AppSettings>(text);
+    if (!read) return read;
+    return within_ranges(std::move(*read));
+}
 
 std::string write_app_settings(const AppSettings& settings) {
     AppSettings stored = settings;
@@ -162,7 +180,7 @@ korvane::Result<void> set_field(AppSettings& settings, std::string_view key, con
     whole[std::string(key)] = value;
     auto changed = json::from_value<AppSettings>(whole);
     if (!changed) return korvane::fail(changed.error());
-    settings = std::move(*changed);
+    settings = within_ranges(std::move(*changed));
     return {};
 }
 

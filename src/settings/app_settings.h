@@ -161,7 +161,8 @@ struct AppSettings {
 };
 
 // Reads the record from JSON text: an object or an array, with whitespace around it. The first
-// fault of any kind ends the reading with its message.
+// fault of any kind ends the reading with its message. Each number read is held within what its
+// field can mean (field_ranges.h); `set_field` does the same.
 korvane::Result<AppSettings> read_app_settings(std::string_view text);
 // The text "settings.json" holds: indented, all 73 keys, the three credentials as null.
 std::string write_app_settings(const AppSettings& settings);

@@ -152,6 +152,21 @@ TEST(PreflightWindow, RowsReadWhatObsReportedLast) {
     EXPECT_EQ(p.row("Separate files"), "absent");
 }
 
+// OBS rendering far fewer frames than its video settings ask for is no green tick, however
+// little processor it uses.
+TEST(PreflightWindow, RenderPerformanceReadsTheFrameRateOBSIsSetTo) {
+    auto settings = network_not_asked();
+    settings.local_network_asked = true;
+    Preflight p(settings);
+    p.event(ui_event::VideoSettings{30, 1, 1920, 1080, 1920, 1080});
+    p.event(ui_event::ObsStatsSample{nlohmann::json{{"cpuUsage", 10.2}, {"activeFps", 12.0}, {"renderSkippedFrames", 371},
+                                                    {"renderTotalFrames", 900}, {"outputSkippedFrames", 0},
+                                                    {"outputTotalFrames", 0}}});
+    p.frame();
+    EXPECT_TRUE(p.row("OBS render performance").starts_with("✗ 12 of 30 FPS — 10% CPU · 371 dropped."))
+        << p.row("OBS render performance");
+}
+
 // The rows whose facts come from OBS's settings and this computer: what OBS records with, the
 // stream's settings, the disk OBS records to, and an OBS without any browser source.
 TEST(PreflightWindow, RowsReadObsSettingsAndTheDisks) {

@@ -118,10 +118,6 @@ TEST(Labels, Tables) {
     EXPECT_EQ(lossy_text("ok é"), "ok é");
     EXPECT_EQ(pair_key(" a ", "b "), "a\x1f" "b");
     EXPECT_EQ(dedup_texts({"a", "b", "a", "c", "b"}), (std::vector<std::string>{"a", "b", "c"}));
-    EXPECT_EQ(find_preview_source({"CAM (MAIN)", "STUDIO (preview)"}), "STUDIO (preview)");
-    EXPECT_EQ(find_preview_source({"STUDIO (Program Out)", "STUDIO (Preview)"}), "STUDIO (Preview)");
-    EXPECT_EQ(find_preview_source({"CAM (MAIN)", "PREVIEW"}), "PREVIEW");
-    EXPECT_EQ(find_preview_source({"CAM (MAIN)", "STUDIO (Program Out)"}), std::nullopt);
 }
 
 TEST(TopPanel, ObsVersionNoticeTexts) {

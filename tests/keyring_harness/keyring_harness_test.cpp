@@ -1,7 +1,18 @@
 // The keyring harness: this program runs in its own D-Bus session with an unlocked Secret
 // Service, so credential code can be tested against a real keyring.
+#include "support/build_paths.h"
+#include "support/program_run.h"
+#include "support/temp_dir.h"
+
 #include <gtest/gtest.h>
 #include <libsecret/secret.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
 
 TEST(KeyringHarness, StoresAndFindsASecret) {
     const SecretSchema schema = {"org.korvane.test", SECRET_SCHEMA_NONE,
@@ -14,4 +25,41 @@ TEST(KeyringHarness, StoresAndFindsASecret) {
     ASSERT_NE(found, nullptr) << (error ? error->message : "");
     EXPECT_STREQ(found, "s3cret");
     secret_password_free(found);
+}
+
+namespace {
+
+// The program's path on PATH, as the harness would find it.
+std::string on_path(const std::string& name) {
+    std::stringstream dirs(std::getenv("PATH") ? std::getenv("PATH") : "");
+    for (std::string dir; std::getline(dirs, dir, ':');)
+        if (!dir.empty() && fs::exists(fs::path(dir) / name)) return (fs::path(dir) / name).string();
+    return {};
+}
+
+}  // namespace
+
+// A daemon that answers but never makes its login keyring, as a daemon on a loaded machine has
+// not yet when the program would start: the harness makes the keyring, and the program stores
+// and finds its secret.
+TEST(KeyringHarness, MakesTheLoginKeyringWhenTheDaemonDoesNot) {
+    const std::string daemon = on_path("gnome-keyring-daemon");
+    ASSERT_FALSE(daemon.empty());
+    test_support::TempDir bin;
+    {
+        std::ofstream shim(bin / "gnome-keyring-daemon");
+        shim << "#!/bin/sh\n# Starts the daemon without the password that would make the login keyring.\nexec " << daemon
+             << " --start --components=secrets </dev/null\n";
+    }
+    fs::permissions(bin / "gnome-keyring-daemon", fs::perms::owner_all);
+    const auto run = test_support::run_program(
+        {test_support::test_data_dir() + "/support/with-keyring", "--maker", test_support::keyring_maker_path(),
+         fs::read_symlink("/proc/self/exe").string(), "--gtest_filter=KeyringHarness.StoresAndFindsASecret"},
+        {{"PATH", bin.path().string() + ":" + std::getenv("PATH")}, {"KORVANE_IN_KEYRING_SESSION", std::nullopt}});
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("[  PASSED  ] 1 test"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("with-keyring: no login keyring after a wait; made /org/freedesktop/secrets/collection/login "
+                           "as the default"),
+              std::string::npos)
+        << run.err;
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/ranges.h>
 #include <stb_image.h>
 
 #include <cmath>
@@ -161,9 +162,8 @@ namespace {
 // An NDI runtime in this process: OBS's two outputs, pictures while `sending` is on.
 struct StandInRuntime : ndi::Runtime {
     std::atomic<bool> sending{true};
-    std::vector<ndi::NdiSource> find_sources(std::chrono::milliseconds) override {
-        return {{"STUDIO (OBS Preview)", "10.0.0.2:5961"}, {"STUDIO (OBS PGM)", "10.0.0.2:5962"}};
-    }
+    std::vector<ndi::NdiSource> sources{{"STUDIO (OBS Preview)", "10.0.0.2:5961"}, {"STUDIO (OBS PGM)", "10.0.0.2:5962"}};
+    std::vector<ndi::NdiSource> find_sources(std::chrono::milliseconds) override { return sources; }
     struct Link : ndi::VideoLink {
         StandInRuntime& owner;
         explicit Link(StandInRuntime& o) : owner(o) {}
@@ -331,4 +331,46 @@ TEST(NdiReceiverWithoutRuntime, FailsPlainlyAndNeverConnects) {
     EXPECT_EQ(ndi::candidate_paths(empty.path().c_str()).front(), empty.path().string() + "/libndi.so.6");
     EXPECT_EQ(ndi::candidate_paths(nullptr).back(), "libndi.so.6");
     ndi::install_audio_host_for_tests(nullptr);
+}
+
+// One lookup finds the Preview feed for every receiver, whatever the letter case of its name;
+// OBS's own Preview output wins over another source that mentions "preview".
+TEST(PreviewSource, OneLookupWhateverTheLetterCase) {
+    using Names = std::vector<std::string>;
+    struct Case {
+        Names names;
+        std::optional<std::string> found;
+    } cases[] = {
+        {{"STUDIO (OBS PGM)", "STUDIO (OBS Preview)"}, "STUDIO (OBS Preview)"},
+        {{"STUDIO (OBS PGM)", "studio (obs preview)"}, "studio (obs preview)"},
+        {{"STUDIO (OBS PREVIEW)"}, "STUDIO (OBS PREVIEW)"},
+        {{"CAM (Preview Cam)", "STUDIO (OBS Preview)"}, "STUDIO (OBS Preview)"},
+        {{"CAM (MAIN)", "STUDIO (preview)"}, "STUDIO (preview)"},
+        {{"STUDIO (Program Out)", "STUDIO (Preview)"}, "STUDIO (Preview)"},
+        {{"CAM (MAIN)", "PREVIEW"}, "PREVIEW"},
+        {{"CAM (MAIN)", "STUDIO (Program Out)"}, std::nullopt},
+        {{}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        std::vector<ndi::NdiSource> sources;
+        for (const auto& name : c.names) sources.push_back({name, ""});
+        auto found = ndi::find_preview_source(sources);
+        EXPECT_EQ(found ? std::optional(found->name) : std::nullopt, c.found) << fmt::format("{}", fmt::join(c.names, ", "));
+    }
+}
+
+// The monitor's picture and the bus meter's sound both take the Preview feed OBS names in its own
+// letter case.
+TEST_F(MonitorDeskTest, ThePreviewFeedIsFoundWhateverItsLetterCase) {
+    auto runtime = std::make_shared<StandInRuntime>();
+    runtime->sources = {{"STUDIO (OBS PGM)", "10.0.0.2:5962"}, {"studio (obs preview)", "10.0.0.2:5961"}};
+    ndi::install_runtime_for_tests(runtime);
+    FeedUpkeepInput input;
+    input.local_network_asked = true;
+    desk->feed_upkeep(input, t0);  // starts the search
+    ASSERT_TRUE(test_support::eventually([&] { return !desk->finder().running() && !desk->finder().sources().empty(); }));
+    desk->feed_upkeep(input, t0);
+    EXPECT_EQ(desk->video_receiver(MonitorBus::Preview).source_name(), "studio (obs preview)");
+    desk->bus_receivers(std::nullopt, true, t0);
+    EXPECT_EQ(desk->audio_receiver(MonitorBus::Preview).source_name(), "studio (obs preview)");
 }

@@ -56,6 +56,47 @@ TEST(QuickStatus, ConnectedRowsComeInOrderAndUnknownFactsAreLeftOut) {
                                         "Canvas resolution", "Recording", "Separate files", "OBS graphics renderer"}));
 }
 
+// OBS's render performance is judged by its frame rate against what its video settings ask for
+// and by the share of frames it drops, never by its processor use alone.
+TEST(QuickStatus, RenderPerformanceWeighsFrameRateAndDroppedFrames) {
+    const std::string fps_advice =
+        "OBS renders fewer frames than its video settings ask for: close other programs, or lower the output size or "
+        "frame rate in Preflight › Video.";
+    const std::string drop_advice =
+        "Sustained dropping is OBS's encoder or render loop struggling; check OBS's own Stats window.";
+    struct Case {
+        const char* what;
+        app::ObsStatsFact stats;
+        std::uint32_t fps_numerator, fps_denominator;  // OBS's video settings
+        std::string text;
+    } cases[] = {
+        {"a struggling OBS at low processor use", {10, 12, 371, 900, 0, 0}, 30, 1,
+         "✗ 12 of 30 FPS — 10% CPU · 371 dropped. " + fps_advice},
+        {"half the frame rate fails", {10, 14.9, 0, 0, 0, 0}, 30, 1, "✗ 15 of 30 FPS — 10% CPU · 0 dropped. " + fps_advice},
+        {"below nine tenths warns", {10, 26.9, 0, 0, 0, 0}, 30, 1, "⚠ 27 of 30 FPS — 10% CPU · 0 dropped. " + fps_advice},
+        {"nine tenths is fine", {10, 27, 0, 0, 0, 0}, 30, 1, "✓ 10% CPU · 27 FPS · 0 dropped"},
+        {"29.97 of 30000/1001", {10, 29.97, 0, 0, 0, 0}, 30000, 1001, "✓ 10% CPU · 30 FPS · 0 dropped"},
+        {"frame rate unknown: not judged", {10, 12, 0, 0, 0, 0}, 0, 0, "✓ 10% CPU · 12 FPS · 0 dropped"},
+        {"more than half the frames dropped fails", {12, 30, 540, 1000, 0, 0}, 30, 1,
+         "✗ 54.0% of frames dropped — 12% CPU · 30 FPS · 540 dropped (540 render of 1000, 0 output of 0). " + drop_advice},
+        {"a tenth dropped fails", {12, 30, 0, 0, 100, 1000}, 30, 1,
+         "✗ 10.0% of frames dropped — 12% CPU · 30 FPS · 100 dropped (0 render of 0, 100 output of 1000). " + drop_advice},
+        {"just under a tenth warns", {12, 30, 99, 1000, 0, 0}, 30, 1,
+         "⚠ 9.9% of frames dropped — 12% CPU · 30 FPS · 99 dropped (99 render of 1000, 0 output of 0). " + drop_advice},
+        {"a failing frame rate outweighs a warning on drops", {12, 10, 20, 1000, 0, 0}, 30, 1,
+         "✗ 10 of 30 FPS — 12% CPU · 20 dropped. " + fps_advice},
+        {"failing drops outweigh a warning on the frame rate", {12, 25, 200, 1000, 0, 0}, 30, 1,
+         "✗ 20.0% of frames dropped — 12% CPU · 25 FPS · 200 dropped (200 render of 1000, 0 output of 0). " + drop_advice},
+    };
+    for (const auto& c : cases) {
+        auto f = connected();
+        f.stats = c.stats;
+        f.stream_settings.fps_numerator = c.fps_numerator;
+        f.stream_settings.fps_denominator = c.fps_denominator;
+        EXPECT_EQ(row_text(app::quick_status_rows(f), "OBS render performance"), c.text) << c.what;
+    }
+}
+
 TEST(QuickStatus, EdgeCasesOfTheFacts) {
     using Change = std::function<void(app::QuickStatusFacts&)>;
     auto disks = [](std::vector<app::DiskFact> d) { return [d](app::QuickStatusFacts& f) { f.disks = d; }; };

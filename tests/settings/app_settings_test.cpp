@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <functional>
 #include <regex>
 
 using namespace settings;
@@ -361,4 +364,73 @@ TEST(AppSettingsRules, SettingOneFieldFromJson) {
     EXPECT_EQ(set_field(s, "obs_port", 70000).error(), "invalid value: integer `70000`, expected u16");
     EXPECT_EQ(set_field(s, "no_such_field", 1).error(), "no settings field `no_such_field`");
     EXPECT_EQ(s.obs_port, 4460) << "a refused value changes nothing";
+}
+
+// A number far out of its field's range reads as the nearest end of that range; one no field can
+// mean (beyond a float's range, or the largest float the writer puts down for an infinity) reads
+// as the field's default. What is read is written back as it reads.
+TEST(AppSettingsRules, NumbersReadWithinTheirFieldsRanges) {
+    const float top_db = 20.0f * std::log10(1.5f);
+    struct Case {
+        const char* json;
+        std::function<void(const AppSettings&)> check;
+    } cases[] = {
+        {R"({"viewer_volume_db": 1e39})", [&](const AppSettings& s) { EXPECT_FLOAT_EQ(s.viewer_volume_db, top_db); }},
+        {R"({"viewer_volume_db": 3.4028235e38})", [&](const AppSettings& s) { EXPECT_FLOAT_EQ(s.viewer_volume_db, top_db); }},
+        {R"({"viewer_volume_db": 12})", [&](const AppSettings& s) { EXPECT_FLOAT_EQ(s.viewer_volume_db, top_db); }},
+        {R"({"viewer_volume_db": -1e39})", [](const AppSettings& s) { EXPECT_EQ(s.viewer_volume_db, -60.0f); }},
+        {R"({"viewer_volume_db": -90})", [](const AppSettings& s) { EXPECT_EQ(s.viewer_volume_db, -60.0f); }},
+        {R"({"viewer_volume_db": -6.5})", [](const AppSettings& s) { EXPECT_EQ(s.viewer_volume_db, -6.5f); }},
+        {R"({"live_stage": {"words_size": 5, "look": {"opacity": -2, "corners": 9}, "pip_mask_fit": {"size": 0}}})",
+         [](const AppSettings& s) {
+             EXPECT_EQ(s.live_stage.words_size, 0.9f);
+             EXPECT_EQ(s.live_stage.look.opacity, 0.0f);
+             EXPECT_EQ(s.live_stage.look.corners, 0.5f);
+             EXPECT_EQ(s.live_stage.pip_mask_fit.size, 0.02f);
+         }},
+        {R"({"live_stage_looks": [{"name": "Panel", "stage": {"words_size": 0.1, "pip_mask_fit": {"stroke": 1e39}}}]})",
+         [](const AppSettings& s) {
+             ASSERT_EQ(s.live_stage_looks.size(), 1u);
+             EXPECT_EQ(s.live_stage_looks[0].stage.words_size, 0.3f);
+             EXPECT_EQ(s.live_stage_looks[0].stage.pip_mask_fit.stroke, 0.2f);
+         }},
+        {R"({"live_stage": {"pip": [1e39, 0.05, 0.25, 0.25], "name_at": [0.1, 0.8], "pip_mask_fit": {"x": -1e39}}})",
+         [](const AppSettings& s) {
+             EXPECT_FALSE(s.live_stage.pip) << "no place of its own: the stage layout places it";
+             EXPECT_EQ(s.live_stage.name_at, (std::array<float, 2>{0.1f, 0.8f}));
+             EXPECT_EQ(s.live_stage.pip_mask_fit.x, 0.0f);
+         }},
+        {R"({"window_geometry": {"teleprompter": {"pos": [3.4028235e38, 10], "size": [1e39, 520]},
+              "main": {"pos": [100, 200], "size": [1280, 800]}}})",
+         [](const AppSettings& s) {
+             const auto& prompter = s.window_geometry.at("teleprompter");
+             EXPECT_FALSE(prompter.pos);
+             EXPECT_EQ(prompter.size, (std::pair{0.0f, 0.0f})) << "no size known: the window's own size";
+             EXPECT_EQ(s.window_geometry.at("main").size, (std::pair{1280.0f, 800.0f}));
+         }},
+        {R"({"my_layouts": [{"name": "Two", "boxes": [{"label": "A", "rect": [0, 0, 0.5, 1], "job": "Any",
+              "mask_fit": {"size": 3, "rotation": 1e39}, "band": {"place": [0, 0.78, 1, 0.22],
+              "banner": {"opacity": 4}, "style": {"font_size": 48, "center": true}}}]}]})",
+         [](const AppSettings& s) {
+             const auto& box = s.my_layouts.at(0).boxes.at(0);
+             EXPECT_EQ(box.mask_fit.size, 1.0f);
+             EXPECT_EQ(box.mask_fit.rotation, 0.0f);
+             EXPECT_EQ(box.rect, (Rect{0, 0, 0.5f, 1}));
+             ASSERT_TRUE(box.band);
+             EXPECT_EQ(box.band->banner.opacity, 1.0f);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        auto read = read_app_settings(c.json);
+        ASSERT_TRUE(read) << read.error();
+        c.check(*read);
+        auto again = read_app_settings(write_app_settings(*read));
+        ASSERT_TRUE(again) << again.error();
+        EXPECT_EQ(write_app_settings(*again), write_app_settings(*read));
+    }
+    // Set from a tool, as if the file held it.
+    AppSettings s;
+    ASSERT_TRUE(set_field(s, "viewer_volume_db", 1e39));
+    EXPECT_FLOAT_EQ(s.viewer_volume_db, top_db);
 }

@@ -160,6 +160,27 @@ TEST_F(CameraMovesTest, ACutOBSNeverReportsOpensAtTheLimit) {
     EXPECT_EQ(hooks.last(), "TAKE: opened on the cue 4.0 s after the cut (the limit).");
 }
 
+// With no camera to move there is nothing to watch: the cover opens 0.35 s after the cut even
+// when OBS never reports it.
+TEST_F(CameraMovesTest, ACutWithNoCameraToMoveOpensAfterAMomentWhateverOBSReports) {
+    ASSERT_TRUE(moves.stage_placeholder(id(1), 1));
+    model.layers[0].shots[1].input_name.clear();
+    desk.take_pressed();
+    advance(920ms);
+    ASSERT_TRUE(moves.cover() && moves.cover()->cut_at);
+    ASSERT_TRUE(moves.cover()->items.empty());
+    calls();
+    while (moves.cover() && !moves.cover()->opened_at) {
+        clock += 16ms;
+        moves.upkeep();
+    }
+    EXPECT_FALSE(moves.cover()->cut_done_at);
+    EXPECT_EQ(hooks.last(), "TAKE: opened on the cue 0.4 s after the cut (the camera settled).");
+    auto opened = calls();
+    EXPECT_NE(std::find(opened.begin(), opened.end(), "stinger out"), opened.end());
+    EXPECT_EQ(desk.take_state.transition_duration_ms, 300u);
+}
+
 TEST_F(CameraMovesTest, WithoutTheSweepTheTakeMovesTheCameraOnAir) {
     moves.forget_obs_state();
     ASSERT_TRUE(moves.stage_placeholder(id(1), 1));

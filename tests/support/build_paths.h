@@ -13,5 +13,7 @@ std::string built_program(const std::string& name);
 std::string test_data_dir();
 // The companion plugin's module as the build made it.
 std::string companion_build_path();
+// The program that makes a keyring session's login keyring (support/with-keyring --maker).
+std::string keyring_maker_path();
 
 }  // namespace test_support

@@ -34,7 +34,7 @@ MonitorDesk::BusReceiverLevels MonitorDesk::bus_receivers(const std::optional<st
     if (!program_audio_.has_source())
         if (auto source = ndi::first_source_ending(sources, "(OBS PGM)")) program_audio_.connect(*source);
     if (!preview_audio_.has_source())
-        if (auto source = ndi::first_source_ending(sources, "(OBS Preview)")) preview_audio_.connect(*source);
+        if (auto source = ndi::find_preview_source(sources)) preview_audio_.connect(*source);
     const bool missing = !program_audio_.has_source() || !preview_audio_.has_source();
     if (missing && local_network_asked && !finder_.running() &&
         (!bus_discovery_ || now - *bus_discovery_ > std::chrono::seconds(3))) {

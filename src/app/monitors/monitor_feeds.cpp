@@ -89,7 +89,7 @@ std::optional<obs::VideoFeedAsk> MonitorDesk::feed_upkeep(const FeedUpkeepInput&
     if (!readers_[PREVIEW_READER].mapped()) {
         auto sources = finder_.sources();
         if (!preview_ndi_.has_source())
-            if (auto source = ndi::first_source_ending(sources, "(OBS Preview)")) preview_ndi_.connect(*source);
+            if (auto source = ndi::find_preview_source(sources)) preview_ndi_.connect(*source);
         if (!program_ndi_.has_source())
             if (auto source = ndi::first_source_ending(sources, "(OBS PGM)")) program_ndi_.connect(*source);
         bool missing = !preview_ndi_.has_source() || !program_ndi_.has_source();

@@ -240,19 +240,41 @@ StatusCheck scene_sync_row(const SceneSyncFact& sync) {
                                           sync.program, sync.preview)}};
 }
 
-StatusCheck performance_row(const ObsStatsFact& s) {
+// How far OBS's frame rate falls short of what its video settings ask for, and how badly it drops
+// frames: 0 fine, 1 warn, 2 fail. The row takes the worse of the two.
+int frame_rate_shortfall(double fps, double target_fps) {
+    if (target_fps <= 0) return 0;  // before the video settings are known
+    if (fps < target_fps * 0.5) return 2;
+    return fps < target_fps * 0.9 ? 1 : 0;
+}
+
+int dropping_severity(double worse) { return worse >= 0.10 ? 2 : worse > 0.01 ? 1 : 0; }
+
+// `target_fps`: the frame rate OBS's video settings ask for, 0 while unknown.
+StatusCheck performance_row(const ObsStatsFact& s, double target_fps) {
     const std::string title = "OBS render performance";
     auto ratio = [](std::uint64_t skipped, std::uint64_t total) {
         return total >= 1000 ? static_cast<double>(skipped) / static_cast<double>(total) : 0.0;
     };
     const double worse = std::max(ratio(s.render_skipped, s.render_total), ratio(s.output_skipped, s.output_total));
     const std::uint64_t dropped = s.render_skipped + s.output_skipped;
-    if (worse > 0.01)
-        return warning(title, fmt::format("{:.1f}% of frames dropped — {:.0f}% CPU · {:.0f} FPS · {} dropped ({} render of {}, "
-                                          "{} output of {}). Sustained dropping is OBS's encoder or render loop struggling; "
-                                          "check OBS's own Stats window.",
-                                          worse * 100, s.cpu, s.fps, dropped, s.render_skipped, s.render_total,
-                                          s.output_skipped, s.output_total));
+    auto judged = [&](int severity, std::string detail) {
+        if (severity >= 2) return StatusCheck{title, cs::Failed{std::move(detail)}};
+        return warning(title, std::move(detail));
+    };
+    const int dropping = dropping_severity(worse);
+    const int rate = frame_rate_shortfall(s.fps, target_fps);
+    if (dropping > 0 && dropping >= rate)
+        return judged(dropping, fmt::format("{:.1f}% of frames dropped — {:.0f}% CPU · {:.0f} FPS · {} dropped ({} render of {}, "
+                                            "{} output of {}). Sustained dropping is OBS's encoder or render loop struggling; "
+                                            "check OBS's own Stats window.",
+                                            worse * 100, s.cpu, s.fps, dropped, s.render_skipped, s.render_total,
+                                            s.output_skipped, s.output_total));
+    if (rate > 0)
+        return judged(rate, fmt::format("{:.0f} of {:.0f} FPS — {:.0f}% CPU · {} dropped. OBS renders fewer frames than its "
+                                        "video settings ask for: close other programs, or lower the output size or frame "
+                                        "rate in Preflight › Video.",
+                                        s.fps, target_fps, s.cpu, dropped));
     if (dropped != 0)
         return ok(title, fmt::format("{:.0f}% CPU · {:.0f} FPS · {} dropped — within normal range", s.cpu, s.fps, dropped));
     return ok(title, fmt::format("{:.0f}% CPU · {:.0f} FPS · 0 dropped", s.cpu, s.fps));
@@ -365,7 +387,12 @@ std::vector<StatusCheck> quick_status_rows(const QuickStatusFacts& f) {
     rows.push_back(renderer_row(f.renderer));
     rows.push_back(render_test_row(f.render_test));
     rows.push_back(scene_sync_row(f.scene_sync));
-    rows.push_back(performance_row(f.stats.value_or(ObsStatsFact{})));
+    // The frame rate is judged once OBS has reported it, against what its video settings ask for.
+    const auto& video = f.stream_settings;
+    const double target_fps = f.stats && video.fps_denominator != 0
+                                  ? static_cast<double>(video.fps_numerator) / video.fps_denominator
+                                  : 0.0;
+    rows.push_back(performance_row(f.stats.value_or(ObsStatsFact{}), target_fps));
     if (f.tools_found && !*f.tools_found)
         rows.push_back({"ffmpeg / ffprobe available", cs::Failed{"Not found — set a path in Settings, or let Korvane "
                                                                  "auto-download it."}});

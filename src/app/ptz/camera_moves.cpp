@@ -202,8 +202,9 @@ void CameraMoves::cover_step() {
     }
     if (!cover.opened_at) {
         // Until OBS has made the cut the pictures still show the old shot: nothing to compare.
+        // With no camera to watch there is nothing to wait for, whether OBS reports the cut or not.
         const auto since_cut = std::chrono::duration<double>(now - *cover.cut_at).count();
-        if (!cover.cut_done_at) {
+        if (!cover.cut_done_at && !cover.items.empty()) {
             if (cover.take_again) open_cover("TAKE pressed", since_cut);
             else if (now - *cover.cut_at >= 4s) open_cover("the limit", since_cut);
             return;
@@ -214,7 +215,7 @@ void CameraMoves::cover_step() {
             item.next_still_at = now + 60ms;
             obs_->settle_still(item.input);
         }
-        const auto d = now - *cover.cut_done_at;
+        const auto d = now - cover.cut_done_at.value_or(*cover.cut_at);
         const double seconds = since_cut;
         const bool all_settled = std::all_of(cover.items.begin(), cover.items.end(), [&](const PtzCoverItem& i) {
             return i.still_since && now - *i.still_since >= 200ms && (d >= 1s || i.moved);

@@ -100,16 +100,6 @@ std::vector<std::string> dedup_texts(const std::vector<std::string>& texts) {
     return out;
 }
 
-std::optional<std::string> find_preview_source(const std::vector<std::string>& names) {
-    for (const auto& name : names) {
-        std::string lowered = name;
-        for (char& c : lowered)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (lowered.find("preview") != std::string::npos) return name;
-    }
-    return std::nullopt;
-}
-
 void log_text(std::string_view text) { diagnostics::log(text); }
 void log_path(std::string_view text) { diagnostics::log(fmt::format("[path] {}", text)); }
 

@@ -51,8 +51,6 @@ std::string lossy_text(std::string_view bytes);
 std::string pair_key(std::string_view a, std::string_view b);
 // The list without repeats, first occurrences kept in order.
 std::vector<std::string> dedup_texts(const std::vector<std::string>& texts);
-// The first name that contains "preview" in any letter case, when there is one.
-std::optional<std::string> find_preview_source(const std::vector<std::string>& names);
 
 // The application log, and "[path] {}" lines of the operator's choices on the start screen.
 void log_text(std::string_view text);
