@@ -380,6 +380,9 @@ public:
     std::vector<app::StatusCheck> quick_status_checks() const;
     // The open show's own checks: media, microphones, levels, routing, layers and guests.
     std::vector<app::StatusCheck> preshow_checks() const;
+    // Looks for the show's files again, at most once a second, for the checks the Pre-show window
+    // shows: a file renamed away since opening shows up there.
+    void look_for_show_files();
     static app::LightCounts status_light_row(const std::vector<app::StatusCheck>& rows, bool ok_head_with_tip,
                                              const std::function<void(const app::StatusCheck&)>& after_row);
     std::vector<app::StatusCheck> permission_status() const;

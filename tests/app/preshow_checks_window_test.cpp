@@ -84,6 +84,31 @@ TEST(PreshowChecksWindow, TheChipShowsTheIssuesAndOpensToEveryRow) {
     EXPECT_TRUE(status_said(p.app(), "Levelling the show's sound is not available in this build yet", true));
 }
 
+// A file renamed away while the show is open: the window looks again and names it; put back,
+// the show is ready again.
+TEST(PreshowChecksWindow, AFileRenamedAwayIsNamedInsteadOfReady) {
+    PreshowOpen p;
+    const auto clip = p.root.path() / "media" / "intro.mov";
+    test_support::write_file(clip, "clip");
+    p.add("Intro", show::SourceType::Video, clip.string());
+    p.frame();
+    ASSERT_TRUE(p.ui.drawn.find("This show is ready — 4 checks passed", "button"));
+
+    fs::rename(clip, p.root.path() / "media" / "intro-old.mov");
+    p.rig.clock += std::chrono::seconds(1);
+    p.frame();
+    EXPECT_TRUE(p.ui.drawn.find("1 thing to fix", "button")) << "the file went after the show was opened";
+    EXPECT_EQ(p.row("Media files resolve"),
+              (std::pair<std::string, std::string>{"1 missing · intro.mov",
+                                                   "1 shot points at a file that isn't here: Intro (" + clip.string() +
+                                                       "). Put the file back, or pick it again in the shot."}));
+
+    fs::rename(p.root.path() / "media" / "intro-old.mov", clip);
+    p.rig.clock += std::chrono::seconds(1);
+    p.frame();
+    EXPECT_TRUE(p.ui.drawn.find("This show is ready — 4 checks passed", "button")) << "the file is back";
+}
+
 TEST(PreshowChecksWindow, OpeningAShowSaysItsSoundIsNotLevelledAndTheWindowCountsTheProblems) {
     PreshowOpen p;
     show::ProjectFile document;
@@ -111,7 +136,7 @@ TEST(PreshowChecksWindow, OpeningAShowSaysItsSoundIsNotLevelledAndTheWindowCount
     p.app().windows().preshow_open = true;
     p.frame();
     EXPECT_TRUE(p.ui.drawn.find("2 things to fix", "button")) << "the failed files and the sound warning";
-    EXPECT_EQ(p.row("Media files resolve").first, "1 missing · File → Check Media");
+    EXPECT_EQ(p.row("Media files resolve").first, "1 missing · gone.mov");
     EXPECT_EQ(p.row("Layers match the show").first, "absent") << "a grey row is no issue";
     p.frame({"2 things to fix"});
     p.frame();

@@ -95,29 +95,39 @@ TEST_F(AppOnObs, TheDevToolsFixScenesPutsPreviewBack) {
     EXPECT_NE(shown.out.find("main window not shown by the plugin ("), std::string::npos) << shown.out;
 }
 
-// A show scene removed in OBS's own window is made again, and Preview goes back to it.
+// A show scene removed in OBS's own window is made again, and Preview goes back to it: a scene
+// the window didn't show, and the Preview scene itself, which OBS 29 lets go at once after moving
+// Preview to another scene. (Removing the Program scene in Studio Mode is no case: OBS 29 itself
+// dies of it within half a second, before anyone asks anything.)
 TEST_F(AppOnObs, TheDevToolsFixScenesMakesARemovedShowSceneAgain) {
-    inspect->request("CreateScene", {{"sceneName", "Korvane Required"}});
-    inspect->call("SetCurrentPreviewScene", {{"sceneName", "Korvane Required"}});
-    inspect->call("RemoveScene", {{"sceneName", "Korvane B"}});
     auto scene_names = [&] {
         std::set<std::string> names;
         const auto reply = inspect->call("GetSceneList");
         for (const auto& scene : reply["scenes"]) names.insert(scene["sceneName"].get<std::string>());
         return names;
     };
-    // OBS's window drops the scene from its list in its own time.
-    ASSERT_TRUE(frames_until([&] { return !scene_names().contains("Korvane B"); }));
-
     auto& instance = ObsInstance::shared();
-    auto run = test_support::run_program({test_support::built_program("korvane-dev"), "obs", "fix-scenes", "--port",
-                                          std::to_string(instance.port()), "--password", instance.password()});
-    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
-    EXPECT_NE(run.out.find("Preview/Program scenes fixed."), std::string::npos) << run.out;
-    // OBS's window lists a new scene a moment after making it.
-    EXPECT_TRUE(frames_until([&] { return scene_names().contains("Korvane B"); }));
-    EXPECT_EQ(inspect->call("GetCurrentProgramScene")["currentProgramSceneName"], "Korvane A");
-    EXPECT_EQ(inspect->call("GetCurrentPreviewScene")["currentPreviewSceneName"], "Korvane B");
+    for (const bool in_preview : {false, true}) {
+        SCOPED_TRACE(in_preview ? "removed while in Preview" : "removed while not shown");
+        if (!in_preview) {
+            inspect->request("CreateScene", {{"sceneName", "Korvane Required"}});
+            inspect->call("SetCurrentPreviewScene", {{"sceneName", "Korvane Required"}});
+        }
+        ASSERT_EQ(inspect->call("GetCurrentPreviewScene")["currentPreviewSceneName"] == "Korvane B", in_preview);
+        inspect->call("RemoveScene", {{"sceneName", "Korvane B"}});
+        // OBS's window drops the scene from its list in its own time.
+        ASSERT_TRUE(frames_until([&] { return !scene_names().contains("Korvane B"); }));
+
+        auto run = test_support::run_program({test_support::built_program("korvane-dev"), "obs", "fix-scenes",
+                                              "--port", std::to_string(instance.port()), "--password",
+                                              instance.password()});
+        EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+        EXPECT_NE(run.out.find("Preview/Program scenes fixed."), std::string::npos) << run.out;
+        // OBS's window lists a new scene a moment after making it.
+        EXPECT_TRUE(frames_until([&] { return scene_names().contains("Korvane B"); }));
+        EXPECT_EQ(inspect->call("GetCurrentProgramScene")["currentProgramSceneName"], "Korvane A");
+        EXPECT_EQ(inspect->call("GetCurrentPreviewScene")["currentPreviewSceneName"], "Korvane B");
+    }
     inspect->request("CreateScene", {{"sceneName", "Korvane B"}});  // for the next test, whatever happened here
 }
 

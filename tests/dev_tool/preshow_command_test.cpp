@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace test_support;
 
 namespace {
@@ -49,8 +51,8 @@ TEST(PreshowCommand, PrintsTheShowsOwnChecks) {
     auto run = preshow_dev({file});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.out,
-              "✗ Media files resolve: 1 missing · File → Check Media — 1 shot point at files that aren't here; File → "
-              "Check Media lists them.\n"
+              "✗ Media files resolve: 1 missing · gone.png — 1 shot points at a file that isn't here: Gone (" +
+                  (folder / "gone.png").string() + "). Put the file back, or pick it again in the shot.\n" +
               "⚠ Sound levels: 1 not levelled · Desk — Tools › Level the show's sound, one at a time, while each plays "
               "or someone speaks. Until then it plays at whatever its device sends.\n"
               "✓ On-air audio reaches the stream\n"
@@ -65,6 +67,14 @@ TEST(PreshowCommand, PrintsTheShowsOwnChecks) {
         << run.out;
     run = preshow_dev({file, "--audio-inputs", R"([{"id": "mic-a"}])"});
     EXPECT_NE(run.out.find("✓ Microphones connected: 1 mic\n"), std::string::npos) << run.out;
+
+    // The intro renamed away: the checks name it beside the file that was never there.
+    std::filesystem::rename(folder / "intro.mov", folder / "intro-old.mov");
+    run = preshow_dev({file});
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')),
+              "✗ Media files resolve: 2 missing · intro.mov, gone.png — 2 shots point at files that aren't here: Intro (" +
+                  (folder / "intro.mov").string() + "); Gone (" + (folder / "gone.png").string() +
+                  "). Put the files back, or pick them again in their shots.");
 
     run = preshow_dev({file, "--audio-inputs", R"([{"name": "Desk"}])"});
     EXPECT_EQ(run.exit_code, 1);

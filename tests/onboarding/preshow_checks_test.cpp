@@ -49,6 +49,13 @@ struct SmallShow {
     void use_format() { facts.format = &format; }
 };
 
+app::MissingMedia gone(std::string shot, std::string path) {
+    app::MissingMedia entry;
+    entry.shot_name = std::move(shot);
+    entry.path = std::move(path);
+    return entry;
+}
+
 // The row of this title as "ICON DETAIL", or "absent".
 std::string preshow_row_text(const std::vector<app::StatusCheck>& rows, const std::string& title) {
     for (const auto& row : rows)
@@ -93,7 +100,7 @@ TEST(PreshowChecks, RowsOfSmallShows) {
         std::map<std::string, std::string> expected;
     };
     const std::vector<Case> cases = {
-        {"file shots count each shot, even on one file; missing files fail",
+        {"file shots count each shot, even on one file; a shot with no file yet does not count",
          [](SmallShow& s) {
              s.add(0, "Clip", SourceType::Video, "/m/a.mp4");
              s.add(0, "Clip again", SourceType::Video, "/m/a.mp4");
@@ -101,12 +108,23 @@ TEST(PreshowChecks, RowsOfSmallShows) {
              s.add(2, "Song", SourceType::Audio, "/m/song.mp3");
              s.mic(2, "Desk", "mic-a");
              s.add(3, "Title", SourceType::Title);
+             s.add(3, "No file yet", SourceType::Video);
          },
          {{"Media files resolve", "✓ 4 files"}}},
-        {"one missing file",
-         [](SmallShow& s) { s.facts.missing_media = 1; },
-         {{"Media files resolve", "✗ 1 missing · File → Check Media — 1 shot point at files that aren't here; File → "
-                                  "Check Media lists them."}}},
+        {"one missing file is named, its shot and path in the tooltip",
+         [](SmallShow& s) { s.facts.missing_media = {gone("Intro", "/m/intro.mov")}; },
+         {{"Media files resolve", "✗ 1 missing · intro.mov — 1 shot points at a file that isn't here: Intro "
+                                  "(/m/intro.mov). Put the file back, or pick it again in the shot."}}},
+        {"a file two shots use is named once; past three names, how many more",
+         [](SmallShow& s) {
+             s.facts.missing_media = {gone("Clip", "/m/a.mp4"), gone("Clip again", "/m/a.mp4"),
+                                      gone("Logo", "/m/logo.png"), gone("Song", "/m/song.mp3"),
+                                      gone("Bed", "/m/bed.wav")};
+         },
+         {{"Media files resolve", "✗ 5 missing · a.mp4, logo.png, song.mp3 and 1 more — 5 shots point at files "
+                                  "that aren't here: Clip (/m/a.mp4); Clip again (/m/a.mp4); Logo (/m/logo.png); Song "
+                                  "(/m/song.mp3); Bed (/m/bed.wav). Put the files back, or pick them again in their "
+                                  "shots."}}},
         {"microphones sharing one input count once; an empty device list misses each once",
          [](SmallShow& s) {
              s.mic(0, "Desk", "mic-a");

@@ -1,9 +1,10 @@
-// preshow checks FILE [--audio-inputs JSON] [--media DIR] [--room NAME]: the open show's own
-// checks for a show file, as "ICON TITLE: DETAIL" (✓ ⚠ ✗ … – for Ok, Warning, Failed, Checking
-// and Neutral). Nothing is staged and both buses stand at 0 dB, as right after opening; the
-// microphones row needs OBS's audio inputs (JSON: [{"id", "name"}]); relative media resolve
-// under DIR (default: the show file's folder); the guest room rows take NAME as the room, not
-// started yet.
+// preshow checks FILE [--audio-inputs JSON] [--media DIR] [--room NAME] [--png PNG [--expanded]]:
+// the open show's own checks for a show file, as "ICON TITLE: DETAIL" (✓ ⚠ ✗ … – for Ok,
+// Warning, Failed, Checking and Neutral). Nothing is staged and both buses stand at 0 dB, as
+// right after opening; the microphones row needs OBS's audio inputs (JSON: [{"id", "name"}]);
+// relative media resolve under DIR (default: the show file's folder); the guest room rows take
+// NAME as the room, not started yet. --png draws the Pre-show window's checks box as it shows
+// them (opened to every row with --expanded) into a picture through a hidden window.
 #include "command.h"
 #include "input_file.h"
 #include "printing_show_model.h"
@@ -14,6 +15,8 @@
 #include "app/show/show_model.h"
 #include "app/show_files/media_gathering.h"
 #include "app/show_files/show_tidying.h"
+#include "app/ui/panel_runner.h"
+#include "app/ui/preshow_checks_box.h"
 #include "show_format/show_format.h"
 
 #include <nlohmann/json.hpp>
@@ -53,21 +56,37 @@ std::optional<std::vector<app::NamedDevice>> audio_inputs_from(const std::string
     return devices;
 }
 
+// The Pre-show window's checks box, as wide as the window, with the pointer over the first
+// row of the box so its tooltip shows too.
+int draw_checks_box(const std::vector<app::StatusCheck>& rows, bool expanded, const std::filesystem::path& png) {
+    PanelRunner runner(960, 360, png);
+    if (runner.failure()) return std::fprintf(stderr, "preshow: %s\n", runner.failure()->c_str()), 1;
+    app::ui::Recorder drawn;
+    auto body = [&] { app::preshow_checks_section(rows, expanded); };
+    runner.pointer(ImVec2(30, 89), false);
+    // A tooltip sizes itself on its first frame and shows from the next.
+    for (int frame = 0; frame < 3; ++frame) runner.frame(body, drawn);
+    return runner.write_png() ? 0 : 1;
+}
+
 DevCommand preshow_command(
     "preshow",
-    "preshow checks FILE [--audio-inputs JSON] [--media DIR] [--room NAME]  print the show's own checks as \"ICON "
-    "TITLE: DETAIL\"; JSON lists OBS's audio inputs as [{\"id\", \"name\"}] (left out: not known), DIR is where "
-    "relative media resolve (default: the file's folder), NAME the guest room",
+    "preshow checks FILE [--audio-inputs JSON] [--media DIR] [--room NAME] [--png PNG [--expanded]]  print the "
+    "show's own checks as \"ICON TITLE: DETAIL\"; JSON lists OBS's audio inputs as [{\"id\", \"name\"}] (left out: "
+    "not known), DIR is where relative media resolve (default: the file's folder), NAME the guest room; PNG gets the "
+    "Pre-show window's checks box, every row with --expanded",
     [](const std::vector<std::string>& args) -> int {
         if (args.size() < 2 || args[0] != "checks")
             return std::fprintf(stderr, "preshow: usage: preshow checks FILE [--audio-inputs JSON] [--media DIR] "
-                                        "[--room NAME]\n"),
+                                        "[--room NAME] [--png PNG [--expanded]]\n"),
                    2;
         const std::string file = args[1];
         std::optional<std::vector<app::NamedDevice>> audio_inputs;
         std::error_code ignored;
         std::optional<std::filesystem::path> media = std::filesystem::absolute(file, ignored).parent_path();
         app::PreshowFacts facts;
+        std::optional<std::filesystem::path> png;
+        bool expanded = false;
         for (std::size_t i = 2; i < args.size(); ++i) {
             if (args[i] == "--audio-inputs" && i + 1 < args.size()) {
                 std::string why;
@@ -77,6 +96,10 @@ DevCommand preshow_command(
                 media = std::filesystem::path(args[++i]);
             } else if (args[i] == "--room" && i + 1 < args.size()) {
                 facts.room = args[++i];
+            } else if (args[i] == "--png" && i + 1 < args.size()) {
+                png = std::filesystem::path(args[++i]);
+            } else if (args[i] == "--expanded") {
+                expanded = true;
             } else {
                 return std::fprintf(stderr, "preshow: unknown argument '%s'\n", args[i].c_str()), 2;
             }
@@ -99,13 +122,14 @@ DevCommand preshow_command(
         model.set_layers(std::move(opened.content.layers));
         model.rundowns = std::move(opened.content.rundowns);
         model.audio_inputs = std::move(audio_inputs);
-        facts.missing_media = app::MissingMedia::collect(model.layers).size();
-        for (const auto& row : app::preshow_rows(model, facts)) {
+        facts.missing_media = app::MissingMedia::collect(model.layers);
+        const auto rows = app::preshow_rows(model, facts);
+        for (const auto& row : rows) {
             const std::string detail = app::check_detail(row.state);
             std::printf("%s %s%s%s\n", std::string(app::check_icon(row.state)).c_str(), row.title.c_str(),
                         detail.empty() ? "" : ": ", detail.c_str());
         }
-        return 0;
+        return png ? draw_checks_box(rows, expanded, *png) : 0;
     });
 
 }  // namespace

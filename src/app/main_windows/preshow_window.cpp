@@ -42,6 +42,9 @@ bool same_path(const std::optional<std::string>& a, const fs::path& b) {
 void App::draw_preshow_window() {
     auto& w = windows_;
     if (!w.preshow_open) return;
+    // Looked for here, not with the frame's upkeep: the window's first frame, whichever menu or
+    // card opened it, shows the files as they are.
+    look_for_show_files();
     bool open = true;
     PreshowRequests asked;
     const float max_height = ImGui::GetMainViewport()->WorkSize.y - 60;

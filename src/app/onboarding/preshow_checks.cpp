@@ -4,6 +4,7 @@
 #include "app/show/show_model.h"
 #include "show_format/show_format.h"
 #include "show_records/level.h"
+#include "show_records/media_refs.h"
 #include "vdo_ninja/links.h"
 
 #include <fmt/format.h>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <unordered_set>
 
 namespace app {
@@ -24,23 +26,41 @@ const char* check_plural(std::size_t count) { return count == 1 ? "" : "s"; }
 
 std::string joined(const std::vector<std::string>& names) { return fmt::format("{}", fmt::join(names, ", ")); }
 
+// A shot that points at a media file: the shots the missing-media list looks at.
 bool file_shot(const Shot& shot) {
-    switch (shot.source_type) {
-    case SourceType::Video:
-    case SourceType::Image:
-    case SourceType::SlideShow:
-    case SourceType::LowerThird: return true;
-    case SourceType::Audio: return !rows::live_input(shot);
-    default: return false;
-    }
+    return show::media_refs::holds_media_file(shot.source_type, shot.audio_capture_mode) && !shot.source_ref.empty();
 }
 
-StatusCheck media_files_row(const ShowModel& model, std::size_t missing) {
-    if (missing > 0)
+// The missing files by name beside the title (a few, then how many more); every shot and its
+// full path in the tooltip, so the operator knows what to put back where.
+std::string missing_file_names(const std::vector<MissingMedia>& missing) {
+    constexpr std::size_t named_at_most = 3;
+    std::vector<std::string> names;
+    for (const auto& entry : missing) {
+        auto name = std::filesystem::path(entry.path).filename().string();
+        if (name.empty()) name = entry.path;
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+    }
+    if (names.size() <= named_at_most) return joined(names);
+    const auto more = names.size() - named_at_most;
+    names.resize(named_at_most);
+    return fmt::format("{} and {} more", joined(names), more);
+}
+
+StatusCheck media_files_row(const ShowModel& model, const std::vector<MissingMedia>& missing) {
+    if (!missing.empty()) {
+        const bool one = missing.size() == 1;
+        std::vector<std::string> shots;
+        for (const auto& entry : missing) shots.push_back(fmt::format("{} ({})", entry.shot_name, entry.path));
         return {"Media files resolve",
-                cs::Failed{fmt::format("{} missing · File → Check Media — {} shot{} point at files that aren't here; "
-                                       "File → Check Media lists them.",
-                                       missing, missing, check_plural(missing))}};
+                cs::Failed{fmt::format("{} missing · {} — {} shot{} point{} at {} that {} here: {}. Put {} back, or "
+                                       "pick {} again in {}.",
+                                       missing.size(), missing_file_names(missing), missing.size(),
+                                       check_plural(missing.size()), one ? "s" : "", one ? "a file" : "files",
+                                       one ? "isn't" : "aren't", fmt::join(shots, "; "),
+                                       one ? "the file" : "the files", one ? "it" : "them",
+                                       one ? "the shot" : "their shots")}};
+    }
     std::size_t files = 0;
     for (const auto& layer : model.layers)
         files += static_cast<std::size_t>(std::count_if(layer.shots.begin(), layer.shots.end(), file_shot));

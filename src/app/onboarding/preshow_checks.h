@@ -4,6 +4,7 @@
 // stream, do its guest layers fit its layout, and is its guest room up. Read only, rebuilt on
 // every call from the show and a few facts the App holds.
 #include "app/onboarding/status_checks.h"
+#include "app/show_files/media_gathering.h"
 
 #include <chrono>
 #include <cstddef>
@@ -29,7 +30,7 @@ RoomPoll room_poll_state(bool expected, std::optional<std::chrono::steady_clock:
                          std::chrono::steady_clock::time_point now);
 
 struct PreshowFacts {
-    std::size_t missing_media = 0;             // shots whose files aren't there
+    std::vector<MissingMedia> missing_media;   // shots whose files aren't there, as last looked
     std::map<std::string, float> heard_lufs;   // the files' measured loudness, by source
     const show_format::ShowFormat* format = nullptr;  // none: the open show's format isn't known
     std::optional<std::string> room;           // the guest room setting

@@ -11,7 +11,7 @@
 
 std::vector<app::StatusCheck> App::preshow_checks() const {
     app::PreshowFacts facts;
-    facts.missing_media = show_file_.missing_media.size();
+    facts.missing_media = show_file_.files_missing_now;
     // Nothing measures the files' loudness yet: a file sound counts only once it is levelled.
     app::note_not_available("Measuring the loudness of the show's files");
     if (show_file_.record) facts.format = &*show_file_.record;
@@ -24,4 +24,14 @@ std::vector<app::StatusCheck> App::preshow_checks() const {
         facts.director = app::room_poll_state(room_set && pages_started && director_id, guest_lists_->room.started_at,
                                               guest_lists_->room.health.last_answer, now());
     return app::preshow_rows(*show_, facts);
+}
+
+void App::look_for_show_files() {
+    // A look is a file-system call per file shot: often enough to follow a file renamed away
+    // while the window is read, not every frame.
+    constexpr auto look_period = std::chrono::seconds(1);
+    const auto& looked = show_file_.files_looked_at;
+    if (looked && now() - *looked < look_period) return;
+    show_file_.files_missing_now = app::MissingMedia::collect(show_->layers);
+    show_file_.files_looked_at = now();
 }

@@ -43,6 +43,10 @@ struct ShowFileState {
 
     show_format::ShowSummaries show_summaries;
     std::vector<MissingMedia> missing_media;  // the open show's shots whose files aren't there
+    // The same list as the pre-show checks last found it: looked for again while they are read,
+    // where the list above stays as opening made it.
+    std::vector<MissingMedia> files_missing_now;
+    std::optional<Clock::time_point> files_looked_at;
     // What opening the show tidied in it, for the operator's check before going live.
     std::vector<std::string> check_notes;
     std::optional<Clock::time_point> check_noted_at;
