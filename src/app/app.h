@@ -178,6 +178,9 @@ public:
     app::CueDesk& cues() { return *cues_; }
     const app::CueDesk& cues() const { return *cues_; }
     void show_side_tab(app::SideTab tab) { side_tab_ = tab; }
+    app::SideTab side_tab() const { return side_tab_; }
+    // A new sound or badge on a row (or a new shot on any other row), opened as the pending new shot.
+    void add_sound_or_badge_slot(std::size_t row);
     // Build: the rows panel's requests, ADD and the part order (build_link.cpp).
     app::BuildDesk& build();
     // The show's sound: channels, faders, solo and the filter stacks (audio_link.cpp).
