@@ -403,6 +403,7 @@ private:
     void apply_obs_news(app::ObsNews& news);
     void apply_obs_event(obs::UiEvent& event);
     void remember_obs_login(std::uint16_t port, const std::string& password);
+    void remember_user_obs_setup(const obs::ui_event::PreviousObsSetup& setup);
     // The intake of OBS's facts and stills (obs_facts_intake.cpp, camera_mics.cpp).
     void ask_obs_facts();  // after each connection: OBS's video and its monitoring devices
     void ask_device_lists();  // after each connection: cameras, NDI sources, audio inputs
