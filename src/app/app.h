@@ -178,6 +178,9 @@ public:
     app::CueDesk& cues() { return *cues_; }
     const app::CueDesk& cues() const { return *cues_; }
     void show_side_tab(app::SideTab tab) { side_tab_ = tab; }
+    app::SideTab side_tab() const { return side_tab_; }
+    // A new sound or badge on a row (or a new shot on any other row), opened as the pending new shot.
+    void add_sound_or_badge_slot(std::size_t row);
     // Build: the rows panel's requests, ADD and the part order (build_link.cpp).
     app::BuildDesk& build();
     // The show's sound: channels, faders, solo and the filter stacks (audio_link.cpp).
@@ -403,6 +406,7 @@ private:
     void apply_obs_news(app::ObsNews& news);
     void apply_obs_event(obs::UiEvent& event);
     void remember_obs_login(std::uint16_t port, const std::string& password);
+    void remember_user_obs_setup(const obs::ui_event::PreviousObsSetup& setup);
     // The intake of OBS's facts and stills (obs_facts_intake.cpp, camera_mics.cpp).
     void ask_obs_facts();  // after each connection: OBS's video and its monitoring devices
     void ask_device_lists();  // after each connection: cameras, NDI sources, audio inputs

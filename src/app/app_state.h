@@ -37,6 +37,9 @@ struct ObsView {
     obs::Shared<std::vector<std::string>> show_inputs_now = obs::make_shared_cell<std::vector<std::string>>();
     std::optional<std::string> connect_error;
     bool connected_once = false;
+    // Korvane had the keyboard focus when the attempt began: it takes it back from the OBS it
+    // may have started once connected.
+    bool was_active_at_connect = false;
 
     // Automatic reconnection after a lost connection: on until OBS is connected again; the
     // next attempt is due at `reconnect_at`.

@@ -7,6 +7,7 @@
 #include "app/build/video_16x9.h"
 #include "app/library/media_library.h"
 #include "app/not_available.h"
+#include "app/show/sound_badge_slots.h"
 #include "app/ui/group_chooser.h"
 #include "app/ui/rows_panel.h"
 #include "app/ui/widgets.h"
@@ -77,6 +78,26 @@ app::BuildDesk& App::build() {
         build_area_ = std::move(area);
     }
     return *build_area_->desk;
+}
+
+// A new sound, badge or shot on a row: the pending new shot opens on the row that takes it, with
+// the filter panels closed; a sound is picked in the Library.
+void App::add_sound_or_badge_slot(std::size_t row) {
+    auto& model = *show_;
+    if (row >= model.layers.size()) return;
+    auto taken = app::row_for_new_slot(model, row);
+    if (auto* refusal = std::get_if<std::string>(&taken)) {
+        say(*refusal);
+        return;
+    }
+    const auto at = std::get<std::size_t>(taken);
+    audio_->global_filters_open = false;
+    audio_->layer_filters_row.reset();
+    app::ShotDraft draft;
+    draft.shot = app::new_slot_shot(model.layers[at]);
+    draft.row = at;
+    model.shot_draft = std::move(draft);
+    if (model.layers[at].audio) side_tab_ = app::SideTab::Library;
 }
 
 void App::draw_build_area() {

@@ -67,6 +67,7 @@ public:
     void set_shot_media(std::size_t row, std::size_t shot, const std::string& path) override {
         app_.set_shot_media(row, shot, path);
     }
+    void add_sound_or_badge_slot(std::size_t row) override { app_.add_sound_or_badge_slot(row); }
 
 private:
     App& app_;

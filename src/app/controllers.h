@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@ struct RestartQuit;
 
 namespace obs {
 class ObsHandle;
+struct LocalObs;
 }  // namespace obs
 
 namespace app {
@@ -175,6 +177,10 @@ std::unique_ptr<DeviceController> controller_not_available(const char* name);
 // The real OBS control handle: Korvane's private OBS, started and connected by the connection
 // task (obs_link.cpp).
 std::unique_ptr<ObsControl> obs_link();
+// The same on an OBS of the caller's: what the connection task sees of this machine's OBS, for
+// the connect form's OBS application setting.
+using LocalObsOf = std::function<obs::LocalObs(const std::optional<std::string>& obs_path)>;
+std::unique_ptr<ObsControl> obs_link(LocalObsOf local_obs);
 
 // The real private OBS and readiness facts.
 std::unique_ptr<PrivateObs> private_obs_process();

@@ -11,6 +11,7 @@
 #include "diagnostics/log.h"
 #include "diagnostics/stream_key_scrub.h"
 #include "obs/connection_task.h"
+#include "obs/guest_sources.h"
 #include "obs/obs_handle.h"
 #include "obs/obs_windows.h"
 #include "obs/plugin_outputs.h"
@@ -192,6 +193,8 @@ void App::apply_obs_news(app::ObsNews& news) {
                 obs_.reconnect_attempt = 0;
                 obs_.reconnect_at.reset();
                 send_setup_milestone(telemetry::SetupMilestone::Connected);
+                // OBS may have come up in front while it started: Korvane takes the focus back.
+                if (std::exchange(obs_.was_active_at_connect, false) && host_) host_->take_focus();
                 // OBS's own window stays out of sight.
                 if (settings_.private_obs) services_.obs->show_obs_window(false);
                 ask_device_lists();
@@ -203,6 +206,8 @@ void App::apply_obs_news(app::ObsNews& news) {
                         handle->end_test_output({}, {std::string(obs::destination_test_scenes[0]),
                                                      std::string(obs::destination_test_scenes[1])}, true);
                     handle->tidy_scene_collection();
+                    // The green room and the Live guests tiles wait in OBS before any guest comes.
+                    obs::prepare_guest_pages(*handle);
                     obs::set_projectors_on_top(*handle, settings_.obs_projectors_always_on_top ? std::optional(true)
                                                                                                : std::nullopt);
                 }
@@ -296,6 +301,7 @@ void App::connect_obs(bool operator_asked) {
     obs_.connecting = true;
     obs_.connect_error.reset();
     obs_.phase = 4;
+    obs_.was_active_at_connect = host_ && host_->focused();
     // What the last OBS told Quick Status goes now: this one reports before it is handed over.
     onboarding().check_facts = {};
     // Korvane's own OBS runs on this computer.

@@ -25,7 +25,7 @@ namespace ui_event = obs::ui_event;
 
 class ObsLink final : public ObsControl {
 public:
-    ObsLink() {
+    explicit ObsLink(LocalObsOf local_obs) : local_obs_(std::move(local_obs)) {
         auto [handle, channel] = obs::ObsHandle::create();
         handle_ = std::move(handle);
         events_ = std::move(channel);
@@ -46,7 +46,7 @@ public:
         }
         obs::ConnectRequest request{form.host, port, form.password, form.show_input_names, form.operator_asked,
                                     form.show_inputs_now};
-        auto local = obs::private_obs_local(private_obs::system_obs_path(form.obs_path));
+        auto local = local_obs_(form.obs_path);
         // One attempt at a time: a running one reports its own end, which ends this one too.
         if (!obs::connect(*handle_, std::move(request), std::move(local)))
             diagnostics::log("connect: an attempt is already under way; waiting for its outcome");
@@ -105,6 +105,7 @@ private:
         }
     }
 
+    LocalObsOf local_obs_;
     std::unique_ptr<obs::ObsHandle> handle_;
     std::shared_ptr<obs::UiEventChannel> events_;
     std::vector<ObsNews> news_;
@@ -114,6 +115,12 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ObsControl> obs_link() { return std::make_unique<ObsLink>(); }
+std::unique_ptr<ObsControl> obs_link() {
+    return obs_link([](const std::optional<std::string>& obs_path) {
+        return obs::private_obs_local(private_obs::system_obs_path(obs_path));
+    });
+}
+
+std::unique_ptr<ObsControl> obs_link(LocalObsOf local_obs) { return std::make_unique<ObsLink>(std::move(local_obs)); }
 
 }  // namespace app

@@ -4,10 +4,13 @@
 #include "obs/hidden_inputs.h"
 #include "obs/plugin_requests.h"
 #include "obs/run_blocking.h"
+#include "obs/scene_names.h"
 #include "obs/shots/input_settings.h"
+#include "obs/shots/inputs.h"
 #include "obs/shots/sound.h"
 #include "obs/show_scene_items.h"
 #include "obs/stills.h"
+#include "obsws/protocol.h"
 
 #include <fmt/format.h>
 
@@ -130,6 +133,33 @@ asio::awaitable<void> close_green_room(ClientRef client) {
     co_await release_and_remove(client, std::move(name));
 }
 
+asio::awaitable<void> make_guest_pages_ready(ClientRef client, UiEventSender events) {
+    std::vector<std::string> names{green_room_input};
+    for (std::uint64_t tile = 0; tile < 4; ++tile) names.push_back(live_tile_input(tile));
+    for (const auto& name : names) {
+        json create = {{"sceneName", std::string(required_scene)}, {"inputName", name},
+                       {"inputKind", "browser_source"}, {"inputSettings", browser_source_settings_sized("about:blank")},
+                       {"sceneItemEnabled", false}};
+        auto created = co_await client->call("CreateInput", std::move(create));
+        if (created) {
+            json mute = {{"inputName", name}, {"inputMuted", true}};
+            if (auto muted = co_await client->call("SetInputMute", std::move(mute)); !muted)
+                events.send(ui_event::Error{
+                    fmt::format("Couldn't make the hidden page \"{}\" ready: {}", name, muted.error().text())});
+            continue;
+        }
+        if (created.error().is_status(obsws::status::resource_already_exists)) continue;
+        if (is_unknown_kind(created.error())) {
+            events.send(ui_event::Error{
+                "Couldn't make the green room and the Live guests tiles: this OBS has no browser source (remote "
+                "guests need OBS's browser plugin)."});
+            co_return;
+        }
+        events.send(
+            ui_event::Error{fmt::format("Couldn't make the hidden page \"{}\" ready: {}", name, created.error().text())});
+    }
+}
+
 asio::awaitable<void> start_director_pages(ClientRef client, UiEventSender events, asio::any_io_executor blocking,
                                            GuestSeatService service, std::vector<DirectorPage> pages) {
     std::string vendor(plugin_vendor);
@@ -219,6 +249,12 @@ void refresh_browser_source(ObsHandle& obs, std::string input) {
         return;
     }
     obs.spawn("refresh feed", [client, events = obs.events(), input] { return refresh_browser_input(client, events, input); });
+}
+
+void prepare_guest_pages(ObsHandle& obs) {
+    auto client = obs.client();
+    if (!client) return;
+    obs.spawn("guest pages", [client, events = obs.events()] { return make_guest_pages_ready(client, events); });
 }
 
 void show_live_guest_tile(ObsHandle& obs, std::uint64_t tile, std::string address) {

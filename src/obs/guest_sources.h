@@ -62,10 +62,16 @@ boost::asio::awaitable<void> emit_scroll_command(ClientRef client, std::string i
                                                  std::optional<nlohmann::json> value);
 boost::asio::awaitable<void> emit_stinger_command(ClientRef client, bool in);
 
+// At each connection: the green room and the four Live guests tiles exist in "Korvane Required"
+// (a blank, muted page each, its item hidden); a page that is there already keeps what it shows.
+// An OBS without browser sources is told once; any other failure names its page.
+boost::asio::awaitable<void> make_guest_pages_ready(ClientRef client, UiEventSender events);
+
 // The commands that report "Not connected to OBS" when no client is connected.
 void open_director_pages(ObsHandle& obs, GuestSeatService service, std::vector<DirectorPage> pages);
 void refresh_browser_source(ObsHandle& obs, std::string input);
 // The commands that do nothing without a connection.
+void prepare_guest_pages(ObsHandle& obs);
 void show_live_guest_tile(ObsHandle& obs, std::uint64_t tile, std::string address);
 // Points a guest shot's page at its link, or parks it on "about:blank" (no link). The shot's
 // blanked mark changes even without a connection, so the next build of its input agrees.

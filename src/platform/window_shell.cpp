@@ -76,6 +76,7 @@ public:
     void set_title(const std::string& title) override { glfwSetWindowTitle(window_, title.c_str()); }
     void request_close() override { glfwSetWindowShouldClose(window_, GLFW_TRUE); }
     bool focused() const override { return glfwGetWindowAttrib(window_, GLFW_FOCUSED) != 0; }
+    void take_focus() override { glfwFocusWindow(window_); }
 
 private:
     GLFWwindow* window_;

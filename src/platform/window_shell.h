@@ -24,6 +24,8 @@ public:
     virtual void request_close() = 0;
     // Whether the window has the keyboard focus.
     virtual bool focused() const = 0;
+    // Brings the window to the front with the keyboard focus.
+    virtual void take_focus() = 0;
 };
 
 // What the shell asks of the application object, in the order it calls it.

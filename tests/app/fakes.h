@@ -159,9 +159,11 @@ struct FakeHost : window_shell::WindowHost {
     std::vector<std::string> titles;
     int close_requests = 0;
     bool is_focused = true;
+    int focus_requests = 0;
     void set_title(const std::string& title) override { titles.push_back(title); }
     void request_close() override { ++close_requests; }
     bool focused() const override { return is_focused; }
+    void take_focus() override { ++focus_requests; }
 };
 
 // The services around an App under test: the OBS control and the private OBS are the caller's,

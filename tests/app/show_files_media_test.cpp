@@ -7,6 +7,7 @@
 
 #include "app/show_files/recovery_snapshot.h"
 #include "app/show_files/room_password.h"
+#include "base/time_stamp.h"
 #include "platform/files.h"
 #include "show_format/show_format.h"
 
@@ -193,6 +194,39 @@ TEST(RecoveryOnTheApp, AfterACrashWithoutASnapshotTheFirstConnectionReopensTheLa
     ui.frame(*normal.app);
     EXPECT_TRUE(status_said(*normal.app, "Connected to OBS — Studio Mode enabled.", false));
     EXPECT_TRUE(normal.app->show().layers.front().shots.empty());
+}
+
+TEST(RecoveryOnTheApp, TheReopenedShowWrittenBackCleanedKeepsItsOriginalBesideItUnderAUtcStamp) {
+    app::RecoverySnapshot::remove();
+    test_support::TempDir root;
+    auto settings = media_folders_in(root.path());
+    put_file(root.path() / "media" / "library" / "song.mp3");
+    show::ProjectFile gig;
+    gig.version = 1;
+    gig.layers.emplace_back();
+    gig.layers[0].shots = {stored_shot("Song", show::SourceType::Audio, "library/song.mp3")};
+    const auto file = shows_folder(root) / "Gig.json";
+    write_show(file, "Gig", gig);
+    const auto original = files::read(file).value();
+    settings.last_show_path = file.string();
+
+    Headless ui;
+    Rig after_crash(settings, {"--recovered-from-crash"});
+    const auto first = time_stamp::compact(time_stamp::Clock::now());
+    after_crash.connect_now();
+    ui.frame(*after_crash.app);
+    const auto last = time_stamp::compact(time_stamp::Clock::now());
+    ASSERT_TRUE(status_said(*after_crash.app, "Connected to OBS — Studio Mode enabled. Reopened “Gig”.", false));
+    // The library file came into the show's folder: the file was cleaned and written back …
+    EXPECT_NE(files::read(file).value(), original);
+    // … with the file as it was kept beside it, named by the UTC time of the write-back.
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(shows_folder(root)))
+        if (entry.path().filename().string().starts_with("Gig.json.before-cleanup-")) kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(files::read(kept[0]), original);
+    const auto stamp = kept[0].filename().string().substr(std::string("Gig.json.before-cleanup-").size());
+    EXPECT_TRUE(first <= stamp && stamp <= last) << stamp;
 }
 
 TEST(RecoveryOnTheApp, AFileThatCantBeReadIsKeptAsideAndNotWrittenOver) {

@@ -27,6 +27,10 @@ using test_support::ConnectedObs;
 
 class AppOnObs : public ::testing::Test {
 protected:
+    static constexpr const char* no_guest_pages =
+        "Couldn't make the green room and the Live guests tiles: this OBS has no browser source (remote guests need "
+        "OBS's browser plugin).";
+
     static inline ObsTestClient* inspect = nullptr;
 
     static void SetUpTestSuite() {
@@ -86,6 +90,9 @@ protected:
                    has_list(obs::InputRole::Microphone);
         }));
         obs->lists.clear();
+        // Debian's OBS has no browser source: the connection says once that the hidden guest
+        // pages can't be made, and the tests watch for errors of their own after that.
+        ASSERT_TRUE(frames_until([&] { return std::erase(obs->errors, no_guest_pages) == 1; }));
     }
 
     void TearDown() override {

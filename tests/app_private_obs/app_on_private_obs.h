@@ -69,12 +69,7 @@ struct Korvane {
     }
 
     bool frames_until(const std::function<bool()>& done, std::chrono::seconds limit) {
-        for (auto until = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < until;) {
-            ui.frame(*app);
-            if (done()) return true;
-            std::this_thread::sleep_for(20ms);
-        }
-        return false;
+        return ui.frames_until(*app, done, limit);
     }
 
     // Connected, with the device lists the App asks for on connecting in.

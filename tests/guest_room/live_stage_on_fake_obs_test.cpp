@@ -67,10 +67,13 @@ TEST(LiveStageOnFakeObs, AGuestsStageIsBuiltOnceAndRebuiltForHostPip) {
     EXPECT_EQ(made->name, "Ann");
     EXPECT_EQ(made->parts.size(), 3u);
 
+    // The shots' browser sources (the connection's own hidden pages aside).
     auto browser_sources = [&] {
         std::vector<std::string> urls;
         for (const auto& request : server.requests_of("CreateInput"))
-            if (request.data["inputKind"] == "browser_source") urls.push_back(request.data["inputSettings"].value("url", ""));
+            if (request.data["inputKind"] == "browser_source" &&
+                !request.data.value("inputName", "").starts_with("__korvane_"))
+                urls.push_back(request.data["inputSettings"].value("url", ""));
         return urls;
     };
     ASSERT_TRUE(test_support::eventually([&] { return !browser_sources().empty(); }, 10s));

@@ -5,6 +5,8 @@
 
 #include <imgui.h>
 
+#include <thread>
+
 namespace app_test {
 
 // One context for the whole program: the fonts module keeps its fonts for the atlas it built.
@@ -40,6 +42,15 @@ void Headless::frame(App& app, std::set<std::string> press) {
     app.update();
     ImGui::Render();
     app::ui::set_recorder(nullptr);
+}
+
+bool Headless::frames_until(App& app, const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    for (auto until = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < until;) {
+        frame(app);
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
 }
 
 }  // namespace app_test

@@ -4,6 +4,9 @@
 #include "app/app.h"
 #include "app/ui/widgets.h"
 
+#include <chrono>
+#include <functional>
+
 namespace app_test {
 
 // Points the application log at a folder of this test program's own, once.
@@ -14,6 +17,9 @@ struct Headless {
     Headless();
     // Runs one frame; `press` names buttons to click in it.
     void frame(App& app, std::set<std::string> press = {});
+    // Runs frames 20 ms apart until `done` holds (OBS answers in its own time); false when the
+    // limit passed first.
+    bool frames_until(App& app, const std::function<bool()>& done, std::chrono::milliseconds limit);
 };
 
 }  // namespace app_test

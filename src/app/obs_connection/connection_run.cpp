@@ -1,9 +1,9 @@
 // The steps of the first connection in a run beyond the show's recovery: the inputs no shot uses
-// removed, the start screen, and the sound slot of an empty first row.
+// removed, the start screen, and the new shot of an empty first row.
 #include "app/app.h"
 #include "app/obs_connection/connection_run.h"
 
-#include "app/not_available.h"
+#include "obs/obs_handle.h"
 #include "obs/shots/reconcile.h"
 
 #include <fmt/format.h>
@@ -45,11 +45,13 @@ void App::once_per_run_steps() {
     const auto& file = show_file_;
     const bool snapshot_present = file.pending_recovery.has_value();
     if (!std::exchange(run_.orphan_check_done, true)) {
-        // This build can't tell an OBS it just started from one that ran: it counts as running.
-        app::OrphanCheck check{started_after_crash_, snapshot_present, file.recovery_held_back, false,
-                               run_.residual_shots.size()};
-        if (app::removes_orphans(check))
-            if (auto* handle = services_.obs->handle()) obs::remove_orphan_sources(*handle, inputs_of_every_shot(*show_));
+        if (auto* handle = services_.obs->handle()) {
+            // An OBS the connection had to start shows nothing on air, whatever its scenes held.
+            const bool launched_fresh = handle->launching_obs()->load();
+            app::OrphanCheck check{started_after_crash_, snapshot_present, file.recovery_held_back, launched_fresh,
+                                   run_.residual_shots.size()};
+            if (app::removes_orphans(check)) obs::remove_orphan_sources(*handle, inputs_of_every_shot(*show_));
+        }
     }
     if (!std::exchange(run_.start_screen_checked, true)) {
         const bool recovering = started_after_crash_ || recovered_from_crash_ ||
@@ -59,10 +61,11 @@ void App::once_per_run_steps() {
             windows_.start_screen_open = true;
         }
     }
-    // The start screen holds the slot back: the operator is choosing a show first.
+    // An empty first row opens its new shot; the start screen holds it back while the operator
+    // is choosing a show.
     if (!std::exchange(run_.sound_slot_checked, true)) {
         if (!windows_.start_screen_open && !show_->shot_draft && !show_->selection.is_shot() && !show_->layers.empty() &&
             show_->layers.front().shots.empty())
-            app::note_not_available("The sound or badge slot of an empty first row");
+            add_sound_or_badge_slot(0);
     }
 }

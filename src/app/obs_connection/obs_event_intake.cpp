@@ -84,6 +84,8 @@ void App::apply_obs_event(obs::UiEvent& event) {
     if (camera_moves_->take_event(event)) return;
     if (auto e = std::get_if<ui_event::ObsLogin>(&event))
         remember_obs_login(e->port, e->password.reveal());
+    else if (auto e = std::get_if<ui_event::PreviousObsSetup>(&event))
+        remember_user_obs_setup(*e);
     else if (auto e = std::get_if<ui_event::DeviceList>(&event))
         show_->take_device_list(static_cast<obs::InputRole>(e->role), named_devices(e->devices));
     // Recording settings written into OBS's profile take effect at its next start: once per run,
@@ -160,6 +162,15 @@ void App::shot_stills_upkeep() {
 void App::remember_obs_login(std::uint16_t port, const std::string& password) {
     obs_.obs_port_text = std::to_string(port);
     obs_.obs_password_text = password;
+}
+
+// The operator's own OBS profile and scene collection, as they were before Korvane's were
+// switched in: kept in the settings so that they can be found again.
+void App::remember_user_obs_setup(const obs::ui_event::PreviousObsSetup& setup) {
+    if (!setup.previous_profile && !setup.previous_collection) return;
+    if (setup.previous_profile) settings_.obs_user_profile = setup.previous_profile;
+    if (setup.previous_collection) settings_.obs_user_scene_collection = setup.previous_collection;
+    save_settings();
 }
 
 // No hardware controller with channel faders is part of this build yet.

@@ -8,6 +8,7 @@
 #include "app/show_files/media_names_carry.h"
 #include "app/show_files/show_tidying.h"
 #include "app/staging/staging_desk.h"
+#include "base/result.h"
 #include "base/time_stamp.h"
 #include "base/unicode_text.h"
 #include "diagnostics/log.h"
@@ -19,18 +20,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// "{show}.before-cleanup-YYYYMMDD-HHMMSS" beside the show file: every clean-up its own backup.
-bool back_up_before(const fs::path& show, std::string_view what) {
-    fs::path backup = show;
-    backup += fmt::format(".{}-{}", what, time_stamp::compact(time_stamp::Clock::now()));
+// "{show}.before-cleanup-YYYYMMDD-HHMMSS" (UTC) beside the show file: every clean-up its own
+// backup ("-2" and on for more than one in a second), never over an earlier one.
+korvane::Result<void> copy_before(const fs::path& show, std::string_view what) {
+    const auto stamp = time_stamp::compact(time_stamp::Clock::now());
     std::error_code ec;
-    return fs::copy_file(show, backup, fs::copy_options::none, ec) && !ec;
+    for (int n = 1; n <= 9; ++n) {
+        fs::path backup = show;
+        backup += n == 1 ? fmt::format(".{}-{}", what, stamp) : fmt::format(".{}-{}-{}", what, stamp, n);
+        if (fs::copy_file(show, backup, fs::copy_options::none, ec) && !ec) return {};
+        if (ec != std::errc::file_exists)
+            return korvane::fail(fmt::format("couldn't keep the show as it was in {}: {}", backup.filename().string(),
+                                             ec.message()));
+    }
+    return korvane::fail(fmt::format("couldn't keep the show as it was: too many copies from {}", stamp));
 }
+
+bool back_up_before(const fs::path& show, std::string_view what) { return static_cast<bool>(copy_before(show, what)); }
 
 }  // namespace
 
 void App::apply_show_content(show::ProjectFile document, const std::optional<fs::path>& path) {
     show_file_.cleaned = false;  // only this apply's tidy-ups are written back
+    show_file_.original_kept = false;
     std::optional<fs::path> media;
     if (settings_.media_folder && !unicode_text::is_blank(*settings_.media_folder)) {
         const fs::path root(*settings_.media_folder);
@@ -91,7 +103,7 @@ void App::apply_show_content(show::ProjectFile document, const std::optional<fs:
                 auto& shots = model.layers[it->first].shots;
                 shots.erase(shots.begin() + static_cast<std::ptrdiff_t>(it->second));
             }
-            show_file_.cleaned = true;
+            show_file_.cleaned = show_file_.original_kept = true;
             diagnostics::log("The show as it was is kept beside it (.before-cleanup).");
             note(fmt::format("Removed {} unused shot{}: {}.", names.size(), names.size() == 1 ? "" : "s", joined(names)));
         }
@@ -112,7 +124,7 @@ void App::apply_show_content(show::ProjectFile document, const std::optional<fs:
                     model.layers[at->first].shots.push_back(std::move(copy));
                 }
             }
-            show_file_.cleaned = true;
+            show_file_.cleaned = show_file_.original_kept = true;
             diagnostics::log("The show as it was is kept beside it (.before-unshare).");
             note(fmt::format("Each group now has its own copy of: {}.", joined(names)));
         }
@@ -150,20 +162,19 @@ void App::apply_show_content(show::ProjectFile document, const std::optional<fs:
 
 void App::write_back_cleaned_show(const fs::path& path) {
     if (!std::exchange(show_file_.cleaned, false)) return;
-    auto record = show_format::load(path);
-    if (!record) {
-        set_status(fmt::format("The cleaned show couldn't be written back ({}); it will be cleaned again next time.",
-                               record.error()),
+    auto refused = [&](const std::string& why) {
+        set_status(fmt::format("The cleaned show couldn't be written back ({}); it will be cleaned again next time.", why),
                    true);
-        return;
+    };
+    auto record = show_format::load(path);
+    if (!record) return refused(record.error());
+    // The file as the operator left it stays beside the cleaned one, unless this apply kept it already.
+    if (!std::exchange(show_file_.original_kept, false)) {
+        if (auto kept = copy_before(path, "before-cleanup"); !kept) return refused(kept.error());
+        diagnostics::log("The show as it was is kept beside it (.before-cleanup).");
     }
     record->content = project_file().to_value();
-    if (auto saved = show_format::save(*record, path); !saved) {
-        set_status(fmt::format("The cleaned show couldn't be written back ({}); it will be cleaned again next time.",
-                               saved.error()),
-                   true);
-        return;
-    }
+    if (auto saved = show_format::save(*record, path); !saved) return refused(saved.error());
     show_file_.content_snapshot = normalised_show_json();
     show_file_.unsaved_checked_at.reset();
 }

@@ -35,6 +35,7 @@ struct ShowFileState {
     std::optional<std::string> save_as_prompt;  // the Save As name field; the dialog is open while set
     bool show_form_open = false;
     bool cleaned = false;  // the last apply removed or copied shots: the file gets the tidied show
+    bool original_kept = false;  // the last apply kept the file as it was beside it (UTC-stamped)
 
     // Parts of the document carried from the opened file to the next save.
     std::optional<show::Rgb> portrait_background;
