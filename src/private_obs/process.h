@@ -62,6 +62,12 @@ struct ObsExitStatus {
     std::optional<int> exit_code;  // its exit code when it ended by itself
     // How long a connection to it had been up when it ended; none when it never had one.
     std::optional<std::chrono::steady_clock::duration> connected_for;
+    // Korvane ended it with SIGTERM or SIGKILL when it didn't quit: its log ends without OBS's
+    // orderly shutdown, yet it didn't crash.
+    bool ended_by_korvane = false;
+    // The file name of its own log: the newest when it ended. A newer log is another OBS's run,
+    // of which this says nothing.
+    std::optional<std::string> log_name;
 };
 std::optional<ObsExitStatus> last_exit();
 
