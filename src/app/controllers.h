@@ -86,6 +86,9 @@ public:
     virtual ~PrivateObs() = default;
     // Quits it and waits until it has ended, firmer step by step when it does not quit.
     virtual void quit() = 0;
+    // With no connection to tell what it does: asks it first over a connection of its own, and
+    // quits it as above only when nothing goes out; otherwise it keeps running.
+    virtual void quit_unless_live() = 0;
     // Asks it to quit without waiting, for a restart: `quit->gone` is set once it has ended (or
     // after 30 s, so that the reconnect never waits for ever; an OBS hung in its shutdown by then
     // is ended firmly).

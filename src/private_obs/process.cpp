@@ -8,6 +8,7 @@
 #include "private_obs/installed.h"
 #include "private_obs/log.h"
 #include "private_obs/watchdog.h"
+#include "private_obs/websocket_config.h"
 #include "process/child_process.h"
 
 #include <fcntl.h>
@@ -254,6 +255,27 @@ bool quit_and_wait(const QuitWaits& waits) {
     }
     log("process " + std::to_string(*pid) + " didn't end");
     return false;
+}
+
+bool quit_unless_live(const LiveOutputsQuestion& ask, const QuitWaits& waits) {
+    auto pid = running_pid();
+    if (!pid) return true;
+    auto access = strict_connection_settings();
+    auto live = access ? ask(access->port, access->password)
+                       : korvane::Result<std::vector<std::string>>(korvane::fail(access.error()));
+    std::string process = "process " + std::to_string(*pid);
+    if (!live) {
+        log(process + " keeps running: Korvane isn't connected and couldn't ask it what it sends out (" + live.error() +
+            ")");
+        return false;
+    }
+    if (!live->empty()) {
+        std::string names;
+        for (const auto& name : *live) names += (names.empty() ? "" : ", ") + name;
+        log(process + " keeps running: its outputs are live (" + names + ")");
+        return false;
+    }
+    return quit_and_wait(waits);
 }
 
 void start_housekeeping() {}

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -100,6 +101,17 @@ struct QuitWaits {
 // then SIGKILL, each after its wait; an OBS held by a dialog or hung still goes. Blocks until
 // OBS has ended or the last wait is over; true when no private OBS runs any more.
 bool quit_and_wait(const QuitWaits& waits = {});
+
+// Which outputs of Korvane's OBS are live (a stream, a recording, the replay buffer, a plugin's
+// output…), asked over a connection of its own on `port`; or why it couldn't tell.
+using LiveOutputsQuestion =
+    std::function<korvane::Result<std::vector<std::string>>(std::uint16_t port, const std::string& password)>;
+
+// Korvane's OBS when no connection tells what it does (it may be recording for an earlier run):
+// asked first, it quits as quit_and_wait only when nothing goes out; one that is live, or can't
+// tell, keeps running with a line in the log, and is never ended by force. True when no private
+// OBS runs any more.
+bool quit_unless_live(const LiveOutputsQuestion& ask, const QuitWaits& waits = {});
 
 // Once per application start, on a thread of its own: nothing to migrate on Linux yet, and
 // the private OBS is never registered with the desktop, so there is nothing to undo.

@@ -58,6 +58,7 @@ struct FakePrivateObs : app::PrivateObs {
     Calls calls;
     explicit FakePrivateObs(Calls c) : calls(std::move(c)) {}
     void quit() override { calls->push_back("quit_obs"); }
+    void quit_unless_live() override { calls->push_back("quit_obs_unless_live"); }
     // The flags of the last restart's quit; the test sets `gone` when "OBS" has gone.
     std::shared_ptr<private_obs::RestartQuit> restart_quit;
     void quit_for_restart(std::shared_ptr<private_obs::RestartQuit> quit) override {
