@@ -127,6 +127,8 @@ public:
         return {WebsocketReading::Ready, (*read)->port, (*read)->password, ""};
     }
 
+    std::optional<std::uint16_t> launch_port() override { return private_obs::free_port(); }
+
     korvane::Result<std::pair<WebsocketFacts, bool>> prepare_profile() override {
         bool was_off = read_websocket_config().reading != WebsocketReading::Ready;
         auto access = private_obs::prepare_profile(private_obs::system_obs_path());

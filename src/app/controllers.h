@@ -116,6 +116,9 @@ public:
     virtual std::optional<std::string> obs_app_version(const std::string& app) = 0;
     virtual bool app_exists(const std::string& app) = 0;
     virtual WebsocketFacts read_websocket_config() = 0;
+    // The port the next start of Korvane's OBS gives its WebSocket server (the first free one of
+    // its range); none when none is free.
+    virtual std::optional<std::uint16_t> launch_port() = 0;
     // Prepares the private OBS's profile; the WebSocket login on success, and whether the
     // server had to be switched on.
     virtual korvane::Result<std::pair<WebsocketFacts, bool>> prepare_profile() = 0;
