@@ -78,6 +78,9 @@ struct Readiness {
     bool installed_by_setup = false;
     bool finish_after_quit = false;
     std::optional<std::uint16_t> remembered_port;
+    // While OBS isn't running: the port the connection's start of OBS will give it, which is
+    // not always the one its settings name.
+    std::optional<std::uint16_t> launch_port;
 };
 
 // The values the check works out each frame for the set-up card.

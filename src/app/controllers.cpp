@@ -3,6 +3,7 @@
 #include "diagnostics/log.h"
 #include "obs/guest_sources.h"
 #include "obs/main_window_request.h"
+#include "obs/output_states.h"
 #include "private_obs/discovery.h"
 #include "private_obs/exit_watch.h"
 #include "private_obs/installed.h"
@@ -80,6 +81,11 @@ private:
 class PrivateObsProcess final : public PrivateObs {
 public:
     void quit() override { private_obs::quit_and_wait(); }
+    // Bounded, as every wait of the exit step is: an OBS that doesn't answer keeps running.
+    void quit_unless_live() override {
+        obs::OneOffLimits limits{.connect = milliseconds(2000), .answer = milliseconds(2000)};
+        private_obs::quit_unless_live(obs::one_off_live_outputs_question(limits));
+    }
     void quit_for_restart(std::shared_ptr<private_obs::RestartQuit> quit) override {
         if (exit_watch_.joinable()) {
             exit_watch_.request_stop();
@@ -120,6 +126,8 @@ public:
         if (!*read) return {WebsocketReading::NotUsable, 0, "", "OBS's WebSocket server is off"};
         return {WebsocketReading::Ready, (*read)->port, (*read)->password, ""};
     }
+
+    std::optional<std::uint16_t> launch_port() override { return private_obs::free_port(); }
 
     korvane::Result<std::pair<WebsocketFacts, bool>> prepare_profile() override {
         bool was_off = read_websocket_config().reading != WebsocketReading::Ready;

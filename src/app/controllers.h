@@ -88,6 +88,9 @@ public:
     virtual ~PrivateObs() = default;
     // Quits it and waits until it has ended, firmer step by step when it does not quit.
     virtual void quit() = 0;
+    // With no connection to tell what it does: asks it first over a connection of its own, and
+    // quits it as above only when nothing goes out; otherwise it keeps running.
+    virtual void quit_unless_live() = 0;
     // Asks it to quit without waiting, for a restart: `quit->gone` is set once it has ended (or
     // after 30 s, so that the reconnect never waits for ever; an OBS hung in its shutdown by then
     // is ended firmly).
@@ -115,6 +118,9 @@ public:
     virtual std::optional<std::string> obs_app_version(const std::string& app) = 0;
     virtual bool app_exists(const std::string& app) = 0;
     virtual WebsocketFacts read_websocket_config() = 0;
+    // The port the next start of Korvane's OBS gives its WebSocket server (the first free one of
+    // its range); none when none is free.
+    virtual std::optional<std::uint16_t> launch_port() = 0;
     // Prepares the private OBS's profile; the WebSocket login on success, and whether the
     // server had to be switched on.
     virtual korvane::Result<std::pair<WebsocketFacts, bool>> prepare_profile() = 0;

@@ -1,6 +1,7 @@
 // The exit step: runs once after the main window has closed. Every outside call is best effort
-// and each wait is bounded: about 8.5 seconds for OBS's clean-ups, and up to 25 more for a
-// private OBS that has to be made to quit.
+// and each wait is bounded: about 8.5 seconds for OBS's clean-ups, up to 4 to ask a private OBS
+// Korvane isn't connected to what it sends out, and up to 25 more for one that has to be made
+// to quit.
 #include "app/app.h"
 
 #include "diagnostics/log.h"
@@ -70,14 +71,18 @@ void App::on_exit() {
         if (!audio_files.empty()) obs.stop_media_inputs_blocking(audio_files, 1500ms);
     }
 
-    // 5. The private OBS quits unless something is still going out, connected or not: an OBS
-    // left hidden with no Korvane is of no use to anyone. A 9:16 stream counts: it is a live
-    // output as much as the main stream is; without a connection the outputs last reported count.
-    if (settings_.private_obs && !live) {
-        diagnostics::log(connected ? "exit: asking Korvane's OBS to quit" : "exit: Korvane's OBS quits (not connected)");
+    // 5. The private OBS quits unless something is still going out: an OBS left hidden with no
+    // Korvane is of no use to anyone. A 9:16 stream counts: it is a live output as much as the
+    // main stream is. Without a connection Korvane doesn't know what OBS does (it may record for
+    // an earlier run), so OBS is asked first and never ended by force.
+    if (settings_.private_obs && live) {
+        diagnostics::log("exit: OBS keeps running: it is streaming or recording");
+    } else if (settings_.private_obs && connected) {
+        diagnostics::log("exit: asking Korvane's OBS to quit");
         services_.private_obs->quit();
     } else if (settings_.private_obs) {
-        diagnostics::log("exit: OBS keeps running: it is streaming or recording");
+        diagnostics::log("exit: not connected: asking Korvane's OBS what it sends out before it quits");
+        services_.private_obs->quit_unless_live();
     }
 
     // 6. The recovery snapshot: gone when nothing is left unsaved, else written once more.

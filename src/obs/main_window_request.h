@@ -2,6 +2,7 @@
 // "🖥 Show OBS" while Korvane is not connected: the companion plugin is asked to show OBS's main
 // window over a short-lived obs-websocket connection of its own, on a runtime of its own, so it
 // neither waits for nor disturbs the main connection, which may be in the middle of connecting.
+#include "obs/one_off_request.h"
 #include "private_obs/watchdog.h"
 
 #include <boost/asio/awaitable.hpp>
@@ -13,10 +14,7 @@
 
 namespace obs {
 
-struct MainWindowRequestLimits {
-    std::chrono::milliseconds connect{3000};
-    std::chrono::milliseconds answer{3000};
-};
+using MainWindowRequestLimits = OneOffLimits;
 
 // Connects to 127.0.0.1:port (no event subscriptions), sends "main_window" {"show": true} to the
 // plugin and disconnects. Answers the plugin's reply data, or "no connection on port {}: {}",

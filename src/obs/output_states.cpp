@@ -3,6 +3,9 @@
 #include "obs/json_fields.h"
 #include "obsws/client.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace obs {
 using nlohmann::json;
 
@@ -21,7 +24,37 @@ bool live_in_event(const json& data) {
     return bool_field(data, "outputActive").value_or(false);
 }
 
+// Outputs that run as long as OBS does, whatever the show does.
+bool always_running(std::string_view kind) {
+    if (kind == "korvane_video_feed") return true;
+    std::string lower(kind);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower.find("ndi") != std::string::npos;
+}
+
 }  // namespace
+
+korvane::Result<std::vector<std::string>> live_outputs_of(const json& reply) {
+    auto outputs = reply.is_object() ? reply.find("outputs") : reply.end();
+    if (!reply.is_object() || outputs == reply.end() || !outputs->is_array())
+        return korvane::fail("its answer had no list of outputs");
+    std::vector<std::string> live;
+    for (const auto& output : *outputs) {
+        if (!bool_field(output, "outputActive").value_or(false)) continue;
+        if (always_running(text_field(output, "outputKind").value_or(""))) continue;
+        live.push_back(text_field(output, "outputName").value_or("an output without a name"));
+    }
+    return live;
+}
+
+private_obs::LiveOutputsQuestion one_off_live_outputs_question(OneOffLimits limits) {
+    return [limits](std::uint16_t port, const std::string& password) -> korvane::Result<std::vector<std::string>> {
+        auto send = [](obsws::Client& client) { return client.call("GetOutputList"); };
+        auto reply = one_off_request_blocking(port, password, send, limits);
+        if (!reply) return korvane::fail(reply.error());
+        return live_outputs_of(*reply);
+    };
+}
 
 std::optional<ui_event::StreamStatus> stream_status_of(const json& reply) {
     auto active = bool_field(reply, "outputActive");

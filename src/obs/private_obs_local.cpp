@@ -44,8 +44,16 @@ LocalObs private_obs_local(const std::filesystem::path& system_obs, std::chrono:
     };
     local.check_crash = [startup_grace]() -> std::optional<CrashFinding> {
         // The reaper saw how the OBS this process launched ended: a signal is the surest sign.
-        obs_crash::ObsExit exit;
-        if (auto last = private_obs::last_exit()) {
+        // Only that OBS, dying before it had been connected for a while, crashed while starting;
+        // one started elsewhere (an earlier run, another program) may have run a whole show.
+        auto last = private_obs::last_exit();
+        auto logs = private_obs::logs_dir();
+        auto newest = logs ? private_obs::newest_log(*logs) : std::nullopt;
+        if (last && (!newest || last->log_name != newest->filename().string())) last.reset();
+        obs_crash::ObsExit exit{.while_starting = false};
+        if (last) {
+            // Korvane ended it by force (it hung, or was in the way of a port move): no crash.
+            if (last->ended_by_korvane) return std::nullopt;
             exit.signal = last->signal;
             exit.while_starting = !last->connected_for || *last->connected_for < startup_grace;
         }

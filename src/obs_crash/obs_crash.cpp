@@ -4,6 +4,7 @@
 #include "diagnostics/crash_reports.h"
 #include "platform/files.h"
 #include "private_obs/discovery.h"
+#include "private_obs/folders.h"
 
 #include <fmt/format.h>
 #include <openssl/evp.h>
@@ -96,19 +97,6 @@ std::optional<LogText> read_log(const fs::path& file) {
     return log;
 }
 
-std::optional<fs::path> newest_log(const fs::path& folder) {
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    if (ec) return std::nullopt;
-    std::vector<fs::path> logs;
-    for (fs::directory_iterator end; it != end; it.increment(ec)) {
-        if (ec) return std::nullopt;
-        if (it->path().extension() == ".txt") logs.push_back(it->path());
-    }
-    if (logs.empty()) return std::nullopt;
-    return *std::max_element(logs.begin(), logs.end());
-}
-
 std::string obs_version_of(std::string_view head) {
     for (auto line : text_lines::split(head)) {
         size_t at = line.find("OBS ");
@@ -140,7 +128,7 @@ std::vector<std::string> frames_of(const ObsExit& exit) {
 
 std::optional<CrashReport> check_obs_crash_with(CrashHistory& history, std::int64_t now,
                                                 const fs::path& obs_logs_dir, ObsExit exit) {
-    auto log_path = newest_log(obs_logs_dir);
+    auto log_path = private_obs::newest_log(obs_logs_dir);
     if (!log_path) return std::nullopt;
     auto log = read_log(*log_path);
     if (!log) return std::nullopt;
@@ -189,8 +177,7 @@ std::optional<CrashReport> check_obs_crash(std::int64_t now, const std::optional
 }
 
 std::optional<CrashReport> check_obs_crash(std::int64_t now, ObsExit exit) {
-    auto config = private_obs::obs_config_dir();
-    return check_obs_crash(now, config ? std::optional<fs::path>(*config / "logs") : std::nullopt, exit);
+    return check_obs_crash(now, private_obs::logs_dir(), exit);
 }
 
 std::string crash_notice(const CrashReport& report) {

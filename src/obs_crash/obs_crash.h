@@ -49,7 +49,7 @@ std::optional<CrashReport> check_obs_crash(std::int64_t now,
                                            const std::optional<std::filesystem::path>& obs_logs_dir,
                                            ObsExit exit = {});
 
-// The same for the private OBS: its logs folder is "logs" in private_obs::obs_config_dir().
+// The same for the private OBS: its logs folder is private_obs::logs_dir().
 // This is what the OBS connection runs (on its pool for blocking work) before each launch.
 std::optional<CrashReport> check_obs_crash(std::int64_t now, ObsExit exit = {});
 

@@ -33,6 +33,19 @@ std::optional<fs::path> config_home() { return in_data({"obs-home", "config"}); 
 std::optional<fs::path> config_dir() { return in_data({"obs-home", "config", "obs-studio"}); }
 std::optional<fs::path> global_ini_path() { return in_config({"global.ini"}); }
 std::optional<fs::path> console_log_path() { return in_data({"obs-console.log"}); }
+std::optional<fs::path> logs_dir() { return in_config({"logs"}); }
+
+std::optional<fs::path> newest_log(const fs::path& logs_folder) {
+    std::error_code ec;
+    fs::directory_iterator it(logs_folder, ec);
+    if (ec) return std::nullopt;
+    std::optional<fs::path> newest;
+    for (fs::directory_iterator end; it != end; it.increment(ec)) {
+        if (ec) return std::nullopt;
+        if (it->path().extension() == ".txt" && (!newest || it->path() > *newest)) newest = it->path();
+    }
+    return newest;
+}
 
 std::optional<fs::path> scene_collection_path() {
     return in_config({"basic", "scenes", "Korvane.json"});

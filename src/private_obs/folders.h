@@ -41,6 +41,11 @@ std::optional<fs::path> websocket_config_path();
 std::optional<fs::path> plugins_dir();
 std::optional<fs::path> sentinel_dir();
 std::optional<fs::path> console_log_path();
+// OBS's own logs ("logs" in its configuration folder), one file per run.
+std::optional<fs::path> logs_dir();
+// The newest log in an OBS logs folder (OBS names each by the time its run started); none when
+// there is none or the folder can't be read.
+std::optional<fs::path> newest_log(const fs::path& logs_folder);
 // The work folder of an install: the user's cache folder / "korvane" / "obs-download".
 std::optional<fs::path> download_dir();
 

@@ -8,6 +8,7 @@
 #include "private_obs/installed.h"
 #include "private_obs/log.h"
 #include "private_obs/watchdog.h"
+#include "private_obs/websocket_config.h"
 #include "process/child_process.h"
 
 #include <fcntl.h>
@@ -33,6 +34,7 @@ std::optional<ObsExitStatus> last_exit_status;
 struct LaunchedObs {
     pid_t pid = 0;
     std::optional<std::chrono::steady_clock::time_point> connected_at;
+    bool ended_by_korvane = false;
 };
 std::optional<LaunchedObs> launched_obs;
 
@@ -186,9 +188,12 @@ korvane::Result<pid_t> launch(std::uint16_t port) {
         if (WIFSIGNALED(status)) exit.signal = WTERMSIG(status);
         if (WIFEXITED(status)) exit.exit_code = WEXITSTATUS(status);
         auto ended = std::chrono::steady_clock::now();
+        auto logs = logs_dir();
+        if (auto log = logs ? newest_log(*logs) : std::nullopt) exit.log_name = log->filename().string();
         std::lock_guard lock(last_exit_mutex);
         if (launched_obs && launched_obs->pid == child) {
             if (launched_obs->connected_at) exit.connected_for = ended - *launched_obs->connected_at;
+            exit.ended_by_korvane = launched_obs->ended_by_korvane;
             launched_obs.reset();
         }
         last_exit_status = exit;
@@ -206,6 +211,13 @@ void quit() {
 }
 
 namespace {
+
+// Korvane is about to end `pid` by force: when it is the OBS this process launched, its end is
+// no crash.
+void note_ended_by_korvane(pid_t pid) {
+    std::lock_guard lock(last_exit_mutex);
+    if (launched_obs && launched_obs->pid == pid) launched_obs->ended_by_korvane = true;
+}
 
 // Whether `pid` is gone (or only a zombie) before `limit` has passed.
 bool ended_within(pid_t pid, std::chrono::milliseconds limit) {
@@ -234,6 +246,8 @@ bool quit_and_wait(const QuitWaits& waits) {
     for (auto step : {Step{SIGINT, waits.interrupt, "SIGINT"}, Step{SIGTERM, waits.terminate, "SIGTERM"},
                       Step{SIGKILL, waits.kill, "SIGKILL"}}) {
         log("process " + std::to_string(*pid) + " is still running; sending it " + step.name);
+        // SIGINT still lets OBS shut down in order; the firmer two end it where it stands.
+        if (step.signal != SIGINT) note_ended_by_korvane(*pid);
         ::kill(*pid, step.signal);
         // A stopped process acts on nothing but SIGKILL until it runs again.
         ::kill(*pid, SIGCONT);
@@ -241,6 +255,27 @@ bool quit_and_wait(const QuitWaits& waits) {
     }
     log("process " + std::to_string(*pid) + " didn't end");
     return false;
+}
+
+bool quit_unless_live(const LiveOutputsQuestion& ask, const QuitWaits& waits) {
+    auto pid = running_pid();
+    if (!pid) return true;
+    auto access = strict_connection_settings();
+    auto live = access ? ask(access->port, access->password)
+                       : korvane::Result<std::vector<std::string>>(korvane::fail(access.error()));
+    std::string process = "process " + std::to_string(*pid);
+    if (!live) {
+        log(process + " keeps running: Korvane isn't connected and couldn't ask it what it sends out (" + live.error() +
+            ")");
+        return false;
+    }
+    if (!live->empty()) {
+        std::string names;
+        for (const auto& name : *live) names += (names.empty() ? "" : ", ") + name;
+        log(process + " keeps running: its outputs are live (" + names + ")");
+        return false;
+    }
+    return quit_and_wait(waits);
 }
 
 void start_housekeeping() {}

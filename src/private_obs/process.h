@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -62,6 +63,12 @@ struct ObsExitStatus {
     std::optional<int> exit_code;  // its exit code when it ended by itself
     // How long a connection to it had been up when it ended; none when it never had one.
     std::optional<std::chrono::steady_clock::duration> connected_for;
+    // Korvane ended it with SIGTERM or SIGKILL when it didn't quit: its log ends without OBS's
+    // orderly shutdown, yet it didn't crash.
+    bool ended_by_korvane = false;
+    // The file name of its own log: the newest when it ended. A newer log is another OBS's run,
+    // of which this says nothing.
+    std::optional<std::string> log_name;
 };
 std::optional<ObsExitStatus> last_exit();
 
@@ -94,6 +101,17 @@ struct QuitWaits {
 // then SIGKILL, each after its wait; an OBS held by a dialog or hung still goes. Blocks until
 // OBS has ended or the last wait is over; true when no private OBS runs any more.
 bool quit_and_wait(const QuitWaits& waits = {});
+
+// Which outputs of Korvane's OBS are live (a stream, a recording, the replay buffer, a plugin's
+// output…), asked over a connection of its own on `port`; or why it couldn't tell.
+using LiveOutputsQuestion =
+    std::function<korvane::Result<std::vector<std::string>>(std::uint16_t port, const std::string& password)>;
+
+// Korvane's OBS when no connection tells what it does (it may be recording for an earlier run):
+// asked first, it quits as quit_and_wait only when nothing goes out; one that is live, or can't
+// tell, keeps running with a line in the log, and is never ended by force. True when no private
+// OBS runs any more.
+bool quit_unless_live(const LiveOutputsQuestion& ask, const QuitWaits& waits = {});
 
 // Once per application start, on a thread of its own: nothing to migrate on Linux yet, and
 // the private OBS is never registered with the desktop, so there is nothing to undo.

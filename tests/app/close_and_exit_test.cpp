@@ -143,12 +143,14 @@ TEST(Exit, LiveOutputsKeepObsRunning) {
     EXPECT_EQ(calls, (std::vector<std::string>{"clear_saved_guests", "close_director_browsers", "write_recovery"}));
 }
 
-// Nothing goes to OBS over a connection that isn't there, but Korvane's own OBS (left running by
-// a connection that failed) quits all the same.
-TEST(Exit, WithoutAConnectionNothingIsSentAndTheOwnObsQuits) {
+// Nothing goes to OBS over a connection that isn't there. Korvane's own OBS (left running by a
+// connection that failed, or recording for an earlier run) is asked what it sends out before it
+// may quit: it is never made to quit unseen.
+TEST(Exit, WithoutAConnectionNothingIsSentAndTheOwnObsIsAskedFirst) {
     Rig rig;
     rig.guests->places = true;
     auto calls = exit_calls(rig);
     EXPECT_EQ(calls, (std::vector<std::string>{"clear_saved_guests", "close_director_browsers",
-                                               "release_live_guest_sources 1500", "quit_obs", "delete_recovery"}));
+                                               "release_live_guest_sources 1500", "quit_obs_unless_live",
+                                               "delete_recovery"}));
 }

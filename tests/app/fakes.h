@@ -58,6 +58,7 @@ struct FakePrivateObs : app::PrivateObs {
     Calls calls;
     explicit FakePrivateObs(Calls c) : calls(std::move(c)) {}
     void quit() override { calls->push_back("quit_obs"); }
+    void quit_unless_live() override { calls->push_back("quit_obs_unless_live"); }
     // The flags of the last restart's quit; the test sets `gone` when "OBS" has gone.
     std::shared_ptr<private_obs::RestartQuit> restart_quit;
     void quit_for_restart(std::shared_ptr<private_obs::RestartQuit> quit) override {
@@ -74,6 +75,8 @@ struct FakeReadiness : app::ObsReadiness {
     std::optional<std::string> app = "/usr/bin/obs";
     std::string version = "29.0.2";
     app::WebsocketFacts websocket{app::WebsocketReading::Ready, 4475, "secret", ""};
+    // The first free port of the private OBS's range; none: the one its settings name.
+    std::optional<std::uint16_t> first_free_port;
     std::string folder = "/tmp/plugins";
     bool carries = true;
     std::optional<std::string> installed = "1.0";
@@ -82,6 +85,7 @@ struct FakeReadiness : app::ObsReadiness {
     int reads = 0, locates = 0, version_reads = 0, installs = 0, prepares = 0;
     explicit FakeReadiness(Calls c) : calls(std::move(c)) {}
     bool obs_running() override { return running; }
+    std::optional<std::uint16_t> launch_port() override { return first_free_port.value_or(websocket.port); }
     std::optional<std::string> locate_obs_app(const std::optional<std::string>&) override {
         ++locates;
         return app;

@@ -61,6 +61,27 @@ TEST(SetupCard, RowsSayWhereObsThePluginAndTheServerStand) {
     EXPECT_EQ(card_row_named(*rig.app, "WebSocket server")->kind, app::SetupRowKind::Ok);
 }
 
+// OBS's settings name a port that another program took since: the row names the port Korvane
+// starts OBS on, and the port the connection chose the moment it says so.
+TEST(SetupCard, TheServerRowNamesThePortKorvaneStartsObsOn) {
+    Headless ui;
+    Rig rig;
+    rig.readiness->first_free_port = 4478;
+    ui.frame(*rig.app);
+    ui.frame(*rig.app);
+    ASSERT_TRUE(card_row_named(*rig.app, "WebSocket server"));
+    EXPECT_EQ(card_row_named(*rig.app, "WebSocket server")->detail,
+              "On, port 4478 when Korvane starts OBS (moved from 4475)");
+    rig.obs->news.push_back(app::obs_news::Event{obs::ui_event::ObsLogin{"pw", 4479}});
+    ui.frame(*rig.app);
+    EXPECT_EQ(card_row_named(*rig.app, "WebSocket server")->detail, "On, port 4479");
+    // A running OBS listens where its settings say.
+    rig.readiness->running = true;
+    rig.clock += 1s;
+    ui.frame(*rig.app);
+    EXPECT_EQ(card_row_named(*rig.app, "WebSocket server")->detail, "On, port 4475");
+}
+
 TEST(SetupCard, NoObsAndNoPinnedBuildTakesTheNotFoundRoad) {
     Headless ui;
     Rig rig;

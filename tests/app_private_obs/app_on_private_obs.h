@@ -23,9 +23,14 @@ using namespace test_support;
 struct CountedPrivateObs : app::PrivateObs {
     std::unique_ptr<app::PrivateObs> real = app::private_obs_process();
     int quits = 0;
+    int asked_quits = 0;
     void quit() override {
         ++quits;
         real->quit();
+    }
+    void quit_unless_live() override {
+        ++asked_quits;
+        real->quit_unless_live();
     }
     void quit_for_restart(std::shared_ptr<private_obs::RestartQuit> quit) override { real->quit_for_restart(std::move(quit)); }
     void open_obs_app() override { real->open_obs_app(); }

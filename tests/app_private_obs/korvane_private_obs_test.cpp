@@ -1,6 +1,6 @@
 // Korvane itself under Xvfb with its own private OBS (Debian's OBS 29) in a home of the test's
 // own: it starts OBS and connects by itself, reconnects after OBS is killed, and on a close with
-// nothing live or unsaved lets its OBS quit.
+// nothing live or unsaved lets its OBS quit; an OBS it can't ask at the close keeps running.
 #include "support/build_paths.h"
 #include "gui/korvane_window.h"
 #include "private_obs/process.h"
@@ -117,8 +117,9 @@ TEST(KorvaneWithPrivateObs, ConnectsByItselfReconnectsAfterAKillAndLetsObsQuitOn
 }
 
 // Korvane's OBS runs but hangs (stopped, as one frozen on a dialog would be), so Korvane never
-// connects; closing Korvane still leaves no OBS of its own behind.
-TEST(KorvaneWithPrivateObs, ClosingWhileNotConnectedQuitsAHungObs) {
+// connects and can't ask it what it sends out: it may be recording for an earlier run. Closing
+// Korvane leaves it running, never ended by force, and the log says why.
+TEST(KorvaneWithPrivateObs, ClosingWhileNotConnectedLeavesAHungObsRunningAndSaysWhy) {
     KorvaneWithObs k;
     {
         auto lock = private_obs::LaunchLock::acquire();
@@ -149,5 +150,7 @@ TEST(KorvaneWithPrivateObs, ClosingWhileNotConnectedQuitsAHungObs) {
     ASSERT_TRUE(ended) << "Korvane should close on SIGTERM";
     k.korvane.reset();
     EXPECT_EQ(k.count(k.log(), "Connected to OBS"), 0u) << k.log();
-    EXPECT_FALSE(private_obs::running_pid().has_value()) << "Korvane's OBS should have gone with it";
+    EXPECT_EQ(private_obs::running_pid(), obs_pid) << "an OBS whose state is unknown is never ended";
+    EXPECT_EQ(k.count(k.log(), "keeps running: Korvane isn't connected and couldn't ask it what it sends out"), 1u)
+        << k.log();
 }

@@ -141,6 +141,26 @@ TEST(EventIntake, StatusRepliesOfStreamAndRecording) {
     EXPECT_FALSE(obs::stream_status_of(json::array()));
 }
 
+// What an OBS Korvane isn't connected to sends out: Korvane's feeds and NDI outputs run whenever
+// OBS does and don't count; a reply without its list can't tell.
+TEST(EventIntake, LiveOutputsOfTheOutputList) {
+    auto output = [](const char* name, const char* kind, bool active) {
+        return json{{"outputName", name}, {"outputKind", kind}, {"outputActive", active}, {"outputFlags", json::object()}};
+    };
+    json reply{{"outputs",
+                {output("simple_file_output", "ffmpeg_muxer", true), output("simple_stream", "rtmp_output", false),
+                 output("Replay Buffer", "replay_buffer", true), output("Program feed", "korvane_video_feed", true),
+                 output("NDI Main Output", "ndi_output", true), output("site-a", "rtmp_output", true)}}};
+    auto live = obs::live_outputs_of(reply);
+    ASSERT_TRUE(live);
+    EXPECT_EQ(*live, (std::vector<std::string>{"simple_file_output", "Replay Buffer", "site-a"}));
+    auto idle = obs::live_outputs_of({{"outputs", {output("Program feed", "korvane_video_feed", true)}}});
+    ASSERT_TRUE(idle);
+    EXPECT_TRUE(idle->empty());
+    EXPECT_FALSE(obs::live_outputs_of(json::object()));
+    EXPECT_FALSE(obs::live_outputs_of({{"outputs", "none"}}));
+}
+
 TEST(EventIntake, InputPeaksInDecibels) {
     Intake intake;
     json data = {{"inputs",

@@ -1,7 +1,8 @@
 // The connection task with Korvane's own private OBS (Debian's OBS 29 under Xvfb, in a home of
 // the test's own): the plugin installed while OBS is not running, the launch, identify and set-up,
 // a killed OBS reported as a lost connection and as a crash, the relaunch, and the end of
-// relaunching after three crashes.
+// relaunching after three crashes: only of an OBS this process launched, never of one started
+// elsewhere or ended by Korvane itself.
 #include "obs/connection_task.h"
 #include "obs/private_obs_local.h"
 #include "obs_crash/obs_crash.h"
@@ -11,17 +12,17 @@
 #include "private_obs/process.h"
 #include "private_obs/watchdog.h"
 
+#include "support/build_paths.h"
 #include "support/obs_instance.h"
+#include "support/port_squatter.h"
+#include "support/program_run.h"
 #include "support/ui_events.h"
 #include "support/obs_test_client.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <iterator>
@@ -100,24 +101,6 @@ struct PrivateObs {
     }
 };
 
-// A program that takes a port: it listens on every interface and never answers. Like most
-// servers it binds over the earlier connections in TIME_WAIT.
-struct Listener {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    std::uint16_t port;
-    explicit Listener(std::uint16_t p) : port(p) {
-        int on = 1;
-        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_ANY);
-        addr.sin_port = htons(port);
-        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-        EXPECT_EQ(::listen(fd, 8), 0);
-    }
-    ~Listener() { ::close(fd); }
-};
-
 // This process's sockets whose peer has closed while this side still holds them (CLOSE-WAIT).
 std::size_t half_closed_sockets() {
     std::set<std::string> inodes;
@@ -142,6 +125,24 @@ std::size_t half_closed_sockets() {
 std::string last_reason(const std::vector<obs::UiEvent>& events) {
     auto gone = events_of<ui::Disconnected>(events);
     return gone.empty() ? "" : gone.back().reason;
+}
+
+bool wait_until_gone(std::chrono::seconds limit) {
+    for (auto until = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < until;) {
+        if (!private_obs::running_pid()) return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
+// Korvane's OBS started by another process, as an earlier run of Korvane leaves it: running,
+// its WebSocket answering, never connected to by this process.
+std::optional<pid_t> start_elsewhere() {
+    auto run = run_program({built_program("korvane-dev"), "private-obs", "launch", "--wait", "90"},
+                           {{"LIBGL_ALWAYS_SOFTWARE", "1"}}, 150s);
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("obs-websocket answers on port"), std::string::npos) << run.out;
+    return private_obs::running_pid();
 }
 
 }  // namespace
@@ -228,7 +229,7 @@ TEST(PrivateObsConnection, AnOBSKilledMidShowIsRelaunchedEveryTime) {
 TEST(PrivateObsConnection, APortTakenBeforeOBSStartsEndsWithOBSOnANewPortConnected) {
     PrivateObs obs;
     auto local = obs::private_obs_local("/usr/bin/obs");
-    std::optional<Listener> squatter;
+    std::optional<PortSquatter> squatter;
     local.prepare_profile = [prepare = local.prepare_profile, &squatter]() {
         auto access = prepare();
         // The first port is gone by the time OBS binds it.
@@ -301,4 +302,55 @@ TEST(PrivateObsConnection, NoStreamKeyStaysOnDiskAfterTheTakeBack) {
     EXPECT_TRUE(holding.empty()) << testing::PrintToString(holding);
     EXPECT_TRUE(open_to_others.empty()) << testing::PrintToString(open_to_others);
     EXPECT_FALSE(backups.empty()) << "OBS keeps a backup of the service it replaced";
+}
+
+// An OBS this process did not launch (an earlier run's) that dies before any connection is a
+// crash to tell, but no start-up crash of the OBS this run starts: however often it happens, the
+// connection goes on launching OBS.
+TEST(PrivateObsConnection, CrashesOfAnOBSStartedElsewhereNeverHoldTheLaunchBack) {
+    PrivateObs obs;
+    auto local = obs::private_obs_local("/usr/bin/obs");
+    for (int crash = 1; crash <= 3; ++crash) {
+        auto pid = start_elsewhere();
+        ASSERT_TRUE(pid) << "crash " << crash;
+        ::kill(*pid, SIGKILL);
+        ASSERT_TRUE(wait_until_gone(15s));
+        if (crash == 3) break;
+        auto finding = local.check_crash();
+        ASSERT_TRUE(finding) << "crash " << crash << " is a crash";
+        EXPECT_FALSE(finding->stop_restarting) << "crash " << crash;
+    }
+    auto events = obs.connect();
+    ASSERT_TRUE(std::holds_alternative<ui::Connected>(events.back())) << last_reason(events);
+    EXPECT_EQ(events_of<ui::ObsCrashNotice>(events).size(), 1u);
+    EXPECT_TRUE(obs_crash::CrashHistory::load().obs_timeline.empty());
+}
+
+// Korvane's own OBS, hung before it was ever connected and ended by force (as a port move or a
+// restart must end a hung OBS): its log ends without OBS's orderly shutdown, yet it is no crash
+// and nothing counts towards the crash loop.
+TEST(PrivateObsConnection, AnOBSKorvaneEndedByForceIsNoCrash) {
+    PrivateObs obs;
+    auto local = obs::private_obs_local("/usr/bin/obs");
+    const private_obs::QuitWaits firm{.close = 500ms, .interrupt = 0ms, .terminate = 5s, .kill = 5s};
+    for (int run = 1; run <= 3; ++run) {
+        auto access = local.prepare_profile();
+        ASSERT_TRUE(access) << access.error();
+        ASSERT_TRUE(local.launch(access->port));
+        bool answers = false;
+        for (auto until = std::chrono::steady_clock::now() + 90s; !answers && std::chrono::steady_clock::now() < until;) {
+            answers = port_answers(access->port);
+            if (!answers) std::this_thread::sleep_for(100ms);
+        }
+        ASSERT_TRUE(answers) << "run " << run;
+        auto pid = private_obs::running_pid();
+        ASSERT_TRUE(pid);
+        ::kill(*pid, SIGSTOP);
+        ASSERT_TRUE(private_obs::quit_and_wait(firm));
+        for (int i = 0; i < 50 && !private_obs::last_exit(); ++i) std::this_thread::sleep_for(100ms);
+        ASSERT_TRUE(private_obs::last_exit());
+        EXPECT_FALSE(private_obs::last_exit()->exit_code) << "run " << run << ": ended in order, not by force";
+        EXPECT_FALSE(local.check_crash()) << "run " << run;
+    }
+    EXPECT_TRUE(obs_crash::CrashHistory::load().obs_timeline.empty());
 }

@@ -136,6 +136,8 @@ TEST(SetupRows, WebSocketRowEveryCase) {
         {w::TurningOn{}, "~/x is read-only", SetupRowKind::Warning,
          "Couldn't turn it on (~/x is read-only). In OBS: Tools → WebSocket Server Settings → Enable WebSocket server."},
         {w::On{4475}, "ignored", SetupRowKind::Ok, "On, port 4475"},
+        {w::On{4475, 4475}, std::nullopt, SetupRowKind::Ok, "On, port 4475"},
+        {w::On{4475, 4478}, std::nullopt, SetupRowKind::Ok, "On, port 4478 when Korvane starts OBS (moved from 4475)"},
         {w::TurningOn{}, std::nullopt, SetupRowKind::Busy, "Turning it on…"},
         {w::Off{}, std::nullopt, SetupRowKind::Failed, "Off — quit OBS and Korvane will turn it on."},
         {w::ReadError{"obs-websocket config isn't valid JSON: bad"}, std::nullopt, SetupRowKind::Warning,

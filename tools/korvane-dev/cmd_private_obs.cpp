@@ -4,6 +4,7 @@
 
 #include "input_file.h"
 
+#include "obs/output_states.h"
 #include "platform/platform.h"
 #include "private_obs/discovery.h"
 #include "private_obs/folders.h"
@@ -27,6 +28,7 @@ struct Options {
     std::optional<std::string> pins;    // --pins FILE: a list of builds in place of the compiled-in one
     std::optional<std::string> mirror;  // --mirror URL: the download host
     bool show_password = false;
+    bool unless_live = false;  // --unless-live: asked first, as the exit of a run with no connection does
     int wait_seconds = 0;
     std::vector<std::string> rest;
 };
@@ -38,6 +40,7 @@ Options parse_options(const std::vector<std::string>& args) {
         else if (args[i] == "--pins" && i + 1 < args.size()) o.pins = args[++i];
         else if (args[i] == "--mirror" && i + 1 < args.size()) o.mirror = args[++i];
         else if (args[i] == "--show-password") o.show_password = true;
+        else if (args[i] == "--unless-live") o.unless_live = true;
         else if (args[i] == "--wait" && i + 1 < args.size()) o.wait_seconds = std::stoi(args[++i]);
         else o.rest.push_back(args[i]);
     }
@@ -127,6 +130,12 @@ int running(const Options& o) {
 int quit_obs(const Options& o) {
     auto pid = running_pid();
     if (!pid) return std::puts("not running"), 0;
+    if (o.unless_live) {
+        // What it answered (or why it kept running) is in the log.
+        bool ended = quit_unless_live(obs::one_off_live_outputs_question());
+        std::puts(ended ? "ended" : "still running (see the log for why)");
+        return ended ? 0 : 1;
+    }
     if (o.wait_seconds <= 0) {
         quit();
         std::printf("asked process %d to quit\n", *pid);
@@ -200,8 +209,8 @@ int install(const Options& o) {
 
 DevCommand private_obs_command(
     "private-obs",
-    "private-obs prepare|launch [--wait S] [KEEP…]|running|quit [--wait S]|show|state|discover|install [--pins FILE]\n"
-    "                      [--mirror URL] [--obs PATH] [--show-password]   Korvane's own OBS",
+    "private-obs prepare|launch [--wait S] [KEEP…]|running|quit [--wait S | --unless-live]|show|state|discover|\n"
+    "                      install [--pins FILE] [--mirror URL] [--obs PATH] [--show-password]   Korvane's own OBS",
     [](const std::vector<std::string>& args) -> int {
         if (args.empty()) return std::fprintf(stderr, "private-obs: say what to do\n"), 2;
         Options o = parse_options(std::vector<std::string>(args.begin() + 1, args.end()));

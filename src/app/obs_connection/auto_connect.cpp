@@ -65,6 +65,11 @@ void App::probe_obs() {
         ready.websocket = app::WebsocketState::Ready;
         ready.remembered_port = facts.port;
         remember_obs_login(facts.port, facts.password);
+        // Each start of OBS takes the first free port of its range, so it moves off a port taken
+        // since. A connection starting OBS says which port it chose (ObsLogin); no port is tried
+        // meanwhile, so none is held while OBS binds its own.
+        if (ready.obs_running) ready.launch_port.reset();
+        else if (!obs_.connecting) ready.launch_port = r.launch_port();
     };
     app::WebsocketFacts facts = r.read_websocket_config();
     switch (facts.reading) {

@@ -82,8 +82,12 @@ void App::apply_obs_event(obs::UiEvent& event) {
     if (take_staging_event(event)) return;
     if (audio_->take_event(event)) return;
     if (camera_moves_->take_event(event)) return;
-    if (auto e = std::get_if<ui_event::ObsLogin>(&event))
+    if (auto e = std::get_if<ui_event::ObsLogin>(&event)) {
         remember_obs_login(e->port, e->password.reveal());
+        // The connection chose this port for OBS: the set-up card says so at once.
+        readiness_.remembered_port = e->port;
+        readiness_.launch_port.reset();
+    }
     else if (auto e = std::get_if<ui_event::PreviousObsSetup>(&event))
         remember_user_obs_setup(*e);
     else if (auto e = std::get_if<ui_event::DeviceList>(&event))

@@ -116,7 +116,7 @@ app::WebSocketState websocket_state_of(const app::Readiness& r) {
     namespace w = app::websocket_state;
     switch (r.websocket) {
     case app::WebsocketState::NotProbed: return w::Checking{};
-    case app::WebsocketState::Ready: return w::On{r.remembered_port.value_or(0)};
+    case app::WebsocketState::Ready: return w::On{r.remembered_port.value_or(0), r.launch_port};
     case app::WebsocketState::Unreadable:
     case app::WebsocketState::Busy:
         return w::ReadError{r.websocket_reason.empty() ? "its settings file couldn't be read" : r.websocket_reason};

@@ -123,7 +123,12 @@ SetupRow websocket_row(const WebSocketState& state, const std::optional<std::str
                    fmt::format("Couldn't turn it on ({}). In OBS: Tools → WebSocket Server Settings → Enable WebSocket "
                                "server.",
                                *turn_on_error));
-    if (auto* on = std::get_if<w::On>(&state)) return set(SetupRowKind::Ok, fmt::format("On, port {}", on->port));
+    if (auto* on = std::get_if<w::On>(&state)) {
+        if (on->launch_port && *on->launch_port != on->port)
+            return set(SetupRowKind::Ok,
+                       fmt::format("On, port {} when Korvane starts OBS (moved from {})", *on->launch_port, on->port));
+        return set(SetupRowKind::Ok, fmt::format("On, port {}", on->port));
+    }
     if (std::holds_alternative<w::TurningOn>(state)) return set(SetupRowKind::Busy, "Turning it on…");
     if (std::holds_alternative<w::Off>(state)) return set(SetupRowKind::Failed, "Off — quit OBS and Korvane will turn it on.");
     if (auto* error = std::get_if<w::ReadError>(&state))

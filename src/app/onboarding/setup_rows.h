@@ -72,7 +72,10 @@ SetupRow companion_plugin_row(const PluginRowFacts& facts);
 
 // What is known of OBS's WebSocket server.
 namespace websocket_state {
-struct On { std::uint16_t port = 0; };
+struct On {
+    std::uint16_t port = 0;                    // as OBS's settings have it
+    std::optional<std::uint16_t> launch_port;  // the port Korvane's next start of OBS gives it
+};
 struct TurningOn {};
 struct Off {};
 struct ReadError { std::string text; };
