@@ -2,6 +2,7 @@
 // and each wait is bounded: about 8.5 seconds for OBS's clean-ups, and up to 25 more for a
 // private OBS that has to be made to quit.
 #include "app/app.h"
+#include "app/show/show_model.h"
 
 #include "diagnostics/log.h"
 

@@ -2,6 +2,7 @@
 // removed, the start screen, and the sound slot of an empty first row.
 #include "app/app.h"
 #include "app/obs_connection/connection_run.h"
+#include "app/show/show_model.h"
 
 #include "app/not_available.h"
 #include "obs/shots/reconcile.h"
