@@ -6,6 +6,7 @@
 // medians (goal: within 1.2 on the App's runtime) and the process's CPU time and context switches
 // per request (goal: CPU within 1.5x of the bare socket's).
 #include "latency_samples.h"
+#include "obs/obs_runtime.h"
 #include "process_usage.h"
 
 #include "obs/obs_handle.h"
@@ -120,7 +121,7 @@ struct Peers {
         auto [h, c] = obs::ObsHandle::create();
         handle = std::move(h);
         channel = std::move(c);
-        on_app = connect_on(handle->executor());
+        on_app = connect_on(handle->runtime().executor());
         on_single = connect_on(single.get_executor());
         auto& obs = ObsInstance::shared();
         bare = std::make_unique<BareSocket>(obs.port(), obs.password());
@@ -187,7 +188,7 @@ void compare_with_bare(benchmark::State& state, asio::any_io_executor executor, 
 
 void BM_ClientOnAppRuntimeOverBare(benchmark::State& state) {
     auto& peers = Peers::shared();
-    compare_with_bare(state, peers.handle->executor(), peers.on_app);
+    compare_with_bare(state, peers.handle->runtime().executor(), peers.on_app);
 }
 BENCHMARK(BM_ClientOnAppRuntimeOverBare)->Iterations(40)->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,8 @@
 // measured: both sides get the same pause before they start plus a random delay of up to two
 // frames at 30 fps, and the order of the two sides is drawn anew for each pair.
 #include "latency_samples.h"
+#include "obs/obs_runtime.h"
+#include "obs/scene_plan.h"
 
 #include "obs/obs_handle.h"
 #include "obs/scene_names.h"
@@ -70,7 +72,7 @@ struct Stage {
         options.port = static_cast<std::uint16_t>(instance.port());
         options.password = instance.password();
         options.event_subscriptions = obsws::subscription::all;
-        auto client = asio::co_spawn(handle->executor(), obsws::Client::connect(handle->executor(), options),
+        auto client = asio::co_spawn(handle->runtime().executor(), obsws::Client::connect(handle->runtime().executor(), options),
                                      asio::use_future)
                           .get();
         if (!client) throw std::runtime_error(client.error().text());

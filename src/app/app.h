@@ -3,10 +3,8 @@
 // It owns the settings, the show in memory, the OBS control handle and every device
 // controller; no other thread touches it.
 #include "app/app_state.h"
-#include "app/audio/audio_desk.h"
 #include "app/audio/level_reports.h"
 #include "app/controllers.h"
-#include "app/cues/cue_desk.h"
 #include "app/going_live/going_live.h"
 #include "app/going_live/stream_watch.h"
 #include "app/guests/guest_room_state.h"
@@ -18,11 +16,7 @@
 #include "app/obs_connection/obs_report_texts.h"
 #include "app/obs_connection/obs_watch.h"
 #include "app/pictures/picture_editors.h"
-#include "app/ptz/camera_moves.h"
-#include "app/ptz/ptz_panel.h"
-#include "app/show/show_model.h"
 #include "app/show_files/show_file_state.h"
-#include "app/staging/staging_desk.h"
 #include "base/channel.h"
 #include "library/library_action.h"
 #include "platform/window_shell.h"
@@ -47,7 +41,23 @@ struct GuestTableAction;
 namespace guests {
 struct StageKey;
 }  // namespace guests
+namespace ptz {
+struct UsbCameraId;
+}  // namespace ptz
 namespace app {
+// The desks and their ports are held by pointer: a file that works with one includes its header.
+class AudioDesk;
+class AudioObsPort;
+class CameraMoves;
+class CameraMovesObs;
+class CueDesk;
+class CueHooks;
+class StagingDesk;
+class StagingHooks;
+class StagingObsPort;
+struct PanelPicture;
+struct PtzPanelReport;
+struct StagedSound;
 struct GuestRoomLife;
 struct GuestShowEntry;
 struct SeatCheck;
@@ -77,6 +87,12 @@ struct MidiLink;
 
 // Everything construction hands the App; tests replace any part with a fake.
 struct Services {
+    // Out of line: the ports below are only declared here.
+    Services();
+    ~Services();
+    Services(Services&&) noexcept;
+    Services& operator=(Services&&) noexcept;
+
     std::unique_ptr<ObsControl> obs;
     std::unique_ptr<PrivateObs> private_obs;
     std::unique_ptr<ObsReadiness> readiness;
@@ -137,6 +153,7 @@ public:
     // `args` is the command line after the program name.
     explicit App(std::vector<std::string> args);
     App(std::vector<std::string> args, app::Services services);
+    ~App() override;
 
     // The toolkit's interface.
     void update() override;

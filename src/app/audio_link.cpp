@@ -2,6 +2,8 @@
 // pump, and its Audio Out panel drawn in the central panel in the height the layout leaves it. The
 // Audio Out tab that will host the panel comes later; until then a plain "Audio Out" panel holds it.
 #include "app/app.h"
+#include "app/audio/audio_desk.h"
+#include "app/staging/staging_desk.h"
 
 #include "app/audio/audio_panels.h"
 #include "app/monitors/bus_meters.h"

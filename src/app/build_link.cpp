@@ -1,6 +1,7 @@
 // Build in the App: the desk behind the rows panel and the cue Build panel, wired to the App's
 // status line, mode, side panel and settings; the windows that follow its state.
 #include "app/app.h"
+#include "app/show/show_model.h"
 
 #include "app/build/build_area.h"
 #include "app/build/build_screen.h"

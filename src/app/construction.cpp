@@ -1,11 +1,18 @@
 // Building the application object, in the order its parts depend on each other. Construction
 // never connects to OBS: the first frames do that when the set-up is complete.
 #include "app/app.h"
+#include "app/audio/audio_desk.h"
+#include "app/audio/audio_obs_port.h"
+#include "app/cues/cue_desk.h"
 #include "app/library/media_library.h"
 #include "app/monitors/ndi_controller.h"
 #include "app/onboarding/default_folders.h"
+#include "app/ptz/camera_moves.h"
 #include "app/show/mask_pictures.h"
+#include "app/show/show_model.h"
 #include "app/staging/desk_show_services.h"
+#include "app/staging/staging_desk.h"
+#include "app/staging/staging_obs_port.h"
 
 #include "diagnostics/log.h"
 #include "diagnostics/panic.h"
@@ -26,6 +33,11 @@
 #include <ctime>
 
 namespace app {
+
+Services::Services() = default;
+Services::~Services() = default;
+Services::Services(Services&&) noexcept = default;
+Services& Services::operator=(Services&&) noexcept = default;
 
 Services default_services() {
     Services s;
@@ -78,6 +90,8 @@ private:
 }  // namespace app
 
 App::App(std::vector<std::string> args) : App(std::move(args), app::default_services()) {}
+
+App::~App() = default;
 
 App::App(std::vector<std::string> args, app::Services services)
     : services_(std::move(services)), args_(std::move(args)) {

@@ -3,6 +3,7 @@
 // Korvane isn't connected to what it sends out, and up to 25 more for one that has to be made
 // to quit.
 #include "app/app.h"
+#include "app/show/show_model.h"
 
 #include "diagnostics/log.h"
 

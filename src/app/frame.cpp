@@ -2,6 +2,9 @@
 // have yet are named where they belong, so the order stays visible as they arrive.
 #include "app/app.h"
 #include "app/onboarding/onboarding.h"
+#include "app/ptz/camera_moves.h"
+#include "app/show/show_model.h"
+#include "app/staging/staging_desk.h"
 
 #include "app/build/build_area.h"
 #include "app/monitors/monitor_layout.h"

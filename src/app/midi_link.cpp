@@ -2,6 +2,7 @@
 // taken each frame after the audio desk's frame, and the fader slots' lights go back to it.
 // The link lives while MIDI is off too: the settings' MIDI tab reads its port list.
 #include "app/app.h"
+#include "app/audio/audio_desk.h"
 
 #include "app/audio/midi_controls.h"
 

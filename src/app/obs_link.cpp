@@ -2,6 +2,8 @@
 // connection task started on it for each connect, and the handle's UiEvents turned into the
 // news the frame's event pump applies.
 #include "app/controllers.h"
+#include "obs/obs_runtime.h"
+#include "obsws/client.h"
 
 #include "diagnostics/log.h"
 #include "obs/companion_vendor.h"
@@ -61,7 +63,7 @@ public:
     void show_obs_window(bool show) override {
         auto client = handle_->client();
         if (!client) return;  // OBS isn't running under Korvane's control: its window is its own
-        handle_->spawn("show_obs_window", [client, show]() -> boost::asio::awaitable<void> {
+        handle_->runtime().spawn("show_obs_window", [client, show]() -> boost::asio::awaitable<void> {
             nlohmann::json data = {{"show", show}};
             auto reply = co_await client->call_vendor(std::string(obs::plugin_vendor), "main_window", std::move(data));
             std::string why;

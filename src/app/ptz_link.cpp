@@ -2,6 +2,7 @@
 // answered by the camera moves, and their frame.
 #include "app/app.h"
 #include "app/ptz/camera_move_hooks.h"
+#include "app/ptz/camera_moves.h"
 #include "app/ptz/camera_moves_on_obs.h"
 
 #include "diagnostics/log.h"

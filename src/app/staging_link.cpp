@@ -5,6 +5,7 @@
 #include "app/monitors/monitor_feeds.h"
 #include "app/monitors/monitor_ptz.h"
 #include "app/ptz/camera_move_hooks.h"
+#include "app/staging/staging_desk.h"
 #include "app/staging/staging_obs_link.h"
 #include "app/staging/take_controls.h"
 #include "app/ui/show_control_column.h"

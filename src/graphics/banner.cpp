@@ -4,7 +4,7 @@
 #include "base/siphash.h"
 #include "base/text_lines.h"
 #include "base/unicode_text.h"
-#include "fonts/menu_fonts.h"
+#include "graphics/menu_fonts.h"
 #include "graphics/png_file.h"
 #include "platform/files.h"
 #include "platform/paths.h"

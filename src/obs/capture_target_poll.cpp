@@ -1,6 +1,7 @@
 #include "obs/capture_target_poll.h"
 
 #include "obs/event_intake.h"
+#include "obsws/client.h"
 
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>

@@ -2,8 +2,9 @@
 
 #include "obs/connect_error_text.h"
 #include "obs/connection_phase.h"
-#include "obs/run_blocking.h"
+#include "obs/obs_runtime.h"
 #include "obs/post_connect.h"
+#include "obs/run_blocking.h"
 #include "obs/session_setup.h"
 #include "obs/wake_signal.h"
 #include "obsws/client.h"
@@ -438,8 +439,8 @@ bool connect(ObsHandle& handle, ConnectRequest request, LocalObs local) {
     inputs.operator_asked = request.operator_asked;
     inputs.cells = ConnectionCells::of(handle);
     inputs.local = std::move(local);
-    inputs.blocking = handle.blocking_executor();
-    return start_connection_task(handle.executor(), std::move(inputs));
+    inputs.blocking = handle.runtime().blocking_executor();
+    return start_connection_task(handle.runtime().executor(), std::move(inputs));
 }
 
 std::chrono::seconds reconnect_delay(int attempt) {

@@ -2,9 +2,11 @@
 
 #include "base/async_mutex.h"
 #include "base/result.h"
+#include "obs/obs_runtime.h"
 #include "obs/plugin_requests.h"
 #include "obs/scene_job.h"
 #include "obs/wake_signal.h"
+#include "obsws/client.h"
 #include "private_obs/discovery.h"
 
 
@@ -141,7 +143,7 @@ void refresh_device_lists(ObsHandle& handle, InputRole role) {
         handle.events().send(ui_event::Error{not_connected_text});
         return;
     }
-    handle.spawn("refresh_device_lists", [client, events = handle.events(), role, kinds = handle.input_kinds()] {
+    handle.runtime().spawn("refresh_device_lists", [client, events = handle.events(), role, kinds = handle.input_kinds()] {
         return refresh_task(client, events, role, kinds);
     });
 }

@@ -1,7 +1,9 @@
 // The exit-time helpers: bounded, silent clean-up while the application closes.
 #include "obs/obs_handle.h"
+#include "obs/obs_runtime.h"
 #include "obs/plugin_requests.h"
 #include "obs/scene_names.h"
+#include "obsws/client.h"
 
 namespace obs {
 
@@ -59,20 +61,20 @@ asio::awaitable<void> live_guest_release(ClientRef client) {
 void ObsHandle::release_live_guest_sources_blocking(std::chrono::milliseconds limit) {
     auto client = this->client();
     if (!client) return;
-    run_blocking_for(limit, [client] { return live_guest_release(client); });
+    runtime_->run_blocking_for(limit, [client] { return live_guest_release(client); });
 }
 
 void ObsHandle::remove_inputs_blocking(const std::vector<std::string>& names, const std::vector<std::string>& browser_inputs) {
     auto client = this->client();
     if (!client) return;
-    run_blocking_for(options_.remove_inputs_wait,
+    runtime_->run_blocking_for(options_.remove_inputs_wait,
                      [client, names, browser_inputs] { return required_scene_items(client, names, browser_inputs); });
 }
 
 void ObsHandle::reset_audio_inputs_blocking(const std::vector<std::string>& inputs) {
     auto client = this->client();
     if (!client || inputs.empty()) return;
-    run_blocking_for(options_.reset_audio_wait, [client, inputs] { return media_input_step(client, inputs); });
+    runtime_->run_blocking_for(options_.reset_audio_wait, [client, inputs] { return media_input_step(client, inputs); });
 }
 
 }  // namespace obs

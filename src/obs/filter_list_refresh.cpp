@@ -1,5 +1,7 @@
 #include "obs/filter_list_refresh.h"
 
+#include "obsws/client.h"
+
 namespace obs {
 
 using json = nlohmann::json;

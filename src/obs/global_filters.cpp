@@ -2,6 +2,7 @@
 
 #include "obs/one_shot.h"
 #include "obs/shots/look_filters.h"
+#include "obsws/client.h"
 
 #include <fmt/format.h>
 

@@ -2,6 +2,7 @@
 
 #include "obs/companion_vendor.h"
 #include "obs/hidden_inputs.h"
+#include "obs/obs_runtime.h"
 #include "obs/plugin_requests.h"
 #include "obs/run_blocking.h"
 #include "obs/scene_names.h"
@@ -10,6 +11,7 @@
 #include "obs/shots/sound.h"
 #include "obs/show_scene_items.h"
 #include "obs/stills.h"
+#include "obsws/client.h"
 #include "obsws/protocol.h"
 
 #include <fmt/format.h>
@@ -237,7 +239,7 @@ void open_director_pages(ObsHandle& obs, GuestSeatService service, std::vector<D
         obs.events().send(ui_event::Error{not_connected_text});
         return;
     }
-    obs.spawn("director pages", [client, events = obs.events(), blocking = obs.blocking_executor(), service, pages] {
+    obs.runtime().spawn("director pages", [client, events = obs.events(), blocking = obs.runtime().blocking_executor(), service, pages] {
         return start_director_pages(client, events, blocking, service, pages);
     });
 }
@@ -248,19 +250,19 @@ void refresh_browser_source(ObsHandle& obs, std::string input) {
         obs.events().send(ui_event::Error{not_connected_text});
         return;
     }
-    obs.spawn("refresh feed", [client, events = obs.events(), input] { return refresh_browser_input(client, events, input); });
+    obs.runtime().spawn("refresh feed", [client, events = obs.events(), input] { return refresh_browser_input(client, events, input); });
 }
 
 void prepare_guest_pages(ObsHandle& obs) {
     auto client = obs.client();
     if (!client) return;
-    obs.spawn("guest pages", [client, events = obs.events()] { return make_guest_pages_ready(client, events); });
+    obs.runtime().spawn("guest pages", [client, events = obs.events()] { return make_guest_pages_ready(client, events); });
 }
 
 void show_live_guest_tile(ObsHandle& obs, std::uint64_t tile, std::string address) {
     auto client = obs.client();
     if (!client) return;
-    obs.spawn("show live tile", [client, events = obs.events(), tile, address] {
+    obs.runtime().spawn("show live tile", [client, events = obs.events(), tile, address] {
         return show_live_tile(client, events, tile, address);
     });
 }
@@ -270,7 +272,7 @@ void set_guest_page(ObsHandle& obs, const ShotId& shot, std::string input, std::
     auto client = obs.client();
     if (!client) return;
     std::string url = link ? normalise_url(*link) : std::string("about:blank");
-    obs.spawn("guest page", [client, input = std::move(input), url = std::move(url)]() -> asio::awaitable<void> {
+    obs.runtime().spawn("guest page", [client, input = std::move(input), url = std::move(url)]() -> asio::awaitable<void> {
         json data = {{"inputName", input}, {"inputSettings", {{"url", url}}}, {"overlay", true}};
         co_await client->call("SetInputSettings", std::move(data));
     });

@@ -1,4 +1,5 @@
 #include "obs/hidden_inputs.h"
+#include "obsws/client.h"
 #include "obsws/protocol.h"
 
 #include "obs/plugin_requests.h"

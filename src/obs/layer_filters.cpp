@@ -1,4 +1,6 @@
 #include "obs/layer_filters.h"
+#include "obs/obs_runtime.h"
+#include "obsws/client.h"
 #include "obsws/protocol.h"
 
 #include "obs/filter_list_refresh.h"
@@ -98,7 +100,7 @@ void open_input_filters(ObsHandle& obs, std::string input) {
     auto client = obs.client();
     if (!client) return;
     private_obs::open_obs_app();
-    obs.spawn("open filters", [client, events = obs.events(), input]() -> asio::awaitable<void> {
+    obs.runtime().spawn("open filters", [client, events = obs.events(), input]() -> asio::awaitable<void> {
         json data = {{"inputName", input}};
         auto reply = co_await client->call("OpenInputFiltersDialog", std::move(data));
         if (!reply) events.send(ui_event::Error{"open filters: " + reply.error().text()});

@@ -1,8 +1,10 @@
 #include "obs/live_move_end.h"
 
 #include "base/async_mutex.h"
+#include "obs/obs_runtime.h"
 #include "obs/ptz_in_obs.h"
 #include "obs/scene_names.h"
+#include "obsws/client.h"
 
 #include <nlohmann/json.hpp>
 
@@ -65,7 +67,7 @@ void end_live_move(ObsHandle& obs, std::string input, std::uint8_t side, ItemId 
     auto client = obs.client();
     if (!client) return;
     const std::uint64_t move = obs.live_move_generation()->fetch_add(1) + 1;
-    obs.spawn("live move", [client, lock = obs.live_move_lock(), counter = obs.live_move_generation(), move,
+    obs.runtime().spawn("live move", [client, lock = obs.live_move_lock(), counter = obs.live_move_generation(), move,
                             input = std::move(input), side, item, window] {
         return end_live_move_task(client, lock, counter, move, input, side, item, window);
     });

@@ -7,6 +7,7 @@
 #include "obs/scene_timing_report.h"
 #include "obs/shots/inputs.h"
 #include "obs/shots/sound.h"
+#include "obsws/client.h"
 #include "show_records/source_kinds.h"
 
 #include <boost/asio/steady_timer.hpp>

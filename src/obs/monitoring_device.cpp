@@ -4,6 +4,7 @@
 #include "obs/json_fields.h"
 #include "obs/obs_handle.h"
 #include "obs/one_shot.h"
+#include "obsws/client.h"
 
 namespace obs {
 

@@ -1,6 +1,9 @@
+#include "obs/obs_runtime.h"
+
 #include "base/async_mutex.h"
 #include "base/async_queue.h"
-#include "obs/obs_handle.h"
+#include "obs/scene_job.h"
+#include "obsws/client.h"
 
 #include "diagnostics/log.h"
 #include "diagnostics/panic.h"
@@ -31,44 +34,34 @@ std::pair<std::unique_ptr<ObsHandle>, std::shared_ptr<UiEventChannel>> ObsHandle
     handle->events_ = UiEventSender(channel);
 
     // The workers get their own sender (created above) and the receiving ends of the queues.
-    auto executor = handle->runtime_.get_executor();
+    auto executor = handle->runtime_->executor();
     asio::co_spawn(executor, live_update_worker(handle->events_, handle->live_updates_, handle->client_), asio::detached);
     asio::co_spawn(executor, scene_job_worker(handle->events_, handle->scene_jobs_), asio::detached);
     return {std::move(handle), std::move(channel)};
 }
 
-ObsHandle::ObsHandle(ObsHandleOptions options) : options_(options), work_(asio::make_work_guard(runtime_)) {
-    seek_lock_ = std::make_shared<korvane::AsyncMutex>(runtime_.get_executor());
-    live_move_lock_ = std::make_shared<korvane::AsyncMutex>(runtime_.get_executor());
-    live_updates_ = std::make_shared<korvane::AsyncQueue<LiveUpdateBatch>>(runtime_.get_executor());
-    scene_jobs_ = std::make_shared<korvane::AsyncQueue<SceneJob>>(runtime_.get_executor());
-    unsigned count = options_.threads ? options_.threads : std::max(1u, std::thread::hardware_concurrency());
+Runtime::Runtime(unsigned threads) : work_(boost::asio::make_work_guard(context_)) {
+    unsigned count = threads ? threads : std::max(1u, std::thread::hardware_concurrency());
     try {
-        for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { runtime_.run(); });
+        for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { context_.run(); });
     } catch (const std::exception& e) {
         diagnostics::panic(std::string("the asynchronous runtime cannot be started: ") + e.what());
     }
 }
 
-ObsHandle::~ObsHandle() {
-    // A request still waiting for OBS keeps its task alive, with what the task holds (the locks
-    // every handle shares among it): closing the connection answers it, so the task ends.
-    if (auto client = this->client()) {
-        client->close();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-        while (client->is_open() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    scene_jobs_->close();
-    live_updates_->close();
+Runtime::~Runtime() { stop(); }
+
+void Runtime::stop() {
+    if (std::exchange(stopped_, true)) return;
     work_.reset();
-    runtime_.stop();
-    for (auto& thread : threads_) thread.join();
+    context_.stop();
+    for (auto& thread : threads_)
+        if (thread.joinable()) thread.join();
     blocking_.join();
 }
 
-void ObsHandle::spawn(std::string name, std::function<asio::awaitable<void>()> task) {
-    asio::co_spawn(runtime_, run_task(std::move(task)), [name = std::move(name)](std::exception_ptr error) {
+void Runtime::spawn(std::string name, std::function<asio::awaitable<void>()> task) {
+    asio::co_spawn(context_, run_task(std::move(task)), [name = std::move(name)](std::exception_ptr error) {
         if (!error) return;
         try {
             std::rethrow_exception(error);
@@ -83,6 +76,34 @@ void ObsHandle::spawn(std::string name, std::function<asio::awaitable<void>()> t
     });
 }
 
+void Runtime::run_blocking_for(std::chrono::milliseconds limit, std::function<asio::awaitable<void>()> work) {
+    auto done = asio::co_spawn(context_, run_task(std::move(work)), asio::use_future);
+    // On time out the work is left to finish (or fail) on its own; the caller goes on.
+    done.wait_for(limit);
+}
+
+ObsHandle::ObsHandle(ObsHandleOptions options)
+    : options_(options), runtime_(std::make_unique<Runtime>(options.threads)) {
+    seek_lock_ = std::make_shared<korvane::AsyncMutex>(runtime_->executor());
+    live_move_lock_ = std::make_shared<korvane::AsyncMutex>(runtime_->executor());
+    live_updates_ = std::make_shared<korvane::AsyncQueue<LiveUpdateBatch>>(runtime_->executor());
+    scene_jobs_ = std::make_shared<korvane::AsyncQueue<SceneJob>>(runtime_->executor());
+}
+
+ObsHandle::~ObsHandle() {
+    // A request still waiting for OBS keeps its task alive, with what the task holds (the locks
+    // every handle shares among it): closing the connection answers it, so the task ends.
+    if (auto client = this->client()) {
+        client->close();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        while (client->is_open() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    scene_jobs_->close();
+    live_updates_->close();
+    runtime_->stop();
+}
+
 bool ObsHandle::queue_scene_job(SceneJob job) { return scene_jobs_->push(std::move(job)); }
 
 void ObsHandle::send_live_updates(LiveUpdateBatch batch) {
@@ -92,12 +113,6 @@ void ObsHandle::send_live_updates(LiveUpdateBatch batch) {
         return;
     }
     live_updates_->push(std::move(batch));
-}
-
-void ObsHandle::run_blocking_for(std::chrono::milliseconds limit, std::function<asio::awaitable<void>()> work) {
-    auto done = asio::co_spawn(runtime_, run_task(std::move(work)), asio::use_future);
-    // On time out the work is left to finish (or fail) on its own; the caller goes on.
-    done.wait_for(limit);
 }
 
 }  // namespace obs

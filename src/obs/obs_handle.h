@@ -8,16 +8,13 @@
 //
 // Locks guard one value each and are held only to copy it; nothing blocks the main thread on
 // OBS but the two exit helpers, which bound their wait.
-#include "private_obs/input_kinds.h"
+//
+// The runtime itself (obs/obs_runtime.h) and the client (obsws/client.h) are only named here:
+// this header is included all over the window, and neither brings Asio along.
 #include "obs/locked.h"
-#include "obs/scene_job.h"
-#include "obs/scene_plan.h"
+#include "obs/scene_queue_values.h"
 #include "obs/ui_event.h"
-#include "obsws/client.h"
-
-#include <boost/asio/awaitable.hpp>
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/thread_pool.hpp>
+#include "private_obs/input_kinds.h"
 
 #include <array>
 #include <atomic>
@@ -42,8 +39,16 @@ template <class T>
 class AsyncQueue;
 }  // namespace korvane
 
+namespace obsws {
+class Client;
+}
+
 namespace obs {
 
+class Runtime;
+struct SceneJob;
+struct ScenePlan;
+struct MediaRestart;
 struct ShotInputSettings;
 
 using ClientRef = std::shared_ptr<obsws::Client>;
@@ -110,14 +115,9 @@ public:
 
     // A sender on the UiEvent channel for a task to keep.
     UiEventSender events() const { return events_; }
-    // The runtime, and the pool for blocking work (files, processes, decoding).
-    boost::asio::any_io_executor executor() { return runtime_.get_executor(); }
-    boost::asio::any_io_executor blocking_executor() { return blocking_.get_executor(); }
+    // The runtime the tasks run on, with the pool for blocking work (obs/obs_runtime.h).
+    Runtime& runtime() const { return *runtime_; }
     const ObsHandleOptions& options() const { return options_; }
-
-    // Starts a one-shot task on the runtime; nothing waits for it. An exception escaping it is
-    // logged as "PANIC in OBS task {name}: {what}".
-    void spawn(std::string name, std::function<boost::asio::awaitable<void>()> task);
 
     // ---- the scene-job queue -------------------------------------------------------------
     // Appends a job; false (and the job dropped) once the queue is closed. Never blocks.
@@ -260,13 +260,9 @@ public:
 
 private:
     explicit ObsHandle(ObsHandleOptions options);
-    void run_blocking_for(std::chrono::milliseconds limit, std::function<boost::asio::awaitable<void>()> work);
 
     ObsHandleOptions options_;
-    boost::asio::io_context runtime_;
-    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work_;
-    boost::asio::thread_pool blocking_{2};
-    std::vector<std::thread> threads_;
+    std::unique_ptr<Runtime> runtime_;
 
     UiEventSender events_;
     Shared<ClientRef> client_ = make_shared_cell<ClientRef>();
@@ -286,11 +282,5 @@ private:
     std::shared_ptr<std::atomic<std::uint64_t>> stream_handover_generation_ =
         std::make_shared<std::atomic<std::uint64_t>>(0);
 };
-
-// The two workers, started by ObsHandle::create; each ends when its queue is closed.
-boost::asio::awaitable<void> scene_job_worker(UiEventSender events, std::shared_ptr<korvane::AsyncQueue<SceneJob>> jobs);
-boost::asio::awaitable<void> live_update_worker(UiEventSender events,
-                                                std::shared_ptr<korvane::AsyncQueue<LiveUpdateBatch>> batches,
-                                                Shared<ClientRef> client);
 
 }  // namespace obs

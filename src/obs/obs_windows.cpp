@@ -1,5 +1,7 @@
 #include "obs/json_fields.h"
+#include "obs/obs_runtime.h"
 #include "obs/obs_windows.h"
+#include "obsws/client.h"
 
 #include "obs/companion_vendor.h"
 #include "obs/one_shot.h"
@@ -98,7 +100,7 @@ void show_obs_window(ObsHandle& obs, bool show) {
         std::thread([show] { hide_obs_on_desktop(show); }).detach();
         return;
     }
-    obs.spawn("show obs window", [client, blocking = obs.blocking_executor(), show] {
+    obs.runtime().spawn("show obs window", [client, blocking = obs.runtime().blocking_executor(), show] {
         return show_obs_main_window(client, blocking, show);
     });
 }

@@ -1,5 +1,8 @@
 #include "obs/one_shot.h"
 
+#include "obs/obs_runtime.h"
+#include "obsws/client.h"
+
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/deferred.hpp>
 #include <boost/asio/experimental/parallel_group.hpp>
@@ -18,7 +21,7 @@ bool one_shot(ObsHandle& handle, std::string name, NotConnected when_not_connect
         if (when_not_connected == NotConnected::Report) events.send(ui_event::Error{not_connected_text});
         return false;
     }
-    handle.spawn(std::move(name), [body = std::move(body), client, events]() -> asio::awaitable<void> {
+    handle.runtime().spawn(std::move(name), [body = std::move(body), client, events]() -> asio::awaitable<void> {
         co_await body(client, events);
     });
     return true;

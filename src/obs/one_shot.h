@@ -6,7 +6,9 @@
 //     one_shot(handle, "set volume", NotConnected::Report,
 //              [input, gain](ClientRef client, UiEventSender events) -> asio::awaitable<void> { ... });
 #include "obs/obs_handle.h"
+#include "obsws/error.h"
 
+#include <boost/asio/awaitable.hpp>
 #include <functional>
 #include <string>
 #include <vector>

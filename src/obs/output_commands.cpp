@@ -6,6 +6,7 @@
 #include "obs/json_fields.h"
 #include "obs/one_shot.h"
 #include "obs/plugin_requests.h"
+#include "obsws/client.h"
 
 #include <boost/asio/experimental/awaitable_operators.hpp>
 #include <boost/asio/steady_timer.hpp>

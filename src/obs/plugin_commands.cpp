@@ -4,6 +4,7 @@
 #include "obs/guest_sources.h"
 #include "obs/json_fields.h"
 #include "obs/one_shot.h"
+#include "obsws/client.h"
 #include "vdo_ninja/render_probe.h"
 
 #include <fmt/format.h>

@@ -3,7 +3,10 @@
 #include "obs/companion_vendor.h"
 #include "obs/json_fields.h"
 #include "obs/obs_handle.h"
+#include "obs/obs_runtime.h"
 #include "obs/one_shot.h"
+#include "obs/scene_job.h"
+#include "obsws/client.h"
 
 #include <fmt/format.h>
 
@@ -96,7 +99,7 @@ void ObsHandle::stop_portrait_output(std::string id) {
 void ObsHandle::set_test_clock_text(std::string text) {
     auto client = this->client();
     if (!client) return;
-    spawn("test clock", [client, text = std::move(text)]() -> asio::awaitable<void> {
+    runtime_->spawn("test clock", [client, text = std::move(text)]() -> asio::awaitable<void> {
         for (auto side : destination_test_sides) {
             json data = {{"inputName", fmt::format("Korvane test {} {}", side, "clock")},
                          {"inputSettings", {{"text", text}}},

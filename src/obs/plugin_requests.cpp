@@ -1,5 +1,6 @@
 #include "obs/json_fields.h"
 #include "obs/plugin_requests.h"
+#include "obsws/client.h"
 
 #include "diagnostics/log.h"
 #include "obs/companion_vendor.h"

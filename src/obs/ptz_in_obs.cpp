@@ -2,13 +2,16 @@
 
 #include "base/uuid.h"
 #include "obs/companion_vendor.h"
+#include "obs/obs_runtime.h"
 #include "obs/run_blocking.h"
+#include "obs/scene_job.h"
 #include "obs/scene_names.h"
 #include "obs/shots/look.h"
 #include "obs/shots/look_filters.h"
 #include "obs/shots/reconcile.h"
 #include "obs/stand_in_stills.h"
 #include "obs/wake_signal.h"
+#include "obsws/client.h"
 #include "ptz/placeholder_picture.h"
 #include "ptz/stand_in.h"
 
@@ -303,7 +306,7 @@ void place_ptz_placeholder(ObsHandle& obs, ShotId shot, std::uint64_t serial, It
                            std::shared_ptr<const std::vector<std::uint8_t>> still, std::string label) {
     auto stamp = obs.stamp_program_side();
     const bool preview_is_b = !obs.program_is_b();
-    auto blocking = obs.blocking_executor();
+    auto blocking = obs.runtime().blocking_executor();
     queue(obs, [=](ClientRef c, UiEventSender e) -> asio::awaitable<void> {
         if (stamp.dropped(e)) co_return;
         co_await placeholder_job(c, e, blocking, shot, serial, camera_item, still, label, preview_is_b);

@@ -1,5 +1,6 @@
 #include "obs/resync.h"
 
+#include "obs/obs_runtime.h"
 #include "obs/scene_assignment.h"
 #include "obs/scene_names.h"
 #include "obs/shots/build.h"
@@ -8,6 +9,7 @@
 #include "obs/shots/look.h"
 #include "obs/shots/names.h"
 #include "obs/shots/settings_push.h"
+#include "obsws/client.h"
 
 #include <fmt/format.h>
 
@@ -179,7 +181,7 @@ void resync_after_connect(ObsHandle& obs, std::vector<ObsShot> shots, std::set<S
     if (!client) return;
     ResyncInputs in{std::move(shots),     std::move(program_ids), std::move(preview_ids), launched_by_us,
                     obs.program_is_b(),   obs.canvas_size(),      obs.input_kinds()};
-    obs.spawn("resync show", [client, events = obs.events(), in = std::move(in)] { return resync_show(client, events, in); });
+    obs.runtime().spawn("resync show", [client, events = obs.events(), in = std::move(in)] { return resync_show(client, events, in); });
 }
 
 }  // namespace obs

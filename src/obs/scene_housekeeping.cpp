@@ -1,5 +1,6 @@
 // Fix Scenes, the tidying after each connection, and pushing a shot's settings to OBS again.
 #include "obs/obs_handle.h"
+#include "obsws/client.h"
 
 #include "obs/hidden_inputs.h"
 #include "obs/one_shot.h"

@@ -1,6 +1,8 @@
 // The scene-job worker and the live-update worker.
 #include "base/async_queue.h"
 #include "obs/obs_handle.h"
+#include "obs/scene_job.h"
+#include "obsws/client.h"
 
 #include "diagnostics/log.h"
 

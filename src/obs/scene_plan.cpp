@@ -1,4 +1,5 @@
 #include "obs/scene_plan.h"
+#include "obs/scene_plan_requests.h"
 
 #include "obs/json_fields.h"
 #include "obs/scene_assignment.h"

@@ -1,21 +1,14 @@
 #pragma once
-// What a show scene must show, and carrying it out in OBS: visibility changes, then a restack
-// that reaches the wanted order with as few SetSceneItemIndex moves as it can (the items that
-// already stand in the right relative order stay where they are).
+// What a show scene must show, and the arithmetic of reaching it: a restack that reaches the
+// wanted order with as few SetSceneItemIndex moves as it can (the items that already stand in
+// the right relative order stay where they are). Carrying a plan out in OBS is in
+// obs/scene_plan_requests.h.
 #include "obs/ui_event.h"
-#include "obsws/client.h"
-#include "obsws/error.h"
-
-#include <boost/asio/awaitable.hpp>
 
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-namespace obsws {
-class Client;
-}
 
 namespace obs {
 
@@ -56,16 +49,7 @@ std::vector<StackMove> restack_moves(const std::vector<ItemId>& current, const s
 // The stack of a GetSceneItemList reply, bottom first (by sceneItemIndex, ties by id).
 std::vector<ItemId> stack_of_item_list(const nlohmann::json& reply);
 
-// Restacks `scene` into `order`. After every accepted move the companion plugin is asked for
-// the current scenes (its answer is not used). The first refused request ends it.
-boost::asio::awaitable<obsws::Reply<void>> restack(obsws::Client& client, std::string scene, std::vector<ItemId> order);
 
-// The plan's hides, then its shows, as SetSceneItemEnabled requests for one batch.
-std::vector<obsws::BatchRequest> visibility_requests(const std::string& scene, const ScenePlan& plan);
-
-// Hides plan.hide, shows plan.show, then restacks to plan.order; the first failure ends it and
-// what was done before it stays done.
-boost::asio::awaitable<obsws::Reply<void>> apply_scene_plan(obsws::Client& client, std::string scene, ScenePlan plan);
 
 // A shot's wanted visibility on Program and in Preview as entries per show scene. Without
 // `explicit_hide` only showing entries are made.

@@ -2,6 +2,7 @@
 
 #include "obs/json_fields.h"
 #include "obs/scene_names.h"
+#include "obs/shots/reconcile.h"
 #include "obsws/client.h"
 #include "obsws/protocol.h"
 

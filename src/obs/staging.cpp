@@ -2,8 +2,11 @@
 // restack of both show scenes, and song rows played and stopped.
 #include "obs/obs_handle.h"
 #include "obs/scene_assignment.h"
+#include "obs/scene_job.h"
 #include "obs/scene_names.h"
+#include "obs/scene_plan_requests.h"
 #include "obs/scene_timing_report.h"
+#include "obsws/client.h"
 
 #include <fmt/format.h>
 

@@ -4,6 +4,7 @@
 #include "obs/run_blocking.h"
 #include "obs/shots/stand_in.h"
 #include "obs/still_decoding.h"
+#include "obsws/client.h"
 #include "ptz/stand_in.h"
 
 #include <algorithm>

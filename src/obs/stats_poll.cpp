@@ -2,6 +2,7 @@
 
 #include "obs/one_shot.h"
 #include "obs/ui_event.h"
+#include "obsws/client.h"
 
 namespace obs {
 

@@ -1,10 +1,12 @@
 #include "obs/stills.h"
 
 #include "base/base64.h"
+#include "obs/obs_runtime.h"
 #include "obs/one_shot.h"
 #include "obs/run_blocking.h"
 #include "obs/stand_in_stills.h"
 #include "obs/still_decoding.h"
+#include "obsws/client.h"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/deferred.hpp>
@@ -143,7 +145,7 @@ namespace {
 template <class Body>
 void start_still(ObsHandle& obs, const char* name, Body body) {
     one_shot(obs, name, NotConnected::Silent,
-             [body = std::move(body), blocking = obs.blocking_executor()](ClientRef client, UiEventSender events) {
+             [body = std::move(body), blocking = obs.runtime().blocking_executor()](ClientRef client, UiEventSender events) {
                  return body(client, events, blocking);
              });
 }

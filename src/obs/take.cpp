@@ -1,8 +1,11 @@
 // The TAKE as a scene job, and the transition duration queued in order with the scene jobs.
 #include "obs/obs_handle.h"
 #include "obs/scene_assignment.h"
+#include "obs/scene_job.h"
 #include "obs/scene_names.h"
+#include "obs/scene_plan_requests.h"
 #include "obs/scene_timing_report.h"
+#include "obsws/client.h"
 
 #include <fmt/format.h>
 

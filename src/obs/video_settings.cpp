@@ -8,6 +8,7 @@
 #include "obs/json_fields.h"
 #include "obs/obs_handle.h"
 #include "obs/one_shot.h"
+#include "obsws/client.h"
 
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>

@@ -1,11 +1,12 @@
 #include "vdo_ninja/render_probe.h"
 
-#include "video_feeds/shm_ring.h"
 #include "obs/companion_vendor.h"
 #include "obs/hidden_inputs.h"
 #include "obs/json_fields.h"
 #include "obs/still_decoding.h"
 #include "obs/stills.h"
+#include "obsws/client.h"
+#include "video_feeds/shm_ring.h"
 
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>

@@ -2,6 +2,7 @@
 
 #include "obs/companion_vendor.h"
 #include "obs/json_fields.h"
+#include "obsws/client.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,5 @@
 // Closing the window: the close dialog's rules and answers, and the exit step's order.
+#include "app/show/show_model.h"
 #include "app/ui/close_dialog.h"
 #include "fakes.h"
 #include "headless.h"

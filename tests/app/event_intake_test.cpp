@@ -1,5 +1,6 @@
 // The frame's event pump carries OBS's reports about shots and devices into the show: the items
 // of a created shot, the source sizes and the device lists.
+#include "app/staging/staging_desk.h"
 #include "intake_rig.h"
 #include "vdo_ninja/links.h"
 

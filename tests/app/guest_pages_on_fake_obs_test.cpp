@@ -2,6 +2,7 @@
 // scripted obs-websocket server plays OBS and records the page addresses the App sends. A guest
 // put into a box and staged keeps its page; once off screen for the transition plus 5 seconds
 // its page is pointed at "about:blank", and staging it again points it back at the guest.
+#include "app/staging/staging_desk.h"
 #include "support/app_on_fake_obs.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // The Library tab in the App's frame: the show's media folder listed and measured, a double-click
 // that puts a file into the selected shot, and ticked files moved to the Trash after the question.
 #include "app/library/media_library.h"
+#include "app/show/show_model.h"
 #include "fakes.h"
 #include "headless.h"
 #include "support/eventually.h"

@@ -3,6 +3,7 @@
 // waiting for its first file takes it; "Replace" on a shot that can't take the kind says why.
 #include "app/build/build_desk.h"
 #include "app/library/media_library.h"
+#include "app/show/show_model.h"
 #include "fakes.h"
 #include "headless.h"
 #include "support/eventually.h"

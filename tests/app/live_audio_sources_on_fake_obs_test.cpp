@@ -1,6 +1,7 @@
 // The "🔊 Live Audio Sources" window in frames of the real App, with a scripted obs-websocket
 // server recording what the App really sends: which sources it lists, and the mutes and monitor
 // types its Solo, Cue and Restore All send.
+#include "app/audio/audio_desk.h"
 #include "status_history.h"
 #include "support/app_on_fake_obs.h"
 #include "support/eventually.h"

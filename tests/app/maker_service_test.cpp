@@ -1,6 +1,7 @@
 // The App and the maker's service, a real HTTP server on 127.0.0.1: the first-run ping and the
 // set-up stages go once per machine (and version) with the settings written first; a bug
 // report's outcome reaches the status line and the dialog's reply.
+#include "app/staging/staging_desk.h"
 #include "diagnostics/panic.h"
 #include "fakes.h"
 #include "headless.h"

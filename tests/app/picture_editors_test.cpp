@@ -1,6 +1,7 @@
 // The selected shot's side panel in the real App frame: its Properties with the first tab for
 // its kind, and the PiP tab opened from "📐 Place it…", which writes the box back on Apply All
 // and returns to Properties.
+#include "app/show/show_model.h"
 #include "fakes.h"
 #include "headless.h"
 

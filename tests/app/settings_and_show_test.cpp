@@ -1,5 +1,6 @@
 // The App with its real settings file and show model: what construction does to the settings,
 // what the status line hears from the file, what a connect and the exit step take from the show.
+#include "app/show/show_model.h"
 #include "fakes.h"
 #include "headless.h"
 

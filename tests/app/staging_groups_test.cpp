@@ -1,6 +1,7 @@
 // What the show model asks of staging reaches the App's staging desk: staging a whole layout
 // group, the groups of a row that is emptied, the shots groups let go of, whether a group is on
 // air, and the frame's upkeep of groups deleted on air.
+#include "app/staging/staging_desk.h"
 #include "fakes.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // The TAKE road through the App's frame: the button and key, the prompt, the event pump's
 // staging events and the Preview clear once the transition has ended.
+#include "app/staging/staging_desk.h"
 #include "fakes.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 // connected to the test program's OBS, every report of which reaches the frame's event pump;
 // an independent client inspects OBS.
 #include "../app/fakes.h"
+#include "app/staging/staging_desk.h"
 #include "support/connected_handle.h"
 #include "support/connected_obs_control.h"
 #include "support/obs_instance.h"

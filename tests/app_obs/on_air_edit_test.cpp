@@ -2,6 +2,7 @@
 // the scene items OBS made and the source size OBS reports, and an edit of a shot that is on air
 // and in Preview goes into a copy in Preview: Program shows the old shot until TAKE, and the
 // change after it. Checked with an independent client.
+#include "app/staging/staging_desk.h"
 #include "app_on_obs.h"
 #include "obs/device_lists.h"
 #include "obs/shots/names.h"

@@ -1,6 +1,7 @@
 // Program's picture on a fresh private OBS (Debian's OBS 29 under Xvfb, with the companion
 // plugin): a show that has a shot on Program when Korvane starts its OBS shows that shot on the
 // program ring once connected, before any TAKE.
+#include "app/staging/staging_desk.h"
 #include "app_on_private_obs.h"
 #include "video_feeds/ring_frame.h"
 

@@ -3,6 +3,7 @@
 // change), one shot's input removed, OBS quit. Korvane starts OBS again by itself, and once it has
 // reconnected the show scenes show exactly what Program and Preview hold, the removed shot is made
 // again, and the log has the resync line.
+#include "app/staging/staging_desk.h"
 #include "app_on_private_obs.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // The mixer strips, the channels window and the filter editor in the headless ImGui harness:
 // what a frame draws, and what its clicks and slider entries do to the audio desk.
+#include "app/audio/audio_desk.h"
 #include "fixture.h"
 
 #include "app/audio/audio_panels.h"

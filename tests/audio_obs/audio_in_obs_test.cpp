@@ -9,6 +9,7 @@
 #include "app/staging/silent_shot_obs.h"
 #include "app/staging/staging_obs_link.h"
 #include "obs/obs_handle.h"
+#include "obsws/client.h"
 #include "support/connected_handle.h"
 #include "support/eventually.h"
 #include "support/obs_instance.h"

@@ -1,5 +1,5 @@
 // The menu fonts, the note for other faces, and where a face's file is found.
-#include "fonts/menu_fonts.h"
+#include "graphics/menu_fonts.h"
 #include "graphics/shape_png.h"
 #include "support/temp_dir.h"
 

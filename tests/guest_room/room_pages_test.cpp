@@ -4,6 +4,7 @@
 #include "../app/status_history.h"
 #include "app/guests/room_life.h"
 #include "app/guests/room_pages.h"
+#include "app/show/show_model.h"
 #include "support/app_headless.h"
 #include "support/eventually.h"
 #include "support/temp_dir.h"

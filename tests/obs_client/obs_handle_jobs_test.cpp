@@ -1,6 +1,9 @@
 // ObsHandle's scene jobs and live updates against the real OBS: items shown and hidden in
 // queue order, removed, and a slide's opacity filter made and stepped.
 #include "obs/obs_handle.h"
+#include "obs/obs_runtime.h"
+#include "obs/scene_job.h"
+#include "obsws/client.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
 #include "support/run_async.h"
@@ -36,7 +39,7 @@ struct ObsHandleJobs : ::testing::Test {
         obsws::ConnectOptions options;
         options.port = static_cast<std::uint16_t>(instance.port());
         options.password = instance.password();
-        auto client = run_async(pool, obsws::Client::connect(handle->executor(), options));
+        auto client = run_async(pool, obsws::Client::connect(handle->runtime().executor(), options));
         ASSERT_TRUE(client) << client.error().text();
         handle->client_slot()->set(*client);
     }

@@ -2,6 +2,8 @@
 // in OBS's own dialog is learned by reading the input's settings again.
 #include "layer_fixture.h"
 #include "obs/capture_target_poll.h"
+#include "obs/obs_runtime.h"
+#include "obsws/client.h"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
@@ -25,7 +27,7 @@ TEST_F(ObsLayer, TheWindowPickedInObsIsReported) {
     ASSERT_FALSE(obs::sends_input_settings_changed(client()->info().obs_websocket_version)) << "this OBS sends the event";
     auto start = run(obs::capture_target_of(*client(), input));
     ASSERT_EQ(start, Json("1\r\nfirst\r\nterm"));
-    boost::asio::co_spawn(obs_handle->executor(),
+    boost::asio::co_spawn(obs_handle->runtime().executor(),
                           obs::poll_capture_target(client(), obs_handle->events(), input, start, {20ms, 20s}),
                           boost::asio::detached);
     // The operator picks another window in OBS's dialog.

@@ -4,9 +4,11 @@
 #include "layer_fixture.h"
 #include "obs/guest_sources.h"
 #include "obs/hidden_inputs.h"
+#include "obs/obs_runtime.h"
 #include "obs/obs_windows.h"
 #include "obs/plugin_requests.h"
 #include "obs/stills.h"
+#include "obsws/client.h"
 
 using test_support::events_of;
 using Json = nlohmann::json;
@@ -27,7 +29,7 @@ TEST_F(ObsLayer, PagesInAnOBSWithoutBrowserSourcesFailClearly) {
     run(obs::show_live_tile(client(), obs_handle->events(), 0, "https://guests.example/view?room=r"));
     run(obs::open_green_room(client(), obs_handle->events(), "https://guests.example/green"));
     obs::GuestSeatService unreachable;
-    run(obs::start_director_pages(client(), obs_handle->events(), obs_handle->blocking_executor(), unreachable,
+    run(obs::start_director_pages(client(), obs_handle->events(), obs_handle->runtime().blocking_executor(), unreachable,
                                   {{"__korvane_director", "https://guests.example/director?api=room1"},
                                    {"__korvane_waiting_director", "https://guests.example/waiting"}}));
     auto seen = drained();
@@ -63,7 +65,7 @@ TEST_F(ObsLayer, PagesInAnOBSWithoutBrowserSourcesFailClearly) {
     run(obs::close_green_room(client()));
     run(obs::emit_scroll_command(client(), "shot-1", "play", std::nullopt));
     run(obs::emit_stinger_command(client(), true));
-    run(obs::green_room_still(client(), obs_handle->events(), obs_handle->blocking_executor()));
+    run(obs::green_room_still(client(), obs_handle->events(), obs_handle->runtime().blocking_executor()));
     EXPECT_TRUE(drained().empty());
     run(obs::refresh_browser_input(client(), obs_handle->events(), "__korvane_director"));
     errors = events_of<ui::Error>(drained());

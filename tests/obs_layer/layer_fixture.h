@@ -2,6 +2,7 @@
 // One OBS handle connected to the program's real OBS (with the companion plugin), an independent
 // inspecting client, and the events the handle's tasks sent.
 #include "obs/obs_handle.h"
+#include "obs/obs_runtime.h"
 #include "obs/shots/input_kinds.h"
 #include "obsws/client.h"
 #include "support/connected_handle.h"
@@ -34,7 +35,7 @@ protected:
     // Runs a task body on the handle's runtime to its end.
     template <class T>
     T run(boost::asio::awaitable<T> work) {
-        return boost::asio::co_spawn(obs_handle->executor(), std::move(work), boost::asio::use_future).get();
+        return boost::asio::co_spawn(obs_handle->runtime().executor(), std::move(work), boost::asio::use_future).get();
     }
     obs::ClientRef client() const { return obs_handle->client(); }
     std::vector<obs::UiEvent> drained() { return (*events)->drain(); }

@@ -1,7 +1,9 @@
 // The PTZ work in a real OBS: the placeholder over a camera's box in Preview, replaced and taken
 // down; the live-move filters; the move cover and the 4K preset where this OBS can't have them.
 #include "layer_fixture.h"
+#include "obs/obs_runtime.h"
 #include "obs/ptz_in_obs.h"
+#include "obsws/client.h"
 #include "support/temp_dir.h"
 
 using test_support::events_of;
@@ -33,7 +35,7 @@ TEST_F(ObsLayer, APlaceholderCoversTheCameraInPreviewAndIsTakenDownAgain) {
     shot[0] = 0x9c;
     const auto name = obs::ptz_placeholder_input(shot);
     for (std::uint64_t serial : {1u, 2u}) {
-        run(obs::placeholder_job(client(), obs_handle->events(), obs_handle->blocking_executor(), shot, serial, camera,
+        run(obs::placeholder_job(client(), obs_handle->events(), obs_handle->runtime().blocking_executor(), shot, serial, camera,
                                  nullptr, obs::ptz_placeholder_label("Cam"), true, folder.path()));
     }
     auto placed = events_of<ui::PtzPlaceholderPlaced>(drained());
@@ -60,7 +62,7 @@ TEST_F(ObsLayer, APlaceholderCoversTheCameraInPreviewAndIsTakenDownAgain) {
     EXPECT_TRUE(items_named(*inspect, "Korvane B", name).empty());
 
     // A camera item that isn't there.
-    run(obs::placeholder_job(client(), obs_handle->events(), obs_handle->blocking_executor(), shot, 3, 999999, nullptr,
+    run(obs::placeholder_job(client(), obs_handle->events(), obs_handle->runtime().blocking_executor(), shot, 3, 999999, nullptr,
                              "x", true, folder.path()));
     auto logs = events_of<ui::Log>(drained());
     ASSERT_EQ(logs.size(), 1u);

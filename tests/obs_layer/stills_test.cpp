@@ -1,7 +1,9 @@
 // Stills of real OBS sources: the procedure decodes what OBS renders, the camera stills report as
 // their callers expect, and sources OBS can't picture fail quietly.
 #include "layer_fixture.h"
+#include "obs/obs_runtime.h"
 #include "obs/stills.h"
+#include "obsws/client.h"
 
 #include <stb_image.h>
 
@@ -29,19 +31,19 @@ TEST_F(ObsLayer, AStillOfAColourSourceDecodesToThatColour) {
     // A fresh source needs a frame or two before OBS can picture it.
     std::optional<obs::StillPicture> png, jpg;
     EXPECT_TRUE(test_support::eventually([&] {
-        png = run(obs::take_still(*client(), obs_handle->blocking_executor(), {"still red", "png", 160, std::nullopt}));
+        png = run(obs::take_still(*client(), obs_handle->runtime().blocking_executor(), {"still red", "png", 160, std::nullopt}));
         return png && all_near(*png, 0xE0, 0x20, 0x20);
     }));
     ASSERT_TRUE(png);
     EXPECT_EQ(png->width, 160u);
     EXPECT_EQ(png->height, 90u);  // OBS keeps the aspect: no height is asked for
-    jpg = run(obs::take_still(*client(), obs_handle->blocking_executor(), {"still red", "jpg", 320, 80}));
+    jpg = run(obs::take_still(*client(), obs_handle->runtime().blocking_executor(), {"still red", "jpg", 320, 80}));
     ASSERT_TRUE(jpg);
     EXPECT_EQ(jpg->width, 320u);
     EXPECT_TRUE(all_near(*jpg, 0xE0, 0x20, 0x20));
 
     // The settle still: grey at a quarter of 160 × 90.
-    run(obs::ptz_settle_still(client(), obs_handle->events(), obs_handle->blocking_executor(), "still red"));
+    run(obs::ptz_settle_still(client(), obs_handle->events(), obs_handle->runtime().blocking_executor(), "still red"));
     auto frames = events_of<obs::ui_event::PtzSnapshotPng>(drained());
     ASSERT_EQ(frames.size(), 1u);
     ASSERT_TRUE(frames[0].picture);
@@ -51,8 +53,8 @@ TEST_F(ObsLayer, AStillOfAColourSourceDecodesToThatColour) {
     for (auto v : frames[0].picture->pixels) EXPECT_NEAR(v, luma, 4);
 
     // The aim still hands on the PNG bytes and the key; the focus still decodes its JPEG.
-    run(obs::ptz_aim_still(client(), obs_handle->events(), obs_handle->blocking_executor(), "still red", {7, 9}, 3));
-    run(obs::ptz_focus_still(client(), obs_handle->events(), obs_handle->blocking_executor(), "still red"));
+    run(obs::ptz_aim_still(client(), obs_handle->events(), obs_handle->runtime().blocking_executor(), "still red", {7, 9}, 3));
+    run(obs::ptz_focus_still(client(), obs_handle->events(), obs_handle->runtime().blocking_executor(), "still red"));
     auto seen = drained();
     auto aims = events_of<obs::ui_event::PtzSnapshot>(seen);
     ASSERT_EQ(aims.size(), 1u);
@@ -68,10 +70,10 @@ TEST_F(ObsLayer, AStillOfAColourSourceDecodesToThatColour) {
 }
 
 TEST_F(ObsLayer, StillsOfMissingSourcesFailQuietlyButTheSettleFrameStillComes) {
-    run(obs::guest_still(client(), obs_handle->events(), obs_handle->blocking_executor(), "no such guest"));
-    run(obs::live_tile_still(client(), obs_handle->events(), obs_handle->blocking_executor(), 3));
-    run(obs::ptz_aim_still(client(), obs_handle->events(), obs_handle->blocking_executor(), "no such camera", {1, 2}, 0));
-    run(obs::ptz_settle_still(client(), obs_handle->events(), obs_handle->blocking_executor(), "no such camera"));
+    run(obs::guest_still(client(), obs_handle->events(), obs_handle->runtime().blocking_executor(), "no such guest"));
+    run(obs::live_tile_still(client(), obs_handle->events(), obs_handle->runtime().blocking_executor(), 3));
+    run(obs::ptz_aim_still(client(), obs_handle->events(), obs_handle->runtime().blocking_executor(), "no such camera", {1, 2}, 0));
+    run(obs::ptz_settle_still(client(), obs_handle->events(), obs_handle->runtime().blocking_executor(), "no such camera"));
     auto seen = drained();
     ASSERT_EQ(seen.size(), 1u);
     auto frames = events_of<obs::ui_event::PtzSnapshotPng>(seen);

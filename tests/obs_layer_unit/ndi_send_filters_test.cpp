@@ -2,6 +2,7 @@
 // machine's OBS has not): which filter goes on which shot, what is removed and in which order,
 // and which answers count as done.
 #include "obs/shots/look_filters.h"
+#include "obsws/client.h"
 #include "support/fake_obs_server.h"
 #include "support/run_async.h"
 

@@ -1,6 +1,8 @@
 // The scene-job queue and the live-update worker against a scripted obs-websocket server:
 // strict queue order, real time limits, the drop rule after a TAKE, and the live-update rules.
 #include "obs/obs_handle.h"
+#include "obs/scene_job.h"
+#include "obsws/client.h"
 #include "support/scripted_handle.h"
 
 #include <gtest/gtest.h>

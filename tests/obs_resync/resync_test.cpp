@@ -2,6 +2,7 @@
 // shots are pushed and shown as Program and Preview require, a shot whose input OBS lost is
 // rebuilt, and what OBS restored on its own is switched off.
 #include "obs/obs_handle.h"
+#include "obs/obs_runtime.h"
 #include "obs/resync.h"
 #include "obs/shots/build.h"
 #include "obs/shots/input_kinds.h"
@@ -31,7 +32,7 @@ struct Show {
 
     template <class T>
     T run(asio::awaitable<T> work) {
-        return asio::co_spawn(obs().executor(), std::move(work), asio::use_future).get();
+        return asio::co_spawn(obs().runtime().executor(), std::move(work), asio::use_future).get();
     }
     // A fresh client in the handle's slot, the kinds and canvas read from OBS.
     void connect(ObsTestClient& inspect) {
@@ -39,7 +40,7 @@ struct Show {
         obsws::ConnectOptions options;
         options.port = static_cast<std::uint16_t>(instance.port());
         options.password = instance.password();
-        auto client = run(obsws::Client::connect(obs().executor(), options));
+        auto client = run(obsws::Client::connect(obs().runtime().executor(), options));
         ASSERT_TRUE(client) << client.error().text();
         obs().client_slot()->set(*client);
         std::vector<std::string> kinds;

@@ -1,6 +1,8 @@
 // Edits of shots that already exist in a real OBS: the settings push reaches the inputs (read back
 // with GetInputSettings), the items of the asked sides only, the look filters and the media state;
 // renames follow the shot's name; the level trim alone; the filter list read back for the panels.
+#include "obs/obs_runtime.h"
+#include "obsws/client.h"
 #include "shots_fixture.h"
 
 #include "obs/filter_list_refresh.h"
@@ -60,7 +62,7 @@ protected:
     // Runs OBS work to its end on the handle's runtime, which outlives every answer OBS sends.
     template <class T>
     static T on_handle(boost::asio::awaitable<T> work) {
-        return boost::asio::co_spawn(obs_handle->executor(), std::move(work), boost::asio::use_future).get();
+        return boost::asio::co_spawn(obs_handle->runtime().executor(), std::move(work), boost::asio::use_future).get();
     }
     static std::uint8_t looping_kind(obs::LoopingCheck check) { return static_cast<std::uint8_t>(check); }
 };

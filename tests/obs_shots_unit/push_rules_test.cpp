@@ -1,8 +1,9 @@
 // The settings push against a scripted OBS, for what the real one can't be made to do: refuse a
 // volume, keep answering a looping flag other than the one sent, refuse a web page's refresh. Each
 // case checks the requests in the order they were sent and how the push ended.
-#include "obs/shots/settings_push.h"
 #include "obs/shots/names.h"
+#include "obs/shots/settings_push.h"
+#include "obsws/client.h"
 #include "support/fake_obs_server.h"
 #include "support/run_async.h"
 

@@ -2,8 +2,12 @@
 // staged, two hundred TAKEs with staging between them never reorder, a recording lands in the
 // folder it was pointed at, and a stream to a local RTMP listener runs and leaves no key behind.
 #include "obs/obs_handle.h"
+#include "obs/obs_runtime.h"
+#include "obs/scene_job.h"
 #include "obs/scene_names.h"
+#include "obs/scene_plan.h"
 #include "obs/stream_service.h"
+#include "obsws/client.h"
 #include "process/child_process.h"
 #include "show_records/source_kinds.h"
 #include "support/obs_instance.h"
@@ -80,7 +84,7 @@ protected:
         options.password = instance.password();
         options.event_subscriptions = obsws::subscription::all;
         asio::thread_pool pool(1);
-        auto client = test_support::run_async(pool, obsws::Client::connect(handle->executor(), options));
+        auto client = test_support::run_async(pool, obsws::Client::connect(handle->runtime().executor(), options));
         ASSERT_TRUE(client) << client.error().text();
         handle->client_slot()->set(*client);
     }

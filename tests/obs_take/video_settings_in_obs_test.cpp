@@ -2,6 +2,7 @@
 // a new format is taken and the canvas follows it, a change while recording is refused with a
 // reason the operator can act on, and a chosen monitoring device is kept in OBS's profile.
 #include "obs/obs_handle.h"
+#include "obsws/client.h"
 #include "support/connected_handle.h"
 #include "support/eventually.h"
 #include "support/obs_instance.h"

@@ -3,6 +3,7 @@
 // can't be made to show on demand (a plugin that never answers, replies without a path).
 #include "base/async_mutex.h"
 #include "obs/obs_handle.h"
+#include "obs/scene_plan.h"
 #include "show_records/source_kinds.h"
 #include "support/run_async.h"
 #include "support/scripted_handle.h"

@@ -3,8 +3,10 @@
 // thread runs, selected so that Properties shows its PTZ panel.
 #include "app/fakes.h"
 #include "app/headless.h"
+#include "app/ptz/camera_moves.h"
 #include "graphics/png_file.h"
 #include "ptz/camera_id.h"
+#include "ptz/ptz_thread.h"
 #include "ptz/stand_in.h"
 #include "support/eventually.h"
 #include "support/temp_dir.h"

@@ -1,6 +1,7 @@
 // Click-to-aim on the monitors in the real App frame, on the simulated camera run by the real
 // "ptz" thread: the caption buttons and real pointer clicks on the Preview and Program pictures
 // reframe the next shot, glide the live picture, rack the focus, and reset.
+#include "app/ptz/camera_moves.h"
 #include "camera_rig.h"
 
 #include "app/monitors/monitor_feeds.h"

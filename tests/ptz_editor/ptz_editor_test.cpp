@@ -1,6 +1,7 @@
 // The PTZ panel's editor in a camera shot's Properties in the real App frame, on the simulated
 // camera run by the real "ptz" thread: the picture it waits for, the focus map it starts and stops, and
 // the on-air rules rehearsed from the Tools menu, which keep a camera on Program from mapping.
+#include "app/ptz/camera_moves.h"
 #include "app/ptz/ptz_preset_label.h"
 #include "app/tools/tools_menu.h"
 #include "camera_rig.h"

@@ -11,8 +11,10 @@
 #include "app/staging/silent_shot_obs.h"
 #include "app/staging/staging_obs_link.h"
 #include "graphics/png_file.h"
+#include "obs/obs_runtime.h"
 #include "obs/ptz_in_obs.h"
 #include "obs/shots/stand_in.h"
+#include "obsws/client.h"
 #include "ptz/camera_id.h"
 #include "ptz/camera_link.h"
 #include "ptz/ptz_thread.h"
@@ -79,7 +81,7 @@ TEST(PtzPlaceholderInObs, ACameraOnAirStaysPutBehindItsPlaceholderUntilTheTakeMo
     auto client = handle->client();
     ASSERT_TRUE(client);
     for (const auto& shot : model.layers[0].shots)
-        boost::asio::co_spawn(handle->executor(), obs::ensure_stand_in_aim(*client, shot.input_name), boost::asio::use_future)
+        boost::asio::co_spawn(handle->runtime().executor(), obs::ensure_stand_in_aim(*client, shot.input_name), boost::asio::use_future)
             .get();
 
     auto port = app::staging_obs_on_handle(*handle);

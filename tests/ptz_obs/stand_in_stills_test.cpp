@@ -2,9 +2,11 @@
 // frames a source's screenshot by the picture's own size, while the stand-in's aim crop shows a
 // window of it, a quarter of a 1920 × 1080 picture.
 #include "graphics/png_file.h"
+#include "obs/obs_runtime.h"
 #include "obs/shots/stand_in.h"
 #include "obs/still_decoding.h"
 #include "obs/stills.h"
+#include "obsws/client.h"
 #include "ptz/stand_in.h"
 #include "support/connected_handle.h"
 #include "support/obs_instance.h"
@@ -61,7 +63,7 @@ TEST(StandInStillsInObs, TheCameraStillsOfTheStandInShowItsWindowOverTheWholeSti
                                  {"inputSettings", {{"file", picture.string()}}}});
     auto client = handle.client();
     ASSERT_TRUE(client);
-    boost::asio::co_spawn(handle.executor(), obs::ensure_stand_in_aim(*client, input), boost::asio::use_future).get();
+    boost::asio::co_spawn(handle.runtime().executor(), obs::ensure_stand_in_aim(*client, input), boost::asio::use_future).get();
     const std::vector<int> filled(5, 200);
 
     obs::ptz_snapshot_jpg(handle, input);

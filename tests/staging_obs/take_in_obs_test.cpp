@@ -6,6 +6,8 @@
 #include "app/staging/staging_desk.h"
 #include "app/staging/staging_obs_link.h"
 #include "obs/obs_handle.h"
+#include "obs/obs_runtime.h"
+#include "obs/scene_job.h"
 #include "obsws/client.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
@@ -46,7 +48,7 @@ protected:
         obsws::ConnectOptions options;
         options.port = static_cast<std::uint16_t>(instance.port());
         options.password = instance.password();
-        auto client = boost::asio::co_spawn(handle->executor(), obsws::Client::connect(handle->executor(), options),
+        auto client = boost::asio::co_spawn(handle->runtime().executor(), obsws::Client::connect(handle->runtime().executor(), options),
                                             boost::asio::use_future)
                           .get();
         ASSERT_TRUE(client) << client.error().text();

@@ -1,3 +1,6 @@
+#include "obs/obs_runtime.h"
+#include "obs/scene_job.h"
+#include "obsws/client.h"
 #include "support/connected_handle.h"
 
 #include "obs/shots/input_kinds.h"
@@ -21,7 +24,7 @@ std::vector<obs::UiEvent> drain_for(obs::UiEventChannel& events, std::chrono::mi
 
 ConnectedHandle connect_handle_to(const obsws::ConnectOptions& options, obs::ObsHandleOptions handle_options) {
     auto [handle, channel] = obs::ObsHandle::create(handle_options);
-    auto client = boost::asio::co_spawn(handle->executor(), obsws::Client::connect(handle->executor(), options),
+    auto client = boost::asio::co_spawn(handle->runtime().executor(), obsws::Client::connect(handle->runtime().executor(), options),
                                         boost::asio::use_future)
                       .get();
     if (!client) throw std::runtime_error("connect to the test OBS: " + client.error().text());

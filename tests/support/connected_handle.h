@@ -2,6 +2,7 @@
 // An ObsHandle connected to a test program's OBS, with the show scenes and the facts the shot
 // jobs read (input kinds, canvas), for tests that drive the OBS command layer from above.
 #include "obs/obs_handle.h"
+#include "obsws/client.h"
 #include "support/obs_test_client.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+#include "obsws/client.h"
 #include "support/scripted_handle.h"
 
 namespace test_support {

@@ -1,6 +1,7 @@
 // probe, library: a media file measured as the Library measures it, and the Library of a media
 // folder in the App, as the open show's media folder: listed, measured, its files renamed and
 // trashed through the App's own item actions, its rows printed in table order.
+#include "app/show/show_model.h"
 #include "command.h"
 #include "status_printer.h"
 

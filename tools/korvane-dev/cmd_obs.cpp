@@ -3,6 +3,7 @@
 #include "command.h"
 #include "interrupt.h"
 #include "obs_command.h"
+#include "obsws/client.h"
 
 #include "obs/connect_error_text.h"
 #include "obs/connection_task.h"

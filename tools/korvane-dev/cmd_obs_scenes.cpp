@@ -3,6 +3,7 @@
 // obs fix-scenes [--program A|B]: Fix Scenes against a running OBS. The program side is the show
 // scene OBS has on Program (else "Korvane A") unless given.
 #include "obs_command.h"
+#include "obsws/client.h"
 
 #include "obs/main_window_request.h"
 #include "obs/obs_handle.h"

@@ -3,7 +3,9 @@
 // (launching Korvane's OBS when it isn't running) and set the session up. The shot's id comes
 // from the file's path, so the same file names the same shot from one run to the next.
 #include "event_text.h"
+#include "obs/obs_runtime.h"
 #include "obs_command.h"
+#include "obsws/client.h"
 
 #include "app/show/layers.h"
 #include "app/show/obs_shot_form.h"
@@ -102,7 +104,7 @@ bool pump(obs::UiEventChannel& channel, std::chrono::seconds limit, const std::f
 std::pair<std::optional<obs::ItemId>, std::optional<obs::ItemId>> items_in_obs(obs::ObsHandle& handle,
                                                                                const std::string& input) {
     auto client = handle.client();
-    auto found = asio::co_spawn(handle.executor(), obs::items_of_input_in_show_scenes(*client, input),
+    auto found = asio::co_spawn(handle.runtime().executor(), obs::items_of_input_in_show_scenes(*client, input),
                                 asio::use_future)
                      .get();
     std::pair<std::optional<obs::ItemId>, std::optional<obs::ItemId>> items;
@@ -184,7 +186,7 @@ ObsSubcommand shot_command(
         for (auto [input, a, b] : {std::tuple{ready.input_name, ready.item_a, ready.item_b},
                                    std::tuple{ready.second_input_name, ready.second_item_a, ready.second_item_b}}) {
             if (input.empty() || (input == ready.second_input_name && !second)) continue;
-            auto gone = asio::co_spawn(handle->executor(), obs::remove_input_with_items(*client, input, a, b),
+            auto gone = asio::co_spawn(handle->runtime().executor(), obs::remove_input_with_items(*client, input, a, b),
                                        asio::use_future)
                             .get();
             if (gone) {

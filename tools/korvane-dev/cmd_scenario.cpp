@@ -3,7 +3,9 @@
 // requests printed after each step) or with a real OBS (its show scenes printed after each
 // step); status lines and the stagings follow every step.
 #include "command.h"
+#include "obs/obs_runtime.h"
 #include "obs_command.h"
+#include "obsws/client.h"
 #include "show_document_arg.h"
 
 #include "app/audio/audio_desk.h"
@@ -232,7 +234,7 @@ int with_stand_in(const std::string& file, const nlohmann::json& script) {
 
 int with_real_obs(const std::string& file, const nlohmann::json& script, const ObsDevOptions& options) {
     auto [handle, channel] = obs::ObsHandle::create();
-    auto client = boost::asio::co_spawn(handle->executor(), obsws::Client::connect(handle->executor(), options.connect),
+    auto client = boost::asio::co_spawn(handle->runtime().executor(), obsws::Client::connect(handle->runtime().executor(), options.connect),
                                         boost::asio::use_future)
                       .get();
     if (!client) {

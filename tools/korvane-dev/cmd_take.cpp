@@ -2,7 +2,10 @@
 // commands of ObsHandle against a running OBS (its "Korvane A"/"Korvane B" scenes in studio
 // mode), printing every UiEvent they send.
 #include "event_text.h"
+#include "obs/scene_job.h"
+#include "obs/scene_plan.h"
 #include "obs_command.h"
+#include "obsws/client.h"
 
 #include "obs/obs_handle.h"
 #include "obs/scene_names.h"

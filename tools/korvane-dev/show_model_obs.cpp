@@ -1,3 +1,6 @@
+#include "obs/obs_runtime.h"
+#include "obs/scene_job.h"
+#include "obsws/client.h"
 #include "show_model_obs.h"
 
 #include "app/staging/staging_obs_link.h"
@@ -116,7 +119,7 @@ std::vector<std::string> ShowModelObs::shown_inputs(bool scene_b) {
     auto client = handle_->client();
     if (!client) return shown;
     nlohmann::json ask = {{"sceneName", scene_b ? "Korvane B" : "Korvane A"}};
-    auto reply = boost::asio::co_spawn(handle_->executor(), client->call("GetSceneItemList", std::move(ask)),
+    auto reply = boost::asio::co_spawn(handle_->runtime().executor(), client->call("GetSceneItemList", std::move(ask)),
                                        boost::asio::use_future)
                      .get();
     if (!reply) return shown;

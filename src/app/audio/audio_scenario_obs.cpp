@@ -3,6 +3,8 @@
 #include "app/audio/audio_filters.h"
 #include "obs/filter_list_refresh.h"
 #include "obs/obs_handle.h"
+#include "obs/obs_runtime.h"
+#include "obsws/client.h"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/use_future.hpp>
@@ -22,7 +24,7 @@ obsws::Reply<Json> audio_read(obs::ObsHandle& handle, std::string type, const st
     auto client = handle.client();
     if (!client) return std::unexpected(obsws::Error::transport("not connected"));
     Json data = {{key, input}};
-    return boost::asio::co_spawn(handle.executor(), client->call(std::move(type), std::move(data)),
+    return boost::asio::co_spawn(handle.runtime().executor(), client->call(std::move(type), std::move(data)),
                                  boost::asio::use_future)
         .get();
 }

@@ -2,6 +2,7 @@
 // reference; none pairs the camera with no microphone). New camera shots and the waiting
 // pairings read the show's copy; every change goes to both and is saved at once.
 #include "app/app.h"
+#include "app/show/show_model.h"
 
 void App::load_camera_mics() { show_->camera_microphones = settings_.camera_mics; }
 

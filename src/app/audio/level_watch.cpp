@@ -1,6 +1,7 @@
 // The frame's watch over the companion plugin's level reports: a sounding shot on air whose
 // levels stopped coming is told once, until they come back.
 #include "app/app.h"
+#include "app/show/show_model.h"
 
 #include "app/show/row_queries.h"
 #include "app/staging/audio_fades.h"

@@ -3,6 +3,7 @@
 // through the audio desk's OBS port. What its Solo muted is watched while the window is closed
 // too: a soloed-away source that a TAKE puts on air is still muted, and the operator is told.
 #include "app/app.h"
+#include "app/audio/audio_desk.h"
 
 #include "app/audio/live_audio_panel.h"
 #include "app/build/build_desk.h"

@@ -2,6 +2,7 @@
 // made sense while editing; entering it opens the operator's cue for editing unless that would
 // disturb what is on air.
 #include "app/app.h"
+#include "app/cues/cue_desk.h"
 
 #include "app/build/build_entry.h"
 #include "app/staging/build_entry_edits.h"

@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "app/guests/guest_list_watch.h"
 #include "app/guests/room_life.h"
+#include "app/show/show_model.h"
 
 #include "diagnostics/log.h"
 #include "obs/shots/input_settings.h"

@@ -4,7 +4,10 @@
 #include "app/app.h"
 #include "app/guests/guest_page_pass.h"
 #include "app/show/band_picture.h"
+#include "app/show/show_model.h"
 #include "app/staging/group_staging.h"
+#include "app/staging/staging_desk.h"
+#include "app/staging/staging_obs_port.h"
 
 #include <algorithm>
 

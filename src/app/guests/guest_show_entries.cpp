@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/cues/shot_cue_badge.h"
+#include "app/show/show_model.h"
 
 #include "vdo_ninja/links.h"
 

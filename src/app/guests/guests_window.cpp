@@ -1,6 +1,7 @@
 // The side panel's Guests tab in Show: the PiP chooser and the guests table over the room's
 // guests, with the table's choice carried out after drawing.
 #include "app/app.h"
+#include "app/show/show_model.h"
 
 #include "app/guests/pip_chooser.h"
 #include "app/guests/room_life.h"

@@ -4,6 +4,7 @@
 // the picture on air never changes under the operator.
 #include "app/app.h"
 #include "app/guests/room_life.h"
+#include "app/show/show_model.h"
 #include "app/staging/group_staging.h"
 #include "app/staging/staging_desk.h"
 

@@ -4,6 +4,8 @@
 // Building twice finds what the first build made and changes only what differs.
 #include "app/app.h"
 #include "app/guests/pip_chooser.h"
+#include "app/show/show_model.h"
+#include "app/staging/staging_desk.h"
 #include "app/ui/widgets.h"
 
 #include "base/unicode_text.h"

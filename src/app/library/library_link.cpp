@@ -1,6 +1,8 @@
 // The media library in the App: the show's media folder listed again when it changes, the
 // frame's intake of listings and measurements, and what the Library's panels ask for.
 #include "app/app.h"
+#include "app/show/show_model.h"
+#include "app/staging/staging_desk.h"
 
 #include "app/build/build_desk.h"
 #include "app/library/media_library.h"

@@ -1,5 +1,6 @@
 // The Library tab: the show's media files, listed and measured, one click from a shot.
 #include "app/app.h"
+#include "app/show/show_model.h"
 
 #include "app/cues/shot_cue_badge.h"
 #include "app/library/media_library.h"

@@ -1,6 +1,7 @@
 // A file picked in the Library reaching shots without a further click: the draft waiting for its
 // first file, the selected lower third with the name bands selected with it, a title's backing.
 #include "app/app.h"
+#include "app/show/show_model.h"
 
 #include "app/build/build_area.h"
 #include "app/build/build_desk.h"

@@ -1,6 +1,7 @@
 // The main window's own windows, in their order (Show Structure, show form, Start, Pre-show),
 // the File menu's show items and the residual-shot sweep the Monitors menu asks for.
 #include "app/app.h"
+#include "app/show/show_model.h"
 
 #include "app/main_windows/window_frame.h"
 #include "app/ui/widgets.h"

@@ -2,6 +2,7 @@
 // comes later), the selected show's panel and the start row. The page only notes what was asked; the frame carries it out
 // after the window, in a fixed order.
 #include "app/app.h"
+#include "app/show/show_model.h"
 
 #include "app/main_windows/show_form.h"
 #include "app/main_windows/window_frame.h"

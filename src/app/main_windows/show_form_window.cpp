@@ -2,6 +2,7 @@
 // its calendar colour and, for a new show, its shape and whether it starts empty. The form only
 // collects values; its primary button hands them to the show files after the window.
 #include "app/app.h"
+#include "app/show/show_model.h"
 
 #include "app/main_windows/show_form.h"
 #include "app/main_windows/window_frame.h"

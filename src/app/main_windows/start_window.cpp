@@ -1,6 +1,7 @@
 // The Start screen: one card per way of beginning, the Bulk Media folder under them. Nothing
 // is loaded until the operator chooses; the choices are carried out after the window.
 #include "app/app.h"
+#include "app/show/show_model.h"
 
 #include "app/main_windows/folder_pick.h"
 #include "app/main_windows/window_frame.h"

@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/monitors/monitor_feeds.h"
+#include "app/show/show_model.h"
 #include "obs/obs_handle.h"
 #include "obs/scene_names.h"
 

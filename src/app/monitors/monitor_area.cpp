@@ -2,12 +2,16 @@
 // gives, each picture with its title, status text and caption, and the on-air badges under
 // Program. The feed upkeep runs first, so the panes show this frame's pictures.
 #include "app/app.h"
+#include "app/cues/cue_desk.h"
 #include "app/monitors/layout_areas.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/monitors/monitor_layout.h"
 #include "app/monitors/monitor_ptz.h"
 #include "app/monitors/texture_host.h"
+#include "app/ptz/camera_moves.h"
 #include "app/show/group_building.h"
+#include "app/show/show_model.h"
+#include "app/staging/staging_desk.h"
 #include "app/ui/widgets.h"
 #include "obs/obs_handle.h"
 #include "obs/plugin_commands.h"

@@ -4,9 +4,14 @@
 #include "app/monitors/monitor_ptz.h"
 
 #include "app/app.h"
+#include "app/cues/cue_desk.h"
 #include "app/monitors/monitor_aim.h"
+#include "app/ptz/camera_moves.h"
 #include "app/ptz/focus_math.h"
+#include "app/show/show_model.h"
+#include "app/staging/staging_desk.h"
 #include "ptz/camera_id.h"
+#include "ptz/ptz_thread.h"
 #include "show_records/geometry.h"
 
 #include <algorithm>

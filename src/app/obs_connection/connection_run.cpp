@@ -2,6 +2,7 @@
 // removed, the start screen, and the new shot of an empty first row.
 #include "app/app.h"
 #include "app/obs_connection/connection_run.h"
+#include "app/show/show_model.h"
 
 #include "obs/obs_handle.h"
 #include "obs/shots/reconcile.h"

@@ -3,11 +3,14 @@
 // keeps what it carries (the device lists and input stills to the show, OBS's video and
 // monitoring devices to the App's facts). A new or changed shot has its pictures asked for.
 #include "app/app.h"
+#include "app/audio/audio_desk.h"
 #include "app/guests/room_life.h"
 #include "app/guests/room_pages.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/onboarding/onboarding.h"
+#include "app/ptz/camera_moves.h"
 #include "app/show/capture_targets.h"
+#include "app/show/show_model.h"
 #include "app/show/source_stills.h"
 #include "app/show_files/show_tidying.h"
 #include "app/staging/staging_desk.h"

@@ -1,6 +1,7 @@
 // OBS's video settings and audio monitoring devices as the event pump takes them in, and the
 // end of a change of OBS's video: OBS's answer, its refusal, or no answer in time.
 #include "app/app.h"
+#include "app/show/show_model.h"
 
 #include "diagnostics/log.h"
 #include "obs/obs_handle.h"

@@ -4,6 +4,7 @@
 // App, which then pushes the stagings again (a TAKE made meanwhile is applied then).
 #include "app/app.h"
 #include "app/show/obs_shot_form.h"
+#include "app/staging/staging_desk.h"
 #include "obs/resync.h"
 
 #include <set>

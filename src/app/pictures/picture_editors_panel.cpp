@@ -1,6 +1,7 @@
 // The side panel of the selected shot: its Properties, and the PiP tab where its box (and the
 // boxes around it) are placed, cropped and masked by hand.
 #include "app/app.h"
+#include "app/show/show_model.h"
 
 #include "app/build/build_area.h"
 #include "app/build/build_desk.h"

@@ -5,9 +5,11 @@
 #include "obs/guest_sources.h"
 #include "obs/live_move_end.h"
 #include "obs/obs_handle.h"
+#include "obs/obs_runtime.h"
 #include "obs/ptz_in_obs.h"
 #include "obs/shots/stand_in.h"
 #include "obs/stills.h"
+#include "obsws/client.h"
 
 namespace app {
 
@@ -36,7 +38,7 @@ public:
     void stinger(bool in) override {
         auto client = handle_.client();
         if (!client) return;
-        handle_.spawn("light sweep", [client, in] { return obs::emit_stinger_command(client, in); });
+        handle_.runtime().spawn("light sweep", [client, in] { return obs::emit_stinger_command(client, in); });
     }
     void queue_transition_duration(std::uint64_t milliseconds) override {
         handle_.queue_transition_duration(static_cast<std::int64_t>(milliseconds));
@@ -45,7 +47,7 @@ public:
     void aim_stand_in(std::vector<std::string> inputs, float pan, float tilt) override {
         auto client = handle_.client();
         if (!client || inputs.empty()) return;
-        handle_.spawn("stand-in aim", [client, inputs, pan, tilt] { return glide_stand_in(client, inputs, pan, tilt); });
+        handle_.runtime().spawn("stand-in aim", [client, inputs, pan, tilt] { return glide_stand_in(client, inputs, pan, tilt); });
     }
 
     void camera_to_4k(std::string input, std::vector<Shot> shots) override {

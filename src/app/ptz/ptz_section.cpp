@@ -2,6 +2,10 @@
 // its last aim and lens, the open cue's slot, the pictures), and what the App does with the
 // panel's report: the camera's moves, lens and focus map, this cue's slot, the shot's zoom.
 #include "app/app.h"
+#include "app/cues/cue_desk.h"
+#include "app/ptz/camera_moves.h"
+#include "app/show/show_model.h"
+#include "app/staging/staging_desk.h"
 
 #include "app/monitors/monitor_feeds.h"
 #include "app/not_available.h"

@@ -1,6 +1,7 @@
 // The App's side of gathering media: the live shots pointed at copies in the show's own folder,
 // and what the status line says about it.
 #include "app/app.h"
+#include "app/show/show_model.h"
 
 #include "app/library/media_library.h"
 #include "app/show_files/media_gathering.h"

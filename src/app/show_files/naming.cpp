@@ -1,5 +1,6 @@
 // Save As under a new name, and a new show that keeps the shots marked for every show.
 #include "app/app.h"
+#include "app/show/show_model.h"
 
 #include "base/unicode_text.h"
 

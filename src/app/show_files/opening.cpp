@@ -1,6 +1,7 @@
 // Opening a show file: OBS's video switched to the show's first when it differs, then the file
 // read, the live show emptied and the show's content applied.
 #include "app/app.h"
+#include "app/show/show_model.h"
 
 #include "app/onboarding/status_checks.h"
 #include "app/show/show_content.h"

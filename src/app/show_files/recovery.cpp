@@ -1,6 +1,7 @@
 // The recovery snapshot in the frame: written at most every 5 seconds when the show changed,
 // read at start, and put back at the first connection to OBS unless it is held back.
 #include "app/app.h"
+#include "app/show/show_model.h"
 
 #include "diagnostics/crash_reports.h"
 #include "diagnostics/log.h"

@@ -1,6 +1,7 @@
 // Saving the show: its record and document built from the live show, written through the one
 // atomic writer, and the as-saved snapshots against which unsaved changes are told.
 #include "app/app.h"
+#include "app/show/show_model.h"
 
 #include "app/show/show_content.h"
 #include "app/show_files/unsaved_text.h"

@@ -2,6 +2,7 @@
 // renamed and rescheduled. A name reaches the file system only as the stem of a file directly in
 // the Shows folder, and only when it is a usable show name.
 #include "app/app.h"
+#include "app/show/show_model.h"
 
 #include "app/main_windows/show_form.h"
 #include "app/show_files/media_folder_move.h"

@@ -1,9 +1,11 @@
 #include "app/staging/scenario_obs.h"
 
+#include "app/show/row_queries.h"
 #include "app/staging/stacking.h"
 #include "obs/obs_handle.h"
+#include "obs/obs_runtime.h"
+#include "obs/scene_job.h"
 #include "obsws/client.h"
-#include "app/show/row_queries.h"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/use_future.hpp>
@@ -26,7 +28,7 @@ constexpr const char* scenes[2] = {"Korvane A", "Korvane B"};
 obsws::Reply<Json> call(obs::ObsHandle& handle, std::string type, Json data = nullptr) {
     auto client = handle.client();
     if (!client) return std::unexpected(obsws::Error::transport("not connected"));
-    return boost::asio::co_spawn(handle.executor(), client->call(std::move(type), std::move(data)),
+    return boost::asio::co_spawn(handle.runtime().executor(), client->call(std::move(type), std::move(data)),
                                  boost::asio::use_future)
         .get();
 }

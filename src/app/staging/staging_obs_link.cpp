@@ -5,9 +5,11 @@
 #include "obs/companion_vendor.h"
 #include "obs/look_commands.h"
 #include "obs/obs_handle.h"
+#include "obs/obs_runtime.h"
 #include "obs/plugin_commands.h"
 #include "obs/ptz_in_obs.h"
 #include "obs/scene_plan.h"
+#include "obsws/client.h"
 
 
 
@@ -69,7 +71,7 @@ public:
     void rescan_audio_taps() override {
         auto client = handle_.client();
         if (!client) return;
-        handle_.spawn("rescan_now", [client]() -> boost::asio::awaitable<void> {
+        handle_.runtime().spawn("rescan_now", [client]() -> boost::asio::awaitable<void> {
             std::string vendor(obs::plugin_vendor);
             std::string type = "rescan_now";
             (void)co_await client->call_vendor(vendor, type);

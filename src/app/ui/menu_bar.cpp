@@ -1,6 +1,7 @@
 // The first row of the top panel: the five menus, the preflight light and the quality figure
 // while connected, the Build/Show switch, the save button and, at the right edge, "Show OBS".
 #include "app/app.h"
+#include "app/staging/staging_desk.h"
 
 #include "app/going_live/stage_figures.h"
 #include "app/guests/guest_list_watch.h"

@@ -1,6 +1,7 @@
 #include "app/ui/show_control_column.h"
 
 #include "app/app.h"
+#include "app/cues/cue_desk.h"
 #include "app/ui/widgets.h"
 
 #include <imgui.h>

@@ -7,6 +7,7 @@
 #include "obs/shots/names.h"
 #include "obs/shots/sound.h"
 #include "obs/shots/stand_in.h"
+#include "obsws/client.h"
 #include "private_obs/discovery.h"
 #include "show_records/sound_kinds.h"
 

@@ -1,5 +1,6 @@
 #include "base/async_mutex.h"
 #include "obs/shots/inputs.h"
+#include "obsws/client.h"
 #include "obsws/protocol.h"
 
 #include "obs/scene_names.h"

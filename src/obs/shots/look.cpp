@@ -6,6 +6,7 @@
 #include "obs/shots/names.h"
 #include "obs/shots/picture_size.h"
 #include "obs/shots/placement.h"
+#include "obsws/client.h"
 
 namespace obs {
 namespace {

@@ -1,4 +1,5 @@
 #include "obs/shots/look_filters.h"
+#include "obsws/client.h"
 #include "obsws/protocol.h"
 
 #include "graphics/lower_third_png.h"

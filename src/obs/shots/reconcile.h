@@ -3,6 +3,7 @@
 // removes those gone off air, the operator's "Clear Residual Shots", and the helpers that find
 // and remove an input's items.
 #include "obs/obs_handle.h"
+#include "obsws/error.h"
 
 #include <boost/asio/awaitable.hpp>
 

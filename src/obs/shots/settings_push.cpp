@@ -7,6 +7,7 @@
 #include "obs/shots/names.h"
 #include "obs/shots/placement.h"
 #include "obs/shots/sound.h"
+#include "obsws/client.h"
 
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>

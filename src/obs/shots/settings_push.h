@@ -5,6 +5,7 @@
 // picture with a text input on it) have a push of their own. Nothing already sent is undone.
 #include "obs/obs_handle.h"
 #include "obs/shots/shot.h"
+#include "obsws/error.h"
 
 #include <boost/asio/awaitable.hpp>
 

@@ -1,6 +1,8 @@
 #include "base/async_mutex.h"
 #include "obs/capture_target_poll.h"
+#include "obs/scene_job.h"
 #include "obs/shots/shot_jobs.h"
+#include "obsws/client.h"
 
 #include "obs/scene_names.h"
 #include "obs/shots/build.h"

@@ -4,7 +4,9 @@
 // back as UiEvent values (ShotCreated, DraftInputCreated, Error, Status).
 #include "obs/obs_handle.h"
 #include "obs/shots/shot.h"
+#include "obsws/error.h"
 
+#include <boost/asio/awaitable.hpp>
 #include <optional>
 #include <set>
 #include <string>

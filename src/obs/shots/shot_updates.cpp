@@ -1,11 +1,13 @@
 #include "obs/shots/shot_updates.h"
 
+#include "obs/obs_runtime.h"
 #include "obs/scene_job.h"
 #include "obs/shots/input_kinds.h"
 #include "obs/shots/names.h"
 #include "obs/shots/perf_report.h"
 #include "obs/shots/settings_push.h"
 #include "obs/shots/sound.h"
+#include "obsws/client.h"
 
 namespace obs {
 namespace {
@@ -88,7 +90,7 @@ void update_shot_sources(ObsHandle& obs, ObsShot shot, std::vector<std::uint8_t>
         return;
     }
     auto kind = input_kind_for_shot(shot, obs.input_kinds()).value_or("");
-    obs.spawn("update_shot_sources", [client, events, shot = std::move(shot), kind = std::move(kind),
+    obs.runtime().spawn("update_shot_sources", [client, events, shot = std::move(shot), kind = std::move(kind),
                                       sides = std::move(sides), canvas = obs.canvas_size()]() {
         return run_shot_update(client, events, shot, kind, sides, canvas);
     });
@@ -99,7 +101,7 @@ void update_shot_sources_both(ObsHandle& obs, ObsShot shot) { update_shot_source
 void set_shot_level(ObsHandle& obs, std::string input, std::optional<float> trim_db) {
     auto client = obs.client();
     if (!client) return;
-    obs.spawn("set_shot_level", [client, events = obs.events(), input = std::move(input), trim_db]() {
+    obs.runtime().spawn("set_shot_level", [client, events = obs.events(), input = std::move(input), trim_db]() {
         return shot_level_task(input, trim_db, client, events);
     });
 }

@@ -1,6 +1,7 @@
 #include "obs/shots/sound.h"
 
 #include "obs/shots/inputs.h"
+#include "obsws/client.h"
 
 #include <cmath>
 

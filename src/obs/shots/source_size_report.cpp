@@ -1,6 +1,8 @@
 #include "obs/shots/source_size_report.h"
 
+#include "obs/obs_runtime.h"
 #include "obs/shots/placement.h"
+#include "obsws/client.h"
 
 #include <limits>
 
@@ -19,7 +21,7 @@ std::uint32_t size_u32(float value) {
 void report_item_source_size(ObsHandle& obs, ShotId shot, std::uint8_t side, ItemId item) {
     auto client = obs.client();
     if (!client) return;
-    obs.spawn("report_item_source_size",
+    obs.runtime().spawn("report_item_source_size",
               [client, events = obs.events(), shot, side, item]() -> boost::asio::awaitable<void> {
                   auto size = co_await item_source_size(*client, item, side);
                   if (!size) co_return;

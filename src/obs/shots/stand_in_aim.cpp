@@ -1,4 +1,5 @@
 #include "obs/shots/stand_in.h"
+#include "obsws/client.h"
 
 #include "obs/shots/look_filters.h"
 #include "obs/stand_in_stills.h"

@@ -1,4 +1,4 @@
-#include "fonts/menu_fonts.h"
+#include "graphics/menu_fonts.h"
 
 #include "base/unicode_text.h"
 #include "platform/paths.h"

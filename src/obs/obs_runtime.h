@@ -1,0 +1,58 @@
+#pragma once
+// The asynchronous runtime behind ObsHandle: one io_context run by a few threads, the pool for
+// blocking work (files, processes, decoding), and the two queue workers. Only the files that run
+// tasks on it include this header; the many that just call the handle never parse Asio.
+#include "obs/obs_handle.h"
+
+#include <boost/asio/any_io_executor.hpp>
+#include <boost/asio/awaitable.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/thread_pool.hpp>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace obs {
+
+struct SceneJob;
+
+class Runtime {
+public:
+    // `threads`: 0 for one per processor core.
+    explicit Runtime(unsigned threads);
+    // Stops the threads at once; what was still running is abandoned.
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    boost::asio::any_io_executor executor() { return context_.get_executor(); }
+    boost::asio::any_io_executor blocking_executor() { return blocking_.get_executor(); }
+
+    // Starts a one-shot task; nothing waits for it. An exception escaping it is logged as
+    // "PANIC in OBS task {name}: {what}".
+    void spawn(std::string name, std::function<boost::asio::awaitable<void>()> task);
+    // Runs `work` and waits for it at most `limit`; past that the work is left to finish alone.
+    void run_blocking_for(std::chrono::milliseconds limit, std::function<boost::asio::awaitable<void>()> work);
+    // Lets the threads go: after this no task runs again.
+    void stop();
+
+private:
+    boost::asio::io_context context_;
+    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work_;
+    boost::asio::thread_pool blocking_{2};
+    std::vector<std::thread> threads_;
+    bool stopped_ = false;
+};
+
+// The two workers, started by ObsHandle::create; each ends when its queue is closed.
+boost::asio::awaitable<void> scene_job_worker(UiEventSender events, std::shared_ptr<korvane::AsyncQueue<SceneJob>> jobs);
+boost::asio::awaitable<void> live_update_worker(UiEventSender events,
+                                                std::shared_ptr<korvane::AsyncQueue<LiveUpdateBatch>> batches,
+                                                Shared<ClientRef> client);
+
+}  // namespace obs
