@@ -9,6 +9,7 @@
 #include "obsws/client.h"
 #include "private_obs/log.h"
 #include "private_obs/profile_secrets.h"
+#include "unicode_text.h"
 
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
@@ -20,17 +21,43 @@ namespace obs {
 namespace asio = boost::asio;
 using json = nlohmann::json;
 
-asio::awaitable<void> report_stream_service(obsws::Client& client, const UiEventSender& events) {
-    auto reply = co_await client.call("GetStreamServiceSettings");
-    if (!reply) co_return;
+namespace {
+
+ui_event::StreamService service_of(const json& reply) {
     ui_event::StreamService service;
-    service.type = text_field(*reply, "streamServiceType").value_or("");
+    service.type = text_field(reply, "streamServiceType").value_or("");
     service.custom = service.type == "rtmp_custom";
-    if (auto settings = reply->find("streamServiceSettings"); settings != reply->end() && settings->is_object()) {
+    if (auto settings = reply.find("streamServiceSettings"); settings != reply.end() && settings->is_object()) {
         service.server = text_field(*settings, "server");
         service.key = text_field(*settings, "key");
     }
-    events.send(std::move(service));
+    return service;
+}
+
+}  // namespace
+
+asio::awaitable<void> report_stream_service(obsws::Client& client, const UiEventSender& events) {
+    auto reply = co_await client.call("GetStreamServiceSettings");
+    if (!reply) co_return;
+    events.send(service_of(*reply));
+}
+
+bool service_has_server(const json& reply) {
+    auto settings = reply.find("streamServiceSettings");
+    if (settings == reply.end() || !settings->is_object()) return false;
+    return !unicode_text::is_blank(text_field(*settings, "server").value_or(""));
+}
+
+asio::awaitable<void> start_stream_on_obs_settings(obsws::Client& client, const UiEventSender& events) {
+    // OBS without a server fails the start with a message box of its own over Korvane's window.
+    if (auto reply = co_await client.call("GetStreamServiceSettings"); reply && !service_has_server(*reply)) {
+        auto service = service_of(*reply);
+        service.start_refused = true;
+        events.send(std::move(service));
+        co_return;
+    }
+    co_await set_stream_keyframes(client);
+    co_await labelled_request(client, events, "start stream", "StartStream", nullptr);
 }
 
 json settings_without_key(json settings) {
