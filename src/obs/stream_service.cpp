@@ -34,18 +34,24 @@ ui_event::StreamService service_of(const json& reply) {
     return service;
 }
 
+bool service_has_server(const json& reply) {
+    auto settings = reply.find("streamServiceSettings");
+    if (settings == reply.end() || !settings->is_object()) return false;
+    return !unicode_text::is_blank(text_field(*settings, "server").value_or(""));
+}
+
+// OBS writes the service it is handed into its profile (readable by others), and holds it
+// itself: a stream that runs needs no copy on disk.
+void blank_service_files_while_live() {
+    if (auto secured = private_obs::secure_profile_secrets(true); !secured) private_obs::log(secured.error());
+}
+
 }  // namespace
 
 asio::awaitable<void> report_stream_service(obsws::Client& client, const UiEventSender& events) {
     auto reply = co_await client.call("GetStreamServiceSettings");
     if (!reply) co_return;
     events.send(service_of(*reply));
-}
-
-bool service_has_server(const json& reply) {
-    auto settings = reply.find("streamServiceSettings");
-    if (settings == reply.end() || !settings->is_object()) return false;
-    return !unicode_text::is_blank(text_field(*settings, "server").value_or(""));
 }
 
 asio::awaitable<void> start_stream_on_obs_settings(obsws::Client& client, const UiEventSender& events) {
@@ -59,16 +65,6 @@ asio::awaitable<void> start_stream_on_obs_settings(obsws::Client& client, const 
     co_await set_stream_keyframes(client);
     co_await labelled_request(client, events, "start stream", "StartStream", nullptr);
 }
-
-namespace {
-
-// OBS writes the service it is handed into its profile (readable by others), and holds it
-// itself: a stream that runs needs no copy on disk.
-void blank_service_files_while_live() {
-    if (auto secured = private_obs::secure_profile_secrets(true); !secured) private_obs::log(secured.error());
-}
-
-}  // namespace
 
 asio::awaitable<void> take_stream_key_back(obsws::Client& client, const UiEventSender& events, bool only_when_set) {
     auto reply = co_await client.call("GetStreamServiceSettings");
@@ -164,7 +160,8 @@ void ObsHandle::set_stream_destination(std::string server, std::string key) {
                      events.send(ui_event::Error{fmt::format("start stream: {}", started.error().text())});
                  } else {
                      // Once more as it runs: nothing of the stream needs the file, whatever OBS wrote meanwhile.
-                     ended = co_await wait_for_stream_end(*client, subscription, {.on_started = blank_service_files_while_live});
+                     ended = co_await wait_for_stream_end(*client, subscription,
+                                                          {.on_started = blank_service_files_while_live});
                  }
                  // A later hand-over owns the service now; the next connect covers a lost connection.
                  if (ended && generation->load() == mine) co_await take_stream_key_back(*client, events);

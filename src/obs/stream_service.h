@@ -24,11 +24,8 @@ namespace obs {
 // GetStreamServiceSettings as UiEvent::StreamService; nothing when OBS refuses.
 boost::asio::awaitable<void> report_stream_service(obsws::Client& client, const UiEventSender& events);
 
-// Whether a GetStreamServiceSettings reply names a server (not blank) for OBS to stream to.
-bool service_has_server(const nlohmann::json& reply);
-
 // Start Stream on the service OBS already has: keyframes, then StartStream ("start stream: {}").
-// A service without a server starts nothing and is reported with `start_refused`.
+// A service without a server (none, or blank) starts nothing and is reported with `start_refused`.
 boost::asio::awaitable<void> start_stream_on_obs_settings(obsws::Client& client, const UiEventSender& events);
 
 // Blanks the key (and every other field that can hold one, private_obs::settings_without_secrets)

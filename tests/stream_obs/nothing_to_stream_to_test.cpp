@@ -3,20 +3,16 @@
 // service as a fresh OBS has it (no server). OBS's main window is brought forward first, as
 // "Show OBS" leaves it: an OBS whose start fails then puts its own error box over everything.
 #include "private_obs/folders.h"
-#include "private_obs/process.h"
+#include "private_obs_display.h"
 #include "process/child_process.h"
 #include "support/build_paths.h"
-#include "support/obs_instance.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <filesystem>
 #include <sstream>
-#include <thread>
 
 using namespace std::chrono_literals;
 using namespace test_support;
@@ -26,15 +22,6 @@ namespace {
 constexpr const char* refusal =
     "status (error): Nothing to stream to: switch on a ▭ destination in Monitors > Preflight Checklist > Streaming, "
     "or set a server in OBS's stream settings.";
-
-struct PrivateObsGone {
-    ~PrivateObsGone() {
-        if (!private_obs::running_pid()) return;
-        private_obs::quit();
-        for (int i = 0; i < 100 && private_obs::running_pid(); ++i) std::this_thread::sleep_for(100ms);
-        if (auto left = private_obs::running_pid()) ::kill(*left, SIGKILL);
-    }
-};
 
 // The names of the windows showing on the display: the root's children that xwininfo finds
 // viewable (Xvfb has no window manager, so these are the programs' own top-level windows).
@@ -66,14 +53,12 @@ std::string obs_logs() {
 
 TEST(StreamStart, WithNothingToStreamToKorvaneRefusesAndObsShowsNothingOfItsOwn) {
     IsolatedHome home;
-    Xvfb xvfb;
-    ScopedEnv display{"DISPLAY", xvfb.display()};
-    PrivateObsGone obs_gone;
+    stream_obs::PrivateObsDisplay screen;
 
     // OBS stays up after the run (no exit step), so whatever it showed is still on the display.
     auto run = run_program({built_program("korvane-dev"), "app", "--connect", "--seconds", "120", "--no-exit", "--do",
                             "press=🖥 Show OBS", "--do", "wait=2", "--do", "press=🔴 Start Stream", "--do", "wait=5"},
-                           {{"LIBGL_ALWAYS_SOFTWARE", "1"}}, 180s);
+                           {}, 180s);
     ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
     ASSERT_NE(run.out.find("do press=🔴 Start Stream"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(refusal), std::string::npos) << run.out;
@@ -88,7 +73,7 @@ TEST(StreamStart, WithNothingToStreamToKorvaneRefusesAndObsShowsNothingOfItsOwn)
     EXPECT_EQ(logs.find("[rtmp stream"), std::string::npos) << logs;
 
     // Only OBS's main window, brought forward on purpose, shows: no box of OBS's own.
-    auto showing = showing_windows(xvfb.display());
+    auto showing = showing_windows(screen.xvfb.display());
     ASSERT_FALSE(showing.empty()) << "Show OBS brought OBS's main window forward";
     for (const auto& name : showing) EXPECT_NE(name.find("Profile: Korvane"), std::string::npos) << name;
 }

@@ -3,8 +3,7 @@
 // program runs in its own D-Bus session with an unlocked keyring); an ffmpeg RTMP listener on
 // 127.0.0.1 takes the stream. While the stream runs the key leaves OBS's files (OBS streams on
 // the copy it holds), and afterwards it is back out of OBS and in no file or output.
-#include "private_obs/process.h"
-#include "private_obs/watchdog.h"
+#include "private_obs_display.h"
 #include "process/child_process.h"
 #include "support/build_paths.h"
 #include "support/obs_instance.h"
@@ -115,23 +114,10 @@ struct KeyAtRestWatch {
     }
 };
 
-struct PrivateObsDisplay {
-    Xvfb xvfb;
-    ScopedEnv display{"DISPLAY", xvfb.display()};
-    ScopedEnv software{"LIBGL_ALWAYS_SOFTWARE", "1"};
-    ~PrivateObsDisplay() {
-        private_obs::quit();
-        for (int i = 0; i < 100 && private_obs::running_pid(); ++i) std::this_thread::sleep_for(100ms);
-        if (auto pid = private_obs::running_pid()) ::kill(*pid, SIGKILL);
-        // The launches' watchdogs hold X connections: the display must outlive them.
-        for (int i = 0; i < 300 && private_obs::watchdogs_running() > 0; ++i) std::this_thread::sleep_for(100ms);
-    }
-};
-
 }  // namespace
 
 TEST(StreamStart, StreamsToTheDestinationAndTakesItsKeyBack) {
-    PrivateObsDisplay screen;
+    stream_obs::PrivateObsDisplay screen;
     const auto dev = built_program("korvane-dev");
     const auto home = std::filesystem::path(std::getenv("HOME"));
     const auto port = free_local_port();
@@ -153,7 +139,8 @@ TEST(StreamStart, StreamsToTheDestinationAndTakesItsKeyBack) {
     auto added = run_program({dev, "destinations", "add", "Custom", "--name", "Local", "--server", server});
     ASSERT_EQ(added.exit_code, 0) << added.err;
     const std::string id = added.out.substr(6, 36);
-    ASSERT_EQ(run_program({dev, "destinations", "key", id, "landscape", stream_key}).exit_code, 0);
+    auto keyed = run_program({dev, "destinations", "key", id, "landscape", stream_key});
+    ASSERT_EQ(keyed.exit_code, 0) << keyed.out << keyed.err;
     auto lookup = process::capture_output({"secret-tool", "lookup", "service", "Korvane stream key", "account", id});
     ASSERT_TRUE(lookup);
     EXPECT_EQ(*lookup, stream_key);
