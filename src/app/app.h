@@ -517,6 +517,7 @@ private:
     void going_live_upkeep();
     void output_status_polls();
     void on_stream_state(bool active);
+    void refuse_stream_start();
     // OBS's statistics and outputs (stream_watch_link.cpp); the level reports' watch.
     void stats_upkeep();
     void take_obs_stats(const nlohmann::json& stats);

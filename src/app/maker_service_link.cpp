@@ -61,8 +61,12 @@ void App::send_bug_report(std::string source, const std::string& description, st
     bug_report_reply_ = std::string(bug_report::sending_text);
     auto report = bug_report::gather(std::move(source), std::move(context), description, std::move(contact_email),
                                      Sender<bug_report::SendResult>(bug_report_channel_));
-    // A thread that could not start has already answered with the failure the frame shows.
-    bug_report::spawn_send(std::move(report), services_.maker_service_origin);
+    // The setting that names where the pings go names where reports go; one it refuses (clear
+    // HTTP off this machine) sends nothing, and the frame shows the failure. A thread that could
+    // not start has already answered with that failure too.
+    bug_report::spawn_send(std::move(report),
+                           telemetry::checked_origin(settings_.telemetry_origin, services_.maker_service_origin,
+                                                     "bug reports"));
 }
 
 void App::bug_report_results() {

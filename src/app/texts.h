@@ -58,6 +58,11 @@ inline constexpr const char* close_without_saving = "Close without saving";
 inline constexpr const char* save_and_close = "Save and close";
 inline constexpr const char* disconnect_and_close = "Disconnect and close";
 
+// Start Stream with no ▭ destination for the show and no server in OBS's stream settings.
+inline constexpr const char* nothing_to_stream_to =
+    "Nothing to stream to: switch on a ▭ destination in Monitors > Preflight Checklist > Streaming, or set a server "
+    "in OBS's stream settings.";
+
 // The window title.
 inline constexpr const char* untitled_show = "Untitled show";
 

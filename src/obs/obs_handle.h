@@ -163,7 +163,9 @@ public:
     // ---- one-shot commands: outputs ------------------------------------------------------
     // Each starts a task of its own and returns at once; no order holds between two of them.
     // Not connected: Error "Not connected to OBS". Failures: Error "{label}: {}".
-    void start_streaming();     // keyframes, StartStream ("start stream")
+    // Keyframes, StartStream ("start stream"); OBS's service without a server starts nothing
+    // and is reported (StreamService with start_refused).
+    void start_streaming();
     void stop_streaming();      // StopStream ("stop stream")
     void start_recording();     // keyframes, StartRecord ("start record")
     void stop_recording();      // StopRecord; RecordingStopped{path} when OBS names the file

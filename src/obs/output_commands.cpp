@@ -6,6 +6,7 @@
 #include "obs/json_fields.h"
 #include "obs/one_shot.h"
 #include "obs/plugin_requests.h"
+#include "obs/stream_service.h"
 #include "obsws/client.h"
 
 #include <boost/asio/experimental/awaitable_operators.hpp>
@@ -51,7 +52,9 @@ OneShotBody plain_request(std::string label, std::string request) {
 }  // namespace
 
 void ObsHandle::start_streaming() {
-    one_shot(*this, "start stream", NotConnected::Report, start_output("start stream", "StartStream"));
+    one_shot(*this, "start stream", NotConnected::Report, [](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
+        co_await start_stream_on_obs_settings(*client, events);
+    });
 }
 
 void ObsHandle::stop_streaming() {

@@ -2,6 +2,7 @@
 // destination, the stream bitrate, Simple-mode recording parameters and the recording folder.
 #include "obs/stream_service.h"
 
+#include "base/unicode_text.h"
 #include "obs/json_fields.h"
 #include "obs/one_shot.h"
 #include "obs/plugin_requests.h"
@@ -20,31 +21,58 @@ namespace obs {
 namespace asio = boost::asio;
 using json = nlohmann::json;
 
-asio::awaitable<void> report_stream_service(obsws::Client& client, const UiEventSender& events) {
-    auto reply = co_await client.call("GetStreamServiceSettings");
-    if (!reply) co_return;
+namespace {
+
+ui_event::StreamService service_of(const json& reply) {
     ui_event::StreamService service;
-    service.type = text_field(*reply, "streamServiceType").value_or("");
+    service.type = text_field(reply, "streamServiceType").value_or("");
     service.custom = service.type == "rtmp_custom";
-    if (auto settings = reply->find("streamServiceSettings"); settings != reply->end() && settings->is_object()) {
+    if (auto settings = reply.find("streamServiceSettings"); settings != reply.end() && settings->is_object()) {
         service.server = text_field(*settings, "server");
         service.key = text_field(*settings, "key");
     }
-    events.send(std::move(service));
+    return service;
 }
 
-json settings_without_key(json settings) {
-    if (settings.is_object()) settings["key"] = "";
-    return settings;
+bool service_has_server(const json& reply) {
+    auto settings = reply.find("streamServiceSettings");
+    if (settings == reply.end() || !settings->is_object()) return false;
+    return !unicode_text::is_blank(text_field(*settings, "server").value_or(""));
+}
+
+// OBS writes the service it is handed into its profile (readable by others), and holds it
+// itself: a stream that runs needs no copy on disk.
+void blank_service_files_while_live() {
+    if (auto secured = private_obs::secure_profile_secrets(true); !secured) private_obs::log(secured.error());
+}
+
+}  // namespace
+
+asio::awaitable<void> report_stream_service(obsws::Client& client, const UiEventSender& events) {
+    auto reply = co_await client.call("GetStreamServiceSettings");
+    if (!reply) co_return;
+    events.send(service_of(*reply));
+}
+
+asio::awaitable<void> start_stream_on_obs_settings(obsws::Client& client, const UiEventSender& events) {
+    // OBS without a server fails the start with a message box of its own over Korvane's window.
+    if (auto reply = co_await client.call("GetStreamServiceSettings"); reply && !service_has_server(*reply)) {
+        auto service = service_of(*reply);
+        service.start_refused = true;
+        events.send(std::move(service));
+        co_return;
+    }
+    co_await set_stream_keyframes(client);
+    co_await labelled_request(client, events, "start stream", "StartStream", nullptr);
 }
 
 asio::awaitable<void> take_stream_key_back(obsws::Client& client, const UiEventSender& events, bool only_when_set) {
     auto reply = co_await client.call("GetStreamServiceSettings");
     if (!reply) co_return;
     json settings = reply->contains("streamServiceSettings") ? (*reply)["streamServiceSettings"] : json();
-    if (only_when_set && (!settings.is_object() || text_field(settings, "key").value_or("").empty())) co_return;
+    if (only_when_set && !private_obs::settings_hold_secrets(settings)) co_return;
     json data = {{"streamServiceType", reply->value("streamServiceType", json())},
-                 {"streamServiceSettings", settings_without_key(std::move(settings))}};
+                 {"streamServiceSettings", private_obs::settings_without_secrets(std::move(settings))}};
     auto set = co_await client.call("SetStreamServiceSettings", std::move(data));
     if (!set) events.send(ui_event::Error{fmt::format("Couldn't take the stream key back from OBS: {}", set.error().text())});
     // OBS kept the service it replaced, key and all, as its backup file.
@@ -59,8 +87,8 @@ asio::awaitable<void> sleep_for(std::chrono::milliseconds duration) {
     co_await timer.async_wait(asio::use_awaitable);
 }
 
-bool is_stream_stopped_event(const obsws::Event& event) {
-    return event.type == "StreamStateChanged" && text_field(event.data, "outputState") == "OBS_WEBSOCKET_OUTPUT_STOPPED";
+bool is_stream_state_event(const obsws::Event& event, std::string_view state) {
+    return event.type == "StreamStateChanged" && text_field(event.data, "outputState") == state;
 }
 
 }  // namespace
@@ -72,16 +100,22 @@ asio::awaitable<bool> wait_for_stream_end(obsws::Client& client, std::shared_ptr
     const auto started = clock::now();
     auto next_poll = started;
     bool seen_active = false;
+    auto now_active = [&] {
+        if (std::exchange(seen_active, true)) return;
+        if (watch.on_started) watch.on_started();
+    };
     for (;;) {
-        while (auto event = events->try_next())
-            if (is_stream_stopped_event(*event)) co_return true;
+        while (auto event = events->try_next()) {
+            if (is_stream_state_event(*event, "OBS_WEBSOCKET_OUTPUT_STOPPED")) co_return true;
+            if (is_stream_state_event(*event, "OBS_WEBSOCKET_OUTPUT_STARTED")) now_active();
+        }
         if (!client.is_open()) co_return false;
         if (clock::now() >= next_poll) {
             next_poll = clock::now() + watch.poll;
             // The status catches an end whose event this connection was not subscribed to.
             if (auto status = co_await client.call("GetStreamStatus")) {
                 if (bool_field(*status, "outputActive").value_or(false)) {
-                    seen_active = true;
+                    now_active();
                 } else if (seen_active || clock::now() - started >= watch.never_started) {
                     co_return true;
                 }
@@ -95,7 +129,8 @@ asio::awaitable<void> take_stream_key_back_at_connect(std::shared_ptr<obsws::Cli
     auto subscription = client->events(100);
     auto status = co_await client->call("GetStreamStatus");
     if (status && bool_field(*status, "outputActive").value_or(false)) {
-        // A stream that outlived our last connection keeps its key until it ends.
+        // A stream that outlived our last connection keeps its key in OBS until it ends.
+        blank_service_files_while_live();
         if (!co_await wait_for_stream_end(*client, subscription)) co_return;
     }
     co_await take_stream_key_back(*client, events, true);
@@ -116,6 +151,7 @@ void ObsHandle::set_stream_destination(std::string server, std::string key) {
                          fmt::format("Couldn't hand the stream destination to OBS: {}", handed.error().text())});
                      co_return;
                  }
+                 blank_service_files_while_live();
                  co_await report_stream_service(*client, events);
                  co_await set_stream_keyframes(*client);
                  auto started = co_await client->call("StartStream");
@@ -123,7 +159,9 @@ void ObsHandle::set_stream_destination(std::string server, std::string key) {
                  if (!started) {
                      events.send(ui_event::Error{fmt::format("start stream: {}", started.error().text())});
                  } else {
-                     ended = co_await wait_for_stream_end(*client, subscription);
+                     // Once more as it runs: nothing of the stream needs the file, whatever OBS wrote meanwhile.
+                     ended = co_await wait_for_stream_end(*client, subscription,
+                                                          {.on_started = blank_service_files_while_live});
                  }
                  // A later hand-over owns the service now; the next connect covers a lost connection.
                  if (ended && generation->load() == mine) co_await take_stream_key_back(*client, events);

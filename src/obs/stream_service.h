@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace obsws {
@@ -23,18 +24,20 @@ namespace obs {
 // GetStreamServiceSettings as UiEvent::StreamService; nothing when OBS refuses.
 boost::asio::awaitable<void> report_stream_service(obsws::Client& client, const UiEventSender& events);
 
-// The service settings with the key blanked: an object gets "key" set to "" (added when
-// missing); anything else is handed back as it is.
-nlohmann::json settings_without_key(nlohmann::json settings);
+// Start Stream on the service OBS already has: keyframes, then StartStream ("start stream: {}").
+// A service without a server (none, or blank) starts nothing and is reported with `start_refused`.
+boost::asio::awaitable<void> start_stream_on_obs_settings(obsws::Client& client, const UiEventSender& events);
 
-// Blanks the key in OBS's stream service and reads the service back. With `only_when_set` a
-// service whose key is already empty (or missing) is left untouched and nothing is reported.
+// Blanks the key (and every other field that can hold one, private_obs::settings_without_secrets)
+// in OBS's stream service and reads the service back. With `only_when_set` a service that holds
+// none is left untouched and nothing is reported.
 boost::asio::awaitable<void> take_stream_key_back(obsws::Client& client, const UiEventSender& events,
                                                   bool only_when_set = false);
 
 struct StreamEndWatch {
     std::chrono::milliseconds poll{2000};          // GetStreamStatus between events
     std::chrono::milliseconds never_started{30'000};  // a stream not active this long counts as ended
+    std::function<void()> on_started;              // once, when the stream is first seen running
 };
 
 // Waits until the stream that is starting or running ends (OBS's stopped event, or its status

@@ -388,6 +388,7 @@ struct StreamService {
     std::optional<std::string> server;
     std::optional<std::string> key;
     bool custom = false;
+    bool start_refused = false;  // read for Start Stream, which it refused: no server to send to
 };
 struct VideoSwitchFailed {
     std::string text;

@@ -124,7 +124,7 @@ struct AppSettings {
     bool new_parts_in_portrait = true;
     std::vector<show::LayoutTemplate> layout_templates;  // 70
     std::uint32_t portrait_kbps = 6000;
-    OptionalText telemetry_origin;                   // none: the maker's service
+    OptionalText telemetry_origin;                   // pings and bug reports; none: the maker's service
     OptionalText update_origin;                      // none: the maker's update service
 
     bool operator==(const AppSettings&) const = default;

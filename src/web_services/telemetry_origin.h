@@ -1,7 +1,8 @@
 #pragma once
-// Where the set-up pings go: the origin named in the settings, else the service the program
-// ships with. The machine's identifier travels in them, so an origin in clear HTTP is taken only
-// on this machine's loopback (a test's or a developer's own server).
+// Where the set-up pings and bug reports go: the origin named in the settings, else the service
+// the program ships with. The machine's identifier, the log and an e-mail address travel in
+// them, so an origin in clear HTTP is taken only on this machine's loopback (a test's or a
+// developer's own server).
 #include <optional>
 #include <string>
 #include <string_view>

@@ -160,6 +160,41 @@ TEST(MakerService, TheFrameShowsWhatBecameOfABugReport) {
     }
 }
 
+// Reports go where the setting the pings use points, not to the shipped service; an origin
+// that would carry the report in clear to another machine sends nothing, and the operator is told.
+TEST(MakerService, ABugReportGoesToTheOriginTheSettingsName) {
+    FakeService elsewhere;
+    elsewhere.answer(200, R"({"report_id":"r7"})");
+    settings::AppSettings settings;
+    settings.send_install_ping = false;
+    settings.telemetry_origin = elsewhere.origin() + "/";
+    ServiceRig s(settings);
+    auto reply_after = [](ServiceRig& rig) {
+        auto deadline = std::chrono::steady_clock::now() + 15s;
+        while (rig.rig->app->bug_report_reply() == "Sending…" && std::chrono::steady_clock::now() < deadline) {
+            rig.frame();
+            std::this_thread::sleep_for(5ms);
+        }
+        return rig.rig->app->bug_report_reply();
+    };
+    s.rig->app->send_bug_report("manual_app", "the preview froze", std::nullopt);
+    auto received = elsewhere.wait_for(1);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].path, "/bug-report");
+    EXPECT_EQ(reply_after(s), "Sent — thank you.");
+    EXPECT_EQ(s.rig->app->status().history.back().text, "Bug report submitted: r7");
+    EXPECT_TRUE(s.service.received().empty()) << "the shipped service got it";
+
+    settings.telemetry_origin = "http://reports.example.org";
+    ServiceRig refused(settings);
+    refused.rig->app->send_bug_report("manual_app", "the preview froze", std::nullopt);
+    EXPECT_EQ(reply_after(refused),
+              "Couldn't reach Korvane. Use “Save Report & Open Logs Folder” below and email the file to "
+              "support@korvane.app.");
+    EXPECT_EQ(refused.rig->app->status().history.back().text, "Bug report submission failed.");
+    EXPECT_TRUE(refused.service.received().empty()) << "the shipped service got it";
+}
+
 // After a crash the notice's form sends the report, with the address only while its box is ticked.
 TEST(MakerService, TheCrashNoticesFormSendsTheReport) {
     settings::AppSettings off;

@@ -4,6 +4,7 @@
 // what each failure says, and that the key goes back out of OBS when the stream ends.
 #include "../app/fakes.h"
 #include "../app/scripted_obs.h"
+#include "app/texts.h"
 #include "destinations/key_store.h"
 #include "destinations/platforms.h"
 #include "json/json.h"
@@ -293,6 +294,51 @@ TEST(StartStream, AStreamThatDoesntComeUpIn8SecondsIsGivenUpAndItsKeyTakenBack) 
     ASSERT_TRUE(rig.frames_until_status("(error) Stream connection failed. Check OBS's stream settings."));
     EXPECT_FALSE(rig.app->going_live().stream_service_swapped);
     EXPECT_FALSE(rig.app->settings().stream_key_in_obs);
+}
+
+// With no ▭ site for the show OBS streams on its own stream settings, which need a server: with
+// none (a fresh OBS has none) nothing starts, nothing is left waiting for the stream (the
+// portrait site neither) and the status line says what to set up, not later that it failed.
+TEST(StartStream, WithoutALandscapeSiteOBSsOwnSettingsNeedAServer) {
+    struct Case {
+        const char* name;
+        Json service;
+        bool portrait_site;
+        bool starts;
+    } cases[] = {
+        {"OBS's own server", {{"server", "rtmp://127.0.0.1/own"}, {"key", ""}}, false, true},
+        {"a portrait site and OBS's own server", {{"server", "rtmp://127.0.0.1/own"}}, true, true},
+        {"a fresh OBS", Json::object(), false, false},
+        {"a blank server", {{"server", " \t"}, {"key", "k"}}, false, false},
+        {"a portrait site and no server", Json::object(), true, false},
+    };
+    const std::string refusal = std::string("(error) ") + app::texts::nothing_to_stream_to;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto tall = custom("Tall", "rtmp://127.0.0.1/tall", false, true);
+        StreamRig rig(c.portrait_site ? std::vector<show::Destination>{tall} : std::vector<show::Destination>{});
+        if (c.portrait_site) ASSERT_TRUE(rig.keys.save_key(tall.id, show::StreamShape::Portrait, "tall-key"));
+        {
+            std::lock_guard lock(rig.service->mutex);
+            rig.service->settings = c.service;
+        }
+        rig.app->start_stream();
+        EXPECT_EQ(rig.app->going_live().pending_portrait.has_value(), c.portrait_site);
+        if (c.starts) {
+            ASSERT_TRUE(rig.frames_until_requests(1, "StartStream"));
+            EXPECT_THAT(rig.statuses(), ::testing::Not(::testing::Contains(refusal)));
+            continue;
+        }
+        ASSERT_TRUE(rig.frames_until_status(refusal));
+        EXPECT_TRUE(rig.server.requests_of("StartStream").empty());
+        EXPECT_TRUE(rig.server.requests_of("SetStreamServiceSettings").empty());
+        EXPECT_FALSE(rig.app->going_live().stream_requested_at);
+        EXPECT_FALSE(rig.app->going_live().pending_portrait);
+        rig.clock += 9s;
+        rig.ui.frame(*rig.app);
+        EXPECT_THAT(rig.statuses(), ::testing::Not(::testing::Contains(
+                                        "(error) Stream connection failed. Check OBS's stream settings.")));
+    }
 }
 
 // A key an earlier session lent and never took back (it crashed) goes at OBS's first report of

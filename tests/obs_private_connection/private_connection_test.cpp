@@ -264,7 +264,8 @@ TEST(PrivateObsConnection, AnOBSThatIgnoresTheQuitRequestIsMadeToEnd) {
 }
 
 // After the stream, no file of the private OBS holds the key: neither service.json nor the
-// backup OBS keeps of the service it replaced; the files with secrets are the user's alone.
+// backup OBS keeps of the service it replaced, in no field (the key may also sit in the RTMP
+// login's password); the files with secrets are the user's alone.
 TEST(PrivateObsConnection, NoStreamKeyStaysOnDiskAfterTheTakeBack) {
     PrivateObs obs;
     auto first = obs.connect();
@@ -277,7 +278,8 @@ TEST(PrivateObsConnection, NoStreamKeyStaysOnDiskAfterTheTakeBack) {
         for (int i = 0; i < 2; ++i)
             client.call("SetStreamServiceSettings",
                         {{"streamServiceType", "rtmp_custom"},
-                         {"streamServiceSettings", {{"server", "rtmp://127.0.0.1/live"}, {"key", key}}}});
+                         {"streamServiceSettings",
+                          {{"server", "rtmp://127.0.0.1/live"}, {"key", key}, {"password", key}}}});
     }
     obs.handle->restore_stream_service();
 

@@ -4,6 +4,7 @@
 #include "obs/output_commands.h"
 #include "obs/scene_plan.h"
 #include "obs/stream_service.h"
+#include "private_obs/profile_secrets.h"
 #include "show_records/source_kinds.h"
 
 #include <gtest/gtest.h>
@@ -116,12 +117,28 @@ TEST(OneShotReading, ReplayBufferLengthIsAStrictWholeNumber) {
         EXPECT_FALSE(obs::read_replay_buffer_settings(bad)) << bad.dump();
 }
 
-TEST(OneShotReading, TakingTheKeyBackBlanksOnlyTheKey) {
-    EXPECT_EQ(obs::settings_without_key({{"server", "rtmp://a"}, {"key", "secret"}, {"use_auth", false}}),
+// The key goes from every field that can hold it (the RTMP login's password, the WHIP token);
+// the rest of the service stays.
+TEST(OneShotReading, TakingTheKeyBackBlanksEveryFieldThatCanHoldIt) {
+    using private_obs::settings_hold_secrets;
+    using private_obs::settings_without_secrets;
+    EXPECT_EQ(settings_without_secrets({{"server", "rtmp://a"}, {"key", "secret"}, {"use_auth", false}}),
               (Json{{"server", "rtmp://a"}, {"key", ""}, {"use_auth", false}}));
-    EXPECT_EQ(obs::settings_without_key({{"server", "rtmp://a"}}), (Json{{"server", "rtmp://a"}, {"key", ""}}));
-    EXPECT_EQ(obs::settings_without_key(nullptr), Json(nullptr));
-    EXPECT_EQ(obs::settings_without_key(Json::array({1})), Json::array({1}));
+    EXPECT_EQ(settings_without_secrets({{"server", "rtmp://a"}}), (Json{{"server", "rtmp://a"}, {"key", ""}}));
+    EXPECT_EQ(settings_without_secrets({{"server", "rtmp://a"}, {"key", "k"}, {"use_auth", true}, {"username", "me"},
+                                        {"password", "secret"}}),
+              (Json{{"server", "rtmp://a"}, {"key", ""}, {"use_auth", true}, {"username", "me"}, {"password", ""}}));
+    EXPECT_EQ(settings_without_secrets({{"server", "https://w"}, {"bearer_token", "secret"}}),
+              (Json{{"server", "https://w"}, {"key", ""}, {"bearer_token", ""}}));
+    EXPECT_EQ(settings_without_secrets(nullptr), Json(nullptr));
+    EXPECT_EQ(settings_without_secrets(Json::array({1})), Json::array({1}));
+
+    for (const Json& holds : {Json{{"key", "k"}}, Json{{"key", ""}, {"password", "secret"}},
+                              Json{{"bearer_token", "t"}}, Json{{"key", 7}}})
+        EXPECT_TRUE(settings_hold_secrets(holds)) << holds.dump();
+    for (const Json& none : {Json{{"server", "rtmp://a"}}, Json{{"key", ""}, {"password", ""}}, Json{{"key", nullptr}},
+                             Json(nullptr), Json::array({"k"})})
+        EXPECT_FALSE(settings_hold_secrets(none)) << none.dump();
 }
 
 TEST(OneShotReading, MediaPositionsInWholeMilliseconds) {

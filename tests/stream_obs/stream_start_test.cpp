@@ -1,9 +1,9 @@
 // Start Stream end to end: korvane-dev runs the real App headless on Korvane's private OBS
 // (Debian's OBS 29 under Xvfb) with a destination whose key was saved on the keyring (this
 // program runs in its own D-Bus session with an unlocked keyring); an ffmpeg RTMP listener on
-// 127.0.0.1 takes the stream. Afterwards the key is back out of OBS and in no file or output.
-#include "private_obs/process.h"
-#include "private_obs/watchdog.h"
+// 127.0.0.1 takes the stream. While the stream runs the key leaves OBS's files (OBS streams on
+// the copy it holds), and afterwards it is back out of OBS and in no file or output.
+#include "private_obs_display.h"
 #include "process/child_process.h"
 #include "support/build_paths.h"
 #include "support/obs_instance.h"
@@ -18,6 +18,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -54,23 +55,69 @@ std::vector<std::string> files_holding(const std::filesystem::path& folder, cons
     return found;
 }
 
-struct PrivateObsDisplay {
-    Xvfb xvfb;
-    ScopedEnv display{"DISPLAY", xvfb.display()};
-    ScopedEnv software{"LIBGL_ALWAYS_SOFTWARE", "1"};
-    ~PrivateObsDisplay() {
-        private_obs::quit();
-        for (int i = 0; i < 100 && private_obs::running_pid(); ++i) std::this_thread::sleep_for(100ms);
-        if (auto pid = private_obs::running_pid()) ::kill(*pid, SIGKILL);
-        // The launches' watchdogs hold X connections: the display must outlive them.
-        for (int i = 0; i < 300 && private_obs::watchdogs_running() > 0; ++i) std::this_thread::sleep_for(100ms);
+// The listener still runs (a child that ended is a zombie until it is waited for).
+bool still_running(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string pid_field, name, state;
+    return stat >> pid_field >> name >> state && state != "Z";
+}
+
+// Watches the OBS configuration folder from the moment the listener takes the stream until it
+// ends: the key must leave every file while the stream still runs and not come back, and the
+// files with secrets must be the user's alone by then.
+struct KeyAtRestWatch {
+    std::filesystem::path folder;
+    std::string key;
+    std::filesystem::path listener_log;
+    pid_t listener = -1;
+
+    std::atomic<bool> stop{false};
+    bool heard = false;                 // the listener took the stream
+    bool gone_while_streaming = false;  // no file held the key while it still streamed
+    std::vector<std::string> came_back;
+    std::vector<std::string> open_to_others;
+    std::thread thread;
+
+    void start() {
+        thread = std::thread([this] {
+            for (; !stop && !heard; std::this_thread::sleep_for(50ms)) {
+                std::ifstream in(listener_log);
+                std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                heard = text.find("Input #0") != std::string::npos;
+            }
+            for (; !stop && still_running(listener); std::this_thread::sleep_for(50ms)) {
+                auto holding = files_holding(folder, key);
+                if (!gone_while_streaming) {
+                    gone_while_streaming = holding.empty();
+                    if (gone_while_streaming) open_to_others = secret_files_open_to_others();
+                } else if (!holding.empty()) {
+                    came_back = holding;
+                }
+            }
+        });
+    }
+    void finish() {
+        stop = true;
+        if (thread.joinable()) thread.join();
+    }
+    std::vector<std::string> secret_files_open_to_others() const {
+        std::vector<std::string> open;
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(folder, ec); !ec && it != decltype(it){};
+             it.increment(ec)) {
+            auto name = it->path().filename().string();
+            if (!name.starts_with("service.json")) continue;
+            auto others = std::filesystem::perms::group_all | std::filesystem::perms::others_all;
+            if ((it->status(ec).permissions() & others) != std::filesystem::perms::none) open.push_back(it->path().string());
+        }
+        return open;
     }
 };
 
 }  // namespace
 
 TEST(StreamStart, StreamsToTheDestinationAndTakesItsKeyBack) {
-    PrivateObsDisplay screen;
+    stream_obs::PrivateObsDisplay screen;
     const auto dev = built_program("korvane-dev");
     const auto home = std::filesystem::path(std::getenv("HOME"));
     const auto port = free_local_port();
@@ -92,12 +139,20 @@ TEST(StreamStart, StreamsToTheDestinationAndTakesItsKeyBack) {
     auto added = run_program({dev, "destinations", "add", "Custom", "--name", "Local", "--server", server});
     ASSERT_EQ(added.exit_code, 0) << added.err;
     const std::string id = added.out.substr(6, 36);
-    ASSERT_EQ(run_program({dev, "destinations", "key", id, "landscape", stream_key}).exit_code, 0);
+    auto keyed = run_program({dev, "destinations", "key", id, "landscape", stream_key});
+    ASSERT_EQ(keyed.exit_code, 0) << keyed.out << keyed.err;
     auto lookup = process::capture_output({"secret-tool", "lookup", "service", "Korvane stream key", "account", id});
     ASSERT_TRUE(lookup);
     EXPECT_EQ(*lookup, stream_key);
 
-    auto run = run_program({dev, "stream", "start", "--destination", id, "--seconds", "3"}, {}, 300s);
+    KeyAtRestWatch watch{.folder = home, .key = stream_key, .listener_log = listener_log, .listener = *ffmpeg};
+    watch.start();
+    auto run = run_program({dev, "stream", "start", "--destination", id, "--seconds", "5"}, {}, 300s);
+    watch.finish();
+    EXPECT_TRUE(watch.heard) << "the listener never took the stream";
+    EXPECT_TRUE(watch.gone_while_streaming) << "the key stayed in OBS's files while it streamed";
+    EXPECT_EQ(watch.came_back, std::vector<std::string>{}) << "the key came back into OBS's files during the stream";
+    EXPECT_EQ(watch.open_to_others, std::vector<std::string>{});
     EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
     auto on = run.out.find("streaming=1");
     ASSERT_NE(on, std::string::npos) << run.out;

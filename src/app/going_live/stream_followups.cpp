@@ -3,6 +3,7 @@
 // portrait sites join it), the stream ended (sends stopped, the key taken back out of OBS), and
 // in the frame the portrait stream's start and the 8-second rule for a stream that never came up.
 #include "app/app.h"
+#include "app/texts.h"
 
 #include "obs/obs_handle.h"
 #include "obs/ui_event.h"
@@ -31,6 +32,17 @@ void App::take_stream_key_back() {
     if (auto* handle = services_.obs->handle()) handle->restore_stream_service();
     settings_.stream_key_in_obs = false;
     save_settings();
+}
+
+// OBS had nowhere to send the stream: what waited for it to come up goes, and the operator is
+// told what to set up (not, 8 s later, that the connection failed).
+void App::refuse_stream_start() {
+    if (live_.stream_active) return;
+    live_.stream_requested_at.reset();
+    live_.pending_portrait.reset();
+    live_.portrait_start_at.reset();
+    live_.site_outputs.clear();
+    set_status(app::texts::nothing_to_stream_to, true);
 }
 
 void App::on_stream_state(bool active) {
@@ -72,7 +84,8 @@ bool App::take_going_live_event(obs::UiEvent& event) {
         return false;
     }
     if (auto e = std::get_if<ui_event::StreamService>(&event)) {
-        if (!e->key || e->key->empty()) ++live_.keys_taken_back;
+        if (e->start_refused) refuse_stream_start();
+        else if (!e->key || e->key->empty()) ++live_.keys_taken_back;
         return false;
     }
     if (auto e = std::get_if<ui_event::PluginOutputStarted>(&event)) {
