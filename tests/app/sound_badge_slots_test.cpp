@@ -1,6 +1,7 @@
 // A new sound or badge on a row: a full audio or badge row hands it to the first empty row of its
 // kind or to a new one, up to 12 sound rows and 8 badge rows; the new shot takes the shape its row
 // wants and opens as the pending new shot, as "+" on the row reaches it.
+#include "app/audio/audio_desk.h"
 #include "fakes.h"
 #include "status_history.h"
 
