@@ -1,7 +1,7 @@
 // korvane-test-keyring PASSWORD: makes the keyring of a test session (support/with-keyring)
 // certain before the test program runs. The daemon makes its login keyring a moment after it
 // answers, and on a loaded machine that moment can run long; when the default keyring has not
-// appeared within a few seconds this makes it (unlocked, with PASSWORD) and sets it as the
+// appeared within 20 seconds this makes it (unlocked, with PASSWORD) and sets it as the
 // default. Exit 0 once the default keyring answers; otherwise 1, with the reason on stderr.
 #include <gio/gio.h>
 
@@ -44,7 +44,8 @@ struct Bus {
     }
 };
 
-// The default keyring's path when it exists and answers; none otherwise.
+// The default keyring's path when it exists, answers and is unlocked; none otherwise (a secret
+// stored in a locked keyring is refused).
 std::optional<std::string> default_keyring(Bus& bus) {
     GVariant* alias = bus.call(service_path, service_interface, "ReadAlias", g_variant_new("(s)", "default"), "(o)");
     if (!alias) return std::nullopt;
@@ -56,10 +57,18 @@ std::optional<std::string> default_keyring(Bus& bus) {
         bus.error = "no default keyring";
         return std::nullopt;
     }
-    GVariant* label = bus.call(path.c_str(), "org.freedesktop.DBus.Properties", "Get",
-                               g_variant_new("(ss)", "org.freedesktop.Secret.Collection", "Label"), "(v)");
-    if (!label) return std::nullopt;
-    g_variant_unref(label);
+    GVariant* locked = bus.call(path.c_str(), "org.freedesktop.DBus.Properties", "Get",
+                                g_variant_new("(ss)", "org.freedesktop.Secret.Collection", "Locked"), "(v)");
+    if (!locked) return std::nullopt;
+    GVariant* value = nullptr;
+    g_variant_get(locked, "(v)", &value);
+    const bool is_locked = g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(value);
+    g_variant_unref(value);
+    g_variant_unref(locked);
+    if (is_locked) {
+        bus.error = "the default keyring is locked";
+        return std::nullopt;
+    }
     return path;
 }
 
@@ -122,7 +131,7 @@ int main(int argc, char** argv) {
         if (failure) g_error_free(failure);
         return fail(reason);
     }
-    if (wait_for_default_keyring(bus, 5s)) return 0;
+    if (wait_for_default_keyring(bus, 20s)) return 0;
     if (!make_login_keyring(bus, argv[1])) return fail(bus.error);
     if (!wait_for_default_keyring(bus, 20s)) return fail(bus.error);
     return 0;
