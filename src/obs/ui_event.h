@@ -389,8 +389,17 @@ struct StreamService {
     std::optional<std::string> key;
     bool custom = false;
 };
+// An OBS output that runs on OBS's video: its name and its kind ("ndi_output", "rtmp_output" …).
+struct VideoOutput {
+    std::string name;
+    std::string kind;
+    bool operator==(const VideoOutput&) const = default;
+};
+// A change of OBS's video that did not happen. `in_the_way` holds the running outputs that kept
+// it from being asked for at all (empty when OBS itself refused or kept its old video).
 struct VideoSwitchFailed {
     std::string text;
+    std::vector<VideoOutput> in_the_way;
 };
 struct FilterEditResult {
     std::string text;
