@@ -9,8 +9,8 @@
 // Locks guard one value each and are held only to copy it; nothing blocks the main thread on
 // OBS but the two exit helpers, which bound their wait.
 //
-// The runtime itself (obs/obs_runtime.h) and the client (obsws/client.h) are only named here:
-// this header is included all over the window, and neither brings Asio along.
+// The runtime itself (obs/obs_runtime.h) and the client (obsws/client.h) are only declared here:
+// this header is included all over the window, and including it brings no Asio along.
 #include "obs/locked.h"
 #include "obs/scene_queue_values.h"
 #include "obs/ui_event.h"
