@@ -87,7 +87,9 @@ TEST(CompanionVideoFeeds, ProgramReachesItsFrameRingRedAndStops) {
     ASSERT_TRUE(eventually([&] {
         auto run = dev(obs, {"ring", "read", "program"});
         line = run.out;
-        return run.exit_code == 0 && std::regex_match(line, read, shape) && std::stoi(read[4].str()) > 200;
+        // Red all through: a frame read while Program still fades in is on its way, not the answer.
+        return run.exit_code == 0 && std::regex_match(line, read, shape) && std::stoi(read[4].str()) >= 236 &&
+               std::stoi(read[5].str()) >= 240;
     })) << line;
     EXPECT_NEAR(std::stoi(read[2].str()), 63, 4) << line;
     EXPECT_NEAR(std::stoi(read[3].str()), 102, 4) << line;
