@@ -69,6 +69,8 @@ protected:
         ASSERT_TRUE(access && *access);
         obs = std::make_unique<ObsTestClient>((*access)->port, (*access)->password);
     }
+    // The window closes as an operator's would: the exit step lets Korvane's OBS quit.
+    void TearDown() override { app.on_exit(); }
     // What the App said while connecting, and where OBS's websocket is meant to be.
     std::string connection_story() const {
         std::string story = app.obs_view().connect_error.value_or("") + "\n";
@@ -84,6 +86,35 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(VideoSwitchOnPrivateObs, AFrameRateChosenInTheWindowIsTakenAndTheMonitorsComeBack) {
+    const auto before = *app.obs_facts().video_settings;
+    const bool at_25 = before.fps_numerator == 25 && before.fps_denominator == 1;
+    const std::string rate = at_25 ? "30" : "25";
+
+    korvane.ui.frame(app, {"Monitors"});
+    korvane.ui.frame(app, {"🎞 OBS video…"});
+    korvane.ui.frame(app);
+    ASSERT_TRUE(korvane.ui.drawn.find(rate + " fps", "choice")) << "no frame rate " << rate << " in the window";
+    const auto asked_before = app.monitors().requests_sent();
+    korvane.ui.frame(app, {rate + " fps"});
+    EXPECT_TRUE(said(app, fmt::format("Asked OBS for {}x{} at {} fps.", before.output_width, before.output_height, rate),
+                     false));
+
+    ASSERT_TRUE(korvane.frames_until([&] { return !app.obs_facts().pending_video_switch; }, 30s));
+    EXPECT_FALSE(app.obs_facts().video_switch_error);
+    auto in_obs = obs::read_video_settings(obs->call("GetVideoSettings"));
+    ASSERT_TRUE(in_obs);
+    EXPECT_EQ(in_obs->fps_numerator, at_25 ? 30u : 25u);
+    EXPECT_EQ(in_obs->output_width, before.output_width);
+    EXPECT_EQ(in_obs->base_width, before.base_width);
+
+    // The change stopped the feeds; the monitors ask again at the same size and show pictures.
+    ASSERT_TRUE(korvane.frames_until([&] { return monitors_show_pictures(); }, 30s))
+        << "the monitors stayed at: " << app.monitor_feed(app::MonitorBus::Preview).status;
+    EXPECT_GT(app.monitors().requests_sent(), asked_before);
+    EXPECT_TRUE(feeds_run(*obs));
+}
 
 TEST_F(VideoSwitchOnPrivateObs, AReplayBufferStartedBehindKorvanesBackKeepsAShowWithOtherVideoFromOpening) {
     const auto before = obs::read_video_settings(obs->call("GetVideoSettings"));
@@ -125,33 +156,4 @@ TEST_F(VideoSwitchOnPrivateObs, AReplayBufferStartedBehindKorvanesBackKeepsAShow
     ASSERT_TRUE(korvane.frames_until([&] { return said(app, "Opened show \"Demo\" (3 shots)", false); }, 60s))
         << "last status: " << last_status(app);
     EXPECT_TRUE(said(app, "Switched OBS to 1280×720, 30 fps for this show.", false));
-}
-
-TEST_F(VideoSwitchOnPrivateObs, AFrameRateChosenInTheWindowIsTakenAndTheMonitorsComeBack) {
-    const auto before = *app.obs_facts().video_settings;
-    const bool at_25 = before.fps_numerator == 25 && before.fps_denominator == 1;
-    const std::string rate = at_25 ? "30" : "25";
-
-    korvane.ui.frame(app, {"Monitors"});
-    korvane.ui.frame(app, {"🎞 OBS video…"});
-    korvane.ui.frame(app);
-    ASSERT_TRUE(korvane.ui.drawn.find(rate + " fps", "choice")) << "no frame rate " << rate << " in the window";
-    const auto asked_before = app.monitors().requests_sent();
-    korvane.ui.frame(app, {rate + " fps"});
-    EXPECT_TRUE(said(app, fmt::format("Asked OBS for {}x{} at {} fps.", before.output_width, before.output_height, rate),
-                     false));
-
-    ASSERT_TRUE(korvane.frames_until([&] { return !app.obs_facts().pending_video_switch; }, 30s));
-    EXPECT_FALSE(app.obs_facts().video_switch_error);
-    auto in_obs = obs::read_video_settings(obs->call("GetVideoSettings"));
-    ASSERT_TRUE(in_obs);
-    EXPECT_EQ(in_obs->fps_numerator, at_25 ? 30u : 25u);
-    EXPECT_EQ(in_obs->output_width, before.output_width);
-    EXPECT_EQ(in_obs->base_width, before.base_width);
-
-    // The change stopped the feeds; the monitors ask again at the same size and show pictures.
-    ASSERT_TRUE(korvane.frames_until([&] { return monitors_show_pictures(); }, 30s))
-        << "the monitors stayed at: " << app.monitor_feed(app::MonitorBus::Preview).status;
-    EXPECT_GT(app.monitors().requests_sent(), asked_before);
-    EXPECT_TRUE(feeds_run(*obs));
 }
