@@ -166,26 +166,32 @@ TEST(VideoSwitchOnTheApp, OpeningAShowWithOtherVideoWhileStreamingNamesWhatToSto
 
 namespace {
 
-struct SwitchRig : ScriptedAppRig {
+// OBS as the scripted server keeps it; shared with its handlers, which may still answer while
+// the rig goes.
+struct ScriptedVideo {
     std::mutex mutex;
     Json running = Json::array();  // the plugin's "outputs"
     Json settings = {{"fpsNumerator", 30},  {"fpsDenominator", 1},   {"baseWidth", 1920},
                      {"baseHeight", 1080},  {"outputWidth", 1920},   {"outputHeight", 1080}};
+};
+
+struct SwitchRig : ScriptedAppRig {
+    std::shared_ptr<ScriptedVideo> video = std::make_shared<ScriptedVideo>();
 
     SwitchRig() {
         isolate_logs();
-        server.on_vendor("korvane", "list_video_outputs", [this](const Json&) {
-            std::lock_guard lock(mutex);
-            return FakeReply::ok({{"ok", true}, {"outputs", running}});
+        server.on_vendor("korvane", "list_video_outputs", [v = video](const Json&) {
+            std::lock_guard lock(v->mutex);
+            return FakeReply::ok({{"ok", true}, {"outputs", v->running}});
         });
         server.on_vendor("korvane", "stop_video_feed", [](const Json&) { return FakeReply::ok({{"ok", true}}); });
-        server.on("GetVideoSettings", [this](const Json&) {
-            std::lock_guard lock(mutex);
-            return FakeReply::ok(settings);
+        server.on("GetVideoSettings", [v = video](const Json&) {
+            std::lock_guard lock(v->mutex);
+            return FakeReply::ok(v->settings);
         });
-        server.on("SetVideoSettings", [this](const Json& d) {
-            std::lock_guard lock(mutex);
-            settings.update(d);
+        server.on("SetVideoSettings", [v = video](const Json& d) {
+            std::lock_guard lock(v->mutex);
+            v->settings.update(d);
             return FakeReply::ok();
         });
         for (const char* ok : {"StopOutput", "StartOutput"}) server.on(ok, [](const Json&) { return FakeReply::ok(); });
@@ -193,8 +199,8 @@ struct SwitchRig : ScriptedAppRig {
         frames_until([&] { return app->obs_facts().video_settings.has_value(); });
     }
     void runs(Json outputs) {
-        std::lock_guard lock(mutex);
-        running = std::move(outputs);
+        std::lock_guard lock(video->mutex);
+        video->running = std::move(outputs);
     }
     bool frames_until(const std::function<bool()>& done) {
         for (int i = 0; i < 300; ++i) {
