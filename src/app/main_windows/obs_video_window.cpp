@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 void App::draw_obs_video_window() {
     auto& w = windows_;
     if (!w.obs_video_open) return;
@@ -27,7 +29,12 @@ void App::draw_obs_video_window() {
         app::ui::separator(6);
         app::ui::weak_text("Output size");
         const auto current = video.value_or(app::VideoSettings{});
-        for (const auto& size : settings::output_scale_choices(current.base_width, current.base_height)) {
+        auto sizes = settings::output_scale_choices(current.base_width, current.base_height);
+        // A size set in OBS itself that is no step of the canvas is still shown as the one chosen.
+        const settings::OutputSize now{current.output_width, current.output_height};
+        if (now.width > 0 && std::ranges::find(sizes, now) == sizes.end())
+            sizes.insert(std::ranges::find_if(sizes, [&](const auto& size) { return size.width < now.width; }), now);
+        for (const auto& size : sizes) {
             const auto label = size.width == current.base_width
                                    ? fmt::format("{}×{} (no scaling)", size.width, size.height)
                                    : fmt::format("{}×{}", size.width, size.height);
