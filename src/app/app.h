@@ -6,6 +6,7 @@
 #include "app/audio/level_reports.h"
 #include "app/controllers.h"
 #include "app/going_live/going_live.h"
+#include "app/going_live/obs_outputs.h"
 #include "app/going_live/stream_watch.h"
 #include "app/guests/guest_room_state.h"
 #include "app/guests/live_guests.h"
@@ -255,6 +256,11 @@ public:
     void open_show_checked(const std::filesystem::path& path);
     korvane::Result<void> switch_obs_video(const show_format::ShowVideo& target,
                                            std::optional<std::filesystem::path> show);
+    // The operator's output size or frame rate for OBS ("🎞 OBS video" window).
+    void ask_obs_for_video(const app::VideoChoice& choice);
+    // The outputs this run knows to be running on OBS's video (OBS's own list decides when the
+    // change is asked for).
+    std::vector<app::VideoOutput> running_outputs() const;
     void open_show(const std::filesystem::path& path);
     void clear_show();
     void apply_show_content(show::ProjectFile document, const std::optional<std::filesystem::path>& path);
@@ -367,6 +373,8 @@ public:
     std::optional<void*> portrait_monitor(int index);
     app::MonitorDesk& monitors();
     app::MonitorDesk* monitors_if_made() { return monitors_.get(); }
+    // The monitors ask for their feeds again once OBS's video is no longer switching.
+    void monitors_restart();
     // The Program and Preview bus titles and levels beside the bus meters (monitors/bus_meters.cpp):
     // levels from OBS's own NDI outputs, the plugin's scene peaks and the staged shots; the
     // balance of a bus (side 0 Program, 1 Preview).
@@ -429,7 +437,7 @@ private:
     void ask_device_lists();  // after each connection: cameras, NDI sources, audio inputs
     void shot_stills_upkeep();  // the pictures of shots made or changed in OBS, once due
     void take_video_settings(const app::VideoSettings& reported);
-    void take_video_switch_failure(const std::string& reason);
+    void take_video_switch_failure(const obs::ui_event::VideoSwitchFailed& failed);
     void take_monitoring_devices(obs::ui_event::MonitoringDevices& reported);
     void open_show_after_video_switch(const std::filesystem::path& show);
     void show_video_followed(const app::VideoSettings& target);  // a switch without a show
@@ -454,6 +462,7 @@ private:
     void file_menu();
     void clear_residual_shots();
     void draw_clear_residual_confirm();
+    void draw_obs_video_window();
     void mode_switch();
     void draw_main_windows();
     void draw_start_window();

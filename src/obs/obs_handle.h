@@ -206,11 +206,14 @@ public:
     // ---- one-shot commands: video settings and the monitoring device (silent when not connected)
     // Reads OBS's video settings into the canvas size and reports them (VideoSettings).
     void refresh_video_settings();
-    // Changes OBS's video settings: the plugin's video feeds and `outputs_to_pause` are stopped
-    // first (then 300 ms to let go of the video), the change is read back (VideoSettings, the
-    // canvas follows OBS), and the outputs are started again. A refused change reports Error and
-    // VideoSwitchFailed "Set video settings failed: {}"; one OBS accepted but did not apply
-    // reports VideoSwitchFailed "OBS kept {}×{}…". video_switching() is true meanwhile.
+    // Changes OBS's video settings. OBS's running outputs are read first: while any but an NDI
+    // output runs nothing is changed or stopped, and VideoSwitchFailed names them in
+    // `in_the_way`. Otherwise the plugin's video feeds, `outputs_to_pause` and the running NDI
+    // outputs are stopped (then 300 ms to let go of the video), the change is read back
+    // (VideoSettings, the canvas follows OBS), and the outputs are started again. A refused
+    // change reports Error and VideoSwitchFailed "Set video settings failed: {}"; one OBS
+    // accepted but did not apply reports VideoSwitchFailed "OBS kept {}×{}…".
+    // video_switching() is true meanwhile.
     void set_video_settings(std::vector<std::string> outputs_to_pause, std::uint32_t base_width,
                             std::uint32_t base_height, std::uint32_t output_width, std::uint32_t output_height,
                             std::uint32_t fps_numerator, std::uint32_t fps_denominator);

@@ -390,8 +390,17 @@ struct StreamService {
     bool custom = false;
     bool start_refused = false;  // read for Start Stream, which it refused: no server to send to
 };
+// An OBS output that runs on OBS's video: its name and its kind ("ndi_output", "rtmp_output" …).
+struct VideoOutput {
+    std::string name;
+    std::string kind;
+    bool operator==(const VideoOutput&) const = default;
+};
+// A change of OBS's video that did not happen. `in_the_way` holds the running outputs that kept
+// it from being asked for at all (empty when OBS itself refused or kept its old video).
 struct VideoSwitchFailed {
     std::string text;
+    std::vector<VideoOutput> in_the_way;
 };
 struct FilterEditResult {
     std::string text;

@@ -1,13 +1,16 @@
 // Reading and changing OBS's video settings. A change first lets go of everything that holds
-// OBS's video (the plugin's monitor feeds, the outputs it is told to pause), because OBS keeps
-// its old format while its video is in use; it then reads back what OBS really took, which the
-// canvas size always follows, and starts the paused outputs again.
+// OBS's video (the plugin's monitor feeds, the NDI outputs), because OBS keeps its old format
+// while its video is in use; any other running output (a stream, a recording, the replay
+// buffer …) is the operator's to stop, so the change is not asked for at all while one runs.
+// It then reads back what OBS really took, which the canvas size always follows, and starts
+// the paused outputs again.
 #include "obs/video_settings.h"
 
 #include "obs/companion_vendor.h"
 #include "obs/json_fields.h"
 #include "obs/obs_handle.h"
 #include "obs/one_shot.h"
+#include "obs/video_outputs.h"
 #include "obsws/client.h"
 
 #include <boost/asio/steady_timer.hpp>
@@ -15,6 +18,7 @@
 #include <boost/asio/use_awaitable.hpp>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace obs {
@@ -47,6 +51,23 @@ struct SwitchingFlag {
     SwitchingFlag& operator=(const SwitchingFlag&) = delete;
     std::shared_ptr<std::atomic<bool>> flag_;
 };
+
+// The running outputs other than NDI's; each running NDI output joins `paused` (once).
+std::vector<ui_event::VideoOutput> outputs_in_the_way(const std::vector<ui_event::VideoOutput>& running,
+                                                      std::vector<std::string>& paused) {
+    std::vector<ui_event::VideoOutput> in_the_way;
+    for (const auto& output : running) {
+        if (output.kind != ndi_output_kind) in_the_way.push_back(output);
+        else if (std::find(paused.begin(), paused.end(), output.name) == paused.end()) paused.push_back(output.name);
+    }
+    return in_the_way;
+}
+
+std::string outputs_running_text(const std::vector<ui_event::VideoOutput>& outputs) {
+    std::string names;
+    for (const auto& output : outputs) names += (names.empty() ? "" : ", ") + output.name;
+    return fmt::format("OBS's video is in use by {}", names);
+}
 
 }  // namespace
 
@@ -94,14 +115,25 @@ void ObsHandle::set_video_settings(std::vector<std::string> outputs_to_pause, st
              [outputs = std::move(outputs_to_pause), wanted, canvas = canvas_, switching = video_switching_](
                  ClientRef client, UiEventSender events) -> asio::awaitable<void> {
                  SwitchingFlag flag(switching);
+                 // OBS's own list of what runs now decides, before anything is stopped: only NDI
+                 // outputs pause for a change; anything else must be stopped by the operator.
+                 auto paused = outputs;
+                 if (auto running = co_await read_video_outputs(*client)) {
+                     auto in_the_way = outputs_in_the_way(*running, paused);
+                     if (!in_the_way.empty()) {
+                         auto text = outputs_running_text(in_the_way);
+                         events.send(ui_event::VideoSwitchFailed{std::move(text), std::move(in_the_way)});
+                         co_return;
+                     }
+                 }
                  // Whatever stops here may not be running; only the read-back tells whether the change took.
                  std::string vendor(plugin_vendor);
                  co_await client->call_vendor(vendor, "stop_video_feed");
-                 for (const auto& output : outputs) {
+                 for (const auto& output : paused) {
                      json data = {{"outputName", output}};
                      co_await client->call("StopOutput", std::move(data));
                  }
-                 if (!outputs.empty()) {
+                 if (!paused.empty()) {
                      asio::steady_timer release(co_await asio::this_coro::executor, std::chrono::milliseconds(300));
                      co_await release.async_wait(asio::use_awaitable);
                  }
@@ -111,15 +143,16 @@ void ObsHandle::set_video_settings(std::vector<std::string> outputs_to_pause, st
                  if (!set) {
                      auto text = fmt::format("Set video settings failed: {}", set.error().text());
                      events.send(ui_event::Error{text});
-                     events.send(ui_event::VideoSwitchFailed{text});
+                     events.send(ui_event::VideoSwitchFailed{text, {}});
                  }
                  if (auto read = co_await read_back(*client, canvas)) {
                      if (set && !video_settings_match(wanted, *read))
-                         events.send(ui_event::VideoSwitchFailed{video_kept_text(read->output_width, read->output_height)});
+                         events.send(ui_event::VideoSwitchFailed{
+                             video_kept_text(read->output_width, read->output_height), {}});
                      events.send(*read);
                  }
 
-                 for (const auto& output : outputs) {
+                 for (const auto& output : paused) {
                      json data = {{"outputName", output}};
                      auto started = co_await client->call("StartOutput", std::move(data));
                      if (!started)

@@ -236,6 +236,26 @@ TEST_F(MonitorDeskTest, FeedRequestsGoOutOnceForEachSizeOrPortraitChoice) {
     EXPECT_TRUE(desk->reader(3).hold_until);
 }
 
+TEST_F(MonitorDeskTest, AfterAVideoSwitchTheFeedsAreAskedForAgainAtTheSameSize) {
+    FeedUpkeepInput input;
+    input.obs_connected = true;
+    ASSERT_TRUE(desk->feed_upkeep(input, t0));
+    desk->feed_answer(true);
+    // A switch of the frame rate only: the canvas, so the feeds' size, stays.
+    desk->restart_feeds();
+    input.video_switch_pending = true;
+    EXPECT_FALSE(desk->feed_upkeep(input, t0 + 1s)) << "not while OBS switches";
+    EXPECT_EQ(desk->monitor_feed(MonitorBus::Preview, true, false, t0 + 1s).status, "Switching OBS's video…");
+    input.video_switch_pending = false;
+    auto again = desk->feed_upkeep(input, t0 + 2s);
+    ASSERT_TRUE(again) << "the switch stopped the feeds";
+    EXPECT_EQ(again->width, 640u);
+    EXPECT_EQ(again->height, 360u);
+    EXPECT_EQ(desk->requests_sent(), 2u);
+    EXPECT_TRUE(desk->reader(0).hold_until) << "the monitors wait for the new feeds";
+    EXPECT_FALSE(desk->feed_upkeep(input, t0 + 3s)) << "once";
+}
+
 TEST_F(MonitorDeskTest, ARingGivesThePictureUntilItStalls) {
     auto program = ring("program", 640, 360);
     // A ring without its first frame yet is a feed starting, for as long as a frame may take.

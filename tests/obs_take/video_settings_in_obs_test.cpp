@@ -1,6 +1,6 @@
 // OBS's video settings and monitoring device changed through the handle on Debian's real OBS:
-// a new format is taken and the canvas follows it, a change while recording is refused with a
-// reason the operator can act on, and a chosen monitoring device is kept in OBS's profile.
+// a new format is taken and the canvas follows it, a change while recording is not asked for and
+// names the recording, and a chosen monitoring device is kept in OBS's profile.
 #include "obs/obs_handle.h"
 #include "obsws/client.h"
 #include "support/connected_handle.h"
@@ -92,7 +92,7 @@ TEST_F(VideoInObs, ANewFormatIsTakenAndTheCanvasFollowsIt) {
     EXPECT_TRUE(errors(seen).empty());
 }
 
-TEST_F(VideoInObs, WhileRecordingTheChangeIsRefusedAndTheOperatorIsToldWhy) {
+TEST_F(VideoInObs, WhileRecordingNothingIsAskedOfOBSAndTheRecordingIsNamed) {
     test_support::TempDir folder;
     obs->handle->set_record_directory(folder.path().string());
     obs->collect_until([](const auto& events) { return !events_of<obs::ui_event::RecordDirectory>(events).empty(); });
@@ -100,23 +100,27 @@ TEST_F(VideoInObs, WhileRecordingTheChangeIsRefusedAndTheOperatorIsToldWhy) {
     ASSERT_TRUE(test_support::eventually([] { return inspect->call("GetRecordStatus")["outputActive"].get<bool>(); },
                                          10s));
 
+    // This OBS has no companion plugin: its own output list names the recording.
+    const auto canvas = obs->handle->canvas_size();
     obs->handle->set_video_settings({}, 960, 540, 960, 540, 25, 1);
-    auto seen = until_video_settings();
+    auto seen = obs->collect_until(
+        [](const auto& events) { return !events_of<obs::ui_event::VideoSwitchFailed>(events).empty(); });
+    test_support::eventually([] { return !obs->handle->video_switching()->load(); });
+    for (auto& e : test_support::drain_for(*obs->events, 100ms)) seen.push_back(std::move(e));
+    const bool still_recording = inspect->call("GetRecordStatus")["outputActive"].get<bool>();
     inspect->call("StopRecord");
 
-    auto texts = errors(seen);
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].rfind("Set video settings failed: ", 0), 0u) << texts[0];
-    EXPECT_NE(texts[0].find("while an output is active"), std::string::npos) << texts[0];
     auto failed = events_of<obs::ui_event::VideoSwitchFailed>(seen);
     ASSERT_EQ(failed.size(), 1u);
-    EXPECT_EQ(failed[0].text, texts[0]);
-    // OBS kept its format, and so did the canvas.
-    auto kept = events_of<obs::ui_event::VideoSettings>(seen);
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept[0].base_width, original["baseWidth"].get<std::uint32_t>());
-    EXPECT_EQ(obs->handle->canvas_size().width, original["baseWidth"].get<float>());
-    EXPECT_EQ(inspect->call("GetVideoSettings")["baseWidth"], original["baseWidth"]);
+    ASSERT_EQ(failed[0].in_the_way.size(), 1u) << failed[0].text;
+    EXPECT_EQ(failed[0].in_the_way[0].name, "simple_file_output");
+    EXPECT_EQ(failed[0].in_the_way[0].kind, "ffmpeg_muxer");
+    EXPECT_TRUE(errors(seen).empty()) << errors(seen).front();
+    // OBS kept its format and the canvas its size; the recording went on.
+    EXPECT_TRUE(events_of<obs::ui_event::VideoSettings>(seen).empty());
+    EXPECT_EQ(obs->handle->canvas_size().width, canvas.width);
+    EXPECT_EQ(inspect->call("GetVideoSettings"), original);
+    EXPECT_TRUE(still_recording);
     EXPECT_TRUE(test_support::eventually([] { return !inspect->call("GetRecordStatus")["outputActive"].get<bool>(); },
                                          10s));
 }

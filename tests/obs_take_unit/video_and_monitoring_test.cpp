@@ -3,6 +3,7 @@
 // reports, the canvas following what OBS read back, and the plugin's device list.
 #include "obs/monitoring_device.h"
 #include "obs/obs_handle.h"
+#include "obs/video_outputs.h"
 #include "obs/video_settings.h"
 #include "support/scripted_handle.h"
 #include "support/ui_events.h"
@@ -47,9 +48,17 @@ struct VideoAndMonitoring : ::testing::Test {
         for (const char* ok : {"StopOutput", "StartOutput", "SetProfileParameter"})
             obs.on(ok, [](const Json&) { return FakeReply::ok(); });
         obs.on_vendor("korvane", "stop_video_feed", [](const Json&) { return FakeReply::ok({{"ok", true}}); });
+        running({});
         connected = connect_scripted_handle(obs);
         handle = connected.handle.get();
         handle->canvas_cell()->set({1280.0f, 720.0f});
+    }
+
+    // What the plugin lists as running on OBS's video.
+    void running(Json outputs) {
+        obs.on_vendor("korvane", "list_video_outputs", [outputs = std::move(outputs)](const Json&) {
+            return FakeReply::ok({{"ok", true}, {"outputs", outputs.is_null() ? Json::array() : outputs}});
+        });
     }
 
     // Collects events until the handle's video change has ended and nothing more came for a moment.
@@ -102,10 +111,11 @@ using Lines = std::vector<std::string>;
 TEST_F(VideoAndMonitoring, AChangeWithoutOutputsStopsTheFeedsAndTakesAtOnce) {
     handle->set_video_settings({}, 1920, 1080, 1280, 720, 25, 1);
     collect();
-    EXPECT_EQ(sent(), (Lines{"CallVendorRequest stop_video_feed", "SetVideoSettings", "GetVideoSettings"}));
+    EXPECT_EQ(sent(), (Lines{"CallVendorRequest list_video_outputs", "CallVendorRequest stop_video_feed",
+                             "SetVideoSettings", "GetVideoSettings"}));
     auto requests = obs.requests();
-    ASSERT_EQ(requests.size(), 3u);
-    EXPECT_LT(requests[1].at - requests[0].at, 250ms);  // no pause without outputs
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_LT(requests[2].at - requests[1].at, 250ms);  // no pause without outputs
     EXPECT_EQ(reports(), (Lines{"VideoSettings: 1920x1080 25"}));
     EXPECT_EQ(handle->canvas_size().width, 1920.0f);
     EXPECT_EQ(handle->canvas_size().height, 1080.0f);
@@ -143,11 +153,12 @@ TEST_F(VideoAndMonitoring, ARefusedChangeStillRestartsThePausedOutputs) {
     obs.on("GetVideoSettings", [](const Json&) { return FakeReply::refused(500, "unavailable"); });
     handle->set_video_settings({"NDI Main", "NDI Aux"}, 1920, 1080, 1920, 1080, 30, 1);
     collect();
-    EXPECT_EQ(sent(), (Lines{"CallVendorRequest stop_video_feed", "StopOutput NDI Main", "StopOutput NDI Aux",
-                             "SetVideoSettings", "GetVideoSettings", "StartOutput NDI Main", "StartOutput NDI Aux"}));
+    EXPECT_EQ(sent(), (Lines{"CallVendorRequest list_video_outputs", "CallVendorRequest stop_video_feed",
+                             "StopOutput NDI Main", "StopOutput NDI Aux", "SetVideoSettings", "GetVideoSettings",
+                             "StartOutput NDI Main", "StartOutput NDI Aux"}));
     auto requests = obs.requests();
-    ASSERT_EQ(requests.size(), 7u);
-    EXPECT_GE(requests[3].at - requests[2].at, 290ms);  // the outputs let go of the video first
+    ASSERT_EQ(requests.size(), 8u);
+    EXPECT_GE(requests[4].at - requests[3].at, 290ms);  // the outputs let go of the video first
     auto texts = reports();
     ASSERT_EQ(texts.size(), 2u);
     const std::string failure =
@@ -157,6 +168,120 @@ TEST_F(VideoAndMonitoring, ARefusedChangeStillRestartsThePausedOutputs) {
     EXPECT_EQ(texts[1], "VideoSwitchFailed: " + failure);
     EXPECT_EQ(handle->canvas_size().width, 1280.0f);
     EXPECT_FALSE(handle->video_switching()->load());
+}
+
+TEST_F(VideoAndMonitoring, AnOutputOtherThanNDIRunningStopsNothingAndIsNamed) {
+    running(Json::array({{{"name", "NDI Main"}, {"kind", "ndi_output"}},
+                         {{"name", "Preview feed"}, {"kind", "korvane_video_feed"}},
+                         {{"name", "Replay Buffer"}, {"kind", "replay_buffer"}},
+                         {{"name", "simple_stream"}, {"kind", "rtmp_output"}}}));
+    handle->set_video_settings({"NDI Aux"}, 1920, 1080, 1920, 1080, 30, 1);
+    collect();
+    EXPECT_EQ(sent(), (Lines{"CallVendorRequest list_video_outputs"})) << "nothing stopped, nothing asked";
+    auto failed = events_of<obs::ui_event::VideoSwitchFailed>(seen);
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].text, "OBS's video is in use by Replay Buffer, simple_stream");
+    EXPECT_EQ(failed[0].in_the_way, (std::vector<obs::ui_event::VideoOutput>{{"Replay Buffer", "replay_buffer"},
+                                                                             {"simple_stream", "rtmp_output"}}));
+    EXPECT_EQ(events_of<obs::ui_event::VideoSettings>(seen).size(), 0u);
+    EXPECT_EQ(handle->canvas_size().width, 1280.0f);
+    EXPECT_FALSE(handle->video_switching()->load());
+}
+
+TEST_F(VideoAndMonitoring, RunningNDIOutputsArePausedBesideTheNamedOnesOnceEach) {
+    running(Json::array({{{"name", "NDI Main"}, {"kind", "ndi_output"}},
+                         {{"name", "NDI Aux"}, {"kind", "ndi_output"}},
+                         {{"name", "Program feed"}, {"kind", "korvane_video_feed"}}}));
+    handle->set_video_settings({"NDI Aux"}, 1920, 1080, 1920, 1080, 30, 1);
+    collect();
+    EXPECT_EQ(sent(), (Lines{"CallVendorRequest list_video_outputs", "CallVendorRequest stop_video_feed",
+                             "StopOutput NDI Aux", "StopOutput NDI Main", "SetVideoSettings", "GetVideoSettings",
+                             "StartOutput NDI Aux", "StartOutput NDI Main"}));
+    EXPECT_EQ(reports(), (Lines{"VideoSettings: 1920x1080 30"}));
+}
+
+TEST_F(VideoAndMonitoring, WithoutThePluginOBSsOwnOutputListDecides) {
+    obs.on_vendor("korvane", "list_video_outputs", [](const Json&) { return FakeReply::refused(604, "no such vendor"); });
+    auto list = [](bool recording) {
+        return Json{{"outputs",
+                     Json::array({{{"outputName", "simple_file_output"}, {"outputKind", "ffmpeg_muxer"},
+                                   {"outputActive", recording}, {"outputFlags", {{"OBS_OUTPUT_VIDEO", true}}}},
+                                  {{"outputName", "NDI Main"}, {"outputKind", "ndi_output"}, {"outputActive", true},
+                                   {"outputFlags", {{"OBS_OUTPUT_VIDEO", true}}}}})}};
+    };
+    obs.on("GetOutputList", [list](const Json&) { return FakeReply::ok(list(true)); });
+    handle->set_video_settings({}, 1920, 1080, 1920, 1080, 30, 1);
+    collect();
+    EXPECT_EQ(sent(), (Lines{"CallVendorRequest list_video_outputs", "GetOutputList"}));
+    auto failed = events_of<obs::ui_event::VideoSwitchFailed>(seen);
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].in_the_way, (std::vector<obs::ui_event::VideoOutput>{{"simple_file_output", "ffmpeg_muxer"}}));
+
+    // Without the recording the change goes ahead with NDI paused.
+    seen.clear();
+    obs.clear_requests();
+    obs.on("GetOutputList", [list](const Json&) { return FakeReply::ok(list(false)); });
+    handle->set_video_settings({}, 1920, 1080, 1920, 1080, 30, 1);
+    collect();
+    EXPECT_EQ(sent(), (Lines{"CallVendorRequest list_video_outputs", "GetOutputList", "CallVendorRequest stop_video_feed",
+                             "StopOutput NDI Main", "SetVideoSettings", "GetVideoSettings", "StartOutput NDI Main"}));
+}
+
+TEST_F(VideoAndMonitoring, WhenNeitherListAnswersOBSItselfHasTheLastWord) {
+    obs.on_vendor("korvane", "list_video_outputs", [](const Json&) { return FakeReply::ok({{"ok", false}}); });
+    handle->set_video_settings({}, 1920, 1080, 1920, 1080, 30, 1);
+    collect();
+    EXPECT_EQ(sent(), (Lines{"CallVendorRequest list_video_outputs", "GetOutputList", "CallVendorRequest stop_video_feed",
+                             "SetVideoSettings", "GetVideoSettings"}));
+    EXPECT_EQ(reports(), (Lines{"VideoSettings: 1920x1080 30"}));
+}
+
+TEST(VideoOutputsReading, ThePluginsListAndOBSsOwn) {
+    struct Case {
+        const char* what;
+        Json reply;
+        std::optional<std::vector<obs::ui_event::VideoOutput>> read;
+    };
+    using Outs = std::vector<obs::ui_event::VideoOutput>;
+    const std::vector<Case> plugin = {
+        {"not ok", {{"ok", false}, {"outputs", Json::array()}}, std::nullopt},
+        {"ok as a text", {{"ok", "true"}}, std::nullopt},
+        {"no outputs member", {{"ok", true}}, Outs{}},
+        {"outputs not a list", {{"ok", true}, {"outputs", "none"}}, Outs{}},
+        {"names and kinds",
+         {{"ok", true},
+          {"outputs", Json::array({{{"name", "simple_stream"}, {"kind", "rtmp_output"}},
+                                   {{"name", "no kind"}},
+                                   {{"kind", "rtmp_output"}},
+                                   {{"name", 7}, {"kind", "ndi_output"}},
+                                   {{"name", "Preview feed"}, {"kind", "korvane_video_feed"}}})}},
+         Outs{{"simple_stream", "rtmp_output"}, {"no kind", ""}}},
+    };
+    for (const auto& c : plugin) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(obs::video_outputs_of_plugin_reply(c.reply), c.read);
+    }
+    auto output = [](const char* name, const char* kind, Json active, Json flags) {
+        Json o = {{"outputName", name}, {"outputKind", kind}, {"outputActive", active}};
+        if (!flags.is_null()) o["outputFlags"] = flags;
+        return o;
+    };
+    const std::vector<Case> listed = {
+        {"no outputs", Json::object(), std::nullopt},
+        {"outputs not a list", {{"outputs", 1}}, std::nullopt},
+        {"active video outputs only",
+         {{"outputs", Json::array({output("simple_stream", "rtmp_output", true, {{"OBS_OUTPUT_VIDEO", true}}),
+                                   output("simple_file_output", "ffmpeg_muxer", false, {{"OBS_OUTPUT_VIDEO", true}}),
+                                   output("audio only", "ffmpeg_muxer", true, {{"OBS_OUTPUT_VIDEO", false}}),
+                                   output("flags unknown", "virtualcam_output", true, nullptr),
+                                   output("active as text", "rtmp_output", "true", nullptr),
+                                   output("Program feed", "korvane_video_feed", true, nullptr)})}},
+         Outs{{"simple_stream", "rtmp_output"}, {"flags unknown", "virtualcam_output"}}},
+    };
+    for (const auto& c : listed) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(obs::video_outputs_of_output_list(c.reply), c.read);
+    }
 }
 
 TEST_F(VideoAndMonitoring, AnOutputThatDoesNotStartAgainIsNamedAndTheOthersStillStart) {

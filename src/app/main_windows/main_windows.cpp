@@ -28,6 +28,7 @@ void App::draw_main_windows() {
     draw_start_window();
     draw_preshow_window();
     draw_clear_residual_confirm();
+    draw_obs_video_window();
     draw_settings_window();
     folder_change_dialogs();
 }

@@ -61,6 +61,7 @@ struct MainWindows {
     bool mock_monitors_pinned = false;
     std::optional<Area> open_menu_area;  // the open menu of the bar, as last drawn
     bool confirm_clear_residual = false;  // "Clear Residual Shots" asked while live
+    bool obs_video_open = false;          // the "🎞 OBS video" window (Monitors menu)
 
     // A picked folder waiting for the operator's "Use new location", or why one was refused.
     std::optional<PendingFolderChange> pending_folder_change;

@@ -109,6 +109,8 @@ app::MonitorDesk& App::monitors() {
     return *monitors_;
 }
 
+void App::monitors_restart() { monitors().restart_feeds(); }
+
 app::MonitorFeed App::monitor_feed(app::MonitorBus which) {
     return monitors().monitor_feed(which, facts_.pending_video_switch.has_value(), reports_.feed_error.has_value(),
                                    now());

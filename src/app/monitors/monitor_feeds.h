@@ -68,6 +68,9 @@ public:
     std::optional<obs::VideoFeedAsk> feed_upkeep(const FeedUpkeepInput& input, Clock::time_point now);
     // The plugin's answer to a feed request: success ends the readers' hold.
     void feed_answer(bool started);
+    // Forgets the last request, so the next upkeep that may ask (connected, OBS's video not
+    // switching) asks for the feeds again even at the same size: a video change stops them.
+    void restart_feeds() { last_request_.reset(); }
     MonitorFeed monitor_feed(MonitorBus which, bool video_switch_pending, bool start_failed, Clock::time_point now);
     // Index 0 "portrait_a", 1 "portrait_b".
     std::optional<void*> portrait_monitor(int index, Clock::time_point now);

@@ -121,7 +121,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
     else if (auto e = std::get_if<ui_event::VideoSettings>(&event))
         take_video_settings(*e);
     else if (auto e = std::get_if<ui_event::VideoSwitchFailed>(&event))
-        take_video_switch_failure(e->text);
+        take_video_switch_failure(*e);
     else if (auto e = std::get_if<ui_event::MonitoringDevices>(&event))
         take_monitoring_devices(*e);
     else if (auto e = std::get_if<ui_event::PluginRequestFailed>(&event))

@@ -7,9 +7,11 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace app {
@@ -28,6 +30,18 @@ struct PendingVideoSwitch {
     Clock::time_point asked_at{};
     VideoSettings target;
 };
+
+// The operator's choice of OBS's video in the "🎞 OBS video" window: an output size or a frame
+// rate; the other values stay as OBS has them.
+struct OutputSizeChoice {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+struct FrameRateChoice {
+    std::uint32_t numerator = 0;
+    std::uint32_t denominator = 1;
+};
+using VideoChoice = std::variant<OutputSizeChoice, FrameRateChoice>;
 
 // OBS has this long to answer a video change before it counts as failed.
 inline constexpr std::chrono::seconds video_switch_answer_limit{10};

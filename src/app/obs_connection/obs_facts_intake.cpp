@@ -40,9 +40,20 @@ void App::take_video_settings(const app::VideoSettings& reported) {
         on_obs_video_switched(true, std::nullopt);
 }
 
-void App::take_video_switch_failure(const std::string& reason) {
-    facts_.video_switch_error = reason;
-    on_obs_video_switched(false, reason);
+void App::take_video_switch_failure(const obs::ui_event::VideoSwitchFailed& failed) {
+    const auto stop = app::stop_outputs_first(app::outputs_at_switch(failed.in_the_way).blocking_names);
+    if (!stop) {
+        facts_.video_switch_error = failed.text;
+        return on_obs_video_switched(false, failed.text);
+    }
+    // OBS runs outputs this run didn't know of: nothing was asked of it, and the operator hears
+    // what to stop as if the App had known them.
+    auto pending = std::exchange(facts_.pending_video_switch, std::nullopt);
+    if (!pending) return;
+    diagnostics::log(fmt::format("Video change not asked for: {}", failed.text));
+    const std::string target = app::describe_video(pending->target);
+    if (pending->show_path) set_status(fmt::format("Can't open this {} show: {}.", target, *stop), true);
+    else set_status(fmt::format("Couldn't change OBS's video: {}.", *stop), true);
 }
 
 void App::on_obs_video_switched(bool ok, std::optional<std::string> error) {

@@ -77,18 +77,16 @@ void App::open_show_checked(const fs::path& path) {
 korvane::Result<void> App::switch_obs_video(const show_format::ShowVideo& target, std::optional<fs::path> show) {
     if (facts_.pending_video_switch)
         return korvane::fail(fmt::format("OBS is still switching to {}", app::describe_video(facts_.pending_video_switch->target)));
-    std::vector<std::string> busy;
-    if (obs_.streaming) busy.push_back("stream");
-    if (obs_.recording) busy.push_back("recording");
-    if (!busy.empty()) {
-        std::string names = busy.front();
-        for (std::size_t i = 1; i < busy.size(); ++i) names += " and the " + busy[i];
-        return korvane::fail(fmt::format("stop the {} first", names));
-    }
+    // OBS keeps its video while an output runs on it: only NDI's pause for the change by themselves.
+    auto outputs = app::outputs_at_switch(running_outputs());
+    if (auto stop = app::stop_outputs_first(outputs.blocking_names)) return korvane::fail(*stop);
     auto* handle = services_.obs->handle();
     if (!handle) return korvane::fail("OBS isn't connected");
-    handle->set_video_settings({}, target.base_width, target.base_height, target.output_width, target.output_height,
-                               target.fps_numerator, target.fps_denominator);
+    // The change stops the monitors' feeds; they ask again once it has ended, whatever the size.
+    monitors_restart();
+    handle->set_video_settings(std::move(outputs.ndi_outputs), target.base_width, target.base_height,
+                               target.output_width, target.output_height, target.fps_numerator,
+                               target.fps_denominator);
     if (show) say(fmt::format("Switching OBS to {} for this show…", target.describe()));
     facts_.pending_video_switch = app::PendingVideoSwitch{std::move(show), now(), video_settings_of(target)};
     return {};

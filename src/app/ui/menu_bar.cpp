@@ -250,6 +250,12 @@ void App::monitors_menu() {
                               "over the picture. Never sent to air."))
             save_settings();
     }
+    if (app::ui::button("🎞 OBS video…", true,
+                        "OBS's output size and frame rate. A show that is open takes them as its own.")) {
+        windows_.obs_video_open = true;
+        if (auto* handle = services_.obs->handle()) handle->refresh_video_settings();
+        ImGui::CloseCurrentPopup();
+    }
     app::ui::separator(6);
     if (app::ui::button("🔧 Fix Scenes", true,
                         "Force Preview/Program back in sync if staged content isn't showing up on its own.")) {

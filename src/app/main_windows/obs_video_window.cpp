@@ -1,0 +1,55 @@
+// The "🎞 OBS video" window of the Monitors menu: OBS's output size and frame rate, each a
+// choice that asks OBS for it at once. Its canvas stays as it is; an open show takes the
+// new video as its own.
+#include "app/app.h"
+
+#include "app/main_windows/window_frame.h"
+#include "app/ui/value_widgets.h"
+#include "app/ui/widgets.h"
+#include "settings/video_choices.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+void App::draw_obs_video_window() {
+    auto& w = windows_;
+    if (!w.obs_video_open) return;
+    bool open = true;
+    std::optional<app::VideoChoice> asked;
+    if (app::begin_centred_window("🎞 OBS video", open, 360, false)) {
+        const auto& video = facts_.video_settings;
+        if (!video) {
+            app::ui::weak_text("Loading…");
+        } else {
+            app::ui::text(fmt::format("Canvas {}×{}", video->base_width, video->base_height));
+            if (const auto& pending = facts_.pending_video_switch)
+                app::ui::weak_text(fmt::format("Switching OBS to {}…", app::describe_video(pending->target)));
+        }
+        app::ui::separator(6);
+        app::ui::weak_text("Output size");
+        const auto current = video.value_or(app::VideoSettings{});
+        auto sizes = settings::output_scale_choices(current.base_width, current.base_height);
+        // A size set in OBS itself that is no step of the canvas is still shown as the one chosen.
+        const settings::OutputSize now{current.output_width, current.output_height};
+        if (now.width > 0 && std::ranges::find(sizes, now) == sizes.end())
+            sizes.insert(std::ranges::find_if(sizes, [&](const auto& size) { return size.width < now.width; }), now);
+        for (const auto& size : sizes) {
+            const auto label = size.width == current.base_width
+                                   ? fmt::format("{}×{} (no scaling)", size.width, size.height)
+                                   : fmt::format("{}×{}", size.width, size.height);
+            const bool chosen = size.width == current.output_width && size.height == current.output_height;
+            if (app::ui::choice(label, chosen) && !chosen) asked = app::OutputSizeChoice{size.width, size.height};
+        }
+        app::ui::separator(6);
+        app::ui::weak_text("Frame rate");
+        for (const auto& rate : settings::standard_frame_rates) {
+            const bool chosen = rate.numerator == current.fps_numerator && rate.denominator == current.fps_denominator;
+            if (app::ui::choice(fmt::format("{} fps", rate.label), chosen) && !chosen)
+                asked = app::FrameRateChoice{rate.numerator, rate.denominator};
+        }
+    }
+    ImGui::End();
+    if (asked) ask_obs_for_video(*asked);
+    if (!open) w.obs_video_open = false;
+}
