@@ -83,8 +83,11 @@ protected:
         options.port = static_cast<std::uint16_t>(instance.port());
         options.password = instance.password();
         options.event_subscriptions = obsws::subscription::all;
-        asio::thread_pool pool(1);
-        auto client = test_support::run_async(pool, obsws::Client::connect(handle->runtime().executor(), options));
+        // Connected on the handle's own runtime, as the App does: a pool of this function's own
+        // would be gone while the client's handlers still ran on it.
+        auto client = asio::co_spawn(handle->runtime().executor(),
+                                     obsws::Client::connect(handle->runtime().executor(), options), asio::use_future)
+                          .get();
         ASSERT_TRUE(client) << client.error().text();
         handle->client_slot()->set(*client);
     }
