@@ -6,8 +6,11 @@
 #include "host_fns.h"
 #include "metering.h"
 #include "app_window.h"
+#include "iso_out.h"
+#include "main_window.h"
 #include "removed_inputs.h"
 #include "source_info.h"
+#include "stream_probe.h"
 #include "vendor.h"
 #include "video_tap.h"
 
@@ -54,14 +57,19 @@ void post_load() {
     }
     metering::VENDOR.store(vendor_handle);
     core::log_line("registered as obs-websocket vendor \"korvane\" — forwarding audio levels");
+    main_window::init();
     metering::spawn_emit_loop();
     vendor::register_requests(vendor_handle);
+    stream_probe::start();
+    core::log_line("stream probe started (10 Hz)");
 }
 
 void unload() {
     removed_inputs::unwatch();
     metering::shutdown();
+    stream_probe::shutdown();
     video_tap::stop_all();
+    iso_out::stop_all();
     app_window::reap_finished();
     core::log_line("unloaded — background threads stopped cleanly");
 }

@@ -117,9 +117,9 @@ TEST(Companion, LoadsFromThePerUserPluginFolderAndRegistersEverything) {
 TEST(Companion, TheOtherRequestsAnswerThatTheyAreNotAvailableYet) {
     auto& obs = companion_obs();
     ObsTestClient client(obs.port(), obs.password());
-    json reply = vendor(client, "stream_quality");
+    json reply = vendor(client, "renderer");
     EXPECT_EQ(reply["ok"], false);
-    EXPECT_EQ(reply["error"], "\"stream_quality\" is not available in this version of the Korvane companion plugin");
+    EXPECT_EQ(reply["error"], "\"renderer\" is not available in this version of the Korvane companion plugin");
     // An unknown request fails at obs-websocket's level.
     json unknown = client.request("CallVendorRequest", {{"vendorName", "korvane"}, {"requestType", "no_such_request"}});
     EXPECT_FALSE(unknown["requestStatus"]["result"].get<bool>());
