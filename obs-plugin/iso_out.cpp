@@ -338,7 +338,7 @@ void start_armed() {
         if (!running(start.id)) start_iso(start);
 }
 
-void run_on_ui_thread(void* param) {
+void iso_task_on_ui_thread(void* param) {
     metering::ffi_guard("iso_out::run_on_ui_thread", [&] {
         auto* call = static_cast<UiCall*>(param);
         if (!call) return;
@@ -362,9 +362,9 @@ void run_on_ui_thread(void* param) {
     });
 }
 
-Outcome run_on_ui(UiRequest request) {
+Outcome run_iso_request(UiRequest request) {
     UiCall call{std::move(request), false, std::nullopt};
-    if (!metering::run_on_ui_thread(run_on_ui_thread, &call)) return std::string("obs_queue_task unavailable");
+    if (!metering::run_on_ui_thread(iso_task_on_ui_thread, &call)) return std::string("obs_queue_task unavailable");
     if (!call.ran) return std::string("UI task handler unavailable");
     return call.result;
 }
@@ -395,7 +395,7 @@ void handle_arm_iso_impl(obs_data_t* request, obs_data_t* reply) {
     if (armed.start.id.empty() || armed.start.source.empty() || armed.name.empty())
         return obsdata::reply_error(reply, "id, source and name are required");
     if (auto problem = iso_paths::name_problem(armed.name)) return obsdata::reply_error(reply, *problem);
-    reply_outcome(reply, run_on_ui(Arm{std::move(armed)}));
+    reply_outcome(reply, run_iso_request(Arm{std::move(armed)}));
 }
 
 void handle_start_iso_impl(obs_data_t* request, obs_data_t* reply) {
@@ -404,7 +404,7 @@ void handle_start_iso_impl(obs_data_t* request, obs_data_t* reply) {
     if (start.id.empty() || start.source.empty() || start.path.empty())
         return obsdata::reply_error(reply, "id, source and path are required");
     if (auto problem = iso_paths::path_problem(start.path, allowed_roots())) return obsdata::reply_error(reply, *problem);
-    reply_outcome(reply, run_on_ui(StartNow{std::move(start)}));
+    reply_outcome(reply, run_iso_request(StartNow{std::move(start)}));
 }
 
 }  // namespace
@@ -488,11 +488,11 @@ void handle_start_iso(obs_data_t* request, obs_data_t* reply, void*) {
 }
 
 void handle_stop_iso(obs_data_t*, obs_data_t* reply, void*) {
-    metering::ffi_guard("handle_stop_iso", [&] { reply_outcome(reply, run_on_ui(Stop{})); });
+    metering::ffi_guard("handle_stop_iso", [&] { reply_outcome(reply, run_iso_request(Stop{})); });
 }
 
 void handle_disarm_isos(obs_data_t*, obs_data_t* reply, void*) {
-    metering::ffi_guard("handle_disarm_isos", [&] { reply_outcome(reply, run_on_ui(Disarm{})); });
+    metering::ffi_guard("handle_disarm_isos", [&] { reply_outcome(reply, run_iso_request(Disarm{})); });
 }
 
 }  // namespace iso_out

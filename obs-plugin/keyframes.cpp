@@ -75,7 +75,7 @@ Outcome apply_one(const char* name) {
     return State{"set"};
 }
 
-void apply_on_ui_thread(void* param) {
+void apply_keyframes_on_ui_thread(void* param) {
     metering::ffi_guard("keyframes::apply_on_ui_thread", [&] {
         auto* work = static_cast<Work*>(param);
         if (!work) return;
@@ -86,7 +86,7 @@ void apply_on_ui_thread(void* param) {
 
 void handle_stream_keyframes_impl(obs_data_t* reply) {
     Work work;
-    if (!metering::run_on_ui_thread(apply_on_ui_thread, &work))
+    if (!metering::run_on_ui_thread(apply_keyframes_on_ui_thread, &work))
         return obsdata::reply_error(reply, "obs_queue_task unavailable");
     if (!work.ran) return obsdata::reply_error(reply, "UI-thread task never ran");
     bool ok = true;

@@ -54,7 +54,7 @@ std::optional<std::string> change_window(Change&& change) {
     return change(std::get<std::uintptr_t>(window));
 }
 
-void apply_on_ui_thread(void* param) {
+void apply_window_on_ui_thread(void* param) {
     metering::ffi_guard("main_window::apply_on_ui_thread", [&] {
         auto* apply = static_cast<Apply*>(param);
         if (!apply) return;
@@ -79,7 +79,7 @@ void handle_main_window_impl(obs_data_t* request, obs_data_t* reply) {
         auto queue = window_host::obs_queue_task.get();
         if (!queue) return obsdata::reply_error(reply, "obs_queue_task unavailable");
         Apply apply{.show = *show};
-        queue(OBS_TASK_UI, apply_on_ui_thread, &apply, true);
+        queue(OBS_TASK_UI, apply_window_on_ui_thread, &apply, true);
         if (!apply.ran) return obsdata::reply_error(reply, "UI-thread task never ran");
         if (apply.result) return obsdata::reply_error(reply, *apply.result);
         obsdata::set_bool(reply, "ok", true);

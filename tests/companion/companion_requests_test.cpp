@@ -1,5 +1,6 @@
 // The companion plugin's requests of OBS's window, devices, mic checks, stream figures, encoders,
 // scale filters and separate recordings, inside Debian's real OBS.
+#include "process/child_process.h"
 #include "support/build_paths.h"
 #include "support/eventually.h"
 #include "support/obs_instance.h"
@@ -10,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <regex>
 #include <thread>
 
@@ -217,4 +221,131 @@ TEST(CompanionEncoders, KeyframesAreSetOnceAndScaleFiltersFollowTheList) {
 
     client.call("RemoveScene", {{"sceneName", "Scaled"}});
     for (std::string name : {"Scaled 1", "Scaled 2", "Scaled 3"}) client.request("RemoveInput", {{"inputName", name}});
+}
+
+namespace {
+
+// Whether something listens on 127.0.0.1:port, read from /proc so the one connection that
+// `ffmpeg -listen 1` accepts is left for OBS.
+bool rtmp_listening(int port) {
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    char wanted[16];
+    std::snprintf(wanted, sizeof wanted, ":%04X", port);
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state;
+        fields >> slot >> local >> remote >> state;
+        if (state == "0A" && local.size() > 5 && local.substr(local.size() - 5) == wanted) return true;
+    }
+    return false;
+}
+
+// A local RTMP ingest that writes what it receives to `file`; stopped at the end of the scope.
+struct RtmpListener {
+    int port = free_loopback_port();
+    pid_t pid = -1;
+    explicit RtmpListener(const fs::path& file) {
+        process::SpawnOptions ffmpeg;
+        ffmpeg.argv = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-listen", "1", "-i", url() + "/k1",
+                       "-c", "copy", "-f", "flv", "-y", file.string()};
+        ffmpeg.quiet = true;
+        ffmpeg.stdin_null = true;
+        auto started = process::spawn(ffmpeg);
+        if (started) pid = *started;
+        for (int i = 0; i < 100 && !rtmp_listening(port); ++i) std::this_thread::sleep_for(50ms);
+    }
+    ~RtmpListener() {
+        if (pid > 0) process::stop(pid, SIGINT, 5s);
+    }
+    std::string url() const { return "rtmp://127.0.0.1:" + std::to_string(port) + "/live"; }
+};
+
+json probe_streams(const fs::path& file) {
+    auto run = run_program({"ffprobe", "-v", "error", "-show_streams", "-of", "json", file.string()});
+    return json::parse(run.out, nullptr, false);
+}
+
+}  // namespace
+
+TEST(CompanionStreamQuality, FiguresComeOnlyFromAFullWindowOfARunningStream) {
+    auto& obs = plugin_obs();
+    ObsTestClient client(obs.port(), obs.password());
+    json idle = call_plugin(client, "stream_quality");
+    EXPECT_EQ(idle["ok"], true);
+    EXPECT_EQ(idle["sampled"], false) << idle.dump();
+    EXPECT_FALSE(idle.contains("score"));
+
+    TempDir dir;
+    RtmpListener listener(dir / "stream.flv");
+    ASSERT_TRUE(rtmp_listening(listener.port));
+    client.call("SetStreamServiceSettings",
+                {{"streamServiceType", "rtmp_custom"},
+                 {"streamServiceSettings", {{"server", listener.url()}, {"key", "k1"}}}});
+    client.call("StartStream");
+    ASSERT_TRUE(eventually([&] { return client.call("GetStreamStatus")["outputActive"].get<bool>(); }, 15s));
+    std::this_thread::sleep_for(3s);
+    json running = call_plugin(client, "stream_quality");
+    EXPECT_EQ(running["ok"], true);
+    EXPECT_EQ(running["sampled"], true) << running.dump();
+    EXPECT_GE(running.value("score", -1), 0) << running.dump();
+    EXPECT_LE(running.value("score", 101), 100) << running.dump();
+    EXPECT_GT(running.value("kbps_mean", 0), 0) << running.dump();
+    EXPECT_GE(running.value("buckets", 0), 15) << running.dump();
+    EXPECT_GT(running.value("configured_video_kbps", 0), 0) << running.dump();
+    EXPECT_EQ(running["encoder"], "obs_x264");
+
+    client.call("StopStream");
+    EXPECT_TRUE(eventually([&] { return !client.call("GetStreamStatus")["outputActive"].get<bool>(); }, 15s));
+    EXPECT_TRUE(eventually([&] { return call_plugin(client, "stream_quality")["sampled"] == false; }));
+}
+
+TEST(CompanionSeparateRecordings, AnArmedSourceIsRecordedBesideOBSsFile) {
+    auto& obs = plugin_obs();
+    ObsTestClient client(obs.port(), obs.password());
+    std::string scene = client.call("GetCurrentProgramScene")["currentProgramSceneName"];
+    client.call("CreateInput", {{"sceneName", scene},
+                                {"inputName", "Iso Colour"},
+                                {"inputKind", "color_source_v3"},
+                                {"inputSettings", {{"width", 320}, {"height", 180}, {"color", 4278190335u}}}});
+
+    EXPECT_EQ(call_plugin(client, "arm_iso", {{"id", "c1"}, {"source", "Iso Colour"}}),
+              json({{"ok", false}, {"error", "id, source and name are required"}}));
+    json escape = call_plugin(client, "arm_iso", {{"id", "c2"}, {"source", "Iso Colour"}, {"name", "../../escape"}});
+    EXPECT_EQ(escape["ok"], false) << escape.dump();
+    json outside = call_plugin(client, "start_iso", {{"id", "c3"}, {"source", "Iso Colour"}, {"path", "/tmp/korvane-iso-escape.mkv"}});
+    EXPECT_EQ(outside["ok"], false) << outside.dump();
+    EXPECT_FALSE(fs::exists("/tmp/korvane-iso-escape.mkv"));
+    EXPECT_EQ(call_plugin(client, "arm_iso", {{"id", "c1"}, {"source", "Iso Colour"}, {"name", "Cam 1"}}), json({{"ok", true}}));
+
+    client.call("StartRecord");
+    ASSERT_TRUE(eventually([&] { return client.call("GetRecordStatus")["outputActive"].get<bool>(); }, 15s));
+    EXPECT_TRUE(log_holds(obs, "[korvane] separate recording 'c1' started: 'Iso Colour' at 320x180, track 2", 10s))
+        << obs.log_text();
+    std::this_thread::sleep_for(3s);
+    std::string recording = client.call("StopRecord")["outputPath"];
+    EXPECT_TRUE(log_holds(obs, "[korvane] separate recording 'c1' stopped: ", 10s));
+    ASSERT_TRUE(eventually([&] { return !client.call("GetRecordStatus")["outputActive"].get<bool>(); }, 15s));
+
+    fs::path obs_file(recording);
+    fs::path iso_file = obs_file.parent_path() / (obs_file.stem().string() + " Cam 1" + obs_file.extension().string());
+    ASSERT_TRUE(eventually([&] { return fs::exists(iso_file) && fs::file_size(iso_file) > 0; }, 10s)) << iso_file;
+    json streams = probe_streams(iso_file);
+    ASSERT_TRUE(streams.contains("streams")) << streams.dump();
+    bool video = false;
+    for (const auto& stream : streams["streams"])
+        if (stream["codec_type"] == "video") {
+            video = true;
+            EXPECT_EQ(stream["width"], 320);
+            EXPECT_EQ(stream["height"], 180);
+        }
+    EXPECT_TRUE(video) << streams.dump();
+    for (const auto& entry : fs::directory_iterator(obs_file.parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find("escape"), std::string::npos) << entry.path();
+
+    EXPECT_EQ(call_plugin(client, "disarm_isos"), json({{"ok", true}}));
+    EXPECT_EQ(call_plugin(client, "stop_iso"), json({{"ok", true}}));
+    client.call("RemoveInput", {{"inputName", "Iso Colour"}});
+    fs::remove(iso_file);
+    fs::remove(obs_file);
 }
