@@ -1,5 +1,6 @@
 // The companion plugin's requests of OBS's window, devices, mic checks, stream figures, encoders,
 // scale filters and separate recordings, inside Debian's real OBS.
+#include "base/base64.h"
 #include "process/child_process.h"
 #include "support/build_paths.h"
 #include "support/eventually.h"
@@ -348,4 +349,46 @@ TEST(CompanionSeparateRecordings, AnArmedSourceIsRecordedBesideOBSsFile) {
     client.call("RemoveInput", {{"inputName", "Iso Colour"}});
     fs::remove(iso_file);
     fs::remove(obs_file);
+}
+
+TEST(CompanionView, AViewShowsItsTargetAtTheTargetsSize) {
+    auto& obs = plugin_obs();
+    ObsTestClient client(obs.port(), obs.password());
+    client.call("CreateScene", {{"sceneName", "Viewed"}});
+    // Created before its target exists: it looks the name up again until the target is there.
+    client.call("CreateInput", {{"sceneName", "Viewed"}, {"inputName", "Target View"}, {"inputKind", "korvane_view"},
+                                {"inputSettings", {{"source", "View Target"}}}});
+    EXPECT_TRUE(log_holds(obs, "[korvane] view: no source named \"View Target\" (yet)", 5s));
+    // A green 320×180 colour (OBS's colour is ABGR).
+    client.call("CreateInput", {{"sceneName", "Viewed"}, {"inputName", "View Target"}, {"inputKind", "color_source_v3"},
+                                {"inputSettings", {{"width", 320}, {"height", 180}, {"color", 4278255360u}}},
+                                {"sceneItemEnabled", false}});
+    auto size = [&] {
+        json item = client.call("GetSceneItemId", {{"sceneName", "Viewed"}, {"sourceName", "Target View"}});
+        json transform = client.call("GetSceneItemTransform", {{"sceneName", "Viewed"}, {"sceneItemId", item["sceneItemId"]}});
+        return std::make_pair(transform["sceneItemTransform"]["sourceWidth"].get<double>(),
+                              transform["sceneItemTransform"]["sourceHeight"].get<double>());
+    };
+    EXPECT_TRUE(eventually([&] { return size() == std::make_pair(320.0, 180.0); }));
+    json still = client.call("GetSourceScreenshot", {{"sourceName", "Target View"}, {"imageFormat", "bmp"},
+                                                     {"imageWidth", 320}, {"imageHeight", 180}});
+    std::string data = still["imageData"];
+    ASSERT_NE(data.find("base64,"), std::string::npos);
+    auto bytes = base64::decode(data.substr(data.find("base64,") + 7));
+    ASSERT_TRUE(bytes);
+    ASSERT_GE(bytes->size(), 54u + 3u * 320u * 180u);
+    std::uint32_t offset = (*bytes)[10] | (*bytes)[11] << 8;
+    int bytes_per_pixel = (*bytes)[28] / 8;
+    std::size_t middle = offset + (90 * 320 + 160) * bytes_per_pixel;
+    // BMP pixels are blue, green, red.
+    EXPECT_LT((*bytes)[middle], 20);
+    EXPECT_GT((*bytes)[middle + 1], 235);
+    EXPECT_LT((*bytes)[middle + 2], 20);
+
+    // The target removed while the view shows it: nothing drawn, size 0, no crash.
+    client.call("RemoveInput", {{"inputName", "View Target"}});
+    EXPECT_TRUE(eventually([&] { return size() == std::make_pair(0.0, 0.0); }));
+    client.call("RemoveInput", {{"inputName", "Target View"}});
+    client.call("RemoveScene", {{"sceneName", "Viewed"}});
+    EXPECT_EQ(obs.log_text().find("PANIC"), std::string::npos);
 }
