@@ -5,6 +5,7 @@
 #include "ffi_guard.h"
 #include "host_fns.h"
 #include "metering.h"
+#include "portrait_out.h"
 #include "app_window.h"
 #include "iso_out.h"
 #include "main_window.h"
@@ -69,6 +70,7 @@ void unload() {
     metering::shutdown();
     stream_probe::shutdown();
     video_tap::stop_all();
+    portrait_out::stop_output();
     iso_out::stop_all();
     app_window::reap_finished();
     core::log_line("unloaded — background threads stopped cleanly");

@@ -10,6 +10,7 @@
 #include "main_window.h"
 #include "metering.h"
 #include "obs_data.h"
+#include "portrait_out.h"
 #include "scale_filter.h"
 #include "scene_requests.h"
 #include "stream_probe.h"
@@ -40,10 +41,6 @@ KORVANE_PENDING_REQUEST(tap_status)
 KORVANE_PENDING_REQUEST(set_mix_sources)
 KORVANE_PENDING_REQUEST(stop_mix_bus)
 KORVANE_PENDING_REQUEST(mix_status)
-KORVANE_PENDING_REQUEST(start_portrait_out)
-KORVANE_PENDING_REQUEST(start_site_out)
-KORVANE_PENDING_REQUEST(stop_portrait_out)
-KORVANE_PENDING_REQUEST(portrait_out_status)
 
 #undef KORVANE_PENDING_REQUEST
 
@@ -72,10 +69,10 @@ constexpr Request REQUESTS[] = {
     {"start_video_feed", video_tap::handle_start_video_feed},
     {"stop_video_feed", video_tap::handle_stop_video_feed},
     {"video_feed_status", video_tap::handle_video_feed_status},
-    {"start_portrait_out", handle_start_portrait_out},
-    {"start_site_out", handle_start_site_out},
-    {"stop_portrait_out", handle_stop_portrait_out},
-    {"portrait_out_status", handle_portrait_out_status},
+    {"start_portrait_out", portrait_out::handle_start_portrait_out},
+    {"start_site_out", portrait_out::handle_start_site_out},
+    {"stop_portrait_out", portrait_out::handle_stop_portrait_out},
+    {"portrait_out_status", portrait_out::handle_portrait_out_status},
     {"start_iso", iso_out::handle_start_iso},
     {"stop_iso", iso_out::handle_stop_iso},
     {"arm_iso", iso_out::handle_arm_iso},

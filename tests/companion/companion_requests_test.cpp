@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <regex>
+#include <set>
 #include <thread>
 
 using namespace test_support;
@@ -256,8 +257,11 @@ struct RtmpListener {
         if (started) pid = *started;
         for (int i = 0; i < 100 && !rtmp_listening(port); ++i) std::this_thread::sleep_for(50ms);
     }
-    ~RtmpListener() {
+    ~RtmpListener() { stop(); }
+    // Ends the listener, which closes its file.
+    void stop() {
         if (pid > 0) process::stop(pid, SIGINT, 5s);
+        pid = -1;
     }
     std::string url() const { return "rtmp://127.0.0.1:" + std::to_string(port) + "/live"; }
 };
@@ -391,4 +395,84 @@ TEST(CompanionView, AViewShowsItsTargetAtTheTargetsSize) {
     client.call("RemoveInput", {{"inputName", "Target View"}});
     client.call("RemoveScene", {{"sceneName", "Viewed"}});
     EXPECT_EQ(obs.log_text().find("PANIC"), std::string::npos);
+}
+
+TEST(CompanionPortraitOutput, AFollowingPortraitStreamAndASendOnItsEncoders) {
+    auto& obs = plugin_obs();
+    ObsTestClient client(obs.port(), obs.password());
+    std::string before = client.call("GetCurrentProgramScene")["currentProgramSceneName"];
+    for (std::string scene : {"Korvane A", "Korvane B", "Korvane A · Portrait", "Korvane B · Portrait"})
+        client.request("CreateScene", {{"sceneName", scene}});
+    client.call("CreateInput", {{"sceneName", "Korvane B · Portrait"}, {"inputName", "Tall Colour"},
+                                {"inputKind", "color_source_v3"},
+                                {"inputSettings", {{"width", 1080}, {"height", 1920}, {"color", 4278190335u}}}});
+    const json request = {{"follow_program", true}, {"key", "k1"}, {"video_encoder", "obs_x264"},
+                          {"audio_encoder", "ffmpeg_aac"}, {"width", 540}, {"height", 960}};
+
+    // Program on a scene of someone else's: nothing starts.
+    client.call("SetCurrentProgramScene", {{"sceneName", before}});
+    TempDir dir;
+    RtmpListener listener(dir / "portrait.flv");
+    ASSERT_TRUE(rtmp_listening(listener.port));
+    json refused = request;
+    refused["server"] = listener.url();
+    EXPECT_EQ(call_plugin(client, "start_portrait_out", refused),
+              json({{"ok", false}, {"error", "OBS's Program ('" + before + "') isn't one of Korvane's scenes"}}));
+    EXPECT_EQ(call_plugin(client, "start_portrait_out", {{"key", "k1"}, {"scene", "Korvane B · Portrait"}}),
+              json({{"ok", false}, {"error", "server and key are required, and scene unless following Program"}}));
+
+    client.call("SetCurrentProgramScene", {{"sceneName", "Korvane B"}});
+    EXPECT_EQ(call_plugin(client, "start_portrait_out", refused), json({{"ok", true}}));
+    json status = call_plugin(client, "portrait_out_status");
+    EXPECT_EQ(status["known"], true) << status.dump();
+    EXPECT_EQ(status["scene"], "Korvane B · Portrait");
+    EXPECT_EQ(status["width"], 540);
+    EXPECT_EQ(status["height"], 960);
+    EXPECT_NE(status["encoders"].get<std::string>().find("obs_x264"), std::string::npos);
+    EXPECT_FALSE(status.contains("ok"));
+    EXPECT_TRUE(eventually([&] { return call_plugin(client, "portrait_out_status")["active"] == true; }, 10s));
+
+    // A send on the portrait output's encoders, to a second listener.
+    RtmpListener second(dir / "site.flv");
+    EXPECT_EQ(call_plugin(client, "start_site_out",
+                          {{"id", "site"}, {"share", "portrait"}, {"server", second.url()}, {"key", "k1"}}),
+              json({{"ok", true}}));
+    EXPECT_EQ(call_plugin(client, "start_site_out",
+                          {{"id", "portrait"}, {"share", "portrait"}, {"server", second.url()}, {"key", "k1"}}),
+              json({{"ok", false}, {"error", "the output 'portrait' is already running"}}));
+    EXPECT_EQ(call_plugin(client, "portrait_out_status", {{"id", "site"}})["share"], "portrait");
+
+    client.call("SetCurrentProgramScene", {{"sceneName", "Korvane A"}});
+    EXPECT_TRUE(log_holds(obs, "[korvane] output 'portrait' follows Program to 'Korvane A · Portrait' (", 5s));
+    std::this_thread::sleep_for(3s);
+
+    EXPECT_EQ(call_plugin(client, "stop_portrait_out"), json({{"ok", true}}));
+    json stopped = call_plugin(client, "portrait_out_status");
+    EXPECT_EQ(stopped["known"], false);
+    EXPECT_EQ(stopped["active"], false);
+    std::string log = obs.log_text();
+    auto send_stopped = log.find("[korvane] send 'site' stopped with 'portrait'");
+    auto output_stopped = log.find("[korvane] output 'portrait' stopped (scene 'Korvane A · Portrait')");
+    EXPECT_NE(send_stopped, std::string::npos);
+    EXPECT_LT(send_stopped, output_stopped);
+    // The stream key reaches OBS's service settings only.
+    EXPECT_EQ(log.find("k1"), std::string::npos);
+
+    // What the listener received: a 540×960 H.264 picture with AAC sound.
+    listener.stop();
+    json streams = probe_streams(dir / "portrait.flv");
+    std::set<std::string> codecs;
+    for (const auto& stream : streams.value("streams", json::array())) {
+        codecs.insert(stream["codec_name"].get<std::string>());
+        if (stream["codec_type"] == "video") {
+            EXPECT_EQ(stream["width"], 540);
+            EXPECT_EQ(stream["height"], 960);
+        }
+    }
+    EXPECT_EQ(codecs, (std::set<std::string>{"aac", "h264"})) << streams.dump();
+
+    client.call("SetCurrentProgramScene", {{"sceneName", before}});
+    client.request("RemoveInput", {{"inputName", "Tall Colour"}});
+    for (std::string scene : {"Korvane A", "Korvane B", "Korvane A · Portrait", "Korvane B · Portrait"})
+        client.request("RemoveScene", {{"sceneName", scene}});
 }
