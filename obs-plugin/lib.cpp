@@ -1,5 +1,6 @@
 // korvane-companion: the module OBS loads. It exports OBS's eight module functions and nothing
 // else; OBS's own functions are bound by name at run time, so the plugin links no OBS library.
+#include "audio_tap.h"
 #include "calldata.h"
 #include "core.h"
 #include "ffi_guard.h"
@@ -40,6 +41,7 @@ void add_show_korvane_menu_item() {
 
 bool load() {
     core::set_identity(IDENTITY);
+    metering::set_audio_sink(audio_tap::forward_if_tapped);
     video_tap::register_output_kind();
     source_info::register_view_source();
     source_info::register_mark_filter();
@@ -69,6 +71,7 @@ void unload() {
     removed_inputs::unwatch();
     metering::shutdown();
     stream_probe::shutdown();
+    audio_tap::stop_all();
     video_tap::stop_all();
     portrait_out::stop_output();
     iso_out::stop_all();

@@ -1,5 +1,6 @@
 #include "vendor.h"
 
+#include "audio_tap.h"
 #include "calldata.h"
 #include "core.h"
 #include "device_lists.h"
@@ -31,22 +32,16 @@ namespace {
         });                                                                                       \
     }
 
-KORVANE_PENDING_REQUEST(start_audio_tap)
-KORVANE_PENDING_REQUEST(stop_audio_tap)
 KORVANE_PENDING_REQUEST(projector_on_top)
 KORVANE_PENDING_REQUEST(ndi_outputs)
 KORVANE_PENDING_REQUEST(warm_browser_engine)
 KORVANE_PENDING_REQUEST(renderer)
-KORVANE_PENDING_REQUEST(tap_status)
-KORVANE_PENDING_REQUEST(set_mix_sources)
-KORVANE_PENDING_REQUEST(stop_mix_bus)
-KORVANE_PENDING_REQUEST(mix_status)
 
 #undef KORVANE_PENDING_REQUEST
 
 constexpr Request REQUESTS[] = {
-    {"start_audio_tap", handle_start_audio_tap},
-    {"stop_audio_tap", handle_stop_audio_tap},
+    {"start_audio_tap", audio_tap::handle_start_audio_tap},
+    {"stop_audio_tap", audio_tap::handle_stop_audio_tap},
     {"create_scene", scene_requests::handle_create_scene},
     {"get_current_scenes", scene_requests::handle_get_current_scenes},
     {"list_video_outputs", scene_requests::handle_list_video_outputs},
@@ -61,10 +56,10 @@ constexpr Request REQUESTS[] = {
     {"set_source_showing", scene_requests::handle_set_source_showing},
     {"warm_browser_engine", handle_warm_browser_engine},
     {"renderer", handle_renderer},
-    {"tap_status", handle_tap_status},
-    {"set_mix_sources", handle_set_mix_sources},
-    {"stop_mix_bus", handle_stop_mix_bus},
-    {"mix_status", handle_mix_status},
+    {"tap_status", audio_tap::handle_tap_status},
+    {"set_mix_sources", audio_tap::handle_set_mix_sources},
+    {"stop_mix_bus", audio_tap::handle_stop_mix_bus},
+    {"mix_status", audio_tap::handle_mix_status},
     {"stream_quality", stream_probe::handle_stream_quality},
     {"start_video_feed", video_tap::handle_start_video_feed},
     {"stop_video_feed", video_tap::handle_stop_video_feed},
