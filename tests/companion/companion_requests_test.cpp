@@ -476,3 +476,40 @@ TEST(CompanionPortraitOutput, AFollowingPortraitStreamAndASendOnItsEncoders) {
     for (std::string scene : {"Korvane A", "Korvane B", "Korvane A · Portrait", "Korvane B · Portrait"})
         client.request("RemoveScene", {{"sceneName", scene}});
 }
+
+TEST(CompanionAudioTap, APreviewTapSendsStereoAt48kHzOffOBSsAudioThread) {
+    TempDir dir;
+    fs::path calls = dir / "ndi.log";
+    ObsInstance obs(ObsOptions{.companion_plugin = fs::path(companion_build_path()),
+                               .env = {{"NDI_RUNTIME_DIR_V6", binary_dir() + "/tests/fake_ndi"},
+                                       {"FAKE_NDI_LOG", calls.string()}}});
+    ASSERT_TRUE(log_holds(obs, "[korvane] stream probe started (10 Hz)")) << obs.log_text();
+    ObsTestClient client(obs.port(), obs.password());
+    std::string scene = client.call("GetCurrentProgramScene")["currentProgramSceneName"];
+    // A tone from lavfi through OBS's media source.
+    client.call("CreateInput", {{"sceneName", scene}, {"inputName", "Tone"}, {"inputKind", "ffmpeg_source"},
+                                {"inputSettings", {{"is_local_file", false}, {"input", "sine=frequency=440:sample_rate=48000"},
+                                                   {"input_format", "lavfi"}, {"looping", true}}}});
+    call_plugin(client, "rescan_now");
+    EXPECT_EQ(call_plugin(client, "start_audio_tap", {{"source_name", "Tone"}, {"bus_id", "preview"}}), json({{"ok", true}}));
+    auto lines_with = [&](const std::string& text) {
+        std::ifstream in(calls);
+        std::vector<std::string> found;
+        for (std::string line; std::getline(in, line);)
+            if (line.find(text) != std::string::npos) found.push_back(line);
+        return found;
+    };
+    EXPECT_EQ(lines_with("send_create \"Korvane-Monitor-preview\"").size(), 1u);
+    EXPECT_TRUE(eventually([&] { return lines_with("audio \"Korvane-Monitor-preview\"").size() >= 10; }, 10s))
+        << obs.log_text();
+    auto sends = lines_with("audio \"Korvane-Monitor-preview\"");
+    ASSERT_FALSE(sends.empty());
+    EXPECT_NE(sends.back().find("rate=48000 channels=2"), std::string::npos) << sends.back();
+    // Every send comes from the one sender thread of the tap.
+    std::set<std::string> threads;
+    for (const auto& line : sends) threads.insert(line.substr(line.find("thread=")));
+    EXPECT_EQ(threads.size(), 1u);
+    EXPECT_EQ(call_plugin(client, "stop_audio_tap", {{"bus_id", "preview"}}), json({{"ok", true}}));
+    EXPECT_EQ(lines_with("send_destroy \"Korvane-Monitor-preview\"").size(), 1u);
+    client.call("RemoveInput", {{"inputName", "Tone"}});
+}
