@@ -15,6 +15,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <regex>
 #include <set>
@@ -155,7 +156,15 @@ TEST(CompanionMicCheck, APrivateCopyIsHeardAndReportedByEvent) {
     EXPECT_EQ(call_plugin(client, "probe_input", {{"input_name", "Nobody"}}),
               json({{"ok", false}, {"error", "no input named \"Nobody\""}}));
 
+    // korvane-dev waits for the event as well, through the private OBS's settings it reads.
+    TempDir data;
+    ObsInstance::write_config(data / "korvane" / "obs-home" / "config", obs.port(), obs.password());
+    auto waited = std::async(std::launch::async, [&] {
+        return run_program({built_program("korvane-dev"), "companion", "wait", "input_probe_result", "15"},
+                           {{"XDG_DATA_HOME", data.path().string()}});
+    });
     ObsTestClient listener(obs.port(), obs.password(), 1 << 9);
+    std::this_thread::sleep_for(1s);
     json started = call_plugin(client, "probe_input", {{"input_name", "Desk Mic"}, {"window_ms", 300}});
     ASSERT_EQ(started["ok"], true) << started.dump();
     EXPECT_EQ(started["kind"], "pulse_input_capture");
@@ -177,6 +186,11 @@ TEST(CompanionMicCheck, APrivateCopyIsHeardAndReportedByEvent) {
         EXPECT_FALSE(result->contains("loudness_lufs"));
     }
     EXPECT_TRUE(log_holds(obs, "on \"Desk Mic\": ", 5s));
+    ProgramRun wait_run = waited.get();
+    EXPECT_EQ(wait_run.exit_code, 0) << wait_run.err;
+    json printed = json::parse(wait_run.out, nullptr, false);
+    EXPECT_EQ(printed, *result) << wait_run.out;
+    EXPECT_EQ(std::count(wait_run.out.begin(), wait_run.out.end(), '\n'), 1) << wait_run.out;
     for (const auto& input : client.call("GetInputList")["inputs"])
         EXPECT_EQ(input["inputName"].get<std::string>().find("mic check"), std::string::npos);
 
