@@ -419,27 +419,20 @@ void stop_one(Out& out) {
     core::log_line("output '" + id + "' stopped (scene '" + scene + "')");
 }
 
+// The entry with that id, taken out of its registry (the others keep their order), or none.
+template <class Entry>
+std::optional<Entry> take_by_id(std::mutex& lock, std::vector<Entry>& list, const std::string& id) {
+    std::lock_guard hold(lock);
+    auto found = std::find_if(list.begin(), list.end(), [&](const Entry& entry) { return entry.id == id; });
+    if (found == list.end()) return std::nullopt;
+    Entry taken = *found;
+    list.erase(found);
+    return taken;
+}
+
 void stop_id(const std::string& id) {
-    std::optional<Out> out;
-    {
-        std::lock_guard hold(OUTS_LOCK);
-        auto found = std::find_if(OUTS.begin(), OUTS.end(), [&](const Out& o) { return o.id == id; });
-        if (found != OUTS.end()) {
-            out = *found;
-            OUTS.erase(found);
-        }
-    }
-    if (out) stop_one(*out);
-    std::optional<SiteSend> send;
-    {
-        std::lock_guard hold(SENDS_LOCK);
-        auto found = std::find_if(SENDS.begin(), SENDS.end(), [&](const SiteSend& s) { return s.id == id; });
-        if (found != SENDS.end()) {
-            send = *found;
-            SENDS.erase(found);
-        }
-    }
-    if (send) {
+    if (auto out = take_by_id(OUTS_LOCK, OUTS, id)) stop_one(*out);
+    if (auto send = take_by_id(SENDS_LOCK, SENDS, id)) {
         teardown_send(*send);
         core::log_line("send '" + id + "' stopped");
     }

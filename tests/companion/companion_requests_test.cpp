@@ -1,5 +1,7 @@
 // The companion plugin's requests of OBS's window, devices, mic checks, stream figures, encoders,
 // scale filters and separate recordings, inside Debian's real OBS.
+#include "obs_log.h"
+
 #include "base/base64.h"
 #include "process/child_process.h"
 #include "support/build_paths.h"
@@ -25,17 +27,9 @@ using namespace test_support;
 using namespace std::chrono_literals;
 using json = nlohmann::json;
 namespace fs = std::filesystem;
+using companion_tests::log_holds;
 
 namespace {
-
-bool log_holds(const ObsInstance& obs, const std::string& line, std::chrono::seconds limit = 30s) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (obs.log_text().find(line) != std::string::npos) return true;
-        std::this_thread::sleep_for(100ms);
-    }
-    return false;
-}
 
 ObsInstance& plugin_obs() {
     auto& obs = ObsInstance::shared_with_companion();
@@ -241,22 +235,6 @@ TEST(CompanionEncoders, KeyframesAreSetOnceAndScaleFiltersFollowTheList) {
 
 namespace {
 
-// Whether something listens on 127.0.0.1:port, read from /proc so the one connection that
-// `ffmpeg -listen 1` accepts is left for OBS.
-bool rtmp_listening(int port) {
-    std::ifstream table("/proc/net/tcp");
-    std::string line;
-    char wanted[16];
-    std::snprintf(wanted, sizeof wanted, ":%04X", port);
-    while (std::getline(table, line)) {
-        std::istringstream fields(line);
-        std::string slot, local, remote, state;
-        fields >> slot >> local >> remote >> state;
-        if (state == "0A" && local.size() > 5 && local.substr(local.size() - 5) == wanted) return true;
-    }
-    return false;
-}
-
 // A local RTMP ingest that writes what it receives to `file`; stopped at the end of the scope.
 struct RtmpListener {
     int port = free_loopback_port();
@@ -269,7 +247,7 @@ struct RtmpListener {
         ffmpeg.stdin_null = true;
         auto started = process::spawn(ffmpeg);
         if (started) pid = *started;
-        for (int i = 0; i < 100 && !rtmp_listening(port); ++i) std::this_thread::sleep_for(50ms);
+        for (int i = 0; i < 100 && !listening_on(port); ++i) std::this_thread::sleep_for(50ms);
     }
     ~RtmpListener() { stop(); }
     // Ends the listener, which closes its file.
@@ -297,7 +275,7 @@ TEST(CompanionStreamQuality, FiguresComeOnlyFromAFullWindowOfARunningStream) {
 
     TempDir dir;
     RtmpListener listener(dir / "stream.flv");
-    ASSERT_TRUE(rtmp_listening(listener.port));
+    ASSERT_TRUE(listening_on(listener.port));
     client.call("SetStreamServiceSettings",
                 {{"streamServiceType", "rtmp_custom"},
                  {"streamServiceSettings", {{"server", listener.url()}, {"key", "k1"}}}});
@@ -427,7 +405,7 @@ TEST(CompanionPortraitOutput, AFollowingPortraitStreamAndASendOnItsEncoders) {
     client.call("SetCurrentProgramScene", {{"sceneName", before}});
     TempDir dir;
     RtmpListener listener(dir / "portrait.flv");
-    ASSERT_TRUE(rtmp_listening(listener.port));
+    ASSERT_TRUE(listening_on(listener.port));
     json refused = request;
     refused["server"] = listener.url();
     EXPECT_EQ(call_plugin(client, "start_portrait_out", refused),

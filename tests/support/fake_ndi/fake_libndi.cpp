@@ -2,6 +2,8 @@
 // sends nothing: every call appends one line to the file named by FAKE_NDI_LOG, with the
 // calling thread's id, so tests see which senders exist and what reached them from which thread.
 // While the file named by FAKE_NDI_HOLD exists, audio sends wait.
+#include "plugin-core/ndi_abi.h"
+
 #include <unistd.h>
 #include <sys/syscall.h>
 
@@ -14,23 +16,8 @@
 
 namespace {
 
-struct SendCreate {
-    const char* p_ndi_name;
-    const char* p_groups;
-    bool clock_video;
-    bool clock_audio;
-};
-
-struct AudioFrameV2 {
-    int sample_rate;
-    int no_channels;
-    int no_samples;
-    std::int64_t timecode;
-    float* p_data;
-    int channel_stride_in_bytes;
-    const char* p_metadata;
-    std::int64_t timestamp;
-};
+using ndi_abi::AudioFrameV2;
+using ndi_abi::SendCreate;
 
 struct Sender {
     std::string name;
