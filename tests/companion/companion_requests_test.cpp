@@ -13,10 +13,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <atomic>
+#include <cerrno>
+#include <cmath>
 #include <future>
 #include <sstream>
 #include <regex>
@@ -504,4 +511,90 @@ TEST(CompanionAudioTap, APreviewTapSendsStereoAt48kHzOffOBSsAudioThread) {
     EXPECT_EQ(call_plugin(client, "stop_audio_tap", {{"bus_id", "preview"}}), json({{"ok", true}}));
     EXPECT_EQ(lines_with("send_destroy \"Korvane-Monitor-preview\"").size(), 1u);
     client.call("RemoveInput", {{"inputName", "Tone"}});
+}
+
+namespace {
+
+// A PulseAudio server of its own whose source "tone" plays what is written into its pipe.
+struct PulseWithTone {
+    TempDir dir;
+    pid_t pid = -1;
+    std::atomic<bool> playing{true};
+    std::thread feeder;
+    PulseWithTone() {
+        process::SpawnOptions pulse;
+        pulse.argv = {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm=yes",
+                      "--load=module-native-protocol-unix socket=" + (dir / "native").string() + " auth-anonymous=1",
+                      "--load=module-pipe-source source_name=tone file=" + (dir / "tone").string() +
+                          " format=float32le rate=48000 channels=2",
+                      "--load=module-null-sink sink_name=quiet"};
+        pulse.env = {{"HOME", dir.path().string()}, {"XDG_RUNTIME_DIR", dir.path().string()}};
+        pulse.quiet = true;
+        pulse.stdin_null = true;
+        if (auto started = process::spawn(pulse)) pid = *started;
+        eventually([&] { return fs::exists(dir / "native") && fs::exists(dir / "tone"); }, 10s);
+        // 997 Hz at -20 dBFS on the left channel only, in real time. The server reads its pipe only
+        // while something records from it: until then the writes find no reader and are dropped.
+        feeder = std::thread([this] {
+            sigset_t pipe_signal;
+            sigemptyset(&pipe_signal);
+            sigaddset(&pipe_signal, SIGPIPE);
+            pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+            std::vector<float> block(2 * 480);
+            std::uint64_t frame = 0;
+            int fd = -1;
+            auto next = std::chrono::steady_clock::now();
+            while (playing.load()) {
+                for (std::size_t i = 0; i < 480; ++i, ++frame) {
+                    block[2 * i] = static_cast<float>(0.1 * std::sin(2 * M_PI * 997.0 * static_cast<double>(frame) / 48000));
+                    block[2 * i + 1] = 0.0f;
+                }
+                if (fd < 0) fd = ::open((dir / "tone").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0 && ::write(fd, block.data(), block.size() * sizeof(float)) < 0 && errno == EPIPE) {
+                    ::close(fd);
+                    fd = -1;
+                }
+                next += 10ms;
+                std::this_thread::sleep_until(next);
+            }
+            if (fd >= 0) ::close(fd);
+        });
+    }
+    ~PulseWithTone() {
+        playing.store(false);
+        if (pid > 0) process::stop(pid, SIGTERM, 5s);
+        if (feeder.joinable()) feeder.join();
+    }
+    std::string server() const { return "unix:" + (dir / "native").string(); }
+};
+
+}  // namespace
+
+TEST(CompanionMicCheck, AToneOnOneChannelMeasuresNearMinus23Lufs) {
+    PulseWithTone pulse;
+    ASSERT_TRUE(fs::exists(pulse.dir / "native"));
+    ObsInstance obs(ObsOptions{.companion_plugin = fs::path(companion_build_path()),
+                               .env = {{"PULSE_SERVER", pulse.server()}}});
+    ASSERT_TRUE(log_holds(obs, "[korvane] stream probe started (10 Hz)")) << obs.log_text();
+    ObsTestClient client(obs.port(), obs.password());
+    std::string scene = client.call("GetCurrentProgramScene")["currentProgramSceneName"];
+    client.call("CreateInput", {{"sceneName", scene}, {"inputName", "Tone Mic"}, {"inputKind", "pulse_input_capture"},
+                                {"inputSettings", {{"device_id", "tone"}}}});
+    ObsTestClient listener(obs.port(), obs.password(), 1 << 9);
+    json started = call_plugin(client, "probe_input", {{"input_name", "Tone Mic"}, {"window_ms", 3000}});
+    ASSERT_EQ(started["ok"], true) << started.dump();
+    std::optional<json> result;
+    auto until = std::chrono::steady_clock::now() + 10s;
+    while (!result && std::chrono::steady_clock::now() < until) {
+        auto event = listener.wait_event("VendorEvent", 2s);
+        if (event && (*event)["eventData"]["eventType"] == "input_probe_result") result = (*event)["eventData"]["eventData"];
+    }
+    ASSERT_TRUE(result) << "no input_probe_result";
+    EXPECT_GT((*result)["packets"].get<int>(), 0) << result->dump();
+    ASSERT_TRUE(result->contains("loudness_lufs")) << result->dump();
+    EXPECT_NEAR((*result)["loudness_lufs"].get<double>(), -23.0, 1.5) << result->dump();
+    EXPECT_NEAR((*result)["channels"][0]["peak_db"].get<double>(), -20.0, 1.0) << result->dump();
+    EXPECT_EQ((*result)["channels"][1]["peak_db"], -100.0) << result->dump();
+    EXPECT_EQ((*result)["channels"][1]["zero_fraction"], 1.0) << result->dump();
+    client.call("RemoveInput", {{"inputName", "Tone Mic"}});
 }
