@@ -443,6 +443,11 @@ TEST(CompanionPortraitOutput, AFollowingPortraitStreamAndASendOnItsEncoders) {
 
     client.call("SetCurrentProgramScene", {{"sceneName", "Korvane A"}});
     EXPECT_TRUE(log_holds(obs, "[korvane] output 'portrait' follows Program to 'Korvane A · Portrait' (", 5s));
+    // OBS's transition changes kind: the output's private transition follows.
+    std::string transition = client.call("GetCurrentSceneTransition")["transitionName"];
+    client.call("SetCurrentSceneTransition", {{"transitionName", "Cut"}});
+    EXPECT_TRUE(log_holds(obs, "[korvane] output 'portrait' transition is now 'cut_transition', as OBS's", 5s));
+    client.call("SetCurrentSceneTransition", {{"transitionName", transition}});
     std::this_thread::sleep_for(3s);
 
     EXPECT_EQ(call_plugin(client, "stop_portrait_out"), json({{"ok", true}}));
@@ -596,5 +601,14 @@ TEST(CompanionMicCheck, AToneOnOneChannelMeasuresNearMinus23Lufs) {
     EXPECT_NEAR((*result)["channels"][0]["peak_db"].get<double>(), -20.0, 1.0) << result->dump();
     EXPECT_EQ((*result)["channels"][1]["peak_db"], -100.0) << result->dump();
     EXPECT_EQ((*result)["channels"][1]["zero_fraction"], 1.0) << result->dump();
+
+    // OBS's own microphone list holds the server's source, and no probe stays behind.
+    json devices = call_plugin(client, "list_devices", {{"kind", "pulse_input_capture"}, {"property", "device_id"}});
+    EXPECT_EQ(devices["ok"], true) << devices.dump();
+    bool listed = false;
+    for (const auto& device : devices["devices"]) listed = listed || device["value"] == "tone";
+    EXPECT_TRUE(listed) << devices.dump();
+    for (const auto& input : client.call("GetInputList")["inputs"])
+        EXPECT_EQ(input["inputName"].get<std::string>().find("Korvane"), std::string::npos) << input.dump();
     client.call("RemoveInput", {{"inputName", "Tone Mic"}});
 }
