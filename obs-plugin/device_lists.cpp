@@ -35,7 +35,8 @@ KORVANE_HOST_FN(obs_enum_audio_monitoring_devices);
 constexpr std::string_view PROBE_NAME = "Korvane device-list probe (temporary, not a shot) - ";
 
 // Camera kinds whose probe opens no device and may live until OBS exits. Linux's "v4l2_input"
-// is not among them: its probe opens a camera, so it is made for one list and released.
+// is not among them: a kept probe could hold a camera (and its light) on, so its probe is made
+// for one list and released before the reply.
 constexpr std::array<std::string_view, 3> KEPT_KINDS = {"av_capture_input", "av_capture_input_v2", "dshow_input"};
 constexpr std::array<std::string_view, 7> AUDIO_DEVICE_KINDS = {
     "coreaudio_input_capture", "coreaudio_output_capture", "wasapi_input_capture", "wasapi_output_capture",

@@ -2,12 +2,15 @@
 // Separate (ISO) recordings: one OBS source recorded by itself through a private view, its own
 // video encoder, one audio track of OBS's mix and OBS's "ffmpeg_muxer" output. Armed ISOs start
 // and stop with OBS's own recording and lie beside its file; "start_iso" starts one at once.
+// A name is one plain file name part and a given path must lie in OBS's recording folder; an
+// existing file is never overwritten (see iso_paths.h).
 #include <obs-frontend-api.h>
 #include <obs.h>
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace iso_out {
 

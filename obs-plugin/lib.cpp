@@ -1,15 +1,15 @@
 // korvane-companion: the module OBS loads. It exports OBS's eight module functions and nothing
 // else; OBS's own functions are bound by name at run time, so the plugin links no OBS library.
+#include "app_window.h"
 #include "audio_tap.h"
 #include "calldata.h"
 #include "core.h"
 #include "ffi_guard.h"
 #include "host_fns.h"
-#include "metering.h"
-#include "portrait_out.h"
-#include "app_window.h"
 #include "iso_out.h"
 #include "main_window.h"
+#include "metering.h"
+#include "portrait_out.h"
 #include "removed_inputs.h"
 #include "source_info.h"
 #include "stream_probe.h"

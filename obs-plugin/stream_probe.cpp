@@ -5,6 +5,8 @@
 #include "metering.h"
 #include "obs_data.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
