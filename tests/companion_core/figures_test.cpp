@@ -132,7 +132,7 @@ TEST(SeparateRecordingFiles, OnlyPlainNamesAndPathsInsideTheRecordingFolder) {
         EXPECT_TRUE(iso_paths::name_problem(bad)) << bad;
 
     std::vector<std::filesystem::path> roots = {"/home/me/Videos", "/srv/rec/"};
-    for (const std::string& good : {"/home/me/Videos/a.mkv", "/home/me/Videos/sub/a.mkv", "/srv/rec/x.mp4"})
+    for (std::string good : {"/home/me/Videos/a.mkv", "/home/me/Videos/sub/a.mkv", "/srv/rec/x.mp4"})
         EXPECT_FALSE(iso_paths::path_problem(good, roots)) << good;
     for (const std::string& bad : std::vector<std::string>{"relative.mkv", "/home/me/Videos/../.config/x", "/home/me/Videos", "/home/me/VideosX/a",
                             "/etc/passwd", "/home/me/Videos//a.mkv", std::string("/home/me/Videos/a\0b", 19)})
