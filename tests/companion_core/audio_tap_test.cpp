@@ -153,13 +153,20 @@ TEST_F(AudioTapTest, AMixBusSumsItsMembersAndATapOfTheSameIdReplacesIt) {
               json({{"ok", true}}));
     json status = fake::call("mix_status", {{"bus_id", "program"}});
     EXPECT_EQ(status, json({{"ok", true}, {"active", true}, {"source_names", "Mic,Music"}}));
-    long audio_thread = deliver("Mic", 0.25f);
-    deliver("Music", 0.25f);
-    ASSERT_TRUE(test_support::eventually([&] { return !calls_with(log, "audio \"Korvane-Monitor-program\"").empty(); }));
-    auto sends = calls_with(log, "audio \"Korvane-Monitor-program\"");
-    EXPECT_NE(sends[0].find("channels=2"), std::string::npos);
-    EXPECT_NE(sends[0].find("peak=0.5"), std::string::npos) << sends[0];
-    EXPECT_EQ(sends[0].find("thread=" + std::to_string(audio_thread)), std::string::npos);
+    // Blocks in lockstep: once both members have delivered, every flush holds both.
+    long audio_thread = 0;
+    for (int round = 0; round < 10; ++round) {
+        audio_thread = deliver("Mic", 0.25f);
+        deliver("Music", 0.25f);
+    }
+    ASSERT_TRUE(test_support::eventually([&] { return !calls_with(log, "peak=0.500000").empty(); }))
+        << calls_with(log, "audio \"Korvane-Monitor-program\"").size();
+    for (const auto& send : calls_with(log, "audio \"Korvane-Monitor-program\"")) {
+        EXPECT_NE(send.find("rate=48000 channels=2"), std::string::npos) << send;
+        EXPECT_EQ(send.find("thread=" + std::to_string(audio_thread)), std::string::npos) << send;
+        EXPECT_TRUE(send.find("peak=0.500000") != std::string::npos || send.find("peak=0.250000") != std::string::npos)
+            << send;
+    }
 
     EXPECT_EQ(fake::call("start_audio_tap", {{"source_name", "Mic"}, {"bus_id", "program"}}), json({{"ok", true}}));
     auto lines = ndi_calls(log);
