@@ -352,7 +352,9 @@ void iso_task_on_ui_thread(void* param) {
             register_events();
             if (auto active = iso_host::obs_frontend_recording_active.get(); active && active()) start_armed();
         } else if (auto* now = std::get_if<StartNow>(&call->request)) {
-            call->result = start_iso(now->start);
+            // OBS's profile and recording output are read here, on OBS's UI thread.
+            call->result = iso_paths::path_problem(now->start.path, allowed_roots());
+            if (!call->result) call->result = start_iso(now->start);
         } else if (std::holds_alternative<Stop>(call->request)) {
             stop_all();
         } else {
@@ -403,7 +405,6 @@ void handle_start_iso_impl(obs_data_t* request, obs_data_t* reply) {
     start.path = obsdata::get_string(request, "path").value_or("");
     if (start.id.empty() || start.source.empty() || start.path.empty())
         return obsdata::reply_error(reply, "id, source and path are required");
-    if (auto problem = iso_paths::path_problem(start.path, allowed_roots())) return obsdata::reply_error(reply, *problem);
     reply_outcome(reply, run_iso_request(StartNow{std::move(start)}));
 }
 

@@ -348,7 +348,23 @@ TEST(CompanionSeparateRecordings, AnArmedSourceIsRecordedBesideOBSsFile) {
         EXPECT_EQ(entry.path().filename().string().find("escape"), std::string::npos) << entry.path();
 
     EXPECT_EQ(call_plugin(client, "disarm_isos"), json({{"ok", true}}));
+
+    // Started at once into OBS's recording folder: a file already there is kept as it is.
+    fs::path folder = client.call("GetRecordDirectory")["recordDirectory"].get<std::string>();
+    fs::path taken = folder / "direct.mkv";
+    std::ofstream(taken) << "an earlier take";
+    EXPECT_EQ(call_plugin(client, "start_iso", {{"id", "d1"}, {"source", "Iso Colour"}, {"path", taken.string()}}),
+              json({{"ok", true}}));
+    EXPECT_EQ(call_plugin(client, "start_iso", {{"id", "d1"}, {"source", "Iso Colour"}, {"path", taken.string()}}),
+              json({{"ok", false}, {"error", "the separate recording 'd1' is already running"}}));
+    std::this_thread::sleep_for(2s);
     EXPECT_EQ(call_plugin(client, "stop_iso"), json({{"ok", true}}));
+    EXPECT_TRUE(log_holds(obs, "[korvane] separate recording 'd1' stopped: ", 5s));
+    std::ifstream kept(taken);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "an earlier take");
+    EXPECT_TRUE(eventually([&] { return fs::exists(folder / "direct (2).mkv") && fs::file_size(folder / "direct (2).mkv") > 0; }));
+    fs::remove(taken);
+    fs::remove(folder / "direct (2).mkv");
     client.call("RemoveInput", {{"inputName", "Iso Colour"}});
     fs::remove(iso_file);
     fs::remove(obs_file);
