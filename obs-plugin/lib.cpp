@@ -1,13 +1,18 @@
 // korvane-companion: the module OBS loads. It exports OBS's eight module functions and nothing
 // else; OBS's own functions are bound by name at run time, so the plugin links no OBS library.
+#include "app_window.h"
+#include "audio_tap.h"
 #include "calldata.h"
 #include "core.h"
 #include "ffi_guard.h"
 #include "host_fns.h"
+#include "iso_out.h"
+#include "main_window.h"
 #include "metering.h"
-#include "app_window.h"
+#include "portrait_out.h"
 #include "removed_inputs.h"
 #include "source_info.h"
+#include "stream_probe.h"
 #include "vendor.h"
 #include "video_tap.h"
 
@@ -36,6 +41,7 @@ void add_show_korvane_menu_item() {
 
 bool load() {
     core::set_identity(IDENTITY);
+    metering::set_audio_sink(audio_tap::forward_if_tapped);
     video_tap::register_output_kind();
     source_info::register_view_source();
     source_info::register_mark_filter();
@@ -54,14 +60,21 @@ void post_load() {
     }
     metering::VENDOR.store(vendor_handle);
     core::log_line("registered as obs-websocket vendor \"korvane\" — forwarding audio levels");
+    main_window::init();
     metering::spawn_emit_loop();
     vendor::register_requests(vendor_handle);
+    stream_probe::start();
+    core::log_line("stream probe started (10 Hz)");
 }
 
 void unload() {
     removed_inputs::unwatch();
     metering::shutdown();
+    stream_probe::shutdown();
+    audio_tap::stop_all();
     video_tap::stop_all();
+    portrait_out::stop_output();
+    iso_out::stop_all();
     app_window::reap_finished();
     core::log_line("unloaded — background threads stopped cleanly");
 }

@@ -1,11 +1,20 @@
 #include "vendor.h"
 
+#include "audio_tap.h"
 #include "calldata.h"
 #include "core.h"
+#include "device_lists.h"
 #include "ffi_guard.h"
+#include "input_probe.h"
+#include "iso_out.h"
+#include "keyframes.h"
+#include "main_window.h"
 #include "metering.h"
 #include "obs_data.h"
+#include "portrait_out.h"
+#include "scale_filter.h"
 #include "scene_requests.h"
+#include "stream_probe.h"
 #include "video_tap.h"
 
 #include <string>
@@ -23,73 +32,51 @@ namespace {
         });                                                                                       \
     }
 
-KORVANE_PENDING_REQUEST(start_audio_tap)
-KORVANE_PENDING_REQUEST(stop_audio_tap)
 KORVANE_PENDING_REQUEST(projector_on_top)
 KORVANE_PENDING_REQUEST(ndi_outputs)
-KORVANE_PENDING_REQUEST(list_devices)
-KORVANE_PENDING_REQUEST(monitoring_device)
 KORVANE_PENDING_REQUEST(warm_browser_engine)
 KORVANE_PENDING_REQUEST(renderer)
-KORVANE_PENDING_REQUEST(tap_status)
-KORVANE_PENDING_REQUEST(set_mix_sources)
-KORVANE_PENDING_REQUEST(stop_mix_bus)
-KORVANE_PENDING_REQUEST(mix_status)
-KORVANE_PENDING_REQUEST(stream_quality)
-KORVANE_PENDING_REQUEST(start_portrait_out)
-KORVANE_PENDING_REQUEST(start_site_out)
-KORVANE_PENDING_REQUEST(stop_portrait_out)
-KORVANE_PENDING_REQUEST(portrait_out_status)
-KORVANE_PENDING_REQUEST(start_iso)
-KORVANE_PENDING_REQUEST(stop_iso)
-KORVANE_PENDING_REQUEST(arm_iso)
-KORVANE_PENDING_REQUEST(disarm_isos)
-KORVANE_PENDING_REQUEST(probe_input)
-KORVANE_PENDING_REQUEST(mono)
-KORVANE_PENDING_REQUEST(main_window)
-KORVANE_PENDING_REQUEST(stream_keyframes)
-KORVANE_PENDING_REQUEST(set_scale_filters)
 
 #undef KORVANE_PENDING_REQUEST
 
 constexpr Request REQUESTS[] = {
-    {"start_audio_tap", handle_start_audio_tap},
-    {"stop_audio_tap", handle_stop_audio_tap},
+    {"start_audio_tap", audio_tap::handle_start_audio_tap},
+    {"stop_audio_tap", audio_tap::handle_stop_audio_tap},
     {"create_scene", scene_requests::handle_create_scene},
     {"get_current_scenes", scene_requests::handle_get_current_scenes},
     {"list_video_outputs", scene_requests::handle_list_video_outputs},
     {"projector_on_top", handle_projector_on_top},
     {"ensure_profile", scene_requests::handle_ensure_profile},
     {"ndi_outputs", handle_ndi_outputs},
-    {"list_devices", handle_list_devices},
-    {"monitoring_device", handle_monitoring_device},
+    {"list_devices", device_lists::handle_list_devices},
+    {"monitoring_device", device_lists::handle_monitoring_device},
     {"rescan_now", metering::handle_rescan_now},
     {"pause_rescan", metering::handle_pause_rescan},
     {"resume_rescan", metering::handle_resume_rescan},
     {"set_source_showing", scene_requests::handle_set_source_showing},
     {"warm_browser_engine", handle_warm_browser_engine},
     {"renderer", handle_renderer},
-    {"tap_status", handle_tap_status},
-    {"set_mix_sources", handle_set_mix_sources},
-    {"stop_mix_bus", handle_stop_mix_bus},
-    {"mix_status", handle_mix_status},
-    {"stream_quality", handle_stream_quality},
+    {"tap_status", audio_tap::handle_tap_status},
+    {"set_mix_sources", audio_tap::handle_set_mix_sources},
+    {"stop_mix_bus", audio_tap::handle_stop_mix_bus},
+    {"mix_status", audio_tap::handle_mix_status},
+    {"stream_quality", stream_probe::handle_stream_quality},
     {"start_video_feed", video_tap::handle_start_video_feed},
     {"stop_video_feed", video_tap::handle_stop_video_feed},
     {"video_feed_status", video_tap::handle_video_feed_status},
-    {"start_portrait_out", handle_start_portrait_out},
-    {"start_site_out", handle_start_site_out},
-    {"stop_portrait_out", handle_stop_portrait_out},
-    {"portrait_out_status", handle_portrait_out_status},
-    {"start_iso", handle_start_iso},
-    {"stop_iso", handle_stop_iso},
-    {"arm_iso", handle_arm_iso},
-    {"disarm_isos", handle_disarm_isos},
-    {"probe_input", handle_probe_input},
-    {"mono", handle_mono},
-    {"main_window", handle_main_window},
-    {"stream_keyframes", handle_stream_keyframes},
-    {"set_scale_filters", handle_set_scale_filters},
+    {"start_portrait_out", portrait_out::handle_start_portrait_out},
+    {"start_site_out", portrait_out::handle_start_site_out},
+    {"stop_portrait_out", portrait_out::handle_stop_portrait_out},
+    {"portrait_out_status", portrait_out::handle_portrait_out_status},
+    {"start_iso", iso_out::handle_start_iso},
+    {"stop_iso", iso_out::handle_stop_iso},
+    {"arm_iso", iso_out::handle_arm_iso},
+    {"disarm_isos", iso_out::handle_disarm_isos},
+    {"probe_input", input_probe::handle_probe_input},
+    {"mono", input_probe::handle_mono},
+    {"main_window", main_window::handle_main_window},
+    {"stream_keyframes", keyframes::handle_stream_keyframes},
+    {"set_scale_filters", scale_filter::handle_set_scale_filters},
 };
 static_assert(std::size(REQUESTS) == 37);
 

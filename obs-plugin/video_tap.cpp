@@ -800,4 +800,11 @@ void reset_for_tests() {
 }
 #endif
 
+std::expected<obs_video_info, std::string> scaled_ovi(std::uint32_t base_width, std::uint32_t base_height,
+                                                      std::uint32_t width, std::uint32_t height) {
+    auto main = main_ovi();
+    if (!main) return std::unexpected(main.error());
+    return view_ovi(*main, base_width, base_height, width, height);
+}
+
 }  // namespace video_tap

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <expected>
 #include <optional>
 #include <string>
 
@@ -51,6 +52,11 @@ void stop_all();
 void handle_start_video_feed(obs_data_t* request, obs_data_t* reply, void* priv);
 void handle_stop_video_feed(obs_data_t* request, obs_data_t* reply, void* priv);
 void handle_video_feed_status(obs_data_t* request, obs_data_t* reply, void* priv);
+
+// OBS's main video settings for a private view drawing base_width×base_height into NV12 at
+// width×height (used by the separate recordings too).
+std::expected<obs_video_info, std::string> scaled_ovi(std::uint32_t base_width, std::uint32_t base_height,
+                                                      std::uint32_t width, std::uint32_t height);
 
 // The feeds' status keys ("program_active", "program_frames_in", ...).
 void write_status(obs_data_t* reply);

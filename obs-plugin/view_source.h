@@ -1,7 +1,7 @@
 #pragma once
 // The input kind "korvane_view": draws another source, named in its settings, through a weak
-// reference. Until that drawing lands the view is an empty 0×0 input that loads, saves and
-// unloads like any other.
+// reference, at the target's own size; it reports the target as active while it is shown, and
+// never keeps it alive. A name that doesn't resolve yet is looked up again on every video tick.
 #include <obs.h>
 
 #include <cstdint>

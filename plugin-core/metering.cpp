@@ -354,6 +354,13 @@ void keep_probe(std::string name, obs_source_t* source) {
     KEPT_PROBES.emplace_back(std::move(name), source);
 }
 
+obs_source_t* kept_probe(const std::string& name) {
+    std::lock_guard hold(KEPT_PROBES_LOCK);
+    for (auto& [kept_name, source] : KEPT_PROBES)
+        if (kept_name == name) return source;
+    return nullptr;
+}
+
 void release_kept_probes() {
     auto release = host::obs_source_release.get();
     if (!release) return;

@@ -79,6 +79,8 @@ void spawn_periodic_rescan();
 // Keeps a device-list probe source alive until OBS exits (the reference becomes ours).
 void keep_probe(std::string name, obs_source_t* source);
 void release_kept_probes();
+// The kept probe of that name, or null (the reference stays ours).
+obs_source_t* kept_probe(const std::string& name);
 
 std::size_t output_channels();
 std::uint32_t output_sample_rate();

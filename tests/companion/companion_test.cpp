@@ -1,6 +1,8 @@
 // The companion plugin inside a real OBS: the built plugin is installed into the private OBS's
 // per-user plugin folder, OBS loads it, and the tests talk to the vendor "korvane" through
 // obs-websocket as the application does.
+#include "obs_log.h"
+
 #include "graphics/png_file.h"
 #include "support/build_paths.h"
 #include "support/eventually.h"
@@ -35,19 +37,10 @@ const std::vector<std::string> request_names = {
     "start_iso", "stop_iso", "arm_iso", "disarm_isos", "probe_input", "mono", "main_window", "stream_keyframes",
     "set_scale_filters"};
 
-// Waits until OBS's log holds `line` (the plugin registers its requests after the WebSocket opens).
-bool wait_for_log(const ObsInstance& obs, const std::string& line, std::chrono::seconds limit = 30s) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (obs.log_text().find(line) != std::string::npos) return true;
-        std::this_thread::sleep_for(100ms);
-    }
-    return false;
-}
-
 ObsInstance& companion_obs() {
     auto& obs = ObsInstance::shared_with_companion();
-    static bool ready = wait_for_log(obs, "[korvane] registered vendor request \"set_scale_filters\"");
+    // The plugin registers its requests after the WebSocket opens.
+    static bool ready = companion_tests::log_holds(obs, "[korvane] registered vendor request \"set_scale_filters\"");
     EXPECT_TRUE(ready) << obs.log_text();
     return obs;
 }
@@ -117,9 +110,9 @@ TEST(Companion, LoadsFromThePerUserPluginFolderAndRegistersEverything) {
 TEST(Companion, TheOtherRequestsAnswerThatTheyAreNotAvailableYet) {
     auto& obs = companion_obs();
     ObsTestClient client(obs.port(), obs.password());
-    json reply = vendor(client, "stream_quality");
+    json reply = vendor(client, "renderer");
     EXPECT_EQ(reply["ok"], false);
-    EXPECT_EQ(reply["error"], "\"stream_quality\" is not available in this version of the Korvane companion plugin");
+    EXPECT_EQ(reply["error"], "\"renderer\" is not available in this version of the Korvane companion plugin");
     // An unknown request fails at obs-websocket's level.
     json unknown = client.request("CallVendorRequest", {{"vendorName", "korvane"}, {"requestType", "no_such_request"}});
     EXPECT_FALSE(unknown["requestStatus"]["result"].get<bool>());
@@ -357,7 +350,7 @@ TEST(Companion, RemovedInputsLeaveOBS) {
 TEST(CompanionShutdown, UnloadsCleanlyWhenOBSQuits) {
     // An OBS of its own, quit in order while the plugin's threads run.
     ObsInstance obs(ObsOptions{.companion_plugin = std::filesystem::path(test_support::companion_build_path()), .env = {}});
-    ASSERT_TRUE(wait_for_log(obs, "[korvane] registered vendor request \"set_scale_filters\"")) << obs.log_text();
+    ASSERT_TRUE(companion_tests::log_holds(obs, "[korvane] registered vendor request \"set_scale_filters\"")) << obs.log_text();
     {
         ObsTestClient client(obs.port(), obs.password());
         vendor(client, "create_scene", {{"name", "Korvane A"}});

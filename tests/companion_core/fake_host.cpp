@@ -188,6 +188,7 @@ bool f_obs_data_has_user_value(obs_data_t* data, const char* name) {
 // ---- sources, scenes, outputs ---------------------------------------------------------------
 obs_source_t* f_obs_get_source_by_name(const char* name) {
     auto h = hold();
+    if (g_host->on_get_source_by_name) g_host->on_get_source_by_name();
     obs_source* found = find_source(name);
     if (found) ++found->refs;
     return found;
@@ -197,6 +198,30 @@ void f_obs_source_release(obs_source_t* source) {
     if (source) --source->refs;
 }
 const char* f_obs_source_get_name(const obs_source_t* source) { return source ? source->name.c_str() : nullptr; }
+obs_weak_source_t* f_obs_source_get_weak_source(obs_source_t* source) {
+    auto h = hold();
+    if (!source) return nullptr;
+    ++g_host->weak_references;
+    return new obs_weak_source{source};
+}
+obs_source_t* f_obs_weak_source_get_source(obs_weak_source_t* weak) {
+    auto h = hold();
+    if (!weak || weak->source->removed) return nullptr;
+    ++weak->source->refs;
+    return weak->source;
+}
+void f_obs_weak_source_release(obs_weak_source_t* weak) {
+    auto h = hold();
+    if (!weak) return;
+    --g_host->weak_references;
+    delete weak;
+}
+uint32_t f_obs_source_get_width(obs_source_t* source) { return source ? source->width : 0; }
+uint32_t f_obs_source_get_height(obs_source_t* source) { return source ? source->height : 0; }
+void f_obs_source_video_render(obs_source_t* source) {
+    auto h = hold();
+    if (source) ++source->renders;
+}
 bool f_obs_source_removed(const obs_source_t* source) { return source && source->removed; }
 void f_obs_source_set_name(obs_source_t* source, const char* name) {
     auto h = hold();
@@ -347,6 +372,12 @@ const std::map<std::string, void*>& table() {
         {"obs_enum_sources", reinterpret_cast<void*>(f_obs_enum_sources)},
         {"obs_get_audio_info", reinterpret_cast<void*>(f_obs_get_audio_info)},
         {"obs_get_source_by_name", reinterpret_cast<void*>(f_obs_get_source_by_name)},
+        {"obs_source_get_weak_source", reinterpret_cast<void*>(f_obs_source_get_weak_source)},
+        {"obs_weak_source_get_source", reinterpret_cast<void*>(f_obs_weak_source_get_source)},
+        {"obs_weak_source_release", reinterpret_cast<void*>(f_obs_weak_source_release)},
+        {"obs_source_get_width", reinterpret_cast<void*>(f_obs_source_get_width)},
+        {"obs_source_get_height", reinterpret_cast<void*>(f_obs_source_get_height)},
+        {"obs_source_video_render", reinterpret_cast<void*>(f_obs_source_video_render)},
         {"obs_source_removed", reinterpret_cast<void*>(f_obs_source_removed)},
         {"obs_source_set_name", reinterpret_cast<void*>(f_obs_source_set_name)},
         {"obs_output_active", reinterpret_cast<void*>(f_obs_output_active)},

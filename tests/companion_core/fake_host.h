@@ -37,6 +37,12 @@ struct obs_source {
     float volume = 1.0f;
     std::vector<obs_source*> children;  // active members of a scene
     int capture_callbacks = 0;
+    std::uint32_t width = 0, height = 0;
+    int renders = 0;  // obs_source_video_render calls
+};
+// A weak reference: it yields its source while the source is not removed.
+struct obs_weak_source {
+    obs_source* source;
 };
 struct obs_output {
     std::string name;
@@ -77,6 +83,8 @@ struct Host {
     bool audio_info_available = true;
     bool scene_create_fails = false;
     std::function<void()> on_get_string;  // runs inside obs_data_get_string (to make it fail)
+    std::function<void()> on_get_source_by_name;  // runs inside obs_get_source_by_name
+    int weak_references = 0;              // weak references handed out and not released
     std::vector<std::pair<obs_task_t, void*>> pending_ui_tasks;  // queued without waiting
     std::vector<std::string> connected_signals;  // OBS's own signals the plugin follows now
     std::optional<obs_video_info> video;  // none: obs_get_video_info answers false

@@ -103,9 +103,9 @@ TEST_F(ModuleTest, ARefusedRequestIsLoggedAndTheOthersStillRegister) {
 TEST_F(ModuleTest, RequestsOfLaterWorkAnswerThatTheyAreNotAvailable) {
     obs_module_load();
     obs_module_post_load();
-    EXPECT_EQ(fake::call("stream_quality"),
+    EXPECT_EQ(fake::call("renderer"),
               nlohmann::json({{"ok", false},
-                              {"error", "\"stream_quality\" is not available in this version of the Korvane companion plugin"}}));
+                              {"error", "\"renderer\" is not available in this version of the Korvane companion plugin"}}));
     obs_module_unload();
 }
 

@@ -93,6 +93,9 @@ const std::vector<Case> cases = {
      "rows: --mics takes ID=NAME entries separated by commas"},
     {"RowsBadStagedPair", {"rows", "show.json", "--preview", "0-1"}, 1, "",
      "rows: --preview takes ROW:SHOT entries separated by commas"},
+    {"CompanionWaitWithoutEvent", {"companion", "wait"}, 2, "", "usage: korvane-dev companion wait EVENT [SECONDS]"},
+    {"CompanionWaitSecondsAsText", {"companion", "wait", "input_probe_result", "soon"}, 1, "",
+     "companion: SECONDS must be a whole number from 1 to 3600"},
 };
 
 class DevToolBadInput : public testing::TestWithParam<Case> {

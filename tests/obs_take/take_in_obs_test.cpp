@@ -31,22 +31,6 @@ using test_support::ObsTestClient;
 
 namespace {
 
-// Whether something listens on 127.0.0.1:port, read from /proc so the one connection that
-// `ffmpeg -listen 1` accepts is left for OBS.
-bool listening_on(int port) {
-    std::ifstream table("/proc/net/tcp");
-    std::string line;
-    char wanted[16];
-    std::snprintf(wanted, sizeof wanted, ":%04X", port);
-    while (std::getline(table, line)) {
-        std::istringstream fields(line);
-        std::string slot, local, remote, state;
-        fields >> slot >> local >> remote >> state;
-        if (state == "0A" && local.size() > 5 && local.substr(local.size() - 5) == wanted) return true;
-    }
-    return false;
-}
-
 class TakeInObs : public ::testing::Test {
 protected:
     static inline ObsTestClient* inspect = nullptr;
@@ -320,8 +304,8 @@ TEST_F(TakeInObs, AStreamToALocalListenerRunsAndLeavesNoKeyBehind) {
                                     .quiet = true,
                                     .stdin_null = true});
     ASSERT_TRUE(listener) << listener.error();
-    for (int i = 0; i < 100 && !listening_on(port); ++i) std::this_thread::sleep_for(50ms);
-    ASSERT_TRUE(listening_on(port));
+    for (int i = 0; i < 100 && !test_support::listening_on(port); ++i) std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(test_support::listening_on(port));
 
     std::vector<obs::UiEvent> seen;
     handle->set_stream_destination("rtmp://127.0.0.1:" + std::to_string(port) + "/live", key);

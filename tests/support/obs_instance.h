@@ -81,5 +81,8 @@ private:
 int free_loopback_port();
 // Whether something accepts connections on 127.0.0.1:port.
 bool port_answers(int port);
+// Whether something listens on 127.0.0.1:port, read from /proc without connecting, so the one
+// connection that `ffmpeg -listen 1` accepts is left for OBS.
+bool listening_on(int port);
 
 }  // namespace test_support

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 
@@ -70,13 +71,50 @@ int levels(const std::vector<std::string>& args) {
     return 0;
 }
 
+// The first plugin event of that name, as one JSON line (its eventData).
+int wait(const std::vector<std::string>& args) {
+    if (args.size() < 2 || args.size() > 3) {
+        std::fprintf(stderr, "usage: korvane-dev companion wait EVENT [SECONDS]\n");
+        return 2;
+    }
+    int seconds = 10;
+    if (args.size() == 3) {
+        char* end = nullptr;
+        long parsed = std::strtol(args[2].c_str(), &end, 10);
+        if (args[2].empty() || *end != '\0' || parsed <= 0 || parsed > 3600) {
+            std::fprintf(stderr, "companion: SECONDS must be a whole number from 1 to 3600\n");
+            return 1;
+        }
+        seconds = static_cast<int>(parsed);
+    }
+    auto access = access_or_report();
+    if (!access) return 1;
+    test_support::ObsTestClient client(access->port, access->password, 1 << 9);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (true) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        auto event = client.wait_event("VendorEvent", left);
+        if (!event) break;
+        const Json& vendor_event = (*event)["eventData"];
+        if (vendor_event.value("vendorName", "") == "korvane" && vendor_event.value("eventType", "") == args[1]) {
+            std::puts(vendor_event.value("eventData", Json::object()).dump().c_str());
+            return 0;
+        }
+    }
+    std::fprintf(stderr, "companion: no \"%s\" event within %d seconds\n", args[1].c_str(), seconds);
+    return 1;
+}
+
 DevCommand companion_command(
     "companion",
-    "companion call REQUEST [JSON] | levels [SECONDS]   a vendor request to the plugin, or its events",
+    "companion call REQUEST [JSON] | levels [SECONDS] | wait EVENT [SECONDS]   a vendor request to the plugin, "
+    "or its events",
     [](const std::vector<std::string>& args) -> int {
         try {
             if (!args.empty() && args[0] == "call") return call(args);
             if (!args.empty() && args[0] == "levels") return levels(args);
+            if (!args.empty() && args[0] == "wait") return wait(args);
         } catch (const std::exception& failure) {
             std::fprintf(stderr, "companion: %s\n", failure.what());
             return 1;
