@@ -25,6 +25,15 @@ app::Shot media_shot(const std::string& name) {
     return shot;
 }
 
+// "Intro" in the first row off air, "Walk-in" in the second on Program: their input names.
+std::pair<std::string, std::string> intro_and_walk_in_on_air(app::ShowModel& show) {
+    show.layers[0].shots = {media_shot("Intro")};
+    show.layers[1].shots = {media_shot("Walk-in")};
+    show.program.rows.resize(show.layers.size());
+    show.program.rows[1] = show.layers[1].shots[0].id;
+    return {show.layers[0].shots[0].input_name, show.layers[1].shots[0].input_name};
+}
+
 std::vector<Json> settings_sent_to(const test_support::FakeObsServer& server, const std::string& input) {
     std::vector<Json> sent;
     for (const auto& request : server.requests_of("SetInputSettings"))
@@ -47,12 +56,7 @@ TEST(MediaReportsOnFakeObs, DriftOffAirIsPutBackAndOnAirIsOnlyKept) {
     server.on("SetInputSettings", [](const Json&) { return FakeReply::ok(); });
     rig.start({});
     auto& show = rig.a().show();
-    show.layers[0].shots = {media_shot("Intro")};
-    show.layers[1].shots = {media_shot("Walk-in")};
-    show.program.rows.resize(show.layers.size());
-    show.program.rows[1] = show.layers[1].shots[0].id;
-    const auto intro = show.layers[0].shots[0].input_name;
-    const auto walk_in = show.layers[1].shots[0].input_name;
+    const auto [intro, walk_in] = intro_and_walk_in_on_air(show);
     (*files)[intro] = "/media/Intro.mp4";
     (*files)[walk_in] = "/media/Walk-in.mp4";
 
@@ -76,12 +80,7 @@ TEST(MediaReportsOnFakeObs, DriftIsLoggedByShotNameAndAnInputOfNoShotIsNeverCorr
     test_support::AppOnFakeObs rig;
     rig.start({});
     auto& show = rig.a().show();
-    show.layers[0].shots = {media_shot("Intro")};
-    show.layers[1].shots = {media_shot("Walk-in")};
-    show.program.rows.resize(show.layers.size());
-    show.program.rows[1] = show.layers[1].shots[0].id;
-    const auto intro = show.layers[0].shots[0].input_name;
-    const auto walk_in = show.layers[1].shots[0].input_name;
+    const auto [intro, walk_in] = intro_and_walk_in_on_air(show);
     auto handling = app::handle_drift(show, {{intro, "looping", "true", "false"},
                                              {walk_in, "volume", "0.5", "1"},
                                              {"stray input", "muted", "true", "false"},

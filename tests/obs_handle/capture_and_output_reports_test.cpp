@@ -6,6 +6,7 @@
 #include "obs/profile_parameters.h"
 #include "obs/settings_audit.h"
 #include "obs/stats_poll.h"
+#include "obs/stills.h"
 #include "support/scripted_handle.h"
 #include "support/ui_events.h"
 
@@ -333,4 +334,17 @@ TEST_F(Reports, OutputSettingsReadTheModesOwnParameters) {
     auto advanced = read();
     EXPECT_FALSE(advanced.video_bitrate);
     EXPECT_EQ(advanced.adv_encoder, "x");
+}
+
+TEST_F(Reports, ABatchKeepsAtMostFourRequestsInFlight) {
+    obs.on("GetMediaInputStatus", [](const Json&) { return FakeReply::never_answer(); });
+    obs.on("GetSourceScreenshot", [](const Json&) { return FakeReply::never_answer(); });
+    connect();
+    connected.handle->poll_media_status({"a", "b", "c", "d", "e", "f"});
+    obs::request_source_stills(*connected.handle, {{"a", false}, {"b", false}, {"c", false}, {"d", false}, {"e", false}});
+    ASSERT_TRUE(obs.wait_for_requests(4, std::chrono::seconds(10), "GetMediaInputStatus"));
+    ASSERT_TRUE(obs.wait_for_requests(4, std::chrono::seconds(10), "GetSourceScreenshot"));
+    // The fifth waits for an answer that never comes.
+    EXPECT_FALSE(obs.wait_for_requests(5, std::chrono::milliseconds(500), "GetMediaInputStatus"));
+    EXPECT_FALSE(obs.wait_for_requests(5, std::chrono::milliseconds(500), "GetSourceScreenshot"));
 }
