@@ -4,6 +4,8 @@
 // through the plugin's shared view, whose view inputs removal takes and the residual sweep keeps.
 #include "app/build/build_area.h"
 #include "app/show/obs_shot_form.h"
+#include "obs/obs_runtime.h"
+#include "obs/output_poll.h"
 #include "obs/shots/names.h"
 #include "support/app_on_fake_obs.h"
 #include "support/eventually.h"
@@ -199,4 +201,25 @@ TEST(MediaReportsOnFakeObs, ClearResidualShotsKeepsTheViewInputsOfAStagedCamera)
     ASSERT_TRUE(test_support::eventually([&] { return removed(rig.server, "shot-0badf00d — Old"); }));
     EXPECT_FALSE(removed(rig.server, view_input(shot, 0)));
     EXPECT_FALSE(removed(rig.server, view_input(shot, 1)));
+}
+
+TEST(MediaReportsOnFakeObs, ARunningReplayBufferKeepsOBSLiveWhileThePollerSaysSo) {
+    test_support::AppOnFakeObs rig;
+    auto replay = std::make_shared<std::atomic<bool>>(true);
+    rig.server.on("GetStreamStatus", [](const Json&) { return FakeReply::ok({{"outputActive", false}}); });
+    rig.server.on("GetRecordStatus", [](const Json&) { return FakeReply::ok({{"outputActive", false}}); });
+    rig.server.on("GetReplayBufferStatus", [replay](const Json&) { return FakeReply::ok({{"outputActive", replay->load()}}); });
+    rig.server.on("GetOutputList", [](const Json&) { return FakeReply::ok({{"outputs", Json::array()}}); });
+    rig.start({});
+    auto& app = rig.a();
+    // The connection starts the poller; here the test does, on the App's own handle.
+    auto* handle = rig.control->handle();
+    handle->runtime().spawn("output poll", [client = handle->client(), events = handle->events(),
+                                            paused = handle->outputs_poll_paused()] {
+        return obs::poll_output_status(client, events, paused, {std::chrono::milliseconds(20), std::chrono::milliseconds(20)});
+    });
+    EXPECT_TRUE(rig.ui.frames_until(app, [&] { return app.going_live().keeps_obs_live(); }, std::chrono::seconds(20)))
+        << "a running replay buffer counts as live for closing";
+    replay->store(false);
+    EXPECT_TRUE(rig.ui.frames_until(app, [&] { return !app.going_live().keeps_obs_live(); }, std::chrono::seconds(20)));
 }
