@@ -18,7 +18,7 @@ namespace asio = boost::asio;
 
 namespace {
 
-void print_picture(const std::string& source, const obs::StillPicture& picture) {
+void print_still(const std::string& source, const obs::StillPicture& picture) {
     auto centre = (std::size_t(picture.height / 2) * picture.width + picture.width / 2) * 4;
     std::printf("%s%s%u x %u, centre rgba %u %u %u %u\n", source.c_str(), source.empty() ? "" : ": ", picture.width,
                 picture.height, picture.rgba[centre], picture.rgba[centre + 1], picture.rgba[centre + 2],
@@ -39,7 +39,7 @@ int stills_of_several(const ObsDevOptions& o, const std::vector<std::string>& so
             auto picture = obs::decode_still_rgba(still->png);
             if (!picture) continue;
             answered.insert(still->source);
-            print_picture(still->source, *picture);
+            print_still(still->source, *picture);
         }
     int status = 0;
     for (const auto& source : sources)
@@ -111,7 +111,7 @@ ObsSubcommand still_command(
             std::fprintf(stderr, "the still doesn't decode\n");
             return 1;
         }
-        print_picture("", *picture);
+        print_still("", *picture);
         return 0;
     });
 
