@@ -13,6 +13,7 @@
 #include "app/main_windows/bug_report_form.h"
 #include "app/main_windows/main_windows.h"
 #include "app/obs_connection/connection_run.h"
+#include "app/obs_connection/media_reports.h"
 #include "app/obs_connection/obs_facts.h"
 #include "app/obs_connection/obs_report_texts.h"
 #include "app/obs_connection/obs_watch.h"
@@ -45,6 +46,11 @@ struct StageKey;
 namespace ptz {
 struct UsbCameraId;
 }  // namespace ptz
+namespace app::ui {
+struct SourceChooserInputs;
+struct SourceChooserReports;
+}  // namespace app::ui
+
 namespace app {
 // The desks and their ports are held by pointer: a file that works with one includes its header.
 class AudioDesk;
@@ -232,6 +238,7 @@ public:
     // OBS's video and monitoring devices as last reported, and a video change under way (the
     // code that asks for one records it here).
     const app::ObsFacts& obs_facts() const { return facts_; }
+    const app::MediaReports& media_reports() const { return media_reports_; }
     app::ObsFacts& obs_facts() { return facts_; }
     // Ends the video change under way, if any, and tells the operator how it went.
     void on_obs_video_switched(bool ok, std::optional<std::string> error);
@@ -477,6 +484,13 @@ private:
     void rows_panel_body();
     // The cue Build panel in the side panel, in Build (build_link.cpp).
     void draw_cue_build_panel();
+    // The Screen Capture choices of the shot draft: the lists OBS gave, asked once per opening.
+    void capture_choices(app::ui::SourceChooserInputs& chooser);
+    void ask_capture_lists(const app::ui::SourceChooserReports& chooser);
+    // Media status every second, drift every 15 s and, once after connecting, the settings audit.
+    void media_polls_upkeep();
+    void take_media_status(const obs::ui_event::MediaStatus& status);
+    void take_shot_drift(const obs::ui_event::InputSettingsDrift& drift);
     // The "🔊 Live Audio Sources" window while it is open, and what its Solo left muted
     // (live_audio_link.cpp); every frame.
     void live_audio_sources();
@@ -633,6 +647,7 @@ private:
     app::CloseState close_;
     app::FrameState frame_;
     app::ObsFacts facts_;
+    app::MediaReports media_reports_;
     app::ReportMemory reports_;  // what the pump has said of OBS's reports
     app::GoingLive live_;
     app::PictureEditors editors_;

@@ -210,6 +210,7 @@ void App::draw_cue_build_panel() {
         inputs.chooser.layer_auto_advances = layer.auto_advance;
         inputs.chooser.layer_default_placement = layer.default_placement;
         inputs.chooser.privacy = settings_.mask_private_info;
+        capture_choices(inputs.chooser);
     }
     bool open_pip = false;
     app::ui::PropertiesBodies bodies;
@@ -239,6 +240,7 @@ void App::draw_cue_build_panel() {
         act_on_guest_choice(guests_table::GuestTableAction{guests_table::GuestTableAction::Kind::Rename,
                                                                inputs.guest->stream_id, *reports.guest.rename});
     for (const auto& event : reports.library_events) library_item_actions(event);
+    ask_capture_lists(reports.chooser);
     if (reports.redraw) request_repaint_after(std::chrono::milliseconds(0));
     if (reports.create) show_->commit_draft_shot();
     if (reports.discard) show_->shot_draft.reset();

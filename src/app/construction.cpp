@@ -9,6 +9,7 @@
 #include "app/onboarding/default_folders.h"
 #include "app/ptz/camera_moves.h"
 #include "app/show/mask_pictures.h"
+#include "app/show/obs_shot_form.h"
 #include "app/show/show_model.h"
 #include "app/staging/desk_show_services.h"
 #include "app/staging/staging_desk.h"
@@ -17,6 +18,7 @@
 #include "diagnostics/log.h"
 #include "diagnostics/panic.h"
 #include "diagnostics/report.h"
+#include "obs/shots/names.h"
 #include "obs_crash/obs_crash.h"
 #include "private_obs/process.h"
 #include "self_update/update_check.h"
@@ -71,6 +73,10 @@ public:
         return app::shot_mask_line_image(app_.show(), shot);
     }
     bool is_solo_link(const std::string& text) override { return vdo_ninja::parse_solo_link(text).has_value(); }
+    // The OBS layer decides it (the plugin's view kind, a camera with a device); the show follows.
+    bool shot_uses_shared_view(const Shot& shot) override {
+        return obs::shot_uses_shared_view(app::to_obs_shot(app_.show().shot_for_obs(shot)));
+    }
     // Files for shots: names from the media indexes, the Library's highlight, a shot's new file.
     std::string media_display_name(const std::string& path) override { return app_.media_library().display_name(path); }
     void sync_library_selection(const std::optional<std::string>& path) override {

@@ -95,6 +95,7 @@ void App::update() {
     audio_upkeep();
     going_live_upkeep();
     stats_upkeep();
+    media_polls_upkeep();
     levels_watch();
     ptz_upkeep();
     shot_stills_upkeep();
@@ -202,6 +203,13 @@ void App::apply_obs_news(app::ObsNews& news) {
                 if (settings_.private_obs) services_.obs->show_obs_window(false);
                 ask_device_lists();
                 ask_obs_facts();
+                // Lists and reports of the last OBS don't hold for this one; the audit waits for
+                // the resync below to land.
+                facts_.capture_windows.reset();
+                facts_.capture_displays.reset();
+                media_reports_ = {};
+                media_reports_.audit_due_at = now() + std::chrono::seconds(5);
+                media_reports_.drift_requested_at = now();
                 if (auto* handle = services_.obs->handle()) {
                     // A destination test an earlier run left in OBS ends; the plugin reports
                     // whether its projectors stay on top.
@@ -231,6 +239,8 @@ void App::apply_obs_news(app::ObsNews& news) {
                 set_status(fmt::format("Connect failed: {}", n.error), true);
                 if (obs_.auto_reconnect) obs_.reconnect_at = now() + obs::reconnect_delay(static_cast<int>(obs_.reconnect_attempt) + 1);
             } else if constexpr (std::is_same_v<T, on::ConnectionLost>) {
+                // Its poller ended with the connection: what it said last no longer holds.
+                live_.replay_buffer_running = false;
                 if (watch_.restart.running()) {
                     // The exit watch ends an OBS that hangs in its shutdown only once it has let go.
                     watch_.restart.quit->connection_lost = true;

@@ -74,8 +74,9 @@ korvane::AsyncMutex& probe_lock() {
     return *lock;
 }
 
-// The probe's property list; the error text of the request that failed.
-asio::awaitable<korvane::Result<std::vector<DeviceEntry>>> probe_devices(obsws::Client& client, const Probe& probe) {
+// The probe's property items; the error text of the request that failed. The probe goes again
+// once made, whether its list could be read or not.
+asio::awaitable<korvane::Result<Json>> probe_items(obsws::Client& client, const Probe& probe) {
     auto guard = co_await probe_lock().lock();
     if (!guard) co_return korvane::fail("cancelled");
     auto inputs = co_await client.call("GetInputList");
@@ -99,30 +100,71 @@ asio::awaitable<korvane::Result<std::vector<DeviceEntry>>> probe_devices(obsws::
     auto listed = co_await client.call("GetInputPropertiesListPropertyItems", std::move(ask));
     co_await remove_probe(client, probe.name);
     if (!listed) co_return korvane::fail(listed.error().text());
+    co_return listed->value("propertyItems", Json::array());
+}
+
+bool untitled(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+// A device list leaves out the "none" choice (an empty value).
+std::vector<DeviceEntry> device_entries_of(const Json& items) {
     std::vector<DeviceEntry> entries;
-    for (const auto& item : listed->value("propertyItems", Json::array()))
-        if (item.is_object()) entries.push_back({item.value("itemName", ""), item.value("itemValue", Json())});
-    co_return entries;
+    for (const auto& item : items) {
+        if (!item.is_object() || !item.contains("itemName")) continue;
+        auto value = item.value("itemValue", Json());
+        if (!value.is_string() || value.get<std::string>().empty()) continue;
+        entries.push_back({item.value("itemName", ""), std::move(value)});
+    }
+    return entries;
+}
+
+// A window list leaves out what OBS greys out and windows without a title.
+std::vector<DeviceEntry> window_entries_of(const Json& items) {
+    std::vector<DeviceEntry> entries;
+    for (const auto& item : items) {
+        if (!item.is_object() || item.value("itemEnabled", false) != true) continue;
+        auto name = item.value("itemName", "");
+        if (untitled(name)) continue;
+        entries.push_back({std::move(name), item.value("itemValue", Json())});
+    }
+    return entries;
+}
+
+// Displays have no greyed-out entries; an untitled one still names a screen.
+std::vector<DeviceEntry> display_entries_of(const Json& items) {
+    std::vector<DeviceEntry> entries;
+    for (const auto& item : items)
+        if (item.is_object() && item.contains("itemValue"))
+            entries.push_back({item.value("itemName", ""), item.value("itemValue", Json())});
+    return entries;
+}
+
+asio::awaitable<korvane::Result<CaptureListing>> list_with_probe(obsws::Client& client, const Probe& probe, bool ask_plugin,
+                                                             std::vector<DeviceEntry> (*entries_of)(const Json&)) {
+    if (ask_plugin)
+        if (auto from_plugin = co_await list_devices(client, probe.kind, probe.property, probe.settings))
+            co_return CaptureListing{std::move(*from_plugin), true};
+    auto items = co_await probe_items(client, probe);
+    if (!items) co_return korvane::fail(items.error());
+    co_return CaptureListing{entries_of(*items), false};
+}
+
+asio::awaitable<std::optional<std::vector<std::string>>> offered_kinds(obsws::Client& client) {
+    Json ask = {{"unversioned", false}};
+    auto reply = co_await client.call("GetInputKindList", std::move(ask));
+    if (!reply) co_return std::nullopt;
+    std::vector<std::string> kinds;
+    for (const auto& kind : reply->value("inputKinds", Json::array()))
+        if (kind.is_string()) kinds.push_back(kind.get<std::string>());
+    co_return kinds;
 }
 
 asio::awaitable<void> refresh_task(ClientRef client, UiEventSender events, InputRole role, InputKinds kinds) {
-    ui_event::DeviceList list;
-    list.role = static_cast<std::uint8_t>(role);
-    if (auto probe = probe_for(role, kinds)) {
-        auto from_plugin = co_await list_devices(*client, probe->kind, probe->property, probe->settings);
-        if (from_plugin) {
-            list.devices = std::move(*from_plugin);
-        } else {
-            auto probed = co_await probe_devices(*client, *probe);
-            if (!probed) {
-                events.send(ui_event::Error{"list devices: " + probed.error()});
-                co_return;
-            }
-            list.devices = std::move(*probed);
-        }
+    auto listed = co_await list_capture_devices(*client, role, kinds, true);
+    if (!listed) {
+        events.send(ui_event::Error{"list devices: " + listed.error()});
+        co_return;
     }
-    list.devices = sort_capture_devices(std::move(list.devices));
-    events.send(std::move(list));
+    events.send(ui_event::DeviceList{static_cast<std::uint8_t>(role), std::move(listed->entries)});
 }
 
 bool ndi_webcam_entry(std::string_view name) {
@@ -130,6 +172,61 @@ bool ndi_webcam_entry(std::string_view name) {
 }
 
 }  // namespace
+
+std::optional<CaptureKind> window_capture_kind(const std::vector<std::string>& offered) {
+    auto has = [&](std::string_view kind) { return std::ranges::find(offered, kind) != offered.end(); };
+    if (has("window_capture")) return CaptureKind{"window_capture", "window", std::nullopt};
+    if (has("screen_capture")) return CaptureKind{"screen_capture", "window", Json{{"type", 1}}};
+    if (has("xcomposite_input")) return CaptureKind{"xcomposite_input", "capture_window", std::nullopt};
+    return std::nullopt;
+}
+
+std::optional<CaptureKind> display_capture_kind(const std::vector<std::string>& offered) {
+    auto has = [&](std::string_view kind) { return std::ranges::find(offered, kind) != offered.end(); };
+    if (has("monitor_capture")) return CaptureKind{"monitor_capture", "monitor_id", std::nullopt};
+    if (has("screen_capture")) return CaptureKind{"screen_capture", "display_uuid", Json{{"type", 0}}};
+    if (has("xshm_input")) return CaptureKind{"xshm_input", "screen", std::nullopt};
+    return std::nullopt;
+}
+
+asio::awaitable<korvane::Result<CaptureListing>> list_capture_devices(obsws::Client& client, InputRole role,
+                                                                      const InputKinds& kinds, bool ask_plugin) {
+    auto probe = probe_for(role, kinds);
+    if (!probe) co_return CaptureListing{};
+    auto listed = co_await list_with_probe(client, *probe, ask_plugin, device_entries_of);
+    if (listed) listed->entries = sort_capture_devices(std::move(listed->entries));
+    co_return listed;
+}
+
+asio::awaitable<std::optional<CaptureListing>> list_plugin_devices(obsws::Client& client, InputRole role,
+                                                                   const InputKinds& kinds) {
+    auto kind = kinds.find(role);
+    if (kind == kinds.end() || kind->second.empty()) co_return std::nullopt;
+    auto listed = co_await list_devices(client, kind->second, private_obs::device_key_of_kind(kind->second), std::nullopt);
+    if (!listed) co_return std::nullopt;
+    co_return CaptureListing{sort_capture_devices(std::move(*listed)), true};
+}
+
+asio::awaitable<korvane::Result<CaptureListing>> list_capture_windows(obsws::Client& client, bool ask_plugin) {
+    auto offered = co_await offered_kinds(client);
+    if (!offered) co_return CaptureListing{};
+    auto kind = window_capture_kind(*offered);
+    if (!kind) co_return CaptureListing{};
+    // (g++ 12 destroys a temporary argument of a co_await twice: a named probe.)
+    const Probe probe{"__probe_capture_window", kind->kind, kind->property, kind->settings};
+    auto listed = co_await list_with_probe(client, probe, ask_plugin, window_entries_of);
+    co_return listed;
+}
+
+asio::awaitable<korvane::Result<CaptureListing>> list_displays(obsws::Client& client, bool ask_plugin) {
+    auto offered = co_await offered_kinds(client);
+    if (!offered) co_return CaptureListing{};
+    auto kind = display_capture_kind(*offered);
+    if (!kind) co_return CaptureListing{};
+    const Probe probe{"__probe_capture_display", kind->kind, kind->property, kind->settings};
+    auto listed = co_await list_with_probe(client, probe, ask_plugin, display_entries_of);
+    co_return listed;
+}
 
 std::vector<DeviceEntry> sort_capture_devices(std::vector<DeviceEntry> entries) {
     std::stable_partition(entries.begin(), entries.end(),
@@ -145,6 +242,50 @@ void refresh_device_lists(ObsHandle& handle, InputRole role) {
     }
     handle.runtime().spawn("refresh_device_lists", [client, events = handle.events(), role, kinds = handle.input_kinds()] {
         return refresh_task(client, events, role, kinds);
+    });
+}
+
+void list_plugin_devices(ObsHandle& handle, InputRole role) {
+    auto client = handle.client();
+    if (!client) return;
+    handle.runtime().spawn("list_plugin_devices", [client, events = handle.events(), role, kinds = handle.input_kinds()] {
+        return [](ClientRef client, UiEventSender events, InputRole role, InputKinds kinds) -> asio::awaitable<void> {
+            if (auto listed = co_await list_plugin_devices(*client, role, kinds))
+                events.send(ui_event::DeviceList{static_cast<std::uint8_t>(role), std::move(listed->entries)});
+        }(client, events, role, kinds);
+    });
+}
+
+void probe_window_capture(ObsHandle& handle) {
+    auto client = handle.client();
+    if (!client) {
+        handle.events().send(ui_event::Error{not_connected_text});
+        return;
+    }
+    handle.runtime().spawn("probe_window_capture", [client, events = handle.events()] {
+        return [](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
+            auto listed = co_await list_capture_windows(*client, true);
+            if (!listed) {
+                events.send(ui_event::Error{"list capture windows: " + listed.error()});
+                co_return;
+            }
+            events.send(ui_event::WindowList{std::move(listed->entries)});
+        }(client, events);
+    });
+}
+
+void list_displays(ObsHandle& handle) {
+    auto client = handle.client();
+    if (!client) {
+        handle.events().send(ui_event::Error{not_connected_text});
+        return;
+    }
+    handle.runtime().spawn("list_displays", [client, events = handle.events()] {
+        return [](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
+            auto listed = co_await list_displays(*client, true);
+            // A display list that can't be read reads as none: the picker says so.
+            events.send(ui_event::DisplayList{listed ? std::move(listed->entries) : std::vector<DeviceEntry>{}});
+        }(client, events);
     });
 }
 

@@ -3,6 +3,7 @@
 
 #include "obs/json_fields.h"
 #include "obs/one_shot.h"
+#include "obs/per_input_reports.h"
 #include "obs/scene_assignment.h"
 #include "obs/scene_timing_report.h"
 #include "obs/shots/inputs.h"
@@ -139,11 +140,10 @@ void ObsHandle::seek_media(std::vector<MediaSeek> seeks) {
 void ObsHandle::poll_media_status(std::vector<std::string> inputs) {
     one_shot(*this, "media status", NotConnected::Silent,
              [inputs = std::move(inputs)](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
-                 std::vector<json> queries;
-                 for (const auto& input : inputs) queries.push_back({{"inputName", input}});
-                 auto replies = co_await call_all(client, "GetMediaInputStatus", std::move(queries));
-                 for (std::size_t i = 0; i < replies.size(); ++i)
-                     if (replies[i]) events.send(media_status_of(inputs[i], *replies[i]));
+                 PerInput report = [client, events](std::string input) {
+                     return report_media_status(client, events, std::move(input));
+                 };
+                 co_await for_each_input(inputs, std::move(report));
              });
 }
 
@@ -193,13 +193,10 @@ void ObsHandle::poll_input_mutes(std::vector<std::string> inputs) {
     one_shot(*this, "mute status", NotConnected::Silent,
              [inputs = std::move(inputs)](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
                  auto started = std::chrono::steady_clock::now();
-                 std::vector<json> queries;
-                 for (const auto& input : inputs) queries.push_back({{"inputName", input}});
-                 auto replies = co_await call_all(client, "GetInputMute", std::move(queries));
-                 for (std::size_t i = 0; i < replies.size(); ++i) {
-                     if (!replies[i]) continue;
-                     if (auto muted = bool_field(*replies[i], "inputMuted")) events.send(ui_event::InputMuted{inputs[i], *muted});
-                 }
+                 PerInput report = [client, events](std::string input) {
+                     return report_input_muted(client, events, std::move(input));
+                 };
+                 co_await for_each_input(inputs, std::move(report));
                  // Asked every 2 s: a slow answer is logged, as a status line it would cover the
                  // operator's messages again and again.
                  auto ms = whole_ms_between(started, std::chrono::steady_clock::now());

@@ -4,6 +4,10 @@
 #include "obs/json_fields.h"
 #include "obsws/client.h"
 
+#include <cctype>
+#include <charconv>
+#include <string_view>
+
 namespace obs {
 namespace asio = boost::asio;
 using nlohmann::json;
@@ -59,6 +63,37 @@ asio::awaitable<std::optional<ui_event::RecordingSetup>> recording_encoder_setup
     setup.rec_encoder = (co_await profile_parameter_or_default(client, "SimpleOutput", "RecEncoder")).value_or("x264");
     setup.rec_quality = (co_await profile_parameter_or_default(client, "SimpleOutput", "RecQuality")).value_or("Stream");
     co_return setup;
+}
+
+std::optional<std::uint32_t> parse_setting_number(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    std::string_view digits(*text);
+    constexpr std::string_view space = " \t\r\n\v\f";
+    const auto first = digits.find_first_not_of(space);
+    if (first == std::string_view::npos) return std::nullopt;
+    digits = digits.substr(first, digits.find_last_not_of(space) - first + 1);
+    if (digits.starts_with('+')) digits.remove_prefix(1);
+    if (digits.empty() || !std::isdigit(static_cast<unsigned char>(digits.front()))) return std::nullopt;
+    std::uint32_t value = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return value;
+}
+
+asio::awaitable<void> read_output_settings(obsws::Client& client, const UiEventSender& events) {
+    ui_event::OutputSettings settings;
+    settings.mode = co_await profile_parameter_or_default(client, "Output", "Mode");
+    std::string mode = settings.mode.value_or("");
+    for (auto& c : mode) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (mode == "simple") {
+        settings.video_bitrate = co_await get_profile_parameter(client, "SimpleOutput", "VBitrate");
+        settings.audio_bitrate = co_await get_profile_parameter(client, "SimpleOutput", "ABitrate");
+        settings.stream_encoder = co_await get_profile_parameter(client, "SimpleOutput", "StreamEncoder");
+        settings.preset = co_await get_profile_parameter(client, "SimpleOutput", "Preset");
+    } else {
+        settings.adv_encoder = co_await get_profile_parameter(client, "AdvOut", "Encoder");
+    }
+    events.send(std::move(settings));
 }
 
 }  // namespace obs

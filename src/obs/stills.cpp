@@ -3,6 +3,7 @@
 #include "base/base64.h"
 #include "obs/obs_runtime.h"
 #include "obs/one_shot.h"
+#include "obs/per_input_reports.h"
 #include "obs/run_blocking.h"
 #include "obs/stand_in_stills.h"
 #include "obs/still_decoding.h"
@@ -130,13 +131,9 @@ asio::awaitable<void> one_source_still(ClientRef client, UiEventSender events, S
 
 asio::awaitable<void> capture_source_stills(ClientRef client, UiEventSender events,
                                             std::vector<SourceStillWanted> sources) {
-    if (sources.empty()) co_return;
-    auto executor = co_await asio::this_coro::executor;
-    using Op = decltype(asio::co_spawn(executor, one_source_still(client, events, {}), asio::deferred));
-    std::vector<Op> ops;
-    for (auto& wanted : sources) ops.push_back(asio::co_spawn(executor, one_source_still(client, events, std::move(wanted)), asio::deferred));
-    auto group = asio::experimental::make_parallel_group(std::move(ops));
-    co_await group.async_wait(asio::experimental::wait_for_all(), asio::use_awaitable);
+    // Pictures are the largest answers OBS sends: a few at a time keep its socket moving.
+    PerIndex take = [&](std::size_t i) { return one_source_still(client, events, sources[i]); };
+    co_await for_each_index(sources.size(), std::move(take));
 }
 
 namespace {

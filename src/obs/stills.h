@@ -61,7 +61,7 @@ struct SourceStillWanted {
     std::string source;
     bool full_size = false;  // at the source's own size, else 160 wide
 };
-// Every source's PNG at the same time; one SourceStill per source that answered.
+// Every source's PNG, four at a time; one SourceStill per source that answered.
 boost::asio::awaitable<void> capture_source_stills(ClientRef client, UiEventSender events,
                                                    std::vector<SourceStillWanted> sources);
 

@@ -182,28 +182,13 @@ void ObsHandle::read_stream_service() {
              });
 }
 
-namespace {
-
-asio::awaitable<void> report_output_settings(obsws::Client& client, const UiEventSender& events) {
-    ui_event::OutputSettings settings;
-    settings.mode = co_await get_profile_parameter(client, "Output", "Mode");
-    settings.video_bitrate = co_await get_profile_parameter(client, "SimpleOutput", "VBitrate");
-    settings.adv_encoder = co_await get_profile_parameter(client, "AdvOut", "Encoder");
-    settings.audio_bitrate = co_await get_profile_parameter(client, "SimpleOutput", "ABitrate");
-    settings.stream_encoder = co_await get_profile_parameter(client, "SimpleOutput", "StreamEncoder");
-    settings.preset = co_await get_profile_parameter(client, "SimpleOutput", "Preset");
-    events.send(std::move(settings));
-}
-
-}  // namespace
-
 void ObsHandle::set_stream_bitrate(std::uint32_t kbps) {
     one_shot(*this, "stream bitrate", NotConnected::Silent,
              [kbps](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
                  auto set = co_await set_profile_parameter(*client, "VBitrate", std::to_string(kbps));
                  if (!set)
                      events.send(ui_event::Error{fmt::format("Couldn't set OBS's stream bitrate: {}", set.error().text())});
-                 co_await report_output_settings(*client, events);
+                 co_await read_output_settings(*client, events);
              });
 }
 
@@ -223,7 +208,7 @@ void ObsHandle::set_simple_output_parameter(std::string name, std::string value)
 void ObsHandle::refresh_output_settings() {
     one_shot(*this, "output settings", NotConnected::Silent,
              [](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
-                 co_await report_output_settings(*client, events);
+                 co_await read_output_settings(*client, events);
              });
 }
 

@@ -253,6 +253,23 @@ struct StreamStatus {
     std::uint64_t skipped_frames = 0;
     std::uint64_t total_frames = 0;
 };
+// One round of the output poller: streaming, recording, the replay buffer and OBS's video
+// outputs (Korvane's own feed outputs left out).
+struct VideoOutput {
+    std::string name;
+    std::string kind;
+};
+struct OutputsPolled {
+    bool stream_active = false;
+    bool stream_reconnecting = false;
+    std::uint64_t stream_secs = 0;
+    std::uint64_t stream_bytes = 0;
+    bool record_active = false;
+    bool record_paused = false;
+    std::uint64_t record_secs = 0;
+    bool replay_buffer_active = false;
+    std::vector<VideoOutput> outputs;
+};
 // OBS's recording: running (paused counts: its file is still open), and whether paused.
 struct RecordStatus {
     bool active = false;
@@ -442,13 +459,14 @@ using UiEventVariant = std::variant<
     ui_event::InputMuted, ui_event::ReplaySaved, ui_event::RecordingStopped, ui_event::RecordingSaved,
     ui_event::IsoResult, ui_event::ReplayBufferStarted, ui_event::MediaEnded, ui_event::VideoSettings,
     ui_event::StreamService, ui_event::VideoSwitchFailed, ui_event::FilterEditResult, ui_event::InputFilters,
-    ui_event::FilterEditorNote, ui_event::RecordStatus>;
+    ui_event::FilterEditorNote, ui_event::RecordStatus, ui_event::OutputsPolled>;
 
-// The 78 of the event table and RecordStatus, without which closing could not tell that OBS records.
-static_assert(std::variant_size_v<UiEventVariant> == 79, "UiEvent has 79 variants");
+// The 78 of the event table, RecordStatus, without which closing could not tell that OBS records,
+// and the output poller's rounds.
+static_assert(std::variant_size_v<UiEventVariant> == 80, "UiEvent has 80 variants");
 
 // The variant with its copy, move and destruction compiled once, in ui_event.cpp: generated for
-// 79 alternatives they cost seconds of compile time and megabytes of code in every file that
+// 80 alternatives they cost seconds of compile time and megabytes of code in every file that
 // would otherwise instantiate them. std::visit, std::get_if and holds_alternative take it as is.
 struct UiEvent : UiEventVariant {
     using UiEventVariant::UiEventVariant;

@@ -96,6 +96,14 @@ const std::vector<Case> cases = {
     {"CompanionWaitWithoutEvent", {"companion", "wait"}, 2, "", "usage: korvane-dev companion wait EVENT [SECONDS]"},
     {"CompanionWaitSecondsAsText", {"companion", "wait", "input_probe_result", "soon"}, 1, "",
      "companion: SECONDS must be a whole number from 1 to 3600"},
+    {"ObsListsUnknownKind", {"obs", "lists", "printers"}, 1, "", "korvane-dev obs lists: unknown kind 'printers'"},
+    {"ObsListsWithoutKind", {"obs", "lists", "--no-plugin"}, 2, "", "usage: korvane-dev obs lists"},
+    {"ObsAuditWithoutName", {"obs", "audit", "@/nameless.json"}, 1, "",
+     "@/nameless.json: the expectation needs a \"name\" (the OBS input)"},
+    {"ObsAuditMonitoringOutOfRange", {"obs", "audit", "@/monitoring.json"}, 1, "", "\"monitoring\" must be 0, 1 or 2"},
+    {"ObsPollSecondsAsText", {"obs", "poll", "--seconds", "five"}, 2, "", "usage: korvane-dev obs poll [--seconds N]"},
+    {"ObsStillOutWithSeveralSources", {"obs", "still", "A", "B", "--out", "x.png"}, 2, "",
+     "korvane-dev obs still: --out takes one source"},
 };
 
 class DevToolBadInput : public testing::TestWithParam<Case> {
@@ -106,6 +114,8 @@ protected:
 
     void SetUp() override {
         write_file(inputs / "broken.json", "{\"rows\": [");
+        write_file(inputs / "nameless.json", R"({"looping": true})");
+        write_file(inputs / "monitoring.json", R"({"name": "Clip", "monitoring": 3})");
         write_file(inputs / "unstage_text.json", scenario_ending(R"({"unstage": "1"})"));
         write_file(inputs / "unstage_far.json", scenario_ending(R"({"unstage": 7})"));
         write_file(inputs / "volume_far.json", scenario_ending(R"({"volume": [0, 5, 1.0]})"));

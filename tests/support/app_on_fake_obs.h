@@ -8,6 +8,7 @@
 #include "support/scripted_handle.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +27,8 @@ struct AppOnFakeObs {
     std::unique_ptr<App> app;
     ConnectedObs* control = nullptr;  // the App's, once started
 
-    void start(const settings::AppSettings& settings) {
+    // `adjust` changes the faked services before the App is made.
+    void start(const settings::AppSettings& settings, const std::function<void(app::Services&)>& adjust = {}) {
         app_test::isolate_logs();
         settings_file.save(settings);
         auto made = std::make_unique<ConnectedObs>(connect_scripted_handle(server));
@@ -34,6 +36,7 @@ struct AppOnFakeObs {
         app_test::FakeServices faked(calls, std::move(made), std::make_unique<app_test::FakePrivateObs>(calls),
                                      settings_file);
         faked.services.now = [this] { return clock; };
+        if (adjust) adjust(faked.services);
         app = std::make_unique<App>(std::vector<std::string>{}, std::move(faked.services));
         app->set_host(&host);
         frame();

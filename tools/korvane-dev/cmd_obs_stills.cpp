@@ -1,5 +1,6 @@
-// obs still SOURCE [png|jpg] [WIDTH] [--out FILE]: one still of an OBS source through the still
-// procedure the user interface uses, decoded as the camera moves decode it.
+// obs still SOURCE... [png|jpg] [WIDTH] [--out FILE]: one still of an OBS source through the still
+// procedure the user interface uses, decoded as the camera moves decode it; several sources take
+// the small stills the window asks for, four at a time.
 #include "obs_command.h"
 
 #include "obs/still_decoding.h"
@@ -10,14 +11,47 @@
 #include <boost/asio/use_future.hpp>
 
 #include <charconv>
+#include <set>
 #include <cstdio>
 
 namespace asio = boost::asio;
 
 namespace {
 
+void print_still(const std::string& source, const obs::StillPicture& picture) {
+    auto centre = (std::size_t(picture.height / 2) * picture.width + picture.width / 2) * 4;
+    std::printf("%s%s%u x %u, centre rgba %u %u %u %u\n", source.c_str(), source.empty() ? "" : ": ", picture.width,
+                picture.height, picture.rgba[centre], picture.rgba[centre + 1], picture.rgba[centre + 2],
+                picture.rgba[centre + 3]);
+}
+
+int stills_of_several(const ObsDevOptions& o, const std::vector<std::string>& sources) {
+    asio::thread_pool pool(2);
+    auto client = connect_for_dev(pool, o.connect);
+    if (!client) return 1;
+    auto channel = std::make_shared<obs::UiEventChannel>();
+    std::vector<obs::SourceStillWanted> wanted;
+    for (const auto& source : sources) wanted.push_back({source, false});
+    asio::co_spawn(pool, obs::capture_source_stills(client, obs::UiEventSender(channel), wanted), asio::use_future).get();
+    std::set<std::string> answered;
+    for (auto& event : channel->drain())
+        if (auto still = std::get_if<obs::ui_event::SourceStill>(&event)) {
+            auto picture = obs::decode_still_rgba(still->png);
+            if (!picture) continue;
+            answered.insert(still->source);
+            print_still(still->source, *picture);
+        }
+    int status = 0;
+    for (const auto& source : sources)
+        if (!answered.count(source)) {
+            std::fprintf(stderr, "OBS gave no still of '%s'\n", source.c_str());
+            status = 1;
+        }
+    return status;
+}
+
 ObsSubcommand still_command(
-    "still", "obs still SOURCE [png|jpg] [WIDTH] [--out FILE]  take a still of a source, print its size and centre colour",
+    "still", "obs still SOURCE... [png|jpg] [WIDTH] [--out FILE]  take a still of each source, print its size and centre colour",
     [](const ObsDevOptions& o) {
         std::vector<std::string> args;
         std::string out;
@@ -28,8 +62,22 @@ ObsSubcommand still_command(
                 args.push_back(o.rest[i]);
             }
         }
-        if (args.empty() || args.size() > 3) {
-            std::fprintf(stderr, "usage: korvane-dev obs still SOURCE [png|jpg] [WIDTH] [--out FILE]\n");
+        if (args.empty()) {
+            std::fprintf(stderr, "usage: korvane-dev obs still SOURCE... [png|jpg] [WIDTH] [--out FILE]\n");
+            return 2;
+        }
+        // Several sources (no format or width after them): the small stills the window asks
+        // for, four at a time, one line per source that answered.
+        const bool one_source = args.size() == 1 || args[1] == "png" || args[1] == "jpg";
+        if (!one_source) {
+            if (!out.empty()) {
+                std::fprintf(stderr, "korvane-dev obs still: --out takes one source\n");
+                return 2;
+            }
+            return stills_of_several(o, args);
+        }
+        if (args.size() > 3) {
+            std::fprintf(stderr, "usage: korvane-dev obs still SOURCE... [png|jpg] [WIDTH] [--out FILE]\n");
             return 2;
         }
         obs::StillAsk ask{args[0], args.size() > 1 ? args[1] : "png", std::nullopt, std::nullopt};
@@ -63,9 +111,7 @@ ObsSubcommand still_command(
             std::fprintf(stderr, "the still doesn't decode\n");
             return 1;
         }
-        auto centre = (std::size_t(picture->height / 2) * picture->width + picture->width / 2) * 4;
-        std::printf("%u x %u, centre rgba %u %u %u %u\n", picture->width, picture->height, picture->rgba[centre],
-                    picture->rgba[centre + 1], picture->rgba[centre + 2], picture->rgba[centre + 3]);
+        print_still("", *picture);
         return 0;
     });
 

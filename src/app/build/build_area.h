@@ -45,6 +45,9 @@ struct BuildArea {
     std::optional<BuildRect> dock;
     float right_margin = 0;
     float audio_height = 0;
+    // The capture lists asked of OBS since the shot draft opened: each once per opening.
+    bool window_list_asked = false;
+    bool display_list_asked = false;
 };
 
 }  // namespace app

@@ -79,6 +79,12 @@ bool App::take_going_live_event(obs::UiEvent& event) {
         on_stream_state(e->active || e->reconnecting);
         return false;
     }
+    // The poller is the one source of the replay buffer's state: OBS's events for it aren't
+    // followed, so a buffer started in OBS counts too.
+    if (auto e = std::get_if<ui_event::OutputsPolled>(&event)) {
+        live_.replay_buffer_running = e->replay_buffer_active;
+        return false;
+    }
     if (auto e = std::get_if<ui_event::ReplayBufferStarted>(&event)) {
         live_.replay_buffer_secs = e->max_time_sec;
         return false;

@@ -62,13 +62,7 @@ void App::clear_residual_shots() {
         return;
     }
     // Every OBS input a shot of the show uses is kept; every other shot input goes.
-    std::vector<std::string> tracked;
-    for (const auto& layer : show_->layers)
-        for (const auto& shot : layer.shots) {
-            if (!shot.input_name.empty()) tracked.push_back(shot.input_name);
-            if (!shot.background_input_name.empty()) tracked.push_back(shot.background_input_name);
-        }
-    obs::remove_orphan_sources(*handle, std::move(tracked));
+    obs::remove_orphan_sources(*handle, show_->inputs_in_obs());
 }
 
 void App::draw_clear_residual_confirm() {

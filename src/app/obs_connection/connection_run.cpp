@@ -29,19 +29,6 @@ bool removes_orphans(const OrphanCheck& check) {
 
 }  // namespace app
 
-namespace {
-
-std::vector<std::string> inputs_of_every_shot(const app::ShowModel& show) {
-    std::vector<std::string> names;
-    for (const auto& layer : show.layers)
-        for (const auto& shot : layer.shots)
-            for (const auto* name : {&shot.input_name, &shot.background_input_name})
-                if (!name->empty()) names.push_back(*name);
-    return names;
-}
-
-}  // namespace
-
 void App::once_per_run_steps() {
     const auto& file = show_file_;
     const bool snapshot_present = file.pending_recovery.has_value();
@@ -51,7 +38,7 @@ void App::once_per_run_steps() {
             const bool launched_fresh = handle->launching_obs()->load();
             app::OrphanCheck check{started_after_crash_, snapshot_present, file.recovery_held_back, launched_fresh,
                                    run_.residual_shots.size()};
-            if (app::removes_orphans(check)) obs::remove_orphan_sources(*handle, inputs_of_every_shot(*show_));
+            if (app::removes_orphans(check)) obs::remove_orphan_sources(*handle, show_->inputs_in_obs());
         }
     }
     if (!std::exchange(run_.start_screen_checked, true)) {

@@ -93,6 +93,10 @@ void App::apply_obs_event(obs::UiEvent& event) {
     }
     else if (auto e = std::get_if<ui_event::PreviousObsSetup>(&event))
         remember_user_obs_setup(*e);
+    else if (auto e = std::get_if<ui_event::MediaStatus>(&event))
+        take_media_status(*e);
+    else if (auto e = std::get_if<ui_event::InputSettingsDrift>(&event))
+        take_shot_drift(*e);
     else if (auto e = std::get_if<ui_event::DeviceList>(&event))
         show_->take_device_list(static_cast<obs::InputRole>(e->role), named_devices(e->devices));
     // Recording settings written into OBS's profile take effect at its next start: once per run,
@@ -131,7 +135,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
         app::take_capture_target(*show_, e->input, e->settings);
     else if (auto e = std::get_if<ui_event::WindowList>(&event)) {
         facts_.capture_windows = e->windows;
-        for (const auto& [shot, window] : app::take_capture_windows(*show_, e->windows))
+        for (const auto& [shot, window] : app::take_capture_windows(*show_, *facts_.capture_windows))
             diagnostics::log(fmt::format("[capture] '{}' found its window again: {}", shot, window));
     } else if (auto e = std::get_if<ui_event::GuestFitDropped>(&event)) {
         // A TAKE overtook the guest's placement: the guest is put up again.

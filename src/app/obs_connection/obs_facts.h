@@ -62,10 +62,10 @@ struct ObsFacts {
     std::optional<MonitoringDevice> monitoring_device_current;
     std::optional<Clock::time_point> monitoring_device_retry_at;
 
-    // The windows and displays OBS can capture, as last listed, and when each show scene's
-    // portrait copy was last built ("Korvane A" at 0).
-    std::vector<obs::DeviceEntry> capture_windows;
-    std::vector<obs::DeviceEntry> capture_displays;
+    // The windows and displays OBS can capture, as last listed (none before the first list), and
+    // when each show scene's portrait copy was last built ("Korvane A" at 0).
+    std::optional<std::vector<obs::DeviceEntry>> capture_windows;
+    std::optional<std::vector<obs::DeviceEntry>> capture_displays;
     std::array<std::optional<Clock::time_point>, 2> portrait_scenes_built_at;
 
     // The camera inputs an earlier run left live on Program, by device: a camera shot of that

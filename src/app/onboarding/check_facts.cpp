@@ -1,5 +1,6 @@
 #include "app/onboarding/disk_space.h"
 #include "app/onboarding/onboarding.h"
+#include "obs/profile_parameters.h"
 
 #include <sys/statvfs.h>
 
@@ -40,11 +41,7 @@ std::uint32_t landscape_kbps(const obs::ui_event::OutputSettings& settings) {
         for (auto& c : mode) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (mode != "simple") return 0;
     }
-    if (!settings.video_bitrate) return 0;
-    std::uint32_t kbps = 0;
-    const auto& text = *settings.video_bitrate;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), kbps);
-    return error == std::errc() && end == text.data() + text.size() ? kbps : 0;
+    return obs::parse_setting_number(settings.video_bitrate).value_or(0);
 }
 
 }  // namespace app

@@ -93,6 +93,18 @@ void ShowModel::remove_shot_from_obs(const Shot& shot) {
         obs_->remove_shot(shot.input_name, shot.item_a, shot.item_b, shot.second_input());
 }
 
+std::vector<std::string> ShowModel::inputs_in_obs() {
+    std::vector<std::string> names;
+    for (const auto& layer : layers)
+        for (const auto& shot : layer.shots) {
+            for (const auto* name : {&shot.input_name, &shot.background_input_name})
+                if (!name->empty()) names.push_back(*name);
+            if (services_->shot_uses_shared_view(shot))
+                for (auto side : {scene_a, scene_b}) names.push_back(shot_side_input_name(shot.id, side));
+        }
+    return names;
+}
+
 std::vector<std::string> ShowModel::remove_shot(std::size_t row, std::size_t index) {
     if (row >= layers.size() || index >= layers[row].shots.size()) return {};
     auto& shots = layers[row].shots;

@@ -331,6 +331,9 @@ public:
     std::optional<std::size_t> duplicate_shot(std::size_t row, std::size_t index);
     std::vector<std::string> remove_shot(std::size_t row, std::size_t index);
     void remove_shot_from_obs(const Shot& shot);
+    // Every OBS input the show's shots use: main and background inputs, and the two view inputs
+    // of a camera shown through the shared view. Sweeps of leftover shot inputs keep these.
+    std::vector<std::string> inputs_in_obs();
     void move_shot_to_layer(std::size_t from_row, std::size_t index, std::size_t to_row, std::size_t position);
     std::vector<std::pair<std::size_t, std::size_t>> shots_sharing_input(const Shot& shot) const;
     void sync_shared_input_shots(const Shot& shot);

@@ -143,18 +143,18 @@ void capture_rows(SourceChooserState& state, ShotDraft& draft, const SourceChoos
         for (std::size_t i = 0; i < in.capture_items.size(); ++i) {
             names.push_back(in.capture_items[i].first);
             const auto& value = in.capture_items[i].second;
-            const bool current = now_window ? shot.capture_window_name == value
-                                            : shot.capture_display && shot.capture_display->is_string() &&
-                                                  shot.capture_display->get<std::string>() == value;
+            const bool current = now_window ? shot.capture_window == value : shot.capture_display == value;
             if (current) index = static_cast<int>(i);
         }
         const std::string shown = index >= 0 ? names[static_cast<std::size_t>(index)] : std::string("Choose…");
         if (combo("##draft_capture_target", shown, names, index, 220) && index >= 0) {
-            const auto& value = in.capture_items[static_cast<std::size_t>(index)].second;
-            if (now_window)
-                shot.capture_window_name = value;
-            else
-                shot.capture_display = nlohmann::json(value);
+            const auto& [name, value] = in.capture_items[static_cast<std::size_t>(index)];
+            if (now_window) {
+                shot.capture_window = value;
+                shot.capture_window_name = name;
+            } else {
+                shot.capture_display = value;
+            }
         }
     } else if (in.capture_list == CaptureListState::Failed) {
         label(row_label);

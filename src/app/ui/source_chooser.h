@@ -37,7 +37,7 @@ struct SourceChooserInputs {
     bool display_list_present = false;
     CaptureListState capture_list = CaptureListState::Loading;
     std::string capture_failure;
-    std::vector<std::pair<std::string, std::string>> capture_items;  // name, value
+    std::vector<std::pair<std::string, nlohmann::json>> capture_items;  // name, OBS's value
 };
 
 struct SourceChooserReports {

@@ -235,7 +235,7 @@ asio::awaitable<void> settings_pass(const ObsShot& shot, obsws::Client& client, 
         json mute = {{"inputName", input}, {"inputMuted", shot.muted}};
         note_step_failure(warnings, "set muted", build_step(co_await client.call("SetInputMute", std::move(mute))));
         if (shot.mono) mono_failure = co_await request_mono(client, input);
-        note_step_failure(warnings, "set level", co_await set_level_filter(client, input, shot_level_gain(shot)));
+        note_step_failure(warnings, "set level", co_await sync_level_filter(client, input, shot_level_gain(shot)));
     }
 
     // 2. NDI.

@@ -56,7 +56,7 @@ asio::awaitable<LoopingCheck> check_looping(obsws::Client& client, const ObsShot
 // dropped. A camera's paired microphone never ends the push.
 asio::awaitable<Outcome> push_sound(obsws::Client& client, const ObsShot& shot) {
     const std::string& input = sound_input(shot);
-    co_await set_level_filter(client, input, shot_level_gain(shot));
+    co_await sync_level_filter(client, input, shot_level_gain(shot));
     json volume = {{"inputName", input}, {"inputVolumeMul", shot.volume}};
     auto set = co_await client.call("SetInputVolume", std::move(volume));
     Outcome outcome{};
@@ -175,7 +175,7 @@ asio::awaitable<obsws::Reply<LoopingCheck>> update_text_shot(obsws::Client& clie
 
 asio::awaitable<void> shot_level_task(std::string input, std::optional<float> trim_db,
                                       std::shared_ptr<obsws::Client> client, UiEventSender events) {
-    auto outcome = co_await set_level_filter(*client, input, trim_db);
+    auto outcome = co_await sync_level_filter(*client, input, trim_db);
     if (!outcome) events.send(ui_event::Error{"level for '" + input + "': " + outcome.error().text()});
 }
 

@@ -56,7 +56,7 @@ std::optional<float> shot_level_gain(const ObsShot& shot) {
     return shot.level->trim_db;
 }
 
-asio::awaitable<Outcome> set_level_filter(obsws::Client& client, std::string input, std::optional<float> gain_db) {
+asio::awaitable<Outcome> sync_level_filter(obsws::Client& client, std::string input, std::optional<float> gain_db) {
     auto filters = co_await filter_list(client, input);
     if (!filters) co_return obsws::failed(filters.error());
     const json* existing = nullptr;

@@ -1,0 +1,39 @@
+// The Screen Capture choices of a shot draft: the windows and displays OBS can capture, asked
+// once per opening of the draft when its Display or Window row first shows, and offered as they
+// come back (WindowList, DisplayList).
+#include "app/app.h"
+
+#include "app/build/build_area.h"
+#include "app/ui/source_chooser.h"
+#include "obs/device_lists.h"
+
+void App::capture_choices(app::ui::SourceChooserInputs& chooser) {
+    auto& area = *build_area_;
+    chooser.window_list_present = area.window_list_asked;
+    chooser.display_list_present = area.display_list_asked;
+    const bool window = show_->shot_draft->shot.capture_mode == show::CaptureMode::Window;
+    const auto& listed = window ? facts_.capture_windows : facts_.capture_displays;
+    if (!listed) {
+        chooser.capture_list = app::ui::CaptureListState::Loading;
+        return;
+    }
+    if (listed->empty()) {
+        chooser.capture_list = app::ui::CaptureListState::Failed;
+        chooser.capture_failure = window ? "OBS listed no windows." : "OBS listed no displays.";
+        return;
+    }
+    chooser.capture_list = app::ui::CaptureListState::Ready;
+    for (const auto& entry : *listed) chooser.capture_items.emplace_back(entry.name, entry.value);
+}
+
+void App::ask_capture_lists(const app::ui::SourceChooserReports& chooser) {
+    auto& area = *build_area_;
+    if (!show_->shot_draft) {
+        area.window_list_asked = area.display_list_asked = false;
+        return;
+    }
+    auto* handle = services_.obs->handle();
+    if (!handle || !services_.obs->is_connected()) return;
+    if (chooser.window_list_wanted && !std::exchange(area.window_list_asked, true)) obs::probe_window_capture(*handle);
+    if (chooser.display_list_wanted && !std::exchange(area.display_list_asked, true)) obs::list_displays(*handle);
+}

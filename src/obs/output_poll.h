@@ -1,0 +1,36 @@
+#pragma once
+// The output poller of a connection: every second, streaming, recording, the replay buffer and
+// OBS's video outputs, as one OutputsPolled. It waits while the outputs are paused for a change of
+// OBS's video, and ends after five rounds in a row without an answer (the connection is gone).
+#include "obs/obs_handle.h"
+
+#include <boost/asio/awaitable.hpp>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace obs {
+
+struct OutputPollTiming {
+    std::chrono::milliseconds between_rounds{1000};
+    std::chrono::milliseconds paused_look{200};
+};
+
+inline constexpr int output_poll_failures_to_end = 5;
+
+// The video outputs of the plugin's "list_video_outputs" reply (none when it didn't answer "ok"),
+// or of GetOutputList; the feed outputs ("korvane_video_feed") are left out by the poller.
+std::optional<std::vector<ui_event::VideoOutput>> plugin_video_outputs(const nlohmann::json& reply);
+std::vector<ui_event::VideoOutput> obs_video_outputs(const nlohmann::json& reply);
+
+// One round: none when the stream or the record status could not be read.
+boost::asio::awaitable<std::optional<ui_event::OutputsPolled>> poll_outputs_once(obsws::Client& client);
+
+boost::asio::awaitable<void> poll_output_status(ClientRef client, UiEventSender events,
+                                                std::shared_ptr<std::atomic<bool>> paused, OutputPollTiming timing = {});
+
+}  // namespace obs
