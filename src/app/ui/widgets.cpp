@@ -126,6 +126,24 @@ bool text_field(const std::string& label, std::string& value, float width, const
     return changed;
 }
 
+bool secret_field(const std::string& label, std::string& value, float width) {
+    ImGui::SetNextItemWidth(width);
+    const std::string id = "##field_" + label;
+    bool changed = ImGui::InputText(id.c_str(), value.data(), value.capacity() + 1,
+                                    ImGuiInputTextFlags_CallbackResize | ImGuiInputTextFlags_Password, grow_string,
+                                    &value);
+    if (current) {
+        auto typed = current->type.find(visible_label(label));
+        if (typed != current->type.end()) {
+            value = typed->second;
+            current->type.erase(typed);
+            changed = true;
+        }
+        current->items.push_back({"field", visible_label(label), true, "", std::string(value.size(), '*'), false});
+    }
+    return changed;
+}
+
 bool card(const std::string& label, bool enabled, ImVec2 size, const std::function<void()>& draw) {
     record("card", label, enabled, nullptr);
     const ImVec2 pos = ImGui::GetCursorScreenPos();
