@@ -26,9 +26,11 @@ struct Row {
     std::uint64_t size;
 };
 
-void meters(app::MeterBallistics& smoothing, app::MeterBallistics::Clock::time_point now) {
+// The levels jump up in the first frame and drop to silence after it, so the later frames show
+// the fall and the held peaks.
+void meters(app::MeterBallistics& smoothing, app::MeterBallistics::Clock::time_point now, bool first) {
     ImGui::TextUnformatted("Meters");
-    const float levels[] = {-6.0f, -18.0f, -60.0f};
+    const float levels[] = {first ? -6.0f : -60.0f, first ? -18.0f : -60.0f, -60.0f};
     ImDrawList* draw = ImGui::GetWindowDrawList();
     for (int i = 0; i < 3; ++i) {
         const auto shown = smoothing.update(fmt::format("m{}", i), settings::MeterDecay::Fast, levels[i], now);
@@ -153,9 +155,10 @@ int ui_widgets(const std::vector<std::string>& args) {
     bool descending = false;
     app::MeterBallistics smoothing;
     auto now = app::MeterBallistics::Clock::now();
+    bool first = true;
     auto body = [&] {
         ImGui::BeginGroup();
-        meters(smoothing, now);
+        meters(smoothing, now, first);
         ImGui::Dummy(ImVec2(0, 8));
         cards();
         ImGui::Dummy(ImVec2(0, 8));
@@ -179,6 +182,7 @@ int ui_widgets(const std::vector<std::string>& args) {
     };
     app::ui::Recorder drawn;
     runner.frame(body, drawn);
+    first = false;
     if (auto sort = opts->value("--sort")) {
         drawn.press = {"sort:" + *sort};
         runner.frame(body, drawn);
