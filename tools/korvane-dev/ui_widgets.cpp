@@ -9,6 +9,7 @@
 #include "app/ui/panel_runner.h"
 #include "app/ui/shared_widgets.h"
 #include "geometry_args.h"
+#include "panel_show.h"
 #include "library/media_table.h"
 #include "library/sort_columns.h"
 
@@ -137,11 +138,7 @@ void diagram() {
 int ui_widgets(const std::vector<std::string>& args) {
     const auto opts = geometry_args::options(args, 1, {"--size", "--sort", "--png"}, {"--dump"});
     if (!opts) return 2;
-    float width = 980, height = 640;
-    if (auto size = opts->value("--size")) {
-        const auto [w, h] = geometry_args::size(*size);
-        width = float(w), height = float(h);
-    }
+    const auto [width, height] = panel_size(*opts, {980, 640});
     std::optional<std::filesystem::path> png;
     if (auto file = opts->value("--png")) png = *file;
     PanelRunner runner(width, height, png);

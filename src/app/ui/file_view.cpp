@@ -35,25 +35,27 @@ const library_table::LibraryItem* listed_item(const library_table::LibraryTab& t
 
 // The picture area: black with rounded corners and, for a picture file, the picture fitted inside
 // once the texture cache has it; until then, and for the other kinds, the kind's sign.
-void file_picture(const library_table::LibraryItem& item, float width, float height, MediaHost* media) {
-    record_item({"picture", "file", true, "", fmt::format("{:.0f}x{:.0f}", width, height), false});
+void file_picture(const library_table::LibraryItem& item, float width, float height, MediaHost* host) {
+    std::optional<CachedTexture> picture;
+    if (height > 0 && item.kind == media::MediaKind::Picture && host) picture = host->cached_image_texture(item.path, 320);
+    if (picture && (picture->width == 0 || picture->height == 0)) picture.reset();
+    record_item({"picture", "file", true, "",
+                 fmt::format("{:.0f}x{:.0f}", width, height) +
+                     (picture ? fmt::format(" showing {}x{}", picture->width, picture->height) : ""),
+                 false});
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::Dummy(ImVec2(width, height));
     if (height <= 0) return;
     auto* draw = ImGui::GetWindowDrawList();
     draw->AddRectFilled(at, ImVec2(at.x + width, at.y + height), IM_COL32(0, 0, 0, 255), 6);
-    if (item.kind == media::MediaKind::Picture && media) {
-        if (auto picture = media->cached_image_texture(item.path, 320); picture && picture->width && picture->height) {
-            const float scale = std::min(width / float(picture->width), height / float(picture->height));
-            const ImVec2 size(picture->width * scale, picture->height * scale);
-            const ImVec2 from(at.x + (width - size.x) / 2, at.y + (height - size.y) / 2);
-            draw->AddImage(reinterpret_cast<ImTextureID>(picture->texture), from,
-                           ImVec2(from.x + size.x, from.y + size.y));
-            return;
-        }
-    } else if (item.kind != media::MediaKind::Picture) {
-        note_not_available("Video posters in the Build panel");
+    if (picture) {
+        const float scale = std::min(width / float(picture->width), height / float(picture->height));
+        const ImVec2 size(picture->width * scale, picture->height * scale);
+        const ImVec2 from(at.x + (width - size.x) / 2, at.y + (height - size.y) / 2);
+        draw->AddImage(reinterpret_cast<ImTextureID>(picture->texture), from, ImVec2(from.x + size.x, from.y + size.y));
+        return;
     }
+    if (item.kind != media::MediaKind::Picture) note_not_available("Video posters in the Build panel");
     const char* sign = bulk_media_window::kind_emoji(item.kind);
     const ImVec2 size = ImGui::CalcTextSize(sign);
     draw->AddText(ImVec2(at.x + (width - size.x) / 2, at.y + (height - size.y) / 2), IM_COL32(205, 214, 244, 255), sign);
