@@ -2,6 +2,8 @@
 // folder, recording into the library, the companion plugin and the monitor output.
 #include "app/app.h"
 
+#include "app/audio/audio_desk.h"
+#include "app/monitors/monitor_feeds.h"
 #include "app/onboarding/open_link.h"
 #include "app/settings_window/settings_texts.h"
 #include "app/ui/value_widgets.h"
@@ -183,4 +185,14 @@ void App::monitor_output_choice() {
     if (devices.empty()) wrapped(t::no_devices_yet);
     if (facts_.monitoring_device_current)
         app::ui::text(fmt::format("OBS is monitoring through: {}", facts_.monitoring_device_current->name));
+    // The local monitor audio, once the monitors have started it.
+    if (!monitors_) return;
+    const auto& player = monitors_->monitor_audio();
+    const char* source = audio_->solo_monitor[1] ? "the soloed layer" : "the Preview Out mix";
+    if (player.is_playing(std::chrono::steady_clock::now()))
+        app::ui::text(fmt::format("✓ Live — playing {}.", source), rgb(0xa6e3a1));
+    else if (auto error = player.last_error())
+        app::ui::text(*error, rgb(0xf9e2af));
+    else
+        app::ui::text("Connecting…");
 }
