@@ -90,8 +90,7 @@ void App::draw_settings_window() {
         if (app::ui::button("Save")) {
             state.pending.commit(settings_);
             save_settings();
-            obs_.obs_path_text = settings_.obs_path.value_or("");
-            obs_.ffmpeg_path_text = settings_.ffmpeg_path.value_or("");
+            reset_path_edits();
             rescan_media_library();
             say("Settings saved.");
             close = true;
