@@ -78,6 +78,8 @@ enum class MonitorBus;
 struct BuildArea;
 class BuildDesk;
 class MediaLibrary;
+class TextureCache;
+class TextureHost;
 struct Onboarding;
 struct SetupRow;
 struct StatusCheck;
@@ -231,6 +233,16 @@ public:
     // A place picked for one of the folder settings: refused with a reason, or kept as the
     // change the confirmation asks about (folder_change.cpp).
     void validate_folder_setting(app::FolderKind kind, const std::string& picked);
+    // The picker for one of the folder settings, its pick checked as above once chosen.
+    void start_place_pick(app::FolderKind kind);
+    bool place_pick_open() const { return folder_pick_ != nullptr; }
+    // Opens the Settings window on the tab it showed last (File › "⚙ Settings…", the Library).
+    void open_settings_window() { windows_.settings_open = true; }
+    // The pictures of files as textures, decoded off the frame and uploaded by it.
+    app::TextureCache& textures();
+    // The Settings window with the folder picker's answer and the folder change's dialogs, as
+    // the frame draws them.
+    void settings_window_frame();
     // The update checks' results and the release last offered (update_checks.cpp).
     const app::UpdateChecks& update_checks() const { return *updates_; }
     const std::optional<std::string>& show_name() const { return show_name_; }
@@ -523,6 +535,24 @@ private:
     // The Settings window while it is open (settings_window/).
     void draw_settings_window();
     void midi_settings_tab_body();
+    void ffmpeg_download_upkeep(app::SettingsWindowState& state);
+    void texture_upkeep();  // the frame's: finished decodes become textures
+    void settings_basic_tab();
+    void settings_advanced_tab();
+    void video_tools_status();
+    void companion_plugin_status();
+    void monitor_output_choice();
+    void private_obs_row();
+    void director_browser_row();
+    void media_folder_row();
+    void ffmpeg_path_row();
+    // A path text field (home folder hidden under privacy); true when the operator left it
+    // after an edit.
+    bool path_field(const std::string& id, std::string& text);
+    // "Recent ▾" of a folder setting: an earlier place chosen goes through the same check.
+    void recent_places_menu(app::FolderKind kind);
+    // The stored paths back into the Settings window's and the setup card's fields.
+    void reset_path_edits();
     void start_audio();  // audio_link.cpp
     void audio_upkeep();
     void midi_upkeep();  // midi_link.cpp
@@ -613,7 +643,8 @@ private:
     void obs_connect_row();
     void show_obs_button();
     void connection_card_actions(const app::SetupInputs& inputs);
-    void start_obs_install();
+    // Korvane's own OBS installed on a thread of its own; the setup card connects once it is.
+    void start_obs_install(bool connect_when_installed = true);
     void draw_close_dialog();
     std::vector<std::string> guest_inputs() const;
     std::vector<std::string> room_api_ids() const;
@@ -687,5 +718,7 @@ private:
     app::BugReportForm bug_report_form_;
     bool crash_notice_shown_ = true;  // until dismissed, while there is a crash to tell of
     std::shared_ptr<app::MediaLibrary> library_;
+    std::shared_ptr<app::TextureHost> texture_host_;    // made in the frame, with the window's context
+    std::shared_ptr<app::TextureCache> textures_;       // made at first use; releases through the host
     std::shared_ptr<app::Onboarding> onboarding_;  // made at first use
 };

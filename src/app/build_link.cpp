@@ -1,6 +1,7 @@
 // Build in the App: the desk behind the rows panel and the cue Build panel, wired to the App's
 // status line, mode, side panel and settings; the windows that follow its state.
 #include "app/app.h"
+#include "app/library/media_host.h"
 #include "app/show/show_model.h"
 
 #include "app/build/build_area.h"
@@ -234,6 +235,8 @@ void App::draw_cue_build_panel() {
     }
     inputs.library = &tab;
     inputs.file_view = area.file_view;
+    const auto media = app::media_host_of(*this);
+    inputs.media = media.get();
     app::ui::CueBuildReports reports;
     app::ui::cue_build_panel(area.cue_panel, build, inputs, reports, bodies);
     if (reports.guest.rename && inputs.guest)

@@ -74,6 +74,7 @@ void App::update() {
     // listings and measurements.
     bug_report_results();
     library_upkeep();
+    texture_upkeep();
     folder_pick_upkeep();
     // The guest lists and the admits' results come from the guest service, not OBS: they are
     // taken in while the set-up screen shows too.

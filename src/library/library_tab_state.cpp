@@ -1,4 +1,5 @@
 #include "library/library_tab_state.h"
+#include "library/sort_columns.h"
 
 #include "base/unicode_text.h"
 #include "library/path_keys.h"
@@ -80,7 +81,9 @@ bool passes(const LibraryItem& item, UsageFilter filter, std::optional<media::Me
 
 }  // namespace
 
-bool default_descending(SortColumn column) { return column == SortColumn::Length || column == SortColumn::InUse; }
+bool default_descending(SortColumn column) {
+    return library::first_descending(static_cast<library::MediaColumn>(column));
+}
 
 bool row_before(const LibraryItem& a, const LibraryItem& b, SortColumn column, bool descending) {
     if (int c = compare_by_column(a, b, column, descending)) return c < 0;
@@ -171,12 +174,10 @@ void LibraryTab::choose_usage_filter(UsageFilter filter) {
 }
 
 void LibraryTab::click_sort(SortColumn column) {
-    if (column == sort_column) {
-        sort_descending = !sort_descending;
-    } else {
-        sort_column = column;
-        sort_descending = default_descending(column);
-    }
+    library::SortState<library::MediaColumn> sort{static_cast<library::MediaColumn>(sort_column), sort_descending};
+    sort.click(static_cast<library::MediaColumn>(column));
+    sort_column = static_cast<SortColumn>(sort.column);
+    sort_descending = sort.descending;
 }
 
 }  // namespace library_table

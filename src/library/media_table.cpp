@@ -1,4 +1,5 @@
 #include "library/media_table.h"
+#include "library/sort_columns.h"
 
 #include "app/ui/widgets.h"
 
@@ -133,7 +134,7 @@ std::optional<std::vector<float>> column_dividers(const ColumnPlan& plan, const 
 void sortable_header(const std::string& label, std::uint8_t column, bool numeric, std::uint8_t& current,
                      bool& descending) {
     const bool is_current = current == column;
-    const std::string text = is_current ? fmt::format("{} {}", label, descending ? "▼" : "▲") : label;
+    const std::string text = library::sort_header_text(label, is_current, descending);
     const char* hover = "Sort by this column; click again to reverse";
     if (numeric) {
         const float room = ImGui::GetContentRegionAvail().x - ImGui::CalcTextSize(text.c_str()).x;
@@ -145,12 +146,10 @@ void sortable_header(const std::string& label, std::uint8_t column, bool numeric
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover);
     app::ui::record_item({"header", text, true, hover, "", is_current});
     if (!clicked && !app::ui::recorded_press("sort:" + label)) return;
-    if (is_current) {
-        descending = !descending;
-    } else {
-        current = column;
-        descending = column == 2 || column == 4 || column == 7 || column == 8 || column == 9;
-    }
+    library::SortState<library::MediaColumn> sort{static_cast<library::MediaColumn>(current), descending};
+    sort.click(static_cast<library::MediaColumn>(column));
+    current = static_cast<std::uint8_t>(sort.column);
+    descending = sort.descending;
 }
 
 void dash_cell() {

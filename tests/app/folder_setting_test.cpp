@@ -18,6 +18,9 @@ TEST(FolderSetting, PickedPlacesAreRefusedWithTheirReason) {
     fs::create_directories(root.path() / "side");
     test_support::write_file(root.path() / "file.txt", "x");
     fs::create_directory_symlink(media, root.path() / "media-link");
+    // Links and ".." are resolved before the nesting rule too: a link to the archive's parent
+    // would put the archive inside the media folder just the same.
+    fs::create_directory_symlink(root.path(), root.path() / "side" / "root-link");
 
     const std::string whole_disk = "That's the whole disk, not a folder, so nothing was changed. In the picker, open "
                                    "the folder you want and click Open while it's selected.";
@@ -44,6 +47,10 @@ TEST(FolderSetting, PickedPlacesAreRefusedWithTheirReason) {
         {FolderKind::MediaFolder, bulk / "", same},
         {FolderKind::BulkMediaFolder, media / "Archive", inside},
         {FolderKind::MediaFolder, root.path(), inside},  // the stored archive would sit inside it
+        {FolderKind::MediaFolder, root.path() / "side" / "root-link", inside},
+        {FolderKind::MediaFolder, root.path() / "side" / "..", inside},
+        {FolderKind::BulkMediaFolder, root.path() / "media-link" / "Archive", inside},
+        {FolderKind::BulkMediaFolder, root.path() / "side" / ".." / "media" / "Archive" / "", inside},
         {FolderKind::BulkMediaFolder, root.path() / "side", std::nullopt},
         {FolderKind::RecordDirectory, media, std::nullopt},  // only the two media folders are judged together
     };
@@ -61,4 +68,34 @@ TEST(FolderSetting, TheRecentListKeepsFiveDistinctPlacesNewestFirst) {
     EXPECT_TRUE(history.empty()) << "a blank place is not remembered";
     for (const char* place : {"/a", "/b", "/c", "/d", "/e", " /b ", "/f"}) app::remember_place(history, place);
     EXPECT_EQ(history, (std::vector<std::string>{"/f", "/b", "/e", "/d", "/c"}));
+}
+
+TEST(FolderSetting, TypedPathsGetTheirHomeBackOnlyForATildeAlone) {
+    const std::optional<std::string> home = "/home/op";
+    struct Case {
+        std::string typed, stored;
+    };
+    for (const auto& c : std::vector<Case>{{"~/Media", "/home/op/Media"},
+                                           {"~", "/home/op"},
+                                           {"~\\x", "/home/op\\x"},
+                                           {"~x/Media", "~x/Media"},
+                                           {"/srv/~/a", "/srv/~/a"}})
+        EXPECT_EQ(app::expand_home(c.typed, home), c.stored) << c.typed;
+    EXPECT_EQ(app::expand_home("~/Media", std::nullopt), "~/Media");
+}
+
+TEST(FolderSetting, ThePickerStartsWhereTheSettingPointsOrPointedBefore) {
+    test_support::TempDir root;
+    fs::create_directories(root.path() / "now");
+    fs::create_directories(root.path() / "before");
+    test_support::write_file(root.path() / "now" / "ffmpeg", "x");
+    const fs::path home = "/home/op";
+    EXPECT_EQ(app::first_existing_place(" " + (root.path() / "now").string() + " ", {}, home), root.path() / "now");
+    EXPECT_EQ(app::first_existing_place((root.path() / "now" / "ffmpeg").string(), {}, home), root.path() / "now")
+        << "a file starts in its folder";
+    EXPECT_EQ(app::first_existing_place((root.path() / "gone" / "x").string(),
+                                        {(root.path() / "gone2" / "y").string(), (root.path() / "before").string()},
+                                        home),
+              root.path() / "before");
+    EXPECT_EQ(app::first_existing_place("", {}, home), home);
 }

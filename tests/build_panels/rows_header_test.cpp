@@ -4,6 +4,7 @@
 #include "app/build/rows_header_requests.h"
 #include "app/build/video_16x9.h"
 #include "app/ui/cue_build_panel.h"
+#include "app/library/media_host.h"
 #include "app/ui/file_view.h"
 #include "app/ui/rows_header.h"
 #include "picture_panels/panel_frames.h"
@@ -284,3 +285,34 @@ TEST_F(CueBuildFaces, AGuestComesFirstThenAFittingFileThenTheShot) {
 }
 
 }  // namespace
+
+TEST(FileView, APictureFileShowsItsPictureOnceTheHostHasIt) {
+    // A host whose texture is ready from the second request on, as the frame's cache would be.
+    struct Host : app::MediaHost {
+        std::vector<std::pair<std::filesystem::path, std::uint32_t>> asked;
+        std::optional<app::CachedTexture> cached_image_texture(const std::filesystem::path& path,
+                                                               std::uint32_t side) override {
+            asked.emplace_back(path, side);
+            if (asked.size() < 2) return std::nullopt;
+            return app::CachedTexture{reinterpret_cast<void*>(7), 320, 80};
+        }
+        std::optional<std::pair<std::uint32_t, std::uint32_t>> canvas_size() const override { return std::nullopt; }
+        std::string display_path(const std::filesystem::path& path) const override { return path.string(); }
+    } host;
+    library_table::LibraryTab tab;
+    library_table::LibraryItem item;
+    item.path = "/media/show/band.png";
+    item.file_name = "band.png";
+    item.kind = media::MediaKind::Picture;
+    tab.items.push_back(item);
+    tab.focused = item.path;
+    app::ui::LibraryEvents events;
+    std::optional<std::filesystem::path> removal;
+    PanelFrames frames([&] { app::ui::file_view(tab, "Opener", 180, removal, events, &host); });
+    frames.frame();
+    EXPECT_EQ(frames.item("file").value.find("showing"), std::string::npos) << "the sign while it is decoded";
+    frames.frame();
+    EXPECT_NE(frames.item("file").value.find("showing 320x80"), std::string::npos);
+    ASSERT_FALSE(host.asked.empty());
+    EXPECT_EQ(host.asked.front(), (std::pair<std::filesystem::path, std::uint32_t>{item.path, 320}));
+}

@@ -53,3 +53,16 @@ TEST(MeterBallistics, ANewMeterStartsAtTheFloorAndMetersAreKeptApart) {
     EXPECT_FLOAT_EQ(a.shown_db, -62.0f);
     EXPECT_FLOAT_EQ(meters.update("b", MeterDecay::Fast, -3.0f, t + 100ms).shown_db, -3.0f);
 }
+
+TEST(MeterBallistics, TheFastestFallLowersTwoDecibelsIn100Milliseconds) {
+    MeterBallistics meters;
+    auto t = MeterBallistics::Clock::time_point{} + 10s;
+    meters.update("bus", MeterDecay::Fast, -20.0f, t);
+    auto levels = meters.update("bus", MeterDecay::Fast, -60.0f, t + 100ms);
+    EXPECT_NEAR(levels.shown_db, -22.0f, 1e-4);
+    EXPECT_FLOAT_EQ(levels.peak_db, -20.0f);
+    levels = meters.update("bus", MeterDecay::Fast, -60.0f, t + 400ms);
+    EXPECT_FLOAT_EQ(levels.peak_db, -20.0f) << "held 0.4 s";
+    levels = meters.update("bus", MeterDecay::Fast, -60.0f, t + 500ms);
+    EXPECT_NEAR(levels.peak_db, -24.0f, 1e-4) << "then 40 dB/s";
+}

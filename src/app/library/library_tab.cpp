@@ -80,10 +80,7 @@ void App::library_tab() {
     const auto restriction = kind_restriction(*show_);
     if (!settings_.media_folder || settings_.media_folder->empty()) {
         app::ui::text("No media folder configured yet.");
-        if (app::ui::button("Open Settings…")) {
-            app::note_not_available("The Settings window");
-            set_status(app::not_available_text("The Settings window"), true);
-        }
+        if (app::ui::button("Open Settings…")) open_settings_window();
         return;
     }
     if (library.show.worker) {

@@ -3,6 +3,7 @@
 #include "app/app.h"
 
 #include "app/library/media_library.h"
+#include "app/main_windows/folder_pick.h"
 #include "app/main_windows/folder_setting.h"
 #include "app/main_windows/window_frame.h"
 #include "app/status_line.h"
@@ -28,9 +29,26 @@ std::string folder_setting_value(const settings::AppSettings& s, app::FolderKind
     return {};
 }
 
+std::string picker_title(app::FolderKind kind) {
+    if (kind == app::FolderKind::BulkMediaFolder) return "Pick your Bulk Media folder";
+    return fmt::format("Choose the {}", app::folder_kind_label(kind));
+}
+
 bool escape_pressed() { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false); }
 
 }  // namespace
+
+void App::start_place_pick(app::FolderKind kind) {
+    if (folder_pick_) return;  // one picker at a time
+    const char* home = std::getenv("HOME");
+    const auto found = settings_.path_history.find(std::string(app::folder_history_key(kind)));
+    const auto history = found == settings_.path_history.end() ? std::vector<std::string>() : found->second;
+    const auto start = app::first_existing_place(folder_setting_value(settings_, kind), history,
+                                                 home ? std::filesystem::path(home) : std::filesystem::path("/"));
+    folder_pick_ = std::make_shared<app::FolderPick>();
+    folder_pick_->kind = kind;
+    app::start_folder_pick(*folder_pick_, picker_title(kind), start);
+}
 
 void App::validate_folder_setting(app::FolderKind kind, const std::string& picked) {
     const std::string current = folder_setting_value(settings_, kind);
@@ -65,8 +83,7 @@ void App::folder_change_dialogs() {
         ImGui::End();
         if (dismissed || !open) {
             w.folder_rejection.reset();
-            obs_.obs_path_text = settings_.obs_path.value_or("");
-            obs_.ffmpeg_path_text = settings_.ffmpeg_path.value_or("");
+            reset_path_edits();
         }
         return;
     }
@@ -104,9 +121,15 @@ void App::folder_change_dialogs() {
         apply_folder_change(change);
     } else if (keep || !open) {
         w.pending_folder_change.reset();
-        obs_.obs_path_text = settings_.obs_path.value_or("");
-        obs_.ffmpeg_path_text = settings_.ffmpeg_path.value_or("");
+        reset_path_edits();
     }
+}
+
+void App::reset_path_edits() {
+    auto& pending = windows_.settings_window.pending;
+    pending.media_folder = settings_.media_folder.value_or("");
+    pending.obs_path = obs_.obs_path_text = settings_.obs_path.value_or("");
+    pending.ffmpeg_path = obs_.ffmpeg_path_text = settings_.ffmpeg_path.value_or("");
 }
 
 void App::apply_folder_change(const app::PendingFolderChange& change) {
@@ -115,6 +138,7 @@ void App::apply_folder_change(const app::PendingFolderChange& change) {
     switch (change.kind) {
         case FolderKind::MediaFolder:
             settings_.media_folder = change.picked;
+            windows_.settings_window.pending.media_folder = change.picked;
             save_settings();
             rescan_media_library();
             break;
@@ -132,12 +156,12 @@ void App::apply_folder_change(const app::PendingFolderChange& change) {
             break;
         case FolderKind::ObsPath:
             settings_.obs_path = change.picked;
-            obs_.obs_path_text = change.picked;
+            obs_.obs_path_text = windows_.settings_window.pending.obs_path = change.picked;
             save_settings();
             break;
         case FolderKind::FfmpegPath:
             settings_.ffmpeg_path = change.picked;
-            obs_.ffmpeg_path_text = change.picked;
+            obs_.ffmpeg_path_text = windows_.settings_window.pending.ffmpeg_path = change.picked;
             library_->ffmpeg_override = settings_.ffmpeg_path;
             save_settings();
             break;

@@ -30,7 +30,8 @@ void start_folder_pick(FolderPick& pick, const std::string& title, const std::op
         pick.answers->send(korvane::fail("no folder picker is installed (zenity)"));
         return;
     }
-    std::vector<std::string> argv{picker_program, "--file-selection", "--directory", "--title=" + title};
+    std::vector<std::string> argv{picker_program, "--file-selection", "--title=" + title};
+    if (folder_kind_is_folder(pick.kind)) argv.insert(argv.begin() + 2, "--directory");
     // A trailing slash makes the picker open inside the folder rather than at its parent.
     if (start) argv.push_back("--filename=" + (*start / "").string());
     std::thread([argv = std::move(argv), answers = Sender<FolderAnswer>(pick.answers)]() mutable {

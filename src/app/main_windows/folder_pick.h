@@ -1,7 +1,8 @@
 #pragma once
-// The desktop's folder picker (zenity), run beside the frame so the window keeps drawing while
-// the operator browses. The answer is the chosen folder, none when the picker was cancelled, or
-// the reason no picker could be shown.
+// The desktop's folder or file picker (zenity), run beside the frame so the window keeps drawing
+// while the operator browses. The answer is the chosen place, none when the picker was
+// cancelled, or the reason no picker could be shown.
+#include "app/main_windows/folder_setting.h"
 #include "base/channel.h"
 #include "base/result.h"
 
@@ -16,9 +17,11 @@ using FolderAnswer = korvane::Result<std::optional<std::filesystem::path>>;
 
 struct FolderPick {
     std::shared_ptr<Channel<FolderAnswer>> answers = std::make_shared<Channel<FolderAnswer>>();
+    FolderKind kind = FolderKind::BulkMediaFolder;  // the setting the answer is a pick for
 };
 
-// Opens the picker titled `title`, starting in `start` when given.
+// Opens the picker titled `title`, starting in `start` when given; a file picker for the two
+// program locations, a folder picker for the rest.
 void start_folder_pick(FolderPick& pick, const std::string& title, const std::optional<std::filesystem::path>& start);
 
 }  // namespace app

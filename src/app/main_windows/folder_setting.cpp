@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 namespace app {
 
@@ -19,18 +21,25 @@ std::vector<std::string> written_parts(const fs::path& path) {
     return parts;
 }
 
-bool same_place(const fs::path& a, const fs::path& b) {
+// Both paths with links, ".." and trailing separators resolved; as written when either can't be.
+std::pair<fs::path, fs::path> comparable(const fs::path& a, const fs::path& b) {
     std::error_code ea, eb;
-    const auto ca = fs::canonical(a, ea);
-    const auto cb = fs::canonical(b, eb);
-    if (!ea && !eb) return ca == cb;
-    return written_parts(a) == written_parts(b);
+    auto ca = fs::canonical(a, ea);
+    auto cb = fs::canonical(b, eb);
+    if (!ea && !eb) return {std::move(ca), std::move(cb)};
+    return {a, b};
 }
 
-// `inner` begins, part by part, with `outer`.
+bool same_place(const fs::path& a, const fs::path& b) {
+    const auto [ca, cb] = comparable(a, b);
+    return written_parts(ca) == written_parts(cb);
+}
+
+// `inner` begins, part by part, with `outer`: a link to a parent nests as much as the parent.
 bool begins_with(const fs::path& inner, const fs::path& outer) {
-    const auto i = written_parts(inner);
-    const auto o = written_parts(outer);
+    const auto [ci, co] = comparable(inner, outer);
+    const auto i = written_parts(ci);
+    const auto o = written_parts(co);
     return o.size() <= i.size() && std::equal(o.begin(), o.end(), i.begin());
 }
 
@@ -104,6 +113,28 @@ std::optional<std::string> folder_pick_refusal(FolderKind kind, const std::strin
                "archive, which is what the two settings exist to avoid. Pick a folder alongside it instead. Nothing "
                "was changed.";
     return std::nullopt;
+}
+
+fs::path first_existing_place(const std::string& value, const std::vector<std::string>& history,
+                              const fs::path& home) {
+    const auto usable = [](const std::string& text) -> std::optional<fs::path> {
+        const fs::path place(std::string(unicode_text::trim(text)));
+        if (place.empty()) return std::nullopt;
+        std::error_code ec;
+        if (fs::is_directory(place, ec)) return place;
+        if (place.has_parent_path() && fs::is_directory(place.parent_path(), ec)) return place.parent_path();
+        return std::nullopt;
+    };
+    if (auto start = usable(value)) return *start;
+    for (const auto& earlier : history)
+        if (auto start = usable(earlier)) return *start;
+    return home;
+}
+
+std::string expand_home(const std::string& typed, const std::optional<std::string>& home) {
+    if (!home || typed.empty() || typed[0] != '~') return typed;
+    if (typed.size() == 1 || typed[1] == '/' || typed[1] == '\\') return *home + typed.substr(1);
+    return typed;
 }
 
 void remember_place(std::vector<std::string>& history, const std::string& place) {

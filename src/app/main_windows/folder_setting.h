@@ -2,6 +2,7 @@
 // The five settings that name a place on disk, the checks a picked place must pass before one
 // of them changes, and the list of places each pointed to before.
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,15 @@ bool folder_kind_is_folder(FolderKind kind);
 std::optional<std::string> folder_pick_refusal(FolderKind kind, const std::string& picked,
                                                const std::optional<std::string>& media_folder,
                                                const std::optional<std::string>& bulk_media_folder);
+
+// Where a picker for a setting starts: the value's folder (or the folder holding it), else the
+// first earlier place, newest first, that passes the same test, else `home`.
+std::filesystem::path first_existing_place(const std::string& value, const std::vector<std::string>& history,
+                                           const std::filesystem::path& home);
+
+// A path typed into a field that shows the home folder as "~": "~" alone or followed by a
+// separator stands for `home` again; anything else (and everything without a home) as typed.
+std::string expand_home(const std::string& typed, const std::optional<std::string>& home);
 
 // Puts `place` (trimmed; nothing when blank) first in the history, without repeats, at most 5.
 void remember_place(std::vector<std::string>& history, const std::string& place);

@@ -49,7 +49,7 @@ void App::file_menu() {
         ImGui::CloseCurrentPopup();
     }
     if (app::ui::button("⚙ Settings…")) {
-        windows_.settings_open = true;
+        open_settings_window();
         ImGui::CloseCurrentPopup();
     }
     app::ui::button("Not available yet", false);

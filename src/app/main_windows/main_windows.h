@@ -3,6 +3,7 @@
 // the show form and the flags the menu bar sets. The windows draw from it; the frame acts on
 // what they report after each one is drawn.
 #include "app/main_windows/folder_setting.h"
+#include "app/settings_window/settings_window_state.h"
 #include "app/ui/menu_bar_rules.h"
 #include "show_format/show_list.h"
 
@@ -57,6 +58,7 @@ struct MainWindows {
     // The Settings window and its tab (0 Basic, 1 Advanced, 2 Diagnostics, 3 MIDI).
     bool settings_open = false;
     std::uint8_t settings_tab = 0;
+    SettingsWindowState settings_window;
     bool stream_monitor_open = false;
     bool mock_monitors_pinned = false;
     std::optional<Area> open_menu_area;  // the open menu of the bar, as last drawn

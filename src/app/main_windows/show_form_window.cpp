@@ -7,6 +7,7 @@
 #include "app/main_windows/show_form.h"
 #include "app/main_windows/window_frame.h"
 #include "app/ui/value_widgets.h"
+#include "app/ui/shared_widgets.h"
 #include "app/ui/widgets.h"
 #include "base/unicode_text.h"
 #include "ui/colors.h"
@@ -84,11 +85,12 @@ void schedule_editor(app::ShowForm& form) {
     ImGui::SameLine();
     int hour12 = static_cast<int>(app::twelve_hour(form.hour));
     int minute = static_cast<int>(form.minute);
-    bool changed = number_field("Hour", hour12, 0.15f, 1, 12, "%d", 30);
+    // The fields show their values through the shared formatters (no printf directives left).
+    bool changed = number_field("Hour", hour12, 0.15f, 1, 12, app::whole_number(hour12).c_str(), 30);
     ImGui::SameLine(0, -2);
     app::ui::text(":");
     ImGui::SameLine(0, -2);
-    changed = number_field("Minute", minute, 0.3f, 0, 59, "%02d", 30) || changed;
+    changed = number_field("Minute", minute, 0.3f, 0, 59, app::two_digit_whole(minute).c_str(), 30) || changed;
     form.minute = static_cast<std::uint32_t>(minute);
     ImGui::SameLine(0, 2);
     const bool am = app::ui::selectable("am", std::nullopt, form.hour < 12);

@@ -55,20 +55,6 @@ std::size_t total_shots(const app::RecoverySnapshot& snapshot) {
     return n;
 }
 
-// The current Bulk Media folder when it exists, else the first existing one it had before.
-std::optional<std::filesystem::path> picker_start_folder(const settings::AppSettings& settings) {
-    std::vector<std::string> candidates;
-    if (settings.bulk_media_folder) candidates.push_back(*settings.bulk_media_folder);
-    const std::string key(app::folder_history_key(app::FolderKind::BulkMediaFolder));
-    if (auto past = settings.path_history.find(key); past != settings.path_history.end())
-        candidates.insert(candidates.end(), past->second.begin(), past->second.end());
-    for (const auto& folder : candidates) {
-        std::error_code ec;
-        if (!folder.empty() && std::filesystem::is_directory(folder, ec)) return std::filesystem::path(folder);
-    }
-    return std::nullopt;
-}
-
 // The sample show: the travel pack carried with the program, unpacked into the Shows folder and
 // opened. The pack is small, so it is unpacked within the frame.
 void open_sample_show(App& app) {
@@ -112,14 +98,15 @@ void App::folder_pick_upkeep() {
     if (!folder_pick_) return;
     auto answer = folder_pick_->answers->try_recv();
     if (!answer) return;
+    const auto kind = folder_pick_->kind;
     folder_pick_.reset();
     if (!*answer) {
         set_status(fmt::format("Couldn't open a folder picker: {}.", answer->error()), true);
         return;
     }
     if (!**answer) return;  // cancelled
-    app::log_path("changed the media folder from the start screen");
-    validate_folder_setting(app::FolderKind::BulkMediaFolder, (***answer).string());
+    if (kind == app::FolderKind::BulkMediaFolder) app::log_path("changed the media folder from the start screen");
+    validate_folder_setting(kind, (***answer).string());
 }
 
 void App::draw_start_window() {
@@ -221,10 +208,7 @@ void App::draw_start_window() {
         recover_interrupted_session();
     }
     if (chose.toggle_paths) w.paths_revealed = !w.paths_revealed;
-    if (chose.change_folder && !folder_pick_) {
-        folder_pick_ = std::make_shared<app::FolderPick>();
-        app::start_folder_pick(*folder_pick_, "Pick your Bulk Media folder", picker_start_folder(settings_));
-    }
+    if (chose.change_folder) start_place_pick(app::FolderKind::BulkMediaFolder);
     if (chose.preflight) {
         app::log_path("opened the Preflight checklist from the start screen");
         w.preflight_open = true;

@@ -175,8 +175,9 @@ void App::refresh_plugin_state() {
     obs_.companion_outdated = obs_.companion_installed && readiness_.installed_plugin_version != r.carried_plugin_version();
 }
 
-void App::start_obs_install() {
-    diagnostics::log("First run: Install OBS for Korvane clicked");
+void App::start_obs_install(bool connect_when_installed) {
+    diagnostics::log(connect_when_installed ? "First run: Install OBS for Korvane clicked"
+                                            : "Settings: Install OBS clicked");
     auto& card = onboarding();
     auto pins = private_obs::load_pins();
     if (!pins) {
@@ -187,8 +188,8 @@ void App::start_obs_install() {
     private_obs::spawn_obs_install(*pins, Sender<private_obs::ObsInstallMsg>(card.obs_install_job));
     card.obs_install_progress = private_obs::install_msg::Progress{0, std::nullopt};
     readiness_.obs_install_error.reset();
-    card.connect_when_installed = true;
-    readiness_.installed_by_setup = true;
+    card.connect_when_installed = connect_when_installed;
+    readiness_.installed_by_setup = connect_when_installed;
 }
 
 void App::poll_obs_install() {

@@ -1,5 +1,5 @@
-// The Settings window: its tab row, the open tab and the Save / Cancel row. This build draws the
-// MIDI tab; the Basic, Advanced and Diagnostics tabs come with their own subsystems.
+// The Settings window: its tab row, the open tab and the Save / Cancel row. The Diagnostics tab
+// comes with its own subsystem.
 #include "app/app.h"
 
 #include "app/audio/midi_controls.h"
@@ -10,6 +10,8 @@
 #include "ui/colors.h"
 
 #include <imgui.h>
+
+#include <utility>
 
 namespace {
 
@@ -40,10 +42,24 @@ std::optional<app::MidiPortEntry> midi_device_picker(const std::vector<app::Midi
 
 }  // namespace
 
+void App::settings_window_frame() {
+    folder_pick_upkeep();
+    draw_settings_window();
+    folder_change_dialogs();
+}
+
 void App::draw_settings_window() {
     auto& w = windows_;
-    if (!w.settings_open) return;
+    auto& state = w.settings_window;
+    ffmpeg_download_upkeep(state);
+    if (!w.settings_open) {
+        state.drawn = false;
+        return;
+    }
+    // An opening shows the stored values, whatever was typed and thrown away before.
+    if (!std::exchange(state.drawn, true)) state.pending.reset(settings_);
     bool open = true;
+    bool close = false;
     ImGui::SetNextWindowSize(ImVec2(560, 0), ImGuiCond_Appearing);
     if (ImGui::Begin("Settings", &open, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize |
                                             ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
@@ -59,25 +75,36 @@ void App::draw_settings_window() {
         ImGui::Dummy(ImVec2(0, 6));
         ImGui::Separator();
         ImGui::Dummy(ImVec2(0, 10));
-        if (w.settings_tab == midi_settings_tab) {
-            midi_settings_tab_body();
-        } else {
-            const std::string what = std::string("The settings' ") + settings_tabs[w.settings_tab] + " tab";
-            app::note_not_available(what);
-            app::ui::weak_text(app::not_available_text(what));
+        switch (static_cast<app::SettingsTab>(w.settings_tab)) {
+            case app::SettingsTab::Advanced: settings_advanced_tab(); break;
+            case app::SettingsTab::Diagnostics: {
+                const std::string what = "The settings' 🩺 Diagnostics tab";
+                app::note_not_available(what);
+                app::ui::weak_text(app::not_available_text(what));
+                break;
+            }
+            case app::SettingsTab::Midi: midi_settings_tab_body(); break;
+            default: settings_basic_tab(); break;
         }
         ImGui::Dummy(ImVec2(0, 10));
-        // No pending values in this build: Save stores what the tabs changed and closes.
         if (app::ui::button("Save")) {
+            state.pending.commit(settings_);
             save_settings();
+            reset_path_edits();
+            rescan_media_library();
             say("Settings saved.");
-            w.settings_open = false;
+            close = true;
         }
         ImGui::SameLine();
-        if (app::ui::button("Cancel")) w.settings_open = false;
+        if (app::ui::button("Cancel")) {
+            state.pending.reset(settings_);
+            close = true;
+        }
     }
     ImGui::End();
-    if (!open) w.settings_open = false;
+    // The close button throws the pending values away like Cancel.
+    if (!open) state.pending.reset(settings_);
+    if (close || !open) w.settings_open = false;
 }
 
 void App::midi_settings_tab_body() {

@@ -1,6 +1,7 @@
 // Closing the main window: a close is held back while the show has unsaved changes or the
 // guest room runs, and the close dialog asks what to do.
 #include "app/ui/close_dialog.h"
+#include "app/ui/shared_widgets.h"
 
 #include "app/app.h"
 #include "app/texts.h"
@@ -59,15 +60,8 @@ void App::draw_close_dialog() {
     bool live = obs_.streaming || obs_.recording || obs_.portrait_live || live_.keeps_obs_live();
 
     // The backdrop: the whole window darkened, taking every click.
+    app::modal_backdrop();
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
-    ImGui::SetNextWindowPos(viewport->Pos);
-    ImGui::SetNextWindowSize(viewport->Size);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0, 0, 0, 170 / 255.0f));
-    ImGui::Begin("##modal_backdrop", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-                     ImGuiWindowFlags_NoFocusOnAppearing);
-    ImGui::End();
-    ImGui::PopStyleColor();
 
     std::string title = std::string(unsaved ? t::close_title_unsaved : t::close_title_plain) + "###close_dialog";
     ImGui::SetNextWindowPos(ImVec2(viewport->Pos.x + viewport->Size.x / 2, viewport->Pos.y + viewport->Size.y / 2),

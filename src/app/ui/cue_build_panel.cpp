@@ -144,7 +144,8 @@ void empty_face(const CueBuildInputs& in) {
 }
 
 // The file view works on the Library's tab; the events it collects are the caller's to apply.
-void file_view_face(CueBuildPanelState& state, ShowModel& model, library_table::LibraryTab& tab, CueBuildReports& reports) {
+void file_view_face(CueBuildPanelState& state, ShowModel& model, library_table::LibraryTab& tab, CueBuildReports& reports,
+                    MediaHost* media) {
     std::string target;
     if (model.shot_draft) {
         target = model.shot_draft->shot.name.empty() ? "the new part" : model.shot_draft->shot.name;
@@ -152,7 +153,8 @@ void file_view_face(CueBuildPanelState& state, ShowModel& model, library_table::
                                                  sel.shot < model.layers[sel.row].shots.size()) {
         target = model.layers[sel.row].shots[sel.shot].display_name(sel.shot + 1);
     }
-    const auto outcome = file_view(tab, target, state.file_action_height, state.pending_removal, reports.library_events);
+    const auto outcome =
+        file_view(tab, target, state.file_action_height, state.pending_removal, reports.library_events, media);
     if (std::abs(outcome.action_height - state.file_action_height) > 0.5f) {
         state.file_action_height = outcome.action_height;
         reports.redraw = true;
@@ -239,7 +241,7 @@ void cue_build_panel(CueBuildPanelState& state, BuildDesk& build, const CueBuild
     } else if (inputs.library && inputs.library->focused && inputs.file_view &&
                file_view_fits(*inputs.file_view, model.selection, model.shot_draft.has_value())) {
         reports.face = CueBuildFace::FileView;
-        file_view_face(state, model, *inputs.library, reports);
+        file_view_face(state, model, *inputs.library, reports, inputs.media);
     } else if (model.shot_draft) {
         reports.face = CueBuildFace::Draft;
         draft_face(state, build, inputs, reports);

@@ -46,6 +46,7 @@ struct CueBuildInputs {
     std::optional<GuestFaceInputs> guest;       // the selected guest, when there is one
     library_table::LibraryTab* library = nullptr;
     std::optional<FileViewTarget> file_view;    // the Library's pick, when one was made
+    MediaHost* media = nullptr;                 // the picked file's picture, when given
 };
 
 struct CueBuildReports {

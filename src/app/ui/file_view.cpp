@@ -1,5 +1,6 @@
 #include "app/ui/file_view.h"
 
+#include "app/library/media_host.h"
 #include "app/not_available.h"
 #include "app/ui/widgets.h"
 #include "base/unicode_text.h"
@@ -32,16 +33,29 @@ const library_table::LibraryItem* listed_item(const library_table::LibraryTab& t
     return nullptr;
 }
 
-// The picture area: black with rounded corners and the kind's sign; the file's own picture comes
-// with the Library's picture caches.
-void file_picture(const library_table::LibraryItem& item, float width, float height) {
-    record_item({"picture", "file", true, "", fmt::format("{:.0f}x{:.0f}", width, height), false});
+// The picture area: black with rounded corners and, for a picture file, the picture fitted inside
+// once the texture cache has it; until then, and for the other kinds, the kind's sign.
+void file_picture(const library_table::LibraryItem& item, float width, float height, MediaHost* host) {
+    std::optional<CachedTexture> picture;
+    if (height > 0 && item.kind == media::MediaKind::Picture && host) picture = host->cached_image_texture(item.path, 320);
+    if (picture && (picture->width == 0 || picture->height == 0)) picture.reset();
+    record_item({"picture", "file", true, "",
+                 fmt::format("{:.0f}x{:.0f}", width, height) +
+                     (picture ? fmt::format(" showing {}x{}", picture->width, picture->height) : ""),
+                 false});
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::Dummy(ImVec2(width, height));
     if (height <= 0) return;
-    note_not_available("Library pictures in the Build panel");
     auto* draw = ImGui::GetWindowDrawList();
     draw->AddRectFilled(at, ImVec2(at.x + width, at.y + height), IM_COL32(0, 0, 0, 255), 6);
+    if (picture) {
+        const float scale = std::min(width / float(picture->width), height / float(picture->height));
+        const ImVec2 size(picture->width * scale, picture->height * scale);
+        const ImVec2 from(at.x + (width - size.x) / 2, at.y + (height - size.y) / 2);
+        draw->AddImage(reinterpret_cast<ImTextureID>(picture->texture), from, ImVec2(from.x + size.x, from.y + size.y));
+        return;
+    }
+    if (item.kind != media::MediaKind::Picture) note_not_available("Video posters in the Build panel");
     const char* sign = bulk_media_window::kind_emoji(item.kind);
     const ImVec2 size = ImGui::CalcTextSize(sign);
     draw->AddText(ImVec2(at.x + (width - size.x) / 2, at.y + (height - size.y) / 2), IM_COL32(205, 214, 244, 255), sign);
@@ -112,7 +126,8 @@ float file_view_picture_height(float width, float height_left, float action_heig
 }
 
 FileViewOutcome file_view(library_table::LibraryTab& tab, const std::string& target, float action_height,
-                          std::optional<std::filesystem::path>& pending_removal, LibraryEvents& events) {
+                          std::optional<std::filesystem::path>& pending_removal, LibraryEvents& events,
+                          MediaHost* media) {
     FileViewOutcome out;
     out.action_height = action_height;
     const auto* found = listed_item(tab);
@@ -128,7 +143,8 @@ FileViewOutcome file_view(library_table::LibraryTab& tab, const std::string& tar
 
     const float width = ImGui::GetContentRegionAvail().x;
     const float spacing = ImGui::GetStyle().ItemSpacing.y;
-    file_picture(item, width, file_view_picture_height(width, ImGui::GetContentRegionAvail().y, action_height, spacing));
+    file_picture(item, width, file_view_picture_height(width, ImGui::GetContentRegionAvail().y, action_height, spacing),
+                 media);
 
     // The actions: for whom, putting the file in its place, the file row; or the Trash question.
     const float top = ImGui::GetCursorScreenPos().y;

@@ -14,6 +14,10 @@
 #include <utility>
 #include <vector>
 
+namespace app {
+class MediaHost;
+}
+
 namespace app::ui {
 
 using LibraryEvents = std::vector<library_table::LibraryAction>;
@@ -33,7 +37,9 @@ struct FileViewOutcome {
 // The whole view for the picked file; `target` is the name of what it works for. Draws nothing
 // when the picked file is not among the listed items. `pending_removal` names the file whose
 // Trash question is open ("🗑" sets it); the question shows only while that file is picked.
+// `media` gives a picture file's picture (none: the kind's sign only).
 FileViewOutcome file_view(library_table::LibraryTab& tab, const std::string& target, float action_height,
-                          std::optional<std::filesystem::path>& pending_removal, LibraryEvents& events);
+                          std::optional<std::filesystem::path>& pending_removal, LibraryEvents& events,
+                          MediaHost* media = nullptr);
 
 }  // namespace app::ui

@@ -1,5 +1,6 @@
 #include "app/ui/group_chooser.h"
 
+#include "app/ui/layout_diagram.h"
 #include "app/ui/text_job.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
@@ -16,13 +17,7 @@ namespace {
 constexpr ImU32 chooser_rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b, float alpha = 1.0f) {
     return IM_COL32(r, g, b, static_cast<int>(alpha * 255.0f + 0.5f));
 }
-const ImU32 sky = chooser_rgb(0x89, 0xDC, 0xEB);
-const ImU32 sky_fill = chooser_rgb(0x89, 0xDC, 0xEB, 0.35f);
-const ImU32 mauve = chooser_rgb(0xCB, 0xA6, 0xF7);
-const ImU32 mauve_fill = chooser_rgb(0xCB, 0xA6, 0xF7, 0.35f);
 const ImU32 blue = chooser_rgb(0x89, 0xB4, 0xFA);
-
-bool screen_box(const GuestLayoutBox& box) { return std::holds_alternative<show::LayerRole::ScreenShare>(box.role.value); }
 
 // A check box that can be drawn disabled; a disabled one is never ticked by a click.
 bool guest_checkbox(const std::string& label, bool ticked, bool enabled) {
@@ -70,16 +65,7 @@ void layout_thumbnail(std::size_t index, show::PipOrientation orientation, std::
     if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     auto* draw = ImGui::GetWindowDrawList();
     const ImVec2 end(at.x + size.x, at.y + size.y);
-    draw->AddRectFilled(at, end, chooser_rgb(0x12, 0x12, 0x12), 3);
-    const auto placements = guest_layout_box_placements(layout, orientation);
-    for (std::size_t b = 0; b < layout.boxes.size() && b < placements.size(); ++b) {
-        const auto box = show::normalised_rect(placements[b], 1920, 1080);
-        const ImVec2 p0(at.x + box.x * size.x + 1, at.y + box.y * size.y + 1);
-        const ImVec2 p1(at.x + (box.x + box.w) * size.x - 1, at.y + (box.y + box.h) * size.y - 1);
-        const bool screen = screen_box(layout.boxes[b]);
-        draw->AddRectFilled(p0, p1, screen ? mauve_fill : sky_fill, 2);
-        draw->AddRect(p0, p1, screen ? mauve : sky, 2, 0, 1);
-    }
+    paint_box_diagram(draw, at, end, layout_diagram(layout, orientation, 1920, 1080), true);
     if (hovered)
         draw->AddRect(at, end, blue, 3, 0, 2);
     else

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/cues/cue_desk.h"
+#include "app/ui/shared_widgets.h"
 #include "app/ui/widgets.h"
 
 #include <imgui.h>
@@ -27,7 +28,7 @@ bool outlined_button(const char* label, bool enabled, const char* hover, ImVec4 
 
 void draw_stream_button(App& app) {
     if (app.obs_view().streaming) {
-        if (outlined_button("⏹ Stop Stream", true, nullptr, column_rgb(235, 80, 80), column_rgb(150, 48, 48)))
+        if (pulsing_button("⏹ Stop Stream", {150, 48, 48}, {235, 80, 80}))
             app.stop_stream();
     } else if (app.going_live().stream_requested_at) {
         outlined_button("⏳ Starting…", false, "Waiting for OBS to go live.", column_rgb(100, 100, 100));

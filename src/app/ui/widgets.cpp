@@ -109,11 +109,16 @@ int grow_string(ImGuiInputTextCallbackData* data) {
 }
 }  // namespace
 
-bool text_field(const std::string& label, std::string& value, float width, const char* hint) {
+namespace {
+
+// A text field of `flags`; the recorder may type into it, and notes it showing `secret` texts as
+// stars.
+bool recorded_text_field(const std::string& label, std::string& value, float width, const char* hint,
+                         ImGuiInputTextFlags flags, bool secret) {
     ImGui::SetNextItemWidth(width);
     const std::string id = "##field_" + label;
     bool changed = ImGui::InputTextWithHint(id.c_str(), hint ? hint : "", value.data(), value.capacity() + 1,
-                                            ImGuiInputTextFlags_CallbackResize, grow_string, &value);
+                                            ImGuiInputTextFlags_CallbackResize | flags, grow_string, &value);
     if (current) {
         auto typed = current->type.find(visible_label(label));
         if (typed != current->type.end()) {
@@ -121,9 +126,20 @@ bool text_field(const std::string& label, std::string& value, float width, const
             current->type.erase(typed);
             changed = true;
         }
-        current->items.push_back({"field", visible_label(label), true, "", value, false});
+        current->items.push_back(
+            {"field", visible_label(label), true, "", secret ? std::string(value.size(), '*') : value, false});
     }
     return changed;
+}
+
+}  // namespace
+
+bool text_field(const std::string& label, std::string& value, float width, const char* hint) {
+    return recorded_text_field(label, value, width, hint, ImGuiInputTextFlags_None, false);
+}
+
+bool secret_field(const std::string& label, std::string& value, float width) {
+    return recorded_text_field(label, value, width, nullptr, ImGuiInputTextFlags_Password, true);
 }
 
 bool card(const std::string& label, bool enabled, ImVec2 size, const std::function<void()>& draw) {

@@ -60,6 +60,8 @@ bool selectable(const std::string& text, std::optional<ImVec4> color = std::null
 // A one-line text field; `label` names it (the label of its row) and is not drawn. Answers
 // whether the text changed.
 bool text_field(const std::string& label, std::string& value, float width, const char* hint = nullptr);
+// A text field whose characters are hidden; the recorder notes it with its value masked.
+bool secret_field(const std::string& label, std::string& value, float width);
 // A framed card of the given size that senses clicks; `draw` fills it. Disabled cards never
 // report a click.
 bool card(const std::string& label, bool enabled, ImVec2 size, const std::function<void()>& draw);

@@ -1,0 +1,32 @@
+#pragma once
+// The App as the media panels see it: pictures of files as textures (with the media tables'
+// limit per side), OBS's canvas and how a path is shown. The panels get this narrow interface
+// rather than the App.
+#include "app/ui/texture_cache.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+class App;
+
+namespace app {
+
+class MediaHost {
+public:
+    virtual ~MediaHost() = default;
+    // The file's picture at that longest side, none while it is decoded (or when it can't be).
+    virtual std::optional<CachedTexture> cached_image_texture(const std::filesystem::path& path,
+                                                              std::uint32_t side) = 0;
+    // OBS's canvas, none while OBS reports no size.
+    virtual std::optional<std::pair<std::uint32_t, std::uint32_t>> canvas_size() const = 0;
+    // The path as the window shows it (the home folder hidden under privacy).
+    virtual std::string display_path(const std::filesystem::path& path) const = 0;
+};
+
+std::unique_ptr<MediaHost> media_host_of(App& app);
+
+}  // namespace app

@@ -1,0 +1,106 @@
+// The Settings window's Advanced tab: Korvane's own OBS with its install button, the ffmpeg
+// override, the image model and token, the browser of the room pages and the NDI notice.
+#include "app/app.h"
+
+#include "app/onboarding/onboarding.h"
+#include "app/onboarding/open_link.h"
+#include "app/settings_window/settings_texts.h"
+#include "app/ui/value_widgets.h"
+#include "app/ui/widgets.h"
+#include "private_obs/folders.h"
+#include "private_obs/install_row.h"
+#include "ui/colors.h"
+#include "vdo_ninja/app_browser.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <filesystem>
+
+namespace t = app::texts::settings_window;
+
+namespace {
+
+void wrapped_line(const std::string& line) {
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 520);
+    app::ui::text(line);
+    ImGui::PopTextWrapPos();
+}
+
+}  // namespace
+
+void App::settings_advanced_tab() {
+    poll_obs_install();
+    app::ui::text("Korvane's OBS:", std::nullopt, fonts::TextStyle::Heading);
+    private_obs_row();
+    ImGui::Dummy(ImVec2(0, 15));
+    ImGui::Separator();
+    ImGui::Dummy(ImVec2(0, 10));
+
+    app::ui::text("ffmpeg path override:", std::nullopt, fonts::TextStyle::Heading);
+    wrapped_line(t::ffmpeg_override_line);
+    ffmpeg_path_row();
+    ImGui::Separator();
+
+    auto& pending = windows_.settings_window.pending;
+    app::ui::text(t::ai_heading, std::nullopt, fonts::TextStyle::Heading);
+    wrapped_line(t::ai_token_line);
+    ImGui::Dummy(ImVec2(0, 6));
+    app::ui::text("Model / endpoint override:");
+    wrapped_line(t::model_override_line);
+    app::ui::text_field("model-override", pending.ai_model_override, 280, t::default_image_model);
+    ImGui::Dummy(ImVec2(0, 6));
+    app::ui::text("API token:");
+    wrapped_line(t::token_where_line);
+    app::ui::secret_field("api-token", pending.hf_api_token, 280);
+    ImGui::Separator();
+
+    app::ui::text("Live guests:", std::nullopt, fonts::TextStyle::Heading);
+    ImGui::Dummy(ImVec2(0, 6));
+    director_browser_row();
+    ImGui::Separator();
+
+    app::ui::text(t::ndi_notice);
+    ImGui::SameLine();
+    if (app::ui::selectable("ndi.video", colors::rgb(0x89b4fa)))
+        app::open_https_link(t::ndi_site);
+}
+
+void App::private_obs_row() {
+    auto& card = onboarding();
+    const bool running = card.obs_install_job != nullptr;
+    const bool busy = services_.obs->is_connected() || obs_.connecting;
+    const auto program = private_obs::app_path();
+    const auto row = private_obs::install_row(card.obs_install_progress, running, readiness_.obs_install_error,
+                                              card.private_obs_state, busy, program.value_or(std::filesystem::path()));
+    if (row.button) {
+        if (app::ui::button(*row.button, row.button_enabled, row.button_hover.c_str())) start_obs_install(false);
+        ImGui::SameLine();
+    }
+    app::ui::text(row.label, std::nullopt, fonts::TextStyle::Body,
+                  row.label_hover.empty() ? nullptr : row.label_hover.c_str());
+}
+
+void App::director_browser_row() {
+    app::ui::text("Room pages open in:");
+    ImGui::SameLine();
+    const auto browsers = vdo_ninja::installed_app_browsers();
+    std::vector<std::string> options{"Automatic"};
+    int index = 0;
+    for (const auto& [name, path] : browsers) {
+        if (settings_.director_browser == path.string()) index = static_cast<int>(options.size());
+        options.push_back(name);
+    }
+    std::string shown;
+    std::error_code ec;
+    const auto& stored = settings_.director_browser;
+    if (stored && std::filesystem::is_regular_file(*stored, ec)) shown = vdo_ninja::browser_display_name(*stored);
+    else if (!browsers.empty()) shown = fmt::format("Automatic ({})", browsers.front().first);
+    else shown = "Your default browser";
+    const int before = index;
+    if (app::ui::combo("##director_browser", shown, options, index, 190, t::browser_hover) && index != before) {
+        if (index == 0) settings_.director_browser.reset();
+        else settings_.director_browser = browsers[static_cast<std::size_t>(index - 1)].second.string();
+        save_settings();
+    }
+}

@@ -1,0 +1,198 @@
+// The Settings window's Basic tab: the video tools, the switches that save at once, the media
+// folder, recording into the library, the companion plugin and the monitor output.
+#include "app/app.h"
+
+#include "app/audio/audio_desk.h"
+#include "app/monitors/monitor_feeds.h"
+#include "app/onboarding/open_link.h"
+#include "app/settings_window/settings_texts.h"
+#include "app/ui/value_widgets.h"
+#include "app/ui/widgets.h"
+#include "library/ffmpeg_download.h"
+#include "library/ffmpeg_tools.h"
+#include "obs/obs_handle.h"
+#include "private_obs/discovery.h"
+#include "ui/colors.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <filesystem>
+
+namespace t = app::texts::settings_window;
+
+namespace {
+
+using colors::rgb;
+
+void section_break() {
+    ImGui::Dummy(ImVec2(0, 15));
+    ImGui::Separator();
+    ImGui::Dummy(ImVec2(0, 10));
+}
+
+void wrapped(const std::string& line) {
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 520);
+    app::ui::text(line);
+    ImGui::PopTextWrapPos();
+}
+
+}  // namespace
+
+void App::ffmpeg_download_upkeep(app::SettingsWindowState& state) {
+    if (!state.ffmpeg_download) return;
+    auto answer = state.ffmpeg_download->try_recv();
+    if (!answer) {
+        request_repaint_after(std::chrono::milliseconds(200));
+        return;
+    }
+    state.ffmpeg_download.reset();
+    state.ffmpeg_download_failure = *answer;
+}
+
+void App::video_tools_status() {
+    auto& state = windows_.settings_window;
+    if (library::tools_available(settings_.ffmpeg_path)) {
+        app::ui::text("✓", rgb(0xa6e3a1));
+        ImGui::SameLine();
+        app::ui::text(t::tools_ready);
+    } else if (!state.ffmpeg_download) {
+        app::ui::text("⚠", rgb(0xf9e2af));
+        ImGui::SameLine();
+        app::ui::text(t::tools_missing);
+        ImGui::SameLine();
+        if (app::ui::button(t::download_tools)) {
+            state.ffmpeg_download_failure.reset();
+            state.ffmpeg_download = std::make_shared<Channel<std::optional<std::string>>>();
+            library::spawn_ffmpeg_download(Sender<std::optional<std::string>>(state.ffmpeg_download),
+                                           library::pinned_ffmpeg(), library::ffmpeg_download_dir());
+        }
+    } else {
+        app::ui::spinner();
+        ImGui::SameLine();
+        app::ui::text("Downloading…");
+    }
+}
+
+void App::settings_basic_tab() {
+    auto& state = windows_.settings_window;
+    app::ui::text("Video tools (ffmpeg):", std::nullopt, fonts::TextStyle::Heading);
+    video_tools_status();
+    if (state.ffmpeg_download_failure) {
+        app::ui::text(fmt::format(fmt::runtime(t::download_failed), *state.ffmpeg_download_failure), rgb(0xf38ba8));
+        if (app::ui::button("Open manual install page") && !app::open_https_link(t::manual_install_page))
+            set_status("Couldn't open the manual install page.", true);
+        ImGui::SameLine();
+        if (app::ui::button("Show me where to put it")) {
+            const auto folder = library::ffmpeg_download_dir();
+            std::error_code ignored;
+            std::filesystem::create_directories(folder, ignored);
+            private_obs::reveal_in_finder(folder);
+        }
+    }
+    wrapped(t::see_advanced);
+    section_break();
+
+    // The switches save at once; Cancel doesn't undo them.
+    if (app::ui::checkbox("Show help", settings_.show_tooltips, t::show_help_hover)) save_settings();
+    if (app::ui::checkbox("Hide my email and paths on screen", settings_.mask_private_info, t::hide_paths_hover)) {
+        windows_.paths_revealed = false;
+        save_settings();
+    }
+    if (app::ui::checkbox("Count this install (no name or email)", settings_.send_install_ping, t::count_install_hover))
+        save_settings();
+    if (app::ui::checkbox("Check for updates when Korvane starts", settings_.check_updates_at_launch,
+                          t::check_updates_hover))
+        save_settings();
+    section_break();
+
+    app::ui::text("Media Library folder:", std::nullopt, fonts::TextStyle::Heading);
+    wrapped(t::media_folder_line);
+    media_folder_row();
+    wrapped(t::media_folder_after);
+    app::ui::checkbox("Record into the Media Library", state.pending.use_media_library_for_recordings);
+    wrapped(t::record_into_library_line);
+    section_break();
+
+    companion_plugin_status();
+    section_break();
+    monitor_output_choice();
+}
+
+void App::companion_plugin_status() {
+    app::ui::text("Companion Plugin:", std::nullopt, fonts::TextStyle::Heading);
+    const bool installed = obs_.companion_installed;
+    const bool update = installed && obs_.companion_outdated;
+    if (update) app::ui::text("⚠ Update available", rgb(0xf9e2af));
+    else if (installed) app::ui::text("✓ Installed", rgb(0xa6e3a1));
+    else app::ui::text("⚠ Not found", rgb(0xf9e2af));
+    ImGui::Dummy(ImVec2(0, 4));
+    auto& readiness = *services_.readiness;
+    if (!obs_plugins_folder_trimmed().empty()) {
+        const auto& version = readiness_.installed_plugin_version;
+        const std::string carried = readiness.carried_plugin_version();
+        if (version && (carried.empty() || *version == carried)) app::ui::text(fmt::format("Version: {}", *version));
+        else if (version) app::ui::text(fmt::format("Installed: {}   ·   This build expects: {}", *version, carried));
+        else if (installed) app::ui::text("Version: unknown (predates version tracking)");
+    }
+    if (readiness.carries_plugin() && (!installed || update)) {
+        ImGui::Dummy(ImVec2(0, 8));
+        wrapped(t::plugin_replace_line);
+        ImGui::Dummy(ImVec2(0, 6));
+        if (app::ui::button(installed ? "Update plugin now" : "Install plugin now")) {
+            readiness_.plugin_install_error.reset();
+            install_companion_plugin();
+        }
+        if (readiness_.plugin_install_error) {
+            ImGui::Dummy(ImVec2(0, 4));
+            app::ui::text(*readiness_.plugin_install_error, rgb(0xdc5a5a));
+        }
+    }
+}
+
+void App::monitor_output_choice() {
+    app::ui::text("Monitor output:", std::nullopt, fonts::TextStyle::Heading);
+    wrapped(t::monitor_output_line);
+    const auto& devices = facts_.monitoring_devices;
+    std::vector<std::string> options{t::whatever_obs_is_set_to};
+    int index = 0;
+    for (const auto& device : devices) {
+        if (settings_.monitor_output_name == device.name) index = static_cast<int>(options.size());
+        options.push_back(device.name);
+    }
+    const int before = index;
+    if (app::ui::combo("##monitor_output", settings_.monitor_output_name.value_or(t::whatever_obs_is_set_to), options,
+                       index, 280) &&
+        index != before) {
+        if (index == 0) {
+            settings_.monitor_output_name.reset();
+            settings_.monitor_output_id.reset();
+            settings_.monitor_speaker_device.reset();
+        } else {
+            const auto& device = devices[static_cast<std::size_t>(index - 1)];
+            settings_.monitor_output_name = device.name;
+            settings_.monitor_output_id = device.id;
+            if (auto* handle = services_.obs->handle())
+                handle->set_monitoring_device(obs::ui_event::MonitoringDevice{device.name, device.id});
+        }
+        save_settings();
+    }
+    // Opening the list asks the plugin for the devices again.
+    if (ImGui::IsItemClicked() && services_.obs->is_connected()) {
+        watch_.monitor_devices_read_at = now();
+        if (auto* handle = services_.obs->handle()) handle->set_monitoring_device(std::nullopt);
+    }
+    if (devices.empty()) wrapped(t::no_devices_yet);
+    if (facts_.monitoring_device_current)
+        app::ui::text(fmt::format("OBS is monitoring through: {}", facts_.monitoring_device_current->name));
+    // The local monitor audio, once the monitors have started it.
+    if (!monitors_) return;
+    const auto& player = monitors_->monitor_audio();
+    const char* source = audio_->solo_monitor[1] ? "the soloed layer" : "the Preview Out mix";
+    if (player.is_playing(std::chrono::steady_clock::now()))
+        app::ui::text(fmt::format("✓ Live — playing {}.", source), rgb(0xa6e3a1));
+    else if (auto error = player.last_error())
+        app::ui::text(*error, rgb(0xf9e2af));
+    else
+        app::ui::text("Connecting…");
+}

@@ -1,0 +1,90 @@
+// The path rows of the Settings window: a field that hides the home folder while the privacy
+// setting is on, "Browse…" and "Recent ▾", every pick going through the folder-change check.
+#include "app/app.h"
+
+#include "app/main_windows/folder_setting.h"
+#include "app/settings_window/settings_texts.h"
+#include "app/status_line.h"
+#include "app/ui/text_fit.h"
+#include "app/ui/widgets.h"
+#include "base/unicode_text.h"
+#include "private_obs/discovery.h"
+
+#include <imgui.h>
+
+#include <cstdlib>
+
+namespace t = app::texts::settings_window;
+
+namespace {
+
+std::optional<std::string> home_folder() {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) return std::nullopt;
+    return std::string(home);
+}
+
+}  // namespace
+
+bool App::path_field(const std::string& id, std::string& text) {
+    const auto* recorder = app::ui::recorder();
+    const bool typed = recorder && recorder->type.contains(id);
+    const bool masked = settings_.mask_private_info && !windows_.paths_revealed;
+    bool changed = false;
+    if (!masked) {
+        changed = app::ui::text_field(id, text, 280);
+    } else {
+        const auto home = home_folder();
+        std::string shown = app::mask_home_dir(text, home);
+        if (app::ui::text_field(id, shown, 280)) {
+            text = app::expand_home(shown, home);
+            changed = true;
+        }
+    }
+    return (changed && typed) || ImGui::IsItemDeactivatedAfterEdit();
+}
+
+void App::recent_places_menu(app::FolderKind kind) {
+    const std::string key(app::folder_history_key(kind));
+    const auto found = settings_.path_history.find(key);
+    const std::vector<std::string> places = found == settings_.path_history.end() ? std::vector<std::string>()
+                                                                                  : found->second;
+    const bool any = !places.empty();
+    const std::string popup = "recent_" + key;
+    if (app::ui::button("Recent ▾##" + key, any, any ? "Previously used locations" : "No previous locations yet"))
+        ImGui::OpenPopup(popup.c_str());
+    if (!ImGui::BeginPopup(popup.c_str())) return;
+    const auto home = home_folder();
+    const bool masked = settings_.mask_private_info && !windows_.paths_revealed;
+    std::optional<std::string> chosen;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const std::string shown = app::display_path(std::filesystem::path(places[i]), masked, home);
+        if (app::ui::button(shown + "##recent" + std::to_string(i))) chosen = places[i];
+    }
+    if (chosen) ImGui::CloseCurrentPopup();
+    ImGui::EndPopup();
+    if (chosen) validate_folder_setting(kind, *chosen);
+}
+
+void App::media_folder_row() {
+    auto& pending = windows_.settings_window.pending;
+    if (path_field("media-folder-path", pending.media_folder) && !unicode_text::is_blank(pending.media_folder))
+        validate_folder_setting(app::FolderKind::MediaFolder, std::string(unicode_text::trim(pending.media_folder)));
+    ImGui::SameLine();
+    if (app::ui::button("Browse…##media", !place_pick_open())) start_place_pick(app::FolderKind::MediaFolder);
+    ImGui::SameLine();
+    recent_places_menu(app::FolderKind::MediaFolder);
+    ImGui::SameLine();
+    if (app::ui::button("Open##media", true, t::open_folder_hover) && !unicode_text::is_blank(pending.media_folder))
+        private_obs::reveal_in_finder(std::filesystem::path(std::string(unicode_text::trim(pending.media_folder))));
+}
+
+void App::ffmpeg_path_row() {
+    auto& pending = windows_.settings_window.pending;
+    // A typed location goes through no check: Save stores it.
+    path_field("ffmpeg-path", pending.ffmpeg_path);
+    ImGui::SameLine();
+    if (app::ui::button("Browse…##ffmpeg", !place_pick_open())) start_place_pick(app::FolderKind::FfmpegPath);
+    ImGui::SameLine();
+    recent_places_menu(app::FolderKind::FfmpegPath);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// What the Settings window keeps between frames: the pending values and the ffmpeg download
+// started from its Basic tab.
+#include "app/settings_window/pending_settings.h"
+#include "base/channel.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace app {
+
+enum class SettingsTab : std::uint8_t { Basic, Advanced, Diagnostics, Midi };
+
+struct SettingsWindowState {
+    PendingSettings pending;
+    bool drawn = false;  // the window was drawn last frame: an opening copies the stored values
+    // The ffmpeg download: running, its answer (none: installed), and the last failure.
+    std::shared_ptr<Channel<std::optional<std::string>>> ffmpeg_download;
+    std::optional<std::string> ffmpeg_download_failure;
+};
+
+}  // namespace app

@@ -1,0 +1,97 @@
+#include "app/ui/layout_diagram.h"
+
+#include <algorithm>
+#include <string>
+
+namespace app {
+
+namespace {
+
+constexpr ImU32 diagram_background = IM_COL32(17, 17, 27, 255);
+constexpr ImU32 label_colour = IM_COL32(205, 214, 244, 255);
+constexpr ImU32 edited_colour = IM_COL32(120, 200, 255, 255);
+
+DiagramBoxKind kind_of(const show::LayerRole& role) {
+    if (std::holds_alternative<show::LayerRole::Guest>(role.value)) return DiagramBoxKind::Guest;
+    if (std::holds_alternative<show::LayerRole::ScreenShare>(role.value)) return DiagramBoxKind::Screen;
+    return DiagramBoxKind::Host;
+}
+
+}  // namespace
+
+std::vector<DiagramBox> layout_diagram(const GuestLayout& layout, show::PipOrientation orientation, float w, float h) {
+    const auto placements = guest_layout_box_placements(layout, orientation);
+    std::vector<DiagramBox> boxes;
+    std::uint64_t guests = 0;
+    for (std::size_t i = 0; i < layout.boxes.size() && i < placements.size(); ++i) {
+        const auto kind = kind_of(layout.boxes[i].role);
+        const auto rect = show::normalised_rect(placements[i], w, h);
+        boxes.push_back({kind == DiagramBoxKind::Guest ? ++guests : 0, kind, rect.x, rect.y, rect.x + rect.w,
+                         rect.y + rect.h});
+    }
+    const auto area = [](const DiagramBox& b) { return (b.max_x - b.min_x) * (b.max_y - b.min_y); };
+    std::stable_sort(boxes.begin(), boxes.end(), [&](const auto& a, const auto& b) { return area(a) > area(b); });
+    return boxes;
+}
+
+ImU32 diagram_box_colour(DiagramBoxKind kind, std::uint64_t number) {
+    static constexpr ImU32 guests[] = {IM_COL32(91, 74, 128, 255), IM_COL32(62, 112, 112, 255),
+                                       IM_COL32(106, 74, 110, 255), IM_COL32(58, 106, 80, 255)};
+    switch (kind) {
+        case DiagramBoxKind::Host: return IM_COL32(69, 90, 136, 255);
+        case DiagramBoxKind::Guest: return guests[(std::max<std::uint64_t>(number, 1) - 1) % 4];
+        case DiagramBoxKind::Screen: return IM_COL32(106, 90, 58, 255);
+    }
+    return diagram_background;
+}
+
+std::string diagram_box_label(const DiagramBox& box) {
+    switch (box.kind) {
+        case DiagramBoxKind::Host: return "Host";
+        case DiagramBoxKind::Guest: return std::to_string(box.number);
+        case DiagramBoxKind::Screen: return "Screen";
+    }
+    return {};
+}
+
+void paint_box_diagram(ImDrawList* draw, ImVec2 min, ImVec2 max, const std::vector<DiagramBox>& boxes, bool labels) {
+    draw->AddRectFilled(min, max, diagram_background, 2);
+    const ImVec2 size(max.x - min.x, max.y - min.y);
+    ImFont* font = ImGui::GetFont();
+    for (const auto& box : boxes) {
+        const ImVec2 p0(min.x + box.min_x * size.x, min.y + box.min_y * size.y);
+        const ImVec2 p1(min.x + box.max_x * size.x, min.y + box.max_y * size.y);
+        draw->AddRectFilled(p0, p1, diagram_box_colour(box.kind, box.number), 1);
+        draw->AddRect(p0, p1, diagram_background, 1, 0, 1);
+        if (!labels) continue;
+        const std::string label = diagram_box_label(box);
+        const ImVec2 text = font->CalcTextSizeA(10, FLT_MAX, 0, label.c_str());
+        // A label only where it fits with 2 px either side.
+        if (p1.x - p0.x < text.x + 4 || p1.y - p0.y < text.y) continue;
+        draw->AddText(font, 10, ImVec2((p0.x + p1.x - text.x) / 2, (p0.y + p1.y - text.y) / 2), label_colour,
+                      label.c_str());
+    }
+}
+
+void paint_box_frame(ImDrawList* draw, ImVec2 box_min, ImVec2 box_max, ImVec2 hover_min, ImVec2 hover_max, int mode) {
+    if (mode == 1) {
+        draw->AddRect(box_min, box_max, edited_colour, 0, 0, 1.5f);
+        for (const ImVec2 corner : {box_min, ImVec2(box_max.x, box_min.y), box_max, ImVec2(box_min.x, box_max.y)})
+            draw->AddCircle(corner, 0.5f, IM_COL32(255, 255, 255, 255), 8, 4.5f);
+    } else if (mode == 2) {
+        draw->AddRect(hover_min, hover_max, edited_colour, 0, 0, 1.5f);
+    }
+}
+
+ImVec2 result_preview_size(float available, float canvas_width, float canvas_height) {
+    float width = std::min(available, 320.0f);
+    const float aspect = std::max(canvas_width / std::max(canvas_height, 1.0f), 0.0001f);
+    float height = width / aspect;
+    if (height > 220) {
+        height = 220;
+        width = 220 * aspect;
+    }
+    return {width, height};
+}
+
+}  // namespace app

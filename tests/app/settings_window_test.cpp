@@ -1,0 +1,171 @@
+// The Settings window in the real App frame: its two openers, the pending values that only
+// "Save" stores, and the media folder's "Browse…" through the folder picker and the folder
+// change's confirmation or refusal.
+#include "fakes.h"
+#include "headless.h"
+
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace app_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The App connected, the Start screen answered, the Settings window open on `tab`.
+void open_settings(Headless& ui, Rig& rig, std::uint8_t tab) {
+    ui.frame(*rig.app);
+    rig.connect_now();
+    ui.frame(*rig.app);
+    rig.app->windows().start_screen_open = false;
+    rig.app->open_settings_window();
+    rig.app->windows().settings_tab = tab;
+    ui.frame(*rig.app);
+}
+
+bool any_status_says(const App& app, std::string_view words) {
+    for (const auto& line : app.status().history)
+        if (line.text.find(words) != std::string::npos) return true;
+    return false;
+}
+
+// A zenity first on PATH that prints `answer` as the picked place.
+struct StubPicker {
+    test_support::TempDir bin;
+    test_support::ScopedEnv path;
+    explicit StubPicker(const fs::path& answer) {
+        test_support::write_file(bin / "zenity", "#!/bin/sh\nprintf '%s\\n' '" + answer.string() + "'\n");
+        fs::permissions(bin / "zenity", fs::perms::owner_all);
+        const char* old = std::getenv("PATH");
+        path.set("PATH", bin.path().string() + ":" + (old ? old : ""));
+    }
+};
+
+}  // namespace
+
+TEST(SettingsWindow, FileMenuAndTheLibraryOpenTheSameWindow) {
+    Headless ui;
+    Rig rig;
+    ui.frame(*rig.app);
+    rig.connect_now();
+    ui.frame(*rig.app);
+    rig.app->windows().start_screen_open = false;
+    rig.app->edit_settings().media_folder.reset();  // the first run's folders made one
+    ui.frame(*rig.app);
+    ASSERT_TRUE(ui.drawn.find("Open Settings…", "button")) << "the Library without a media folder";
+    ui.frame(*rig.app, {"Open Settings…"});
+    EXPECT_TRUE(rig.app->windows().settings_open);
+    ui.frame(*rig.app);
+    EXPECT_TRUE(ui.drawn.find("Settings", "window"));
+    EXPECT_TRUE(ui.drawn.has("Video tools (ffmpeg):")) << "the Basic tab is drawn";
+    ui.frame(*rig.app, {"Cancel"});
+    EXPECT_FALSE(rig.app->windows().settings_open);
+
+    ImGui::GetIO().MousePos = ImVec2(60, 8);
+    ui.frame(*rig.app, {"File"});
+    ui.frame(*rig.app);
+    ui.frame(*rig.app, {"⚙ Settings…"});
+    ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+    EXPECT_TRUE(rig.app->windows().settings_open);
+    ui.frame(*rig.app);
+    EXPECT_TRUE(ui.drawn.find("Settings", "window"));
+    EXPECT_FALSE(any_status_says(*rig.app, "not available"));
+}
+
+TEST(SettingsWindow, PendingValuesReachTheSettingsOnlyThroughSave) {
+    settings::AppSettings stored;
+    stored.ffmpeg_path = "/usr/bin/ffmpeg";
+    Headless ui;
+    Rig rig(stored);
+    open_settings(ui, rig, 1);
+    const auto file = rig.folder / "settings.json";
+    const std::string before = test_support::read_file(file);
+    ASSERT_TRUE(ui.drawn.find("api-token", "field"));
+
+    ui.drawn.type = {{"ffmpeg-path", "  /opt/ff/ffmpeg  "}};
+    ui.frame(*rig.app);
+    ui.drawn.type = {{"api-token", "hf_secret"}};
+    ui.frame(*rig.app);
+    ui.drawn.type = {{"model-override", "   "}};
+    ui.frame(*rig.app);
+    EXPECT_EQ(ui.drawn.find("api-token", "field")->value, "*********") << "shown masked";
+    ui.frame(*rig.app, {"Basic"});
+    ui.frame(*rig.app, {"Record into the Media Library"});
+    ui.frame(*rig.app, {"Cancel"});
+    EXPECT_EQ(test_support::read_file(file), before) << "Cancel stores nothing";
+    EXPECT_EQ(rig.app->settings().ffmpeg_path, "/usr/bin/ffmpeg");
+    EXPECT_FALSE(rig.app->settings().use_media_library_for_recordings);
+
+    // Opened again, the fields show the stored values; Save stores the trimmed texts.
+    rig.app->open_settings_window();
+    rig.app->windows().settings_tab = 1;
+    ui.frame(*rig.app);
+    EXPECT_EQ(ui.drawn.find("ffmpeg-path", "field")->value, "/usr/bin/ffmpeg");
+    ui.drawn.type = {{"ffmpeg-path", "  /opt/ff/ffmpeg  "}};
+    ui.frame(*rig.app);
+    ui.drawn.type = {{"api-token", "hf_secret"}};
+    ui.frame(*rig.app);
+    ui.frame(*rig.app, {"Save"});
+    EXPECT_FALSE(rig.app->windows().settings_open);
+    EXPECT_EQ(rig.app->settings().ffmpeg_path, "/opt/ff/ffmpeg");
+    EXPECT_EQ(rig.app->settings().hf_api_token, "hf_secret");
+    EXPECT_EQ(rig.keyring.items["hf_api_token"], "hf_secret");
+    EXPECT_EQ(test_support::read_file(file).find("hf_secret"), std::string::npos) << "the token stays out of the file";
+    EXPECT_EQ(rig.settings_file.load().ffmpeg_path, "/opt/ff/ffmpeg");
+    EXPECT_TRUE(any_status_says(*rig.app, "Settings saved."));
+}
+
+TEST(SettingsWindow, BrowseChangesTheMediaFolderAfterTheConfirmation) {
+    test_support::TempDir root;
+    fs::create_directories(root / "old-media");
+    fs::create_directories(root / "new-media");
+    fs::create_directories(root / "archive" / "Bulk");
+    settings::AppSettings stored;
+    stored.media_folder = (root / "old-media").string();
+    stored.bulk_media_folder = (root / "archive" / "Bulk").string();
+    StubPicker picker(root / "new-media");
+    Headless ui;
+    Rig rig(stored);
+    open_settings(ui, rig, 0);
+
+    ui.frame(*rig.app, {"Browse…"});
+    ASSERT_TRUE(ui.frames_until(*rig.app, [&] { return ui.drawn.has("Change Media Library folder?"); },
+                                std::chrono::seconds(20)));
+    EXPECT_EQ(rig.app->settings().media_folder, (root / "old-media").string()) << "nothing changes before the answer";
+    ui.frame(*rig.app, {"Use new location"});
+    EXPECT_EQ(rig.settings_file.load().media_folder, (root / "new-media").string());
+    EXPECT_EQ(rig.settings_file.load().path_history["media_folder"],
+              std::vector<std::string>{(root / "old-media").string()});
+    ui.frame(*rig.app);
+    EXPECT_EQ(ui.drawn.find("media-folder-path", "field")->value, (root / "new-media").string());
+}
+
+TEST(SettingsWindow, AMediaFolderAboveTheArchiveThroughALinkIsRefused) {
+    test_support::TempDir root;
+    fs::create_directories(root / "old-media");
+    fs::create_directories(root / "archive" / "Bulk");
+    fs::create_directory_symlink(root / "archive", root / "archive-link");
+    settings::AppSettings stored;
+    stored.media_folder = (root / "old-media").string();
+    stored.bulk_media_folder = (root / "archive" / "Bulk").string();
+    StubPicker picker(root / "archive-link");
+    Headless ui;
+    Rig rig(stored);
+    open_settings(ui, rig, 0);
+    const std::string before = test_support::read_file(rig.folder / "settings.json");
+
+    ui.frame(*rig.app, {"Browse…"});
+    ASSERT_TRUE(ui.frames_until(*rig.app, [&] { return ui.drawn.has("Can't use that as the Media Library folder"); },
+                                std::chrono::seconds(20)));
+    const auto texts = ui.drawn.labels("text");
+    EXPECT_TRUE(std::ranges::any_of(texts, [](const std::string& t) {
+        return t.starts_with("The bulk media folder can't sit inside the media folder");
+    }));
+    ui.frame(*rig.app, {"OK"});
+    ui.frame(*rig.app);
+    EXPECT_FALSE(ui.drawn.has("Can't use that as the Media Library folder"));
+    EXPECT_EQ(test_support::read_file(rig.folder / "settings.json"), before);
+}
