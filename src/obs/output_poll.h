@@ -5,7 +5,6 @@
 #include "obs/obs_handle.h"
 
 #include <boost/asio/awaitable.hpp>
-#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <chrono>
@@ -21,11 +20,6 @@ struct OutputPollTiming {
 };
 
 inline constexpr int output_poll_failures_to_end = 5;
-
-// The video outputs of the plugin's "list_video_outputs" reply (none when it didn't answer "ok"),
-// or of GetOutputList; the feed outputs ("korvane_video_feed") are left out by the poller.
-std::optional<std::vector<ui_event::VideoOutput>> plugin_video_outputs(const nlohmann::json& reply);
-std::vector<ui_event::VideoOutput> obs_video_outputs(const nlohmann::json& reply);
 
 // One round: none when the stream or the record status could not be read.
 boost::asio::awaitable<std::optional<ui_event::OutputsPolled>> poll_outputs_once(obsws::Client& client);

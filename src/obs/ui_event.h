@@ -253,12 +253,14 @@ struct StreamStatus {
     std::uint64_t skipped_frames = 0;
     std::uint64_t total_frames = 0;
 };
-// One round of the output poller: streaming, recording, the replay buffer and OBS's video
-// outputs (Korvane's own feed outputs left out).
+// An OBS output that runs on OBS's video: its name and its kind ("ndi_output", "rtmp_output" …).
 struct VideoOutput {
     std::string name;
     std::string kind;
+    bool operator==(const VideoOutput&) const = default;
 };
+// One round of the output poller: streaming, recording, the replay buffer and OBS's video
+// outputs (Korvane's own feed outputs left out).
 struct OutputsPolled {
     bool stream_active = false;
     bool stream_reconnecting = false;
@@ -406,12 +408,6 @@ struct StreamService {
     std::optional<std::string> key;
     bool custom = false;
     bool start_refused = false;  // read for Start Stream, which it refused: no server to send to
-};
-// An OBS output that runs on OBS's video: its name and its kind ("ndi_output", "rtmp_output" …).
-struct VideoOutput {
-    std::string name;
-    std::string kind;
-    bool operator==(const VideoOutput&) const = default;
 };
 // A change of OBS's video that did not happen. `in_the_way` holds the running outputs that kept
 // it from being asked for at all (empty when OBS itself refused or kept its old video).
