@@ -5,6 +5,8 @@
 // order; each request is timed alone. Reported: medians and 90th percentiles, the ratio of the
 // medians (goal: within 1.2 on the App's runtime) and the process's CPU time and context switches
 // per request (goal: CPU within 1.5x of the bare socket's).
+#include "own_home.h"
+
 #include "latency_samples.h"
 #include "obs/obs_runtime.h"
 #include "process_usage.h"
