@@ -1,7 +1,8 @@
 // One idle frame of a connected App, headless (no renderer), with the rows panel drawn: what every
 // frame costs when nothing happens. Goals: a frame of Build mode and of Show mode with 40 rows of
 // 25 shots under 1 ms (median), and no frame over 4 ms in a 10 s run. Each case reports the
-// median and the worst frame and the vertices drawn (they grow with the show: the rows are drawn).
+// median and the worst frame, how many frames took over 4 ms, and the vertices drawn (they grow
+// with the show: the rows are drawn).
 #include "own_home.h"
 
 #include "quiet_app.h"
@@ -67,6 +68,8 @@ void idle_frames(benchmark::State& state, Mode mode, std::size_t rows, std::size
         std::sort(frames_ms.begin(), frames_ms.end());
         state.counters["median_ms"] = frames_ms[frames_ms.size() / 2];
         state.counters["worst_ms"] = frames_ms.back();
+        state.counters["over_4ms"] = static_cast<double>(
+            frames_ms.end() - std::upper_bound(frames_ms.begin(), frames_ms.end(), 4.0));
         state.counters["vertices"] = vertices;
     }
     ImGui::DestroyContext();
