@@ -20,7 +20,8 @@
 
 namespace {
 
-enum class Mode { Show, Build };
+// Show mode draws the rows in the side panel's Build tab, or the Library tab (the side panel's first).
+enum class Mode { Show, ShowLibrary, Build };
 
 struct FrameRig {
     bench_support::QuietApp quiet;
@@ -30,7 +31,7 @@ struct FrameRig {
         if (rows > 0) app.show().set_layers(bench_support::picture_rows(rows, shots_per_row));
         // Show mode holds the rows in the side panel's Build tab; Build docks them under the monitors.
         if (mode == Mode::Build) app.set_build_mode(true);
-        else app.show_side_tab(app::SideTab::Build);
+        else app.show_side_tab(mode == Mode::Show ? app::SideTab::Build : app::SideTab::Library);
     }
 
     // One frame; the vertices it drew.
@@ -73,7 +74,7 @@ void idle_frames(benchmark::State& state, Mode mode, std::size_t rows, std::size
         state.counters["vertices"] = vertices;
     }
     ImGui::DestroyContext();
-    if (rows > 0 && vertices <= empty_vertices)
+    if (rows > 0 && mode != Mode::ShowLibrary && vertices <= empty_vertices)
         state.SkipWithError(("the show's rows are not drawn: " + std::to_string(vertices) + " vertices against " +
                              std::to_string(empty_vertices) + " for an empty show").c_str());
 }
@@ -92,5 +93,9 @@ BENCHMARK(BM_BuildModeFrame40RowsOf25Shots)->Unit(benchmark::kMicrosecond)->MinT
 
 void BM_ShowModeFrame40RowsOf25Shots(benchmark::State& state) { idle_frames(state, Mode::Show, 40, 25); }
 BENCHMARK(BM_ShowModeFrame40RowsOf25Shots)->Unit(benchmark::kMicrosecond)->MinTime(10.0);
+
+// The same show with the Library tab in the side panel, where each shot's media is listed.
+void BM_ShowModeFrameLibraryTab40RowsOf25Shots(benchmark::State& state) { idle_frames(state, Mode::ShowLibrary, 40, 25); }
+BENCHMARK(BM_ShowModeFrameLibraryTab40RowsOf25Shots)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
