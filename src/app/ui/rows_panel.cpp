@@ -44,8 +44,8 @@ bool row_shown(const BuildDesk& build, const Layer& layer) {
 }
 
 // One row: its name, its shots and their buttons, on one line.
-void draw_rows_panel_row(const BuildDesk& build, std::size_t row, const std::vector<StagingDesk::StackedShot>& stacked,
-              RowsPanelRequests& requests) {
+void draw_rows_panel_row(const BuildDesk& build, std::size_t row,
+                         const std::vector<StagingDesk::StackedShot>& stacked, RowsPanelRequests& requests) {
     const auto& model = build.model();
     const auto& layer = model.layers[row];
     ImGui::PushID(static_cast<int>(row));
