@@ -1,96 +1,101 @@
-// One idle frame of a connected App, headless (no renderer): what every frame costs when
-// nothing happens. Goals: under 1 ms for an empty show, under 3 ms for 40 rows of 25 shots.
-// The frame does not draw the rows panel yet, so the two cases only differ by the show's size
-// until it does; they are kept so the panel is measured from the day it arrives.
+// One idle frame of a connected App, headless (no renderer), with the rows panel drawn: what every
+// frame costs when nothing happens. Goals: a frame of Build mode and of Show mode with 40 rows of
+// 25 shots under 1 ms (median), and no frame over 4 ms in a 10 s run. Each case reports the
+// median and the worst frame, how many frames took over 4 ms, and the vertices drawn (they grow
+// with the show: the rows are drawn).
+#include "own_home.h"
+
+#include "quiet_app.h"
+
 #include "app/app.h"
-#include "platform/credentials.h"
-#include "settings/settings_file.h"
 #include "ui/headless.h"
 
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <unistd.h>
 
 namespace {
 
-// OBS connected and quiet.
-struct QuietObs : app::ObsControl {
-    bool is_connected() const override { return true; }
-    void connect(const app::ConnectForm&) override {}
-    std::vector<app::ObsNews> take_news() override { return {}; }
-    void show_obs_window(bool) override {}
-    void release_live_guest_sources(app::milliseconds) override {}
-    void remove_inputs_blocking(const std::vector<std::string>&, const std::vector<std::string>&, app::milliseconds) override {}
-    void stop_media_inputs_blocking(const std::vector<std::string>&, app::milliseconds) override {}
-};
+// Show mode draws the rows in the side panel's Build tab, or the Library tab (the side panel's first).
+enum class Mode { Show, ShowLibrary, Build };
 
-struct PluginCurrent : app::ObsReadiness {
-    bool obs_running() override { return true; }
-    std::optional<std::string> locate_obs_app(const std::optional<std::string>&) override { return "/usr/bin/obs"; }
-    std::optional<std::string> obs_app_version(const std::string&) override { return "29.0.2"; }
-    bool app_exists(const std::string&) override { return true; }
-    app::WebsocketFacts read_websocket_config() override { return {app::WebsocketReading::Ready, 4475, "x", ""}; }
-    std::optional<std::uint16_t> launch_port() override { return 4475; }
-    korvane::Result<std::pair<app::WebsocketFacts, bool>> prepare_profile() override { return korvane::fail("unused"); }
-    std::string plugins_folder() override { return "/tmp/plugins"; }
-    bool carries_plugin() override { return true; }
-    std::optional<std::string> installed_plugin_version() override { return "1.0"; }
-    std::string carried_plugin_version() override { return "1.0"; }
-    korvane::Result<void> install_companion_plugin() override { return {}; }
-};
+struct FrameRig {
+    bench_support::QuietApp quiet;
+    App& app = *quiet.app;
 
-// The bench keeps its settings apart from the user's: a file in a folder of its own, no keyring.
-struct NoKeyring : credentials::CredentialStore {
-    korvane::Result<std::optional<std::string>> get(std::string_view) override { return std::nullopt; }
-    korvane::Result<void> set(std::string_view, std::string_view) override { return {}; }
-    korvane::Result<void> remove(std::string_view) override { return {}; }
-};
-
-std::filesystem::path bench_settings_path() {
-    auto folder = std::filesystem::temp_directory_path() / ("korvane-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    return folder / "settings.json";
-}
-
-void idle_frames(benchmark::State& state, std::size_t rows, std::size_t shots_per_row) {
-    headless::create_context(1500, 900);
-    ImGuiIO& io = ImGui::GetIO();
-
-    NoKeyring keyring;
-    auto settings_path = bench_settings_path();
-    settings::SettingsFile settings_file(settings_path, keyring);
-    app::Services s = app::default_services();
-    s.obs = std::make_unique<QuietObs>();
-    s.readiness = std::make_unique<PluginCurrent>();
-    s.settings_file = &settings_file;
-    s.start_process_services = false;
-    App app({}, std::move(s));
-    if (rows > 0) {
-        std::vector<app::Layer> layers(rows);
-        for (std::size_t r = 0; r < rows; ++r) {
-            layers[r].name = "Row " + std::to_string(r + 1);
-            for (std::size_t i = 0; i < shots_per_row; ++i)
-                layers[r].shots.push_back(app::Shot::make("Shot " + std::to_string(r * shots_per_row + i + 1),
-                                                          show::SourceType::Image, "/media/picture.png"));
-        }
-        app.show().set_layers(std::move(layers));
+    FrameRig(Mode mode, std::size_t rows, std::size_t shots_per_row) {
+        if (rows > 0) app.show().set_layers(bench_support::picture_rows(rows, shots_per_row));
+        // Show mode holds the rows in the side panel's Build tab; Build docks them under the monitors.
+        if (mode == Mode::Build) app.set_build_mode(true);
+        else app.show_side_tab(mode == Mode::Show ? app::SideTab::Build : app::SideTab::Library);
     }
-    for (auto _ : state) {
-        io.DeltaTime = 1.0f / 30.0f;
+
+    // One frame; the vertices it drew.
+    int frame() {
+        ImGui::GetIO().DeltaTime = 1.0f / 30.0f;
         ImGui::NewFrame();
         app.update();
         ImGui::Render();
+        return ImGui::GetDrawData()->TotalVtxCount;
     }
-    ImGui::DestroyContext();
-    std::filesystem::remove_all(settings_path.parent_path());
+};
+
+// The vertices a settled frame of an empty show draws in this mode.
+int empty_show_vertices(Mode mode) {
+    FrameRig rig(mode, 0, 0);
+    int vertices = 0;
+    for (int i = 0; i < 10; ++i) vertices = rig.frame();
+    return vertices;
 }
 
-void BM_IdleFrameEmptyShow(benchmark::State& state) { idle_frames(state, 0, 0); }
-BENCHMARK(BM_IdleFrameEmptyShow)->Unit(benchmark::kMicrosecond);
+void idle_frames(benchmark::State& state, Mode mode, std::size_t rows, std::size_t shots_per_row) {
+    headless::create_context(1500, 900);
+    const int empty_vertices = rows > 0 ? empty_show_vertices(mode) : 0;
+    int vertices = 0;
+    {
+        FrameRig rig(mode, rows, shots_per_row);
+        // The first frames lay out the windows and write the first recovery snapshot.
+        for (int i = 0; i < 10; ++i) vertices = rig.frame();
+        std::vector<double> frames_ms;
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            vertices = rig.frame();
+            frames_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        std::sort(frames_ms.begin(), frames_ms.end());
+        state.counters["median_ms"] = frames_ms[frames_ms.size() / 2];
+        state.counters["worst_ms"] = frames_ms.back();
+        state.counters["over_4ms"] = static_cast<double>(
+            frames_ms.end() - std::upper_bound(frames_ms.begin(), frames_ms.end(), 4.0));
+        state.counters["vertices"] = vertices;
+    }
+    ImGui::DestroyContext();
+    if (rows > 0 && mode != Mode::ShowLibrary && vertices <= empty_vertices)
+        state.SkipWithError(("the show's rows are not drawn: " + std::to_string(vertices) + " vertices against " +
+                             std::to_string(empty_vertices) + " for an empty show").c_str());
+}
 
-void BM_IdleFrame40RowsOf25Shots(benchmark::State& state) { idle_frames(state, 40, 25); }
-BENCHMARK(BM_IdleFrame40RowsOf25Shots)->Unit(benchmark::kMicrosecond);
+void BM_ShowModeFrameEmptyShow(benchmark::State& state) { idle_frames(state, Mode::Show, 0, 0); }
+BENCHMARK(BM_ShowModeFrameEmptyShow)->Unit(benchmark::kMicrosecond);
+
+// A small show, quick to run (the home test runs it).
+void BM_BuildModeFrameSmallShow(benchmark::State& state) { idle_frames(state, Mode::Build, 2, 3); }
+BENCHMARK(BM_BuildModeFrameSmallShow)->Unit(benchmark::kMicrosecond);
+
+// 10 s each: the recovery snapshot's five-second upkeep and the menu bar's once-a-second check
+// fall inside the run, so the worst frame shows them.
+void BM_BuildModeFrame40RowsOf25Shots(benchmark::State& state) { idle_frames(state, Mode::Build, 40, 25); }
+BENCHMARK(BM_BuildModeFrame40RowsOf25Shots)->Unit(benchmark::kMicrosecond)->MinTime(10.0);
+
+void BM_ShowModeFrame40RowsOf25Shots(benchmark::State& state) { idle_frames(state, Mode::Show, 40, 25); }
+BENCHMARK(BM_ShowModeFrame40RowsOf25Shots)->Unit(benchmark::kMicrosecond)->MinTime(10.0);
+
+// The same show with the Library tab in the side panel, where each shot's media is listed.
+void BM_ShowModeFrameLibraryTab40RowsOf25Shots(benchmark::State& state) { idle_frames(state, Mode::ShowLibrary, 40, 25); }
+BENCHMARK(BM_ShowModeFrameLibraryTab40RowsOf25Shots)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,12 @@
 // Reading and writing a large document of show records (about 10 MB: placements and title
 // styles) against nlohmann-json's own parse and dump of the same text. The counter
-// "x_nlohmann" is nlohmann's time divided by ours: above 1 means we are faster.
+// "x_nlohmann" is nlohmann's time divided by ours: above 1 means we are faster. The App's own
+// open and save of a show file are timed too, against nlohmann's parse and dump of that file.
+#include "own_home.h"
+#include "quiet_app.h"
+
+#include "platform/files.h"
+
 #include "json/json.h"
 #include "show_records/geometry.h"
 #include "show_records/text_style.h"
@@ -143,5 +149,51 @@ void BM_PrintValue(benchmark::State& state) {
     compare(state, [] { benchmark::DoNotOptimize(json::print_pretty(document_value())); }, nlohmann_dump);
 }
 BENCHMARK(BM_PrintValue)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The App opening a show file of about 10 MB and saving it again, through its own paths (the
+// menu's Open and Save), against nlohmann's parse and dump(2) of the same file's text, turn
+// about. "times_nlohmann" is ours / theirs; the goal is 0.8. The saved file must be byte for byte
+// what the show's generic value gives (how saving wrote it before it wrote the document directly).
+void BM_AppOpenAndSaveShowFile(benchmark::State& state) {
+    const auto root = bench_support::own_home.path() / "show-file-bench";
+    settings::AppSettings settings;
+    settings.bulk_media_folder = (root / "bulk").string();
+    settings.media_folder = (root / "media").string();
+    bench_support::QuietApp quiet(settings);
+    App& app = *quiet.app;
+    auto rows = bench_support::picture_rows(160, 25);
+    for (auto& row : rows)
+        for (auto& shot : row.shots) {
+            shot.lower_third_text = "Words on the shot " + shot.name + " with a \"quote\" and é";
+            shot.volume = 0.3f;
+        }
+    app.show().set_layers(std::move(rows));
+    if (!app.save_show_as("Big")) return state.SkipWithError("the show could not be saved");
+    const auto file = root / "bulk" / "Shows" / "Big.json";
+    const auto written = files::read(file);
+    if (!written) return state.SkipWithError("the saved show could not be read");
+    auto record = *app.show_file().record;
+    record.content = app.project_file().to_value();
+    if (record.to_json().value_or("") != *written)
+        return state.SkipWithError("the saved bytes differ from the generic value's text");
+    double ours_seconds = 0, theirs_seconds = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        app.open_show_checked(file);
+        if (!app.save_show()) return state.SkipWithError("saving again failed");
+        auto t1 = std::chrono::steady_clock::now();
+        auto value = nlohmann::json::parse(*written);
+        benchmark::DoNotOptimize(value.dump(2));
+        auto t2 = std::chrono::steady_clock::now();
+        ours_seconds += std::chrono::duration<double>(t1 - t0).count();
+        theirs_seconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    if (files::read(file) != written) return state.SkipWithError("saving again changed the file");
+    state.counters["file_mb"] = static_cast<double>(written->size()) / 1e6;
+    state.counters["nlohmann_ms"] = theirs_seconds * 1000 / static_cast<double>(state.iterations());
+    state.counters["times_nlohmann"] = ours_seconds / theirs_seconds;
+}
+BENCHMARK(BM_AppOpenAndSaveShowFile)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

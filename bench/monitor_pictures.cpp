@@ -1,10 +1,13 @@
 // The monitors' per-frame work: a 640 × 360 NV12 frame made into RGBA against a memcpy of the
 // same RGBA bytes (goal: to_rgba_ratio within 15), and a poll of a ring with no new frame.
+#include "own_home.h"
+
 #include "video_feeds/ring_frame.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -25,9 +28,11 @@ void BM_MonitorFrameToRgba(benchmark::State& state) {
     shm_ring::Frame frame{640, 360, 0, 1, std::vector<std::uint8_t>(shm_ring::frame_bytes(640, 360))};
     for (std::size_t i = 0; i < frame.pixels.size(); ++i) frame.pixels[i] = static_cast<std::uint8_t>(i * 7);
     std::vector<std::uint8_t> rgba(640 * 360 * 4, 1), copy(rgba.size());
+    // As the monitors do: one picture's buffer, reused for every frame.
+    video_feeds::RgbaImage image;
     auto convert = [&] {
-        auto image = video_feeds::to_rgba(frame);
-        benchmark::DoNotOptimize(image->pixels.data());
+        if (!video_feeds::to_rgba(frame, image)) std::abort();
+        benchmark::DoNotOptimize(image.pixels.data());
     };
     auto plain_copy = [&] {
         std::memcpy(copy.data(), rgba.data(), rgba.size());

@@ -1,10 +1,14 @@
-// The round trip of a GetVersion through Korvane's obs-websocket client against the real OBS,
+// The round trip of a request through Korvane's obs-websocket client against the real OBS,
 // beside the same request over a bare synchronous Beast socket that parses with nlohmann, in one
-// run. The client runs on the App's own OBS runtime (ObsHandle: one thread per core) and on a
-// single thread. Blocks of requests alternate between the client and the bare socket in random
-// order; each request is timed alone. Reported: medians and 90th percentiles, the ratio of the
-// medians (goal: within 1.2 on the App's runtime) and the process's CPU time and context switches
-// per request (goal: CPU within 1.5x of the bare socket's).
+// run. The client runs on the App's own OBS runtime as the App makes it (ObsHandle's default
+// options: one thread). Two requests: GetVersion, whose reply of several KB is mostly parsing,
+// and GetCurrentProgramScene, whose small reply leaves the client's own cost in view. Blocks of
+// requests alternate between the client and the bare socket in random order; each request is
+// timed alone. Reported: medians, 90th and 95th percentiles, the ratio of the medians (goal:
+// within 1.2) and the process's CPU time and context switches per request (goal: CPU within 1.5x
+// of the bare socket's).
+#include "own_home.h"
+
 #include "latency_samples.h"
 #include "obs/obs_runtime.h"
 #include "process_usage.h"
@@ -16,7 +20,6 @@
 
 #include <benchmark/benchmark.h>
 #include <boost/asio/co_spawn.hpp>
-#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/use_future.hpp>
 #include <boost/beast/core.hpp>
@@ -24,7 +27,6 @@
 
 #include <chrono>
 #include <random>
-#include <thread>
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -64,17 +66,17 @@ struct BareSocket {
         ws.read(buffer);
         return json::parse(beast::buffers_to_string(buffer.data()));
     }
-    void get_version() {
-        json request = {{"op", 6}, {"d", {{"requestType", "GetVersion"}, {"requestId", std::to_string(next_id++)}}}};
+    void request(const std::string& type) {
+        json request = {{"op", 6}, {"d", {{"requestType", type}, {"requestId", std::to_string(next_id++)}}}};
         ws.write(asio::buffer(request.dump()));
         json reply = read();
-        if (!reply["d"]["requestStatus"].value("result", false)) throw std::runtime_error("GetVersion failed");
+        if (!reply["d"]["requestStatus"].value("result", false)) throw std::runtime_error(type + " failed");
     }
-    durations round_trips(int n) {
+    durations round_trips(const std::string& type, int n) {
         durations took;
         for (int i = 0; i < n; ++i) {
             auto start = std::chrono::steady_clock::now();
-            get_version();
+            request(type);
             took.push_back(std::chrono::steady_clock::now() - start);
         }
         return took;
@@ -91,30 +93,27 @@ std::shared_ptr<obsws::Client> connect_on(asio::any_io_executor executor) {
     return *connected;
 }
 
-// n GetVersion round trips one after the other, each timed, as a task on the executor awaits them.
-durations client_round_trips(asio::any_io_executor executor, std::shared_ptr<obsws::Client> client, int n) {
-    auto loop = [](std::shared_ptr<obsws::Client> c, int count) -> asio::awaitable<durations> {
+// n round trips of one request one after the other, each timed, as a task on the executor awaits them.
+durations client_round_trips(asio::any_io_executor executor, std::shared_ptr<obsws::Client> client,
+                             std::string type, int n) {
+    auto loop = [](std::shared_ptr<obsws::Client> c, std::string request, int count) -> asio::awaitable<durations> {
         durations took;
         for (int i = 0; i < count; ++i) {
             auto start = std::chrono::steady_clock::now();
-            auto reply = co_await c->call("GetVersion");
+            auto reply = co_await c->call(request);
             took.push_back(std::chrono::steady_clock::now() - start);
             if (!reply) throw std::runtime_error(reply.error().text());
         }
         co_return took;
     };
-    return asio::co_spawn(executor, loop(std::move(client), n), asio::use_future).get();
+    return asio::co_spawn(executor, loop(std::move(client), std::move(type), n), asio::use_future).get();
 }
 
-// The App's runtime, a runtime of one thread, a client on each and the bare socket.
+// The App's runtime as the App makes it, a client on it and the bare socket.
 struct Peers {
     std::unique_ptr<obs::ObsHandle> handle;
     std::shared_ptr<obs::UiEventChannel> channel;
-    asio::io_context single{1};
-    asio::executor_work_guard<asio::io_context::executor_type> single_work = asio::make_work_guard(single);
-    std::thread single_thread{[this] { single.run(); }};
     std::shared_ptr<obsws::Client> on_app;
-    std::shared_ptr<obsws::Client> on_single;
     std::unique_ptr<BareSocket> bare;
 
     Peers() {
@@ -122,15 +121,8 @@ struct Peers {
         handle = std::move(h);
         channel = std::move(c);
         on_app = connect_on(handle->runtime().executor());
-        on_single = connect_on(single.get_executor());
         auto& obs = ObsInstance::shared();
         bare = std::make_unique<BareSocket>(obs.port(), obs.password());
-    }
-    ~Peers() {
-        on_app.reset();
-        on_single.reset();
-        single_work.reset();
-        single_thread.join();
     }
 
     static Peers& shared() {
@@ -155,15 +147,16 @@ struct Side {
     double per_request(double total) const { return samples.size() ? total / static_cast<double>(samples.size()) : 0; }
 };
 
-void compare_with_bare(benchmark::State& state, asio::any_io_executor executor, std::shared_ptr<obsws::Client> client) {
+void compare_with_bare(benchmark::State& state, const std::string& type) {
     auto& peers = Peers::shared();
+    const auto executor = peers.handle->runtime().executor();
     Side through_client, bare;
     std::mt19937 random(std::random_device{}());
     for (auto _ : state) {
         auto client_block = [&] {
-            through_client.measure([&] { return client_round_trips(executor, client, per_block); });
+            through_client.measure([&] { return client_round_trips(executor, peers.on_app, type, per_block); });
         };
-        auto bare_block = [&] { bare.measure([&] { return peers.bare->round_trips(per_block); }); };
+        auto bare_block = [&] { bare.measure([&] { return peers.bare->round_trips(type, per_block); }); };
         if (random() % 2) {
             client_block();
             bare_block();
@@ -174,8 +167,10 @@ void compare_with_bare(benchmark::State& state, asio::any_io_executor executor, 
     }
     state.counters["client_median_us"] = through_client.samples.median_us();
     state.counters["client_p90_us"] = through_client.samples.p90_us();
+    state.counters["client_p95_us"] = through_client.samples.quantile_us(0.95);
     state.counters["bare_median_us"] = bare.samples.median_us();
     state.counters["bare_p90_us"] = bare.samples.p90_us();
+    state.counters["bare_p95_us"] = bare.samples.quantile_us(0.95);
     state.counters["ratio"] = bench::ratio(through_client.samples.median_us(), bare.samples.median_us());
     double client_cpu = through_client.per_request(through_client.usage.cpu_us);
     double bare_cpu = bare.per_request(bare.usage.cpu_us);
@@ -186,16 +181,12 @@ void compare_with_bare(benchmark::State& state, asio::any_io_executor executor, 
     state.counters["bare_switches"] = bare.per_request(bare.usage.switches);
 }
 
-void BM_ClientOnAppRuntimeOverBare(benchmark::State& state) {
-    auto& peers = Peers::shared();
-    compare_with_bare(state, peers.handle->runtime().executor(), peers.on_app);
-}
-BENCHMARK(BM_ClientOnAppRuntimeOverBare)->Iterations(40)->Unit(benchmark::kMillisecond);
+void BM_GetVersionOnAppRuntimeOverBare(benchmark::State& state) { compare_with_bare(state, "GetVersion"); }
+BENCHMARK(BM_GetVersionOnAppRuntimeOverBare)->Iterations(40)->Unit(benchmark::kMillisecond);
 
-void BM_ClientOnOneThreadOverBare(benchmark::State& state) {
-    auto& peers = Peers::shared();
-    compare_with_bare(state, peers.single.get_executor(), peers.on_single);
+void BM_GetCurrentProgramSceneOnAppRuntimeOverBare(benchmark::State& state) {
+    compare_with_bare(state, "GetCurrentProgramScene");
 }
-BENCHMARK(BM_ClientOnOneThreadOverBare)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetCurrentProgramSceneOnAppRuntimeOverBare)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,6 +7,8 @@
 // OBS cuts on its next frame, so where a request lands in the frame decides much of what is
 // measured: both sides get the same pause before they start plus a random delay of up to two
 // frames at 30 fps, and the order of the two sides is drawn anew for each pair.
+#include "own_home.h"
+
 #include "latency_samples.h"
 #include "obs/obs_runtime.h"
 #include "obs/scene_plan.h"

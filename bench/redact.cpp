@@ -1,4 +1,6 @@
 // Redaction runs on every log line: it must stay cheap for ordinary lines.
+#include "own_home.h"
+
 #include "diagnostics/redact.h"
 
 #include <benchmark/benchmark.h>
@@ -80,4 +82,5 @@ static void BM_RedactMegabyteOfJsonLogLines(benchmark::State& state) {
     if (ratio > goal)
         state.SkipWithError(("redaction took " + std::to_string(ratio) + " times a plain scan; the goal is 3").c_str());
 }
-BENCHMARK(BM_RedactMegabyteOfJsonLogLines)->Unit(benchmark::kMillisecond);
+// Five repetitions, each held to the goal on its own.
+BENCHMARK(BM_RedactMegabyteOfJsonLogLines)->Unit(benchmark::kMillisecond)->Repetitions(5);

@@ -1,5 +1,7 @@
 // The pure part of a TAKE runs on the main thread between two frames: for a show of 40 rows it
 // must stay well under a millisecond.
+#include "own_home.h"
+
 #include "app/show/show_model.h"
 #include "app/staging/group_staging.h"
 #include "app/staging/silent_shot_obs.h"

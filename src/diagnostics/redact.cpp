@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <optional>
 
 namespace diagnostics {
@@ -113,12 +115,25 @@ bool may_begin_key(std::string_view text, size_t pos) {
            (pos == 0 || !ascii_alnum[static_cast<unsigned char>(text[pos - 1])]);
 }
 
+// For each lower-case initial, the keys (bits by their place in secret_keys) that begin with it.
+constexpr auto keys_by_initial = [] {
+    std::array<std::uint16_t, 256> keys{};
+    for (std::size_t i = 0; i < secret_keys.size(); ++i)
+        keys[static_cast<unsigned char>(secret_keys[i][0])] |= static_cast<std::uint16_t>(1u << i);
+    return keys;
+}();
+static_assert(secret_keys.size() <= 16);
+
 // The separator of the key that counts at `pos`, if one does. Of two keys that begin at one
 // place at most one counts (the shorter is a prefix of the longer, so what follows it differs).
+// Only the keys with the initial found there are tried, in their order.
 std::optional<size_t> key_separator_at(std::string_view text, size_t pos) {
-    for (std::string_view key : secret_keys)
+    for (unsigned keys = keys_by_initial[static_cast<unsigned char>(ascii_lower(text[pos]))]; keys != 0;
+         keys &= keys - 1) {
+        const std::string_view key = secret_keys[static_cast<std::size_t>(std::countr_zero(keys))];
         if (matches_at(text, pos, key))
             if (auto separator = separator_after_key(text, pos, key.size())) return separator;
+    }
     return std::nullopt;
 }
 
@@ -139,6 +154,31 @@ std::pair<size_t, size_t> value_range(std::string_view text, size_t pos) {
     size_t end = pos;
     while (end < text.size() && !is_value_stop(text[end])) ++end;
     return {pos, end};
+}
+
+// The text with the values of its secret keys masked, or none when no key counts (then no copy
+// is made).
+std::optional<std::string> masked_key_values(std::string_view text) {
+    std::optional<std::string> out;
+    size_t cursor = 0;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        auto separator = may_begin_key(text, pos) ? key_separator_at(text, pos) : std::nullopt;
+        if (!separator) {
+            ++pos;
+            continue;
+        }
+        if (!out) out.emplace().reserve(text.size());
+        size_t value = *separator + 1;
+        while (value < text.size() && text[value] == ' ') ++value;
+        out->append(text.substr(cursor, value - cursor));
+        auto [begin, end] = value_range(text, value);
+        out->append(text.substr(value, begin - value));
+        if (end > begin) out->append(redacted_text);
+        cursor = pos = end;
+    }
+    if (out) out->append(text.substr(cursor));
+    return out;
 }
 
 }  // namespace
@@ -169,36 +209,23 @@ std::string redact_after_marker(std::string_view text, std::string_view marker) 
 // One pass from left to right: the earliest key that counts is masked, and the search goes on
 // after its value.
 std::string redact_key_values(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    size_t cursor = 0;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        auto separator = may_begin_key(text, pos) ? key_separator_at(text, pos) : std::nullopt;
-        if (!separator) {
-            ++pos;
-            continue;
-        }
-        size_t value = *separator + 1;
-        while (value < text.size() && text[value] == ' ') ++value;
-        out.append(text.substr(cursor, value - cursor));
-        auto [begin, end] = value_range(text, value);
-        out.append(text.substr(value, begin - value));
-        if (end > begin) out.append(redacted_text);
-        cursor = pos = end;
-    }
-    out.append(text.substr(cursor));
-    return out;
+    auto masked = masked_key_values(text);
+    return masked ? std::move(*masked) : std::string(text);
 }
 
 std::string redact_secrets(std::string_view text) {
-    // A marker pass copies the text only where its marker occurs; most texts have none.
+    // Each step copies the text only where it makes a mark; most texts get none.
     std::optional<std::string> marked;
     for (std::string_view marker : {std::string_view{"Bearer "}, inference_token_prefix}) {
         std::string_view current = marked ? std::string_view(*marked) : text;
         if (current.find(marker) != std::string_view::npos) marked = redact_after_marker(current, marker);
     }
-    return scrub_stream_keys(redact_key_values(marked ? std::string_view(*marked) : text));
+    auto keyed = masked_key_values(marked ? std::string_view(*marked) : text);
+    auto scrubbed = scrubbed_stream_keys(keyed ? std::string_view(*keyed) : marked ? std::string_view(*marked) : text);
+    if (scrubbed) return std::move(*scrubbed);
+    if (keyed) return std::move(*keyed);
+    if (marked) return std::move(*marked);
+    return std::string(text);
 }
 
 std::string redact(std::string_view text) {

@@ -31,30 +31,41 @@ bool ends_url(char c) {
            c == ')' || c == ']' || c == '}' || c == ',';
 }
 
+// Letters compared without regard to case, everything else as it is; no lower-cased copy.
+bool folded_equal(char c, char lower) {
+    return c == lower || (lower >= 'a' && lower <= 'z' && c == static_cast<char>(lower - 'a' + 'A'));
+}
+
+std::size_t find_rtmp(std::string_view text, std::size_t from) {
+    for (std::size_t at = from; at + 4 <= text.size(); ++at)
+        if (folded_equal(text[at], 'r') && folded_equal(text[at + 1], 't') && folded_equal(text[at + 2], 'm') &&
+            folded_equal(text[at + 3], 'p'))
+            return at;
+    return std::string_view::npos;
+}
+
 // "rtmp://host[:port]/app/rest" → "rtmp://host[:port]/app/••••••••"; the scheme is found
-// without regard to case.
-std::string mask_rtmp_paths(std::string text) {
-    std::string lower(text.size(), '\0');
-    std::transform(text.begin(), text.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+// without regard to case. None when no address has such a path.
+std::optional<std::string> mask_rtmp_paths(std::string_view text) {
     std::string out;
     std::size_t cursor = 0;
-    for (std::size_t at = lower.find("rtmp"); at != std::string::npos; at = lower.find("rtmp", at + 1)) {
+    for (std::size_t at = find_rtmp(text, 0); at != std::string_view::npos; at = find_rtmp(text, at + 1)) {
         if (at < cursor) continue;
         std::size_t scheme_end = at + 4;
-        if (scheme_end < lower.size() && lower[scheme_end] == 's') ++scheme_end;
-        if (lower.compare(scheme_end, 3, "://") != 0) continue;
+        if (scheme_end < text.size() && folded_equal(text[scheme_end], 's')) ++scheme_end;
+        if (text.substr(std::min(scheme_end, text.size()), 3) != "://") continue;
         std::size_t host = scheme_end + 3;
         std::size_t end = host;
         while (end < text.size() && !ends_url(text[end])) ++end;
         std::size_t app = text.find('/', host);
-        if (app == std::string::npos || app >= end) continue;
+        if (app == std::string_view::npos || app >= end) continue;
         std::size_t rest = text.find('/', app + 1);
-        if (rest == std::string::npos || rest >= end || rest + 1 >= end) continue;
+        if (rest == std::string_view::npos || rest >= end || rest + 1 >= end) continue;
         out.append(text, cursor, rest + 1 - cursor);
         out.append(scrubbed_key);
         cursor = end;
     }
-    if (cursor == 0) return text;
+    if (cursor == 0) return std::nullopt;
     out.append(text, cursor);
     return out;
 }
@@ -67,16 +78,27 @@ void note_stream_key(std::string_view key) {
     known_keys().emplace(key);
 }
 
-std::string scrub_stream_keys(std::string_view text) {
-    std::string out(text);
+std::optional<std::string> scrubbed_stream_keys(std::string_view text) {
+    // The text is copied only once a key occurs in it.
+    std::optional<std::string> out;
     {
         std::lock_guard guard(keys_lock());
         for (const auto& key : known_keys()) {
-            for (std::size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + scrubbed_key.size()))
-                out.replace(at, key.size(), scrubbed_key);
+            if (!out) {
+                if (text.find(key) == std::string_view::npos) continue;
+                out.emplace(text);
+            }
+            for (std::size_t at = out->find(key); at != std::string::npos; at = out->find(key, at + scrubbed_key.size()))
+                out->replace(at, key.size(), scrubbed_key);
         }
     }
-    return mask_rtmp_paths(std::move(out));
+    if (auto masked = mask_rtmp_paths(out ? std::string_view(*out) : text)) return masked;
+    return out;
+}
+
+std::string scrub_stream_keys(std::string_view text) {
+    auto scrubbed = scrubbed_stream_keys(text);
+    return scrubbed ? std::move(*scrubbed) : std::string(text);
 }
 
 }  // namespace diagnostics

@@ -2,6 +2,7 @@
 
 #include "json/number_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -167,6 +168,81 @@ std::string print_pretty(const nlohmann::json& value) {
     TextWriter writer(out, true);
     writer.value(value);
     return out;
+}
+
+// ---- sorted text ----------------------------------------------------------------------------
+
+void SortedTextWriter::f64(double value) {
+    if (std::isfinite(value)) text_.f64(value);
+    else text_.null();
+}
+
+void SortedTextWriter::push(bool object) {
+    if (depth_ == open_.size()) open_.emplace_back();
+    open_[depth_].object = object;
+    open_[depth_].members.clear();
+    ++depth_;
+}
+
+void SortedTextWriter::begin_array() {
+    text_.begin_array();
+    push(false);
+}
+
+void SortedTextWriter::end_array() {
+    text_.end_array();
+    --depth_;
+}
+
+void SortedTextWriter::begin_object() {
+    text_.begin_object();
+    push(true);
+}
+
+void SortedTextWriter::key(std::string_view name) {
+    auto& open = open_[depth_ - 1];
+    // The key follows its separator: a comma unless it is the first, a new line and the indent.
+    const std::size_t separator = (open.members.empty() ? 0 : 1) + 1 + 2 * (base_depth_ + depth_);
+    open.members.push_back({std::string(name), out_.size() + separator});
+    text_.key(name);
+}
+
+void SortedTextWriter::end_object() {
+    sort_members(open_[depth_ - 1]);
+    text_.end_object();
+    --depth_;
+}
+
+void SortedTextWriter::sort_members(Open& open) {
+    auto& members = open.members;
+    bool sorted = true;
+    for (std::size_t i = 1; i < members.size(); ++i) {
+        if (members[i - 1].key == members[i].key) usable_ = false;
+        if (members[i].key < members[i - 1].key) sorted = false;
+    }
+    if (sorted) return;
+    // Members are moved whole between the same separators; each keeps its own text.
+    const std::size_t separator = 2 + 2 * (base_depth_ + depth_);
+    const std::size_t begin = members.front().begin, end = out_.size();
+    std::vector<std::pair<std::size_t, std::size_t>> spans(members.size());
+    for (std::size_t i = 0; i < members.size(); ++i)
+        spans[i] = {members[i].begin, i + 1 < members.size() ? members[i + 1].begin - separator : end};
+    std::vector<std::size_t> order(members.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return members[a].key < members[b].key; });
+    for (std::size_t i = 1; i < order.size(); ++i)
+        if (members[order[i - 1]].key == members[order[i]].key) usable_ = false;
+    std::string sorted_text;
+    sorted_text.reserve(end - begin);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i > 0) {
+            sorted_text += ',';
+            sorted_text += '\n';
+            sorted_text.append(separator - 2, ' ');
+        }
+        sorted_text.append(out_, spans[order[i]].first, spans[order[i]].second - spans[order[i]].first);
+    }
+    out_.replace(begin, end - begin, sorted_text);
 }
 
 // ---- generic value --------------------------------------------------------------------------

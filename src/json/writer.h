@@ -36,6 +36,12 @@ public:
 class TextWriter final : public Writer {
 public:
     TextWriter(std::string& out, bool indented) : out_(out), indented_(indented) {}
+    // The next value is a member's of an object `depth` levels in, whose key the text already
+    // holds (a document written into another's text at its place).
+    void continue_after_key(std::size_t depth) {
+        has_members_.assign(depth, true);
+        after_key_ = true;
+    }
     void null() override;
     void boolean(bool value) override;
     void u64(std::uint64_t value) override;
@@ -60,6 +66,54 @@ private:
     bool indented_;
     bool after_key_ = false;
     std::vector<bool> has_members_;  // one per open array or object
+};
+
+// Indented text exactly as the generic value of the same record prints (`print_pretty` of
+// `to_value`), written directly: every object's keys in byte order, 32-bit floats widened, values
+// that are not finite as null. A key written twice in one object makes the text unusable
+// (`usable()` false): the generic value keeps only the last.
+class SortedTextWriter final : public Writer {
+public:
+    explicit SortedTextWriter(std::string& out) : out_(out), text_(out, true) {}
+    // As TextWriter::continue_after_key.
+    void continue_after_key(std::size_t depth) {
+        text_.continue_after_key(depth);
+        base_depth_ = depth;
+    }
+    bool usable() const { return usable_; }
+    void null() override { text_.null(); }
+    void boolean(bool value) override { text_.boolean(value); }
+    void u64(std::uint64_t value) override { text_.u64(value); }
+    void i64(std::int64_t value) override { text_.i64(value); }
+    void f32(float value) override { f64(static_cast<double>(value)); }
+    void f64(double value) override;
+    void string(std::string_view text) override { text_.string(text); }
+    void begin_array() override;
+    void end_array() override;
+    void begin_object() override;
+    void key(std::string_view name) override;
+    void end_object() override;
+    void value(const nlohmann::json& value) override { text_.value(value); }
+
+private:
+    struct Member {
+        std::string key;
+        std::size_t begin = 0;  // where its key's quote stands
+    };
+    struct Open {
+        bool object = false;
+        std::vector<Member> members;
+    };
+
+    std::string& out_;
+    TextWriter text_;
+    void push(bool object);
+    void sort_members(Open& open);
+
+    std::vector<Open> open_;  // kept between containers, so their member lists are reused
+    std::size_t depth_ = 0;   // containers open, the first `depth_` of open_
+    std::size_t base_depth_ = 0;
+    bool usable_ = true;
 };
 
 // A generic value built in memory.

@@ -1,6 +1,7 @@
 #include "show_format/show_format.h"
 
 #include "platform/files.h"
+#include "show_records/project_file.h"
 
 #include <cerrno>
 #include <cstring>
@@ -37,6 +38,37 @@ korvane::Result<std::string> ShowFormat::to_json() const {
     ShowFormat written = *this;
     written.room_password.reset();
     return json::to_pretty(written);
+}
+
+korvane::Result<std::string> to_json(const ShowFormat& format, const show::ProjectFile& content) {
+    // The record's own fields are few (the App's records carry no `content` here): written with
+    // `content` null, the document then takes the place of that null at the first level.
+    ShowFormat outer = format;
+    outer.room_password.reset();
+    outer.content.reset();
+    const std::string fields = json::to_pretty(outer);
+    constexpr std::string_view empty_content = "\n  \"content\": null";
+    const auto at = fields.find(empty_content);
+    std::string text;
+    if (at != std::string::npos) {
+        const auto value_at = at + empty_content.size() - 4;
+        text.reserve(fields.size() + (1 << 16));
+        text.append(fields, 0, value_at);
+        json::SortedTextWriter writer(text);
+        writer.continue_after_key(1);
+        json::write(writer, content);
+        text.append(fields, value_at + 4);
+        if (writer.usable()) return text;
+    }
+    // A document the direct text can't give as its generic value would: the generic value.
+    outer.content = content.to_value();
+    return json::to_pretty(outer);
+}
+
+korvane::Result<void> save(const ShowFormat& format, const show::ProjectFile& content, const std::filesystem::path& file) {
+    auto text = to_json(format, content);
+    if (!text) return korvane::fail(text.error());
+    return files::replace(file, *text);
 }
 
 korvane::Result<ShowFormat> from_json(std::string_view text) { return json::from_text<ShowFormat>(text); }

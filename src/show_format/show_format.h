@@ -16,6 +16,10 @@
 #include <variant>
 #include <vector>
 
+namespace show {
+struct ProjectFile;
+}
+
 namespace show_format {
 
 // A one-time date: year, month (1 = January) and day of the month.
@@ -116,6 +120,11 @@ korvane::Result<ShowFormat> from_json(std::string_view text);
 korvane::Result<ShowFormat> load(const std::filesystem::path& file);
 // Writes the show file through the one atomic writer: the old file stays when it fails.
 korvane::Result<void> save(const ShowFormat& format, const std::filesystem::path& file);
+// The show file's text with the document as its `content`, written straight from the document:
+// the same bytes as `to_json` of the record holding the document's generic value.
+korvane::Result<std::string> to_json(const ShowFormat& format, const show::ProjectFile& content);
+korvane::Result<void> save(const ShowFormat& format, const show::ProjectFile& content,
+                           const std::filesystem::path& file);
 
 // "12:00 am", "10:05 am", "1:00 pm"
 std::string time_text(std::uint16_t minute);

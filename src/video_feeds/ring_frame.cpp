@@ -115,17 +115,25 @@ void nv12_row_to_rgba(const std::uint8_t* luma, const std::uint8_t* chroma, std:
 
 }  // namespace
 
-std::optional<RgbaImage> to_rgba(const shm_ring::Frame& frame) {
+bool to_rgba(const shm_ring::Frame& frame, RgbaImage& image) {
     const std::uint32_t w = frame.width, h = frame.height;
-    if (w == 0 || h == 0 || w % 2 != 0 || h % 2 != 0) return std::nullopt;
+    if (w == 0 || h == 0 || w % 2 != 0 || h % 2 != 0) return false;
     const std::size_t luma_bytes = std::size_t{w} * h;
-    if (frame.pixels.size() < shm_ring::frame_bytes(w, h)) return std::nullopt;
-    RgbaImage image{w, h, std::vector<std::uint8_t>(luma_bytes * 4)};
+    if (frame.pixels.size() < shm_ring::frame_bytes(w, h)) return false;
+    image.width = w;
+    image.height = h;
+    image.pixels.resize(luma_bytes * 4);
     const std::uint8_t* luma = frame.pixels.data();
     const std::uint8_t* chroma = luma + luma_bytes;
     for (std::uint32_t row = 0; row < h; ++row)
         nv12_row_to_rgba(luma + std::size_t{row} * w, chroma + std::size_t{row / 2} * w,
                          image.pixels.data() + std::size_t{row} * w * 4, w);
+    return true;
+}
+
+std::optional<RgbaImage> to_rgba(const shm_ring::Frame& frame) {
+    RgbaImage image;
+    if (!to_rgba(frame, image)) return std::nullopt;
     return image;
 }
 

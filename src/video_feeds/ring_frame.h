@@ -27,6 +27,9 @@ struct JpegImage {
 std::array<std::uint8_t, 4> monitor_rgba(std::uint8_t y, std::uint8_t u, std::uint8_t v);
 // None for an empty frame, an odd side or too few bytes.
 std::optional<RgbaImage> to_rgba(const shm_ring::Frame& frame);
+// The same into `image`, whose buffer is reused from frame to frame (nothing allocated or
+// cleared once it has the size); false, and the image untouched, where the above gives none.
+bool to_rgba(const shm_ring::Frame& frame, RgbaImage& image);
 std::optional<JpegImage> to_jpeg(const shm_ring::Frame& frame);
 
 }  // namespace video_feeds

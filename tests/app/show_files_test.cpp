@@ -165,6 +165,52 @@ TEST(ShowFilesOnTheApp, SaveAsThenSaveWritesTheFileAnewAndTheShowIsSaved) {
     EXPECT_TRUE(said_on(app, "Give the new show a name first.", true));
 }
 
+// The answer is kept between edits: every kind of change to what the text is made from is
+// noticed, made through the model's operations or straight on its fields, and a show edited back
+// to its saved form is unchanged again. Each answer equals the text comparison made afresh.
+TEST(ShowFilesOnTheApp, UnsavedChangesFollowEveryEditAndMatchTheTextComparison) {
+    test_support::TempDir root;
+    Rig rig(folders_in(root.path()));
+    auto& app = *rig.app;
+    add_image_shot(app, "One");
+    add_image_shot(app, "Two");
+    ASSERT_TRUE(app.save_show_as("Demo"));
+    const auto saved_text = app.normalised_show_json();
+    auto afresh = [&] { return app.normalised_show_json() != saved_text; };
+    using Edit = std::function<void(app::ShowModel&)>;
+    const std::pair<const char*, Edit> edits[] = {
+        {"a shot's name", [](app::ShowModel& m) { m.layers[0].shots[0].name = "Renamed"; }},
+        {"a shot's volume", [](app::ShowModel& m) { m.layers[0].shots[1].volume = 0.25f; }},
+        {"a shot's placement", [](app::ShowModel& m) {
+             m.layers[0].shots[0].placement = show::Placement{show::Placement::Custom{10, 10, 50, 50}}; }},
+        {"a row's name", [](app::ShowModel& m) { m.layers[0].name = "Pictures"; }},
+        {"a row added", [](app::ShowModel& m) { m.push_layer(); }},
+        {"a shot's order", [](app::ShowModel& m) { std::swap(m.layers[0].shots[0], m.layers[0].shots[1]); }},
+        {"a rundown", [](app::ShowModel& m) { m.rundowns.emplace_back().name = "Morning"; }},
+        {"a layout group", [](app::ShowModel& m) { m.layout_groups.emplace_back().name = "Pair"; }},
+    };
+    for (const auto& [what, edit] : edits) {
+        EXPECT_FALSE(app.show_has_unsaved_changes()) << what;
+        const auto layers = app.show().layers;
+        const auto groups = app.show().layout_groups;
+        const auto rundowns = app.show().rundowns;
+        edit(app.show());
+        EXPECT_EQ(app.show_has_unsaved_changes(), afresh()) << what;
+        EXPECT_TRUE(app.show_has_unsaved_changes()) << what;
+        app.show().layers = layers;
+        app.show().layout_groups = groups;
+        app.show().rundowns = rundowns;
+        EXPECT_FALSE(app.show_has_unsaved_changes()) << what << " edited back";
+    }
+    // Saving again answers against the new text; an edit after it is seen.
+    app.show().layers[0].shots[0].name = "Saved again";
+    EXPECT_TRUE(app.show_has_unsaved_changes());
+    ASSERT_TRUE(app.save_show());
+    EXPECT_FALSE(app.show_has_unsaved_changes());
+    app.show().layers[0].shots[0].name = "One";
+    EXPECT_TRUE(app.show_has_unsaved_changes());
+}
+
 TEST(ShowFilesOnTheApp, AFailedSaveKeepsTheOldFileAndTheShowStaysChanged) {
     test_support::TempDir root;
     Rig rig(folders_in(root.path()));

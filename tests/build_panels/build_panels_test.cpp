@@ -10,6 +10,7 @@
 #include "staging/fixture.h"
 
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 namespace {
 
@@ -307,3 +308,59 @@ TEST(SourceChooser, ACaptureModeSwitchRenewsOnlyAChosenCapture) {
 }
 
 }  // namespace
+
+// The rows list in a short scrolled area: without a recorder only the rows in sight are drawn
+// (the frame benchmark shows the time saved), and the area's height and the place after the last
+// row are the same as when all are drawn.
+class RowsList : public staging_test::StagingFixture {
+protected:
+    app::BuildHooks build_hooks;
+    app::BuildDesk build{model, desk, build_hooks};
+
+    struct Drawn {
+        float scroll_max = 0;
+        float end_y = 0;
+        std::size_t recorded = 0;
+    };
+
+    Drawn draw(bool recording, float scroll) {
+        app_test::Headless context;
+        app::ui::Recorder recorder;
+        app::ui::set_recorder(recording ? &recorder : nullptr);
+        Drawn drawn;
+        for (int i = 0; i < 3; ++i) {
+            recorder.items.clear();
+            ImGui::GetIO().DisplaySize = ImVec2(800, 600);
+            ImGui::NewFrame();
+            ImGui::SetNextWindowPos(ImVec2(0, 0));
+            ImGui::SetNextWindowSize(ImVec2(800, 600));
+            ImGui::Begin("rows list test", nullptr, ImGuiWindowFlags_NoDecoration);
+            ImGui::BeginChild("##rows_scroll", ImVec2(0, 200));
+            ImGui::SetScrollY(scroll);
+            app::RowsPanelRequests requests;
+            app::ui::rows_list(build, {}, requests);
+            drawn.end_y = ImGui::GetCursorPosY();
+            drawn.scroll_max = ImGui::GetScrollMaxY();
+            ImGui::EndChild();
+            ImGui::End();
+            ImGui::Render();
+        }
+        app::ui::set_recorder(nullptr);
+        drawn.recorded = recorder.items.size();
+        return drawn;
+    }
+};
+
+TEST_F(RowsList, RowsOutOfSightAreLeftOutWithTheirSpaceKept) {
+    plain_rows(40);
+    for (std::size_t row = 0; row < 40; ++row)
+        for (int s = 0; s < 25; ++s) add(row, "Shot " + std::to_string(row) + "." + std::to_string(s));
+    for (float scroll : {0.0f, 333.0f, 100000.0f}) {
+        const auto all = draw(true, scroll);
+        const auto in_sight = draw(false, scroll);
+        EXPECT_EQ(all.recorded, 40u * (1 + 25 * 2 + 2)) << "a recorder reads every row";
+        EXPECT_EQ(in_sight.scroll_max, all.scroll_max) << scroll;
+        EXPECT_EQ(in_sight.end_y, all.end_y) << scroll;
+        EXPECT_GT(in_sight.scroll_max, 500.0f) << "the rows run far past the area";
+    }
+}

@@ -9,12 +9,14 @@
 #include "show_records/destination.h"
 #include "show_records/project_file.h"
 #include "show_records/travel_pack_manifest.h"
+#include "show_format/show_format.h"
 #include "support/build_paths.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -165,4 +167,100 @@ TEST(Destinations, KeyNamesComeFromTheIdentifier) {
     auto id = korvane::Uuid::parse("67E55044-10B1-426F-9247-BB680E5FE0C8").value();
     EXPECT_EQ(destinations::key_name(id, false), "67e55044-10b1-426f-9247-bb680e5fe0c8");
     EXPECT_EQ(destinations::key_name(id, true), "67e55044-10b1-426f-9247-bb680e5fe0c8:portrait");
+}
+
+namespace {
+
+std::string sorted_text(const show::ProjectFile& show, bool* usable = nullptr) {
+    std::string out;
+    json::SortedTextWriter writer(out);
+    json::write(writer, show);
+    if (usable) *usable = writer.usable();
+    return out;
+}
+
+}  // namespace
+
+// Saving writes the document straight to text in the value road's form: for every document the
+// text is the one the generic value prints, byte for byte, and the show file the one the record
+// holding the value gives.
+TEST(WholeShow, TheDirectSortedTextIsTheValueRoadsText) {
+    auto whole = show::ProjectFile::from_text(fixture("whole_show.json"));
+    ASSERT_TRUE(whole.has_value()) << whole.error();
+    using Change = std::function<void(show::ProjectFile&)>;
+    const std::pair<const char*, Change> cases[] = {
+        {"the whole show", [](show::ProjectFile&) {}},
+        {"an empty document", [](show::ProjectFile& s) { s = show::ProjectFile{}; }},
+        {"floats of every form", [](show::ProjectFile& s) {
+             auto& shot = s.layers[0].shots[0];
+             shot.volume = 0.1f;
+             shot.opacity = 1e-7f;
+             shot.auto_advance_seconds = -3.5f;
+             shot.time_out = 16777217.0f;
+             s.layers[0].group_advance_secs = 3.4028235e38f;
+         }},
+        {"floats that are not finite", [](show::ProjectFile& s) {
+             s.layers[0].shots[0].volume = std::nanf("");
+             s.layers[0].shots[0].opacity = INFINITY;
+         }},
+        {"texts to escape", [](show::ProjectFile& s) {
+             s.layers[0].name = "tab\t, quote \" and é \x01";
+             s.layers[0].shots[0].name = "";
+         }},
+        {"rows without shots", [](show::ProjectFile& s) { for (auto& layer : s.layers) layer.shots.clear(); }},
+    };
+    for (const auto& [what, change] : cases) {
+        auto show = *whole;
+        change(show);
+        bool usable = false;
+        EXPECT_EQ(sorted_text(show, &usable), json::print_pretty(show.to_value())) << what;
+        EXPECT_TRUE(usable) << what;
+        show_format::ShowFormat record;
+        record.name = "Demo";
+        record.room = "studio";
+        record.room_password = "hunter2";
+        record.cast.push_back({"Ann", 1, "s1"});
+        auto direct = show_format::to_json(record, show);
+        ASSERT_TRUE(direct) << direct.error();
+        record.content = show.to_value();
+        EXPECT_EQ(*direct, record.to_json().value()) << what;
+        EXPECT_EQ(direct->find("hunter2"), std::string::npos) << what;
+    }
+}
+
+TEST(SortedTextWriter, SortsNestedObjectsAtAnyDepthAndRefusesAKeyTwice) {
+    std::string out = "{\n  \"a\": {\n    \"b\": ";
+    json::SortedTextWriter writer(out);
+    writer.continue_after_key(2);
+    writer.begin_object();
+    writer.key("z");
+    writer.begin_array();
+    writer.begin_object();
+    writer.key("y");
+    writer.u64(1);
+    writer.key("x");
+    writer.value(nlohmann::json{{"q", 1}, {"p", {2, 3}}});
+    writer.end_object();
+    writer.end_array();
+    writer.key("m");
+    writer.f32(0.5f);
+    writer.key("");
+    writer.begin_object();
+    writer.end_object();
+    writer.end_object();
+    out += "\n  }\n}";
+    const auto expected = nlohmann::json::parse(R"({"a": {"b": {"z": [{"y": 1, "x": {"q": 1, "p": [2, 3]}}], "m": 0.5, "": {}}}})");
+    EXPECT_EQ(out, json::print_pretty(expected));
+    EXPECT_TRUE(writer.usable());
+    std::string twice;
+    json::SortedTextWriter again(twice);
+    again.begin_object();
+    again.key("b");
+    again.u64(1);
+    again.key("a");
+    again.u64(2);
+    again.key("b");
+    again.u64(3);
+    again.end_object();
+    EXPECT_FALSE(again.usable());
 }

@@ -46,12 +46,14 @@ struct Cue {
     show::Background background = show::Background::full();
     std::size_t dropped_picks = 0;  // picks that named nothing when the show was opened
     bool live_guests = false;
+    bool operator==(const Cue&) const = default;
 };
 
 struct Rundown {
     ShotId id = ShotId::new_v4();
     std::string name;
     std::vector<Cue> cues;
+    bool operator==(const Rundown&) const = default;
 };
 
 }  // namespace app

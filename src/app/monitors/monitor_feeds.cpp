@@ -139,7 +139,7 @@ bool MonitorDesk::take_ring_frame(int index, Slot& slot, const char* name, Clock
     reader.last_seen = frame->frames_written;
     reader.last_frame_at = now;
     if (index < 2) latency_window(index, *frame, now);
-    if (auto rgba = video_feeds::to_rgba(*frame)) show_picture(slot, name, rgba->width, rgba->height, rgba->pixels.data());
+    if (video_feeds::to_rgba(*frame, rgba_)) show_picture(slot, name, rgba_.width, rgba_.height, rgba_.pixels.data());
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "ndi/ndi_finder.h"
 #include "ndi/ndi_receiver.h"
 #include "video_feeds/feed_request.h"
+#include "video_feeds/ring_frame.h"
 #include "video_feeds/shm_ring.h"
 
 #include <array>
@@ -124,6 +125,7 @@ private:
 
     std::unique_ptr<TextureHost> textures_;
     std::array<shm_ring::RingReader, 4> readers_;
+    video_feeds::RgbaImage rgba_;  // each ring frame's picture, its buffer reused frame to frame
     std::array<Slot, 4> slots_;  // by reader index
     struct LastRequest {
         FeedSize size;

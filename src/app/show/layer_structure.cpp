@@ -140,8 +140,8 @@ void ShowModel::ensure_custom_layers(std::optional<ShotId> focused_group) {
 std::vector<std::size_t> ShowModel::badge_rows() const { return rows::badge_rows(*this, rows::all(*this)); }
 
 std::uint8_t ShowModel::row_kind(std::size_t row) const {
-    const auto kinds = rows::row_kinds(*this, {row, row + 1});
-    return kinds.empty() ? 0 : kinds.front();
+    // Asked per shot by the panels each frame: no list is made for one row.
+    return row < layers.size() ? rows::row_kind(layers[row]) : 0;
 }
 
 std::optional<RowPart> ShowModel::layer_layout_part(std::size_t row) const {

@@ -119,6 +119,7 @@ struct Layer {
     // The name, empty when the row has none.
     std::string_view name_text() const { return name ? std::string_view(*name) : std::string_view(); }
     bool is_plain() const { return !role && !group && !audio && !badge; }
+    bool operator==(const Layer&) const = default;
 };
 
 // The first [row, index] holding the shot with this identifier, rows and shots in order.

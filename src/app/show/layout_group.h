@@ -22,6 +22,7 @@ struct GroupPart {
     bool in_portrait = true;
     show::GapFill portrait_gap = show::GapFill::Blurred;
     std::array<float, 2> portrait_pan{0.0f, 0.0f};
+    bool operator==(const GroupPart&) const = default;
 };
 
 struct LayoutGroup {
@@ -32,6 +33,7 @@ struct LayoutGroup {
     std::vector<show::LayoutPart> order;
     std::uint64_t layer = 0;
     std::uint64_t position = show::no_position;  // a new group has no place among its row's shots
+    bool operator==(const LayoutGroup&) const = default;
 };
 
 }  // namespace app

@@ -54,12 +54,11 @@ std::vector<std::size_t> custom_part_layers(const ShowModel& model, Range range,
     return rows_where(model, range, [&](const Layer& l) { return l.group == "Show Custom" && l.row == number; });
 }
 
+std::uint8_t row_kind(const Layer& l) { return l.is_plain() ? 0 : l.badge ? 2 : l.audio ? 1 : 3; }
+
 std::vector<std::uint8_t> row_kinds(const ShowModel& model, Range range) {
     std::vector<std::uint8_t> kinds;
-    for (std::size_t i = range.from; i < std::min(range.to, model.layers.size()); ++i) {
-        const auto& l = model.layers[i];
-        kinds.push_back(l.is_plain() ? 0 : l.badge ? 2 : l.audio ? 1 : 3);
-    }
+    for (std::size_t i = range.from; i < std::min(range.to, model.layers.size()); ++i) kinds.push_back(row_kind(model.layers[i]));
     return kinds;
 }
 

@@ -32,6 +32,7 @@ bool live_input(const Shot& shot);
 
 std::vector<std::size_t> custom_part_layers(const ShowModel& model, Range range, std::uint32_t number);
 // 0 plain; otherwise 2 badge, else 1 audio, else 3 (a role or group row).
+std::uint8_t row_kind(const Layer& layer);
 std::vector<std::uint8_t> row_kinds(const ShowModel& model, Range range);
 std::vector<std::size_t> badge_rows(const ShowModel& model, Range range);
 std::vector<std::size_t> audio_rows(const ShowModel& model, Range range);

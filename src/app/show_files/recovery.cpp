@@ -53,12 +53,23 @@ void App::write_recovery_snapshot() {
     if (f.last_recovery_check && at - *f.last_recovery_check < std::chrono::seconds(5)) return;
     f.last_recovery_check = at;
     if (!holds_shots(show_->layers)) return;
+    std::optional<std::string> show_path;
+    if (show_name_ && *show_name_ != "Untitled") show_path = settings_.last_show_path;
+    // The snapshot is written out only when what it is made from changed since the last one.
+    const app::ContentSources now{show_->layers,           show_->layout_groups,
+                                  show_->rundowns,         show_->guest_layout.current,
+                                  live_.show_destinations, f.portrait_background,
+                                  show_media_folder(),     show_path};
+    if (f.last_recovery_json && f.recovery_check.kept_answer(now, 0)) return;
     app::RecoverySnapshot snapshot;
-    if (show_name_ && *show_name_ != "Untitled") snapshot.show_path = settings_.last_show_path;
+    snapshot.show_path = show_path;
     snapshot.content = project_file();
     auto text = snapshot.to_pretty_json();
-    if (text == f.last_recovery_json) return;
-    if (app::RecoverySnapshot::write(text)) f.last_recovery_json = std::move(text);
+    if (text != f.last_recovery_json) {
+        if (!app::RecoverySnapshot::write(text)) return;
+        f.last_recovery_json = std::move(text);
+    }
+    f.recovery_check.keep(now, 0, true);
 }
 
 void App::write_recovery_snapshot_now() {

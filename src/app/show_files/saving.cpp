@@ -128,9 +128,18 @@ std::optional<std::string> App::show_format_json() const {
 
 bool App::show_has_unsaved_changes() const {
     if (shot_count(show_->layers) > 0) {
-        if (auto now_text = normalised_show_json()) {
-            if (!show_file_.content_snapshot || *show_file_.content_snapshot != *now_text) return true;
+        const auto& saved = show_file_.content_snapshot;
+        const app::ContentSources now{show_->layers,         show_->layout_groups,
+                                      show_->rundowns,       show_->guest_layout.current,
+                                      live_.show_destinations, show_file_.portrait_background,
+                                      show_media_folder(),   std::nullopt};
+        auto differs = show_file_.content_check.kept_answer(now, saved.generation());
+        if (!differs) {
+            auto now_text = normalised_show_json();
+            differs = now_text && (!saved.text() || *saved.text() != *now_text);
+            show_file_.content_check.keep(now, saved.generation(), *differs);
         }
+        if (*differs) return true;
     }
     if (show_file_.arrangement_changed && show_name_) return true;
     if (!show_file_.record_snapshot || !show_name_) return false;
@@ -149,8 +158,9 @@ bool App::explain_unsaved_changes() {
     if (!f.unsaved_answer || (!first && had)) return f.unsaved_answer;
     std::string reason = "the show's arrangement (layout, room or cast)";
     if (shot_count(show_->layers) > 0) {
-        if (auto now_text = normalised_show_json(); now_text && *now_text != f.content_snapshot.value_or(""))
-            reason = app::first_difference_text(f.content_snapshot.value_or(""), *now_text);
+        const auto saved = f.content_snapshot.text().value_or("");
+        if (auto now_text = normalised_show_json(); now_text && *now_text != saved)
+            reason = app::first_difference_text(saved, *now_text);
     }
     diagnostics::log(fmt::format("The show has unsaved changes: {}", reason));
     return f.unsaved_answer;
@@ -171,14 +181,12 @@ korvane::Result<void> App::write_show(const fs::path& path, show_format::ShowFor
     // are stored relative to the new folder; a failed write puts both back.
     auto old_name = std::exchange(show_name_, record.name);
     auto old_path = std::exchange(settings_.last_show_path, path.string());
-    record.content = project_file().to_value();
-    if (auto saved = show_format::save(record, path); !saved) {
+    if (auto saved = show_format::save(record, project_file(), path); !saved) {
         show_name_ = std::move(old_name);
         settings_.last_show_path = std::move(old_path);
         return saved;
     }
     save_settings();
-    record.content.reset();
     show_file_.record = std::move(record);
     show_file_.content_snapshot = normalised_show_json();
     show_file_.record_snapshot = show_format_json();

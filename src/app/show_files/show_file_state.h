@@ -2,6 +2,7 @@
 // What the App keeps about the open show's file: its record, the as-saved snapshots that say
 // whether anything is unsaved, the parts of the document no live panel holds yet, and the
 // recovery snapshot of interrupted work. All of it belongs to the main thread.
+#include "app/show_files/content_check.h"
 #include "app/show_files/media_gathering.h"
 #include "app/show_files/recovery_snapshot.h"
 #include "app/status_line.h"
@@ -25,7 +26,8 @@ struct ShowRoom {
 
 struct ShowFileState {
     std::optional<show_format::ShowFormat> record;  // the open show's, without `content`
-    std::optional<std::string> content_snapshot;    // the normalised show text as last saved or opened
+    SavedText content_snapshot;                     // the normalised show text as last saved or opened
+    mutable ContentCheck content_check;             // whether the show differs from it, kept between edits
     std::optional<std::string> record_snapshot;     // the record text as last saved or opened
     bool arrangement_changed = false;               // set by editors whose changes the texts leave out
     std::optional<Clock::time_point> unsaved_checked_at;
@@ -60,6 +62,7 @@ struct ShowFileState {
     bool recovery_tried = false;  // the first connection's restore ran
     bool shots_follow_resync = false;  // applying leaves making the shots in OBS to the resync
     std::optional<std::string> last_recovery_json;
+    ContentCheck recovery_check;  // what last_recovery_json was made from
     std::optional<Clock::time_point> last_recovery_check;
 };
 

@@ -1,0 +1,73 @@
+#pragma once
+// Whether the show's content differs from its saved text, told without writing the show out each
+// frame: the answer is kept with a copy of what the text is made from, and made again (the text
+// written and compared) only when the live show no longer equals that copy or the saved text was
+// replaced. A show edited back to its saved form so still counts as unchanged.
+#include "app/cues/rundown.h"
+#include "app/show/layers.h"
+#include "app/show/layout_group.h"
+#include "base/uuid.h"
+#include "show_records/color.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// What the show's normalised text is made from, as references into the live App.
+struct ContentSources {
+    const std::vector<Layer>& layers;
+    const std::vector<LayoutGroup>& layout_groups;
+    const std::vector<Rundown>& rundowns;
+    const std::optional<std::size_t>& layout;
+    const std::vector<korvane::Uuid>& destinations;
+    const std::optional<show::Rgb>& portrait_background;
+    std::optional<std::filesystem::path> media_folder;
+    std::optional<std::string> show_path = {};  // the recovery snapshot's path of the show
+};
+
+// A text as last saved or opened, numbered each time it is replaced so an answer made against it
+// knows when it is out of date.
+class SavedText {
+public:
+    SavedText& operator=(std::optional<std::string> text) {
+        text_ = std::move(text);
+        ++generation_;
+        return *this;
+    }
+    const std::optional<std::string>& text() const { return text_; }
+    std::uint64_t generation() const { return generation_; }
+
+private:
+    std::optional<std::string> text_;
+    std::uint64_t generation_ = 0;
+};
+
+class ContentCheck {
+public:
+    // The answer kept for these sources against the saved text of this generation, if any.
+    std::optional<bool> kept_answer(const ContentSources& now, std::uint64_t saved_generation) const;
+    // Keeps an answer made for these sources (copied) against that saved text.
+    void keep(const ContentSources& now, std::uint64_t saved_generation, bool answer);
+    void forget() { kept_.reset(); }
+
+private:
+    struct Kept {
+        std::vector<Layer> layers;
+        std::vector<LayoutGroup> layout_groups;
+        std::vector<Rundown> rundowns;
+        std::optional<std::size_t> layout;
+        std::vector<korvane::Uuid> destinations;
+        std::optional<show::Rgb> portrait_background;
+        std::optional<std::filesystem::path> media_folder;
+        std::optional<std::string> show_path;
+        std::uint64_t saved_generation = 0;
+        bool answer = false;
+    };
+    std::optional<Kept> kept_;
+};
+
+}  // namespace app

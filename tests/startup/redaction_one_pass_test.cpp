@@ -1,0 +1,60 @@
+// Redaction in one pass gives, for every text, what it gave before it was made one pass.
+#include "redaction_before.h"
+
+#include "diagnostics/redact.h"
+#include "diagnostics/stream_key_scrub.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::vector<std::string> pieces = {
+    "",
+    "nothing secret here",
+    "PASSWORD=hunter2 next",
+    "mytoken=abc",
+    "stream_key=abc x.key=def y-key=ghi",
+    "token  :  abc,rest",
+    "Authorization: Bearer abc.def",
+    "pwd=a&pwd=b&kvn=c",
+    R"({"server_password":"p\"w","key" : "k1","api":{"x":1},"apikey":[1]})",
+    R"({'secret': 'a b', "auth":"x\nkey=y"})",
+    "streamkey=",
+    "key=",
+    "key",
+    "é key=glued? ékey=no 日本key=x —key=y",
+    "hf_abcdef and xhf_no hf_",
+    "Bearer  two spaces",
+    "rtmp://live.example/app/secret-key tail",
+    "RTMPS://Live.Example:1935/App/KEY",
+    "rTmP://host/app/ and rtmp://host/app and rtmp://host",
+    "rtmps:/not rtmp:/ rtmpx://h/a/b rtmp",
+    "(rtmp://a/b/c) [rtmp://a/b/c] 'rtmp://a/b/c' \"rtmp://a/b/c\" <rtmp://a/b/c>",
+    "rtmp://a/b/c,rtmp://d/e/f}rtmp://g/h/i\trtmp://j/k/l\r\n",
+    "the lent key sk_live_123 again sk_live_123sk_live_123",
+    "a shorter lent key Qz7 inside Qz7x and sk_live_12",
+    "rtmp://host/app/sk_live_123",
+    "Ｒtmp://wide/app/key and ŕtmp://x/y/z",
+    std::string("nul\0inside key=v", 16),
+};
+
+}  // namespace
+
+TEST(RedactionInOnePass, EveryTextGivesWhatItGaveBefore) {
+    diagnostics::note_stream_key("sk_live_123");
+    diagnostics::note_stream_key("Qz7");  // the run keeps them: texts no other test here writes
+    const std::set<std::string, redaction_before::LongestFirst> keys = {"sk_live_123", "Qz7"};
+    // Each piece alone and every pair joined by each joint, so marks meet at the seams.
+    std::vector<std::string> texts = pieces;
+    for (const auto& a : pieces)
+        for (const auto& b : pieces)
+            for (const char* joint : {"", " ", "\n", "/", "\""}) texts.push_back(a + joint + b);
+    for (const auto& text : texts) {
+        EXPECT_EQ(diagnostics::redact_secrets(text), redaction_before::redact_secrets(text, keys)) << text;
+        EXPECT_EQ(diagnostics::redact_key_values(text), redaction_before::redact_key_values(text)) << text;
+        EXPECT_EQ(diagnostics::scrub_stream_keys(text), redaction_before::scrub_stream_keys(text, keys)) << text;
+    }
+}
