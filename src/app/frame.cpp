@@ -95,6 +95,9 @@ void App::update() {
     audio_upkeep();
     going_live_upkeep();
     stats_upkeep();
+    machine_load_upkeep();
+    reachability_upkeep();
+    upload_test_upkeep();
     levels_watch();
     ptz_upkeep();
     shot_stills_upkeep();
@@ -373,6 +376,9 @@ void App::draw_central_panel() {
         draw_audio_out(strip_right - strip.x, bottom - ImGui::GetCursorScreenPos().y);
     }
     ImGui::SetCursorScreenPos(ImVec2(strip.x, std::max(bottom, ImGui::GetCursorScreenPos().y)));
+    // The indicators first, the newest status after them on the same row.
+    status_bar();
+    ImGui::SameLine(0, 24);
     app::draw_status_line(status_, now());
     ImGui::End();
 }

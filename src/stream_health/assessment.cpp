@@ -78,6 +78,27 @@ std::uint8_t severity_from(double figure, double serious_from) { return figure >
 
 }  // namespace
 
+SessionRecord finished_stream(std::int64_t ended, const StreamStats& stats, const StreamSetup& setup,
+                              std::optional<MachineBaseline> load_now, std::optional<float> sustained_cpu,
+                              std::vector<DipRecord> dips) {
+    SessionRecord record;
+    record.ended = std::max<std::int64_t>(ended, 0);
+    record.worst_render_pct = stats.worst_render_pct;
+    record.worst_encode_pct = stats.worst_encode_pct;
+    record.worst_congestion = stats.worst_congestion;
+    record.net_lost_pct = stats.worst_net_drop_pct;
+    record.peak_cpu = stats.peak_cpu;
+    if (setup.video_kbps != 0) record.video_kbps = setup.video_kbps;
+    record.width = setup.width;
+    record.height = setup.height;
+    record.fps = setup.fps;
+    record.baseline = load_now;
+    record.sustained_cpu = sustained_cpu;
+    if (dips.size() > kept_sessions) dips.resize(kept_sessions);
+    record.dips = std::move(dips);
+    return record;
+}
+
 bool comparable(const SessionRecord& r, const StreamSetup& setup) {
     if (!same_settings_size(r, setup)) return false;
     if (setup.video_kbps == 0 || !r.video_kbps) return true;

@@ -54,6 +54,12 @@ struct Advice {
     std::variant<FrameRateChange, SizeChange> change;
 };
 
+// The record of a stream that just ended: the statistics' worst values, the setup it ran with,
+// the machine's load and the stream's sustained CPU peak, and its dips (the first 20).
+SessionRecord finished_stream(std::int64_t ended, const StreamStats& stats, const StreamSetup& setup,
+                              std::optional<MachineBaseline> load_now, std::optional<float> sustained_cpu,
+                              std::vector<DipRecord> dips);
+
 bool comparable(const SessionRecord& record, const StreamSetup& setup);
 std::size_t comparable_count(const SessionHistory& history, const StreamSetup& setup);
 StreamAssessment assess(const SessionHistory& history, const StreamSetup& setup);

@@ -149,7 +149,8 @@ DevCommand ui_command(
     "[--drag TARGET:DX,DY]... [--click X,Y [--shift]]... [--png FILE] | portrait-editor FIXTURE "
     "[--drag AREA:I:DX,DY]... [--png FILE] | cue-build-panel [--size WxH] [--scenario FILE] [--select R,S] [--dump] "
     "[--png FILE] | guest-is-in NAME [--place LABEL]... [--press LABEL] [--png FILE] | live-audio-sources "
-    "[--size WxH] [--scenario FILE] [--press LABEL]... [--dump] [--png FILE]",
+    "[--size WxH] [--scenario FILE] [--press LABEL]... [--dump] [--png FILE] | status-bar --stats FILE [--size WxH] "
+    "[--dump] [--png FILE]",
     [](const std::vector<std::string>& args) -> int {
         if (args.empty()) return 2;
         if (args[0] == "crop-editor") return crop_editor_panel(args);
@@ -159,6 +160,7 @@ DevCommand ui_command(
         if (args[0] == "cue-build-panel") return ui_cue_build_panel(args);
         if (args[0] == "guest-is-in") return ui_guest_is_in(args);
         if (args[0] == "live-audio-sources") return ui_live_audio_sources(args);
+        if (args[0] == "status-bar") return ui_status_bar(args);
         return 2;
     });
 

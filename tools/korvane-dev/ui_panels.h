@@ -8,3 +8,4 @@ int ui_portrait_editor(const std::vector<std::string>& args);
 int ui_cue_build_panel(const std::vector<std::string>& args);
 int ui_guest_is_in(const std::vector<std::string>& args);
 int ui_live_audio_sources(const std::vector<std::string>& args);
+int ui_status_bar(const std::vector<std::string>& args);
