@@ -31,8 +31,9 @@ void rest_of_tab_not_available(app::PreflightTab tab) {
 }  // namespace
 
 bool App::can_restart_obs() const {
-    const bool live = obs_.streaming || obs_.recording || obs_.portrait_live || live_.stream_active ||
-                      live_.keeps_obs_live() || !live_.site_outputs.empty();
+    // Either report of OBS's outputs (the output poll's, the recording status's) counts.
+    const bool live = obs_.streaming || obs_.recording || stream_watch_.recording_since.has_value() ||
+                      obs_.portrait_live || live_.stream_active || live_.keeps_obs_live() || !live_.site_outputs.empty();
     return settings_.private_obs && services_.obs->is_connected() && !live;
 }
 
