@@ -6,14 +6,22 @@
 #include "status_history.h"
 
 #include "app/going_live/stream_health_state.h"
+#include "app/onboarding/onboarding.h"
 #include "app/onboarding/preflight_rules.h"
 #include "platform/files.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -134,4 +142,76 @@ TEST(StreamHealthIntake, AnUnreadableHistoryIsKeptAsideAtStart) {
         told |= said.is_error && said.text.starts_with("The stream health history couldn't be read; it was kept as "
                                                        "stream-health.json.unreadable-");
     EXPECT_TRUE(told);
+}
+
+TEST(StreamHealthIntake, TheStatusBarShowsInBothModesAndFollowsTheReachabilityProbe) {
+    HealthFolder folder;
+    // Nothing listens on the probe's only target: the first check says not reachable.
+    std::string closed;
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at);
+        socklen_t length = sizeof at;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&at), &length);
+        ::close(fd);  // bound, never listened, closed: nothing takes a connection there
+        closed = "127.0.0.1:" + std::to_string(ntohs(at.sin_port));
+    }
+    Headless ui;
+    Rig rig(std::nullopt, {}, std::nullopt, [&](app::Services& s) { s.reachability_targets = {closed}; });
+    ui.frame(*rig.app);
+    rig.connect_now();
+    ui.frame(*rig.app);
+    EXPECT_TRUE(ui.drawn.find("● OBS Connected", "indicator"));
+    for (int i = 0; i < 300 && rig.app->health().internet_reachable; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ui.frame(*rig.app);
+    }
+    ui.frame(*rig.app);
+    const auto* offline = ui.drawn.find("● No Internet", "indicator");
+    ASSERT_TRUE(offline);
+    EXPECT_EQ(offline->value, "bad red");
+    rig.app->set_build_mode(true);
+    ui.frame(*rig.app);
+    ui.frame(*rig.app);
+    EXPECT_TRUE(ui.drawn.find("● OBS Connected", "indicator")) << "Build mode";
+    EXPECT_TRUE(ui.drawn.find("● No Internet", "indicator"));
+}
+
+TEST(StreamHealthIntake, TestUploadMeasuresAgainstTheEndpointItIsGiven) {
+    HealthFolder folder;
+    httplib::Server sink;
+    sink.Post("/__up", [](const httplib::Request&, httplib::Response& response) { response.set_content("{}", "application/json"); });
+    const int port = sink.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { sink.listen_after_bind(); });
+    Headless ui;
+    auto settings = settings::AppSettings::record_default();
+    settings.local_network_asked = true;
+    Rig rig(settings, {}, std::nullopt, [&](app::Services& s) {
+        s.upload_test_endpoint = "http://127.0.0.1:" + std::to_string(port) + "/__up";
+    });
+    ui.frame(*rig.app);
+    rig.connect_now();
+    rig.app->windows().preflight_open = true;
+    rig.app->onboarding().preflight_tab = app::PreflightTab::Streaming;
+    ui.frame(*rig.app);
+    ui.frame(*rig.app, {"Test upload"});
+    ui.frame(*rig.app);
+    EXPECT_TRUE(ui.drawn.find("Testing upload…", "button"));
+    EXPECT_FALSE(ui.drawn.find("Testing upload…", "button")->enabled);
+    for (int i = 0; i < 1500 && rig.app->health().upload.running; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ui.frame(*rig.app);
+    }
+    sink.stop();
+    serving.join();
+    const auto& test = rig.app->health().upload;
+    ASSERT_TRUE(test.measurement) << test.error.value_or("");
+    EXPECT_GT(test.measurement->first, 0);
+    EXPECT_EQ(test.started, 1u);
+    ui.frame(*rig.app);
+    EXPECT_TRUE(ui.drawn.find("Test upload", "button"));
 }
