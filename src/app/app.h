@@ -6,7 +6,6 @@
 #include "app/audio/level_reports.h"
 #include "app/controllers.h"
 #include "app/going_live/going_live.h"
-#include "app/going_live/stream_health_state.h"
 #include "app/going_live/stream_watch.h"
 #include "app/guests/guest_room_state.h"
 #include "app/guests/live_guests.h"

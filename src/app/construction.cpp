@@ -1,9 +1,11 @@
 // Building the application object, in the order its parts depend on each other. Construction
 // never connects to OBS: the first frames do that when the set-up is complete.
 #include "app/app.h"
+
 #include "app/audio/audio_desk.h"
 #include "app/audio/audio_obs_port.h"
 #include "app/cues/cue_desk.h"
+#include "app/going_live/stream_health_state.h"
 #include "app/library/media_library.h"
 #include "app/monitors/ndi_controller.h"
 #include "app/onboarding/default_folders.h"

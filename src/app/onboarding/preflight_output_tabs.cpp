@@ -4,6 +4,7 @@
 #include "app/app.h"
 
 #include "app/going_live/upload_test.h"
+#include "app/going_live/stream_health_state.h"
 #include "app/not_available.h"
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/preflight_rules.h"

@@ -3,6 +3,7 @@
 // tabs belong to parts of Korvane this build doesn't have yet and say so.
 #include "app/app.h"
 
+#include "app/going_live/stream_health_state.h"
 #include "app/not_available.h"
 #include "app/onboarding/machine_menu.h"
 #include "app/onboarding/onboarding.h"

@@ -2,7 +2,7 @@
 // buttons, the "Allow all…" queue and the local-network check.
 #include "app/app.h"
 
-#include "app/not_available.h"
+#include "app/going_live/stream_health_state.h"
 #include "app/onboarding/machine_snapshot.h"
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/status_checks.h"
