@@ -23,6 +23,7 @@
 #include "library/library_action.h"
 #include "platform/window_shell.h"
 #include "settings/app_settings.h"
+#include "stream_health/machine_window.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -86,6 +87,8 @@ struct StatusCheck;
 struct LightCounts;
 struct LiveAudioHold;
 struct PluginRowFacts;
+struct StreamHealthState;
+struct StatusBarModel;
 enum class PermissionButton;
 enum class AccessKind;
 }  // namespace app
@@ -133,6 +136,10 @@ struct Services {
     // Where the update check asks for the current release (empty: no check is made).
     std::string update_service_origin;
     std::function<std::optional<std::string>()> machine_id;
+    // Outside hosts of the stream health checks: the reachability probe's targets ("A.B.C.D:PORT",
+    // tried in order; empty: no probe runs) and the upload test's endpoint (empty: no test).
+    std::vector<std::string> reachability_targets;
+    std::string upload_test_endpoint;
 };
 
 // The real services of this build, with the stand-ins where a subsystem is not built yet.
@@ -311,6 +318,12 @@ public:
     void refresh_channel_levels();
     // OBS's statistics while connected: the separate-file guard and the stage figures.
     const app::StreamWatch& stream_watch() const { return stream_watch_; }
+    // Stream health: the history on file, the live statistics, the machine load, the steadiness.
+    app::StreamHealthState& health();
+    // The settings a stream runs with, from what Korvane last learned of OBS.
+    stream_health::StreamSetup stream_setup() const;
+    // What the status bar reads this frame.
+    app::StatusBarModel status_bar_model();
 
     // Going live (going_live/): destinations and their keys, Start Stream, destination tests.
     app::GoingLive& going_live() { return live_; }
@@ -438,6 +451,14 @@ public:
     app::Onboarding& onboarding();
     // The Preflight Checklist window (onboarding/preflight_window.cpp), drawn while it is open.
     void preflight_window();
+    // The tops of its Streaming and Recording tabs (onboarding/preflight_output_tabs.cpp): the
+    // upload test with the bitrate fields, and the restart of Korvane's OBS.
+    void preflight_streaming_tab();
+    void preflight_recording_tab();
+    void start_upload_test();
+    void upload_test_upkeep();
+    // Whether Korvane's OBS may be restarted now: its own, connected, and nothing live.
+    bool can_restart_obs() const;
 
 private:
     // The frame's steps, in the order the frame runs them (frame.cpp).
@@ -574,10 +595,22 @@ private:
     // OBS's statistics and outputs (stream_watch_link.cpp); the level reports' watch.
     void stats_upkeep();
     void take_obs_stats(const nlohmann::json& stats);
-    void take_stream_counters(double congestion, std::uint64_t skipped, std::uint64_t total);
+    void take_stream_counters(double congestion, std::uint64_t skipped, std::uint64_t total, std::uint64_t bytes);
     void take_recording_state(bool recording);
     void take_separate_files_started(const std::vector<std::string>& names, std::optional<std::uint64_t> offset_ms);
+    // Stream health (stream_health_link.cpp): the history, the live statistics and dips, the
+    // plugin's steadiness, the machine load every 2 s and the reachability answers.
+    void load_stream_health();
+    void take_health_sample(const app::StatsSample& sample, bool recording);
+    std::optional<app::WindowLoss> health_window_loss() const;
+    void take_health_reading(const app::StageReading& reading);
+    void take_stream_quality(const nlohmann::json& reply);
+    void stream_health_at_start();
     void stream_health_at_end();
+    void machine_load_upkeep();
+    void reachability_upkeep();
+    // The row of indicators along the bottom of the main window (status_bar_link.cpp).
+    void status_bar();
     void levels_watch();
     // The first connection's steps that run once in a run (connection_run.cpp).
     void once_per_run_steps();
@@ -687,6 +720,7 @@ private:
     app::ObsWatch watch_;
     app::LevelReports levels_;
     app::StreamWatch stream_watch_;
+    std::shared_ptr<app::StreamHealthState> health_;  // made with the App
     app::ConnectionRun run_;
     std::map<app::ShotId, app::Clock::time_point> shot_stills_due_;  // shots whose pictures to ask for
     app::GuestRoomState guest_room_;

@@ -1,9 +1,11 @@
 // Building the application object, in the order its parts depend on each other. Construction
 // never connects to OBS: the first frames do that when the set-up is complete.
 #include "app/app.h"
+
 #include "app/audio/audio_desk.h"
 #include "app/audio/audio_obs_port.h"
 #include "app/cues/cue_desk.h"
+#include "app/going_live/stream_health_state.h"
 #include "app/library/media_library.h"
 #include "app/monitors/ndi_controller.h"
 #include "app/onboarding/default_folders.h"
@@ -27,6 +29,8 @@
 #include "vdo_ninja/links.h"
 #include "vdo_ninja/service_switch.h"
 #include "web_services/maker_service.h"
+#include "web_services/reachability.h"
+#include "web_services/speed_test.h"
 
 #include <fmt/format.h>
 
@@ -53,6 +57,11 @@ Services default_services() {
     s.ndi_finder = ndi_runtime_controller();
     s.maker_service_origin = maker_service::api_origin();
     s.update_service_origin = std::string(self_update::default_update_origin);
+    // Outside hosts can be pointed elsewhere (or, with an empty value, switched off).
+    if (const char* targets = std::getenv("KORVANE_REACH_TARGETS")) s.reachability_targets = {targets};
+    else s.reachability_targets.assign(std::begin(reachability::default_targets), std::end(reachability::default_targets));
+    const char* endpoint = std::getenv("KORVANE_SPEED_TEST_URL");
+    s.upload_test_endpoint = endpoint ? std::string(endpoint) : std::string(speed_test::default_endpoint);
     return s;
 }
 
@@ -175,6 +184,11 @@ App::App(std::vector<std::string> args, app::Services services)
             else diagnostics::log(fmt::format("couldn't write the report after a crash: {}", report.error()));
         }
     }
+
+    // The streams this computer ran before, and the internet checked in the background.
+    load_stream_health();
+    if (auto targets = reachability::parse_targets(services_.reachability_targets); targets && !targets->empty())
+        reachability::spawn_probe(std::move(*targets), Sender<bool>(health().reachability));
 
     // The update check at launch, when the settings allow it.
     start_launch_update_check();

@@ -97,6 +97,9 @@ void App::update() {
     going_live_upkeep();
     stats_upkeep();
     media_polls_upkeep();
+    machine_load_upkeep();
+    reachability_upkeep();
+    upload_test_upkeep();
     levels_watch();
     ptz_upkeep();
     shot_stills_upkeep();
@@ -384,6 +387,9 @@ void App::draw_central_panel() {
         draw_audio_out(strip_right - strip.x, bottom - ImGui::GetCursorScreenPos().y);
     }
     ImGui::SetCursorScreenPos(ImVec2(strip.x, std::max(bottom, ImGui::GetCursorScreenPos().y)));
+    // The indicators first, the newest status after them on the same row.
+    status_bar();
+    ImGui::SameLine(0, 24);
     app::draw_status_line(status_, now());
     ImGui::End();
 }

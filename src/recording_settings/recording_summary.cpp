@@ -40,6 +40,20 @@ std::string quality_label(std::string_view key) {
     return std::string(key);
 }
 
+std::string_view quality_explanation(std::string_view key) {
+    if (key == "HQ")
+        return "OBS's \"Indistinguishable Quality, Large File Size\": a quality, not a bitrate, so an easy picture "
+               "stays small and a hard one (a game, grain, fast motion) gets what it needs. Measured on a Mac: 5.5 to "
+               "7.6 Mbps for ordinary 1080p, about 38 Mbps for 4K.";
+    if (key == "Small")
+        return "OBS's \"High Quality, Medium File Size\". Measured on a Mac with Apple's encoder: about a quarter of "
+               "the size, and softer than recording as the stream.";
+    if (key == "Stream")
+        return "The stream's encoder and bitrate, OBS's default: one encode for both, but a recording no better than "
+               "the stream (6000 kbps unless changed).";
+    return {};
+}
+
 RecordingSummary recording_summary(const RecordingProfile& profile, const std::optional<StartedWith>& started,
                                    const std::optional<VideoSizes>& video) {
     if (!is_simple_mode(profile.output_mode))

@@ -15,6 +15,17 @@ std::string encoder_label(std::string_view key);
 // "Indistinguishable" for "HQ", "Smaller files" for "Small", "Same as stream" for "Stream".
 std::string quality_label(std::string_view key);
 
+// The hover texts of the Preflight recording rows: a quality preset's explanation (empty for a
+// key that isn't one), the encoder choice's, and the one of output sizes above 1920×1080.
+std::string_view quality_explanation(std::string_view key);
+inline constexpr std::string_view encoder_choice_hover =
+    "Only the encoders this OBS has. H.264 opens in every editor; HEVC and AV1 make smaller files at the same "
+    "quality, which 4K needs.";
+inline constexpr std::string_view large_size_hover =
+    "1080p is the standard, and Korvane's main stream. A larger canvas streams well only if this computer and its "
+    "upload keep up: more pixels to draw and encode every frame, several times the bitrate for every site (set it in "
+    "OBS → Settings → Output), and not every site accepts 4K. Test it before a show.";
+
 struct StartedWith {
     std::string encoder;
     std::string quality;

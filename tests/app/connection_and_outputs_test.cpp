@@ -56,13 +56,13 @@ TEST(StreamOutputs, AStreamEndingBeforeAnyHealthSampleRecordsNothing) {
     rig.report(obs::ui_event::StreamStatus{.active = false});
     EXPECT_TRUE(status_said(*rig.app, "Stream ended with no health samples — nothing recorded."));
 
-    // With samples, the history is a later subsystem's: the operator hears it wasn't saved.
+    // With samples, the stream goes into the history for next time.
     rig.report(obs::ui_event::StreamStatus{.active = true});
     rig.report(obs::ui_event::ObsStatsSample{nlohmann::json{{"averageFrameRenderTime", 12.0}, {"activeFps", 30.0}}});
     rig.report(obs::ui_event::StreamStatus{.active = false});
-    EXPECT_EQ(rig.app->status().history.back().text,
-              "Couldn't save stream health: The stream health history is not available in this build yet");
-    EXPECT_TRUE(rig.app->status().history.back().is_error);
+    EXPECT_TRUE(rig.app->status().history.back().text.starts_with("Stream health recorded for next time ("))
+        << rig.app->status().history.back().text;
+    EXPECT_FALSE(rig.app->status().history.back().is_error);
 }
 
 TEST(StreamOutputs, SeparateFilesSayWhenTheyStartedAndTheGuardTellsWhenOBSFallsBehind) {

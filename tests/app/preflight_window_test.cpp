@@ -276,3 +276,42 @@ TEST(PreflightWindow, TheMenuBarLightCountsTheRows) {
     EXPECT_TRUE(p.ui.drawn.has(light.text)) << light.text;
     EXPECT_NE(p.row("Disk space"), "absent") << "the startup disk is read while connected";
 }
+
+// The Streaming tab opens with "Test upload" and the two bitrate fields; the Recording tab with
+// "Restart OBS now", which waits while OBS records.
+TEST(PreflightWindow, TheStreamingAndRecordingTabsOpenWithTheirButtons) {
+    auto settings = network_not_asked();
+    settings.local_network_asked = true;
+    settings.private_obs = true;
+    Preflight p(settings);
+    p.rig.app->windows().preflight_open = true;
+    p.rig.app->onboarding().preflight_tab = app::PreflightTab::Streaming;
+    p.frame();
+    const auto* test = p.ui.drawn.find("Test upload", "button");
+    ASSERT_TRUE(test);
+    EXPECT_TRUE(test->enabled);
+    EXPECT_TRUE(test->hover.starts_with("Uploads to Cloudflare's speed test for 8 seconds, as speed.cloudflare.com does"));
+    ASSERT_TRUE(p.ui.drawn.find("wide_kbps"));
+    EXPECT_EQ(p.ui.drawn.find("tall_kbps")->value, "6000 kbps");
+    EXPECT_EQ(p.ui.drawn.find("wide_kbps")->value, "not read yet");
+    p.event(ui_event::StreamStatus{.active = true});
+    p.frame();
+    p.frame();
+    EXPECT_FALSE(p.ui.drawn.find("Test upload", "button")->enabled);
+    EXPECT_EQ(p.ui.drawn.find("Test upload", "button")->hover, "Not while streaming: the test would take the stream's upload.");
+    p.event(ui_event::StreamStatus{.active = false});
+
+    p.rig.app->onboarding().preflight_tab = app::PreflightTab::Recording;
+    p.frame();
+    p.frame();
+    const auto* restart = p.ui.drawn.find("Restart OBS now", "button");
+    ASSERT_TRUE(restart);
+    EXPECT_TRUE(restart->enabled) << restart->hover;
+    p.event(ui_event::RecordStatus{.active = true});
+    p.frame();
+    p.frame();
+    restart = p.ui.drawn.find("Restart OBS now", "button");
+    ASSERT_TRUE(restart);
+    EXPECT_FALSE(restart->enabled);
+    EXPECT_EQ(restart->hover, "Not while streaming or recording: OBS would stop them.");
+}

@@ -41,3 +41,14 @@ TEST(RecordingSummary, TheFirstRuleThatAppliesSpeaks) {
     EXPECT_EQ(recording_settings::encoder_label("obs_x264"), "obs_x264");
     EXPECT_EQ(recording_settings::quality_label("Lossless"), "Lossless");
 }
+
+TEST(RecordingSummary, TheRecordingRowsHoverTexts) {
+    using recording_settings::quality_explanation;
+    EXPECT_TRUE(quality_explanation("HQ").starts_with("OBS's \"Indistinguishable Quality, Large File Size\": a quality"));
+    EXPECT_TRUE(quality_explanation("Small").ends_with("softer than recording as the stream."));
+    EXPECT_EQ(quality_explanation("Stream"), "The stream's encoder and bitrate, OBS's default: one encode for both, but "
+                                             "a recording no better than the stream (6000 kbps unless changed).");
+    EXPECT_EQ(quality_explanation("obs_x264"), "");
+    EXPECT_TRUE(recording_settings::encoder_choice_hover.starts_with("Only the encoders this OBS has."));
+    EXPECT_TRUE(recording_settings::large_size_hover.ends_with("Test it before a show."));
+}

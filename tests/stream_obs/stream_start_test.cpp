@@ -145,9 +145,12 @@ TEST(StreamStart, StreamsToTheDestinationAndTakesItsKeyBack) {
     ASSERT_TRUE(lookup);
     EXPECT_EQ(*lookup, stream_key);
 
+    // The stream's health goes into a history file of this test's own.
+    const auto health_dir = scratch.path() / "health";
+    ::setenv("KORVANE_STREAM_HEALTH_DIR", health_dir.c_str(), 1);
     KeyAtRestWatch watch{.folder = home, .key = stream_key, .listener_log = listener_log, .listener = *ffmpeg};
     watch.start();
-    auto run = run_program({dev, "stream", "start", "--destination", id, "--seconds", "5"}, {}, 300s);
+    auto run = run_program({dev, "stream", "start", "--destination", id, "--seconds", "8"}, {}, 300s);
     watch.finish();
     EXPECT_TRUE(watch.heard) << "the listener never took the stream";
     EXPECT_TRUE(watch.gone_while_streaming) << "the key stayed in OBS's files while it streamed";
@@ -171,4 +174,14 @@ TEST(StreamStart, StreamsToTheDestinationAndTakesItsKeyBack) {
     EXPECT_TRUE(std::any_of(services.begin(), services.end(), [](const std::string& f) { return f.ends_with("service.json"); }))
         << "OBS's stream service was written";
     EXPECT_EQ(files_holding(home, stream_key), std::vector<std::string>{});
+
+    // The stream was recorded for next time, and the history shows it.
+    EXPECT_EQ(run.out.find("Couldn't save stream health"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Stream health recorded for next time (" + (health_dir / "stream-health.json").string() + ")."),
+              std::string::npos)
+        << run.out;
+    auto shown = run_program({dev, "health", "show"});
+    ::unsetenv("KORVANE_STREAM_HEALTH_DIR");
+    EXPECT_EQ(shown.exit_code, 0) << shown.err;
+    EXPECT_NE(shown.out.find("stream-health.json: 1 stream\n"), std::string::npos) << shown.out;
 }

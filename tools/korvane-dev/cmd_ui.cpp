@@ -150,7 +150,8 @@ DevCommand ui_command(
     "[--drag AREA:I:DX,DY]... [--png FILE] | cue-build-panel [--size WxH] [--scenario FILE] [--select R,S] [--dump] "
     "[--png FILE] | guest-is-in NAME [--place LABEL]... [--press LABEL] [--png FILE] | live-audio-sources "
     "[--size WxH] [--scenario FILE] [--press LABEL]... [--dump] [--png FILE] | settings "
-    "[--tab basic|advanced|diagnostics|midi] [--press LABEL]... [--type FIELD=TEXT]... [--dump] [--png FILE] | textures FILE... [--side N] | widgets [--sort LABEL] [--dump] [--png FILE]",
+    "[--tab basic|advanced|diagnostics|midi] [--press LABEL]... [--type FIELD=TEXT]... [--dump] [--png FILE] | textures FILE... [--side N] | widgets [--sort LABEL] "
+    "[--dump] [--png FILE] | status-bar --stats FILE [--size WxH] [--dump] [--png FILE]",
     [](const std::vector<std::string>& args) -> int {
         if (args.empty()) return 2;
         if (args[0] == "crop-editor") return crop_editor_panel(args);
@@ -163,6 +164,7 @@ DevCommand ui_command(
         if (args[0] == "settings") return ui_settings(args);
         if (args[0] == "textures") return ui_textures(args);
         if (args[0] == "widgets") return ui_widgets(args);
+        if (args[0] == "status-bar") return ui_status_bar(args);
         return 2;
     });
 

@@ -50,6 +50,7 @@ void App::on_stream_state(bool active) {
     if (active && !was_active) {
         live_.stream_requested_at.reset();
         stream_watch_.stream_samples = 0;
+        stream_health_at_start();
         if (live_.pending_portrait) live_.portrait_start_at = now() + std::chrono::seconds(live_.pending_portrait->delay_s);
         for (auto& output : live_.site_outputs)
             if (!output.portrait && !output.started_at && !output.error) start_site_output(output, "obs");
@@ -75,7 +76,7 @@ void App::on_stream_state(bool active) {
 bool App::take_going_live_event(obs::UiEvent& event) {
     namespace ui_event = obs::ui_event;
     if (auto e = std::get_if<ui_event::StreamStatus>(&event)) {
-        take_stream_counters(e->congestion, e->skipped_frames, e->total_frames);
+        take_stream_counters(e->congestion, e->skipped_frames, e->total_frames, e->bytes);
         on_stream_state(e->active || e->reconnecting);
         return false;
     }

@@ -67,7 +67,7 @@ StatsSample stats_sample_of(const nlohmann::json& stats) {
 }
 
 StageReading take_stats_sample(StreamWatch& watch, const StatsSample& sample, double configured_fps, bool streaming,
-                               bool recording) {
+                               bool recording, const std::optional<WindowLoss>& window) {
     StageReading reading;
     const double fps = configured_fps > 0 ? configured_fps : sample.active_fps;
     if (sample.render_ms) {
@@ -78,7 +78,10 @@ StageReading take_stats_sample(StreamWatch& watch, const StatsSample& sample, do
         }
     }
     if (!watch.render_load.empty()) reading.render = render_figure(median_of(watch.render_load));
-    if (streaming || recording) {
+    if (window) {
+        if (window->secs > 0 && (streaming || recording)) reading.encode = encode_figure(window->encode_pct);
+        if (window->secs > 0 && streaming) reading.upload = upload_figure(window->net_drop_pct, window->congestion);
+    } else if (streaming || recording) {
         auto encode_loss = loss_percent(watch.prev_output_skipped, watch.prev_output_total, sample.output_skipped,
                                         sample.output_total);
         if (encode_loss) reading.encode = encode_figure(*encode_loss);

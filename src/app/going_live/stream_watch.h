@@ -57,12 +57,23 @@ struct StreamWatch {
     double congestion = 0;
     std::uint64_t stream_skipped = 0;
     std::uint64_t stream_total = 0;
+    std::uint64_t stream_bytes = 0;
+};
+
+// The losses over the statistics' whole sample window (up to a minute), which the encode and
+// upload figures are measured on when given.
+struct WindowLoss {
+    double secs = 0;
+    double encode_pct = 0;
+    double net_drop_pct = 0;
+    double congestion = 0;
 };
 
 // Folds one sample in and answers its figures. `configured_fps`: OBS's video frame rate (0 when
-// unknown: the sample's active rate stands in).
+// unknown: the sample's active rate stands in). Without a window the encode and upload figures
+// are measured between this sample and the one before.
 StageReading take_stats_sample(StreamWatch& watch, const StatsSample& sample, double configured_fps, bool streaming,
-                               bool recording);
+                               bool recording, const std::optional<WindowLoss>& window = std::nullopt);
 
 // "{:02}:{:02}:{:02}" of the recording's seconds, or of the offset with its tenths.
 std::string recording_offset_text(std::optional<std::uint64_t> offset_ms, std::uint64_t recording_secs);

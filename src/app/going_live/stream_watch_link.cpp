@@ -1,6 +1,6 @@
 // OBS's statistics and outputs in the running App: a statistics sample every 2 s while connected,
-// the separate-file guard and stage figures it feeds, the separate files' start texts, and what
-// the end of a stream says of its health.
+// the separate-file guard, the stage figures and the live statistics it feeds, and the separate
+// files' start texts.
 #include "app/app.h"
 
 #include "app/not_available.h"
@@ -42,11 +42,15 @@ void App::take_obs_stats(const nlohmann::json& stats) {
     double configured_fps = 0;
     if (const auto& video = facts_.video_settings; video && video->fps_numerator && video->fps_denominator)
         configured_fps = static_cast<double>(video->fps_numerator) / video->fps_denominator;
-    app::take_stats_sample(watch, sample, configured_fps, live_.stream_active, recording);
+    take_health_sample(sample, recording);
+    const auto reading =
+        app::take_stats_sample(watch, sample, configured_fps, live_.stream_active, recording, health_window_loss());
+    take_health_reading(reading);
 }
 
-void App::take_stream_counters(double congestion, std::uint64_t skipped, std::uint64_t total) {
+void App::take_stream_counters(double congestion, std::uint64_t skipped, std::uint64_t total, std::uint64_t bytes) {
     stream_watch_.congestion = congestion;
+    stream_watch_.stream_bytes = bytes;
     stream_watch_.stream_skipped = skipped;
     stream_watch_.stream_total = total;
 }
@@ -73,15 +77,4 @@ void App::take_separate_files_started(const std::vector<std::string>& names, std
                         "line it up by its sound.",
                         name, offset));
     }
-}
-
-void App::stream_health_at_end() {
-    auto& watch = stream_watch_;
-    const auto samples = std::exchange(watch.stream_samples, 0);
-    if (samples == 0) {
-        say("Stream ended with no health samples — nothing recorded.");
-        return;
-    }
-    app::note_not_available("The stream health history");
-    set_status(fmt::format("Couldn't save stream health: {}", app::not_available_text("The stream health history")), true);
 }

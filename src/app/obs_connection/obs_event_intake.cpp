@@ -73,6 +73,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
         shot_stills_due_[app::shot_id_from_event(e->shot)] = now() + shot_still_delay;
     // OBS's statistics, its recording and the shots an earlier run left live.
     if (auto e = std::get_if<ui_event::ObsStatsSample>(&event)) take_obs_stats(e->stats);
+    if (auto e = std::get_if<ui_event::StreamQuality>(&event)) take_stream_quality(e->figures);
     app::keep_check_facts(onboarding(), event);
     if (auto e = std::get_if<ui_event::RecordStatus>(&event)) take_recording_state(e->active);
     if (auto e = std::get_if<ui_event::IsoResult>(&event)) take_separate_files_started(e->names, e->elapsed_ms);

@@ -54,9 +54,7 @@ void App::restart_for_recording_settings() {
             restart = {};
             return;
         }
-        const bool live = obs_.streaming || obs_.recording || obs_.portrait_live || live_.stream_active ||
-                          live_.keeps_obs_live();
-        if (!services_.obs->is_connected() || live) {
+        if (!can_restart_obs()) {
             if (!std::exchange(restart.wait_said, true))
                 say("Korvane's OBS restarts for its new recording settings once it is connected and nothing is live.");
             return;

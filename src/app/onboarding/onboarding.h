@@ -76,8 +76,6 @@ struct Onboarding {
     // The Machine menu: busy-application samples every 2 seconds while the window is open (the
     // last 15, started afresh at each opening) and its armed forget.
     std::deque<platform::BusyAppSample> busy_app_samples;
-    std::shared_ptr<Channel<platform::MachineLoad>> load_sampler;
-    std::optional<std::chrono::steady_clock::time_point> load_asked_at;
     bool forget_history_armed = false;
 };
 

@@ -3,6 +3,7 @@
 // tabs belong to parts of Korvane this build doesn't have yet and say so.
 #include "app/app.h"
 
+#include "app/going_live/stream_health_state.h"
 #include "app/not_available.h"
 #include "app/onboarding/machine_menu.h"
 #include "app/onboarding/onboarding.h"
@@ -43,18 +44,28 @@ std::string_view summary_icon(int kind) {
 }
 
 
-// The Machine menu at the right of the verdict card. Korvane keeps no stream history yet, so
-// there is nothing to count again or forget.
-void machine_menu_in_card(app::Onboarding& state) {
+// The Machine menu at the right of the verdict card: the busiest applications, and the stream
+// history's count-again and forget.
+void machine_menu_in_card(App& app, app::Onboarding& state) {
+    auto& history = app.health().history;
     app::MachineMenuModel model{.busy = platform::busy_apps(state.busy_app_samples),
-                                .left_out = 0,
-                                .history = 0,
+                                .left_out = history.set_aside_count(),
+                                .history = history.sessions.size(),
                                 .armed = state.forget_history_armed};
     const float width = ImGui::CalcTextSize("Machine ▾").x + ImGui::GetStyle().FramePadding.x * 2;
     ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), ImGui::GetWindowContentRegionMax().x - width - 14));
     app::machine_menu_button(model);
     state.forget_history_armed = model.armed;
-    if (model.count_again || model.forget) app::note_not_available("The stream health history");
+    if (model.count_again) {
+        if (auto counted = history.count_all_again())
+            app.say(fmt::format("{} stream{} counted again.", *counted, *counted == 1 ? "" : "s"));
+        else
+            app.set_status(fmt::format("Couldn't save stream health: {}", counted.error()), true);
+    }
+    if (model.forget) {
+        if (auto forgotten = history.forget_all()) app.say("Stream history forgotten.");
+        else app.set_status(fmt::format("Couldn't save stream health: {}", forgotten.error()), true);
+    }
 }
 
 // The Quick Status tab; true while the permissions card shows (it is drawn again every 500 ms
@@ -73,7 +84,7 @@ bool quick_status_tab(App& app, const std::vector<app::StatusCheck>& checks, obs
                        ImGui::SameLine();
                        app::ui::text(summary.counts, preflight_muted);
                        ImGui::SameLine();
-                       machine_menu_in_card(state);
+                       machine_menu_in_card(app, state);
                    });
     ImGui::Dummy(ImVec2(0, 8));
 
@@ -167,13 +178,15 @@ void App::preflight_window() {
         // The busy-application samples start afresh at each opening; a sample still under way
         // has nobody to go to.
         state.busy_app_samples.clear();
-        state.load_sampler.reset();
-        state.load_asked_at.reset();
+        health().processes_wanted = false;
         state.forget_history_armed = false;
         return;
     }
     auto* handle = services_.obs->handle();
     const bool connected = services_.obs->is_connected();
+    // The frame's machine-load samples carry the busiest applications while the window is open;
+    // the first is taken at once.
+    if (!std::exchange(health().processes_wanted, true)) health().load_sampled_at.reset();
     // The browser render test runs once per opening of the window.
     auto& kept = state.check_facts;
     if (!state.render_probe_started && !kept.render_probe_running && connected && handle) {
@@ -181,21 +194,6 @@ void App::preflight_window() {
         kept.render_probe_running = true;
         kept.render_probe_result.reset();
         obs::probe_browser_rendering(*handle);
-    }
-    // Every 2 seconds a machine-load sample with its busiest applications, on a thread of its own.
-    if (state.load_sampler) {
-        if (auto load = state.load_sampler->try_recv()) {
-            state.load_sampler.reset();
-            state.busy_app_samples.push_back({load->top_apps.value_or(std::vector<platform::AppShare>{}), load->browsers_cpu});
-            while (state.busy_app_samples.size() > 15) state.busy_app_samples.pop_front();
-        }
-    }
-    if (!state.load_sampler && (!state.load_asked_at || now() - *state.load_asked_at >= std::chrono::seconds(2))) {
-        state.load_asked_at = now();
-        state.load_sampler = std::make_shared<Channel<platform::MachineLoad>>();
-        std::thread([sender = Sender<platform::MachineLoad>(state.load_sampler)]() mutable {
-            sender.send(platform::machine_load(true));
-        }).detach();
     }
     request_repaint_after(std::chrono::seconds(1));
     const auto checks = quick_status_checks();
@@ -222,7 +220,11 @@ void App::preflight_window() {
         if (state.preflight_tab == app::PreflightTab::QuickStatus) {
             if (quick_status_tab(*this, checks, handle)) request_repaint_after(std::chrono::milliseconds(500));
         }
-        else {
+        else if (state.preflight_tab == app::PreflightTab::Streaming) {
+            preflight_streaming_tab();
+        } else if (state.preflight_tab == app::PreflightTab::Recording) {
+            preflight_recording_tab();
+        } else {
             const auto& tab = app::preflight_tabs[static_cast<std::size_t>(state.preflight_tab)];
             const std::string what = fmt::format("The Preflight tab {}", tab.text);
             app::note_not_available(what);

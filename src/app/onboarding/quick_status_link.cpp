@@ -2,7 +2,7 @@
 // buttons, the "Allow all…" queue and the local-network check.
 #include "app/app.h"
 
-#include "app/not_available.h"
+#include "app/going_live/stream_health_state.h"
 #include "app/onboarding/machine_snapshot.h"
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/status_checks.h"
@@ -135,8 +135,14 @@ std::vector<app::StatusCheck> App::quick_status_checks() const {
     if (const auto& video = facts_.video_settings)
         facts.stream_settings = {std::nullopt, video->output_width, video->output_height, video->fps_numerator,
                                  video->fps_denominator, 0};
-    // Korvane keeps no stream history yet: no earlier stream argues against these settings.
-    app::note_not_available("The stream health history");
+    // The coming stream against the streams on file.
+    if (health_) {
+        const auto setup = stream_setup();
+        facts.stream_settings.comparable_count = stream_health::comparable_count(health_->history, setup);
+        if (auto line = stream_health::verdict_lines(health_->history, setup, health_->load_now,
+                                                     health_->load_judge.comparison))
+            facts.stream_settings.verdict = std::pair{line->stage, line->text};
+    }
     return app::quick_status_rows(facts);
 }
 

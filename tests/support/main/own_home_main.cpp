@@ -5,8 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 int main(int argc, char** argv) {
     test_support::IsolatedHome home;  // before anything reads the environment
+    // Tests reach only this machine: no Korvane they build or start probes the internet or runs
+    // an upload test against an outside host.
+    ::setenv("KORVANE_REACH_TARGETS", "", 1);
+    ::setenv("KORVANE_SPEED_TEST_URL", "", 1);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,233 @@
+// Stream health in the running App: the history loaded at start and recorded at each stream's
+// end, OBS's statistics folded into the live statistics and the stream's dips, the plugin's
+// steadiness, the machine load sampled every 2 s on a worker, and the reachability answers.
+#include "app/app.h"
+
+#include "app/going_live/stream_health_state.h"
+#include "app/onboarding/onboarding.h"
+#include "base/time_stamp.h"
+#include "diagnostics/log.h"
+#include "platform/platform.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <limits>
+#include <thread>
+
+namespace {
+
+constexpr std::chrono::seconds load_every{2};
+
+std::optional<std::uint64_t> whole_member(const nlohmann::json& reply, const char* key) {
+    auto found = reply.find(key);
+    if (found == reply.end() || !found->is_number_integer()) return std::nullopt;
+    if (found->is_number_unsigned()) return found->get<std::uint64_t>();
+    const auto value = found->get<std::int64_t>();
+    return value < 0 ? std::nullopt : std::optional<std::uint64_t>(static_cast<std::uint64_t>(value));
+}
+
+std::uint32_t whole_or_zero(const nlohmann::json& reply, const char* key) {
+    const auto value = whole_member(reply, key).value_or(0);
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(value, std::numeric_limits<std::uint32_t>::max()));
+}
+
+std::optional<std::uint32_t> kbps_member(const nlohmann::json& reply, const char* key) {
+    const auto value = whole_or_zero(reply, key);
+    return value > 0 ? std::optional(value) : std::nullopt;
+}
+
+std::optional<std::uint32_t> whole_text(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    std::uint32_t value = 0;
+    auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (error != std::errc() || end != text->data() + text->size() || value == 0) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+namespace app {
+
+stream_health::StreamSample health_sample(const StatsSample& sample, const StreamWatch& watch, Clock::time_point at,
+                                          bool streaming, bool recording) {
+    stream_health::StreamSample s;
+    s.taken_at = at;
+    s.cpu_usage = sample.cpu_usage;
+    s.active_fps = sample.active_fps;
+    s.render_skipped_frames = sample.render_skipped;
+    s.render_total_frames = sample.render_total;
+    s.output_skipped_frames = sample.output_skipped;
+    s.output_total_frames = sample.output_total;
+    s.stream_bytes = watch.stream_bytes;
+    s.stream_dropped_frames = watch.stream_skipped;
+    s.stream_total_frames = watch.stream_total;
+    s.free_disk_mb = sample.disk_mb.value_or(0);
+    s.render_time_ms = sample.render_ms.value_or(0);
+    if (streaming) s.congestion = static_cast<float>(watch.congestion);
+    s.recording = recording;
+    return s;
+}
+
+WindowLoss window_loss(const stream_health::StreamStats& stats) {
+    const auto rates = stats.window_rates();
+    return {rates.window_secs, rates.encode_loss_pct, rates.net_drop_pct, rates.congestion};
+}
+
+stream_health::FigureReading figure_reading(const StageReading& reading) {
+    return {reading.render, reading.encode, reading.upload, reading.lost};
+}
+
+StreamQualityFigures stream_quality_figures(const nlohmann::json& reply) {
+    StreamQualityFigures f;
+    if (!reply.is_object()) return f;
+    if (auto sampled = reply.find("sampled"); sampled != reply.end() && sampled->is_boolean()) f.sampled = *sampled;
+    if (auto score = whole_member(reply, "score")) f.score = static_cast<std::uint8_t>(std::min<std::uint64_t>(*score, 100));
+    f.jitter_pct = whole_or_zero(reply, "jitter_pct");
+    f.stalls = whole_or_zero(reply, "stalls");
+    f.buckets = whole_or_zero(reply, "buckets");
+    f.congestion_peak_pct = whole_or_zero(reply, "congestion_peak_pct");
+    f.video_kbps = kbps_member(reply, "configured_video_kbps");
+    f.audio_kbps = kbps_member(reply, "configured_audio_kbps");
+    if (auto encoder = reply.find("encoder"); encoder != reply.end() && encoder->is_string() &&
+                                              !encoder->get_ref<const std::string&>().empty())
+        f.encoder = encoder->get<std::string>();
+    return f;
+}
+
+}  // namespace app
+
+app::StreamHealthState& App::health() {
+    if (!health_) health_ = std::make_shared<app::StreamHealthState>();
+    return *health_;
+}
+
+void App::load_stream_health() {
+    std::optional<std::filesystem::path> aside;
+    health().history = stream_health::SessionHistory::load(&aside);
+    if (aside)
+        set_status(fmt::format("The stream health history couldn't be read; it was kept as {} and a new one starts.",
+                               aside->filename().string()),
+                   true);
+}
+
+stream_health::StreamSetup App::stream_setup() const {
+    stream_health::StreamSetup setup;
+    if (const auto& video = facts_.video_settings) {
+        if (video->fps_denominator != 0)
+            setup.fps = static_cast<double>(video->fps_numerator) / video->fps_denominator;
+        setup.width = video->output_width;
+        setup.height = video->output_height;
+    }
+    std::optional<std::uint32_t> video_kbps, audio_kbps;
+    if (onboarding_) {
+        if (const auto& read = onboarding_->check_facts.output_settings) {
+            video_kbps = whole_text(read->video_bitrate);
+            audio_kbps = whole_text(read->audio_bitrate);
+        }
+    }
+    if (health_) {
+        if (!video_kbps) video_kbps = health_->configured_video_kbps;
+        if (!audio_kbps) audio_kbps = health_->configured_audio_kbps;
+    }
+    setup.video_kbps = video_kbps.value_or(0);
+    setup.audio_kbps = audio_kbps.value_or(0);
+    return setup;
+}
+
+void App::take_stream_quality(const nlohmann::json& reply) {
+    auto& h = health();
+    const auto f = app::stream_quality_figures(reply);
+    h.steadiness = {f.sampled ? app::SteadinessReading::State::Measured : app::SteadinessReading::State::NotStreaming,
+                    f.score, f.jitter_pct, f.stalls, f.buckets, f.congestion_peak_pct};
+    // What OBS's profile says is only filled in, never overwritten by the plugin's reading.
+    if (f.video_kbps) {
+        if (!h.configured_video_kbps) h.configured_video_kbps = f.video_kbps;
+        if (!h.configured_audio_kbps) h.configured_audio_kbps = f.audio_kbps;
+        if (!h.stream_encoder) h.stream_encoder = f.encoder;
+    }
+}
+
+void App::take_health_sample(const app::StatsSample& sample, bool recording) {
+    health().stats.push_sample(app::health_sample(sample, stream_watch_, now(), live_.stream_active, recording));
+}
+
+std::optional<app::WindowLoss> App::health_window_loss() const {
+    if (!health_) return std::nullopt;
+    return app::window_loss(health_->stats);
+}
+
+void App::take_health_reading(const app::StageReading& reading) {
+    auto& h = health();
+    const auto figures = app::figure_reading(reading);
+    h.stats.push_reading(figures);
+    if (h.stream_started_at)
+        h.dips.update(figures, std::chrono::duration<double>(now() - *h.stream_started_at).count());
+}
+
+void App::stream_health_at_start() {
+    auto& h = health();
+    h.dips.reset();
+    h.stream_started_at = now();
+    h.stream_cpu_peak.reset();
+}
+
+void App::stream_health_at_end() {
+    auto& h = health();
+    stream_watch_.stream_samples = 0;
+    h.stream_started_at.reset();
+    if (h.stats.samples.empty()) {
+        say("Stream ended with no health samples — nothing recorded.");
+        return;
+    }
+    auto record = stream_health::finished_stream(time_stamp::unix_now(), h.stats, stream_setup(), h.load_now,
+                                                 std::exchange(h.stream_cpu_peak, std::nullopt), h.dips.finish());
+    if (auto written = h.history.record(std::move(record)))
+        say(fmt::format("Stream health recorded for next time ({}).", written->string()));
+    else
+        set_status(fmt::format("Couldn't save stream health: {}", written.error()), true);
+}
+
+void App::machine_load_upkeep() {
+    auto& h = health();
+    const auto at = now();
+    // A new sample every 2 s on a worker; one still running when the next is due is skipped, and
+    // the frame never waits for one.
+    if ((!h.load_sampled_at || at - *h.load_sampled_at >= load_every) && !h.sampling->load()) {
+        h.load_sampled_at = at;
+        const auto memory = platform::memory_use();
+        h.memory_used_mb = memory.used_mib;
+        h.memory_total_mb = memory.total_mib;
+        h.sampling->store(true);
+        std::thread([sender = Sender<platform::MachineLoad>(h.load_samples), busy = h.sampling,
+                     by_app = h.processes_wanted]() mutable {
+            sender.send(platform::machine_load(by_app));
+            busy->store(false);
+        }).detach();
+    }
+    bool arrived = false;
+    while (auto load = h.load_samples->try_recv()) {
+        arrived = true;
+        h.load_window.push({load->cpu_pct, load->mem_pct, load->processes});
+        if (load->top_apps && windows_.preflight_open) {
+            auto& busy = onboarding().busy_app_samples;
+            busy.push_back({*load->top_apps, load->browsers_cpu});
+            while (busy.size() > stream_health::kept_load_samples) busy.pop_front();
+        }
+    }
+    if (!arrived) return;
+    h.load_now = h.load_window.median();
+    const auto expected = stream_health::expected_load(h.history, stream_setup());
+    h.load_judge.judge(h.load_window, expected ? std::optional(expected->cpu_pct) : std::nullopt);
+    if (live_.stream_active) {
+        h.load_window.keep_median_peak(h.stream_cpu_peak);
+        h.load_window.keep_median_peak(h.load_peak);
+    }
+}
+
+void App::reachability_upkeep() {
+    auto& h = health();
+    while (auto reachable = h.reachability->try_recv()) h.internet_reachable = *reachable;
+}

@@ -1,0 +1,82 @@
+#pragma once
+// What the App keeps for stream health: the history on file, the live statistics and the
+// running stream's dips, the machine load sampled every 2 s, the companion plugin's steadiness
+// reading and the last reachability check.
+#include "app/going_live/stream_watch.h"
+#include "app/going_live/upload_test.h"
+#include "app/status_line.h"
+#include "base/channel.h"
+#include "platform/machine_load.h"
+#include "stream_health/assessment.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace app {
+
+// The companion plugin's stream steadiness, as its last "stream_quality" answer gave it.
+struct SteadinessReading {
+    enum class State { NotStreaming, Measured, NeedsPlugin };
+    State state = State::NotStreaming;
+    std::uint8_t score = 100;
+    std::uint32_t jitter_pct = 0;
+    std::uint32_t stalls = 0;
+    std::uint32_t buckets = 0;
+    std::uint32_t congestion_peak_pct = 0;
+};
+
+// The plugin's figures as the poll hands them over; members of the wrong type take their defaults.
+struct StreamQualityFigures {
+    bool sampled = false;
+    std::uint8_t score = 100;
+    std::uint32_t jitter_pct = 0, stalls = 0, buckets = 0, congestion_peak_pct = 0;
+    std::optional<std::uint32_t> video_kbps, audio_kbps;  // only above 0
+    std::optional<std::string> encoder;                   // only when not empty
+};
+StreamQualityFigures stream_quality_figures(const nlohmann::json& reply);
+
+// One statistics sample as the live statistics take it, with the stream output's counters the
+// watch last had; the window's losses the stage figures are measured on; a reading as a figure
+// reading.
+stream_health::StreamSample health_sample(const StatsSample& sample, const StreamWatch& watch, Clock::time_point at,
+                                          bool streaming, bool recording);
+WindowLoss window_loss(const stream_health::StreamStats& stats);
+stream_health::FigureReading figure_reading(const StageReading& reading);
+
+struct StreamHealthState {
+    stream_health::SessionHistory history;
+    stream_health::StreamStats stats;
+    stream_health::DipTracker dips;
+    std::optional<Clock::time_point> stream_started_at;
+
+    // The machine's load: one sample every 2 s on a worker, the last 15 kept.
+    std::optional<Clock::time_point> load_sampled_at;
+    std::shared_ptr<Channel<platform::MachineLoad>> load_samples = std::make_shared<Channel<platform::MachineLoad>>();
+    std::shared_ptr<std::atomic<bool>> sampling = std::make_shared<std::atomic<bool>>(false);
+    bool processes_wanted = false;  // the Preflight window wants the applications broken down
+    std::uint64_t memory_used_mb = 0, memory_total_mb = 0;
+    stream_health::SampleWindow load_window;
+    stream_health::LoadJudge load_judge;
+    std::optional<stream_health::MachineBaseline> load_now;  // the window's median
+    std::optional<float> stream_cpu_peak;                    // sustained, of the running stream
+    std::optional<float> load_peak;                          // raised while streaming
+
+    // The plugin's steadiness and the bitrates it read from OBS's profile.
+    SteadinessReading steadiness;
+    std::optional<std::uint32_t> configured_video_kbps, configured_audio_kbps;
+    std::optional<std::string> stream_encoder;
+
+    // The Preflight upload test.
+    UploadTest upload;
+
+    // The reachability probe's answers; true until the first.
+    bool internet_reachable = true;
+    std::shared_ptr<Channel<bool>> reachability = std::make_shared<Channel<bool>>();
+};
+
+}  // namespace app

@@ -1,0 +1,217 @@
+// Stream health in the running App: a stream that ends is recorded in the history file and read
+// back by Quick Status and the Machine menu; the encode figure is measured over the statistics'
+// window; the plugin's steadiness is taken in; an unreadable history is kept aside at start.
+#include "fakes.h"
+#include "intake_rig.h"
+#include "status_history.h"
+
+#include "app/going_live/stream_health_state.h"
+#include "app/onboarding/onboarding.h"
+#include "app/onboarding/preflight_rules.h"
+#include "platform/files.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+using namespace app_test;
+namespace ui_event = obs::ui_event;
+
+// The history file of one test, in a folder of its own.
+struct HealthFolder {
+    test_support::TempDir dir;
+    HealthFolder() { ::setenv("KORVANE_STREAM_HEALTH_DIR", dir.path().c_str(), 1); }
+    ~HealthFolder() { ::unsetenv("KORVANE_STREAM_HEALTH_DIR"); }
+    std::filesystem::path file() const { return dir.path() / "stream-health.json"; }
+};
+
+nlohmann::json stats(std::uint32_t render_skipped, std::uint32_t render_total, std::uint32_t output_skipped = 0,
+                     std::uint32_t output_total = 0) {
+    return {{"cpuUsage", 33.6},
+            {"activeFps", 29.97},
+            {"averageFrameRenderTime", 5.0},
+            {"availableDiskSpace", 100000.0},
+            {"renderSkippedFrames", render_skipped},
+            {"renderTotalFrames", render_total},
+            {"outputSkippedFrames", output_skipped},
+            {"outputTotalFrames", output_total}};
+}
+
+std::string stream_settings_row(App& app) {
+    for (const auto& r : app.quick_status_checks())
+        if (r.title == "Stream settings vs. this machine")
+            return std::string(app::check_icon(r.state)) + " " + app::check_detail(r.state);
+    return "absent";
+}
+
+}  // namespace
+
+TEST(StreamHealthIntake, AFinishedStreamIsRecordedAndQuickStatusReadsItBack) {
+    HealthFolder folder;
+    IntakeRig rig;
+    rig.report(ui_event::VideoSettings{30, 1, 1920, 1080, 1920, 1080});
+    rig.report(ui_event::StreamQuality{{{"ok", true}, {"sampled", true}, {"score", 90}, {"configured_video_kbps", 6000},
+                                        {"configured_audio_kbps", 160}, {"encoder", "x264"}}});
+    rig.report(ui_event::StreamStatus{.active = true});
+    // 30 s of samples, 6 % of the frames lost rendering.
+    for (std::uint32_t i = 0; i <= 15; ++i) {
+        rig.clock += std::chrono::seconds(2);
+        rig.report(ui_event::ObsStatsSample{stats(i * 6, i * 100)});
+    }
+    rig.report(ui_event::StreamStatus{.active = false});
+    const auto& said = rig.app->status().history.back();
+    EXPECT_FALSE(said.is_error) << said.text;
+    EXPECT_EQ(said.text, "Stream health recorded for next time (" + folder.file().string() + ").");
+
+    const auto history = stream_health::SessionHistory::load();
+    ASSERT_EQ(history.sessions.size(), 1u);
+    const auto& s = history.sessions[0];
+    EXPECT_NEAR(s.worst_render_pct, 6.0, 1e-9);
+    EXPECT_EQ(s.video_kbps, 6000u);
+    EXPECT_EQ(s.width, 1920u);
+    EXPECT_DOUBLE_EQ(s.fps, 30);
+    EXPECT_NEAR(s.peak_cpu, 33.6, 1e-9);
+
+    // Before the next show the coming stream is judged against it.
+    const auto row = stream_settings_row(*rig.app);
+    EXPECT_TRUE(row.starts_with("⚠ This computer may fall behind — Earlier today at these settings, the GPU fell behind, "
+                                "losing 6.0% of frames.")) << row;
+}
+
+TEST(StreamHealthIntake, TheEncodeFigureIsMeasuredOverTheWholeWindow) {
+    HealthFolder folder;
+    IntakeRig rig;
+    rig.report(ui_event::StreamStatus{.active = true});
+    rig.report(ui_event::ObsStatsSample{stats(0, 0, 0, 0)});
+    rig.clock += std::chrono::seconds(2);
+    rig.report(ui_event::ObsStatsSample{stats(0, 60, 6, 60)});  // 10 % lost in the encoder
+    for (std::uint32_t i = 2; i <= 5; ++i) {
+        rig.clock += std::chrono::seconds(2);
+        rig.report(ui_event::ObsStatsSample{stats(0, i * 60, 6, i * 60)});
+    }
+    // Between the last two samples nothing was lost; over the window 2 % were: 60, not 100.
+    const auto& figures = rig.app->stream_watch().stage_figures;
+    ASSERT_FALSE(figures.empty());
+    ASSERT_TRUE(figures.back().encode);
+    EXPECT_NEAR(*figures.back().encode, 60.0, 1e-9);
+    EXPECT_EQ(rig.app->health().stats.readings.size(), figures.size());
+}
+
+TEST(StreamHealthIntake, ThePluginsSteadinessAndBitratesAreTakenIn) {
+    HealthFolder folder;
+    IntakeRig rig;
+    rig.report(ui_event::StreamQuality{{{"ok", true}, {"sampled", true}, {"score", 79}, {"jitter_pct", 12},
+                                        {"stalls", 2}, {"buckets", 20}, {"congestion_peak_pct", 40},
+                                        {"configured_video_kbps", 4500}, {"configured_audio_kbps", "loud"}}});
+    const auto& h = rig.app->health();
+    EXPECT_EQ(h.steadiness.state, app::SteadinessReading::State::Measured);
+    EXPECT_EQ(h.steadiness.score, 79);
+    EXPECT_EQ(h.steadiness.stalls, 2u);
+    EXPECT_EQ(rig.app->stream_setup().video_kbps, 4500u);
+    EXPECT_EQ(rig.app->stream_setup().audio_kbps, 0u);
+    // A known bitrate is never overwritten by a later reading; an unsampled reading is "not streaming".
+    rig.report(ui_event::StreamQuality{{{"ok", true}, {"sampled", false}, {"configured_video_kbps", 8000}}});
+    EXPECT_EQ(rig.app->stream_setup().video_kbps, 4500u);
+    EXPECT_EQ(h.steadiness.state, app::SteadinessReading::State::NotStreaming);
+    EXPECT_EQ(h.steadiness.score, 100);
+}
+
+TEST(StreamHealthIntake, AnUnreadableHistoryIsKeptAsideAtStart) {
+    HealthFolder folder;
+    ASSERT_TRUE(files::write_private(folder.file(), "{\"sessions\": [oops"));
+    IntakeRig rig;
+    EXPECT_TRUE(rig.app->health().history.sessions.empty());
+    bool kept = false;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.dir.path()))
+        kept |= entry.path().filename().string().starts_with("stream-health.json.unreadable-") &&
+                *files::read(entry.path()) == "{\"sessions\": [oops";
+    EXPECT_TRUE(kept);
+    bool told = false;
+    for (const auto& said : rig.app->status().history)
+        told |= said.is_error && said.text.starts_with("The stream health history couldn't be read; it was kept as "
+                                                       "stream-health.json.unreadable-");
+    EXPECT_TRUE(told);
+}
+
+TEST(StreamHealthIntake, TheStatusBarShowsInBothModesAndFollowsTheReachabilityProbe) {
+    HealthFolder folder;
+    // Nothing listens on the probe's only target: the first check says not reachable.
+    std::string closed;
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at);
+        socklen_t length = sizeof at;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&at), &length);
+        ::close(fd);  // bound, never listened, closed: nothing takes a connection there
+        closed = "127.0.0.1:" + std::to_string(ntohs(at.sin_port));
+    }
+    Headless ui;
+    Rig rig(std::nullopt, {}, std::nullopt, [&](app::Services& s) { s.reachability_targets = {closed}; });
+    ui.frame(*rig.app);
+    rig.connect_now();
+    ui.frame(*rig.app);
+    EXPECT_TRUE(ui.drawn.find("● OBS Connected", "indicator"));
+    for (int i = 0; i < 300 && rig.app->health().internet_reachable; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ui.frame(*rig.app);
+    }
+    ui.frame(*rig.app);
+    const auto* offline = ui.drawn.find("● No Internet", "indicator");
+    ASSERT_TRUE(offline);
+    EXPECT_EQ(offline->value, "bad red");
+    rig.app->set_build_mode(true);
+    ui.frame(*rig.app);
+    ui.frame(*rig.app);
+    EXPECT_TRUE(ui.drawn.find("● OBS Connected", "indicator")) << "Build mode";
+    EXPECT_TRUE(ui.drawn.find("● No Internet", "indicator"));
+}
+
+TEST(StreamHealthIntake, TestUploadMeasuresAgainstTheEndpointItIsGiven) {
+    HealthFolder folder;
+    httplib::Server sink;
+    sink.Post("/__up", [](const httplib::Request&, httplib::Response& response) { response.set_content("{}", "application/json"); });
+    const int port = sink.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { sink.listen_after_bind(); });
+    Headless ui;
+    auto settings = settings::AppSettings::record_default();
+    settings.local_network_asked = true;
+    Rig rig(settings, {}, std::nullopt, [&](app::Services& s) {
+        s.upload_test_endpoint = "http://127.0.0.1:" + std::to_string(port) + "/__up";
+    });
+    ui.frame(*rig.app);
+    rig.connect_now();
+    rig.app->windows().preflight_open = true;
+    rig.app->onboarding().preflight_tab = app::PreflightTab::Streaming;
+    ui.frame(*rig.app);
+    ui.frame(*rig.app, {"Test upload"});
+    ui.frame(*rig.app);
+    EXPECT_TRUE(ui.drawn.find("Testing upload…", "button"));
+    EXPECT_FALSE(ui.drawn.find("Testing upload…", "button")->enabled);
+    for (int i = 0; i < 1500 && rig.app->health().upload.running; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ui.frame(*rig.app);
+    }
+    sink.stop();
+    serving.join();
+    const auto& test = rig.app->health().upload;
+    ASSERT_TRUE(test.measurement) << test.error.value_or("");
+    EXPECT_GT(test.measurement->first, 0);
+    EXPECT_EQ(test.started, 1u);
+    ui.frame(*rig.app);
+    EXPECT_TRUE(ui.drawn.find("Test upload", "button"));
+}
