@@ -191,6 +191,8 @@ TEST(MediaReportsOnFakeObs, ClearResidualShotsKeepsTheViewInputsOfAStagedCamera)
     rig.server.on("GetSceneItemList", [](const Json&) { return FakeReply::ok({{"sceneItems", Json::array()}}); });
     rig.server.on("RemoveInput", [](const Json&) { return FakeReply::ok(); });
     rig.start({}, own_show_services);
+    // The sweep at connecting keeps what the show held then: let it finish before the shot comes.
+    ASSERT_TRUE(rig.server.wait_for_requests(1, std::chrono::seconds(10), "GetInputList"));
     auto& show = rig.a().show();
     show.layers[0].shots = {shot};
     show.preview.rows.resize(show.layers.size());

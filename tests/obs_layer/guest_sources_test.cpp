@@ -82,10 +82,11 @@ TEST_F(ObsLayer, TheCompanionPluginsRequestsAnswer) {
     EXPECT_EQ(*refused, "the Companion Plugin refused");
     remove_input("showing src");
 
-    // This build of the plugin doesn't list devices or keep projectors on top yet: it refuses,
-    // which gives nothing (not an empty list) and no event.
+    // The plugin lists the screens of the display OBS runs on; it doesn't keep projectors on top
+    // yet: that request is refused quietly, with no event.
     auto displays = run(obs::list_devices(*client(), "xshm_input", "screen", std::nullopt));
-    EXPECT_FALSE(displays);
+    ASSERT_TRUE(displays);
+    EXPECT_FALSE(displays->empty());
     run(obs::set_stream_keyframes(*client()));
     run(obs::set_projectors_on_top_task(client(), obs_handle->events(), std::nullopt));
     EXPECT_TRUE(drained().empty());
