@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/texts.h"
+#include "app/ui/show_dialogs.h"
 #include "app/ui/widgets.h"
 #include "ui/colors.h"
 
@@ -12,20 +13,15 @@
 namespace app {
 
 void close_dialog_buttons(CloseChoice& choice, bool unsaved) {
-    auto answer = [&](CloseChoice c) {
-        if (choice == CloseChoice::None) choice = c;
-    };
-    if (ui::button(texts::cancel)) answer(CloseChoice::Cancel);
-    ImGui::SameLine();
-    if (unsaved) {
-        if (ui::button(texts::close_without_saving)) answer(CloseChoice::Close);
-        ImGui::SameLine();
-        ImGui::PushStyleColor(ImGuiCol_Text, colors::rgb(0xa6e3a1));
-        bool save = ui::button(texts::save_and_close);
-        ImGui::PopStyleColor();
-        if (save) answer(CloseChoice::SaveThenClose);
-    } else {
-        if (ui::button(texts::disconnect_and_close)) answer(CloseChoice::Close);
+    // The same row as every dialog in front of unsaved work.
+    const auto decision = unsaved ? ui::unsaved_buttons(texts::close_without_saving, texts::save_and_close)
+                                  : ui::unsaved_buttons(texts::disconnect_and_close, nullptr);
+    if (choice != CloseChoice::None) return;
+    switch (decision) {
+    case ui::UnsavedDecision::None: break;
+    case ui::UnsavedDecision::Cancel: choice = CloseChoice::Cancel; break;
+    case ui::UnsavedDecision::Discard: choice = CloseChoice::Close; break;
+    case ui::UnsavedDecision::Save: choice = CloseChoice::SaveThenClose; break;
     }
 }
 
@@ -58,16 +54,8 @@ void App::draw_close_dialog() {
     bool room = guest_room_running();
     bool live = obs_.streaming || obs_.recording || obs_.portrait_live || live_.keeps_obs_live();
 
-    // The backdrop: the whole window darkened, taking every click.
+    app::ui::modal_backdrop();
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
-    ImGui::SetNextWindowPos(viewport->Pos);
-    ImGui::SetNextWindowSize(viewport->Size);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0, 0, 0, 170 / 255.0f));
-    ImGui::Begin("##modal_backdrop", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-                     ImGuiWindowFlags_NoFocusOnAppearing);
-    ImGui::End();
-    ImGui::PopStyleColor();
 
     std::string title = std::string(unsaved ? t::close_title_unsaved : t::close_title_plain) + "###close_dialog";
     ImGui::SetNextWindowPos(ImVec2(viewport->Pos.x + viewport->Size.x / 2, viewport->Pos.y + viewport->Size.y / 2),
