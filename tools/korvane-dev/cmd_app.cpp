@@ -59,7 +59,8 @@ public:
     StepRunner(std::vector<Step> steps, app::ui::Recorder& drawn, HiddenGlWindow* picture)
         : steps_(std::move(steps)), drawn_(drawn), picture_(picture) {}
     bool done(const App& app) const {
-        return next_ >= steps_.size() && !waiting_until_ && !app.obs_facts().pending_video_switch && !ui_pending_;
+        return next_ >= steps_.size() && !waiting_until_ && !app.obs_facts().pending_video_switch && !ui_pending_ &&
+               !picture_file_;
     }
     // A press or a text that the last frame had no item for; the run ends with it.
     std::optional<std::string> missed() const { return missed_; }
@@ -86,13 +87,22 @@ public:
             else if (!drawn_.type.empty()) missed_ = "no field \"" + drawn_.type.begin()->first + "\" in the window";
             if (missed_) return;
         }
-        while (next_ < steps_.size() && !waiting_until_ && !app.obs_facts().pending_video_switch && !ui_pending_) {
+        if (picture_file_) {
+            if (--picture_in_ > 0) return;
+            if (!picture_ || !picture_->write_png(*picture_file_)) missed_ = "the frame couldn't be drawn into " + *picture_file_;
+            picture_file_.reset();
+            if (missed_) return;
+        }
+        while (next_ < steps_.size() && !waiting_until_ && !app.obs_facts().pending_video_switch && !ui_pending_ &&
+               !picture_file_) {
             const auto& step = steps_[next_++];
             std::printf("do %s%s%s\n", step.action.c_str(), step.argument.empty() ? "" : "=", step.argument.c_str());
-            if (step.action == "open") app.open_show_or_ask(step.argument);
-            else if (step.action == "save") app.save_show();
-            else if (step.action == "save-as") app.save_show_as(step.argument);
-            else if (step.action == "new-show") app.new_show();
+            // What these ask for (a dialog, a window) is drawn in the next frame: the next step
+            // comes after it.
+            if (step.action == "open") app.open_show_or_ask(step.argument), ui_pending_ = true;
+            else if (step.action == "save") app.save_show(), ui_pending_ = true;
+            else if (step.action == "save-as") app.save_show_as(step.argument), ui_pending_ = true;
+            else if (step.action == "new-show") app.new_show(), ui_pending_ = true;
             else if (step.action == "press") {
                 drawn_.press.insert(step.argument);
                 ui_pending_ = true;
@@ -100,8 +110,10 @@ public:
                 (step.action == "rclick" ? drawn_.right_press : drawn_.double_press).insert(step.argument);
                 ui_pending_ = true;
             } else if (step.action == "png") {
-                if (!picture_ || !picture_->write_png(step.argument)) missed_ = "the frame couldn't be drawn into " + step.argument;
-                if (missed_) return;
+                // A window, menu or tooltip opened in the last frame sizes itself there and shows
+                // from the next: the picture is taken two frames on.
+                picture_file_ = step.argument;
+                picture_in_ = 2;
             } else if (step.action == "set") {
                 auto eq = step.argument.find('=');
                 drawn_.type[step.argument.substr(0, eq)] = step.argument.substr(eq + 1);
@@ -121,6 +133,8 @@ private:
     std::vector<Step> steps_;
     app::ui::Recorder& drawn_;
     HiddenGlWindow* picture_;
+    std::optional<std::string> picture_file_;
+    int picture_in_ = 0;
     bool ui_pending_ = false;
     std::optional<std::string> missed_;
     std::size_t next_ = 0;

@@ -393,7 +393,11 @@ void list_body(MainWindows& w, const PreshowBodyInputs& in, PreshowRequests& ask
 
 void show_entry_menu(const std::string& label, std::size_t index, PreshowRequests& asked) {
     const std::string id = fmt::format("show_menu_{}", index);
-    if (ui::right_clicked(label)) ImGui::OpenPopup(id.c_str());
+    if (ui::right_clicked(label)) {
+        ImGui::OpenPopup(id.c_str());
+        // Under the show it belongs to, wherever the pointer is (a recorded click has none).
+        ImGui::SetNextWindowPos(ImVec2(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y));
+    }
     if (!ImGui::BeginPopup(id.c_str())) return;
     auto chosen = [&] {
         asked.select_show = index;
