@@ -4,6 +4,7 @@
 #include "fakes.h"
 #include "status_history.h"
 
+#include "app/main_windows/show_form.h"
 #include "app/ui/show_dialogs.h"
 
 #include <gtest/gtest.h>
@@ -270,6 +271,55 @@ TEST(ClearContent, CountsAndPluralsAndStartNewShow) {
     d.frame({"Start New Show"});
     EXPECT_EQ(d.shots(), 0u);
     EXPECT_FALSE(d.app().windows().clear_content_open);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PreshowCalendar, TheDayPanelAndTheListOpenAShowThroughTheirMenus) {
+    Desk d;
+    d.app().reset_show_schedule(false);
+    d.type("Name", "Solo");
+    d.frame();
+    d.frame({"Create show"});
+    ASSERT_TRUE(fs::exists(d.shows() / "Solo.json"));
+    d.app().windows().listed_shows = d.app().saved_shows();
+    d.app().windows().preshow_open = true;
+    d.frame();
+    const auto today = app::today_local();
+    const auto* cell = d.ui.drawn.find(std::to_string(today.day), "day");
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->selected) << "today has the show: it is the focus day";
+    EXPECT_EQ(cell->value, "1 show");
+    const auto* block = d.ui.drawn.find("Solo", "show");
+    ASSERT_TRUE(block) << "the day panel has its block";
+    EXPECT_EQ(block->value, "10:00 am");
+
+    // A right click offers the entry menu; "Open this show" selects and opens it.
+    d.ui.drawn.right_press.insert("Solo");
+    d.frame();
+    EXPECT_TRUE(d.ui.drawn.find("Edit…", "selectable"));
+    EXPECT_TRUE(d.ui.drawn.find("Open this show", "selectable"));
+    d.frame({"Open this show"});
+    EXPECT_TRUE(status_said(d.app(), "Opened show \"Solo\" (0 shots)", false));
+
+    // In the list a double click opens it too; a search that matches nothing says so.
+    d.app().windows().preshow_open = true;
+    d.frame({"☰ List"});
+    d.frame({"All"});
+    d.frame();
+    ASSERT_TRUE(d.ui.drawn.find("Solo", "row"));
+    d.type("Search", "zzz");
+    d.frame();
+    d.frame();
+    EXPECT_TRUE(d.ui.drawn.find("No shows match.", "text"));
+    d.type("Search", "");
+    d.frame();
+    d.ui.drawn.double_press.insert("Solo");
+    d.frame();
+    EXPECT_EQ(d.app().windows().preshow_selected, std::optional<std::size_t>(0));
+    EXPECT_FALSE(d.app().windows().preshow_open) << "opened, so the window closed";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The Pre-show window: the open show's checks, the saved shows as a plain list (the calendar
-// comes later), the selected show's panel and the start row. The page only notes what was asked; the frame carries it out
+// The Pre-show window: the open show's checks, the saved shows on the month calendar or in the
+// list, the selected show's panel and the start row. The page only notes what was asked; the frame carries it out
 // after the window, in a fixed order.
 #include "app/app.h"
 #include "app/show/show_model.h"
