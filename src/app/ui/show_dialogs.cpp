@@ -169,8 +169,12 @@ bool show_created_dialog(const ShowCreated& created, std::int32_t year, std::uin
         separator(6);
         ImGui::Dummy(ImVec2(0, 6));
         text("Next: build its rundown, one cue at a time", rgb(0xa6adc8));
+        // The window is at most 430 wide: the button goes under the hint when the row can't hold it.
+        const char* build_label = "🔨 Build the rundown";
+        const float button_width = ImGui::CalcTextSize(build_label).x + ImGui::GetStyle().FramePadding.x * 2;
         ImGui::SameLine();
-        build = button("🔨 Build the rundown");
+        if (ImGui::GetContentRegionAvail().x < button_width) ImGui::NewLine();
+        build = button(build_label);
     }
     ImGui::End();
     return build;
