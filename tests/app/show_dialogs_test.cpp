@@ -323,3 +323,29 @@ TEST(PreshowCalendar, TheDayPanelAndTheListOpenAShowThroughTheirMenus) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PreshowCalendar, MonthArrowsTodayAndAPickedDay) {
+    Desk d;
+    d.app().windows().preshow_open = true;
+    d.frame();
+    EXPECT_FALSE(d.ui.drawn.find("Today", "button")) << "the current month needs no way back";
+    d.frame({"▶"});
+    d.frame();
+    ASSERT_TRUE(d.ui.drawn.find("Today", "button"));
+    EXPECT_EQ(d.app().windows().preshow_month_offset, 1);
+    EXPECT_TRUE(d.ui.drawn.find("1", "day")->selected) << "a month without shows looks at its 1st";
+    d.frame({"15"});
+    d.frame();
+    EXPECT_TRUE(d.ui.drawn.find("15", "day")->selected) << "a picked day";
+    d.frame({"Today"});
+    d.frame();
+    EXPECT_EQ(d.app().windows().preshow_month_offset, 0);
+    EXPECT_FALSE(d.ui.drawn.find("Today", "button"));
+    EXPECT_TRUE(d.ui.drawn.find("Nothing scheduled yet. A show is one broadcast — its shots, its layout, its guest "
+                                "room and its regulars, saved together.",
+                                "text"));
+}
+
+}  // namespace
