@@ -236,7 +236,8 @@ public:
     app::MainWindows& windows() { return windows_; }
     const app::MainWindows& windows() const { return windows_; }
     void reset_show_schedule(bool save_mode);
-    void save_or_create_show(app::ShowForm form);
+    // `unsaved_answered`: "Unsaved changes" already let the open show's changes go.
+    void save_or_create_show(app::ShowForm form, bool unsaved_answered = false);
     // A place picked for one of the folder settings: refused with a reason, or kept as the
     // change the confirmation asks about (folder_change.cpp).
     void validate_folder_setting(app::FolderKind kind, const std::string& picked);
@@ -280,6 +281,8 @@ public:
     std::optional<std::filesystem::path> show_media_folder() const;
     std::vector<show_format::SavedShow> saved_shows();
     void open_show_checked(const std::filesystem::path& path);
+    // Every opener's way in: at once, or after "Unsaved changes" when the show has any.
+    void open_show_or_ask(const std::filesystem::path& path);
     korvane::Result<void> switch_obs_video(const show_format::ShowVideo& target,
                                            std::optional<std::filesystem::path> show);
     // The operator's output size or frame rate for OBS ("🎞 OBS video" window).
@@ -505,6 +508,9 @@ private:
     void draw_obs_video_window();
     void mode_switch();
     void draw_main_windows();
+    // The show dialogs ("✓ Show created", "Unsaved changes", "💾 Save Show As…", "🧹 Clear this
+    // show's content?") and what their answers do.
+    void draw_show_dialogs();
     void draw_start_window();
     void draw_preshow_window();
     void select_open_listed_show();

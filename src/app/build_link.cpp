@@ -12,6 +12,7 @@
 #include "app/show/sound_badge_slots.h"
 #include "app/ui/group_chooser.h"
 #include "app/ui/rows_panel.h"
+#include "app/ui/show_dialogs.h"
 #include "app/ui/widgets.h"
 #include "guests/guest_row.h"
 

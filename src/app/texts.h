@@ -58,6 +58,25 @@ inline constexpr const char* close_without_saving = "Close without saving";
 inline constexpr const char* save_and_close = "Save and close";
 inline constexpr const char* disconnect_and_close = "Disconnect and close";
 
+// "Unsaved changes": what stands between unsaved work and another show.
+inline constexpr const char* unsaved_title = "Unsaved changes";
+inline constexpr const char* unsaved_line = "{} has changes that aren't saved.";
+inline constexpr const char* unsaved_untitled_name = "This untitled show";
+inline constexpr const char* unsaved_reopen_line = "Reopening it goes back to the saved show. Those changes are lost.";
+inline constexpr const char* unsaved_no_file_line = "It has never been saved. To keep it, cancel and use Save Show first.";
+inline constexpr const char* go_back_to_saved = "Go back to the saved show";
+inline constexpr const char* dont_save = "Don't save";
+inline constexpr const char* save_changes = "Save changes";
+inline constexpr const char* save_then_continue = "Save, then continue";
+
+// "💾 Save Show As…".
+inline constexpr const char* save_as_title = "💾 Save Show As…";
+inline constexpr const char* save_as_line =
+    "Saves what is on screen as a separate show under a new name. The show you started from is left exactly as it "
+    "was saved.";
+inline constexpr const char* save_show_button = "Save show";
+inline constexpr const char* give_it_a_name = "Give it a name first";
+
 // Start Stream with no ▭ destination for the show and no server in OBS's stream settings.
 inline constexpr const char* nothing_to_stream_to =
     "Nothing to stream to: switch on a ▭ destination in Monitors > Preflight Checklist > Streaming, or set a server "

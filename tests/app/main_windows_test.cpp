@@ -113,7 +113,7 @@ TEST(ShowForm, CreateAShowFromTheStartScreenWritesItsFileWithTodaysRecurrenceAt1
     EXPECT_FALSE(c.rig.app->windows().preshow_open) << "the new show is the chosen one";
     c.rig.app->windows().preshow_open = true;
     c.frame();
-    EXPECT_TRUE(c.ui.drawn.find("Morning Show", "selectable"));
+    EXPECT_TRUE(c.ui.drawn.find("Morning Show", "show")) << "on the calendar's day panel";
 
     // The same name again is refused and the form comes back as typed.
     c.frame({"+ New show…"});
@@ -155,7 +155,9 @@ TEST(ShowForm, AStartEmptyShowOverUnsavedChangesIsNotSaved) {
     c.frame();
     EXPECT_TRUE(c.ui.drawn.find("Start empty", "checkbox")) << "offered while the screen has shots";
     c.frame({"Create show"});
-    EXPECT_TRUE(status_said(*c.rig.app, "Save or close the open show first: it has unsaved changes.", true));
+    c.frame();
+    EXPECT_TRUE(c.ui.drawn.find("Unsaved changes", "window")) << "asked first";
+    c.frame({"Cancel"});
     EXPECT_TRUE(c.rig.app->windows().show_form);
     EXPECT_FALSE(fs::exists(c.shows() / "Evening.json"));
     // Starting from the shots on screen needs no prompt.
@@ -288,7 +290,7 @@ TEST(PreshowWindow, DeletingMovesTheShowToTheTrashAndTheOpenShowLosesItsName) {
     c.rig.app->windows().preshow_open = true;
     c.frame({"Gone"});
     c.frame({"Delete…"});
-    c.frame({"Delete permanently"});
+    c.frame({"Move to Trash"});
     unsetenv("XDG_DATA_HOME");
     EXPECT_FALSE(fs::exists(c.shows() / "Gone.json"));
     EXPECT_TRUE(fs::exists(trash / "Trash" / "files" / "Gone.json"));

@@ -29,13 +29,17 @@ Headless::Headless() {
 }
 
 void Headless::frame(App& app, std::set<std::string> press) {
-    // Values and texts set for this frame are typed in it.
+    // Values and texts set for this frame are typed in it, and right and double clicks made.
     auto enter = std::move(drawn.enter);
     auto type = std::move(drawn.type);
+    auto right_press = std::move(drawn.right_press);
+    auto double_press = std::move(drawn.double_press);
     drawn = {};
     drawn.press = std::move(press);
     drawn.enter = std::move(enter);
     drawn.type = std::move(type);
+    drawn.right_press = std::move(right_press);
+    drawn.double_press = std::move(double_press);
     app::ui::set_recorder(&drawn);
     ImGui::GetIO().DeltaTime = 1.0f / 30.0f;
     ImGui::NewFrame();

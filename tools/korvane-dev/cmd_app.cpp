@@ -10,6 +10,7 @@
 #include "app/app.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/onboarding/setup_rows.h"
+#include "app/ui/hidden_gl_window.h"
 #include "app/ui/widgets.h"
 #include "ui/headless.h"
 
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -38,7 +40,8 @@ std::optional<Step> parse_step(const std::string& text) {
     auto eq = text.find('=');
     Step step{text.substr(0, eq), eq == std::string::npos ? std::string() : text.substr(eq + 1)};
     const bool needs_argument = step.action == "open" || step.action == "save-as" || step.action == "wait" ||
-                                step.action == "press" || step.action == "set";
+                                step.action == "press" || step.action == "set" || step.action == "png" ||
+                                step.action == "rclick" || step.action == "dclick";
     const bool known = needs_argument || step.action == "save" || step.action == "new-show" || step.action == "dump";
     if (!known || needs_argument != (eq != std::string::npos)) return std::nullopt;
     if (step.action == "set" && step.argument.find('=') == std::string::npos) return std::nullopt;
@@ -53,9 +56,11 @@ std::optional<Step> parse_step(const std::string& text) {
 // Runs the steps in order once OBS is connected; true once the last one has finished.
 class StepRunner {
 public:
-    StepRunner(std::vector<Step> steps, app::ui::Recorder& drawn) : steps_(std::move(steps)), drawn_(drawn) {}
+    StepRunner(std::vector<Step> steps, app::ui::Recorder& drawn, HiddenGlWindow* picture)
+        : steps_(std::move(steps)), drawn_(drawn), picture_(picture) {}
     bool done(const App& app) const {
-        return next_ >= steps_.size() && !waiting_until_ && !app.obs_facts().pending_video_switch && !ui_pending_;
+        return next_ >= steps_.size() && !waiting_until_ && !app.obs_facts().pending_video_switch && !ui_pending_ &&
+               !picture_file_;
     }
     // A press or a text that the last frame had no item for; the run ends with it.
     std::optional<std::string> missed() const { return missed_; }
@@ -75,19 +80,40 @@ public:
         if (ui_pending_) {
             ui_pending_ = false;
             if (!drawn_.press.empty()) missed_ = "no item \"" + *drawn_.press.begin() + "\" to press in the window";
+            else if (!drawn_.right_press.empty())
+                missed_ = "no item \"" + *drawn_.right_press.begin() + "\" to right-click in the window";
+            else if (!drawn_.double_press.empty())
+                missed_ = "no item \"" + *drawn_.double_press.begin() + "\" to double-click in the window";
             else if (!drawn_.type.empty()) missed_ = "no field \"" + drawn_.type.begin()->first + "\" in the window";
             if (missed_) return;
         }
-        while (next_ < steps_.size() && !waiting_until_ && !app.obs_facts().pending_video_switch && !ui_pending_) {
+        if (picture_file_) {
+            if (--picture_in_ > 0) return;
+            if (!picture_ || !picture_->write_png(*picture_file_)) missed_ = "the frame couldn't be drawn into " + *picture_file_;
+            picture_file_.reset();
+            if (missed_) return;
+        }
+        while (next_ < steps_.size() && !waiting_until_ && !app.obs_facts().pending_video_switch && !ui_pending_ &&
+               !picture_file_) {
             const auto& step = steps_[next_++];
             std::printf("do %s%s%s\n", step.action.c_str(), step.argument.empty() ? "" : "=", step.argument.c_str());
-            if (step.action == "open") app.open_show_checked(step.argument);
-            else if (step.action == "save") app.save_show();
-            else if (step.action == "save-as") app.save_show_as(step.argument);
-            else if (step.action == "new-show") app.new_show();
+            // What these ask for (a dialog, a window) is drawn in the next frame: the next step
+            // comes after it.
+            if (step.action == "open") app.open_show_or_ask(step.argument), ui_pending_ = true;
+            else if (step.action == "save") app.save_show(), ui_pending_ = true;
+            else if (step.action == "save-as") app.save_show_as(step.argument), ui_pending_ = true;
+            else if (step.action == "new-show") app.new_show(), ui_pending_ = true;
             else if (step.action == "press") {
                 drawn_.press.insert(step.argument);
                 ui_pending_ = true;
+            } else if (step.action == "rclick" || step.action == "dclick") {
+                (step.action == "rclick" ? drawn_.right_press : drawn_.double_press).insert(step.argument);
+                ui_pending_ = true;
+            } else if (step.action == "png") {
+                // A window, menu or tooltip opened in the last frame sizes itself there and shows
+                // from the next: the picture is taken two frames on.
+                picture_file_ = step.argument;
+                picture_in_ = 2;
             } else if (step.action == "set") {
                 auto eq = step.argument.find('=');
                 drawn_.type[step.argument.substr(0, eq)] = step.argument.substr(eq + 1);
@@ -106,6 +132,9 @@ public:
 private:
     std::vector<Step> steps_;
     app::ui::Recorder& drawn_;
+    HiddenGlWindow* picture_;
+    std::optional<std::string> picture_file_;
+    int picture_in_ = 0;
     bool ui_pending_ = false;
     std::optional<std::string> missed_;
     std::size_t next_ = 0;
@@ -174,9 +203,11 @@ DevCommand app_command(
     "app [--connect] [--seconds N] [--no-exit] [--monitors] [--setup-rows] [--do ACTION]... [--restart-obs-after S]  run the App's frames "
     "headless (your settings, Korvane's private OBS), print its status lines; --connect presses Connect to OBS, the "
     "exit step runs at the end; each --do (open=PATH, save, save-as=NAME, new-show, wait=SECONDS, press=LABEL, "
-    "set=LABEL=TEXT, dump) runs in order once OBS is connected, and the run ends after the last (press clicks the "
-    "button, card, selectable or checkbox of that label in the next frame, set types into the field of the row "
-    "labelled LABEL, dump prints every item of the last frame as kind, label, enabled|disabled); --restart-obs-after "
+    "rclick=LABEL, dclick=LABEL, set=LABEL=TEXT, dump, png=FILE) runs in order once OBS is connected, and the run "
+    "ends after the last (press clicks the button, card, selectable or checkbox of that label in the next frame, "
+    "rclick and dclick right-click and double-click it, set types into the field of the row labelled LABEL, dump "
+    "prints every item of the last frame as kind, label, enabled|disabled, png draws the last frame through a "
+    "hidden window into FILE: it needs an X display such as Xvfb); --restart-obs-after "
     "restarts OBS for new recording settings S seconds after it connected; --monitors prints each change of the "
     "Preview and Program monitors and each feed request; --setup-rows prints each change of a row of the set-up card "
     "as \"setup: NAME | KIND | DETAIL\"",
@@ -209,6 +240,18 @@ DevCommand app_command(
         bool failed = false;
         stop_on_interrupt();
         headless::create_context();
+        // A picture of the frame needs a renderer, so every frame then goes through a hidden window.
+        std::unique_ptr<HiddenGlWindow> picture;
+        for (const auto& step : steps)
+            if (step.action == "png" && !picture) {
+                const ImVec2 size = ImGui::GetIO().DisplaySize;
+                picture = std::make_unique<HiddenGlWindow>(static_cast<int>(size.x), static_cast<int>(size.y));
+                if (picture->failure()) {
+                    std::fprintf(stderr, "app: %s\n", picture->failure()->c_str());
+                    ImGui::DestroyContext();
+                    return 1;
+                }
+            }
         App app({});
         MonitorPrinter monitor_printer;
         SetupRowPrinter setup_printer;
@@ -217,6 +260,7 @@ DevCommand app_command(
             ImGui::GetIO().DeltaTime = 1.0f / 30.0f;
             drawn.items.clear();
             app::ui::set_recorder(&drawn);
+            if (picture) picture->new_frame();
             ImGui::NewFrame();
             app.update();
             if (monitors) monitor_printer.frame(app);
@@ -237,7 +281,7 @@ DevCommand app_command(
         report();
         if (connect) app.connect_obs();
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        StepRunner runner(std::move(steps), drawn);
+        StepRunner runner(std::move(steps), drawn, picture.get());
         while (!interrupted() && std::chrono::steady_clock::now() < until) {
             if (restart_after && app.obs_view().connected_once) {
                 app.schedule_obs_restart(std::chrono::seconds(*std::exchange(restart_after, std::nullopt)));
@@ -257,6 +301,7 @@ DevCommand app_command(
             std::puts("exit step");
             app.on_exit();
         }
+        picture.reset();
         ImGui::DestroyContext();
         return failed ? 1 : 0;
     });

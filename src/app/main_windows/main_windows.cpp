@@ -27,6 +27,7 @@ void App::draw_main_windows() {
     draw_show_form_window();
     draw_start_window();
     draw_preshow_window();
+    draw_show_dialogs();
     draw_clear_residual_confirm();
     draw_obs_video_window();
     draw_settings_window();
@@ -46,6 +47,20 @@ void App::file_menu() {
     }
     if (app::ui::button("💾 Save show")) {
         save_show();
+        ImGui::CloseCurrentPopup();
+    }
+    if (app::ui::button("💾 Save Show As…", true,
+                        "Saves what is on screen as a SEPARATE show under a new name. The show you started from is "
+                        "left as it was.")) {
+        show_file_.save_as_prompt = std::string();
+        show_file_.save_as_refusal.reset();
+        ImGui::CloseCurrentPopup();
+    }
+    if (app::ui::button("🧹 Clear This Show's Content…", true,
+                        "Clears this show's content and leaves the structure standing — everything you marked in Show "
+                        "Content stays, along with your placeholders, layers and layout. To start a SEPARATE show from "
+                        "this one, use Save Show As.")) {
+        windows_.clear_content_open = true;
         ImGui::CloseCurrentPopup();
     }
     if (app::ui::button("⚙ Settings…")) {

@@ -5,12 +5,16 @@
 #include "app/main_windows/folder_setting.h"
 #include "app/settings_window/settings_window_state.h"
 #include "app/ui/menu_bar_rules.h"
+#include "app/ui/show_dialogs.h"
+#include "show_format/show_calendar.h"
 #include "show_format/show_list.h"
+#include "show_format/show_list_rows.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace app {
@@ -50,8 +54,24 @@ struct MainWindows {
     bool preshow_checks_expanded = false;  // the box lists every check, not only the issues
     bool structure_open = false;
     std::optional<std::filesystem::path> structure_show_path;
+    // The calendar's month (from this one) and picked day, the day the hour grid last showed,
+    // and the list's mode, filter, search and order. Kept while the App runs, never saved.
+    std::int32_t preshow_month_offset = 0;
+    std::optional<show_format::LocalDay> preshow_day;
+    std::optional<show_format::LocalDay> preshow_hours_day;
+    bool preshow_list_mode = false;
+    show_format::ShowListFilter show_list_filter = show_format::ShowListFilter::OneTime;
+    std::string show_list_search;
+    show_format::ShowListColumn show_list_sort_column = show_format::ShowListColumn::LastSaved;
+    bool show_list_sort_descending = true;
 
     std::optional<ShowForm> show_form;
+
+    // What waits behind "Unsaved changes": nothing, a show file to open, or a show form to create.
+    std::variant<std::monostate, std::filesystem::path, ShowForm> pending_show_action;
+    // "✓ Show created" while set; "🧹 Clear this show's content?" while the flag is.
+    std::optional<ui::ShowCreated> show_created;
+    bool clear_content_open = false;
 
     // Set by the menu bar; their windows come with their own subsystems.
     bool preflight_open = false;

@@ -1,9 +1,11 @@
-// The Pre-show window: the open show's checks, the saved shows as a plain list (the calendar
-// comes later), the selected show's panel and the start row. The page only notes what was asked; the frame carries it out
+// The Pre-show window: the open show's checks, the saved shows on the month calendar or in the
+// list, the selected show's panel and the start row. The page only notes what was asked; the frame carries it out
 // after the window, in a fixed order.
 #include "app/app.h"
 #include "app/show/show_model.h"
 
+#include "app/main_windows/preshow_body.h"
+#include "app/main_windows/preshow_items.h"
 #include "app/main_windows/show_form.h"
 #include "app/main_windows/window_frame.h"
 #include "app/not_available.h"
@@ -20,20 +22,6 @@ namespace {
 using colors::rgb;
 namespace fs = std::filesystem;
 
-constexpr unsigned show_colours[] = {0x89b4fa, 0xa6e3a1, 0xfab387, 0xcba6f7, 0x94e2d5, 0xf9e2af, 0xf5c2e7, 0x74c7ec};
-
-struct PreshowRequests {
-    std::optional<std::size_t> select_show;
-    std::optional<std::size_t> edit_show;
-    bool show_structure = false;
-    bool open_selected = false;
-    std::optional<std::size_t> delete_show;
-    bool new_show = false;
-    std::optional<fs::path> open_path;
-    bool carry_on = false;
-    bool level_sound = false;
-};
-
 bool same_path(const std::optional<std::string>& a, const fs::path& b) {
     return a && fs::path(*a).lexically_normal() == b.lexically_normal();
 }
@@ -47,7 +35,7 @@ void App::draw_preshow_window() {
     // card opened it, shows the files as they are.
     look_for_show_files();
     bool open = true;
-    PreshowRequests asked;
+    app::PreshowRequests asked;
     const float max_height = ImGui::GetMainViewport()->WorkSize.y - 60;
     const bool named = show_name_ && *show_name_ != "Untitled";
     if (app::begin_centred_window("Pre-show", open, 960, true, max_height)) {
@@ -57,24 +45,24 @@ void App::draw_preshow_window() {
         if (asked_checks.flip_expanded) w.preshow_checks_expanded = !w.preshow_checks_expanded;
         asked.level_sound = asked_checks.level_sound;
         ImGui::Dummy(ImVec2(0, 14));
-        app::ui::text("Shows", std::nullopt, fonts::TextStyle::Button);
-        ImGui::Dummy(ImVec2(0, 4));
-        for (std::size_t i = 0; i < w.listed_shows.size(); ++i) {
-            const auto& show = w.listed_shows[i];
-            const std::string label = fmt::format("{}##listed_{}", show.name, i);
-            if (app::ui::selectable(label, std::nullopt, w.preshow_selected == i)) {
-                asked.select_show = i;
-                if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) asked.open_selected = true;
-            }
-        }
+        const auto items = app::preshow_items(w.listed_shows, show_file_.show_summaries);
+        const auto saved = app::saved_times(w.listed_shows);
+        const auto local = app::today_local();
+        app::preshow_body(w, {items, saved, {local.year, local.month, local.day}}, asked);
         ImGui::Dummy(ImVec2(0, 8));
         if (w.preshow_selected && *w.preshow_selected < w.listed_shows.size()) {
             const std::size_t i = *w.preshow_selected;
             const auto& show = w.listed_shows[i];
             auto summary = show_file_.show_summaries.summary(show.path);
             const auto colour = app::show_colour_number(summary ? summary->color : std::nullopt, show.name);
-            app::ui::text(show.name, rgb(show_colours[colour]), fonts::TextStyle::Button);
+            app::ui::text(show.name, rgb(app::show_colours[colour]), fonts::TextStyle::Button);
             ImGui::SameLine();
+            if (summary && summary->views) {
+                const auto tip = summary->views->describe();
+                app::ui::text(show_format::show_shape_glyph(summary->views), rgb(0xa6adc8), fonts::TextStyle::Body,
+                              tip.c_str());
+                ImGui::SameLine();
+            }
             if (summary && summary->recurrence) app::ui::weak_text(summary->recurrence->describe());
             else app::ui::text("no day set", rgb(0xe6a028));
             if (summary && summary->description) app::ui::text(*summary->description, rgb(0x7f849c));
@@ -84,7 +72,7 @@ void App::draw_preshow_window() {
             ImGui::SameLine();
             if (w.preshow_delete_confirm) {
                 ImGui::PushStyleColor(ImGuiCol_Text, rgb(0xdc5050));
-                if (app::ui::button("Delete permanently")) asked.delete_show = i;
+                if (app::ui::button("Move to Trash")) asked.delete_show = i;
                 ImGui::PopStyleColor();
                 ImGui::SameLine();
                 if (app::ui::button("Keep it")) w.preshow_delete_confirm = false;
@@ -164,14 +152,12 @@ void App::draw_preshow_window() {
         const auto& show = w.listed_shows[*asked.edit_show];
         w.show_form = app::edit_show_form(show, show_file_.show_summaries.summary(show.path), app::today_local());
     }
-    if (asked.open_path) {
-        if (show_has_unsaved_changes()) set_status("Save or close the open show first: it has unsaved changes.", true);
-        else open_show_checked(*asked.open_path);
-    }
+    if (asked.open_path) open_show_or_ask(*asked.open_path);
     if (asked.new_show) reset_show_schedule(false);
     if (asked.carry_on) app::log_path("carried on without a show from pre-show");
     if (asked.carry_on || !open) {
         w.preshow_open = false;
+        w.preshow_hours_day.reset();
         w.start_answered = true;
         w.monitors_shown = true;
     }

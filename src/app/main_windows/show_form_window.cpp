@@ -20,7 +20,6 @@ namespace {
 
 using colors::rgb;
 
-constexpr unsigned form_colours[] = {0x89b4fa, 0xa6e3a1, 0xfab387, 0xcba6f7, 0x94e2d5, 0xf9e2af, 0xf5c2e7, 0x74c7ec};
 constexpr const char* weekday_labels[] = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
 
 void small_hint(const char* text) { app::ui::text(text, rgb(0xa6adc8), fonts::TextStyle::Small); }
@@ -112,7 +111,7 @@ void colour_row(app::ShowForm& form) {
         if (app::ui::recorded_press(label)) clicked = true;
         ImDrawList* list = ImGui::GetWindowDrawList();
         const ImVec2 max(min.x + 20, min.y + 20);
-        list->AddRectFilled(min, max, ImGui::GetColorU32(rgb(form_colours[i])), 4);
+        list->AddRectFilled(min, max, ImGui::GetColorU32(rgb(app::show_colours[i])), 4);
         if (form.color == i) list->AddRect(min, max, ImGui::GetColorU32(rgb(0xcdd6f4)), 4, 0, 2);
         if (clicked) form.color = i;
     }

@@ -89,7 +89,7 @@ void open_sample_show(App& app) {
                    true);
     app.windows().listed_shows = app.saved_shows();
     app.windows().start_screen_open = false;
-    app.open_show_checked(done->show_path);
+    app.open_show_or_ask(done->show_path);
 }
 
 }  // namespace

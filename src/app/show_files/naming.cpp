@@ -2,6 +2,7 @@
 #include "app/app.h"
 #include "app/show/show_model.h"
 
+#include "app/show_files/show_file_path.h"
 #include "base/unicode_text.h"
 
 #include <fmt/format.h>
@@ -16,18 +17,14 @@ bool App::save_show_as(const std::string& typed) {
         set_status("Give the new show a name first.", true);
         return false;
     }
-    if (!show_format::usable_show_name(name)) {
-        set_status(show_format::unusable_show_name_text, true);
+    auto target = app::show_file_path_for(name, settings_.bulk_media_folder);
+    if (!target) {
+        set_status(target.error(), true);
         return false;
     }
-    auto folder = show_format::shows_folder(settings_.bulk_media_folder);
-    if (!folder) {
-        set_status("Couldn't find the Shows folder - set the bulk media folder in Settings.", true);
-        return false;
-    }
-    const auto path = *folder / (name + ".json");
+    const auto& path = *target;
     std::error_code ec;
-    if (path.parent_path() != *folder || std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found) {
+    if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found) {
         set_status(fmt::format("There's already a show called \"{}\" - pick another name.", name), true);
         return false;
     }

@@ -207,6 +207,7 @@ bool App::save_show() {
     }
     if (fs::path(*path).stem() == "Welcome to Korvane") {
         show_file_.save_as_prompt = std::string();
+        show_file_.save_as_refusal.reset();
         return false;
     }
     auto written = write_show(*path, show_format_record(*show_name_));

@@ -35,6 +35,7 @@ struct ShowFileState {
     std::optional<std::pair<Clock::time_point, std::string>> last_save;  // and its local "%H:%M"
     std::uint64_t saved_shows_generation = 0;
     std::optional<std::string> save_as_prompt;  // the Save As name field; the dialog is open while set
+    std::optional<std::string> save_as_refusal;  // why the dialog's last "Save show" wrote nothing
     bool show_form_open = false;
     bool cleaned = false;  // the last apply removed or copied shots: the file gets the tidied show
     bool original_kept = false;  // the last apply kept the file as it was beside it (UTC-stamped)

@@ -6,6 +6,7 @@
 
 #include "app/main_windows/show_form.h"
 #include "app/show_files/media_folder_move.h"
+#include "app/show_files/show_file_path.h"
 #include "app/ui/text_fit.h"
 #include "base/unicode_text.h"
 #include "diagnostics/log.h"
@@ -35,22 +36,15 @@ void App::reset_show_schedule(bool save_mode) {
     windows_.show_form = app::new_show_form(save_mode, app::today_local());
 }
 
-void App::save_or_create_show(app::ShowForm form) {
+void App::save_or_create_show(app::ShowForm form, bool unsaved_answered) {
     const std::string name(unicode_text::trim(form.name));
     auto refuse = [&](std::string text) {
         set_status(std::move(text), true);
         windows_.show_form = std::move(form);
     };
-    if (name.empty()) return refuse("Give it a name first");
-    if (!show_format::usable_show_name(name)) return refuse(show_format::unusable_show_name_text);
-    auto folder = show_format::shows_folder(settings_.bulk_media_folder);
-    if (!folder) {
-        set_status("Couldn't find the Shows folder - set the bulk media folder in Settings.", true);
-        return;
-    }
-    const fs::path path = *folder / (name + ".json");
-    // The name is one usable file stem, so the file sits directly in the Shows folder.
-    if (path.parent_path() != *folder) return refuse(show_format::unusable_show_name_text);
+    auto target = app::show_file_path_for(name, settings_.bulk_media_folder);
+    if (!target) return refuse(target.error());
+    const fs::path path = *target;
     std::error_code ec;
     const bool taken = fs::symlink_status(path, ec).type() != fs::file_type::not_found;
     const bool renaming_itself = form.editing && same_file(*form.editing, path);
@@ -126,8 +120,10 @@ void App::save_or_create_show(app::ShowForm form) {
 
     const bool new_show = !form.save_mode;
     // Asked afresh: the once-a-second answer may predate the operator's last change.
-    if (new_show && form.start_empty && show_has_unsaved_changes())
-        return refuse("Save or close the open show first: it has unsaved changes.");
+    if (new_show && form.start_empty && !unsaved_answered && show_has_unsaved_changes()) {
+        windows_.pending_show_action = std::move(form);
+        return;
+    }
     if (new_show && form.start_empty && shots_on_screen(show_->layers) > 0) clear_show();
     auto record = show_format_record(name);
     app::apply_show_form(record, form, new_show);
@@ -136,6 +132,14 @@ void App::save_or_create_show(app::ShowForm form) {
     windows_.listed_shows = saved_shows();
     if (new_show) {
         say(fmt::format("Created show \"{}\"", name));
+        const auto& made = show_file_.record;
+        app::ui::ShowCreated created;
+        created.title = name;
+        created.recurrence = made ? made->recurrence : std::nullopt;
+        created.subtitle = created.recurrence ? created.recurrence->describe() : "not on the calendar";
+        created.starts_with_shots = !form.start_empty;
+        if (made && made->color) created.colour = app::show_colours[*made->color % 8];
+        windows_.show_created = std::move(created);
         windows_.preshow_open = false;
         windows_.monitors_shown = true;
     } else {

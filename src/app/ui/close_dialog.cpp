@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "app/texts.h"
+#include "app/ui/show_dialogs.h"
 #include "app/ui/widgets.h"
 #include "ui/colors.h"
 
@@ -13,20 +14,15 @@
 namespace app {
 
 void close_dialog_buttons(CloseChoice& choice, bool unsaved) {
-    auto answer = [&](CloseChoice c) {
-        if (choice == CloseChoice::None) choice = c;
-    };
-    if (ui::button(texts::cancel)) answer(CloseChoice::Cancel);
-    ImGui::SameLine();
-    if (unsaved) {
-        if (ui::button(texts::close_without_saving)) answer(CloseChoice::Close);
-        ImGui::SameLine();
-        ImGui::PushStyleColor(ImGuiCol_Text, colors::rgb(0xa6e3a1));
-        bool save = ui::button(texts::save_and_close);
-        ImGui::PopStyleColor();
-        if (save) answer(CloseChoice::SaveThenClose);
-    } else {
-        if (ui::button(texts::disconnect_and_close)) answer(CloseChoice::Close);
+    // The same row as every dialog in front of unsaved work.
+    const auto decision = unsaved ? ui::unsaved_buttons(texts::close_without_saving, texts::save_and_close)
+                                  : ui::unsaved_buttons(texts::disconnect_and_close, nullptr);
+    if (choice != CloseChoice::None) return;
+    switch (decision) {
+    case ui::UnsavedDecision::None: break;
+    case ui::UnsavedDecision::Cancel: choice = CloseChoice::Cancel; break;
+    case ui::UnsavedDecision::Discard: choice = CloseChoice::Close; break;
+    case ui::UnsavedDecision::Save: choice = CloseChoice::SaveThenClose; break;
     }
 }
 

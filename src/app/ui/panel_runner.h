@@ -3,6 +3,7 @@
 // when a picture is wanted, through a hidden GLFW window (an X display such as Xvfb) whose last
 // frame is read back and written as a PNG file. Pointer moves and presses are replayed by
 // setting the pointer before each frame.
+#include "app/ui/hidden_gl_window.h"
 #include "app/ui/widgets.h"
 
 #include <imgui.h>
@@ -36,8 +37,7 @@ public:
     bool write_png();
 
 private:
-    struct Window;
-    std::unique_ptr<Window> window_;
+    std::unique_ptr<HiddenGlWindow> window_;
     std::optional<std::filesystem::path> png_;
     std::optional<std::string> failure_;
     ImVec2 pointer_{-1000, -1000};

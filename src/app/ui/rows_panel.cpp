@@ -159,31 +159,4 @@ void group_chooser_window(BuildDesk& build) {
     if (!open) chooser.open = false;
 }
 
-void delete_layer_dialog(BuildDesk& build) {
-    auto& pending = build.state.pending_layer_delete;
-    if (!pending) return;
-    auto& model = build.model();
-    if (*pending >= model.layers.size()) {
-        pending.reset();
-        return;
-    }
-    note_window("Delete Layer?");
-    ImGui::SetNextWindowSize(ImVec2(380, 0), ImGuiCond_Appearing);
-    bool open = true;
-    if (ImGui::Begin("Delete Layer?##delete_layer", &open, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings)) {
-        ImGui::PushTextWrapPos(0);
-        text(fmt::format("\"{}\" has a shot on Program. Deleting it takes that off air at once, with no undo.",
-                         model.layers[*pending].name_text()));
-        ImGui::PopTextWrapPos();
-        if (button("Delete")) {
-            model.delete_layer(*pending);
-            pending.reset();
-        }
-        ImGui::SameLine();
-        if (button("Cancel")) pending.reset();
-    }
-    ImGui::End();
-    if (!open) pending.reset();
-}
-
 }  // namespace app::ui

@@ -1,7 +1,7 @@
 #pragma once
 // The Build rows panel: the view strip and the rows list, drawn first with every control only
 // recording its request, then the frame's requests carried out in their fixed order. The
-// window's group chooser and the "Delete Layer?" confirmation follow the state it leaves.
+// window's group chooser and the "⚠ Delete Layer?" confirmation (ui/show_dialogs.h) follow the state it leaves.
 #include "app/build/build_desk.h"
 #include "app/ui/rows_header.h"
 
@@ -22,7 +22,5 @@ void rows_list(const BuildDesk& build, const std::vector<StagingDesk::StackedSho
                RowsPanelRequests& requests);
 // The group chooser window while it is open for a row; carries out the choice.
 void group_chooser_window(BuildDesk& build);
-// The confirmation of a layer delete that touches Program, while one is pending.
-void delete_layer_dialog(BuildDesk& build);
 
 }  // namespace app::ui

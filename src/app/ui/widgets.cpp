@@ -57,6 +57,16 @@ std::optional<float> recorded_entry(std::string_view label) {
 }
 Recorder* recorder() { return current; }
 
+bool right_clicked(std::string_view label) {
+    const bool recorded = current && current->right_press.erase(visible_label(label)) > 0 && !drawing_disabled();
+    return ImGui::IsItemClicked(ImGuiMouseButton_Right) || recorded;
+}
+
+bool double_clicked(std::string_view label) {
+    const bool recorded = current && current->double_press.erase(visible_label(label)) > 0 && !drawing_disabled();
+    return (ImGui::IsItemHovered() && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) || recorded;
+}
+
 std::string visible_label(std::string_view label) {
     auto cut = label.find("##");
     return std::string(label.substr(0, cut));
@@ -94,6 +104,7 @@ bool selectable(const std::string& text, std::optional<ImVec4> color, bool selec
     if (color) ImGui::PopStyleColor();
     if (hover && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover);
     if (current && current->press.erase(visible_label(text))) clicked = true;
+    if (current && current->double_press.contains(visible_label(text))) clicked = true;
     return clicked;
 }
 

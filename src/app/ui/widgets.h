@@ -29,6 +29,8 @@ struct DrawnItem {
 struct Recorder {
     std::vector<DrawnItem> items;
     std::set<std::string> press;  // buttons to report as clicked, by label, once each
+    std::set<std::string> right_press;   // items to report as right-clicked, by label, once each
+    std::set<std::string> double_press;  // items to report as double-clicked, by label, once each
     std::map<std::string, float> enter;  // values to type into value widgets, by label, once each
     std::map<std::string, std::string> type;  // texts to type into text fields, by their row's label, once each
 
@@ -49,6 +51,10 @@ void record_item(DrawnItem item);
 // Whether the recorder presses the item of this label now (once), or types a value into it.
 bool recorded_press(std::string_view label);
 std::optional<float> recorded_entry(std::string_view label);
+// Whether the item just drawn, labelled `label`, was right-clicked (or double-clicked) now, by
+// the pointer or by the recorder.
+bool right_clicked(std::string_view label);
+bool double_clicked(std::string_view label);
 
 bool button(const std::string& label, bool enabled = true, const char* hover = nullptr, ImVec2 size = {});
 void text(const std::string& text, std::optional<ImVec4> color = std::nullopt,

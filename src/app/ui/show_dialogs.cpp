@@ -1,0 +1,230 @@
+#include "app/ui/show_dialogs.h"
+
+#include "app/build/build_desk.h"
+#include "app/texts.h"
+#include "app/ui/widgets.h"
+#include "base/unicode_text.h"
+#include "ui/colors.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <chrono>
+#include <limits>
+
+namespace app::ui {
+
+namespace {
+
+using colors::rgb;
+
+const char* shots_plural(std::size_t n) { return n == 1 ? "" : "s"; }
+
+// A dialog's window at the centre of the screen, at least `min_width` wide, recorded as a window.
+bool begin_dialog(const char* title, bool* open, float min_width, bool modal) {
+    note_window(visible_label(title));
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSizeConstraints(ImVec2(min_width, 0), ImVec2(std::numeric_limits<float>::max(),
+                                                                     std::numeric_limits<float>::max()));
+    // A modal dialog stays above the backdrop drawn just before it.
+    if (modal) ImGui::SetNextWindowFocus();
+    return ImGui::Begin(title, open,
+                        ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoSavedSettings |
+                            ImGuiWindowFlags_AlwaysAutoResize);
+}
+
+bool coloured_button(const char* label, unsigned colour) {
+    ImGui::PushStyleColor(ImGuiCol_Text, rgb(colour));
+    const bool pressed = button(label);
+    ImGui::PopStyleColor();
+    return pressed;
+}
+
+// Today's month as a seven-column grid from Sunday, the show's days in its colour.
+void created_month_grid(const ShowCreated& created, std::int32_t year, std::uint32_t month, std::uint32_t today) {
+    using namespace std::chrono;
+    const year_month ym{std::chrono::year{year}, std::chrono::month{month}};
+    const unsigned days = static_cast<unsigned>((ym / last).day());
+    const unsigned lead = weekday{sys_days{ym / 1}}.c_encoding();
+    if (!ImGui::BeginTable("##created_month", 7, ImGuiTableFlags_SizingFixedSame)) return;
+    for (int c = 0; c < 7; ++c) ImGui::TableSetupColumn(nullptr, ImGuiTableColumnFlags_WidthFixed, 26);
+    for (const char* head : {"S", "M", "T", "W", "T", "F", "S"}) {
+        ImGui::TableNextColumn();
+        ImGui::TextColored(rgb(0x585b70), "%s", head);
+    }
+    for (unsigned blank = 0; blank < lead; ++blank) ImGui::TableNextColumn();
+    for (unsigned day = 1; day <= days; ++day) {
+        ImGui::TableNextColumn();
+        const auto weekday_of = static_cast<std::uint8_t>((lead + day - 1) % 7);
+        const bool on = created.recurrence &&
+                        show_format::Recurrence::occurs_on(created.recurrence, {year, month, day}, weekday_of,
+                                                           static_cast<std::uint8_t>((day - 1) / 7 + 1));
+        const unsigned colour = on ? created.colour : day == today ? 0xcdd6f4 : 0x585b70;
+        text(std::to_string(day), rgb(colour), on ? fonts::TextStyle::Button : fonts::TextStyle::Body);
+    }
+    ImGui::EndTable();
+}
+
+}  // namespace
+
+UnsavedDecision unsaved_buttons(const char* discard, const char* save) {
+    UnsavedDecision decision = UnsavedDecision::None;
+    auto answer = [&](UnsavedDecision d) {
+        if (decision == UnsavedDecision::None) decision = d;
+    };
+    if (button(texts::cancel)) answer(UnsavedDecision::Cancel);
+    ImGui::SameLine();
+    if (button(discard)) answer(UnsavedDecision::Discard);
+    if (save) {
+        ImGui::SameLine();
+        if (coloured_button(save, 0xa6e3a1)) answer(UnsavedDecision::Save);
+    }
+    return decision;
+}
+
+UnsavedDecision unsaved_dialog(const UnsavedFacts& facts) {
+    UnsavedDecision decision = UnsavedDecision::None;
+    if (begin_dialog(texts::unsaved_title, nullptr, 420, true)) {
+        text(fmt::format(fmt::runtime(texts::unsaved_line), facts.show_name));
+        if (facts.reopening) text(texts::unsaved_reopen_line, rgb(0xa6adc8));
+        if (!facts.has_file) text(texts::unsaved_no_file_line, rgb(0xa6adc8));
+        ImGui::Dummy(ImVec2(0, 10));
+        decision = unsaved_buttons(facts.reopening ? texts::go_back_to_saved : texts::dont_save,
+                                   !facts.has_file        ? nullptr
+                                   : facts.reopening      ? texts::save_changes
+                                                          : texts::save_then_continue);
+    }
+    ImGui::End();
+    return decision;
+}
+
+SaveAsDecision save_as_dialog(std::string& name, const std::optional<std::string>& refusal) {
+    SaveAsDecision decision = SaveAsDecision::None;
+    if (begin_dialog(texts::save_as_title, nullptr, 430, true)) {
+        ImGui::PushTextWrapPos(420);
+        text(texts::save_as_line, rgb(0xa6adc8), fonts::TextStyle::Small);
+        ImGui::PopTextWrapPos();
+        ImGui::Dummy(ImVec2(0, 10));
+        text("Name");
+        ImGui::SameLine();
+        text_field("Name", name, 280, "Youth Night");
+        if (refusal) {
+            ImGui::PushTextWrapPos(420);
+            text(*refusal, rgb(0xf38ba8), fonts::TextStyle::Small);
+            ImGui::PopTextWrapPos();
+        }
+        ImGui::Dummy(ImVec2(0, 12));
+        separator(6);
+        if (button(texts::cancel)) decision = SaveAsDecision::Cancel;
+        ImGui::SameLine();
+        const bool named = !unicode_text::trim(name).empty();
+        if (button(texts::save_show_button, named) && decision == SaveAsDecision::None) decision = SaveAsDecision::Save;
+        if (!named) {
+            ImGui::SameLine();
+            text(texts::give_it_a_name, rgb(0xa6adc8), fonts::TextStyle::Small);
+        }
+    }
+    ImGui::End();
+    return decision;
+}
+
+bool show_created_dialog(const ShowCreated& created, std::int32_t year, std::uint32_t month, std::uint32_t today) {
+    bool build = false;
+    note_window("✓ Show created");
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(430, std::numeric_limits<float>::max()));
+    if (ImGui::Begin("✓ Show created", nullptr,
+                     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoSavedSettings |
+                         ImGuiWindowFlags_AlwaysAutoResize)) {
+        ImGui::Dummy(ImVec2(0, 6));
+        text(created.title, std::nullopt, fonts::TextStyle::Heading);
+        text(created.subtitle, rgb(0xa6adc8));
+        ImGui::Dummy(ImVec2(0, 10));
+        text(created.starts_with_shots ? "Starts with the shots that were on screen." : "Starts empty.");
+        text("Its rundowns, cues and media from here belong to this show.", std::nullopt, fonts::TextStyle::Small);
+        ImGui::Dummy(ImVec2(0, 10));
+        separator(6);
+        ImGui::Dummy(ImVec2(0, 8));
+        static constexpr const char* months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                                 "July",    "August",   "September", "October", "November", "December"};
+        text(fmt::format("{} {}", months[(month + 11) % 12], year), std::nullopt, fonts::TextStyle::Small);
+        ImGui::Dummy(ImVec2(0, 3));
+        created_month_grid(created, year, month, today);
+        ImGui::Dummy(ImVec2(0, 10));
+        separator(6);
+        ImGui::Dummy(ImVec2(0, 6));
+        text("Next: build its rundown, one cue at a time", rgb(0xa6adc8));
+        // The window is at most 430 wide: the button goes under the hint when the row can't hold it.
+        const char* build_label = "🔨 Build the rundown";
+        const float button_width = ImGui::CalcTextSize(build_label).x + ImGui::GetStyle().FramePadding.x * 2;
+        ImGui::SameLine();
+        if (ImGui::GetContentRegionAvail().x < button_width) ImGui::NewLine();
+        build = button(build_label);
+    }
+    ImGui::End();
+    return build;
+}
+
+ClearDecision clear_content_dialog(const ClearCounts& counts) {
+    ClearDecision decision = ClearDecision::None;
+    bool open = true;
+    note_window("🧹 Clear this show's content?");
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSize(ImVec2(430, 0));
+    if (ImGui::Begin("🧹 Clear this show's content?", &open,
+                     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoSavedSettings)) {
+        ImGui::PushTextWrapPos(0);
+        text(fmt::format("Keeps {} shot{} marked for every show and {} placeholder{}.", counts.kept, shots_plural(counts.kept),
+                         counts.placeholders, shots_plural(counts.placeholders)));
+        text(fmt::format("Clears {} other shot{} from OBS — the last show's content.", counts.cleared,
+                         shots_plural(counts.cleared)));
+        ImGui::Dummy(ImVec2(0, 4));
+        weak_text("Layers, names and layout stay exactly as they are. Nothing on disk changes until you save.");
+        if (counts.kept == 0 && counts.placeholders == 0) {
+            ImGui::Dummy(ImVec2(0, 4));
+            text("Nothing is marked yet, so this clears everything. File → Show Content is where you mark what recurs.",
+                 rgb(0xdca050));
+        }
+        ImGui::PopTextWrapPos();
+        separator(6);
+        if (button(texts::cancel)) decision = ClearDecision::Cancel;
+        ImGui::SameLine();
+        if (coloured_button("Start New Show", 0xdc5050) && decision == ClearDecision::None)
+            decision = ClearDecision::StartNew;
+    }
+    ImGui::End();
+    if (!open && decision == ClearDecision::None) decision = ClearDecision::Cancel;
+    return decision;
+}
+
+void delete_layer_dialog(BuildDesk& build) {
+    auto& pending = build.state.pending_layer_delete;
+    if (!pending) return;
+    auto& model = build.model();
+    if (*pending >= model.layers.size()) {
+        pending.reset();
+        return;
+    }
+    note_window("⚠ Delete Layer?");
+    ImGui::SetNextWindowSize(ImVec2(380, 0), ImGuiCond_Appearing);
+    bool open = true;
+    if (ImGui::Begin("⚠ Delete Layer?##delete_layer", &open, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings)) {
+        ImGui::PushTextWrapPos(0);
+        text(fmt::format("\"{}\" has a shot on Program. Deleting it takes that off air at once, with no undo.",
+                         model.layers[*pending].name_text()));
+        ImGui::PopTextWrapPos();
+        if (button("Delete")) {
+            model.delete_layer(*pending);
+            pending.reset();
+        }
+        ImGui::SameLine();
+        if (button(texts::cancel)) pending.reset();
+    }
+    ImGui::End();
+    if (!open) pending.reset();
+}
+
+}  // namespace app::ui
