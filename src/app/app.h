@@ -259,6 +259,8 @@ public:
     void clear_show();
     void apply_show_content(show::ProjectFile document, const std::optional<std::filesystem::path>& path);
     void write_back_cleaned_show(const std::filesystem::path& path);
+    // Generated files (trims, composites) no show refers to any more leave the cache folders.
+    void sweep_generated_files(const std::optional<std::filesystem::path>& opened);
     void write_recovery_snapshot();      // the frame's: every 5 s at most, when the show changed
     void write_recovery_snapshot_now();  // the exit step's last write
     // Media copied into the show's own folder (save, rename); a guest room another computer
