@@ -27,7 +27,7 @@ struct Taps {
     std::vector<std::vector<float>> weights;
 };
 
-Taps triangle_taps(std::uint32_t from, std::uint32_t to) {
+Taps resize_taps(std::uint32_t from, std::uint32_t to) {
     Taps taps;
     taps.first.resize(to);
     taps.weights.resize(to);
@@ -137,8 +137,8 @@ Rgba resize(const Rgba& picture, std::uint32_t width, std::uint32_t height) {
     width = std::max<std::uint32_t>(width, 1), height = std::max<std::uint32_t>(height, 1);
     if (picture.empty()) return filled(width, height, 0, 0, 0);
     if (width == picture.width && height == picture.height) return picture;
-    const auto across = triangle_taps(picture.width, width);
-    const auto down = triangle_taps(picture.height, height);
+    const auto across = resize_taps(picture.width, width);
+    const auto down = resize_taps(picture.height, height);
     // Across first, into floats, then down.
     std::vector<float> middle(std::size_t(width) * picture.height * 4);
     for (std::uint32_t y = 0; y < picture.height; ++y) {

@@ -30,14 +30,14 @@ constexpr int strip_rate = 8;
 // A strip holds at most this many frames (over half an hour at eight a second).
 constexpr std::size_t strip_frame_cap = 16000;
 
-std::string_view trimmed(std::string_view text) {
+std::string_view probe_value(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
     return text;
 }
 
 std::optional<std::uint32_t> parse_side(std::string_view text) {
-    text = trimmed(text);
+    text = probe_value(text);
     if (text.starts_with('+')) text.remove_prefix(1);
     std::uint32_t value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -72,7 +72,7 @@ std::optional<VideoSize> parse_size_probe(std::string_view output) {
         output = end == std::string_view::npos ? std::string_view() : output.substr(end + 1);
         if (line.ends_with('\r')) line.remove_suffix(1);
         if (line.starts_with("duration=")) {
-            const auto text = trimmed(line.substr(9));
+            const auto text = probe_value(line.substr(9));
             float value = 0;
             auto [at, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
             duration = ec == std::errc() && at == text.data() + text.size() && value > 0 && std::isfinite(value)
