@@ -380,6 +380,8 @@ public:
     app::MediaLibrary& media_library() { return *library_; }
     void rescan_media_library();
     void library_item_actions(const library_table::LibraryAction& action);
+    // A file's poster texture for the Library's lists once it is made (asking starts it).
+    std::optional<app::PictureTexture> poster_texture(const std::filesystem::path& file, media::MediaKind kind);
     void set_shot_media(std::size_t row, std::size_t shot, const std::string& path);
     void rename_media(const std::filesystem::path& path, const std::string& name);
     void move_to_trash(const std::vector<std::filesystem::path>& paths);

@@ -115,3 +115,29 @@ TEST_F(LibraryCommand, BadArgumentsAreRefusedWithAMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A search, a shape filter and the tiles: only matching tiles, each with its poster's size; the
+// shot that plays a file shows in its In use cell.
+TEST_F(LibraryCommand, SearchFilterTilesAndUsage) {
+    library_test::make_clip(folder / "intro-tall.mp4", 1080, 1920, 1);
+    const auto tiles = run({folder.string(), "--search", "INTRO", "--filter", "16:9", "--tiles"});
+    ASSERT_EQ(tiles.exit_code, 0) << tiles.out << tiles.err;
+    EXPECT_TRUE(has(tiles.out, "tile: intro | 120x68\n")) << tiles.out;
+    EXPECT_FALSE(has(tiles.out, "intro-tall")) << tiles.out;
+    EXPECT_FALSE(has(tiles.out, "tile: full")) << tiles.out;
+    EXPECT_FALSE(has(tiles.out, "row: ")) << tiles.out;
+
+    const auto used = run({folder.string(), "--shot", "video", "Opener", "--use", "clips/intro.mp4"});
+    ASSERT_EQ(used.exit_code, 0) << used.out << used.err;
+    const auto line = used.out.find("row: intro |");
+    ASSERT_NE(line, std::string::npos) << used.out;
+    EXPECT_FALSE(used.out.substr(line, used.out.find('\n', line) - line).ends_with("| —")) << used.out;
+
+    const auto bad = run({folder.string(), "--filter", "sideways"});
+    EXPECT_EQ(bad.exit_code, 1);
+    EXPECT_TRUE(has(bad.err, "--filter sideways names no kind, shape or fit")) << bad.err;
+}
+
+}  // namespace

@@ -6,7 +6,9 @@
 #include "status_printer.h"
 
 #include "app/app.h"
+#include "app/library/library_usage.h"
 #include "app/library/media_library.h"
+#include "app/library/poster_shelf.h"
 #include "library/library_item.h"
 #include "library/library_tab_state.h"
 #include "library/media_info.h"
@@ -19,6 +21,7 @@
 #include "show_records/project_file.h"
 #include "ui/headless.h"
 
+#include <fmt/format.h>
 #include <imgui.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -142,6 +145,9 @@ struct LibraryArgs {
     std::vector<LibraryStep> actions;
     library_table::SortColumn sort = library_table::SortColumn::Name;
     std::optional<bool> descending;
+    std::string search;
+    std::vector<std::string> filters;  // kinds, shapes and fits as the filter menu names them
+    bool tiles = false;
     bool refused = false;  // a file named outside the folder
 };
 
@@ -205,11 +211,46 @@ std::optional<LibraryArgs> library_args(const std::vector<std::string>& args) {
             else return std::nullopt;
         } else if (arg == "--desc") {
             out.descending = true;
+        } else if (arg == "--search" && has_one) {
+            out.search = args[++i];
+        } else if (arg == "--filter" && has_one) {
+            out.filters.push_back(args[++i]);
+        } else if (arg == "--tiles") {
+            out.tiles = true;
         } else {
             return std::nullopt;
         }
     }
     return out;
+}
+
+// A filter as the menu names it: "video", "16:9", "fills", "bars", "has-sound", "silent".
+bool apply_filter(library_table::LibraryTab& tab, const std::string& name) {
+    using media::MediaKind;
+    static const std::map<std::string, MediaKind> kinds{
+        {"video", MediaKind::Video}, {"audio", MediaKind::Audio}, {"picture", MediaKind::Picture}, {"text", MediaKind::Text}};
+    if (auto kind = kinds.find(name); kind != kinds.end()) {
+        tab.kinds.push_back(kind->second);
+        return true;
+    }
+    for (const char* shape : library_table::shape_bucket_order)
+        if (name == shape) {
+            tab.shapes.push_back(name);
+            return true;
+        }
+    if (name == "fills") tab.fit = library_table::FitFilter::Fills;
+    else if (name == "bars") tab.fit = library_table::FitFilter::Bars;
+    else if (name == "has-sound") tab.sound = library_table::SoundFilter::HasSound;
+    else if (name == "silent") tab.sound = library_table::SoundFilter::Silent;
+    else return false;
+    return true;
+}
+
+// A tile with its poster made as the window makes it (waiting for it here).
+void print_tile(App& app, const library_table::LibraryItem& item) {
+    auto poster = app::make_poster(item.path, item.kind, std::nullopt);
+    const std::string size = poster ? fmt::format("{}x{}", poster->width, poster->height) : std::string("—");
+    std::printf("tile: %s | %s\n", item.display_name.c_str(), size.c_str());
 }
 
 // A credential store that keeps nothing past the run: the Library needs no secrets, and the
@@ -301,12 +342,23 @@ int run_library(const LibraryArgs& parsed) {
                     break;
                 }
             statuses.print_new(app);
-            library.refresh_rows({}, app::usage_fingerprint({}, nullptr), nullptr);
+            const auto usage = app::library_usage(app.show());
+            library.refresh_rows(usage, app::usage_fingerprint(usage, nullptr), nullptr);
             library.tab.sort_column = parsed.sort;
             library.tab.sort_descending = parsed.descending.value_or(false);
+            library.tab.search = parsed.search;
+            for (const auto& filter : parsed.filters)
+                if (!apply_filter(library.tab, filter)) {
+                    std::fprintf(stderr, "library: --filter %s names no kind, shape or fit\n", filter.c_str());
+                    exit_code = 1;
+                }
             library.tab.update_view(std::nullopt, parsed.canvas);
-            for (const auto index : library.tab.view) {
+            for (const auto index : exit_code == 0 ? library.tab.view : std::vector<std::size_t>{}) {
                 const auto& item = library.tab.items[index];
+                if (parsed.tiles) {
+                    print_tile(app, item);
+                    continue;
+                }
                 const auto cells = library_table::row_cells(item, parsed.canvas);
                 std::printf("row: %s | %s | %s | %s | %s\n", item.display_name.c_str(), cells.shape.c_str(),
                             cells.fit.c_str(), cells.length.c_str(), cells.in_use.c_str());
@@ -322,11 +374,13 @@ DevCommand library_command(
     "library",
     "library DIR [--canvas WxH] [--rename REL NAME]… [--trash REL]… [--sort name|shape|length|inuse [--desc]]\n"
     "            [--shot video|picture|colour|sound|mic|title|lower-third|backing NAME]… [--select NAME]…\n"
-    "            [--use REL]… [--pick REL]…\n"
+    "            [--use REL]… [--pick REL]… [--search TEXT] [--filter KIND|SHAPE|fills|bars|has-sound|silent]…\n"
+    "            [--tiles]\n"
     "                                    the Library of DIR as the open show's media folder, each action applied\n"
     "                                    in order as the Library tab applies it: --shot adds a shot to the first\n"
     "                                    row and selects it (a backing goes with the last title), --use is the\n"
-    "                                    file view's Replace, --pick a click on the file in the list",
+    "                                    file view's Replace, --pick a click on the file in the list; --tiles\n"
+    "                                    prints each tile with its poster's size",
     [](const std::vector<std::string>& args) -> int {
         const auto parsed = library_args(args);
         if (!parsed) return 2;

@@ -6,6 +6,7 @@
 
 #include "app/build/build_desk.h"
 #include "app/library/media_library.h"
+#include "app/library/poster_shelf.h"
 #include "app/not_available.h"
 #include "app/show/group_building.h"
 #include "app/ui/labels.h"
@@ -57,6 +58,16 @@ void App::library_upkeep() {
     if (folder.has_value() != listed.has_value() || (folder && !library::same_path(*folder, *listed)))
         rescan_media_library();
     library_->intake(std::chrono::steady_clock::now());
+    if (library_->posters) {
+        library_->posters->receive();
+        if (library_->posters->pending()) request_repaint_after(std::chrono::milliseconds(100));
+    }
+}
+
+std::optional<app::PictureTexture> App::poster_texture(const std::filesystem::path& file, media::MediaKind kind) {
+    // Made in the frame, where the window's GL context is current.
+    if (!library_->posters) library_->posters = std::make_shared<app::PosterShelf>(app::texture_host_for_this_thread());
+    return library_->posters->poster(file, kind, settings_.ffmpeg_path);
 }
 
 void App::set_shot_media(std::size_t row, std::size_t index, const std::string& path) {

@@ -1,5 +1,8 @@
 #include "app/library/media_library.h"
 
+#include "app/library/poster_shelf.h"
+#include "obs/shots/picture_size.h"
+
 #include "app/ui/labels.h"
 #include "base/siphash.h"
 #include "diagnostics/log.h"
@@ -55,6 +58,7 @@ MediaLibrary::~MediaLibrary() {
 
 void MediaLibrary::rescan_show(const std::optional<fs::path>& folder) {
     show_folder = folder;
+    image_sizes_.clear();  // a file changed since is read again
     if (!folder) {
         show.listing.clear();
         ++show.listing_id;
@@ -252,6 +256,7 @@ void MediaLibrary::refresh_rows(const std::map<fs::path, library_table::Usage>& 
         const library::MediaIndex* indexes[] = {&show.index, &bulk.index};
         facts.display_name = library::display_name(indexes, entry.path, fallback_name(entry));
         facts.info = show.info.get(entry.path);
+        if (entry.kind == media::MediaKind::Picture) facts.picture_size = image_file_size(entry.path);
         if (auto custom = show.index.name_of(entry.path)) facts.custom_name = std::string(*custom);
         if (auto key = library::relative_key(show.index.root, entry.path))
             facts.recording = key->starts_with("Recordings/");
@@ -269,6 +274,12 @@ void MediaLibrary::refresh_rows(const std::map<fs::path, library_table::Usage>& 
         items.push_back(library_table::make_item(entry, facts));
     }
     tab.set_items(std::move(items), show.listing, show.listing_id, show.info.revision, show.index, fingerprint);
+}
+
+std::optional<std::pair<std::uint32_t, std::uint32_t>> MediaLibrary::image_file_size(const fs::path& path) {
+    auto found = image_sizes_.find(path);
+    if (found == image_sizes_.end()) found = image_sizes_.emplace(path, obs::picture_size(path)).first;
+    return found->second;
 }
 
 std::uint64_t usage_fingerprint(const std::map<fs::path, library_table::Usage>& usage, const std::vector<std::string>* slides) {
