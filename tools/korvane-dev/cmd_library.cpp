@@ -9,6 +9,8 @@
 #include "app/library/library_usage.h"
 #include "app/library/media_library.h"
 #include "app/library/poster_shelf.h"
+#include "app/ui/panel_runner.h"
+#include "library/library_table_view.h"
 #include "library/library_item.h"
 #include "library/library_tab_state.h"
 #include "library/media_info.h"
@@ -148,6 +150,7 @@ struct LibraryArgs {
     std::string search;
     std::vector<std::string> filters;  // kinds, shapes and fits as the filter menu names them
     bool tiles = false;
+    std::optional<fs::path> png;  // the tab drawn under an X display, posters and all
     bool refused = false;  // a file named outside the folder
 };
 
@@ -217,6 +220,8 @@ std::optional<LibraryArgs> library_args(const std::vector<std::string>& args) {
             out.filters.push_back(args[++i]);
         } else if (arg == "--tiles") {
             out.tiles = true;
+        } else if (arg == "--png" && has_one) {
+            out.png = fs::absolute(args[++i]);
         } else {
             return std::nullopt;
         }
@@ -251,6 +256,34 @@ void print_tile(App& app, const library_table::LibraryItem& item) {
     auto poster = app::make_poster(item.path, item.kind, std::nullopt);
     const std::string size = poster ? fmt::format("{}x{}", poster->width, poster->height) : std::string("—");
     std::printf("tile: %s | %s\n", item.display_name.c_str(), size.c_str());
+}
+
+// The Library list or tiles drawn by the window's own code into a PNG, once every poster asked
+// for has arrived (or after a few seconds).
+bool draw_library_png(App& app, const LibraryArgs& parsed) {
+    // In the App's own context: its fonts and style are the window's.
+    PanelRunner runner(560, 640, *parsed.png, false);
+    if (runner.failure()) {
+        std::fprintf(stderr, "library: %s\n", runner.failure()->c_str());
+        return false;
+    }
+    auto& library = app.media_library();
+    app::ui::Recorder drawn;
+    library_table::TableInputs inputs;
+    inputs.canvas = parsed.canvas;
+    inputs.poster = [&app](const fs::path& file, media::MediaKind kind) { return app.poster_texture(file, kind); };
+    auto body = [&] { (void)library_table::show(library.tab, inputs); };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int frame = 0; frame < 3 || (library.posters && library.posters->pending()); ++frame) {
+        if (std::chrono::steady_clock::now() > until) break;
+        runner.frame(body, drawn);
+        if (library.posters) library.posters->receive();
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    runner.frame(body, drawn);
+    const bool written = runner.write_png();
+    library.posters.reset();  // its textures go while their GL context is still there
+    return written;
 }
 
 // A credential store that keeps nothing past the run: the Library needs no secrets, and the
@@ -352,7 +385,9 @@ int run_library(const LibraryArgs& parsed) {
                     std::fprintf(stderr, "library: --filter %s names no kind, shape or fit\n", filter.c_str());
                     exit_code = 1;
                 }
+            library.tab.view_mode = parsed.tiles ? library_table::ViewMode::Tiles : library_table::ViewMode::List;
             library.tab.update_view(std::nullopt, parsed.canvas);
+            if (parsed.png && exit_code == 0 && !draw_library_png(app, parsed)) exit_code = 1;
             for (const auto index : exit_code == 0 ? library.tab.view : std::vector<std::size_t>{}) {
                 const auto& item = library.tab.items[index];
                 if (parsed.tiles) {
@@ -375,7 +410,7 @@ DevCommand library_command(
     "library DIR [--canvas WxH] [--rename REL NAME]… [--trash REL]… [--sort name|shape|length|inuse [--desc]]\n"
     "            [--shot video|picture|colour|sound|mic|title|lower-third|backing NAME]… [--select NAME]…\n"
     "            [--use REL]… [--pick REL]… [--search TEXT] [--filter KIND|SHAPE|fills|bars|has-sound|silent]…\n"
-    "            [--tiles]\n"
+    "            [--tiles] [--png FILE]\n"
     "                                    the Library of DIR as the open show's media folder, each action applied\n"
     "                                    in order as the Library tab applies it: --shot adds a shot to the first\n"
     "                                    row and selects it (a backing goes with the last title), --use is the\n"
