@@ -6,6 +6,7 @@
 #include "app/audio/level_reports.h"
 #include "app/controllers.h"
 #include "app/going_live/going_live.h"
+#include "app/monitors/texture_host.h"
 #include "app/going_live/stream_watch.h"
 #include "app/guests/guest_room_state.h"
 #include "app/guests/live_guests.h"
@@ -25,6 +26,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +73,8 @@ enum class MonitorBus;
 struct BuildArea;
 class BuildDesk;
 class MediaLibrary;
+struct TrimWork;
+struct TrimOutcome;
 struct Onboarding;
 struct SetupRow;
 struct StatusCheck;
@@ -380,6 +384,16 @@ public:
     app::MediaLibrary& media_library() { return *library_; }
     void rescan_media_library();
     void library_item_actions(const library_table::LibraryAction& action);
+    // The Trim tab (library/trim_tab.cpp): a clip opened for the trim target, the cut or points
+    // its apply makes (a real cut runs on a thread and answers in the frame), and closing it.
+    app::TrimWork& trim_work();
+    void load_trim_previews(const std::filesystem::path& clip, bool out_set, bool attach_on_failure, float in, float out);
+    void request_trim(float in, bool out_set, float out);
+    void apply_trim_result(const app::TrimOutcome& outcome);
+    void trim_intake();
+    void close_trim();
+    void trim_tab();
+    void drop_trim_thumbs();  // the strip's textures, while their GL context is current
     // A file's poster texture for the Library's lists once it is made (asking starts it).
     std::optional<app::PictureTexture> poster_texture(const std::filesystem::path& file, media::MediaKind kind);
     void set_shot_media(std::size_t row, std::size_t shot, const std::string& path);
@@ -667,5 +681,8 @@ private:
     app::BugReportForm bug_report_form_;
     bool crash_notice_shown_ = true;  // until dismissed, while there is a crash to tell of
     std::shared_ptr<app::MediaLibrary> library_;
+    std::shared_ptr<app::TrimWork> trim_;
+    std::unique_ptr<app::TextureHost> trim_textures_;  // made by the first strip drawn
+    std::map<std::size_t, app::PictureTexture> trim_thumbs_;  // by frame index of the open trim
     std::shared_ptr<app::Onboarding> onboarding_;  // made at first use
 };

@@ -141,3 +141,31 @@ TEST_F(LibraryCommand, SearchFilterTilesAndUsage) {
 }
 
 }  // namespace
+
+namespace {
+
+// korvane-dev trim: the Library's Edit opens the clip in the Trim tab, Apply cuts a fresh copy
+// from the In point to the end, and the shot plays it; the source stays byte for byte.
+TEST(TrimCommand, CutsAFreshCopyAndTheShotPlaysIt) {
+    TempDir dir, data;
+    IsolatedHome home;
+    const auto clip = dir / "clip10s.mp4";
+    library_test::make_clip(clip, 320, 180, 10);
+    const auto before = read_file(clip);
+    auto run = run_program({built_program("korvane-dev"), "trim", clip.string(), "--in", "2"},
+                           {{"KORVANE_LOG_DIR", (dir / "logs").string()},
+                            {"XDG_DATA_HOME", data.path().string()},
+                            {"DISPLAY", std::nullopt}});
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("opened: 0:10\n"), std::string::npos) << run.out;
+    const auto shot = run.out.find("shot: ");
+    ASSERT_NE(shot, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("/video_trims/", shot), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("| in 0 | out — | original " + clip.string(), shot), std::string::npos) << run.out;
+    EXPECT_EQ(read_file(clip), before);
+
+    auto bad = run_program({built_program("korvane-dev"), "trim", clip.string(), "--in", "soon"}, {});
+    EXPECT_EQ(bad.exit_code, 1);
+}
+
+}  // namespace

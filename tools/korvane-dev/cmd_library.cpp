@@ -9,6 +9,7 @@
 #include "app/library/library_usage.h"
 #include "app/library/media_library.h"
 #include "app/library/poster_shelf.h"
+#include "app/library/trim_work.h"
 #include "app/ui/panel_runner.h"
 #include "library/library_table_view.h"
 #include "library/library_item.h"
@@ -29,6 +30,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <filesystem>
@@ -404,6 +406,125 @@ int run_library(const LibraryArgs& parsed) {
     if (!unnamed_was_there && !library::same_path(unnamed_folder, parsed.folder)) fs::remove(unnamed_folder, ec);
     return exit_code;
 }
+
+// The Trim tab's road on a video shot of FILE: the Library's Edit opens it, the preview arrives,
+// Apply cuts (or sets points), and the outcome lands on the shot in the frame.
+int run_trim(const fs::path& file, float in, std::optional<float> out, const std::optional<fs::path>& png) {
+    RunFolder run;
+    if (run.path.empty()) {
+        std::fprintf(stderr, "trim: couldn't make a folder for the run's settings\n");
+        return 1;
+    }
+    RunOnlyStore store;
+    settings::SettingsFile settings_file(run.path / "settings.json", store);
+    settings::AppSettings settings;
+    settings.media_folder = (run.path / "media").string();
+    settings_file.save(settings);
+    app::Services services = app::default_services();
+    services.settings_file = &settings_file;
+    services.start_process_services = false;
+    services.maker_service_origin.clear();
+    headless::create_context();
+    int exit_code = 0;
+    {
+        App app({}, std::move(services));
+        StatusPrinter statuses;
+        statuses.skip(app);
+        auto shot = app::Shot::make("Clip", show::SourceType::Video, file.string());
+        add_shot(app, shot);
+        app.library_item_actions(library_table::action::Edit{file, media::MediaKind::Video});
+        auto& work = app.trim_work();
+        auto wait = [&](const std::function<bool()>& done) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+            while (!done() && std::chrono::steady_clock::now() < until) {
+                app.trim_intake();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            return done();
+        };
+        if (!wait([&] { return !work.open || !work.open->waiting; }) || !work.open) {
+            statuses.print_new(app);
+            std::fprintf(stderr, "trim: %s couldn't be opened for trim\n", file.c_str());
+            exit_code = 1;
+        } else {
+            std::printf("opened: %s\n", app::format_time(work.open->length).c_str());
+            if (png) {
+                work.open->in = in;
+                if (out) {
+                    work.open->out = *out;
+                    work.open->out_set = true;
+                }
+                PanelRunner runner(420, 260, *png, false);
+                if (runner.failure()) {
+                    std::fprintf(stderr, "trim: %s\n", runner.failure()->c_str());
+                    return 1;
+                }
+                app::ui::Recorder drawn;
+                auto body = [&] { app.trim_tab(); };
+                // The strip fills in while ffmpeg reads the clip.
+                for (int frame = 0; frame < 3 || (work.open->grab && work.open->grab->running()); ++frame) {
+                    runner.frame(body, drawn);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                }
+                runner.frame(body, drawn);
+                if (!runner.write_png()) exit_code = 1;
+                app.drop_trim_thumbs();
+            }
+            app.request_trim(in, out.has_value(), out.value_or(work.open->length));
+            wait([&] { return !work.trimming; });
+            statuses.print_new(app);
+            const auto& row = app.show().layers.front().shots;
+            const auto& trimmed = row.back();
+            std::printf("shot: %s | in %s | out %s | original %s\n", trimmed.source_ref.c_str(),
+                        fmt::format("{}", trimmed.time_in).c_str(),
+                        trimmed.time_out ? fmt::format("{}", *trimmed.time_out).c_str() : "—",
+                        trimmed.original_source_ref ? trimmed.original_source_ref->c_str() : "—");
+        }
+    }
+    ImGui::DestroyContext();
+    return exit_code;
+}
+
+std::optional<float> seconds_value(const std::string& text) {
+    try {
+        std::size_t used = 0;
+        const float value = std::stof(text, &used);
+        if (used != text.size() || !(value >= 0) || !std::isfinite(value)) return std::nullopt;
+        return value;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+DevCommand trim_command("trim", "trim FILE --in S [--out S] [--png FILE] the Trim tab's cut of FILE for a video shot",
+                        [](const std::vector<std::string>& args) -> int {
+                            if (args.empty()) return 2;
+                            std::optional<float> in, out;
+                            std::optional<fs::path> png;
+                            for (std::size_t i = 1; i < args.size(); ++i) {
+                                if (args[i] == "--png" && i + 1 < args.size()) {
+                                    png = fs::absolute(args[++i]);
+                                    continue;
+                                }
+                                if ((args[i] != "--in" && args[i] != "--out") || i + 1 >= args.size()) return 2;
+                                auto value = seconds_value(args[i + 1]);
+                                if (!value) {
+                                    std::fprintf(stderr, "trim: %s takes seconds, not %s\n", args[i].c_str(),
+                                                 args[i + 1].c_str());
+                                    return 1;
+                                }
+                                (args[i] == "--in" ? in : out) = value;
+                                ++i;
+                            }
+                            if (!in) return 2;
+                            std::error_code ec;
+                            const fs::path file = fs::absolute(args[0], ec);
+                            if (!fs::is_regular_file(file, ec)) {
+                                std::fprintf(stderr, "trim: %s is not a file\n", args[0].c_str());
+                                return 1;
+                            }
+                            return run_trim(file, *in, out, png);
+                        });
 
 DevCommand library_command(
     "library",

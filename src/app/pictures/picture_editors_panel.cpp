@@ -1,6 +1,7 @@
 // The side panel of the selected shot: its Properties, and the PiP tab where its box (and the
 // boxes around it) are placed, cropped and masked by hand.
 #include "app/app.h"
+#include "app/library/trim_work.h"
 #include "app/show/show_model.h"
 
 #include "app/build/build_area.h"
@@ -102,6 +103,10 @@ void App::draw_picture_editors() {
         }
     };
     side_tab_button("📚 Library", app::SideTab::Library);
+    if (trim_ && trim_->open) {
+        ImGui::SameLine();
+        side_tab_button("✂ Trim", app::SideTab::Trim);
+    }
     if (!cue_build_panel) {
         ImGui::SameLine();
         side_tab_button("📹 Guests", app::SideTab::Guests);
@@ -133,6 +138,8 @@ void App::draw_picture_editors() {
                 rows_panel_body();
                 ImGui::EndChild();
             }
+        } else if (side_tab_ == app::SideTab::Trim) {
+            trim_tab();
         } else {
             library_tab();
         }
