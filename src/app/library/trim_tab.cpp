@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 // How many frames of the strip are drawn across the tab.
 constexpr std::size_t strip_cells = 8;
 
-app::Shot* target_shot(app::ShowModel& show, const app::FileTarget& target) {
+app::Shot* trim_target_shot(app::ShowModel& show, const app::FileTarget& target) {
     if (target.kind == app::FileTarget::Kind::Draft && show.shot_draft) return &show.shot_draft->shot;
     if (target.kind == app::FileTarget::Kind::Shot && target.row < show.layers.size() &&
         target.shot < show.layers[target.row].shots.size())
@@ -43,7 +43,7 @@ void App::load_trim_previews(const fs::path& clip, bool out_set, bool attach_on_
     auto& work = trim_work();
     auto& show = *show_;
     bool video = false;
-    if (const app::Shot* shot = target_shot(show, work.target)) {
+    if (const app::Shot* shot = trim_target_shot(show, work.target)) {
         const bool draft_without_kind =
             work.target.kind == app::FileTarget::Kind::Draft && show.shot_draft && !show.shot_draft->kind_chosen;
         const auto kind = shot->box_wants ? *shot->box_wants : shot->source_type;
@@ -55,7 +55,7 @@ void App::load_trim_previews(const fs::path& clip, bool out_set, bool attach_on_
     }
     app::OpenTrim open;
     open.clip = clip;
-    if (const app::Shot* shot = target_shot(show, work.target)) open.source_file = shot->original_source_ref;
+    if (const app::Shot* shot = trim_target_shot(show, work.target)) open.source_file = shot->original_source_ref;
     open.video = video;
     open.attach_on_failure = attach_on_failure;
     open.asked_in = in;
@@ -137,7 +137,7 @@ void App::request_trim(float in, bool out_set, float out) {
     outcome.out_set = out_set;
     outcome.out = out;
     outcome.in = in;
-    const app::Shot* shot = target_shot(*show_, work.target);
+    const app::Shot* shot = trim_target_shot(*show_, work.target);
     if (!shot || !app::trim_needs_cut(in, out_set)) {
         apply_trim_result(outcome);
         return;
@@ -157,7 +157,7 @@ void App::apply_trim_result(const app::TrimOutcome& outcome) {
     if (outcome.failed) set_status("ffmpeg trim failed, using metadata trim instead", false);
     auto& show = *show_;
     const bool draft = outcome.target.kind == app::FileTarget::Kind::Draft;
-    if (app::Shot* shot = target_shot(show, outcome.target)) {
+    if (app::Shot* shot = trim_target_shot(show, outcome.target)) {
         app::apply_trim_outcome(*shot, outcome, draft);
         if (!draft) show.apply_shot_change(*shot, true);
         say(fmt::format("{} now plays {} from {}{}", shot->name.empty() ? outcome.display_name : shot->name,
@@ -258,7 +258,7 @@ void App::trim_tab() {
             ImGui::SameLine();
             if (app::ui::button("↺ Restore Original", true, "Play the file this clip was cut from, whole")) {
                 const std::string original = *work.open->source_file;
-                if (app::Shot* shot = target_shot(*show_, work.target)) {
+                if (app::Shot* shot = trim_target_shot(*show_, work.target)) {
                     shot->source_ref = original;
                     shot->time_in = 0;
                     shot->time_out.reset();
