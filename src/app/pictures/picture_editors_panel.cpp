@@ -76,12 +76,14 @@ void App::draw_picture_editors() {
     // rows list comes later). A tab the mode doesn't have gives way to the mode's own.
     if (cue_build_panel && (side_tab_ == app::SideTab::Guests || side_tab_ == app::SideTab::Build))
         side_tab_ = app::SideTab::Library;
+    // The Trim tab is open in either mode while a clip is open in it.
+    if (side_tab_ == app::SideTab::Trim && !(trim_ && trim_->open)) side_tab_ = app::SideTab::Library;
     if (!cue_build_panel && side_tab_ != app::SideTab::Library && side_tab_ != app::SideTab::Guests &&
-        side_tab_ != app::SideTab::Build) {
+        side_tab_ != app::SideTab::Build && side_tab_ != app::SideTab::Trim) {
         side_tab_ = app::SideTab::Build;
         library_first_ = true;
     }
-    const bool in_strip = !cue_build_panel || side_tab_ == app::SideTab::Library;
+    const bool in_strip = !cue_build_panel || side_tab_ == app::SideTab::Library || side_tab_ == app::SideTab::Trim;
     const bool tab_shown = in_strip && (library_first_ || !has_editors);
 
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
