@@ -118,19 +118,7 @@ void MediaLibrary::intake(std::chrono::steady_clock::time_point now) {
     if (show.measuring) {
         // Read the flag first: a pass that has finished has sent everything before it.
         const bool finished = show.measuring->finished->load();
-        for (auto& measured : show.measuring->results->drain()) {
-            if (measured.result) {
-                show.info.insert(measured.path, std::move(*measured.result));
-            } else {
-                diagnostics::log(fmt::format("Couldn't measure {}: {}", paths::display(measured.path), measured.result.error()));
-                library::FileInfo failed;
-                failed.size = measured.size.value_or(0);
-                failed.modified = measured.modified;
-                failed.measured_by = library::measuring_rules;
-                failed.unreadable = measured.result.error();
-                show.info.insert(measured.path, std::move(failed));
-            }
-        }
+        take_measurements();
         if (finished) {
             show.measuring.reset();
             show.last_save = now;
@@ -179,9 +167,30 @@ void MediaLibrary::start_measuring() {
     show.measuring = std::move(pass);
 }
 
+void MediaLibrary::take_measurements() {
+    if (!show.measuring) return;
+    for (auto& measured : show.measuring->results->drain()) {
+        if (measured.result) {
+            show.info.insert(measured.path, std::move(*measured.result));
+        } else {
+            diagnostics::log(fmt::format("Couldn't measure {}: {}", paths::display(measured.path), measured.result.error()));
+            library::FileInfo failed;
+            failed.size = measured.size.value_or(0);
+            failed.modified = measured.modified;
+            failed.measured_by = library::measuring_rules;
+            failed.unreadable = measured.result.error();
+            show.info.insert(measured.path, std::move(failed));
+        }
+    }
+}
+
 void MediaLibrary::stop_measuring() {
-    if (show.measuring) show.measuring->cancel->store(true);
+    if (!show.measuring) return;
+    show.measuring->cancel->store(true);
+    // What was measured so far is kept: a rescan, a folder change or the exit loses no probe.
+    take_measurements();
     show.measuring.reset();
+    if (show.info.dirty) save_measurements(std::chrono::steady_clock::now());
 }
 
 std::string MediaLibrary::display_name(const fs::path& path) const {

@@ -104,6 +104,7 @@ private:
     std::map<std::filesystem::path, std::optional<std::pair<std::uint32_t, std::uint32_t>>> image_sizes_;
     void start_measuring();
     void stop_measuring();
+    void take_measurements();
     void save_measurements(std::chrono::steady_clock::time_point now);
     Status status_;
 };
