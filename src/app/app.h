@@ -74,6 +74,7 @@ struct BuildArea;
 class BuildDesk;
 class MediaLibrary;
 struct TrimWork;
+class MediaImport;
 struct TrimOutcome;
 struct Onboarding;
 struct SetupRow;
@@ -163,6 +164,8 @@ public:
     void update() override;
     bool on_close_requested() override;
     void on_exit() override;
+    // Files dropped onto the window go to Bulk Media's import.
+    void on_files_dropped(std::vector<std::string> paths) override;
     std::optional<std::chrono::milliseconds> repaint_after() override { return frame_.repaint_after; }
     ImVec4 clear_color() override;
     void set_host(window_shell::WindowHost* host) override { host_ = host; }
@@ -682,6 +685,7 @@ private:
     bool crash_notice_shown_ = true;  // until dismissed, while there is a crash to tell of
     std::shared_ptr<app::MediaLibrary> library_;
     std::shared_ptr<app::TrimWork> trim_;
+    std::shared_ptr<app::MediaImport> media_import_;
     std::unique_ptr<app::TextureHost> trim_textures_;  // made by the first strip drawn
     std::map<std::size_t, app::PictureTexture> trim_thumbs_;  // by frame index of the open trim
     std::shared_ptr<app::Onboarding> onboarding_;  // made at first use

@@ -247,3 +247,11 @@ TEST(TrimTab, EditOpensTheClipAndApplySetsOrCutsTheShot) {
     EXPECT_EQ(fs::path(shot.source_ref).parent_path().filename(), "video_trims");
     EXPECT_EQ(*shot.original_source_ref, clip.string());
 }
+
+// Files dropped onto the window reach the import; until Bulk Media exists it says so.
+TEST(DropIntake, ADropSaysBulkMediaIsNotThereYet) {
+    Rig rig;
+    rig.app->on_files_dropped({"/media/a.mp4", "/media/b.png"});
+    ASSERT_FALSE(rig.app->status().history.empty());
+    EXPECT_EQ(rig.app->status().history.back().text, "Bulk Media is not available yet.");
+}

@@ -6,6 +6,7 @@
 
 #include "app/build/build_desk.h"
 #include "app/library/media_library.h"
+#include "app/library/media_import.h"
 #include "app/library/poster_shelf.h"
 #include "app/library/trim_work.h"
 #include "app/not_available.h"
@@ -64,6 +65,13 @@ void App::library_upkeep() {
         library_->posters->receive();
         if (library_->posters->pending()) request_repaint_after(std::chrono::milliseconds(100));
     }
+}
+
+void App::on_files_dropped(std::vector<std::string> paths) {
+    if (!media_import_)
+        media_import_ = app::media_import_not_available([this](const std::string& text) { set_status(text, true); });
+    std::vector<std::filesystem::path> files(paths.begin(), paths.end());
+    media_import_->import(files);
 }
 
 std::optional<app::PictureTexture> App::poster_texture(const std::filesystem::path& file, media::MediaKind kind) {
