@@ -310,6 +310,16 @@ private:
     std::map<std::string, std::string> secrets_;
 };
 
+// The App's services for a run: the run's settings file, no background services, no maker's
+// service.
+app::Services run_services(settings::SettingsFile& settings_file) {
+    app::Services services = app::default_services();
+    services.settings_file = &settings_file;
+    services.start_process_services = false;
+    services.maker_service_origin.clear();
+    return services;
+}
+
 // The run's own settings and show file, removed at the end.
 struct RunFolder {
     fs::path path;
@@ -346,10 +356,7 @@ int run_library(const LibraryArgs& parsed) {
     fs::create_directories(*settings.bulk_media_folder, ec);
     settings_file.save(settings);
 
-    app::Services services = app::default_services();
-    services.settings_file = &settings_file;
-    services.start_process_services = false;
-    services.maker_service_origin.clear();
+    app::Services services = run_services(settings_file);
     headless::create_context();
     int exit_code = 0;
     {
@@ -420,10 +427,7 @@ int run_trim(const fs::path& file, float in, std::optional<float> out, const std
     settings::AppSettings settings;
     settings.media_folder = (run.path / "media").string();
     settings_file.save(settings);
-    app::Services services = app::default_services();
-    services.settings_file = &settings_file;
-    services.start_process_services = false;
-    services.maker_service_origin.clear();
+    app::Services services = run_services(settings_file);
     headless::create_context();
     int exit_code = 0;
     {
