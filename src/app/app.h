@@ -76,6 +76,8 @@ class MediaLibrary;
 struct TrimWork;
 class MediaImport;
 struct TrimOutcome;
+struct PictureWork;
+struct PrepareRequest;
 struct Onboarding;
 struct SetupRow;
 struct StatusCheck;
@@ -397,6 +399,14 @@ public:
     void close_trim();
     void trim_tab();
     void drop_trim_thumbs();  // the strip's textures, while their GL context is current
+    // The Picture tab (library/picture_tab.cpp): a picture staged for the draft or the selected
+    // shot, its apply (a prepared picture composed on a thread, answered in the frame), closing it.
+    app::PictureWork& picture_work();
+    void open_picture_tab(const std::filesystem::path& picture);
+    void apply_prepared_picture(const app::PrepareRequest& request);
+    void picture_intake();
+    void close_picture_tab();
+    void picture_tab();
     // A file's poster texture for the Library's lists once it is made (asking starts it).
     std::optional<app::PictureTexture> poster_texture(const std::filesystem::path& file, media::MediaKind kind);
     void set_shot_media(std::size_t row, std::size_t shot, const std::string& path);
@@ -685,6 +695,8 @@ private:
     bool crash_notice_shown_ = true;  // until dismissed, while there is a crash to tell of
     std::shared_ptr<app::MediaLibrary> library_;
     std::shared_ptr<app::TrimWork> trim_;
+    std::shared_ptr<app::PictureWork> picture_;
+    std::unique_ptr<app::TextureHost> picture_textures_;  // made when a picture is first staged
     std::shared_ptr<app::MediaImport> media_import_;
     std::unique_ptr<app::TextureHost> trim_textures_;  // made by the first strip drawn
     std::map<std::size_t, app::PictureTexture> trim_thumbs_;  // by frame index of the open trim

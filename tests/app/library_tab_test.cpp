@@ -1,12 +1,14 @@
 // The Library tab in the App's frame: the show's media folder listed and measured, a double-click
 // that puts a file into the selected shot, and ticked files moved to the Trash after the question.
 #include "app/library/media_library.h"
+#include "app/library/picture_work.h"
 #include "app/library/trim_work.h"
 #include "app/show/show_model.h"
 #include "fakes.h"
 #include "headless.h"
 #include "support/eventually.h"
 #include "support/media_fixtures.h"
+#include "library/still_pictures.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -98,7 +100,6 @@ TEST(LibraryItemActions, ActionsForPanelsThisBuildLacksSaySoAndAFileForAGroupWai
     const Case cases[] = {
         {Edit{clip, media::MediaKind::Video}, "Select the shot to trim this file for first.", false, false},
         {Edit{"/media/song.wav", media::MediaKind::Audio}, "Select the shot to trim this file for first.", false, false},
-        {Edit{picture, media::MediaKind::Picture}, "The Picture tab is not available in this build yet", false},
         {Edit{words, media::MediaKind::Text}, "The Text tab is not available in this build yet", false},
         {ToggleSlide{picture}, "The Slides tab is not available in this build yet", true},
     };
@@ -246,6 +247,61 @@ TEST(TrimTab, EditOpensTheClipAndApplySetsOrCutsTheShot) {
         std::chrono::seconds(60)));
     EXPECT_EQ(fs::path(shot.source_ref).parent_path().filename(), "video_trims");
     EXPECT_EQ(*shot.original_source_ref, clip.string());
+}
+
+// The Library's Edit on a picture with an image shot selected opens the Picture tab in the window
+// with the crop editor; "✅ Save prepared image" composes "image_composites/{id}.png" on a thread,
+// and the frame points the shot at it, the picture it came from and its region kept.
+TEST(PictureTab, EditOpensThePictureAndApplyWritesTheCompositeTheShotShows) {
+    test_support::IsolatedHome home;
+    test_support::TempDir media;
+    const fs::path picture = media / "wide.png";
+    library_test::make_picture(picture, 400, 100);
+    Headless ui;
+    Rig rig;
+    rig.connect_now();
+    auto& app = *rig.app;
+    auto& show = app.show();
+    show.layers.at(0).shots.push_back(app::Shot::make("Card", show::SourceType::Image, picture.string()));
+    show.selection = app::BuildSelection::of_shot(0, 0);
+    const auto id = show.layers.at(0).shots.at(0).id;
+
+    // A file that is not a picture stays out of the tab and says why.
+    const fs::path broken = media / "broken.png";
+    test_support::write_file(broken, "not a picture");
+    app.library_item_actions(library_table::action::Edit{broken, media::MediaKind::Picture});
+    EXPECT_NE(app.side_tab(), app::SideTab::Picture);
+    ASSERT_FALSE(app.status().history.empty());
+    EXPECT_TRUE(app.status().history.back().is_error);
+    EXPECT_NE(app.status().history.back().text.find("broken.png"), std::string::npos);
+
+    app.library_item_actions(library_table::action::Edit{picture, media::MediaKind::Picture});
+    EXPECT_EQ(app.side_tab(), app::SideTab::Picture);
+    ui.frame(app);
+    EXPECT_TRUE(ui.drawn.has("[🖼 Picture]")) << "the side panel shows the tab while a picture is staged";
+    EXPECT_TRUE(ui.drawn.has("Keep aspect")) << "the crop editor is in the tab";
+    ASSERT_TRUE(ui.drawn.has("✅ Save prepared image"));
+
+    // The editor's region: the middle half across.
+    app.picture_work().staged->state.crop = show::Crop{100, 100, 0, 0};
+    ui.frame(app, {"✅ Save prepared image"});
+    EXPECT_EQ(app.side_tab(), app::SideTab::Library) << "an applied picture closes the tab";
+    const auto& shot = show.layers.at(0).shots.at(0);
+    ASSERT_TRUE(test_support::eventually([&] {
+        ui.frame(app);
+        return shot.original_source_ref.has_value();
+    })) << "the composer's answer reaches the shot in the frame";
+    const fs::path composite = fs::path(shot.source_ref);
+    EXPECT_EQ(composite.filename(), id.to_string() + ".png");
+    EXPECT_EQ(composite.parent_path().filename(), "image_composites");
+    const auto written = still_pictures::decode_file(composite);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->width, 1920u) << "the picture is made at the shot's box";
+    EXPECT_EQ(written->height, 1080u);
+    EXPECT_EQ(*shot.original_source_ref, picture.string());
+    EXPECT_EQ(shot.crop_selection, (show::Crop{100, 100, 0, 0}));
+    EXPECT_EQ(shot.crop, show::Crop{}) << "OBS shows the prepared file uncut";
+    EXPECT_TRUE(show.show_changed);
 }
 
 // Files dropped onto the window reach the import; until Bulk Media exists it says so.

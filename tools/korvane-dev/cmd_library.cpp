@@ -9,6 +9,7 @@
 #include "app/library/library_usage.h"
 #include "app/library/media_library.h"
 #include "app/library/poster_shelf.h"
+#include "app/library/picture_work.h"
 #include "app/library/trim_work.h"
 #include "app/ui/panel_runner.h"
 #include "library/library_table_view.h"
@@ -489,6 +490,66 @@ int run_trim(const fs::path& file, float in, std::optional<float> out, const std
     return exit_code;
 }
 
+// The Picture tab's road on an image shot of FILE: the Library's Edit stages it, the tab is drawn
+// (to PNG under an X display), its apply composes the picture and the answer lands on the shot.
+int run_picture(const fs::path& file, const show::Crop& crop, const std::optional<fs::path>& png) {
+    RunFolder run;
+    if (run.path.empty()) {
+        std::fprintf(stderr, "picture: couldn't make a folder for the run's settings\n");
+        return 1;
+    }
+    RunOnlyStore store;
+    settings::SettingsFile settings_file(run.path / "settings.json", store);
+    settings::AppSettings settings;
+    settings.media_folder = (run.path / "media").string();
+    settings_file.save(settings);
+    app::Services services = run_services(settings_file);
+    headless::create_context();
+    int exit_code = 0;
+    {
+        App app({}, std::move(services));
+        StatusPrinter statuses;
+        statuses.skip(app);
+        add_shot(app, app::Shot::make("Picture", show::SourceType::Image, file.string()));
+        // The tab's texture is made where the drawing's GL context is current.
+        std::optional<PanelRunner> runner;
+        if (png) {
+            runner.emplace(640, 480, *png, false);
+            if (runner->failure()) {
+                std::fprintf(stderr, "picture: %s\n", runner->failure()->c_str());
+                return 1;
+            }
+        }
+        app.library_item_actions(library_table::action::Edit{file, media::MediaKind::Picture});
+        auto& work = app.picture_work();
+        if (!work.staged) {
+            statuses.print_new(app);
+            std::fprintf(stderr, "picture: %s couldn't be staged\n", file.c_str());
+            exit_code = 1;
+        } else {
+            work.staged->state.crop = crop;
+            if (runner) {
+                app::ui::Recorder drawn;
+                auto body = [&] { app.picture_tab(); };
+                for (int frame = 0; frame < 3; ++frame) runner->frame(body, drawn);
+                if (!runner->write_png()) exit_code = 1;
+            }
+            app.apply_prepared_picture(app::PrepareRequest{work.staged->state.source_path, crop, work.staged->state.fill});
+            const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+            while (work.composer.in_flight() > 0 && std::chrono::steady_clock::now() < until) {
+                app.picture_intake();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            statuses.print_new(app);
+            const auto& shot = app.show().layers.front().shots.back();
+            std::printf("shot: %s | original %s\n", shot.source_ref.c_str(),
+                        shot.original_source_ref ? shot.original_source_ref->c_str() : "—");
+        }
+    }
+    ImGui::DestroyContext();
+    return exit_code;
+}
+
 std::optional<float> seconds_value(const std::string& text) {
     try {
         std::size_t used = 0;
@@ -499,6 +560,34 @@ std::optional<float> seconds_value(const std::string& text) {
         return std::nullopt;
     }
 }
+
+DevCommand picture_command("picture", "picture FILE [--crop L,R,T,B] [--png FILE] the Picture tab's prepared picture of FILE for an image shot",
+                            [](const std::vector<std::string>& args) -> int {
+                                if (args.empty()) return 2;
+                                show::Crop crop;
+                                std::optional<fs::path> png;
+                                for (std::size_t i = 1; i < args.size(); ++i) {
+                                    if (args[i] == "--png" && i + 1 < args.size()) {
+                                        png = fs::absolute(args[++i]);
+                                    } else if (args[i] == "--crop" && i + 1 < args.size()) {
+                                        unsigned l = 0, r = 0, t = 0, b = 0;
+                                        char end = 0;
+                                        if (std::sscanf(args[++i].c_str(), "%u,%u,%u,%u%c", &l, &r, &t, &b, &end) != 4) {
+                                            std::fprintf(stderr, "picture: --crop takes L,R,T,B pixels, not %s\n", args[i].c_str());
+                                            return 1;
+                                        }
+                                        crop = show::Crop{l, r, t, b};
+                                    } else {
+                                        return 2;
+                                    }
+                                }
+                                const fs::path file = fs::absolute(args[0]);
+                                if (!fs::is_regular_file(file)) {
+                                    std::fprintf(stderr, "picture: %s is not a file\n", args[0].c_str());
+                                    return 1;
+                                }
+                                return run_picture(file, crop, png);
+                            });
 
 DevCommand trim_command("trim", "trim FILE --in S [--out S] [--png FILE] the Trim tab's cut of FILE for a video shot",
                         [](const std::vector<std::string>& args) -> int {

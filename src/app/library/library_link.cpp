@@ -61,6 +61,7 @@ void App::library_upkeep() {
         rescan_media_library();
     library_->intake(std::chrono::steady_clock::now());
     trim_intake();
+    picture_intake();
     if (library_->posters) {
         library_->posters->receive();
         if (library_->posters->pending()) request_repaint_after(std::chrono::milliseconds(100));
@@ -160,7 +161,7 @@ void App::library_item_actions(const LibraryAction& requested) {
                 else return say("Select the shot to trim this file for first.");
                 return load_trim_previews(path, false, true, 0, 0);
             }
-            case media::MediaKind::Picture: return refuse("The Picture tab");
+            case media::MediaKind::Picture: return open_picture_tab(path);
             case media::MediaKind::Text: return show_services_->load_words_into_text_tab(path.string());
         }
     };
