@@ -169,3 +169,29 @@ TEST(TrimCommand, CutsAFreshCopyAndTheShotPlaysIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// korvane-dev picture: the Library's Edit stages the picture in the Picture tab and its apply
+// composes "image_composites/{id}.png", which the shot then shows; a bad crop is refused.
+TEST(PictureCommand, ComposesThePreparedPictureTheShotShows) {
+    TempDir dir;
+    IsolatedHome home;
+    const auto picture = dir / "wide.png";
+    library_test::make_picture(picture, 400, 100);
+    const auto before = read_file(picture);
+    auto run = run_program({built_program("korvane-dev"), "picture", picture.string(), "--crop", "50,50,0,0"},
+                           {{"KORVANE_LOG_DIR", (dir / "logs").string()}, {"DISPLAY", std::nullopt}});
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    const auto shot = run.out.find("shot: ");
+    ASSERT_NE(shot, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("/image_composites/", shot), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(".png | original " + picture.string(), shot), std::string::npos) << run.out;
+    EXPECT_EQ(read_file(picture), before);
+
+    auto bad = run_program({built_program("korvane-dev"), "picture", picture.string(), "--crop", "1,2"}, {});
+    EXPECT_EQ(bad.exit_code, 1);
+    EXPECT_NE(bad.err.find("--crop takes L,R,T,B pixels, not 1,2"), std::string::npos) << bad.err;
+}
+
+}  // namespace

@@ -415,12 +415,11 @@ int run_library(const LibraryArgs& parsed) {
     return exit_code;
 }
 
-// The Trim tab's road on a video shot of FILE: the Library's Edit opens it, the preview arrives,
-// Apply cuts (or sets points), and the outcome lands on the shot in the frame.
-int run_trim(const fs::path& file, float in, std::optional<float> out, const std::optional<fs::path>& png) {
+// A run's App on settings of its own (a fresh media folder), headless; `body` answers the exit code.
+int with_run_app(const char* command, const std::function<int(App&, StatusPrinter&)>& body) {
     RunFolder run;
     if (run.path.empty()) {
-        std::fprintf(stderr, "trim: couldn't make a folder for the run's settings\n");
+        std::fprintf(stderr, "%s: couldn't make a folder for the run's settings\n", command);
         return 1;
     }
     RunOnlyStore store;
@@ -435,6 +434,17 @@ int run_trim(const fs::path& file, float in, std::optional<float> out, const std
         App app({}, std::move(services));
         StatusPrinter statuses;
         statuses.skip(app);
+        exit_code = body(app, statuses);
+    }
+    ImGui::DestroyContext();
+    return exit_code;
+}
+
+// The Trim tab's road on a video shot of FILE: the Library's Edit opens it, the preview arrives,
+// Apply cuts (or sets points), and the outcome lands on the shot in the frame.
+int run_trim(const fs::path& file, float in, std::optional<float> out, const std::optional<fs::path>& png) {
+    return with_run_app("trim", [&](App& app, StatusPrinter& statuses) {
+        int exit_code = 0;
         auto shot = app::Shot::make("Clip", show::SourceType::Video, file.string());
         add_shot(app, shot);
         app.library_item_actions(library_table::action::Edit{file, media::MediaKind::Video});
@@ -485,31 +495,15 @@ int run_trim(const fs::path& file, float in, std::optional<float> out, const std
                         trimmed.time_out ? fmt::format("{}", *trimmed.time_out).c_str() : "—",
                         trimmed.original_source_ref ? trimmed.original_source_ref->c_str() : "—");
         }
-    }
-    ImGui::DestroyContext();
-    return exit_code;
+        return exit_code;
+    });
 }
 
 // The Picture tab's road on an image shot of FILE: the Library's Edit stages it, the tab is drawn
 // (to PNG under an X display), its apply composes the picture and the answer lands on the shot.
 int run_picture(const fs::path& file, const show::Crop& crop, const std::optional<fs::path>& png) {
-    RunFolder run;
-    if (run.path.empty()) {
-        std::fprintf(stderr, "picture: couldn't make a folder for the run's settings\n");
-        return 1;
-    }
-    RunOnlyStore store;
-    settings::SettingsFile settings_file(run.path / "settings.json", store);
-    settings::AppSettings settings;
-    settings.media_folder = (run.path / "media").string();
-    settings_file.save(settings);
-    app::Services services = run_services(settings_file);
-    headless::create_context();
-    int exit_code = 0;
-    {
-        App app({}, std::move(services));
-        StatusPrinter statuses;
-        statuses.skip(app);
+    return with_run_app("picture", [&](App& app, StatusPrinter& statuses) {
+        int exit_code = 0;
         add_shot(app, app::Shot::make("Picture", show::SourceType::Image, file.string()));
         // The tab's texture is made where the drawing's GL context is current.
         std::optional<PanelRunner> runner;
@@ -545,9 +539,8 @@ int run_picture(const fs::path& file, const show::Crop& crop, const std::optiona
             std::printf("shot: %s | original %s\n", shot.source_ref.c_str(),
                         shot.original_source_ref ? shot.original_source_ref->c_str() : "—");
         }
-    }
-    ImGui::DestroyContext();
-    return exit_code;
+        return exit_code;
+    });
 }
 
 std::optional<float> seconds_value(const std::string& text) {
