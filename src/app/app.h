@@ -12,6 +12,7 @@
 #include "app/guests/live_guests.h"
 #include "app/main_windows/bug_report_form.h"
 #include "app/main_windows/main_windows.h"
+#include "app/monitors/texture_host.h"
 #include "app/obs_connection/connection_run.h"
 #include "app/obs_connection/media_reports.h"
 #include "app/obs_connection/obs_facts.h"
@@ -28,6 +29,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,6 +83,11 @@ class BuildDesk;
 class MediaLibrary;
 class TextureCache;
 class TextureHost;
+struct TrimWork;
+class MediaImport;
+struct TrimOutcome;
+struct PictureWork;
+struct PrepareRequest;
 struct Onboarding;
 struct SetupRow;
 struct StatusCheck;
@@ -175,6 +182,8 @@ public:
     void update() override;
     bool on_close_requested() override;
     void on_exit() override;
+    // Files dropped onto the window go to Bulk Media's import.
+    void on_files_dropped(std::vector<std::string> paths) override;
     std::optional<std::chrono::milliseconds> repaint_after() override { return frame_.repaint_after; }
     ImVec4 clear_color() override;
     void set_host(window_shell::WindowHost* host) override { host_ = host; }
@@ -294,6 +303,8 @@ public:
     void clear_show();
     void apply_show_content(show::ProjectFile document, const std::optional<std::filesystem::path>& path);
     void write_back_cleaned_show(const std::filesystem::path& path);
+    // Generated files (trims, composites) no show refers to any more leave the cache folders.
+    void sweep_generated_files(const std::optional<std::filesystem::path>& opened);
     void write_recovery_snapshot();      // the frame's: every 5 s at most, when the show changed
     void write_recovery_snapshot_now();  // the exit step's last write
     // Media copied into the show's own folder (save, rename); a guest room another computer
@@ -421,6 +432,26 @@ public:
     app::MediaLibrary& media_library() { return *library_; }
     void rescan_media_library();
     void library_item_actions(const library_table::LibraryAction& action);
+    // The Trim tab (library/trim_tab.cpp): a clip opened for the trim target, the cut or points
+    // its apply makes (a real cut runs on a thread and answers in the frame), and closing it.
+    app::TrimWork& trim_work();
+    void load_trim_previews(const std::filesystem::path& clip, bool out_set, bool attach_on_failure, float in, float out);
+    void request_trim(float in, bool out_set, float out);
+    void apply_trim_result(const app::TrimOutcome& outcome);
+    void trim_intake();
+    void close_trim();
+    void trim_tab();
+    void drop_trim_thumbs();  // the strip's textures, while their GL context is current
+    // The Picture tab (library/picture_tab.cpp): a picture staged for the draft or the selected
+    // shot, its apply (a prepared picture composed on a thread, answered in the frame), closing it.
+    app::PictureWork& picture_work();
+    void open_picture_tab(const std::filesystem::path& picture);
+    void apply_prepared_picture(const app::PrepareRequest& request);
+    void picture_intake();
+    void close_picture_tab();
+    void picture_tab();
+    // A file's poster texture for the Library's lists once it is made (asking starts it).
+    std::optional<app::PictureTexture> poster_texture(const std::filesystem::path& file, media::MediaKind kind);
     void set_shot_media(std::size_t row, std::size_t shot, const std::string& path);
     void rename_media(const std::filesystem::path& path, const std::string& name);
     void move_to_trash(const std::vector<std::filesystem::path>& paths);
@@ -760,5 +791,11 @@ private:
     std::shared_ptr<app::MediaLibrary> library_;
     std::shared_ptr<app::TextureHost> texture_host_;    // made in the frame, with the window's context
     std::shared_ptr<app::TextureCache> textures_;       // made at first use; releases through the host
+    std::shared_ptr<app::TrimWork> trim_;
+    std::shared_ptr<app::PictureWork> picture_;
+    std::unique_ptr<app::TextureHost> picture_textures_;  // made when a picture is first staged
+    std::shared_ptr<app::MediaImport> media_import_;
+    std::unique_ptr<app::TextureHost> trim_textures_;  // made by the first strip drawn
+    std::map<std::size_t, app::PictureTexture> trim_thumbs_;  // by frame index of the open trim
     std::shared_ptr<app::Onboarding> onboarding_;  // made at first use
 };

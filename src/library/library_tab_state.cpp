@@ -68,8 +68,7 @@ int compare_by_column(const LibraryItem& a, const LibraryItem& b, SortColumn col
     return 0;
 }
 
-bool passes(const LibraryItem& item, UsageFilter filter, std::optional<media::MediaKind> kind) {
-    if (kind && item.kind != *kind) return false;
+bool passes_usage(const LibraryItem& item, UsageFilter filter) {
     switch (filter) {
         case UsageFilter::Everything: return true;
         case UsageFilter::NotUsedYet: return !item.usage;
@@ -79,7 +78,50 @@ bool passes(const LibraryItem& item, UsageFilter filter, std::optional<media::Me
     return true;
 }
 
+bool passes_search(const LibraryItem& item, const std::string& search) {
+    if (search.empty()) return true;
+    const auto wanted = library::lowercase(search);
+    return library::lowercase(item.display_name).find(wanted) != std::string::npos ||
+           library::lowercase(item.file_name).find(wanted) != std::string::npos;
+}
+
+bool passes_fit(const LibraryItem& item, FitFilter filter, std::optional<CanvasSize> canvas) {
+    if (filter == FitFilter::Any) return true;
+    if (item.kind == media::MediaKind::Audio || item.kind == media::MediaKind::Text) return false;
+    const auto fit = fit_of(item, canvas);
+    if (!fit) return false;
+    return filter == FitFilter::Fills ? *fit == Fit::Fills : (*fit == Fit::BarsTopBottom || *fit == Fit::BarsSides);
+}
+
+bool passes_sound(const LibraryItem& item, SoundFilter filter) {
+    if (filter == SoundFilter::Any) return true;
+    if (item.kind != media::MediaKind::Video && item.kind != media::MediaKind::Audio) return false;
+    if (!item.measured) return false;
+    return filter == SoundFilter::HasSound ? item.audio.has_value() : !item.audio.has_value();
+}
+
 }  // namespace
+
+std::size_t LibraryTab::active_filters() const {
+    return std::size_t(!kinds.empty()) + std::size_t(!shapes.empty()) + std::size_t(fit != FitFilter::Any) +
+           std::size_t(sound != SoundFilter::Any);
+}
+
+bool LibraryTab::passes(const LibraryItem& item, FilterMode mode, std::optional<media::MediaKind> kind_restriction,
+                        std::optional<CanvasSize> canvas) const {
+    if (kind_restriction && item.kind != *kind_restriction) return false;
+    if (!passes_search(item, search) || !passes_fit(item, fit, canvas) || !passes_sound(item, sound) ||
+        !passes_usage(item, usage_filter))
+        return false;
+    if (mode != FilterMode::WithoutKinds && !kinds.empty() &&
+        std::find(kinds.begin(), kinds.end(), item.kind) == kinds.end())
+        return false;
+    if (mode != FilterMode::WithoutShapes && !shapes.empty()) {
+        const auto bucket = shape_bucket(item.width, item.height);
+        if (!bucket || std::find(shapes.begin(), shapes.end(), *bucket) == shapes.end()) return false;
+    }
+    return true;
+}
 
 bool default_descending(SortColumn column) {
     return library::first_descending(static_cast<library::MediaColumn>(column));
@@ -114,7 +156,9 @@ void LibraryTab::set_items(std::vector<LibraryItem> new_items, const std::vector
 }
 
 bool LibraryTab::update_view(std::optional<media::MediaKind> kind_restriction, std::optional<CanvasSize> canvas) {
-    ViewKey key{usage_filter, items_generation, sort_column, sort_descending, kind_restriction, std::nullopt};
+    ViewKey key{search,         kinds,       shapes,          fit,
+                sound,          usage_filter, items_generation, sort_column,
+                sort_descending, kind_restriction, std::nullopt};
     if (canvas) {
         auto whole = [](float side) {
             if (!(side > 0)) return std::uint32_t{0};
@@ -125,7 +169,7 @@ bool LibraryTab::update_view(std::optional<media::MediaKind> kind_restriction, s
     if (view_key && *view_key == key) return false;
     view.clear();
     for (std::size_t i = 0; i < items.size(); ++i)
-        if (passes(items[i], usage_filter, kind_restriction)) view.push_back(i);
+        if (passes(items[i], FilterMode::Full, kind_restriction, canvas)) view.push_back(i);
     std::stable_sort(view.begin(), view.end(), [&](std::size_t a, std::size_t b) {
         return row_before(items[a], items[b], sort_column, sort_descending);
     });
@@ -136,9 +180,21 @@ bool LibraryTab::update_view(std::optional<media::MediaKind> kind_restriction, s
         for (const auto& item : items) {
             if (item.kind != kind) continue;
             any = true;
-            if (passes(item, usage_filter, kind_restriction)) ++count;
+            if (passes(item, FilterMode::WithoutKinds, kind_restriction, canvas)) ++count;
         }
         if (any) kind_counts.emplace_back(kind, count);
+    }
+    shape_counts.clear();
+    for (const char* name : shape_bucket_order) {
+        bool any = false;
+        std::size_t count = 0;
+        for (const auto& item : items) {
+            const auto bucket = shape_bucket(item.width, item.height);
+            if (!bucket || *bucket != name) continue;
+            any = true;
+            if (passes(item, FilterMode::WithoutShapes, kind_restriction, canvas)) ++count;
+        }
+        if (any) shape_counts.emplace_back(name, count);
     }
     view_key = key;
     return true;

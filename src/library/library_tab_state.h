@@ -21,6 +21,14 @@ enum class UsageFilter : std::uint8_t { Everything, NotUsedYet, InUse, Recording
 // The numbers the Library list shares with the Bulk Media table's header.
 enum class SortColumn : std::uint8_t { Name = 0, Shape = 3, Length = 4, InUse = 9 };
 enum class ViewMode : std::uint8_t { List, Tiles };
+enum class FitFilter : std::uint8_t { Any = 0, Fills = 1, Bars = 2 };
+enum class SoundFilter : std::uint8_t { Any = 0, HasSound = 1, Silent = 2 };
+// Every filter, or all but one of them (the menu's counts say what choosing that one would keep).
+enum class FilterMode : std::uint8_t { Full, WithoutKinds, WithoutShapes };
+
+// The order the filter menu lists shape buckets in.
+inline constexpr const char* shape_bucket_order[] = {"16:9", "9:16", "4:3",    "3:4", "1:1",    "16:10", "3:2",
+                                                     "2:3",  "21:9", "2.39:1", "2:1", "Banner", "Other"};
 
 // A fresh choice of a column starts in its own direction: Name and Shape ascending.
 bool default_descending(SortColumn column);
@@ -35,6 +43,11 @@ struct ListingKey {
 };
 
 struct ViewKey {
+    std::string search;
+    std::vector<media::MediaKind> kinds;
+    std::vector<std::string> shapes;
+    FitFilter fit = FitFilter::Any;
+    SoundFilter sound = SoundFilter::Any;
     UsageFilter usage_filter = UsageFilter::Everything;
     std::uint64_t items_generation = 0;
     SortColumn sort_column = SortColumn::Name;
@@ -55,6 +68,13 @@ struct LibraryTab {
     std::optional<ListingKey> listing_key;
     std::vector<std::size_t> view;
     std::vector<std::pair<media::MediaKind, std::size_t>> kind_counts;
+    std::vector<std::pair<std::string, std::size_t>> shape_counts;
+    // The filters: kept for the whole run (another show, a rescan), never saved.
+    std::string search;
+    std::vector<media::MediaKind> kinds;  // empty: every kind
+    std::vector<std::string> shapes;      // empty: every shape
+    FitFilter fit = FitFilter::Any;
+    SoundFilter sound = SoundFilter::Any;
     std::optional<ViewKey> view_key;
     UsageFilter usage_filter = UsageFilter::Everything;
     SortColumn sort_column = SortColumn::Name;
@@ -75,6 +95,11 @@ struct LibraryTab {
     std::optional<LibraryAction> sync_selection(std::optional<std::filesystem::path> focus);
     // A usage filter clicked: "Recordings" chosen from another one sorts by Name, newest first.
     void choose_usage_filter(UsageFilter filter);
+    // Kinds, shapes, fit and sound each count one when set.
+    std::size_t active_filters() const;
+    // Whether the item passes the tab's filters in this mode (the kind restriction always applies).
+    bool passes(const LibraryItem& item, FilterMode mode, std::optional<media::MediaKind> kind_restriction,
+                std::optional<CanvasSize> canvas) const;
     // A sortable header clicked: the same column reverses, another one starts in its own direction.
     void click_sort(SortColumn column);
 };

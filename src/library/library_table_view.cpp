@@ -1,6 +1,8 @@
 #include "library/library_table_view.h"
 
 #include "app/ui/widgets.h"
+#include "library/library_filter_row.h"
+#include "library/library_tiles.h"
 #include "library/media_table.h"
 #include "library/path_keys.h"
 
@@ -56,7 +58,9 @@ bulk_media_window::ColumnPlan column_plan(bool slide_show_edited) {
 std::vector<LibraryAction> show(LibraryTab& tab, const TableInputs& inputs) {
     std::vector<LibraryAction> actions;
     tab.anchors.clear();
+    search_row(tab, inputs.kind_restriction);
     tab.update_view(inputs.kind_restriction, inputs.canvas);
+    chips_row(tab);
 
     // The usage row.
     static const std::pair<const char*, UsageFilter> filters[] = {{"Everything", UsageFilter::Everything},
@@ -91,6 +95,12 @@ std::vector<LibraryAction> show(LibraryTab& tab, const TableInputs& inputs) {
     std::optional<std::pair<std::filesystem::path, bool>> tick_report;
     std::optional<std::filesystem::path> click_report;
     std::optional<std::pair<std::filesystem::path, media::MediaKind>> double_click_report;
+    if (tab.view_mode == ViewMode::Tiles) {
+        TileReports reports;
+        draw_tiles(tab, inputs, reports);
+        click_report = std::move(reports.clicked);
+        double_click_report = std::move(reports.double_clicked);
+    } else {
     auto sort = static_cast<std::uint8_t>(tab.sort_column);
     bool descending = tab.sort_descending;
 
@@ -139,7 +149,13 @@ std::vector<LibraryAction> show(LibraryTab& tab, const TableInputs& inputs) {
                 if (ImGui::Checkbox("##tick", &ticked)) tick_report = {item.path, ticked};
                 else if (app::ui::recorded_press("tick:" + item.display_name)) tick_report = {item.path, !was_ticked};
                 ImGui::TableSetColumnIndex(1);
-                ImGui::TextDisabled("%s", bulk_media_window::kind_emoji(item.kind));
+                {
+                    const ImVec2 thumb = ImGui::GetCursorScreenPos();
+                    std::optional<app::PictureTexture> texture;
+                    if (inputs.poster) texture = inputs.poster(item.path, item.kind);
+                    paint_thumb(ImGui::GetWindowDrawList(), thumb, ImVec2(thumb.x + 36, thumb.y + 22), texture, item.kind, 2);
+                    ImGui::Dummy(ImVec2(36, 22));
+                }
                 ImGui::TableSetColumnIndex(2);
                 const ImVec2 row_top = ImGui::GetCursorScreenPos();
                 // The whole row answers clicks; the name is drawn over it.
@@ -199,6 +215,7 @@ std::vector<LibraryAction> show(LibraryTab& tab, const TableInputs& inputs) {
     ImGui::PopStyleColor();
     tab.sort_column = static_cast<SortColumn>(sort);
     tab.sort_descending = descending;
+    }
 
     if (tick_report) {
         if (tick_report->second) tab.ticked.insert(tick_report->first);

@@ -41,9 +41,17 @@ std::string first_chars(std::string_view text, std::size_t limit) {
 }  // namespace
 
 std::optional<std::filesystem::path> keep_bad_file(const std::filesystem::path& file) {
+    // One copy per bad file: a copy kept at an earlier load with the same bytes is that copy.
+    const auto bytes = files::read(file);
+    const std::string prefix = file.filename().string() + ".bad-";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(file.parent_path(), ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec))
+        if (it->path().filename().string().starts_with(prefix) && bytes && files::read(it->path()) == bytes)
+            return it->path();
+    ec.clear();
     auto copy = file;
     copy += ".bad-" + utc_stamp();
-    std::error_code ec;
     if (std::filesystem::exists(copy, ec)) return copy;
     std::filesystem::copy_file(file, copy, ec);
     if (ec) return std::nullopt;

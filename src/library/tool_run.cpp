@@ -13,7 +13,7 @@
 
 namespace library {
 
-ToolRun run_tool(const std::vector<std::string>& argv, std::chrono::milliseconds limit) {
+ToolRun run_tool(const std::vector<std::string>& argv, std::chrono::milliseconds limit, std::size_t max_out) {
     ToolRun run;
     int out[2], err[2];
     if (::pipe2(out, O_CLOEXEC) != 0) {
@@ -43,7 +43,7 @@ ToolRun run_tool(const std::vector<std::string>& argv, std::chrono::milliseconds
     std::string* sinks[2] = {&run.out, &run.err};
     int open = 2;
     char buffer[8192];
-    while (open > 0) {
+    while (open > 0 && !run.over_cap) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             run.timed_out = true;
@@ -55,6 +55,7 @@ ToolRun run_tool(const std::vector<std::string>& argv, std::chrono::milliseconds
             const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
             if (n > 0) {
                 sinks[i]->append(buffer, static_cast<std::size_t>(n));
+                if (sinks[i]->size() > max_out) run.over_cap = true;
             } else if (n == 0 || errno != EINTR) {
                 ::close(fds[i].fd);
                 fds[i].fd = -1;
@@ -65,12 +66,12 @@ ToolRun run_tool(const std::vector<std::string>& argv, std::chrono::milliseconds
     for (auto& fd : fds)
         if (fd.fd >= 0) ::close(fd.fd);
     std::optional<int> status;
-    if (!run.timed_out) {
+    if (!run.timed_out && !run.over_cap) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         status = process::wait_for(*pid, std::max(left, std::chrono::milliseconds(100)));
         if (!status) run.timed_out = true;
     }
-    if (run.timed_out) {
+    if (run.timed_out || run.over_cap) {
         ::kill(*pid, SIGKILL);
         process::wait_for(*pid, std::chrono::seconds(5));
         return run;

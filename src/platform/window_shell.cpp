@@ -20,6 +20,7 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 extern const unsigned char app_icon_png[];
 extern const std::size_t app_icon_png_size;
@@ -87,6 +88,14 @@ std::atomic<bool> stop_signal_received{false};
 // The window's clicks, queued for the frames (one window per run).
 MouseButtonQueue clicks;
 
+// Paths dropped onto the window, handed to the application after the events are read.
+std::vector<std::string> dropped_files;
+
+void queue_drop(GLFWwindow*, int count, const char** paths) {
+    for (int i = 0; i < count; ++i)
+        if (paths[i]) dropped_files.emplace_back(paths[i]);
+}
+
 void queue_click(GLFWwindow* window, int button, int action, int mods) {
     ImGui_ImplGlfw_MouseButtonCallback(window, button, action, mods);
     if (action == GLFW_PRESS || action == GLFW_RELEASE) clicks.push(button, action == GLFW_PRESS, glfwGetTime());
@@ -150,6 +159,7 @@ int run(const Options& options, const Creator& creator) {
     ImGui::GetIO().IniFilename = nullptr;
     ImGui_ImplGlfw_InitForOpenGL(window, true);
     glfwSetMouseButtonCallback(window, queue_click);
+    glfwSetDropCallback(window, queue_drop);
     ImGui_ImplOpenGL3_Init("#version 330");
 
     // The creator's order matters: fonts, the dark palette, then the text sizes on that style.
@@ -169,6 +179,7 @@ int run(const Options& options, const Creator& creator) {
         if (clicks.pending()) glfwPollEvents();  // the next click of a double-click goes in at once
         else if (repaint) glfwWaitEventsTimeout(std::chrono::duration<double>(*repaint).count());
         else glfwWaitEventsTimeout(0.5);  // still wakes now and then for background results
+        if (!dropped_files.empty()) app->on_files_dropped(std::exchange(dropped_files, {}));
 
         // Ctrl+Q asks to close the way the window's close button does.
         if (glfwGetKey(window, GLFW_KEY_Q) == GLFW_PRESS &&

@@ -40,6 +40,8 @@ public:
     virtual bool on_close_requested() { return true; }
     // The window has closed; runs once.
     virtual void on_exit() {}
+    // Files dropped onto the window, in the order the system gave them.
+    virtual void on_files_dropped(std::vector<std::string>) {}
     // Ask to be drawn again after this delay even without input; none waits for input.
     virtual std::optional<std::chrono::milliseconds> repaint_after() { return std::nullopt; }
     virtual ImVec4 clear_color() { return ImVec4(0.07f, 0.07f, 0.11f, 1.0f); }

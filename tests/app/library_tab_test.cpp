@@ -1,11 +1,14 @@
 // The Library tab in the App's frame: the show's media folder listed and measured, a double-click
 // that puts a file into the selected shot, and ticked files moved to the Trash after the question.
 #include "app/library/media_library.h"
+#include "app/library/picture_work.h"
+#include "app/library/trim_work.h"
 #include "app/show/show_model.h"
 #include "fakes.h"
 #include "headless.h"
 #include "support/eventually.h"
 #include "support/media_fixtures.h"
+#include "library/still_pictures.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -91,11 +94,12 @@ TEST(LibraryItemActions, ActionsForPanelsThisBuildLacksSaySoAndAFileForAGroupWai
         library_table::LibraryAction action;
         const char* status;
         bool focus_kept;
+        bool error = true;
     };
+    // With no shot selected the Trim tab has nothing to cut for, and says so.
     const Case cases[] = {
-        {Edit{clip, media::MediaKind::Video}, "The Trim tab is not available in this build yet", false},
-        {Edit{"/media/song.wav", media::MediaKind::Audio}, "The Trim tab is not available in this build yet", false},
-        {Edit{picture, media::MediaKind::Picture}, "The Picture tab is not available in this build yet", false},
+        {Edit{clip, media::MediaKind::Video}, "Select the shot to trim this file for first.", false, false},
+        {Edit{"/media/song.wav", media::MediaKind::Audio}, "Select the shot to trim this file for first.", false, false},
         {Edit{words, media::MediaKind::Text}, "The Text tab is not available in this build yet", false},
         {ToggleSlide{picture}, "The Slides tab is not available in this build yet", true},
     };
@@ -104,7 +108,7 @@ TEST(LibraryItemActions, ActionsForPanelsThisBuildLacksSaySoAndAFileForAGroupWai
         app.library_item_actions(c.action);
         ASSERT_FALSE(app.status().history.empty());
         EXPECT_EQ(app.status().history.back().text, c.status);
-        EXPECT_TRUE(app.status().history.back().is_error) << c.status;
+        EXPECT_EQ(app.status().history.back().is_error, c.error) << c.status;
         EXPECT_EQ(app.media_library().tab.focused.has_value(), c.focus_kept)
             << c.status << ": an edit takes the file out of the Library's focus";
     }
@@ -195,4 +199,115 @@ TEST(LibraryTab, ToolsRefreshMediaLibraryListsFilesAddedOutsideKorvane) {
         ui.frame(*rig.app);
         return row_named(ui, "added") != nullptr;
     })) << "the file added outside Korvane is listed after the refresh";
+}
+
+// The Library's Edit on a clip with a shot selected opens the Trim tab in the window: the strip
+// arrives, "✅ Apply to Slot" with both handles untouched sets the shot to the whole clip with no
+// cut, and a moved In handle makes a cut copy in "video_trims" that the shot then plays.
+TEST(TrimTab, EditOpensTheClipAndApplySetsOrCutsTheShot) {
+    test_support::IsolatedHome home;
+    test_support::TempDir media;
+    const fs::path clip = media / "clip.mp4";
+    library_test::make_clip(clip, 320, 180, 3);
+    Headless ui;
+    Rig rig;
+    rig.connect_now();
+    auto& app = *rig.app;
+    auto& show = app.show();
+    show.layers.at(0).shots.push_back(app::Shot::make("Opener", show::SourceType::Video, clip.string()));
+    show.selection = app::BuildSelection::of_shot(0, 0);
+    app.library_item_actions(library_table::action::Edit{clip, media::MediaKind::Video});
+    EXPECT_EQ(app.side_tab(), app::SideTab::Trim);
+    ASSERT_TRUE(test_support::eventually(
+        [&] {
+            ui.frame(app);
+            return ui.drawn.has("✅ Apply to Slot");
+        },
+        std::chrono::seconds(20)));
+    EXPECT_TRUE(ui.drawn.has("[✂ Trim]")) << "the side panel shows the tab while a trim is open";
+    ui.frame(app, {"✅ Apply to Slot"});
+    const auto& shot = show.layers.at(0).shots.at(0);
+    EXPECT_EQ(shot.source_ref, clip.string());
+    EXPECT_FALSE(shot.original_source_ref);
+    EXPECT_EQ(app.side_tab(), app::SideTab::Library) << "an applied trim closes the tab";
+
+    app.library_item_actions(library_table::action::Edit{clip, media::MediaKind::Video});
+    ASSERT_TRUE(test_support::eventually(
+        [&] {
+            ui.frame(app);
+            return ui.drawn.has("✅ Apply to Slot");
+        },
+        std::chrono::seconds(20)));
+    app.request_trim(1, false, 0);
+    ASSERT_TRUE(test_support::eventually(
+        [&] {
+            ui.frame(app);
+            return shot.original_source_ref.has_value();
+        },
+        std::chrono::seconds(60)));
+    EXPECT_EQ(fs::path(shot.source_ref).parent_path().filename(), "video_trims");
+    EXPECT_EQ(*shot.original_source_ref, clip.string());
+}
+
+// The Library's Edit on a picture with an image shot selected opens the Picture tab in the window
+// with the crop editor; "✅ Save prepared image" composes "image_composites/{id}.png" on a thread,
+// and the frame points the shot at it, the picture it came from and its region kept.
+TEST(PictureTab, EditOpensThePictureAndApplyWritesTheCompositeTheShotShows) {
+    test_support::IsolatedHome home;
+    test_support::TempDir media;
+    const fs::path picture = media / "wide.png";
+    library_test::make_picture(picture, 400, 100);
+    Headless ui;
+    Rig rig;
+    rig.connect_now();
+    auto& app = *rig.app;
+    auto& show = app.show();
+    show.layers.at(0).shots.push_back(app::Shot::make("Card", show::SourceType::Image, picture.string()));
+    show.selection = app::BuildSelection::of_shot(0, 0);
+    const auto id = show.layers.at(0).shots.at(0).id;
+
+    // A file that is not a picture stays out of the tab and says why.
+    const fs::path broken = media / "broken.png";
+    test_support::write_file(broken, "not a picture");
+    app.library_item_actions(library_table::action::Edit{broken, media::MediaKind::Picture});
+    EXPECT_NE(app.side_tab(), app::SideTab::Picture);
+    ASSERT_FALSE(app.status().history.empty());
+    EXPECT_TRUE(app.status().history.back().is_error);
+    EXPECT_NE(app.status().history.back().text.find("broken.png"), std::string::npos);
+
+    app.library_item_actions(library_table::action::Edit{picture, media::MediaKind::Picture});
+    EXPECT_EQ(app.side_tab(), app::SideTab::Picture);
+    ui.frame(app);
+    EXPECT_TRUE(ui.drawn.has("[🖼 Picture]")) << "the side panel shows the tab while a picture is staged";
+    EXPECT_TRUE(ui.drawn.has("Keep aspect")) << "the crop editor is in the tab";
+    ASSERT_TRUE(ui.drawn.has("✅ Save prepared image"));
+
+    // The editor's region: the middle half across.
+    app.picture_work().staged->state.crop = show::Crop{100, 100, 0, 0};
+    ui.frame(app, {"✅ Save prepared image"});
+    EXPECT_EQ(app.side_tab(), app::SideTab::Library) << "an applied picture closes the tab";
+    const auto& shot = show.layers.at(0).shots.at(0);
+    ASSERT_TRUE(test_support::eventually([&] {
+        ui.frame(app);
+        return shot.original_source_ref.has_value();
+    })) << "the composer's answer reaches the shot in the frame";
+    const fs::path composite = fs::path(shot.source_ref);
+    EXPECT_EQ(composite.filename(), id.to_string() + ".png");
+    EXPECT_EQ(composite.parent_path().filename(), "image_composites");
+    const auto written = still_pictures::decode_file(composite);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->width, 1920u) << "the picture is made at the shot's box";
+    EXPECT_EQ(written->height, 1080u);
+    EXPECT_EQ(*shot.original_source_ref, picture.string());
+    EXPECT_EQ(shot.crop_selection, (show::Crop{100, 100, 0, 0}));
+    EXPECT_EQ(shot.crop, show::Crop{}) << "OBS shows the prepared file uncut";
+    EXPECT_TRUE(show.show_changed);
+}
+
+// Files dropped onto the window reach the import; until Bulk Media exists it says so.
+TEST(DropIntake, ADropSaysBulkMediaIsNotThereYet) {
+    Rig rig;
+    rig.app->on_files_dropped({"/media/a.mp4", "/media/b.png"});
+    ASSERT_FALSE(rig.app->status().history.empty());
+    EXPECT_EQ(rig.app->status().history.back().text, "Bulk Media is not available yet.");
 }

@@ -115,3 +115,83 @@ TEST_F(LibraryCommand, BadArgumentsAreRefusedWithAMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A search, a shape filter and the tiles: only matching tiles, each with its poster's size; the
+// shot that plays a file shows in its In use cell.
+TEST_F(LibraryCommand, SearchFilterTilesAndUsage) {
+    library_test::make_clip(folder / "intro-tall.mp4", 1080, 1920, 1);
+    const auto tiles = run({folder.string(), "--search", "INTRO", "--filter", "16:9", "--tiles"});
+    ASSERT_EQ(tiles.exit_code, 0) << tiles.out << tiles.err;
+    EXPECT_TRUE(has(tiles.out, "tile: intro | 120x68\n")) << tiles.out;
+    EXPECT_FALSE(has(tiles.out, "intro-tall")) << tiles.out;
+    EXPECT_FALSE(has(tiles.out, "tile: full")) << tiles.out;
+    EXPECT_FALSE(has(tiles.out, "row: ")) << tiles.out;
+
+    const auto used = run({folder.string(), "--shot", "video", "Opener", "--use", "clips/intro.mp4"});
+    ASSERT_EQ(used.exit_code, 0) << used.out << used.err;
+    const auto line = used.out.find("row: intro |");
+    ASSERT_NE(line, std::string::npos) << used.out;
+    EXPECT_FALSE(used.out.substr(line, used.out.find('\n', line) - line).ends_with("| —")) << used.out;
+
+    const auto bad = run({folder.string(), "--filter", "sideways"});
+    EXPECT_EQ(bad.exit_code, 1);
+    EXPECT_TRUE(has(bad.err, "--filter sideways names no kind, shape or fit")) << bad.err;
+}
+
+}  // namespace
+
+namespace {
+
+// korvane-dev trim: the Library's Edit opens the clip in the Trim tab, Apply cuts a fresh copy
+// from the In point to the end, and the shot plays it; the source stays byte for byte.
+TEST(TrimCommand, CutsAFreshCopyAndTheShotPlaysIt) {
+    TempDir dir, data;
+    IsolatedHome home;
+    const auto clip = dir / "clip10s.mp4";
+    library_test::make_clip(clip, 320, 180, 10);
+    const auto before = read_file(clip);
+    auto run = run_program({built_program("korvane-dev"), "trim", clip.string(), "--in", "2"},
+                           {{"KORVANE_LOG_DIR", (dir / "logs").string()},
+                            {"XDG_DATA_HOME", data.path().string()},
+                            {"DISPLAY", std::nullopt}});
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("opened: 0:10\n"), std::string::npos) << run.out;
+    const auto shot = run.out.find("shot: ");
+    ASSERT_NE(shot, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("/video_trims/", shot), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("| in 0 | out — | original " + clip.string(), shot), std::string::npos) << run.out;
+    EXPECT_EQ(read_file(clip), before);
+
+    auto bad = run_program({built_program("korvane-dev"), "trim", clip.string(), "--in", "soon"}, {});
+    EXPECT_EQ(bad.exit_code, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// korvane-dev picture: the Library's Edit stages the picture in the Picture tab and its apply
+// composes "image_composites/{id}.png", which the shot then shows; a bad crop is refused.
+TEST(PictureCommand, ComposesThePreparedPictureTheShotShows) {
+    TempDir dir;
+    IsolatedHome home;
+    const auto picture = dir / "wide.png";
+    library_test::make_picture(picture, 400, 100);
+    const auto before = read_file(picture);
+    auto run = run_program({built_program("korvane-dev"), "picture", picture.string(), "--crop", "50,50,0,0"},
+                           {{"KORVANE_LOG_DIR", (dir / "logs").string()}, {"DISPLAY", std::nullopt}});
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    const auto shot = run.out.find("shot: ");
+    ASSERT_NE(shot, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("/image_composites/", shot), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(".png | original " + picture.string(), shot), std::string::npos) << run.out;
+    EXPECT_EQ(read_file(picture), before);
+
+    auto bad = run_program({built_program("korvane-dev"), "picture", picture.string(), "--crop", "1,2"}, {});
+    EXPECT_EQ(bad.exit_code, 1);
+    EXPECT_NE(bad.err.find("--crop takes L,R,T,B pixels, not 1,2"), std::string::npos) << bad.err;
+}
+
+}  // namespace

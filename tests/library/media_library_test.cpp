@@ -1,6 +1,7 @@
 // The App's media library state on its own: listings and measuring passes taken in, renames with
 // their Bulk Media counterpart, and moves to the Trash reported file by file.
 #include "app/library/media_library.h"
+#include "library/media_index.h"
 #include "support/media_fixtures.h"
 #include "support/temp_dir.h"
 
@@ -122,6 +123,50 @@ TEST(MediaLibrary, TrashReportsEachFailureAndTheCount) {
     said.lines.clear();
     library.move_to_trash({show / "gone.mp4"});
     ASSERT_EQ(said.lines.size(), 1u) << "no summary when nothing moved";
+}
+
+}  // namespace
+
+namespace {
+
+// Measurements that arrived but weren't taken in yet are saved when a rescan stops the pass.
+TEST(MediaLibrary, StoppingAPassSavesWhatItMeasured) {
+    TempDir media;
+    library_test::make_sound(media / "tone.wav", 0.5);
+    Said said;
+    app::MediaLibrary library(said.status());
+    library.rescan_show(media.path());
+    // The listing only: the measuring pass runs, its answers wait in the channel.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (library.show.worker && std::chrono::steady_clock::now() < until) {
+        library.intake(std::chrono::steady_clock::now() - std::chrono::hours(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    while (library.show.measuring && !library.show.measuring->finished->load() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(library.show.measuring) << "the pass is still held";
+    TempDir other;
+    library.rescan_show(other.path());  // another show's folder
+    ASSERT_TRUE(fs::exists(media / ".korvane-media-info.json"));
+    EXPECT_NE(test_support::read_file(media / ".korvane-media-info.json").find("tone.wav"), std::string::npos);
+}
+
+// A bad file is kept once, however often it is loaded.
+TEST(MediaLibrary, ABadFileIsKeptOnce) {
+    TempDir dir;
+    write_file(dir / "index.json", "{ not json");
+    write_file(dir / "index.json.bad-20200101-000000", "{ not json");
+    const auto kept = library::keep_bad_file(dir / "index.json");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->filename(), "index.json.bad-20200101-000000");
+    std::size_t copies = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path())) copies += entry.path().filename().string().starts_with("index.json.bad-");
+    EXPECT_EQ(copies, 1u);
+    // Other bytes are another bad file: it gets its own copy.
+    write_file(dir / "index.json", "{ other");
+    const auto other = library::keep_bad_file(dir / "index.json");
+    ASSERT_TRUE(other);
+    EXPECT_NE(other->filename(), "index.json.bad-20200101-000000");
 }
 
 }  // namespace

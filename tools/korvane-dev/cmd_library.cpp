@@ -6,7 +6,13 @@
 #include "status_printer.h"
 
 #include "app/app.h"
+#include "app/library/library_usage.h"
 #include "app/library/media_library.h"
+#include "app/library/poster_shelf.h"
+#include "app/library/picture_work.h"
+#include "app/library/trim_work.h"
+#include "app/ui/panel_runner.h"
+#include "library/library_table_view.h"
 #include "library/library_item.h"
 #include "library/library_tab_state.h"
 #include "library/media_info.h"
@@ -19,11 +25,13 @@
 #include "show_records/project_file.h"
 #include "ui/headless.h"
 
+#include <fmt/format.h>
 #include <imgui.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <filesystem>
@@ -142,6 +150,10 @@ struct LibraryArgs {
     std::vector<LibraryStep> actions;
     library_table::SortColumn sort = library_table::SortColumn::Name;
     std::optional<bool> descending;
+    std::string search;
+    std::vector<std::string> filters;  // kinds, shapes and fits as the filter menu names them
+    bool tiles = false;
+    std::optional<fs::path> png;  // the tab drawn under an X display, posters and all
     bool refused = false;  // a file named outside the folder
 };
 
@@ -205,11 +217,76 @@ std::optional<LibraryArgs> library_args(const std::vector<std::string>& args) {
             else return std::nullopt;
         } else if (arg == "--desc") {
             out.descending = true;
+        } else if (arg == "--search" && has_one) {
+            out.search = args[++i];
+        } else if (arg == "--filter" && has_one) {
+            out.filters.push_back(args[++i]);
+        } else if (arg == "--tiles") {
+            out.tiles = true;
+        } else if (arg == "--png" && has_one) {
+            out.png = fs::absolute(args[++i]);
         } else {
             return std::nullopt;
         }
     }
     return out;
+}
+
+// A filter as the menu names it: "video", "16:9", "fills", "bars", "has-sound", "silent".
+bool apply_filter(library_table::LibraryTab& tab, const std::string& name) {
+    using media::MediaKind;
+    static const std::map<std::string, MediaKind> kinds{
+        {"video", MediaKind::Video}, {"audio", MediaKind::Audio}, {"picture", MediaKind::Picture}, {"text", MediaKind::Text}};
+    if (auto kind = kinds.find(name); kind != kinds.end()) {
+        tab.kinds.push_back(kind->second);
+        return true;
+    }
+    for (const char* shape : library_table::shape_bucket_order)
+        if (name == shape) {
+            tab.shapes.push_back(name);
+            return true;
+        }
+    if (name == "fills") tab.fit = library_table::FitFilter::Fills;
+    else if (name == "bars") tab.fit = library_table::FitFilter::Bars;
+    else if (name == "has-sound") tab.sound = library_table::SoundFilter::HasSound;
+    else if (name == "silent") tab.sound = library_table::SoundFilter::Silent;
+    else return false;
+    return true;
+}
+
+// A tile with its poster made as the window makes it (waiting for it here).
+void print_tile(App& app, const library_table::LibraryItem& item) {
+    auto poster = app::make_poster(item.path, item.kind, std::nullopt);
+    const std::string size = poster ? fmt::format("{}x{}", poster->width, poster->height) : std::string("—");
+    std::printf("tile: %s | %s\n", item.display_name.c_str(), size.c_str());
+}
+
+// The Library list or tiles drawn by the window's own code into a PNG, once every poster asked
+// for has arrived (or after a few seconds).
+bool draw_library_png(App& app, const LibraryArgs& parsed) {
+    // In the App's own context: its fonts and style are the window's.
+    PanelRunner runner(560, 640, *parsed.png, false);
+    if (runner.failure()) {
+        std::fprintf(stderr, "library: %s\n", runner.failure()->c_str());
+        return false;
+    }
+    auto& library = app.media_library();
+    app::ui::Recorder drawn;
+    library_table::TableInputs inputs;
+    inputs.canvas = parsed.canvas;
+    inputs.poster = [&app](const fs::path& file, media::MediaKind kind) { return app.poster_texture(file, kind); };
+    auto body = [&] { (void)library_table::show(library.tab, inputs); };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int frame = 0; frame < 3 || (library.posters && library.posters->pending()); ++frame) {
+        if (std::chrono::steady_clock::now() > until) break;
+        runner.frame(body, drawn);
+        if (library.posters) library.posters->receive();
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    runner.frame(body, drawn);
+    const bool written = runner.write_png();
+    library.posters.reset();  // its textures go while their GL context is still there
+    return written;
 }
 
 // A credential store that keeps nothing past the run: the Library needs no secrets, and the
@@ -233,6 +310,16 @@ public:
 private:
     std::map<std::string, std::string> secrets_;
 };
+
+// The App's services for a run: the run's settings file, no background services, no maker's
+// service.
+app::Services run_services(settings::SettingsFile& settings_file) {
+    app::Services services = app::default_services();
+    services.settings_file = &settings_file;
+    services.start_process_services = false;
+    services.maker_service_origin.clear();
+    return services;
+}
 
 // The run's own settings and show file, removed at the end.
 struct RunFolder {
@@ -270,10 +357,7 @@ int run_library(const LibraryArgs& parsed) {
     fs::create_directories(*settings.bulk_media_folder, ec);
     settings_file.save(settings);
 
-    app::Services services = app::default_services();
-    services.settings_file = &settings_file;
-    services.start_process_services = false;
-    services.maker_service_origin.clear();
+    app::Services services = run_services(settings_file);
     headless::create_context();
     int exit_code = 0;
     {
@@ -301,12 +385,25 @@ int run_library(const LibraryArgs& parsed) {
                     break;
                 }
             statuses.print_new(app);
-            library.refresh_rows({}, app::usage_fingerprint({}, nullptr), nullptr);
+            const auto usage = app::library_usage(app.show());
+            library.refresh_rows(usage, app::usage_fingerprint(usage, nullptr), nullptr);
             library.tab.sort_column = parsed.sort;
             library.tab.sort_descending = parsed.descending.value_or(false);
+            library.tab.search = parsed.search;
+            for (const auto& filter : parsed.filters)
+                if (!apply_filter(library.tab, filter)) {
+                    std::fprintf(stderr, "library: --filter %s names no kind, shape or fit\n", filter.c_str());
+                    exit_code = 1;
+                }
+            library.tab.view_mode = parsed.tiles ? library_table::ViewMode::Tiles : library_table::ViewMode::List;
             library.tab.update_view(std::nullopt, parsed.canvas);
-            for (const auto index : library.tab.view) {
+            if (parsed.png && exit_code == 0 && !draw_library_png(app, parsed)) exit_code = 1;
+            for (const auto index : exit_code == 0 ? library.tab.view : std::vector<std::size_t>{}) {
                 const auto& item = library.tab.items[index];
+                if (parsed.tiles) {
+                    print_tile(app, item);
+                    continue;
+                }
                 const auto cells = library_table::row_cells(item, parsed.canvas);
                 std::printf("row: %s | %s | %s | %s | %s\n", item.display_name.c_str(), cells.shape.c_str(),
                             cells.fit.c_str(), cells.length.c_str(), cells.in_use.c_str());
@@ -318,15 +415,214 @@ int run_library(const LibraryArgs& parsed) {
     return exit_code;
 }
 
+// A run's App on settings of its own (a fresh media folder), headless; `body` answers the exit code.
+int with_run_app(const char* command, const std::function<int(App&, StatusPrinter&)>& body) {
+    RunFolder run;
+    if (run.path.empty()) {
+        std::fprintf(stderr, "%s: couldn't make a folder for the run's settings\n", command);
+        return 1;
+    }
+    RunOnlyStore store;
+    settings::SettingsFile settings_file(run.path / "settings.json", store);
+    settings::AppSettings settings;
+    settings.media_folder = (run.path / "media").string();
+    settings_file.save(settings);
+    app::Services services = run_services(settings_file);
+    headless::create_context();
+    int exit_code = 0;
+    {
+        App app({}, std::move(services));
+        StatusPrinter statuses;
+        statuses.skip(app);
+        exit_code = body(app, statuses);
+    }
+    ImGui::DestroyContext();
+    return exit_code;
+}
+
+// The Trim tab's road on a video shot of FILE: the Library's Edit opens it, the preview arrives,
+// Apply cuts (or sets points), and the outcome lands on the shot in the frame.
+int run_trim(const fs::path& file, float in, std::optional<float> out, const std::optional<fs::path>& png) {
+    return with_run_app("trim", [&](App& app, StatusPrinter& statuses) {
+        int exit_code = 0;
+        auto shot = app::Shot::make("Clip", show::SourceType::Video, file.string());
+        add_shot(app, shot);
+        app.library_item_actions(library_table::action::Edit{file, media::MediaKind::Video});
+        auto& work = app.trim_work();
+        auto wait = [&](const std::function<bool()>& done) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+            while (!done() && std::chrono::steady_clock::now() < until) {
+                app.trim_intake();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            return done();
+        };
+        if (!wait([&] { return !work.open || !work.open->waiting; }) || !work.open) {
+            statuses.print_new(app);
+            std::fprintf(stderr, "trim: %s couldn't be opened for trim\n", file.c_str());
+            exit_code = 1;
+        } else {
+            std::printf("opened: %s\n", app::format_time(work.open->length).c_str());
+            if (png) {
+                work.open->in = in;
+                if (out) {
+                    work.open->out = *out;
+                    work.open->out_set = true;
+                }
+                PanelRunner runner(420, 260, *png, false);
+                if (runner.failure()) {
+                    std::fprintf(stderr, "trim: %s\n", runner.failure()->c_str());
+                    return 1;
+                }
+                app::ui::Recorder drawn;
+                auto body = [&] { app.trim_tab(); };
+                // The strip fills in while ffmpeg reads the clip.
+                for (int frame = 0; frame < 3 || (work.open->grab && work.open->grab->running()); ++frame) {
+                    runner.frame(body, drawn);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                }
+                runner.frame(body, drawn);
+                if (!runner.write_png()) exit_code = 1;
+                app.drop_trim_thumbs();
+            }
+            app.request_trim(in, out.has_value(), out.value_or(work.open->length));
+            wait([&] { return !work.trimming; });
+            statuses.print_new(app);
+            const auto& row = app.show().layers.front().shots;
+            const auto& trimmed = row.back();
+            std::printf("shot: %s | in %s | out %s | original %s\n", trimmed.source_ref.c_str(),
+                        fmt::format("{}", trimmed.time_in).c_str(),
+                        trimmed.time_out ? fmt::format("{}", *trimmed.time_out).c_str() : "—",
+                        trimmed.original_source_ref ? trimmed.original_source_ref->c_str() : "—");
+        }
+        return exit_code;
+    });
+}
+
+// The Picture tab's road on an image shot of FILE: the Library's Edit stages it, the tab is drawn
+// (to PNG under an X display), its apply composes the picture and the answer lands on the shot.
+int run_picture(const fs::path& file, const show::Crop& crop, const std::optional<fs::path>& png) {
+    return with_run_app("picture", [&](App& app, StatusPrinter& statuses) {
+        int exit_code = 0;
+        add_shot(app, app::Shot::make("Picture", show::SourceType::Image, file.string()));
+        // The tab's texture is made where the drawing's GL context is current.
+        std::optional<PanelRunner> runner;
+        if (png) {
+            runner.emplace(640, 480, *png, false);
+            if (runner->failure()) {
+                std::fprintf(stderr, "picture: %s\n", runner->failure()->c_str());
+                return 1;
+            }
+        }
+        app.library_item_actions(library_table::action::Edit{file, media::MediaKind::Picture});
+        auto& work = app.picture_work();
+        if (!work.staged) {
+            statuses.print_new(app);
+            std::fprintf(stderr, "picture: %s couldn't be staged\n", file.c_str());
+            exit_code = 1;
+        } else {
+            work.staged->state.crop = crop;
+            if (runner) {
+                app::ui::Recorder drawn;
+                auto body = [&] { app.picture_tab(); };
+                for (int frame = 0; frame < 3; ++frame) runner->frame(body, drawn);
+                if (!runner->write_png()) exit_code = 1;
+            }
+            app.apply_prepared_picture(app::PrepareRequest{work.staged->state.source_path, crop, work.staged->state.fill});
+            const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+            while (work.composer.in_flight() > 0 && std::chrono::steady_clock::now() < until) {
+                app.picture_intake();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            statuses.print_new(app);
+            const auto& shot = app.show().layers.front().shots.back();
+            std::printf("shot: %s | original %s\n", shot.source_ref.c_str(),
+                        shot.original_source_ref ? shot.original_source_ref->c_str() : "—");
+        }
+        return exit_code;
+    });
+}
+
+std::optional<float> seconds_value(const std::string& text) {
+    try {
+        std::size_t used = 0;
+        const float value = std::stof(text, &used);
+        if (used != text.size() || !(value >= 0) || !std::isfinite(value)) return std::nullopt;
+        return value;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+DevCommand picture_command("picture", "picture FILE [--crop L,R,T,B] [--png FILE] the Picture tab's prepared picture of FILE for an image shot",
+                            [](const std::vector<std::string>& args) -> int {
+                                if (args.empty()) return 2;
+                                show::Crop crop;
+                                std::optional<fs::path> png;
+                                for (std::size_t i = 1; i < args.size(); ++i) {
+                                    if (args[i] == "--png" && i + 1 < args.size()) {
+                                        png = fs::absolute(args[++i]);
+                                    } else if (args[i] == "--crop" && i + 1 < args.size()) {
+                                        unsigned l = 0, r = 0, t = 0, b = 0;
+                                        char end = 0;
+                                        if (std::sscanf(args[++i].c_str(), "%u,%u,%u,%u%c", &l, &r, &t, &b, &end) != 4) {
+                                            std::fprintf(stderr, "picture: --crop takes L,R,T,B pixels, not %s\n", args[i].c_str());
+                                            return 1;
+                                        }
+                                        crop = show::Crop{l, r, t, b};
+                                    } else {
+                                        return 2;
+                                    }
+                                }
+                                const fs::path file = fs::absolute(args[0]);
+                                if (!fs::is_regular_file(file)) {
+                                    std::fprintf(stderr, "picture: %s is not a file\n", args[0].c_str());
+                                    return 1;
+                                }
+                                return run_picture(file, crop, png);
+                            });
+
+DevCommand trim_command("trim", "trim FILE --in S [--out S] [--png FILE] the Trim tab's cut of FILE for a video shot",
+                        [](const std::vector<std::string>& args) -> int {
+                            if (args.empty()) return 2;
+                            std::optional<float> in, out;
+                            std::optional<fs::path> png;
+                            for (std::size_t i = 1; i < args.size(); ++i) {
+                                if (args[i] == "--png" && i + 1 < args.size()) {
+                                    png = fs::absolute(args[++i]);
+                                    continue;
+                                }
+                                if ((args[i] != "--in" && args[i] != "--out") || i + 1 >= args.size()) return 2;
+                                auto value = seconds_value(args[i + 1]);
+                                if (!value) {
+                                    std::fprintf(stderr, "trim: %s takes seconds, not %s\n", args[i].c_str(),
+                                                 args[i + 1].c_str());
+                                    return 1;
+                                }
+                                (args[i] == "--in" ? in : out) = value;
+                                ++i;
+                            }
+                            if (!in) return 2;
+                            std::error_code ec;
+                            const fs::path file = fs::absolute(args[0], ec);
+                            if (!fs::is_regular_file(file, ec)) {
+                                std::fprintf(stderr, "trim: %s is not a file\n", args[0].c_str());
+                                return 1;
+                            }
+                            return run_trim(file, *in, out, png);
+                        });
+
 DevCommand library_command(
     "library",
     "library DIR [--canvas WxH] [--rename REL NAME]… [--trash REL]… [--sort name|shape|length|inuse [--desc]]\n"
     "            [--shot video|picture|colour|sound|mic|title|lower-third|backing NAME]… [--select NAME]…\n"
-    "            [--use REL]… [--pick REL]…\n"
+    "            [--use REL]… [--pick REL]… [--search TEXT] [--filter KIND|SHAPE|fills|bars|has-sound|silent]…\n"
+    "            [--tiles] [--png FILE]\n"
     "                                    the Library of DIR as the open show's media folder, each action applied\n"
     "                                    in order as the Library tab applies it: --shot adds a shot to the first\n"
     "                                    row and selects it (a backing goes with the last title), --use is the\n"
-    "                                    file view's Replace, --pick a click on the file in the list",
+    "                                    file view's Replace, --pick a click on the file in the list; --tiles\n"
+    "                                    prints each tile with its poster's size",
     [](const std::vector<std::string>& args) -> int {
         const auto parsed = library_args(args);
         if (!parsed) return 2;

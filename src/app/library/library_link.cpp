@@ -6,6 +6,9 @@
 
 #include "app/build/build_desk.h"
 #include "app/library/media_library.h"
+#include "app/library/media_import.h"
+#include "app/library/poster_shelf.h"
+#include "app/library/trim_work.h"
 #include "app/not_available.h"
 #include "app/show/group_building.h"
 #include "app/ui/labels.h"
@@ -57,6 +60,25 @@ void App::library_upkeep() {
     if (folder.has_value() != listed.has_value() || (folder && !library::same_path(*folder, *listed)))
         rescan_media_library();
     library_->intake(std::chrono::steady_clock::now());
+    trim_intake();
+    picture_intake();
+    if (library_->posters) {
+        library_->posters->receive();
+        if (library_->posters->pending()) request_repaint_after(std::chrono::milliseconds(100));
+    }
+}
+
+void App::on_files_dropped(std::vector<std::string> paths) {
+    if (!media_import_)
+        media_import_ = app::media_import_not_available([this](const std::string& text) { set_status(text, true); });
+    std::vector<std::filesystem::path> files(paths.begin(), paths.end());
+    media_import_->import(files);
+}
+
+std::optional<app::PictureTexture> App::poster_texture(const std::filesystem::path& file, media::MediaKind kind) {
+    // Made in the frame, where the window's GL context is current.
+    if (!library_->posters) library_->posters = std::make_shared<app::PosterShelf>(app::texture_host_for_this_thread());
+    return library_->posters->poster(file, kind, settings_.ffmpeg_path);
 }
 
 void App::set_shot_media(std::size_t row, std::size_t index, const std::string& path) {
@@ -131,8 +153,15 @@ void App::library_item_actions(const LibraryAction& requested) {
         (void)library_->tab.sync_selection(std::nullopt);
         switch (kind) {
             case media::MediaKind::Video:
-            case media::MediaKind::Audio: return refuse("The Trim tab");
-            case media::MediaKind::Picture: return refuse("The Picture tab");
+            case media::MediaKind::Audio: {
+                // The selected shot (or the draft) takes the cut; with neither, there is nothing to trim for.
+                auto& work = trim_work();
+                if (show.shot_draft) work.target = app::FileTarget::draft();
+                else if (selected_shot()) work.target = app::FileTarget::shot_at(show.selection.row, show.selection.shot);
+                else return say("Select the shot to trim this file for first.");
+                return load_trim_previews(path, false, true, 0, 0);
+            }
+            case media::MediaKind::Picture: return open_picture_tab(path);
             case media::MediaKind::Text: return show_services_->load_words_into_text_tab(path.string());
         }
     };

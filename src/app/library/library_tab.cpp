@@ -3,6 +3,7 @@
 #include "app/show/show_model.h"
 
 #include "app/cues/shot_cue_badge.h"
+#include "app/library/library_usage.h"
 #include "app/library/media_library.h"
 #include "app/not_available.h"
 #include "app/ui/text_fit.h"
@@ -17,39 +18,8 @@
 
 namespace {
 
-using library_table::Usage;
 
 const ImVec4 amber{230 / 255.0f, 170 / 255.0f, 70 / 255.0f, 1};
-
-// The files each shot plays, and the one shot that names each file (the highest on-air state).
-std::map<std::filesystem::path, Usage> usage_map(const app::ShowModel& show) {
-    std::map<std::filesystem::path, Usage> usage;
-    for (std::size_t r = 0; r < show.layers.size(); ++r) {
-        const auto& program = r < show.program.rows.size() ? show.program.rows[r] : app::StagingSlot{};
-        const auto& preview = r < show.preview.rows.size() ? show.preview.rows[r] : app::StagingSlot{};
-        for (const auto& shot : show.layers[r].shots) {
-            const std::uint8_t state = program == shot.id ? 2 : preview == shot.id ? 1 : 0;
-            std::vector<std::string> files;
-            if (show::media_refs::holds_media_file(shot.source_type, shot.audio_capture_mode)) files.push_back(shot.source_ref);
-            if (shot.original_source_ref) files.push_back(*shot.original_source_ref);
-            for (const auto& slide : shot.slideshow.slides) files.push_back(slide.path);
-            std::sort(files.begin(), files.end());
-            files.erase(std::unique(files.begin(), files.end()), files.end());
-            std::erase(files, std::string());
-            if (files.empty()) continue;
-            const Usage own{shot.name, app::shot_cue_badge(show, r, shot.id), r, 0, state};
-            for (const auto& file : files) {
-                auto [at, fresh] = usage.try_emplace(file, own);
-                if (fresh) continue;
-                // The shot furthest on air names the file; the others are counted.
-                const auto more = at->second.more + 1;
-                if (state > at->second.state) at->second = own;
-                at->second.more = more;
-            }
-        }
-    }
-    return usage;
-}
 
 // The one kind of file the edited shot can take, and the kind row's label.
 std::optional<std::pair<media::MediaKind, const char*>> kind_restriction(const app::ShowModel& show) {
@@ -161,12 +131,13 @@ void App::library_tab() {
     }
 
     // The rows, rebuilt only when their inputs changed.
-    const auto usage = usage_map(*show_);
+    const auto usage = app::library_usage(*show_);
     library.refresh_rows(usage, app::usage_fingerprint(usage, nullptr), nullptr);
     const auto focused_before = library.tab.focused;
     library_table::TableInputs inputs;
     inputs.canvas = library_table::CanvasSize{canvas.width, canvas.height};
     if (restriction && !library.show_all_kinds) inputs.kind_restriction = restriction->first;
+    inputs.poster = [this](const std::filesystem::path& file, media::MediaKind kind) { return poster_texture(file, kind); };
     auto actions = library_table::show(library.tab, inputs);
     if (library.tab.focused && (!focused_before || !library::same_path(*focused_before, *library.tab.focused)))
         library_focus_changed(*library.tab.focused);

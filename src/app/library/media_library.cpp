@@ -1,5 +1,8 @@
 #include "app/library/media_library.h"
 
+#include "app/library/poster_shelf.h"
+#include "obs/shots/picture_size.h"
+
 #include "app/ui/labels.h"
 #include "base/siphash.h"
 #include "diagnostics/log.h"
@@ -55,6 +58,7 @@ MediaLibrary::~MediaLibrary() {
 
 void MediaLibrary::rescan_show(const std::optional<fs::path>& folder) {
     show_folder = folder;
+    image_sizes_.clear();  // a file changed since is read again
     if (!folder) {
         show.listing.clear();
         ++show.listing_id;
@@ -114,19 +118,7 @@ void MediaLibrary::intake(std::chrono::steady_clock::time_point now) {
     if (show.measuring) {
         // Read the flag first: a pass that has finished has sent everything before it.
         const bool finished = show.measuring->finished->load();
-        for (auto& measured : show.measuring->results->drain()) {
-            if (measured.result) {
-                show.info.insert(measured.path, std::move(*measured.result));
-            } else {
-                diagnostics::log(fmt::format("Couldn't measure {}: {}", paths::display(measured.path), measured.result.error()));
-                library::FileInfo failed;
-                failed.size = measured.size.value_or(0);
-                failed.modified = measured.modified;
-                failed.measured_by = library::measuring_rules;
-                failed.unreadable = measured.result.error();
-                show.info.insert(measured.path, std::move(failed));
-            }
-        }
+        take_measurements();
         if (finished) {
             show.measuring.reset();
             show.last_save = now;
@@ -175,9 +167,30 @@ void MediaLibrary::start_measuring() {
     show.measuring = std::move(pass);
 }
 
+void MediaLibrary::take_measurements() {
+    if (!show.measuring) return;
+    for (auto& measured : show.measuring->results->drain()) {
+        if (measured.result) {
+            show.info.insert(measured.path, std::move(*measured.result));
+        } else {
+            diagnostics::log(fmt::format("Couldn't measure {}: {}", paths::display(measured.path), measured.result.error()));
+            library::FileInfo failed;
+            failed.size = measured.size.value_or(0);
+            failed.modified = measured.modified;
+            failed.measured_by = library::measuring_rules;
+            failed.unreadable = measured.result.error();
+            show.info.insert(measured.path, std::move(failed));
+        }
+    }
+}
+
 void MediaLibrary::stop_measuring() {
-    if (show.measuring) show.measuring->cancel->store(true);
+    if (!show.measuring) return;
+    show.measuring->cancel->store(true);
+    // What was measured so far is kept: a rescan, a folder change or the exit loses no probe.
+    take_measurements();
     show.measuring.reset();
+    if (show.info.dirty) save_measurements(std::chrono::steady_clock::now());
 }
 
 std::string MediaLibrary::display_name(const fs::path& path) const {
@@ -252,6 +265,7 @@ void MediaLibrary::refresh_rows(const std::map<fs::path, library_table::Usage>& 
         const library::MediaIndex* indexes[] = {&show.index, &bulk.index};
         facts.display_name = library::display_name(indexes, entry.path, fallback_name(entry));
         facts.info = show.info.get(entry.path);
+        if (entry.kind == media::MediaKind::Picture) facts.picture_size = image_file_size(entry.path);
         if (auto custom = show.index.name_of(entry.path)) facts.custom_name = std::string(*custom);
         if (auto key = library::relative_key(show.index.root, entry.path))
             facts.recording = key->starts_with("Recordings/");
@@ -269,6 +283,12 @@ void MediaLibrary::refresh_rows(const std::map<fs::path, library_table::Usage>& 
         items.push_back(library_table::make_item(entry, facts));
     }
     tab.set_items(std::move(items), show.listing, show.listing_id, show.info.revision, show.index, fingerprint);
+}
+
+std::optional<std::pair<std::uint32_t, std::uint32_t>> MediaLibrary::image_file_size(const fs::path& path) {
+    auto found = image_sizes_.find(path);
+    if (found == image_sizes_.end()) found = image_sizes_.emplace(path, obs::picture_size(path)).first;
+    return found->second;
 }
 
 std::uint64_t usage_fingerprint(const std::map<fs::path, library_table::Usage>& usage, const std::vector<std::string>* slides) {

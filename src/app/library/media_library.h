@@ -21,6 +21,8 @@
 
 namespace app {
 
+class PosterShelf;
+
 struct Measurement {
     std::filesystem::path path;
     std::optional<std::uint64_t> size;
@@ -64,6 +66,7 @@ public:
     std::optional<std::pair<float, float>> area_centre;  // where the tab was drawn last
     std::optional<std::string> ffmpeg_override;
     std::optional<std::filesystem::path> show_folder;  // the folder the last rescan listed
+    std::shared_ptr<PosterShelf> posters;  // made by the first frame that asks for a poster
     // Used by tests and the dev tool: how many files measuring passes have started on.
     std::size_t files_sent_to_measure = 0;
 
@@ -90,13 +93,18 @@ public:
     // Moves each file to the Trash and forgets it; the status lines say how it went.
     void move_to_trash(const std::vector<std::filesystem::path>& paths);
 
+    // A picture's pixel size from its header, read once per file and kept for the run.
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> image_file_size(const std::filesystem::path& path);
+
     // The Library's rows from the show folder's listing, rebuilt only when their inputs changed.
     void refresh_rows(const std::map<std::filesystem::path, library_table::Usage>& usage, std::uint64_t fingerprint,
                       const std::vector<std::string>* slides);
 
 private:
+    std::map<std::filesystem::path, std::optional<std::pair<std::uint32_t, std::uint32_t>>> image_sizes_;
     void start_measuring();
     void stop_measuring();
+    void take_measurements();
     void save_measurements(std::chrono::steady_clock::time_point now);
     Status status_;
 };

@@ -1,6 +1,8 @@
 // The side panel of the selected shot: its Properties, and the PiP tab where its box (and the
 // boxes around it) are placed, cropped and masked by hand.
 #include "app/app.h"
+#include "app/library/picture_work.h"
+#include "app/library/trim_work.h"
 #include "app/show/show_model.h"
 
 #include "app/build/build_area.h"
@@ -75,12 +77,18 @@ void App::draw_picture_editors() {
     // rows list comes later). A tab the mode doesn't have gives way to the mode's own.
     if (cue_build_panel && (side_tab_ == app::SideTab::Guests || side_tab_ == app::SideTab::Build))
         side_tab_ = app::SideTab::Library;
+    // The Trim tab is open in either mode while a clip is open in it.
+    if (side_tab_ == app::SideTab::Trim && !(trim_ && trim_->open)) side_tab_ = app::SideTab::Library;
+    // So is the Picture tab while a picture is staged in it.
+    const bool picture_staged = picture_ && picture_->staged;
+    if (side_tab_ == app::SideTab::Picture && !picture_staged) side_tab_ = app::SideTab::Library;
+    const bool editor_tab = side_tab_ == app::SideTab::Trim || side_tab_ == app::SideTab::Picture;
     if (!cue_build_panel && side_tab_ != app::SideTab::Library && side_tab_ != app::SideTab::Guests &&
-        side_tab_ != app::SideTab::Build) {
+        side_tab_ != app::SideTab::Build && !editor_tab) {
         side_tab_ = app::SideTab::Build;
         library_first_ = true;
     }
-    const bool in_strip = !cue_build_panel || side_tab_ == app::SideTab::Library;
+    const bool in_strip = !cue_build_panel || side_tab_ == app::SideTab::Library || editor_tab;
     const bool tab_shown = in_strip && (library_first_ || !has_editors);
 
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
@@ -102,6 +110,14 @@ void App::draw_picture_editors() {
         }
     };
     side_tab_button("📚 Library", app::SideTab::Library);
+    if (trim_ && trim_->open) {
+        ImGui::SameLine();
+        side_tab_button("✂ Trim", app::SideTab::Trim);
+    }
+    if (picture_staged) {
+        ImGui::SameLine();
+        side_tab_button("🖼 Picture", app::SideTab::Picture);
+    }
     if (!cue_build_panel) {
         ImGui::SameLine();
         side_tab_button("📹 Guests", app::SideTab::Guests);
@@ -133,6 +149,10 @@ void App::draw_picture_editors() {
                 rows_panel_body();
                 ImGui::EndChild();
             }
+        } else if (side_tab_ == app::SideTab::Trim) {
+            trim_tab();
+        } else if (side_tab_ == app::SideTab::Picture) {
+            picture_tab();
         } else {
             library_tab();
         }

@@ -158,6 +158,7 @@ void App::apply_show_content(show::ProjectFile document, const std::optional<fs:
                             *opened.content.layout));
     }
     staging_->sync_audio_monitoring();
+    sweep_generated_files(path);
 }
 
 void App::write_back_cleaned_show(const fs::path& path) {

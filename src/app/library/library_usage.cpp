@@ -1,0 +1,43 @@
+#include "app/library/library_usage.h"
+
+#include "app/cues/shot_cue_badge.h"
+#include "app/show/show_model.h"
+#include "show_records/media_refs.h"
+
+#include <algorithm>
+
+namespace app {
+
+using library_table::Usage;
+
+// The files each shot plays, and the one shot that names each file (the highest on-air state).
+std::map<std::filesystem::path, Usage> library_usage(const ShowModel& show) {
+    std::map<std::filesystem::path, Usage> usage;
+    for (std::size_t r = 0; r < show.layers.size(); ++r) {
+        const auto& program = r < show.program.rows.size() ? show.program.rows[r] : StagingSlot{};
+        const auto& preview = r < show.preview.rows.size() ? show.preview.rows[r] : StagingSlot{};
+        for (const auto& shot : show.layers[r].shots) {
+            const std::uint8_t state = program == shot.id ? 2 : preview == shot.id ? 1 : 0;
+            std::vector<std::string> files;
+            if (show::media_refs::holds_media_file(shot.source_type, shot.audio_capture_mode)) files.push_back(shot.source_ref);
+            if (shot.original_source_ref) files.push_back(*shot.original_source_ref);
+            for (const auto& slide : shot.slideshow.slides) files.push_back(slide.path);
+            std::sort(files.begin(), files.end());
+            files.erase(std::unique(files.begin(), files.end()), files.end());
+            std::erase(files, std::string());
+            if (files.empty()) continue;
+            const Usage own{shot.name, shot_cue_badge(show, r, shot.id), r, 0, state};
+            for (const auto& file : files) {
+                auto [at, fresh] = usage.try_emplace(file, own);
+                if (fresh) continue;
+                // The shot furthest on air names the file; the others are counted.
+                const auto more = at->second.more + 1;
+                if (state > at->second.state) at->second = own;
+                at->second.more = more;
+            }
+        }
+    }
+    return usage;
+}
+
+}  // namespace app

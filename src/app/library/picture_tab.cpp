@@ -1,0 +1,123 @@
+// The Picture tab: a picture the Library staged, cropped and filled to the box of the shot it is
+// meant for. Its apply writes a prepared picture the shot then shows (on the composer's thread),
+// or, for a moving picture, sets OBS's own crop.
+#include "app/app.h"
+#include "app/show/show_model.h"
+
+#include "app/library/media_library.h"
+#include "app/library/picture_work.h"
+#include "app/monitors/texture_host.h"
+#include "app/not_available.h"
+#include "app/show/image_crop.h"
+#include "app/ui/crop_editor.h"
+#include "app/ui/widgets.h"
+#include "library/still_pictures.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The editor shows the picture at most this many texels a side.
+constexpr std::uint32_t picture_tab_texels = 1024;
+
+}  // namespace
+
+app::PictureWork& App::picture_work() {
+    if (!picture_) picture_ = std::make_shared<app::PictureWork>();
+    return *picture_;
+}
+
+void App::open_picture_tab(const fs::path& path) {
+    auto decoded = still_pictures::decode(path);
+    if (!decoded.picture) return set_status(decoded.error, true);
+    close_picture_tab();
+    auto& work = picture_work();
+    auto& show = *show_;
+    // The draft, else the selected shot; without either the tab only shows the picture.
+    work.target = {};
+    if (show.shot_draft) work.target = app::FileTarget::draft();
+    else if (show.selection.is_shot() && app::picture_target_shot(show, app::FileTarget::shot_at(show.selection.row, show.selection.shot)))
+        work.target = app::FileTarget::shot_at(show.selection.row, show.selection.shot);
+
+    app::StagedPicture staged;
+    auto& state = staged.state;
+    state.source_path = path.string();
+    state.source_size = {decoded.picture->width, decoded.picture->height};
+    const auto [box_w, box_h] = app::picture_target_box(show, work.target);
+    state.aspect = static_cast<float>(box_w) / static_cast<float>(box_h);
+    if (const app::Shot* shot = app::picture_target_shot(show, work.target)) {
+        state.fill = shot->fill_mode;
+        // Reopening the file a shot was prepared from starts from the region chosen then.
+        if (shot->original_source_ref && *shot->original_source_ref == state.source_path)
+            state.crop = shot->crop_selection;
+    }
+    staged.display_name = library_->display_name(path);
+    const auto small = still_pictures::fit_within(*decoded.picture, picture_tab_texels, picture_tab_texels);
+    if (!picture_textures_) picture_textures_ = app::texture_host_for_this_thread();
+    if (void* id = picture_textures_->create("picture-tab", small.width, small.height, small.pixels.data()))
+        state.texture = app::PictureTexture{id, small.width, small.height};
+    work.staged = std::move(staged);
+    side_tab_ = app::SideTab::Picture;
+    library_first_ = true;
+}
+
+void App::close_picture_tab() {
+    if (!picture_ || !picture_->staged) return;
+    if (picture_textures_ && picture_->staged->state.texture) picture_textures_->release(picture_->staged->state.texture->id);
+    picture_->staged.reset();
+    if (side_tab_ == app::SideTab::Picture) side_tab_ = app::SideTab::Library;
+}
+
+void App::picture_intake() {
+    if (!picture_) return;
+    picture_->composer.deliver();
+    if (picture_->composer.in_flight() > 0) request_repaint_after(std::chrono::milliseconds(100));
+}
+
+void App::apply_prepared_picture(const app::PrepareRequest& request) {
+    auto& work = picture_work();
+    auto& show = *show_;
+    if (app::picture_target_takes_file(show, work.target)) {
+        const auto [box_w, box_h] = app::picture_target_box(show, work.target);
+        app::compose_prepared_picture(show, work.composer, work.target, request, box_w, box_h);
+    } else if (app::Shot* shot = app::picture_target_shot(show, work.target)) {
+        // A moving picture keeps its file; OBS cuts it by the region's share of the picture.
+        const auto size = work.staged ? work.staged->state.source_size : app::SourceSize{};
+        shot->crop_fraction = app::crop_is_empty(request.crop) || !size.known()
+                                  ? std::nullopt
+                                  : show::CropFraction::from_pixels(request.crop, size.width, size.height);
+        shot->crop = {};
+        shot->fill_mode = request.fill;
+        show.mark_changed();
+        show.obs().update_shot_sources(show.shot_for_obs(*shot), show.sides_for_shot_update(*shot, false));
+    }
+    close_picture_tab();
+}
+
+void App::picture_tab() {
+    auto& work = picture_work();
+    if (!work.staged) {
+        app::ui::text("No image staged for preview.");
+        return;
+    }
+    auto& staged = *work.staged;
+    app::ui::text(fmt::format("🖼 {}", staged.display_name), std::nullopt, fonts::TextStyle::Body,
+                  fs::path(staged.state.source_path).filename().string().c_str());
+    ImGui::BeginChild("##picture_body", ImVec2(0, 0));
+    const auto [box_w, box_h] = app::picture_target_box(*show_, work.target);
+    app::ui::picture_fit_panel(staged.state, static_cast<float>(box_w), static_cast<float>(box_h));
+    const auto answers = app::ui::prepare_button_bar(app::picture_target_takes_file(*show_, work.target), staged.state);
+    ImGui::EndChild();
+    if (answers.request) {
+        apply_prepared_picture(*answers.request);
+    } else if (answers.crop_instead) {
+        // The PiP editor's Crop tab is not in this build; the staged picture stays.
+        app::note_not_available("The PiP editor");
+        set_status(app::not_available_text("The PiP editor"), true);
+    } else if (answers.cancel) {
+        close_picture_tab();
+    }
+}

@@ -1,0 +1,273 @@
+// The Trim tab: a video or sound file a shot plays, cut to the part the show needs, either by in
+// and out points OBS honours or by a real cut ffmpeg makes in the background.
+#include "app/app.h"
+#include "app/show/show_model.h"
+
+#include "app/library/media_library.h"
+#include "app/library/trim_work.h"
+#include "app/monitors/texture_host.h"
+#include "app/ui/labels.h"
+#include "app/ui/widgets.h"
+#include "library/ffmpeg_jobs.h"
+#include "library/ffmpeg_tools.h"
+#include "library/path_keys.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// How many frames of the strip are drawn across the tab.
+constexpr std::size_t strip_cells = 8;
+
+app::Shot* trim_target_shot(app::ShowModel& show, const app::FileTarget& target) {
+    if (target.kind == app::FileTarget::Kind::Draft && show.shot_draft) return &show.shot_draft->shot;
+    if (target.kind == app::FileTarget::Kind::Shot && target.row < show.layers.size() &&
+        target.shot < show.layers[target.row].shots.size())
+        return &show.layers[target.row].shots[target.shot];
+    return nullptr;
+}
+
+}  // namespace
+
+app::TrimWork& App::trim_work() {
+    if (!trim_) trim_ = std::make_shared<app::TrimWork>();
+    return *trim_;
+}
+
+void App::load_trim_previews(const fs::path& clip, bool out_set, bool attach_on_failure, float in, float out) {
+    auto& work = trim_work();
+    auto& show = *show_;
+    bool video = false;
+    if (const app::Shot* shot = trim_target_shot(show, work.target)) {
+        const bool draft_without_kind =
+            work.target.kind == app::FileTarget::Kind::Draft && show.shot_draft && !show.shot_draft->kind_chosen;
+        const auto kind = shot->box_wants ? *shot->box_wants : shot->source_type;
+        video = !draft_without_kind && kind == show::SourceType::Video;
+    }
+    if (video && !library::tools_available(settings_.ffmpeg_path)) {
+        set_status("Video trim needs ffmpeg, which isn't installed yet.", false);
+        return;
+    }
+    app::OpenTrim open;
+    open.clip = clip;
+    if (const app::Shot* shot = trim_target_shot(show, work.target)) open.source_file = shot->original_source_ref;
+    open.video = video;
+    open.attach_on_failure = attach_on_failure;
+    open.asked_in = in;
+    open.asked_out_set = out_set;
+    open.asked_out = out;
+    drop_trim_thumbs();
+    work.open = std::move(open);
+    side_tab_ = app::SideTab::Trim;
+    library_first_ = true;
+    std::thread([clip, video, ffmpeg = settings_.ffmpeg_path, previews = Sender<app::TrimPreview>(work.previews)] {
+        app::TrimPreview preview;
+        preview.clip = clip;
+        if (video) {
+            preview.grab = video_thumbnails::FrameGrab::spawn(clip.string(), ffmpeg);
+            preview.ok = preview.grab != nullptr;
+            if (preview.grab) preview.length = preview.grab->duration();
+        } else if (auto wave = library::analyse_audio(clip, ffmpeg)) {
+            preview.ok = true;
+            preview.peaks = std::move(wave->peaks);
+            preview.length = wave->seconds;
+        }
+        previews.send(std::move(preview));
+    }).detach();
+}
+
+void App::trim_intake() {
+    if (!trim_) return;
+    auto& work = *trim_;
+    while (auto preview = work.previews->try_recv()) {
+        auto& open = work.open;
+        if (!open || !open->waiting || !library::same_path(open->clip, preview->clip)) continue;
+        if (!preview->ok) {
+            const bool attach = open->attach_on_failure;
+            set_status(fmt::format("Couldn't {} for trim preview: {}", open->video ? "open video preview" : "decode audio",
+                                   open->clip.string()),
+                       false);
+            const auto clip = open->clip;
+            close_trim();
+            if (attach) show_->attach_file_to_shot(work.target, clip.string());
+            continue;
+        }
+        open->waiting = false;
+        open->length = preview->length;
+        open->peaks = std::move(preview->peaks);
+        open->grab = std::move(preview->grab);
+        open->in = std::clamp(open->asked_in, 0.0f, open->length);
+        open->out_set = open->asked_out_set;
+        open->out = open->asked_out_set ? std::clamp(open->asked_out, open->in, open->length) : open->length;
+    }
+    while (auto outcome = work.outcomes->try_recv()) {
+        work.trimming = false;
+        apply_trim_result(*outcome);
+    }
+    if (work.open && (work.open->waiting || (work.open->grab && work.open->grab->running())) || work.trimming)
+        request_repaint_after(std::chrono::milliseconds(100));
+}
+
+void App::drop_trim_thumbs() {
+    if (trim_textures_)
+        for (const auto& [at, texture] : trim_thumbs_) trim_textures_->release(texture.id);
+    trim_thumbs_.clear();
+}
+
+void App::close_trim() {
+    auto& work = trim_work();
+    work.open.reset();  // its frame grab stops with it
+    drop_trim_thumbs();
+    if (side_tab_ == app::SideTab::Trim) side_tab_ = app::SideTab::Library;
+}
+
+void App::request_trim(float in, bool out_set, float out) {
+    auto& work = trim_work();
+    if (!work.open || work.open->waiting || work.trimming) return;
+    const auto& open = *work.open;
+    app::TrimOutcome outcome;
+    outcome.target = work.target;
+    outcome.clip = open.clip;
+    outcome.display_name = library_->display_name(open.clip);
+    outcome.out_set = out_set;
+    outcome.out = out;
+    outcome.in = in;
+    const app::Shot* shot = trim_target_shot(*show_, work.target);
+    if (!shot || !app::trim_needs_cut(in, out_set)) {
+        apply_trim_result(outcome);
+        return;
+    }
+    work.trimming = true;
+    const float length = app::trim_cut_length(in, out_set, out, open.length);
+    std::thread([outcome, id = shot->id, length, ffmpeg = settings_.ffmpeg_path,
+                 outcomes = Sender<app::TrimOutcome>(work.outcomes)]() mutable {
+        auto cut = library::trim_video(outcome.clip, id, ffmpeg, outcome.in, length);
+        if (cut) outcome.cut = *cut;
+        else outcome.failed = true;
+        outcomes.send(std::move(outcome));
+    }).detach();
+}
+
+void App::apply_trim_result(const app::TrimOutcome& outcome) {
+    if (outcome.failed) set_status("ffmpeg trim failed, using metadata trim instead", false);
+    auto& show = *show_;
+    const bool draft = outcome.target.kind == app::FileTarget::Kind::Draft;
+    if (app::Shot* shot = trim_target_shot(show, outcome.target)) {
+        app::apply_trim_outcome(*shot, outcome, draft);
+        if (!draft) show.apply_shot_change(*shot, true);
+        say(fmt::format("{} now plays {} from {}{}", shot->name.empty() ? outcome.display_name : shot->name,
+                        fs::path(shot->source_ref).filename().string(), app::format_time(shot->time_in),
+                        shot->time_out ? " to " + app::format_time(*shot->time_out) : std::string()));
+    }
+    close_trim();
+}
+
+void App::trim_tab() {
+    auto& work = trim_work();
+    if (!work.open) {
+        app::ui::text("No audio staged for trim.");
+        return;
+    }
+    auto& open = *work.open;
+    if (open.waiting) {
+        app::ui::spinner();
+        ImGui::SameLine();
+        app::ui::text(fmt::format("Opening {} for trim…", open.clip.filename().string()));
+        return;
+    }
+    app::ui::text(fmt::format("✂ {}", library_->display_name(open.clip)), std::nullopt, fonts::TextStyle::Body,
+                  open.clip.filename().string().c_str());
+    ImGui::BeginChild("##trim_body", ImVec2(0, 0));
+    const float width = ImGui::GetContentRegionAvail().x;
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const float strip_h = 54;
+    auto* draw = ImGui::GetWindowDrawList();
+    draw->AddRectFilled(at, ImVec2(at.x + width, at.y + strip_h), IM_COL32(0, 0, 0, 255), 3);
+    if (open.video && open.grab) {
+        // Frames as they arrive, one texture each; the strip shows the one nearest each cell's time.
+        for (auto& frame : open.grab->frames_since(open.frames.size())) open.frames.emplace_back(frame.at, std::move(frame.picture));
+        if (!trim_textures_) trim_textures_ = app::texture_host_for_this_thread();
+        const float cell = width / strip_cells;
+        for (std::size_t i = 0; i < strip_cells && !open.frames.empty(); ++i) {
+            const float time = open.length * (float(i) + 0.5f) / strip_cells;
+            std::size_t best = 0;
+            for (std::size_t f = 0; f < open.frames.size(); ++f)
+                if (std::abs(open.frames[f].first - time) < std::abs(open.frames[best].first - time)) best = f;
+            auto found = trim_thumbs_.find(best);
+            if (found == trim_thumbs_.end()) {
+                const auto& picture = open.frames[best].second;
+                void* id = trim_textures_->create(fmt::format("video-trim-thumb-{}", open.frames[best].first),
+                                                  picture.width, picture.height, picture.pixels.data());
+                found = trim_thumbs_.emplace(best, app::PictureTexture{id, picture.width, picture.height}).first;
+            }
+            const auto& texture = found->second;
+            if (!texture.id) continue;
+            const float h = std::min(strip_h, cell * texture.height / std::max(1u, texture.width));
+            const float w = h * texture.width / std::max(1u, texture.height);
+            const ImVec2 min(at.x + cell * i + (cell - w) / 2, at.y + (strip_h - h) / 2);
+            draw->AddImage(static_cast<ImTextureID>(texture.id), min, ImVec2(min.x + w, min.y + h));
+        }
+    } else if (!open.peaks.empty()) {
+        const float mid = at.y + strip_h / 2;
+        for (std::size_t i = 0; i < open.peaks.size(); ++i) {
+            const float x = at.x + width * (float(i) + 0.5f) / float(open.peaks.size());
+            const float h = std::min(1.0f, open.peaks[i]) * (strip_h / 2 - 2);
+            draw->AddLine(ImVec2(x, mid - h), ImVec2(x, mid + h), IM_COL32(137, 180, 250, 255));
+        }
+    }
+    // The kept part bright, the rest darkened.
+    if (open.length > 0) {
+        const float in_x = at.x + width * open.in / open.length;
+        const float out_x = at.x + width * (open.out_set ? open.out : open.length) / open.length;
+        draw->AddRectFilled(at, ImVec2(in_x, at.y + strip_h), IM_COL32(0, 0, 0, 150));
+        draw->AddRectFilled(ImVec2(out_x, at.y), ImVec2(at.x + width, at.y + strip_h), IM_COL32(0, 0, 0, 150));
+        draw->AddLine(ImVec2(in_x, at.y), ImVec2(in_x, at.y + strip_h), IM_COL32(166, 227, 161, 255), 2);
+        draw->AddLine(ImVec2(out_x, at.y), ImVec2(out_x, at.y + strip_h), IM_COL32(243, 139, 168, 255), 2);
+    }
+    ImGui::Dummy(ImVec2(width, strip_h + 4));
+
+    float in = open.in;
+    float out = open.out_set ? open.out : open.length;
+    ImGui::SetNextItemWidth(width - 60);
+    ImGui::SliderFloat("In##trim", &in, 0.0f, open.length, app::format_time(in).c_str());
+    if (auto typed = app::ui::recorded_entry("In")) in = *typed;
+    ImGui::SetNextItemWidth(width - 60);
+    ImGui::SliderFloat("Out##trim", &out, 0.0f, open.length, app::format_time(out).c_str());
+    if (auto typed = app::ui::recorded_entry("Out")) out = *typed;
+    in = std::clamp(in, 0.0f, open.length);
+    out = std::clamp(out, in, open.length);
+    open.in = in;
+    open.out_set = out < open.length - 0.05f;
+    open.out = out;
+    app::ui::weak_text(fmt::format("Keeps {} of {}", app::format_time(out - in), app::format_time(open.length)));
+    ImGui::Dummy(ImVec2(0, 6));
+    if (work.trimming) {
+        app::ui::spinner();
+        ImGui::SameLine();
+        app::ui::text("Trimming…");
+    } else {
+        if (app::ui::button("✅ Apply to Slot")) request_trim(open.in, open.out_set, open.out);
+        ImGui::SameLine();
+        if (work.open && app::ui::button("Cancel##trim")) close_trim();
+        if (work.open && work.open->source_file && !work.open->source_file->empty()) {
+            ImGui::SameLine();
+            if (app::ui::button("↺ Restore Original", true, "Play the file this clip was cut from, whole")) {
+                const std::string original = *work.open->source_file;
+                if (app::Shot* shot = trim_target_shot(*show_, work.target)) {
+                    shot->source_ref = original;
+                    shot->time_in = 0;
+                    shot->time_out.reset();
+                    shot->original_source_ref.reset();
+                    if (work.target.kind == app::FileTarget::Kind::Shot) show_->apply_shot_change(*shot, true);
+                }
+                load_trim_previews(original, false, false, 0, 0);
+            }
+        }
+    }
+    ImGui::EndChild();
+}

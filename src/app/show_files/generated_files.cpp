@@ -1,0 +1,73 @@
+#include "app/show_files/generated_files.h"
+
+#include "diagnostics/log.h"
+#include "show_format/show_format.h"
+#include "show_records/project_file.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+void keep_shot_files(library::KeepSet& keep, const show::ShotSettings& shot) {
+    keep.add(shot.source_ref);
+    if (shot.original_source_ref) keep.add(*shot.original_source_ref);
+    for (const auto& slide : shot.slideshow.slides) keep.add(slide.path);
+}
+
+void keep_layer_files(library::KeepSet& keep, const std::vector<Layer>& layers) {
+    for (const auto& layer : layers)
+        for (const auto& shot : layer.shots) keep_shot_files(keep, shot);
+}
+
+namespace {
+
+// The references of a stored document, resolved as opening it would resolve them.
+void keep_document_files(library::KeepSet& keep, const show::ProjectFile& document,
+                         const std::optional<fs::path>& show_file, const std::optional<fs::path>& media_root) {
+    std::optional<fs::path> base;
+    if (media_root) base = show::ProjectFile::media_folder_in(*media_root, show_file);
+    for (const auto& layer : document.layers)
+        for (const auto& spec : layer.shots) keep_shot_files(keep, spec.to_shot(base));
+}
+
+// False when the file is there but isn't a show that can be read.
+bool keep_show_file(library::KeepSet& keep, const fs::path& file, const std::optional<fs::path>& media_root) {
+    auto record = show_format::load(file);
+    if (!record) return false;
+    if (!record->content || record->content->is_null()) return true;
+    auto document = show::ProjectFile::from_value(*record->content);
+    if (!document) return false;
+    keep_document_files(keep, *document, file, media_root);
+    return true;
+}
+
+}  // namespace
+
+std::optional<library::KeepSet> collect_keep_set(const KeepSetSources& sources) {
+    library::KeepSet keep;
+    if (sources.open_layers) keep_layer_files(keep, *sources.open_layers);
+    auto unreadable = [] {
+        diagnostics::log("[cache] a saved show couldn't be read; generated files not swept");
+        return std::nullopt;
+    };
+    std::error_code ec;
+    if (sources.shows_folder) {
+        for (fs::directory_iterator it(*sources.shows_folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+            if (it->path().extension() != ".json") continue;
+            if (!keep_show_file(keep, it->path(), sources.media_root)) return unreadable();
+        }
+    }
+    for (const auto& file : sources.more_show_files) {
+        std::error_code gone;
+        if (!fs::exists(file, gone)) continue;
+        if (!keep_show_file(keep, file, sources.media_root)) return unreadable();
+    }
+    if (sources.recovery) {
+        std::optional<fs::path> file;
+        if (sources.recovery->show_path) file = fs::path(*sources.recovery->show_path);
+        keep_document_files(keep, sources.recovery->content, file, sources.media_root);
+    }
+    return keep;
+}
+
+}  // namespace app

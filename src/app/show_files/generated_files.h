@@ -1,0 +1,30 @@
+#pragma once
+// The files a show refers to, gathered into the keep-set that decides what the sweep of the
+// generated-file folders leaves alone after a show opens.
+#include "app/show/layers.h"
+#include "app/show_files/recovery_snapshot.h"
+#include "library/cache_folders.h"
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace app {
+
+// A shot's `source_ref`, its `original_source_ref` and the path of each of its slides.
+void keep_shot_files(library::KeepSet& keep, const show::ShotSettings& shot);
+void keep_layer_files(library::KeepSet& keep, const std::vector<Layer>& layers);
+
+struct KeepSetSources {
+    std::vector<Layer> const* open_layers = nullptr;
+    std::optional<std::filesystem::path> shows_folder;  // every ".json" file in it
+    std::vector<std::filesystem::path> more_show_files;  // shows saved elsewhere (the last opened)
+    std::optional<RecoverySnapshot> recovery;
+    std::optional<std::filesystem::path> media_root;  // the settings' media folder
+};
+
+// None when a saved show couldn't be read: then no file a show might still use is known, and
+// nothing may be swept.
+std::optional<library::KeepSet> collect_keep_set(const KeepSetSources& sources);
+
+}  // namespace app

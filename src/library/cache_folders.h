@@ -1,0 +1,47 @@
+#pragma once
+// The folders of files Korvane generates from the operator's media, all under the per-user cache
+// folder, and the sweep that removes the generated files no show needs any more. Naming a folder
+// only builds the path; the first writer creates it.
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace library {
+
+std::filesystem::path posters_dir();
+std::filesystem::path image_composites_dir();
+std::filesystem::path video_trims_dir();
+std::filesystem::path compiled_clips_dir();
+
+// Files some show still refers to, compared component by component ("a//b" is "a/b").
+class KeepSet {
+public:
+    void add(const std::filesystem::path& path);
+    void add(const std::string& path) {
+        if (!path.empty()) add(std::filesystem::path(path));
+    }
+    bool holds(const std::filesystem::path& path) const;
+    bool empty() const { return kept_.empty(); }
+    std::size_t size() const { return kept_.size(); }
+
+private:
+    std::set<std::filesystem::path> kept_;
+};
+
+// A generated file younger than this stays whatever the keep-set says: a show saved somewhere
+// we cannot see may have made it moments ago.
+inline constexpr std::chrono::hours sweep_grace{24};
+
+// Removes the regular files of `folder` that the keep-set doesn't hold and that are older than
+// the grace; sub-folders, links and files that can't be read are left alone. Answers how many
+// files went.
+std::size_t sweep_cache_dir(const std::filesystem::path& folder, const KeepSet& keep,
+                            std::filesystem::file_time_type now = std::filesystem::file_time_type::clock::now());
+
+// The sweep after a show opens: "compiled_clips", "video_trims", then "image_composites"
+// ("posters" is never swept). Answers how many files went.
+std::size_t sweep_generated_files(const KeepSet& keep,
+                                  std::filesystem::file_time_type now = std::filesystem::file_time_type::clock::now());
+
+}  // namespace library
