@@ -89,27 +89,18 @@ void side_dock_body(DockKeep& keep, const DockState& state, const DockBodies& bo
     const float height = std::max(1.0f, ImGui::GetContentRegionAvail().y);
     const float total = std::max(0.0f, state.width - 16);
     float x = start.x;
-    if (state.properties) {
-        const ImVec2 min(x, start.y), max(x + state.properties_width, start.y + height);
-        ui::record_item({"pane", "properties"});
-        if (bodies.anchor) bodies.anchor("properties", min);
-        dock_pane("##dock_properties", min, max, 8, 8, bodies.properties);
+    // Each pane at the cursor, the dock's height, its tour anchor noted; the cursor moves past it.
+    const auto pane = [&](const char* name, float width, float inset, const std::function<void()>& body) {
+        const ImVec2 min(x, start.y), max(x + width, start.y + height);
+        ui::record_item({"pane", name});
+        if (bodies.anchor) bodies.anchor(name, min);
+        dock_pane(fmt::format("##dock_{}", name).c_str(), min, max, inset, 8, body);
         x = max.x + 8;
-    }
-    if (state.library) {
-        const ImVec2 min(x, start.y), max(x + state.library_width, start.y + height);
-        ui::record_item({"pane", "library"});
-        if (bodies.anchor) bodies.anchor("library", min);
-        keep.library_rect = std::array<float, 4>{min.x, min.y, max.x, max.y};
-        dock_pane("##dock_library", min, max, 8, 8, bodies.library);
-        x = max.x + 8;
-    }
-    if (state.audio) {
-        const ImVec2 min(x, start.y), max(x + state.audio_width, start.y + height);
-        ui::record_item({"pane", "audio_out"});
-        if (bodies.anchor) bodies.anchor("audio_out", min);
-        dock_pane("##dock_audio", min, max, 3, 8, bodies.audio);
-    }
+        return std::array<float, 4>{min.x, min.y, max.x, max.y};
+    };
+    if (state.properties) pane("properties", state.properties_width, 8, bodies.properties);
+    if (state.library) keep.library_rect = pane("library", state.library_width, 8, bodies.library);
+    if (state.audio) pane("audio_out", state.audio_width, 3, bodies.audio);
     if (state.properties && state.library) {
         // The divider fills the gap after the properties pane; a drag moves the share.
         ImGui::SetCursorScreenPos(ImVec2(start.x + state.properties_width, start.y));
