@@ -38,7 +38,7 @@ DockState layout_side_dock(float width, float share, bool editors, bool properti
     // The audio outputs take their room only when every other pane keeps its minimum.
     const float others = (out.properties && out.library ? 2 * min_pane_width + 8 : min_pane_width);
     out.audio = expanded && content >= others + 8 + audio_pane_width;
-    float room = content - (out.audio ? audio_pane_width + 8 : 0);
+    const float room = content - (out.audio ? audio_pane_width + 8 : 0);
     if (out.audio) out.audio_width = audio_pane_width;
     if (out.properties && out.library) {
         const float s = std::clamp(share, min_properties_share, max_properties_share);
