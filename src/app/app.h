@@ -20,6 +20,7 @@
 #include "app/obs_connection/obs_watch.h"
 #include "app/pictures/picture_editors.h"
 #include "app/show_files/show_file_state.h"
+#include "app/ui/side_dock.h"
 #include "base/channel.h"
 #include "library/library_action.h"
 #include "platform/window_shell.h"
@@ -221,6 +222,7 @@ public:
     const app::CueDesk& cues() const { return *cues_; }
     void show_side_tab(app::SideTab tab) { side_tab_ = tab; }
     app::SideTab side_tab() const { return side_tab_; }
+    const app::DockKeep& side_dock() const { return dock_; }
     // A new sound or badge on a row (or a new shot on any other row), opened as the pending new shot.
     void add_sound_or_badge_slot(std::size_t row);
     // Build: the rows panel's requests, ADD and the part order (build_link.cpp).
@@ -566,6 +568,8 @@ private:
     void live_audio_sources();
     // The side panel of the selected shot: Properties and the PiP tab (picture_editors_panel.cpp).
     void draw_picture_editors();
+    void side_tab_body();
+    void shot_editors_body();
     // Staging and TAKE in the frame (staging_link.cpp): the "⚠ Not filled yet" prompt, the
     // staging events of the pump, the Preview clears that came due, the TAKE button and key.
     void draw_pending_take();
@@ -774,6 +778,7 @@ private:
     app::MainWindows windows_;
     app::SideTab side_tab_ = app::SideTab::Library;
     bool library_first_ = false;  // the side panel shows the Library even while a shot is selected
+    app::DockKeep dock_;
     bool recovered_from_crash_ = false;
     bool started_after_crash_ = false;
     std::optional<std::string> crash_notice_;

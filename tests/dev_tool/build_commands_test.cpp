@@ -124,3 +124,12 @@ TEST_F(BuildCommands, TheCueBuildPanelShowsTheSelectedShotAndRefusesBadArguments
 }
 
 }  // namespace
+
+TEST_F(BuildCommands, TheWidgetsPreviewHoldsTheSideDockWithBothPanesAndTheDivider) {
+    const auto ran = run({"ui", "widgets", "--dump"});
+    ASSERT_EQ(ran.exit_code, 0) << ran.err;
+    EXPECT_TRUE(has(ran.out, "pane\tproperties\n")) << ran.out;
+    EXPECT_TRUE(has(ran.out, "pane\tlibrary\n")) << ran.out;
+    EXPECT_TRUE(has(ran.out, "divider\tdock divider\t0.45")) << ran.out;
+    EXPECT_TRUE(has(ran.out, "Opacity")) << ran.out;
+}

@@ -129,6 +129,8 @@ TEST(PictureTile, ClickAndSelection) {
 TEST(OpacityRow, SliderOverZeroToOne) {
     float opacity = 0.5f;
     PanelFrames frames([&] { app::ui::opacity_row(opacity); });
+    frames.frame();
+    EXPECT_EQ(frames.item("opacity").value, "50%") << "a percentage, not the fraction";
     frames.frame({}, {{"opacity", 3}});
     EXPECT_FLOAT_EQ(opacity, 1.0f);
     EXPECT_TRUE(frames.drawn.has("Opacity:"));

@@ -1,13 +1,15 @@
 // ui widgets: the shared widgets side by side in one frame, drawn through the same functions the
 // panels use: level meters through the meter smoothing, channel cards in their three states,
-// pills, a media table sorted by a clicked header, a layout diagram with an edited box and a
-// docked panel frame. --sort LABEL clicks that header first; --dump prints the drawn items.
+// pills, a media table sorted by a clicked header, a layout diagram with an edited box and the
+// side dock with its properties and library panes. --sort LABEL clicks that header first;
+// --dump prints the drawn items.
 #include "ui_panels.h"
 
 #include "app/audio/meter_ballistics.h"
 #include "app/ui/layout_diagram.h"
 #include "app/ui/panel_runner.h"
 #include "app/ui/shared_widgets.h"
+#include "app/ui/side_dock.h"
 #include "geometry_args.h"
 #include "panel_show.h"
 #include "library/media_table.h"
@@ -138,7 +140,7 @@ void diagram() {
 int ui_widgets(const std::vector<std::string>& args) {
     const auto opts = geometry_args::options(args, 1, {"--size", "--sort", "--png"}, {"--dump"});
     if (!opts) return 2;
-    const auto [width, height] = panel_size(*opts, {980, 640});
+    const auto [width, height] = panel_size(*opts, {1100, 640});
     std::optional<std::filesystem::path> png;
     if (auto file = opts->value("--png")) png = *file;
     PanelRunner runner(width, height, png);
@@ -153,6 +155,7 @@ int ui_widgets(const std::vector<std::string>& args) {
     app::MeterBallistics smoothing;
     auto now = app::MeterBallistics::Clock::now();
     bool first = true;
+    app::DockKeep dock;
     auto body = [&] {
         ImGui::BeginGroup();
         meters(smoothing, now, first);
@@ -167,13 +170,23 @@ int ui_widgets(const std::vector<std::string>& args) {
         ImGui::BeginGroup();
         diagram();
         ImGui::Dummy(ImVec2(0, 8));
-        ImGui::TextUnformatted("Docked panel");
-        ImGui::BeginChild("##dock_room", ImVec2(300, 220), false);
-        app::dock_frame("##dock", 260, false, 300, [] {
+        ImGui::TextUnformatted("Side dock");
+        ImGui::BeginChild("##dock_room", ImVec2(600, 300), false);
+        const auto state = app::layout_side_dock(600, dock.properties_share, true, true, false, false);
+        app::DockBodies bodies;
+        bodies.properties = [] {
             app::ui::text("Properties", std::nullopt, fonts::TextStyle::Heading);
-            app::ui::text(fmt::format("Opacity {}", app::percent_text(0.8)));
-            app::ui::text(fmt::format("Starts at {}:{}", app::whole_number(7), app::two_digit_whole(5)));
-        });
+            if (ImGui::BeginTable("##dock_details", 2)) {
+                app::info_row("Opacity", app::percent_text(0.8));
+                app::info_row("Starts at", fmt::format("{}:{}", app::whole_number(7), app::two_digit_whole(5)));
+                ImGui::EndTable();
+            }
+        };
+        bodies.library = [&] {
+            app::ui::text("📚 Library", std::nullopt, fonts::TextStyle::Heading);
+            for (const auto& row : rows) app::ui::text(row.name);
+        };
+        app::dock_frame("##dock", 600, true, 600, [&] { app::side_dock_body(dock, state, bodies); });
         ImGui::EndChild();
         ImGui::EndGroup();
     };

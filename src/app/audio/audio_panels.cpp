@@ -5,6 +5,7 @@
 #include "app/show/row_queries.h"
 #include "app/staging/audio_fades.h"
 #include "app/staging/stacking.h"
+#include "app/ui/shared_widgets.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
 
@@ -22,11 +23,10 @@ const ImVec4 preview_green(70 / 255.0f, 160 / 255.0f, 70 / 255.0f, 1.0f);
 
 std::string strip_label(std::size_t number) { return fmt::format("Audio {}", number); }
 
-// A framed card in a state's colour (none: grey); `bright` for the bus the speaker plays.
-void begin_card(const std::string& id, std::optional<ImVec4> colour, bool bright, float width, float height) {
-    ImVec4 border = colour.value_or(ImVec4(0.35f, 0.35f, 0.35f, 1.0f));
-    if (!bright) border = ImVec4(border.x * 0.6f, border.y * 0.6f, border.z * 0.6f, 1.0f);
-    ImGui::PushStyleColor(ImGuiCol_Border, border);
+// A framed card whose border shows the strip's state; `highlighted` for the bus the speaker plays.
+void begin_card(const std::string& id, CardState state, bool highlighted, float width, float height) {
+    const auto border = state_card_border(state, highlighted);
+    ImGui::PushStyleColor(ImGuiCol_Border, ImVec4(border[0] / 255.0f, border[1] / 255.0f, border[2] / 255.0f, 1.0f));
     ImGui::PushStyleColor(ImGuiCol_ChildBg, ImVec4(30 / 255.0f, 30 / 255.0f, 30 / 255.0f, 1.0f));
     ImGui::PushStyleVar(ImGuiStyleVar_ChildRounding, 4.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_ChildBorderSize, 1.5f);
@@ -126,7 +126,7 @@ void channel_strips(AudioDesk& audio, const AudioOutFacts& facts) {
         if (auto chosen = active.chosen()) {
             const Shot& shot = model.layers[row].shots[*chosen];
             const std::uint8_t side = active.choice == AudioChoice::Preview ? 1 : 0;
-            begin_card(id, side ? preview_green : program_red, active.preferred, 88.0f, height);
+            begin_card(id, side ? CardState::On : CardState::Off, active.preferred, 88.0f, height);
             auto in = strip_inputs(audio, number, row, shot, facts);
             if (auto level = audio.input_levels.find(rows::sound_input(shot)); level != audio.input_levels.end())
                 in.level_db = level->second;
@@ -138,7 +138,7 @@ void channel_strips(AudioDesk& audio, const AudioOutFacts& facts) {
             apply_strip_events(audio, row, *chosen, side, events);
         } else if (auto resting = resting_audio_shot(model, audio.last_audio_shot, row)) {
             ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.55f);
-            begin_card(id, std::nullopt, false, 88.0f, height);
+            begin_card(id, CardState::None, false, 88.0f, height);
             auto in = strip_inputs(audio, number, row, model.layers[row].shots[*resting], facts);
             in.can_solo = false;
             channel_strip(id, in, events);
@@ -146,7 +146,7 @@ void channel_strips(AudioDesk& audio, const AudioOutFacts& facts) {
             ImGui::PopStyleVar();
             apply_strip_events(audio, row, *resting, std::nullopt, events);
         } else {
-            begin_card(id, std::nullopt, false, 88.0f, height);
+            begin_card(id, CardState::None, false, 88.0f, height);
             text(strip_label(number));
             const auto& shots = model.layers[row].shots;
             auto place = std::find_if(shots.begin(), shots.end(), [](const Shot& s) {
@@ -200,7 +200,8 @@ void bus_cards(AudioDesk& audio, const AudioOutFacts& facts) {
         ImGui::PushID(bus);
         // The card's inner margin and border around its column.
         const float width = std::max(120.0f, column + 12.0f);
-        begin_card(bus == 0 ? "##bus_program" : "##bus_preview", in.colour, true, width, card_height(168.0f));
+        begin_card(bus == 0 ? "##bus_program" : "##bus_preview", bus == 0 ? CardState::Off : CardState::On, true, width,
+                   card_height(168.0f));
         bool open = false;
         changed |= bus_card(in, bus == 0 ? model.program_level_db : model.preview_level_db, bus == 0 ? &open : nullptr);
         end_card();

@@ -11,12 +11,17 @@
 #include "app/not_available.h"
 #include "app/ui/arrangement_rows.h"
 #include "app/ui/properties_panel.h"
+#include "app/ui/shared_widgets.h"
+#include "app/ui/side_dock.h"
 #include "app/ui/tall_parts_panel.h"
 #include "app/ui/widgets.h"
 #include "obs/obs_handle.h"
 
 #include <fmt/format.h>
 #include <imgui.h>
+
+#include <chrono>
+#include <cstdio>
 
 namespace {
 
@@ -93,55 +98,101 @@ void App::draw_picture_editors() {
 
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     const float top = frame_.anchors.count("top_panel_bottom") ? frame_.anchors["top_panel_bottom"].second : viewport->WorkPos.y;
-    // In Build the panel takes the right margin the Build layout leaves it.
+    // In Build the dock takes the right margin the Build layout leaves it.
     float width = side_panel_width;
     if (cue_build_panel && build_area_ && build_area_->right_margin > 0) width = build_area_->right_margin - 8;
-    ImGui::SetNextWindowPos(ImVec2(viewport->WorkPos.x + viewport->WorkSize.x - width, top));
-    ImGui::SetNextWindowSize(ImVec2(width, viewport->WorkPos.y + viewport->WorkSize.y - top));
-    ImGui::Begin("##picture_editors", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
+    const float bottom = viewport->WorkPos.y + viewport->WorkSize.y;
+    if (!dock_.compact_screen && bottom - top > 200) dock_.compact_screen = bottom - top < 1000;
+    const bool floats = viewport->WorkSize.x < app::dock_floats_below;
+    const auto dock = app::layout_side_dock(width, dock_.properties_share, has_editors, !tab_shown, audio_expanded_, floats);
+    if (const auto line = app::dock_debug_line(dock, mock_monitors_ || audio_expanded_, dock_, std::chrono::steady_clock::now()))
+        std::fprintf(stderr, "%s\n", line->c_str());
+    if (floats) {
+        // Over the window's lower right corner, as tall as the properties need.
+        const float height = dock_.compact_screen.value_or(false) ? 419.0f : 594.0f;
+        const float right = viewport->WorkPos.x + viewport->WorkSize.x - 8;
+        const float floor = bottom - 8;
+        const float roof = std::max(top, floor - height + 4);
+        ImGui::SetNextWindowPos(ImVec2(right - width, roof));
+        ImGui::SetNextWindowSize(ImVec2(width, floor - roof));
+    } else {
+        ImGui::SetNextWindowPos(ImVec2(viewport->WorkPos.x + viewport->WorkSize.x - width, top));
+        ImGui::SetNextWindowSize(ImVec2(width, bottom - top));
+    }
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::Begin(floats ? "##dock_floating" : "##picture_editors", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoBackground);
+    ImGui::PopStyleVar();
     using Tab = app::PictureEditors::Tab;
-    // The mode's own tabs first; the shot's editors follow while a shot is selected.
+    // The library pane holds the mode's own tabs, the properties pane the shot's editors; a
+    // compact dock shows one pane with both rows of tabs.
     const auto side_tab_button = [&](const char* label, app::SideTab tab) {
-        if (app::ui::selectable(tab_shown && side_tab_ == tab ? fmt::format("[{}]##side_tab", label)
-                                                             : fmt::format("{}##side_tab", label))) {
+        if (app::ui::selectable(dock.library && side_tab_ == tab ? fmt::format("[{}]##side_tab", label)
+                                                                 : fmt::format("{}##side_tab", label))) {
             side_tab_ = tab;
             library_first_ = true;
         }
     };
-    side_tab_button("📚 Library", app::SideTab::Library);
-    if (trim_ && trim_->open) {
-        ImGui::SameLine();
-        side_tab_button("✂ Trim", app::SideTab::Trim);
-    }
-    if (picture_staged) {
-        ImGui::SameLine();
-        side_tab_button("🖼 Picture", app::SideTab::Picture);
-    }
-    if (!cue_build_panel) {
-        ImGui::SameLine();
-        side_tab_button("📹 Guests", app::SideTab::Guests);
-        ImGui::SameLine();
-        side_tab_button("🔨 Build", app::SideTab::Build);
-    }
-    if (has_editors) {
-        ImGui::SameLine();
-        if (app::ui::selectable(!tab_shown && editors_.tab == Tab::Properties ? "[⚙ Properties]##side_tab"
-                                                                             : "⚙ Properties##side_tab")) {
+    const auto library_tabs = [&] {
+        side_tab_button("📚 Library", app::SideTab::Library);
+        if (trim_ && trim_->open) {
+            ImGui::SameLine();
+            side_tab_button("✂ Trim", app::SideTab::Trim);
+        }
+        if (picture_staged) {
+            ImGui::SameLine();
+            side_tab_button("🖼 Picture", app::SideTab::Picture);
+        }
+        if (!cue_build_panel) {
+            ImGui::SameLine();
+            side_tab_button("📹 Guests", app::SideTab::Guests);
+            ImGui::SameLine();
+            side_tab_button("🔨 Build", app::SideTab::Build);
+        }
+    };
+    const auto editor_tabs = [&] {
+        if (app::ui::selectable(dock.properties && editors_.tab == Tab::Properties ? "[⚙ Properties]##side_tab"
+                                                                                    : "⚙ Properties##side_tab")) {
             editors_.tab = Tab::Properties;
             library_first_ = false;
         }
         ImGui::SameLine();
-        if (app::ui::selectable(!tab_shown && editors_.tab == Tab::PiP ? "[PiP]##side_tab" : "PiP##side_tab")) {
+        if (app::ui::selectable(dock.properties && editors_.tab == Tab::PiP ? "[PiP]##side_tab" : "PiP##side_tab")) {
             editors_.tab = Tab::PiP;
             library_first_ = false;
         }
-    }
-    app::ui::separator(6);
-    if (tab_shown) {
-        if (side_tab_ == app::SideTab::Guests) {
-            guests_tab();
-        } else if (side_tab_ == app::SideTab::Build) {
+    };
+    app::DockBodies bodies;
+    bodies.anchor = [this](const std::string& name, ImVec2 at) { frame_.anchors[name] = {at.x, at.y}; };
+    bodies.library = [&] {
+        library_tabs();
+        if (dock.compact) {
+            ImGui::SameLine();
+            editor_tabs();
+        }
+        app::ui::separator(6);
+        side_tab_body();
+    };
+    bodies.properties = [&] {
+        if (dock.compact) {
+            library_tabs();
+            ImGui::SameLine();
+        }
+        editor_tabs();
+        app::ui::separator(6);
+        shot_editors_body();
+    };
+    bodies.audio = [] { app::ui::weak_text(app::not_available_text("🔊 Audio")); };
+    app::dock_frame("##side_dock", width, false, width, [&] { app::side_dock_body(dock_, dock, bodies); });
+    ImGui::End();
+}
+
+// The library pane's body: the side tab that is chosen.
+void App::side_tab_body() {
+    switch (side_tab_) {
+        case app::SideTab::Guests: guests_tab(); return;
+        case app::SideTab::Build:
             if (build().state.build_floats) {
                 app::ui::weak_text("Build is in its own window: Dock brings it back.");
             } else {
@@ -149,17 +200,24 @@ void App::draw_picture_editors() {
                 rows_panel_body();
                 ImGui::EndChild();
             }
-        } else if (side_tab_ == app::SideTab::Trim) {
-            trim_tab();
-        } else if (side_tab_ == app::SideTab::Picture) {
-            picture_tab();
-        } else {
-            library_tab();
-        }
-        ImGui::End();
-        return;
+            return;
+        case app::SideTab::Feeds: app::ui::weak_text(app::not_available_text("📡 Feeds")); return;
+        case app::SideTab::Audio: app::ui::weak_text(app::not_available_text("🔊 Audio")); return;
+        case app::SideTab::Trim: trim_tab(); return;
+        case app::SideTab::Picture: picture_tab(); return;
+        case app::SideTab::Library: library_tab(); return;
     }
+}
 
+// The properties pane's body: the selected shot's Properties or its PiP tab, the cue Build panel.
+void App::shot_editors_body() {
+    auto& show = *show_;
+    const auto& sel = show.selection;
+    app::Shot* shot = nullptr;
+    if (sel.is_shot() && sel.row < show.layers.size() && sel.shot < show.layers[sel.row].shots.size())
+        shot = &show.layers[sel.row].shots[sel.shot];
+    const bool cue_build_panel = mode_ == app::AppMode::Build;
+    using Tab = app::PictureEditors::Tab;
     const auto canvas = show.obs().canvas_size();
     const float canvas_w = canvas.width > 0 ? canvas.width : 1920.0f;
     const float canvas_h = canvas.height > 0 ? canvas.height : 1080.0f;
@@ -223,5 +281,4 @@ void App::draw_picture_editors() {
             side_tab_ = app::SideTab::Library;
         }
     }
-    ImGui::End();
 }

@@ -2,6 +2,7 @@
 
 #include "app/ui/mask_controls.h"
 #include "app/ui/picture_texts.h"
+#include "app/ui/shared_widgets.h"
 #include "app/ui/value_widgets.h"
 #include "ui/fonts.h"
 
@@ -106,7 +107,10 @@ void fitted_label(const std::string& text) {
 void opacity_row(float& opacity) {
     label(app::texts::picture::opacity);
     same_line();
-    slider_float("##opacity", opacity, 0.0f, 1.0f, "%.2f", nullptr, 80);
+    // Shown as a percentage; the slider's format takes a literal "%" doubled.
+    std::string shown = app::percent_text(opacity);
+    shown.insert(shown.size() - 1, "%");
+    slider_float("##opacity", opacity, 0.0f, 1.0f, shown.c_str(), nullptr, 80);
 }
 
 }  // namespace app::ui
