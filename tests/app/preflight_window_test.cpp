@@ -58,6 +58,13 @@ settings::AppSettings network_not_asked() {
     return s;
 }
 
+settings::AppSettings own_obs_network_asked() {
+    auto s = settings::AppSettings::record_default();
+    s.local_network_asked = true;
+    s.private_obs = true;
+    return s;
+}
+
 }  // namespace
 
 TEST(PreflightWindow, OpensOnceToAskForTheLocalNetworkAndItsButtonStartsTheCheck) {
@@ -281,10 +288,7 @@ TEST(PreflightWindow, TheMenuBarLightCountsTheRows) {
 // "Restart OBS now" once the profile's recording values differ from what OBS started with, which
 // waits while OBS records.
 TEST(PreflightWindow, TheStreamingAndRecordingTabsOpenWithTheirButtons) {
-    auto settings = network_not_asked();
-    settings.local_network_asked = true;
-    settings.private_obs = true;
-    Preflight p(settings);
+    Preflight p(own_obs_network_asked());
     p.rig.app->windows().preflight_open = true;
     p.rig.app->onboarding().preflight_tab = app::PreflightTab::Streaming;
     p.frame();
@@ -347,10 +351,7 @@ TEST(PreflightWindow, RestartOBSNowShowsOnlyWhileNewRecordingSettingsWait) {
         EXPECT_EQ(kept->pid, c.encoder_after == "new" ? c.pid_now : c.kept->pid);
     }
 
-    auto settings = network_not_asked();
-    settings.local_network_asked = true;
-    settings.private_obs = true;
-    Preflight p(settings);
+    Preflight p(own_obs_network_asked());
     p.rig.app->windows().preflight_open = true;
     p.rig.app->onboarding().preflight_tab = app::PreflightTab::Recording;
     p.rig.private_obs->pid = 4100;
