@@ -1,5 +1,5 @@
 // The load row's text under "Stream settings vs. this machine": which reference it names and
-// where it warns; the spaces inside a piece don't break.
+// where it warns; the spaces inside a phrase don't break.
 #include "app/onboarding/machine_load_row.h"
 
 #include <gtest/gtest.h>

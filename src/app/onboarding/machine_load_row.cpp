@@ -13,7 +13,7 @@ namespace {
 constexpr float warn_points = 15;
 constexpr std::uint64_t seconds_per_sample = 2;
 
-// Spaces inside a piece don't break, so the row wraps only between pieces.
+// Spaces inside a phrase don't break, so the row wraps only at the " · " separators.
 std::string unbroken(std::string text) {
     std::string out;
     for (char c : text) out += c == ' ' ? std::string("\u00A0") : std::string(1, c);

@@ -132,7 +132,8 @@ std::vector<app::StatusCheck> App::quick_status_checks() const {
             facts.scene_sync = {kept.other_collection, true, sync->program.value_or(""), sync->preview.value_or(""),
                                 sync->as_expected};
         if (kept.output_settings) facts.landscape_kbps = app::landscape_kbps(*kept.output_settings);
-        if (kept.recording_setup) facts.recording_summary = recording_row_fact(*kept.recording_setup, facts_.video_settings, watch_.started_with);
+        if (kept.recording_setup)
+            facts.recording_summary = recording_row_fact(*kept.recording_setup, facts_.video_settings, watch_.started_with);
         if (kept.render_probe_result)
             facts.render_test.no_browser_source = kept.render_probe_result->detail == obs::no_browser_source_verdict;
     }
