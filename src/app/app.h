@@ -491,6 +491,8 @@ public:
     // upload test with the bitrate fields, and the restart of Korvane's OBS.
     void preflight_streaming_tab();
     void preflight_recording_tab();
+    bool restart_button_shown() const;
+    void restart_obs_button();
     void start_upload_test();
     void upload_test_upkeep();
     // Whether Korvane's OBS may be restarted now: its own, connected, and nothing live.

@@ -94,6 +94,7 @@ public:
         exit_watch_ = std::jthread([quit](std::stop_token stop) { private_obs::watch_for_exit(stop, *quit); });
         private_obs::quit();
     }
+    std::optional<pid_t> running_pid() override { return private_obs::running_pid(); }
     void open_obs_app() override { private_obs::open_obs_app(); }
     void show_obs_not_connected() override {
         private_obs::show_obs_not_connected(obs::one_off_main_window_request());

@@ -95,6 +95,8 @@ public:
     // after 30 s, so that the reconnect never waits for ever; an OBS hung in its shutdown by then
     // is ended firmly).
     virtual void quit_for_restart(std::shared_ptr<private_obs::RestartQuit> quit) = 0;
+    // The running private OBS's process id; none when none runs (or nothing can tell).
+    virtual std::optional<pid_t> running_pid() { return std::nullopt; }
     virtual void open_obs_app() = 0;
     // "🖥 Show OBS" while OBS is still starting or waits on a dialog: brought forward now, and
     // the companion plugin asked over a connection of its own to show OBS's main window.

@@ -65,6 +65,9 @@ struct FakePrivateObs : app::PrivateObs {
         calls->push_back("quit_for_restart");
         restart_quit = std::move(quit);
     }
+    // The process id "OBS" runs as; a test changes it to stand for a new OBS process.
+    std::optional<pid_t> pid;
+    std::optional<pid_t> running_pid() override { return pid; }
     void open_obs_app() override { calls->push_back("open_obs_app"); }
     void show_obs_not_connected() override { calls->push_back("show_obs_not_connected"); }
 };

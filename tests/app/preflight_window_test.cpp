@@ -58,6 +58,13 @@ settings::AppSettings network_not_asked() {
     return s;
 }
 
+settings::AppSettings own_obs_network_asked() {
+    auto s = settings::AppSettings::record_default();
+    s.local_network_asked = true;
+    s.private_obs = true;
+    return s;
+}
+
 }  // namespace
 
 TEST(PreflightWindow, OpensOnceToAskForTheLocalNetworkAndItsButtonStartsTheCheck) {
@@ -278,12 +285,10 @@ TEST(PreflightWindow, TheMenuBarLightCountsTheRows) {
 }
 
 // The Streaming tab opens with "Test upload" and the two bitrate fields; the Recording tab with
-// "Restart OBS now", which waits while OBS records.
+// "Restart OBS now" once the profile's recording values differ from what OBS started with, which
+// waits while OBS records.
 TEST(PreflightWindow, TheStreamingAndRecordingTabsOpenWithTheirButtons) {
-    auto settings = network_not_asked();
-    settings.local_network_asked = true;
-    settings.private_obs = true;
-    Preflight p(settings);
+    Preflight p(own_obs_network_asked());
     p.rig.app->windows().preflight_open = true;
     p.rig.app->onboarding().preflight_tab = app::PreflightTab::Streaming;
     p.frame();
@@ -302,6 +307,12 @@ TEST(PreflightWindow, TheStreamingAndRecordingTabsOpenWithTheirButtons) {
     p.event(ui_event::StreamStatus{.active = false});
 
     p.rig.app->onboarding().preflight_tab = app::PreflightTab::Recording;
+    p.rig.private_obs->pid = 4100;
+    p.event(ui_event::RecordingSetup{{"x264"}, "Simple", "x264", "Stream"});
+    p.frame();
+    p.frame();
+    EXPECT_FALSE(p.ui.drawn.find("Restart OBS now", "button")) << "OBS records with what its profile says";
+    p.event(ui_event::RecordingSetup{{"x264"}, "Simple", "x264", "Small"});
     p.frame();
     p.frame();
     const auto* restart = p.ui.drawn.find("Restart OBS now", "button");
@@ -314,4 +325,58 @@ TEST(PreflightWindow, TheStreamingAndRecordingTabsOpenWithTheirButtons) {
     ASSERT_TRUE(restart);
     EXPECT_FALSE(restart->enabled);
     EXPECT_EQ(restart->hover, "Not while streaming or recording: OBS would stop them.");
+}
+
+// What the running OBS started with is kept per process: a later report of the same process
+// doesn't replace it, a new process (or one that can't be told apart) does; the button goes once
+// OBS has started again with the profile's values.
+TEST(PreflightWindow, RestartOBSNowShowsOnlyWhileNewRecordingSettingsWait) {
+    struct Case {
+        std::optional<app::ObsStartedWith> kept;
+        std::optional<pid_t> pid_now;
+        std::string encoder_after;
+    };
+    const Case cases[] = {
+        {std::nullopt, 7, "new"},
+        {app::ObsStartedWith{"old", "Stream", 7}, 7, "old"},
+        {app::ObsStartedWith{"old", "Stream", 7}, 8, "new"},
+        {app::ObsStartedWith{"old", "Stream", 7}, std::nullopt, "new"},
+        {app::ObsStartedWith{"old", "Stream", std::nullopt}, 7, "new"},
+    };
+    for (const auto& c : cases) {
+        auto kept = c.kept;
+        app::keep_started_with(kept, "new", "Stream", c.pid_now);
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->rec_encoder, c.encoder_after);
+        EXPECT_EQ(kept->pid, c.encoder_after == "new" ? c.pid_now : c.kept->pid);
+    }
+
+    Preflight p(own_obs_network_asked());
+    p.rig.app->windows().preflight_open = true;
+    p.rig.app->onboarding().preflight_tab = app::PreflightTab::Recording;
+    p.rig.private_obs->pid = 4100;
+    p.event(ui_event::RecordingSetup{{"x264"}, "Simple", "x264", "Stream"});
+    p.event(ui_event::RecordingSetup{{"x264"}, "Simple", "x264", "HQ"});
+    p.frame();
+    p.frame();
+    ASSERT_TRUE(p.ui.drawn.find("Restart OBS now", "button"));
+    EXPECT_EQ(p.ui.drawn.find("Restart OBS now", "button")->hover,
+              "Korvane's OBS quits and starts again out of sight, in a few seconds, and reads the new settings. Preview "
+              "and Program come back as they were; monitors opened in OBS close.");
+    EXPECT_TRUE(p.row("Recording").starts_with("⚠ x264 (CPU), ")) << p.row("Recording");
+    EXPECT_NE(p.row("Recording").find(" from OBS's next start — OBS reads what it records with when it starts; until then "
+                                      "it records with x264 (CPU), "),
+              std::string::npos)
+        << p.row("Recording");
+    // Advanced output mode: the Simple mode's values aren't what OBS records with.
+    p.event(ui_event::RecordingSetup{{"x264"}, "Advanced", "x264", "HQ"});
+    p.frame();
+    p.frame();
+    EXPECT_FALSE(p.ui.drawn.find("Restart OBS now", "button"));
+    // OBS started again: a new process reads the profile's values.
+    p.rig.private_obs->pid = 4200;
+    p.event(ui_event::RecordingSetup{{"x264"}, "Simple", "x264", "HQ"});
+    p.frame();
+    p.frame();
+    EXPECT_FALSE(p.ui.drawn.find("Restart OBS now", "button"));
 }

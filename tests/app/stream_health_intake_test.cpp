@@ -215,3 +215,48 @@ TEST(StreamHealthIntake, TestUploadMeasuresAgainstTheEndpointItIsGiven) {
     ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.find("Test upload", "button"));
 }
+
+// A stream at tonight's settings that fell behind: Quick Status's machine card says what to
+// change, and "Don't count this stream" leaves it out of the comparisons and the file.
+TEST(StreamHealthIntake, TheMachineCardAdvisesAndLeavesAStreamOut) {
+    HealthFolder folder;
+    {
+        stream_health::SessionHistory earlier;
+        stream_health::SessionRecord fell_behind;
+        fell_behind.ended = 1'700'000'000;
+        fell_behind.worst_render_pct = 6;
+        fell_behind.width = 1920;
+        fell_behind.height = 1080;
+        fell_behind.fps = 60;
+        ASSERT_TRUE(earlier.record(fell_behind));
+    }
+    Headless ui;
+    auto settings = settings::AppSettings::record_default();
+    settings.local_network_asked = true;
+    Rig rig(settings);
+    ui.frame(*rig.app);
+    rig.connect_now();
+    rig.obs->news.push_back(app::obs_news::Event{obs::UiEvent{ui_event::VideoSettings{60, 1, 1920, 1080, 1920, 1080}}});
+    rig.app->windows().preflight_open = true;
+    rig.app->onboarding().preflight_tab = app::PreflightTab::QuickStatus;
+    ui.frame(*rig.app);
+    ui.frame(*rig.app);
+    EXPECT_TRUE(stream_settings_row(*rig.app).starts_with("⚠ This computer may fall behind")) << stream_settings_row(*rig.app);
+    EXPECT_TRUE(ui.drawn.find("→ Drop to 30 fps", "text"));
+    EXPECT_TRUE(ui.drawn.find("→ Send 720p instead of 1080p", "text"));
+    const auto* leave_out = ui.drawn.find("Don't count this stream", "button");
+    ASSERT_TRUE(leave_out);
+    EXPECT_EQ(leave_out->hover, "A test, a one-off, or a cause you have since fixed: leave this stream out of Preflight. "
+                                "Machine ▾ can count it again.");
+
+    ui.frame(*rig.app, {"Don't count this stream"});
+    EXPECT_EQ(rig.app->status().history.back().text,
+              "Left that stream out of Preflight's comparisons. Machine ▾ can count it again.");
+    EXPECT_TRUE(stream_health::SessionHistory::load().sessions.at(0).set_aside) << "saved";
+    ui.frame(*rig.app);
+    EXPECT_FALSE(ui.drawn.find("Don't count this stream", "button"));
+    EXPECT_FALSE(ui.drawn.find("→ Drop to 30 fps", "text"));
+    EXPECT_TRUE(stream_settings_row(*rig.app).starts_with("✓")) << stream_settings_row(*rig.app);
+    ui.frame(*rig.app);
+    EXPECT_TRUE(ui.drawn.find("Machine ▾", "button"));
+}

@@ -103,6 +103,8 @@ void App::apply_obs_event(obs::UiEvent& event) {
     // Recording settings written into OBS's profile take effect at its next start: once per run,
     // Korvane's own OBS is restarted for them.
     else if (auto e = std::get_if<ui_event::RecordingSetup>(&event)) {
+        app::keep_started_with(watch_.started_with, e->rec_encoder, e->rec_quality,
+                                services_.private_obs ? services_.private_obs->running_pid() : std::nullopt);
         if (e->just_rewritten && !watch_.auto_restart_done && settings_.private_obs &&
             watch_.restart.phase == app::RestartPhase::Idle) {
             watch_.auto_restart_done = true;

@@ -108,12 +108,25 @@ void App::preflight_streaming_tab() {
 }
 
 void App::preflight_recording_tab() {
+    if (restart_button_shown()) restart_obs_button();
+    app::ui::separator(6);
+    rest_of_tab_not_available(app::PreflightTab::Recording);
+}
+
+// Only Korvane's own OBS in Simple output mode, and only while the profile's recording values
+// differ from what the running OBS started with.
+bool App::restart_button_shown() const {
+    if (!settings_.private_obs || !onboarding_) return false;
+    const auto& read = onboarding_->check_facts.recording_setup;
+    if (!read || (!read->output_mode.empty() && read->output_mode != "Simple")) return false;
+    return app::recording_settings_wait(watch_.started_with, read->rec_encoder, read->rec_quality);
+}
+
+void App::restart_obs_button() {
     const bool idle = watch_.restart.phase == app::RestartPhase::Idle;
     const bool enabled = idle && can_restart_obs();
     const char* hover = enabled ? "Korvane's OBS quits and starts again out of sight, in a few seconds, and reads the new "
                                   "settings. Preview and Program come back as they were; monitors opened in OBS close."
                                 : "Not while streaming or recording: OBS would stop them.";
     if (app::ui::button(idle ? "Restart OBS now" : "Restarting OBS…", enabled, hover)) schedule_obs_restart(std::chrono::seconds(0));
-    app::ui::separator(6);
-    rest_of_tab_not_available(app::PreflightTab::Recording);
 }

@@ -5,6 +5,7 @@
 
 #include "app/going_live/stream_health_state.h"
 #include "app/not_available.h"
+#include "app/onboarding/machine_load_row.h"
 #include "app/onboarding/machine_menu.h"
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/platform_wording.h"
@@ -114,10 +115,23 @@ bool quick_status_tab(App& app, const std::vector<app::StatusCheck>& checks, obs
         }
     }
 
+    auto& health = app.health();
+    const auto setup = app.stream_setup();
+    const auto extras = app::machine_load_extras(
+        {health.history, setup, setup.fps > 0, health.load_window, health.load_judge.comparison});
+    std::optional<std::int64_t> set_aside;
     app::ui::standard_box([&] {
         ui_note("THIS MACHINE");
-        App::status_light_row(split.machine, true, {});
+        App::status_light_row(split.machine, true, [&](const app::StatusCheck& row) {
+            if (auto clicked = app::stream_settings_row_extras(row.title, extras)) set_aside = clicked;
+        });
     });
+    if (set_aside) {
+        if (auto left_out = health.history.set_aside(*set_aside))
+            app.say("Left that stream out of Preflight's comparisons. Machine ▾ can count it again.");
+        else
+            app.set_status(fmt::format("Couldn't leave that stream out: {}", left_out.error()), true);
+    }
     ImGui::Dummy(ImVec2(0, 8));
     // The window is narrow: the long notes wrap instead of running out of sight.
     ImGui::PushTextWrapPos(0.0f);

@@ -71,7 +71,8 @@ std::optional<std::vector<app::DestinationFact>> show_destination_facts(const ap
 // Quick Status's "Recording" row from the profile OBS reported and its video settings (the sizes
 // only when all four are known).
 app::RecordingSummaryFact recording_row_fact(const obs::ui_event::RecordingSetup& setup,
-                                             const std::optional<obs::ui_event::VideoSettings>& video) {
+                                             const std::optional<obs::ui_event::VideoSettings>& video,
+                                             const std::optional<app::ObsStartedWith>& started) {
     recording_settings::RecordingProfile profile;
     if (!setup.output_mode.empty()) profile.output_mode = setup.output_mode;
     profile.rec_encoder = setup.rec_encoder;
@@ -80,7 +81,10 @@ app::RecordingSummaryFact recording_row_fact(const obs::ui_event::RecordingSetup
     if (video && video->base_width && video->base_height && video->output_width && video->output_height)
         sizes = recording_settings::VideoSizes{video->base_width, video->base_height, video->output_width,
                                                video->output_height};
-    auto summary = recording_settings::recording_summary(profile, std::nullopt, sizes);
+    std::optional<recording_settings::StartedWith> in_use;
+    if (app::recording_settings_wait(started, setup.rec_encoder, setup.rec_quality))
+        in_use = recording_settings::StartedWith{started->rec_encoder, started->rec_quality};
+    auto summary = recording_settings::recording_summary(profile, in_use, sizes);
     return {summary.warning, std::move(summary.text)};
 }
 
@@ -128,7 +132,8 @@ std::vector<app::StatusCheck> App::quick_status_checks() const {
             facts.scene_sync = {kept.other_collection, true, sync->program.value_or(""), sync->preview.value_or(""),
                                 sync->as_expected};
         if (kept.output_settings) facts.landscape_kbps = app::landscape_kbps(*kept.output_settings);
-        if (kept.recording_setup) facts.recording_summary = recording_row_fact(*kept.recording_setup, facts_.video_settings);
+        if (kept.recording_setup)
+            facts.recording_summary = recording_row_fact(*kept.recording_setup, facts_.video_settings, watch_.started_with);
         if (kept.render_probe_result)
             facts.render_test.no_browser_source = kept.render_probe_result->detail == obs::no_browser_source_verdict;
     }
