@@ -2,7 +2,8 @@
 // frame costs when nothing happens. Goals: a frame of Build mode and of Show mode with 40 rows of
 // 25 shots under 1 ms (median), and no frame over 4 ms in a 10 s run. Each case reports the
 // median and the worst frame, how many frames took over 4 ms, and the vertices drawn (they grow
-// with the show: the rows are drawn).
+// with the show: the rows are drawn); beside them the worst frame and the frames over 4 ms in this
+// thread's processor time, which leave out the time the shared machine gave other programs.
 #include "own_home.h"
 
 #include "quiet_app.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <unistd.h>
 
@@ -44,6 +46,17 @@ struct FrameRig {
     }
 };
 
+// This thread's processor time so far.
+double thread_cpu_ms() {
+    timespec at{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &at);
+    return static_cast<double>(at.tv_sec) * 1e3 + static_cast<double>(at.tv_nsec) / 1e6;
+}
+
+double over_4ms(const std::vector<double>& sorted_ms) {
+    return static_cast<double>(sorted_ms.end() - std::upper_bound(sorted_ms.begin(), sorted_ms.end(), 4.0));
+}
+
 // The vertices a settled frame of an empty show draws in this mode.
 int empty_show_vertices(Mode mode) {
     FrameRig rig(mode, 0, 0);
@@ -60,17 +73,22 @@ void idle_frames(benchmark::State& state, Mode mode, std::size_t rows, std::size
         FrameRig rig(mode, rows, shots_per_row);
         // The first frames lay out the windows and write the first recovery snapshot.
         for (int i = 0; i < 10; ++i) vertices = rig.frame();
-        std::vector<double> frames_ms;
+        std::vector<double> frames_ms, frames_cpu_ms;
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
+            const double cpu_start = thread_cpu_ms();
             vertices = rig.frame();
+            frames_cpu_ms.push_back(thread_cpu_ms() - cpu_start);
             frames_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
         std::sort(frames_ms.begin(), frames_ms.end());
+        std::sort(frames_cpu_ms.begin(), frames_cpu_ms.end());
         state.counters["median_ms"] = frames_ms[frames_ms.size() / 2];
         state.counters["worst_ms"] = frames_ms.back();
-        state.counters["over_4ms"] = static_cast<double>(
-            frames_ms.end() - std::upper_bound(frames_ms.begin(), frames_ms.end(), 4.0));
+        state.counters["over_4ms"] = over_4ms(frames_ms);
+        // The frame's own work, without the time the shared machine gave other programs meanwhile.
+        state.counters["worst_cpu_ms"] = frames_cpu_ms.back();
+        state.counters["over_4ms_cpu"] = over_4ms(frames_cpu_ms);
         state.counters["vertices"] = vertices;
     }
     ImGui::DestroyContext();

@@ -211,6 +211,37 @@ TEST(ShowFilesOnTheApp, UnsavedChangesFollowEveryEditAndMatchTheTextComparison) 
     EXPECT_TRUE(app.show_has_unsaved_changes());
 }
 
+// Saving and opening keep the answer with the text they made: the first frame after them does not
+// write the show out again to tell that nothing changed (a 10 MB show took 300 ms).
+TEST(ShowFilesOnTheApp, SavingAndOpeningKeepTheAnswerWithTheTextTheyMade) {
+    test_support::TempDir root;
+    Rig rig(folders_in(root.path()));
+    auto& app = *rig.app;
+    auto kept_answer = [&] {
+        const auto& f = app.show_file();
+        const app::ContentSources now{app.show().layers,    app.show().layout_groups,
+                                      app.show().rundowns,  app.show().guest_layout.current,
+                                      app.going_live().show_destinations, f.portrait_background,
+                                      app.show_media_folder()};
+        return f.content_check.kept_answer(now, f.content_snapshot.generation());
+    };
+    add_image_shot(app, "One");
+    add_image_shot(app, "Two");
+    ASSERT_TRUE(app.save_show_as("Demo"));
+    EXPECT_EQ(kept_answer(), false) << "after saving";
+    app.show().layers[0].shots[0].name = "Renamed";
+    EXPECT_TRUE(app.show_has_unsaved_changes());
+    ASSERT_TRUE(app.save_show());
+    EXPECT_EQ(kept_answer(), false) << "after saving again";
+    app.new_show();
+    rig.obs->connected = true;
+    app.open_show_checked(root.path() / "bulk" / "Shows" / "Demo.json");
+    EXPECT_EQ(kept_answer(), false) << "after opening";
+    EXPECT_FALSE(app.show_has_unsaved_changes());
+    app.show().layers[0].shots[1].name = "Edited";
+    EXPECT_TRUE(app.show_has_unsaved_changes());
+}
+
 TEST(ShowFilesOnTheApp, AFailedSaveKeepsTheOldFileAndTheShowStaysChanged) {
     test_support::TempDir root;
     Rig rig(folders_in(root.path()));

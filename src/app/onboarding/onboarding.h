@@ -3,6 +3,7 @@
 // only, nothing saved): the state of Korvane's OBS install, the set-up card's rows as last drawn,
 // the local-network check and the queue of permission asks.
 #include "app/onboarding/machine_snapshot.h"
+#include "app/onboarding/media_access_watch.h"
 #include "app/onboarding/permissions.h"
 #include "app/onboarding/setup_rows.h"
 #include "base/channel.h"
@@ -65,6 +66,7 @@ struct Onboarding {
     std::deque<std::pair<PermissionButton, AccessKind>> permission_queue;
     std::optional<AccessKind> permission_waiting_for;
     bool permissions_prompted = false;
+    MediaAccessWatch media_access;  // the camera's and microphone's answers, read off the frame
 
     CheckFacts check_facts;
     // The folder OBS records to, as it last said; the machine snapshot finds its disk.

@@ -71,7 +71,8 @@ void machine_menu_in_card(App& app, app::Onboarding& state) {
 
 // The Quick Status tab; true while the permissions card shows (it is drawn again every 500 ms
 // then, so that an answer given elsewhere shows without any input).
-bool quick_status_tab(App& app, const std::vector<app::StatusCheck>& checks, obs::ObsHandle* handle) {
+bool quick_status_tab(App& app, const std::vector<app::StatusCheck>& checks, const app::MediaAnswers& media,
+                      obs::ObsHandle* handle) {
     auto& state = app.onboarding();
     const auto summary = app::check_summary(app::count_lights(checks));
     const ImVec4 colour = preflight_rgb(summary.colour);
@@ -96,8 +97,8 @@ bool quick_status_tab(App& app, const std::vector<app::StatusCheck>& checks, obs
         app::PermissionRowContext context;
         context.network = app::local_network_state(app.settings().local_network_asked, state.network_check != nullptr,
                                                    state.network_check_result);
-        context.camera = app::media_access::status(app::AccessKind::Camera);
-        context.microphone = app::media_access::status(app::AccessKind::Microphone);
+        context.camera = media.camera;
+        context.microphone = media.microphone;
         const auto asks = app::allow_all_asks(split.permissions, context.network, context.camera, context.microphone);
         const bool busy = !state.permission_queue.empty() || state.permission_waiting_for.has_value();
         bool allow_all = false;
@@ -232,7 +233,8 @@ void App::preflight_window() {
         ImGui::Dummy(ImVec2(0, 4));
         ImGui::BeginChild("##preflight_body");
         if (state.preflight_tab == app::PreflightTab::QuickStatus) {
-            if (quick_status_tab(*this, checks, handle)) request_repaint_after(std::chrono::milliseconds(500));
+            if (quick_status_tab(*this, checks, state.media_access.answers(now()), handle))
+                request_repaint_after(std::chrono::milliseconds(500));
         }
         else if (state.preflight_tab == app::PreflightTab::Streaming) {
             preflight_streaming_tab();

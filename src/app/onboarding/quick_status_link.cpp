@@ -192,9 +192,10 @@ app::LightCounts App::status_light_row(const std::vector<app::StatusCheck>& rows
 std::vector<app::StatusCheck> App::permission_status() const {
     std::vector<app::StatusCheck> rows;
     if (settings_.private_obs) {
-        rows.push_back(app::media_permission_row(app::AccessKind::Camera, app::media_access::status(app::AccessKind::Camera)));
-        rows.push_back(
-            app::media_permission_row(app::AccessKind::Microphone, app::media_access::status(app::AccessKind::Microphone)));
+        // The frame's permission step makes the onboarding state before anything draws these rows.
+        const auto media = onboarding_ ? onboarding_->media_access.answers(now()) : app::read_media_answers();
+        rows.push_back(app::media_permission_row(app::AccessKind::Camera, media.camera));
+        rows.push_back(app::media_permission_row(app::AccessKind::Microphone, media.microphone));
     }
     rows.push_back(app::local_network_row(app::local_network_state(
         settings_.local_network_asked, onboarding_ && onboarding_->network_check,
@@ -212,7 +213,7 @@ void App::permission_button(app::PermissionButton button, app::AccessKind kind) 
     case B::CheckNetwork: diagnostics::log("Permissions: Check again for the local network clicked"); break;
     }
     switch (button) {
-    case B::AskMedia: break;  // nobody asks on Linux: the answer is read again next frame
+    case B::AskMedia: break;  // nobody asks on Linux: the answer is read again within a second
     case B::OpenSettings: say(std::string(app::open_settings_help(kind))); break;
     case B::AskNetwork:
         settings_.local_network_asked = true;
@@ -262,7 +263,7 @@ void App::permission_step() {
     // 2. The queue of "Allow all…": one ask per frame, a camera or microphone ask waited for.
     bool awaiting = false;
     if (state.permission_waiting_for) {
-        awaiting = app::media_access::status(*state.permission_waiting_for) == app::AccessStatus::NotAsked;
+        awaiting = state.media_access.status(*state.permission_waiting_for, now()) == app::AccessStatus::NotAsked;
         if (!awaiting) state.permission_waiting_for.reset();
     }
     if (!awaiting && !state.permission_queue.empty()) {
@@ -276,8 +277,9 @@ void App::permission_step() {
     std::optional<app::AccessStatus> camera, microphone;
     bool to_ask = !settings_.local_network_asked;
     if (settings_.private_obs) {
-        camera = app::media_access::status(app::AccessKind::Camera);
-        microphone = app::media_access::status(app::AccessKind::Microphone);
+        const auto media = state.media_access.answers(now());
+        camera = media.camera;
+        microphone = media.microphone;
         to_ask = to_ask || camera == app::AccessStatus::NotAsked || microphone == app::AccessStatus::NotAsked;
     }
     if (!to_ask) return;

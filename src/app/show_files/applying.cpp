@@ -176,6 +176,6 @@ void App::write_back_cleaned_show(const fs::path& path) {
     }
     record->content = project_file().to_value();
     if (auto saved = show_format::save(*record, path); !saved) return refused(saved.error());
-    show_file_.content_snapshot = normalised_show_json();
+    keep_saved_show_text();
     show_file_.unsaved_checked_at.reset();
 }

@@ -198,7 +198,7 @@ void App::open_show(const fs::path& path) {
     say(fmt::format("Opened show \"{}\" ({} shot{})", record->name, shots, shots == 1 ? "" : "s"));
     settings_.last_show_path = path.string();
     save_settings();
-    show_file_.content_snapshot = normalised_show_json();
+    keep_saved_show_text();
     show_file_.unsaved_checked_at.reset();
     write_back_cleaned_show(path);
     show_file_.record_snapshot = show_format_json();

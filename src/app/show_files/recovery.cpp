@@ -169,7 +169,7 @@ std::string App::reopen_last_show_at_first_connection() {
     record->content.reset();
     record->room_password.reset();
     show_file_.record = *record;
-    show_file_.content_snapshot = normalised_show_json();
+    keep_saved_show_text();
     write_back_cleaned_show(path);
     show_file_.record_snapshot = show_format_json();
     show_file_.arrangement_changed = false;

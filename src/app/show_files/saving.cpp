@@ -126,13 +126,28 @@ std::optional<std::string> App::show_format_json() const {
     return std::move(*text);
 }
 
+namespace {
+
+// What the show's text is made from, in the live App.
+app::ContentSources content_sources(const app::ShowModel& show, const std::vector<korvane::Uuid>& destinations,
+                                    const app::ShowFileState& file, std::optional<fs::path> media_folder) {
+    return {show.layers,  show.layout_groups,       show.rundowns, show.guest_layout.current,
+            destinations, file.portrait_background, std::move(media_folder)};
+}
+
+}  // namespace
+
+void App::keep_saved_show_text() {
+    auto& f = show_file_;
+    f.content_snapshot = normalised_show_json();
+    f.content_check.keep(content_sources(*show_, live_.show_destinations, f, show_media_folder()),
+                         f.content_snapshot.generation(), false);
+}
+
 bool App::show_has_unsaved_changes() const {
     if (shot_count(show_->layers) > 0) {
         const auto& saved = show_file_.content_snapshot;
-        const app::ContentSources now{show_->layers,         show_->layout_groups,
-                                      show_->rundowns,       show_->guest_layout.current,
-                                      live_.show_destinations, show_file_.portrait_background,
-                                      show_media_folder(),   std::nullopt};
+        const auto now = content_sources(*show_, live_.show_destinations, show_file_, show_media_folder());
         auto differs = show_file_.content_check.kept_answer(now, saved.generation());
         if (!differs) {
             auto now_text = normalised_show_json();
@@ -188,7 +203,7 @@ korvane::Result<void> App::write_show(const fs::path& path, show_format::ShowFor
     }
     save_settings();
     show_file_.record = std::move(record);
-    show_file_.content_snapshot = normalised_show_json();
+    keep_saved_show_text();
     show_file_.record_snapshot = show_format_json();
     show_file_.arrangement_changed = false;
     show_file_.unsaved_checked_at.reset();

@@ -1,0 +1,45 @@
+#pragma once
+// The camera's and the microphone's answers as the frame reads them: looking through /dev and for
+// the sound server costs more than a whole idle frame, so the frame reads the last answers and a
+// worker reads them anew at most once a second (a new device shows within about a second).
+#include "app/onboarding/permissions.h"
+#include "base/channel.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace app {
+
+struct MediaAnswers {
+    std::optional<AccessStatus> camera;
+    std::optional<AccessStatus> microphone;
+    bool operator==(const MediaAnswers&) const = default;
+};
+
+// This computer's answers, read now.
+MediaAnswers read_media_answers();
+
+class MediaAccessWatch {
+public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+    using Reader = std::function<MediaAnswers()>;
+    static constexpr std::chrono::seconds refresh_every{1};
+
+    explicit MediaAccessWatch(Reader read = read_media_answers);
+
+    // The last answers. The first call reads them at once; later calls take a finished refresh's
+    // answers and start one on a worker when the last began `refresh_every` or more before `now`
+    // and none is still running.
+    MediaAnswers answers(TimePoint now);
+    std::optional<AccessStatus> status(AccessKind kind, TimePoint now);
+
+private:
+    Reader read_;
+    std::optional<MediaAnswers> last_;
+    TimePoint last_started_{};
+    std::shared_ptr<Channel<MediaAnswers>> running_;  // the refresh under way
+};
+
+}  // namespace app
