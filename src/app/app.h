@@ -20,6 +20,7 @@
 #include "app/obs_connection/obs_watch.h"
 #include "app/pictures/picture_editors.h"
 #include "app/show_files/show_file_state.h"
+#include "app/show_files/show_preview.h"
 #include "app/ui/side_dock.h"
 #include "base/channel.h"
 #include "library/library_action.h"
@@ -297,6 +298,13 @@ public:
     void open_show_checked(const std::filesystem::path& path);
     // Every opener's way in: at once, or after "Unsaved changes" when the show has any.
     void open_show_or_ask(const std::filesystem::path& path);
+    // Selects the open show (the last show's file) among the listed shows, the only one when
+    // there is no match, and loads its start time into an open show form.
+    void select_listed_show();
+    // What a saved show file holds, read without opening it.
+    app::ShowPreview draw_show_preview(const std::filesystem::path& file) const;
+    // The guest room's name for invitations: the show's name, else the room base name.
+    std::optional<std::string> room_display_name() const;
     korvane::Result<void> switch_obs_video(const show_format::ShowVideo& target,
                                            std::optional<std::filesystem::path> show);
     // The operator's output size or frame rate for OBS ("🎞 OBS video" window).
@@ -551,7 +559,6 @@ private:
     void draw_show_dialogs();
     void draw_start_window();
     void draw_preshow_window();
-    void select_open_listed_show();
     void draw_show_form_window();
     void draw_central_panel();
     // The rows panel, the group chooser and the "Delete Layer?" confirmation (build_link.cpp).

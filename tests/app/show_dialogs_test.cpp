@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <chrono>
+#include <fstream>
+
 namespace {
 
 using namespace app_test;
@@ -346,6 +349,77 @@ TEST(PreshowCalendar, MonthArrowsTodayAndAPickedDay) {
     EXPECT_TRUE(d.ui.drawn.find("Nothing scheduled yet. A show is one broadcast — its shots, its layout, its guest "
                                 "room and its regulars, saved together.",
                                 "text"));
+}
+
+}  // namespace
+
+namespace {
+
+std::optional<std::size_t> listed_index(App& app, const std::string& name) {
+    const auto& listed = app.windows().listed_shows;
+    for (std::size_t i = 0; i < listed.size(); ++i)
+        if (listed[i].name == name) return i;
+    return std::nullopt;
+}
+
+TEST(PreshowSelectedShow, TheOpenShowIsSelectedWithItsStartTimeAndItsFileIsPreviewed) {
+    Desk d;
+    d.add_shot("Logo");
+    fs::create_directories(d.shows());
+    auto record = d.app().show_format_record("Late");
+    record.content = d.app().project_file().to_value();
+    record.recurrence = show_format::Recurrence{};
+    record.recurrence->start_minute = 20 * 60 + 30;
+    ASSERT_TRUE(show_format::save(record, d.shows() / "Late.json"));
+    auto& w = d.app().windows();
+    // One listed show and no last show: that one.
+    w.listed_shows = d.app().saved_shows();
+    d.app().select_listed_show();
+    EXPECT_EQ(w.preshow_selected, std::optional<std::size_t>(0));
+    // Two and no last show: none.
+    auto bare = record;
+    bare.name = "Broken";
+    bare.content.reset();
+    ASSERT_TRUE(show_format::save(bare, d.shows() / "Broken.json"));
+    w.listed_shows = d.app().saved_shows();
+    ASSERT_EQ(w.listed_shows.size(), 2u);
+    d.app().select_listed_show();
+    EXPECT_EQ(w.preshow_selected, std::nullopt);
+    // The open show, found by its path, its start time loaded into the open form.
+    d.app().open_show_checked(d.shows() / "Late.json");
+    d.app().reset_show_schedule(false);
+    ASSERT_EQ(w.show_form->hour, 10u);
+    d.app().select_listed_show();
+    EXPECT_EQ(w.preshow_selected, listed_index(d.app(), "Late"));
+    EXPECT_EQ(w.show_form->hour, 20u);
+    EXPECT_EQ(w.show_form->minute, 30u);
+    w.show_form.reset();
+
+    // The selected show's panel reads its file: saved content, then an unreadable file.
+    w.preshow_open = true;
+    d.frame();
+    EXPECT_TRUE(d.ui.drawn.find("Content: media, trims, layers", "text"));
+    EXPECT_TRUE(d.ui.drawn.find("Layout: no guest layout", "text"));
+    w.preshow_selected = listed_index(d.app(), "Broken");
+    d.frame();
+    EXPECT_TRUE(d.ui.drawn.find("Content: nothing saved yet", "text"));
+    // Spoilt on disk while listed, it is read again.
+    std::ofstream(d.shows() / "Broken.json") << "{ not json";
+    fs::last_write_time(d.shows() / "Broken.json", fs::file_time_type::clock::now() + std::chrono::seconds(5));
+    d.frame();
+    EXPECT_TRUE(d.ui.drawn.find("Layout: this show file can't be read", "text"));
+    EXPECT_TRUE(d.ui.drawn.find("The show file couldn't be opened, so there is nothing to draw from.", "text"));
+}
+
+TEST(RoomDisplayName, TheShowsNameElseTheRoomBase) {
+    Desk d;
+    d.app().set_room_base("Friday Room");
+    EXPECT_EQ(d.app().room_display_name(), std::optional<std::string>("Friday Room"));
+    d.app().set_room_base("   ");
+    EXPECT_EQ(d.app().room_display_name(), std::nullopt) << "blank counts as none";
+    d.write_other_show("Gig");
+    d.app().open_show_checked(d.shows() / "Gig.json");
+    EXPECT_EQ(d.app().room_display_name(), std::optional<std::string>("Gig"));
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ void App::draw_main_windows() {
 void App::file_menu() {
     if (app::ui::button("🩺 Pre-show…")) {
         windows_.listed_shows = saved_shows();
-        select_open_listed_show();
+        select_listed_show();
         windows_.preshow_open = true;
         ImGui::CloseCurrentPopup();
     }

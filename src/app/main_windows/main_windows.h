@@ -5,6 +5,7 @@
 #include "app/main_windows/folder_setting.h"
 #include "app/settings_window/settings_window_state.h"
 #include "app/ui/menu_bar_rules.h"
+#include "app/show_files/show_preview.h"
 #include "app/ui/show_dialogs.h"
 #include "show_format/show_calendar.h"
 #include "show_format/show_list.h"
@@ -54,6 +55,13 @@ struct MainWindows {
     bool preshow_checks_expanded = false;  // the box lists every check, not only the issues
     bool structure_open = false;
     std::optional<std::filesystem::path> structure_show_path;
+    // The selected show's preview, read again when the file or its write time changes.
+    struct ShownPreview {
+        std::filesystem::path file;
+        std::filesystem::file_time_type written;
+        ShowPreview preview;
+    };
+    std::optional<ShownPreview> preshow_preview;
     // The calendar's month (from this one) and picked day, the day the hour grid last showed,
     // and the list's mode, filter, search and order. Kept while the App runs, never saved.
     std::int32_t preshow_month_offset = 0;

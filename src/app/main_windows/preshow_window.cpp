@@ -26,6 +26,18 @@ bool same_path(const std::optional<std::string>& a, const fs::path& b) {
     return a && fs::path(*a).lexically_normal() == b.lexically_normal();
 }
 
+// The saved show at a glance: its layout, its content and the rows it brings.
+void show_preview_lines(const app::ShowPreview& preview) {
+    ImGui::Dummy(ImVec2(0, 4));
+    app::ui::text(fmt::format("Layout: {}", preview.layout_line), rgb(0xa6adc8));
+    app::ui::text(preview.content_detail.empty() ? preview.content_line
+                                                 : fmt::format("{}: {}", preview.content_line, preview.content_detail),
+                  rgb(0xa6adc8));
+    for (const auto& row : preview.rows)
+        app::ui::text(fmt::format("  {}{}", row.label, row.overlays ? " (overlays)" : ""), rgb(0x7f849c));
+    if (preview.note) app::ui::text(*preview.note, rgb(0xe6a028));
+}
+
 }  // namespace
 
 void App::draw_preshow_window() {
@@ -67,6 +79,11 @@ void App::draw_preshow_window() {
             else app::ui::text("no day set", rgb(0xe6a028));
             if (summary && summary->description) app::ui::text(*summary->description, rgb(0x7f849c));
             if (named && same_path(settings_.last_show_path, show.path)) app::ui::text("Open now", rgb(0xa6e3a1));
+            std::error_code failed;
+            const auto written = fs::last_write_time(show.path, failed);
+            if (!w.preshow_preview || w.preshow_preview->file != show.path || w.preshow_preview->written != written)
+                w.preshow_preview = app::MainWindows::ShownPreview{show.path, written, draw_show_preview(show.path)};
+            show_preview_lines(w.preshow_preview->preview);
             ImGui::Dummy(ImVec2(0, 10));
             if (app::ui::button("Edit / move…", true, "Rename it, or move it to another day or date")) asked.edit_show = i;
             ImGui::SameLine();
@@ -144,7 +161,7 @@ void App::draw_preshow_window() {
             w.listed_shows = saved_shows();
             w.preshow_selected.reset();
             w.preshow_delete_confirm = false;
-            select_open_listed_show();
+            select_listed_show();
             say(fmt::format("Deleted show \"{}\". The media files it used are untouched.", show.name));
         }
     }
@@ -163,10 +180,21 @@ void App::draw_preshow_window() {
     }
 }
 
-void App::select_open_listed_show() {
+void App::select_listed_show() {
     auto& w = windows_;
-    const bool named = show_name_ && *show_name_ != "Untitled";
-    if (!named || !settings_.last_show_path) return;
-    for (std::size_t i = 0; i < w.listed_shows.size(); ++i)
-        if (same_path(settings_.last_show_path, w.listed_shows[i].path)) w.preshow_selected = i;
+    w.preshow_selected.reset();
+    if (settings_.last_show_path)
+        for (std::size_t i = 0; i < w.listed_shows.size() && !w.preshow_selected; ++i)
+            if (same_path(settings_.last_show_path, w.listed_shows[i].path)) w.preshow_selected = i;
+    if (!w.preshow_selected && w.listed_shows.size() == 1) w.preshow_selected = 0;
+    if (!w.show_form) return;
+    std::uint32_t start = 600;
+    if (w.preshow_selected)
+        if (auto record = show_format::load(w.listed_shows[*w.preshow_selected].path);
+            record && record->recurrence && record->recurrence->start_minute)
+            start = *record->recurrence->start_minute;
+    w.show_form->hour = start / 60;
+    w.show_form->minute = start % 60;
 }
+
+app::ShowPreview App::draw_show_preview(const std::filesystem::path& file) const { return app::show_preview(file); }
