@@ -223,6 +223,7 @@ public:
     const app::CueDesk& cues() const { return *cues_; }
     void show_side_tab(app::SideTab tab) { side_tab_ = tab; }
     app::SideTab side_tab() const { return side_tab_; }
+    const app::PictureEditors& picture_editors() const { return editors_; }
     const app::DockKeep& side_dock() const { return dock_; }
     // A new sound or badge on a row (or a new shot on any other row), opened as the pending new shot.
     void add_sound_or_badge_slot(std::size_t row);
@@ -462,6 +463,7 @@ public:
     void apply_prepared_picture(const app::PrepareRequest& request);
     void picture_intake();
     void close_picture_tab();
+    void crop_picture_instead();
     void picture_tab();
     // A file's poster texture for the Library's lists once it is made (asking starts it).
     std::optional<app::PictureTexture> poster_texture(const std::filesystem::path& file, media::MediaKind kind);
@@ -554,7 +556,7 @@ private:
     void draw_obs_video_window();
     void mode_switch();
     void draw_main_windows();
-    // The show dialogs ("✓ Show created", "Unsaved changes", "💾 Save Show As…", "🧹 Clear this
+    // The show dialogs ("✓ Show created", "Unsaved changes", "💾 Save Show As…", "Clear this
     // show's content?") and what their answers do.
     void draw_show_dialogs();
     void draw_start_window();

@@ -304,6 +304,33 @@ TEST(PictureTab, EditOpensThePictureAndApplyWritesTheCompositeTheShotShows) {
     EXPECT_TRUE(show.show_changed);
 }
 
+// "✂ Crop instead…" gives the shot the whole frame, placed by hand, and opens the PiP editor on
+// its Crop tab.
+TEST(PictureTab, CropInsteadOpensThePipEditorOnItsCropTab) {
+    test_support::IsolatedHome home;
+    test_support::TempDir media;
+    const fs::path picture = media / "wide.png";
+    library_test::make_picture(picture, 400, 100);
+    Headless ui;
+    Rig rig;
+    rig.connect_now();
+    auto& app = *rig.app;
+    auto& show = app.show();
+    show.layers.at(0).shots.push_back(app::Shot::make("Card", show::SourceType::Image, picture.string()));
+    show.selection = app::BuildSelection::of_shot(0, 0);
+
+    app.library_item_actions(library_table::action::Edit{picture, media::MediaKind::Picture});
+    ui.frame(app);
+    ui.frame(app, {"✂ Crop instead…"});
+    EXPECT_NE(app.side_tab(), app::SideTab::Picture) << "the Picture tab closes";
+    EXPECT_FALSE(app.picture_work().staged);
+    EXPECT_EQ(show.layers.at(0).shots.at(0).placement, (show::Placement{show::Placement::Custom{0, 0, 1, 1}}));
+    ASSERT_TRUE(app.picture_editors().pip.picture) << "the PiP editor has the shot's picture";
+    EXPECT_EQ(app.picture_editors().pip.picture->mode, app::BoxEditMode::Crop);
+    EXPECT_EQ(app.picture_editors().tab, app::PictureEditors::Tab::PiP);
+    for (const auto& entry : app.status().history) EXPECT_EQ(entry.text.find("not available"), std::string::npos) << entry.text;
+}
+
 // Files dropped onto the window reach the import; until Bulk Media exists it says so.
 TEST(DropIntake, ADropSaysBulkMediaIsNotThereYet) {
     Rig rig;

@@ -7,7 +7,7 @@
 #include "app/library/media_library.h"
 #include "app/library/picture_work.h"
 #include "app/monitors/texture_host.h"
-#include "app/not_available.h"
+#include "app/pictures/pip_editor.h"
 #include "app/show/image_crop.h"
 #include "app/ui/crop_editor.h"
 #include "app/ui/widgets.h"
@@ -114,10 +114,30 @@ void App::picture_tab() {
     if (answers.request) {
         apply_prepared_picture(*answers.request);
     } else if (answers.crop_instead) {
-        // The PiP editor's Crop tab is not in this build; the staged picture stays.
-        app::note_not_available("The PiP editor");
-        set_status(app::not_available_text("The PiP editor"), true);
+        crop_picture_instead();
     } else if (answers.cancel) {
         close_picture_tab();
     }
+}
+
+// "✂ Crop instead…": the target's box becomes the whole frame, placed by hand, and the PiP editor
+// opens on its Crop tab, where the part to keep is drawn on the picture itself.
+void App::crop_picture_instead() {
+    const auto target = picture_work().target;
+    close_picture_tab();
+    auto* shot = app::picture_target_shot(*show_, target);
+    if (!shot) return;
+    shot->placement = show::Placement{show::Placement::Custom{0, 0, 1, 1}};
+    if (target.kind != app::FileTarget::Kind::Shot) return;  // the draft: nothing of it is in OBS yet
+    show_->commit_shot_edit(*shot);
+    show_->mark_changed();
+    const auto canvas = show_->obs().canvas_size();
+    auto picture = app::build_picture_items(*show_, canvas.width > 0 ? canvas.width : 1920.0f,
+                                            canvas.height > 0 ? canvas.height : 1080.0f, target.row, target.shot);
+    if (!picture) return;
+    picture->mode = app::BoxEditMode::Crop;
+    editors_.pip.picture = std::move(*picture);
+    editors_.pip.view = app::PipTabView::PlaceCropMask;
+    editors_.tab = app::PictureEditors::Tab::PiP;
+    library_first_ = false;
 }
