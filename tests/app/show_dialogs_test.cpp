@@ -1,6 +1,6 @@
 // The show dialogs on frames of the real App: "Unsaved changes" in front of every opener and of
 // a new show, "💾 Save Show As…" (the welcome show's Save, the close dialog's "Save and close"),
-// "🧹 Clear this show's content?" and "✓ Show created".
+// "Clear this show's content?" and "✓ Show created".
 #include "fakes.h"
 #include "status_history.h"
 
@@ -268,9 +268,9 @@ TEST(ClearContent, CountsAndPluralsAndStartNewShow) {
     d.add_shot("one");
     d.add_shot("two");
     d.frame({"File"});
-    d.frame({"🧹 Clear This Show's Content…"});
+    d.frame({"Clear This Show's Content…"});
     d.frame();
-    ASSERT_TRUE(d.shows_window("🧹 Clear this show's content?"));
+    ASSERT_TRUE(d.shows_window("Clear this show's content?"));
     d.frame({"Start New Show"});
     EXPECT_EQ(d.shots(), 0u);
     EXPECT_FALSE(d.app().windows().clear_content_open);
@@ -313,11 +313,11 @@ TEST(PreshowCalendar, TheDayPanelAndTheListOpenAShowThroughTheirMenus) {
     d.frame({"All"});
     d.frame();
     ASSERT_TRUE(d.ui.drawn.find("Solo", "row"));
-    d.type("Search", "zzz");
+    d.type("Show list search", "zzz");
     d.frame();
     d.frame();
     EXPECT_TRUE(d.ui.drawn.find("No shows match.", "text"));
-    d.type("Search", "");
+    d.type("Show list search", "");
     d.frame();
     d.ui.drawn.double_press.insert("Solo");
     d.frame();

@@ -56,7 +56,7 @@ void App::file_menu() {
         show_file_.save_as_refusal.reset();
         ImGui::CloseCurrentPopup();
     }
-    if (app::ui::button("🧹 Clear This Show's Content…", true,
+    if (app::ui::button("Clear This Show's Content…", true,
                         "Clears this show's content and leaves the structure standing — everything you marked in Show "
                         "Content stays, along with your placeholders, layers and layout. To start a SEPARATE show from "
                         "this one, use Save Show As.")) {

@@ -77,7 +77,7 @@ struct MainWindows {
 
     // What waits behind "Unsaved changes": nothing, a show file to open, or a show form to create.
     std::variant<std::monostate, std::filesystem::path, ShowForm> pending_show_action;
-    // "✓ Show created" while set; "🧹 Clear this show's content?" while the flag is.
+    // "✓ Show created" while set; "Clear this show's content?" while the flag is.
     std::optional<ui::ShowCreated> show_created;
     bool clear_content_open = false;
 

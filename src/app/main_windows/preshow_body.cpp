@@ -324,7 +324,7 @@ void list_body(MainWindows& w, const PreshowBodyInputs& in, PreshowRequests& ask
         if (ui::selectable(label, std::nullopt, w.show_list_filter == value)) w.show_list_filter = value;
         ImGui::SameLine();
     }
-    ui::text_field("Search", w.show_list_search, 180, "🔍 Search");
+    ui::text_field("Show list search", w.show_list_search, 180, "🔍 Search");
     ImGui::Dummy(ImVec2(0, 4));
     const auto rows = show_format::show_list_rows(in.items, in.saved, w.show_list_filter, w.show_list_search,
                                                   w.show_list_sort_column, w.show_list_sort_descending);

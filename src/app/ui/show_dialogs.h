@@ -1,6 +1,6 @@
 #pragma once
 // The show and layer dialogs: "⚠ Delete Layer?", "✓ Show created", "Unsaved changes",
-// "💾 Save Show As…" and "🧹 Clear this show's content?". Each body draws its window and answers
+// "💾 Save Show As…" and "Clear this show's content?". Each body draws its window and answers
 // what the operator chose; the frame carries the answer out after the window.
 #include "show_format/show_format.h"
 
