@@ -252,18 +252,27 @@ TEST(TrimTab, EditOpensTheClipAndApplySetsOrCutsTheShot) {
 // The Library's Edit on a picture with an image shot selected opens the Picture tab in the window
 // with the crop editor; "✅ Save prepared image" composes "image_composites/{id}.png" on a thread,
 // and the frame points the shot at it, the picture it came from and its region kept.
-TEST(PictureTab, EditOpensThePictureAndApplyWritesTheCompositeTheShotShows) {
+// A connected App whose selected shot is a picture card showing a 400×100 picture.
+struct PictureCardRig {
     test_support::IsolatedHome home;
     test_support::TempDir media;
-    const fs::path picture = media / "wide.png";
-    library_test::make_picture(picture, 400, 100);
+    fs::path picture = media / "wide.png";
     Headless ui;
     Rig rig;
-    rig.connect_now();
+    PictureCardRig() {
+        library_test::make_picture(picture, 400, 100);
+        rig.connect_now();
+        auto& show = rig.app->show();
+        show.layers.at(0).shots.push_back(app::Shot::make("Card", show::SourceType::Image, picture.string()));
+        show.selection = app::BuildSelection::of_shot(0, 0);
+    }
+};
+
+TEST(PictureTab, EditOpensThePictureAndApplyWritesTheCompositeTheShotShows) {
+    PictureCardRig card;
+    auto& [home, media, picture, ui, rig] = card;
     auto& app = *rig.app;
     auto& show = app.show();
-    show.layers.at(0).shots.push_back(app::Shot::make("Card", show::SourceType::Image, picture.string()));
-    show.selection = app::BuildSelection::of_shot(0, 0);
     const auto id = show.layers.at(0).shots.at(0).id;
 
     // A file that is not a picture stays out of the tab and says why.
@@ -307,17 +316,10 @@ TEST(PictureTab, EditOpensThePictureAndApplyWritesTheCompositeTheShotShows) {
 // "✂ Crop instead…" gives the shot the whole frame, placed by hand, and opens the PiP editor on
 // its Crop tab.
 TEST(PictureTab, CropInsteadOpensThePipEditorOnItsCropTab) {
-    test_support::IsolatedHome home;
-    test_support::TempDir media;
-    const fs::path picture = media / "wide.png";
-    library_test::make_picture(picture, 400, 100);
-    Headless ui;
-    Rig rig;
-    rig.connect_now();
+    PictureCardRig card;
+    auto& [home, media, picture, ui, rig] = card;
     auto& app = *rig.app;
     auto& show = app.show();
-    show.layers.at(0).shots.push_back(app::Shot::make("Card", show::SourceType::Image, picture.string()));
-    show.selection = app::BuildSelection::of_shot(0, 0);
 
     app.library_item_actions(library_table::action::Edit{picture, media::MediaKind::Picture});
     ui.frame(app);
