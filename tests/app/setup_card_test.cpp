@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace app_test;
 using namespace std::chrono_literals;
 
@@ -96,6 +98,15 @@ TEST(SetupCard, NoObsAndNoPinnedBuildTakesTheNotFoundRoad) {
     EXPECT_TRUE(ui.drawn.find("⬇ Download OBS (free)", "button"));
     EXPECT_TRUE(ui.drawn.find("Locate OBS…", "button"));
     EXPECT_FALSE(ui.drawn.find("Install OBS for Korvane", "button")) << "nothing to install here";
+
+    // "Locate OBS…" asks the desktop's file picker for the program (here none is on the PATH).
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", "/nonexistent", 1);
+    ui.frame(*rig.app, {"Locate OBS…"});
+    ui.frame(*rig.app);
+    ::setenv("PATH", path.c_str(), 1);
+    ASSERT_FALSE(rig.app->status().history.empty());
+    EXPECT_EQ(rig.app->status().history.back().text, "Couldn't open a folder picker: no folder picker is installed (zenity).");
 }
 
 TEST(SetupCard, AnOutdatedPluginWaitsForObsToQuitAndNothingIsCopied) {

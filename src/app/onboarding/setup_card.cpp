@@ -2,7 +2,7 @@
 // Korvane's own OBS where a pinned build exists), the companion plugin and OBS's WebSocket server.
 #include "app/app.h"
 
-#include "app/not_available.h"
+#include "app/main_windows/folder_setting.h"
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/open_link.h"
 #include "app/onboarding/setup_row_widget.h"
@@ -70,10 +70,7 @@ void App::obs_status_row() {
     else if (*clicked == t::locate_obs) card.locate_obs_clicked = true;
     else if (clicked->starts_with("Get OBS ")) app::open_https_link(app::obs_release_page(clicked->substr(8)));
     // The picker opens after the row, outside the card's drawing.
-    if (std::exchange(card.locate_obs_clicked, false)) {
-        app::note_not_available("Choosing the OBS program in a file picker");
-        say(app::not_available_text("Choosing the OBS program in a file picker"));
-    }
+    if (std::exchange(card.locate_obs_clicked, false)) start_place_pick(app::FolderKind::ObsPath);
 }
 
 app::PluginRowFacts App::plugin_row_facts() const {
