@@ -296,6 +296,11 @@ TEST(FileView, APictureFileShowsItsPictureOnceTheHostHasIt) {
             if (asked.size() < 2) return std::nullopt;
             return app::CachedTexture{reinterpret_cast<void*>(7), 320, 80};
         }
+        std::optional<app::CachedTexture> video_poster(const std::filesystem::path& path) override {
+            posters_asked.push_back(path);
+            return app::CachedTexture{reinterpret_cast<void*>(9), 120, 68};
+        }
+        std::vector<std::filesystem::path> posters_asked;
         std::optional<std::pair<std::uint32_t, std::uint32_t>> canvas_size() const override { return std::nullopt; }
         std::string display_path(const std::filesystem::path& path) const override { return path.string(); }
     } host;
@@ -315,4 +320,15 @@ TEST(FileView, APictureFileShowsItsPictureOnceTheHostHasIt) {
     EXPECT_NE(frames.item("file").value.find("showing 320x80"), std::string::npos);
     ASSERT_FALSE(host.asked.empty());
     EXPECT_EQ(host.asked.front(), (std::pair<std::filesystem::path, std::uint32_t>{item.path, 320}));
+    EXPECT_TRUE(host.posters_asked.empty()) << "a picture is shown as itself";
+
+    // A video shows its poster frame.
+    tab.items.front().path = "/media/show/intro.mp4";
+    tab.focused = tab.items.front().path;
+    tab.items.front().file_name = "intro.mp4";
+    tab.items.front().kind = media::MediaKind::Video;
+    frames.frame();
+    EXPECT_NE(frames.item("file").value.find("showing 120x68"), std::string::npos);
+    ASSERT_FALSE(host.posters_asked.empty());
+    EXPECT_EQ(host.posters_asked.back(), std::filesystem::path("/media/show/intro.mp4"));
 }

@@ -15,6 +15,11 @@ public:
     std::optional<CachedTexture> cached_image_texture(const std::filesystem::path& path, std::uint32_t side) override {
         return app_.textures().cached_image_texture(path, side);
     }
+    std::optional<CachedTexture> video_poster(const std::filesystem::path& path) override {
+        auto poster = app_.poster_texture(path, media::MediaKind::Video);
+        if (!poster) return std::nullopt;
+        return CachedTexture{poster->id, poster->width, poster->height};
+    }
     std::optional<std::pair<std::uint32_t, std::uint32_t>> canvas_size() const override {
         const auto& video = app_.obs_facts().video_settings;
         if (!video || video->base_width == 0 || video->base_height == 0) return std::nullopt;

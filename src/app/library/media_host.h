@@ -21,6 +21,8 @@ public:
     // The file's picture at that longest side, none while it is decoded (or when it can't be).
     virtual std::optional<CachedTexture> cached_image_texture(const std::filesystem::path& path,
                                                               std::uint32_t side) = 0;
+    // A video file's poster frame, none while it is made (or when it can't be).
+    virtual std::optional<CachedTexture> video_poster(const std::filesystem::path& path) = 0;
     // OBS's canvas, none while OBS reports no size.
     virtual std::optional<std::pair<std::uint32_t, std::uint32_t>> canvas_size() const = 0;
     // The path as the window shows it (the home folder hidden under privacy).

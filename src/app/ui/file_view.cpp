@@ -1,7 +1,6 @@
 #include "app/ui/file_view.h"
 
 #include "app/library/media_host.h"
-#include "app/not_available.h"
 #include "app/ui/widgets.h"
 #include "base/unicode_text.h"
 #include "library/media_table.h"
@@ -37,7 +36,10 @@ const library_table::LibraryItem* listed_item(const library_table::LibraryTab& t
 // once the texture cache has it; until then, and for the other kinds, the kind's sign.
 void file_picture(const library_table::LibraryItem& item, float width, float height, MediaHost* host) {
     std::optional<CachedTexture> picture;
-    if (height > 0 && item.kind == media::MediaKind::Picture && host) picture = host->cached_image_texture(item.path, 320);
+    if (height > 0 && host) {
+        if (item.kind == media::MediaKind::Picture) picture = host->cached_image_texture(item.path, 320);
+        else if (item.kind == media::MediaKind::Video) picture = host->video_poster(item.path);
+    }
     if (picture && (picture->width == 0 || picture->height == 0)) picture.reset();
     record_item({"picture", "file", true, "",
                  fmt::format("{:.0f}x{:.0f}", width, height) +
@@ -55,7 +57,6 @@ void file_picture(const library_table::LibraryItem& item, float width, float hei
         draw->AddImage(reinterpret_cast<ImTextureID>(picture->texture), from, ImVec2(from.x + size.x, from.y + size.y));
         return;
     }
-    if (item.kind != media::MediaKind::Picture) note_not_available("Video posters in the Build panel");
     const char* sign = bulk_media_window::kind_emoji(item.kind);
     const ImVec2 size = ImGui::CalcTextSize(sign);
     draw->AddText(ImVec2(at.x + (width - size.x) / 2, at.y + (height - size.y) / 2), IM_COL32(205, 214, 244, 255), sign);
