@@ -17,6 +17,9 @@
 #include <boost/asio/use_future.hpp>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 // The first report of kind T that comes within 20 s.
@@ -38,6 +41,19 @@ std::vector<int> corners(const std::uint8_t* pixels, std::uint32_t width, std::u
         values.push_back(pixels[(row * width + column) * std::size_t(channels)]);
     }
     return values;
+}
+
+// OBS makes a new image source's texture on a later video tick; a still taken before that comes
+// out flat. Waits (up to 5 s) until the source shows the picture's grey at its centre.
+void wait_until_drawn(test_support::ObsTestClient& inspect, const std::string& input) {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        const auto reply = inspect.request("GetSourceScreenshot",
+                                           {{"sourceName", input}, {"imageFormat", "png"}, {"imageWidth", 64}});
+        if (auto bytes = obs::screenshot_bytes(reply.value("responseData", nlohmann::json::object())))
+            if (auto picture = obs::decode_still_rgba(std::move(*bytes)))
+                if (corners(picture->rgba.data(), picture->width, picture->height, 4)[4] == 200) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
 }
 
 }  // namespace
@@ -64,6 +80,7 @@ TEST(StandInStillsInObs, TheCameraStillsOfTheStandInShowItsWindowOverTheWholeSti
     auto client = handle.client();
     ASSERT_TRUE(client);
     boost::asio::co_spawn(handle.runtime().executor(), obs::ensure_stand_in_aim(*client, input), boost::asio::use_future).get();
+    wait_until_drawn(inspect, input);
     const std::vector<int> filled(5, 200);
 
     obs::ptz_snapshot_jpg(handle, input);
