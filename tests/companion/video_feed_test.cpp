@@ -158,6 +158,7 @@ TEST(CompanionVideoFeeds, TheBrowserCheckSaysThisObsHasNoBrowserSource) {
     auto& obs = ObsInstance::shared_with_companion();
     auto run = dev(obs, {"obs", "probe-browser"});
     EXPECT_EQ(run.out,
-              "This OBS has no browser source at all, so remote guests cannot work. Reinstall OBS from obsproject.com.\n")
+              "This OBS has no browser source at all, so remote guests cannot work. Use \"Install OBS for Korvane\" on "
+              "the Connect card for an OBS that has one.\n")
         << run.err;
 }

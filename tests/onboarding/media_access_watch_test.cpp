@@ -55,7 +55,7 @@ TEST(MediaAccessWatch, ReadsOnceAtOnceThenOffTheFrameAtMostOnceASecond) {
     const MediaAnswers none{std::nullopt, AccessStatus::Allowed};
     const MediaAnswers plugged{AccessStatus::Allowed, AccessStatus::Allowed};
     computer->set(false, none);
-    app::MediaAccessWatch watch([computer] { return computer->read(); });
+    app::MediaAccessWatch watch([computer] { return computer->read(); }, 1s);
     const auto t0 = std::chrono::steady_clock::time_point{} + 100s;
 
     EXPECT_EQ(watch.answers(t0), none) << "the first answer is read at once";
@@ -85,7 +85,7 @@ TEST(MediaAccessWatch, AReadDoneAfterTheWatchIsGoneHarmsNothing) {
     auto computer = std::make_shared<Computer>();
     computer->set(false, {});
     {
-        app::MediaAccessWatch watch([computer] { return computer->read(); });
+        app::MediaAccessWatch watch([computer] { return computer->read(); }, 1s);
         watch.answers({});
         computer->set(true, {AccessStatus::Denied, std::nullopt});
         watch.answers(std::chrono::steady_clock::time_point{} + 1s);
@@ -94,4 +94,21 @@ TEST(MediaAccessWatch, AReadDoneAfterTheWatchIsGoneHarmsNothing) {
     computer->set(false, {AccessStatus::Denied, std::nullopt});
     for (int i = 0; i < 2000 && computer.use_count() > 1; ++i) std::this_thread::sleep_for(1ms);
     EXPECT_EQ(computer.use_count(), 1) << "the worker ended and let the computer go";
+}
+
+TEST(MediaAccessWatch, RefreshesEveryTenSecondsOrAtOnceWhenAskedTo) {
+    auto computer = std::make_shared<Computer>();
+    computer->set(false, {});
+    app::MediaAccessWatch watch([computer] { return computer->read(); });
+    const auto t0 = std::chrono::steady_clock::time_point{} + 100s;
+    watch.answers(t0);
+    watch.answers(t0 + 9s);
+    EXPECT_EQ(computer->reads, 1) << "no read within ten seconds";
+
+    // The operator clicked "Allow…": the next frame starts a read without waiting.
+    const MediaAnswers allowed{AccessStatus::Allowed, std::nullopt};
+    computer->set(false, allowed);
+    watch.refresh_soon();
+    EXPECT_EQ(settled(watch, t0 + 9s, allowed), allowed);
+    EXPECT_EQ(computer->reads, 2);
 }

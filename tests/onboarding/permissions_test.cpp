@@ -1,11 +1,19 @@
-// The permission rows and their buttons, the "Allow all…" queue, the answer read from opening
-// devices, and the local-network check against an NDI runtime that behaves like the real one.
+// The permission rows and their buttons, the "Allow all…" queue, the answer read from the device
+// nodes' permissions, and the local-network check against an NDI runtime that behaves like the real one.
 #include "app/onboarding/open_link.h"
 #include "app/onboarding/permissions.h"
 #include "ndi/network_check.h"
+#include "support/temp_dir.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -77,12 +85,42 @@ TEST(Permissions, AllowAllQueuesOnlyTheAskingButtonsInRowOrder) {
                     .empty());
 }
 
-TEST(Permissions, TheAnswerComesFromOpeningTheDevices) {
-    EXPECT_EQ(app::media_access::status_from_opens({}), std::nullopt);
-    EXPECT_EQ(app::media_access::status_from_opens({EACCES, 0}), AccessStatus::Allowed) << "one device is enough";
-    EXPECT_EQ(app::media_access::status_from_opens({EBUSY}), AccessStatus::Allowed) << "in use by OBS, still allowed";
-    EXPECT_EQ(app::media_access::status_from_opens({EACCES, EACCES}), AccessStatus::Denied);
-    EXPECT_EQ(app::media_access::status_from_opens({EPERM}), AccessStatus::Restricted);
+TEST(Permissions, TheAnswerComesFromTheDevicesAccessChecks) {
+    EXPECT_EQ(app::media_access::status_from_access({}), std::nullopt);
+    EXPECT_EQ(app::media_access::status_from_access({EACCES, 0}), AccessStatus::Allowed) << "one device is enough";
+    EXPECT_EQ(app::media_access::status_from_access({EBUSY}), AccessStatus::Allowed) << "in use by OBS, still allowed";
+    EXPECT_EQ(app::media_access::status_from_access({EACCES, EACCES}), AccessStatus::Denied);
+    EXPECT_EQ(app::media_access::status_from_access({EPERM}), AccessStatus::Restricted);
+}
+
+// Opening a camera's node wakes it from its power saving: the check looks at the nodes' permissions
+// and never opens one (inotify sees every open in the folder).
+TEST(Permissions, TheCameraCheckNeverOpensADeviceNode) {
+    test_support::TempDir devices;
+    for (const char* name : {"video0", "video1", "audio0"}) std::ofstream(devices.path() / name) << "node";
+    std::filesystem::permissions(devices.path() / "video1", std::filesystem::perms::none);
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, devices.path().c_str(), IN_OPEN), 0);
+
+    auto checks = app::media_access::camera_access(devices.path());
+    std::sort(checks.begin(), checks.end());
+    ASSERT_EQ(checks.size(), 2u) << "only the video nodes count";
+    EXPECT_EQ(checks.front(), 0);
+    if (geteuid() != 0) EXPECT_EQ(checks.back(), EACCES) << "a node this user may not use";
+
+    // Listing the folder opens the folder itself; no node may be opened.
+    alignas(inotify_event) char events[4096];
+    std::vector<std::string> opened;
+    for (auto got = read(watch, events, sizeof events); got > 0; got = read(watch, events, sizeof events))
+        for (char* at = events; at < events + got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (!(event->mask & IN_ISDIR)) opened.emplace_back(event->len ? event->name : "?");
+            at += sizeof(inotify_event) + event->len;
+        }
+    close(watch);
+    EXPECT_TRUE(opened.empty()) << "opened: " << testing::PrintToString(opened);
+    EXPECT_TRUE(app::media_access::camera_access(devices.path() / "missing").empty());
 }
 
 namespace {

@@ -9,7 +9,8 @@ MediaAnswers read_media_answers() {
     return {media_access::status(AccessKind::Camera), media_access::status(AccessKind::Microphone)};
 }
 
-MediaAccessWatch::MediaAccessWatch(Reader read) : read_(std::move(read)) {}
+MediaAccessWatch::MediaAccessWatch(Reader read, std::chrono::steady_clock::duration refresh_every)
+    : read_(std::move(read)), refresh_every_(refresh_every) {}
 
 MediaAnswers MediaAccessWatch::answers(TimePoint now) {
     if (!last_) {
@@ -23,7 +24,8 @@ MediaAnswers MediaAccessWatch::answers(TimePoint now) {
             running_.reset();
         }
     }
-    if (!running_ && now - last_started_ >= refresh_every) {
+    if (!running_ && (refresh_soon_ || now - last_started_ >= refresh_every_)) {
+        refresh_soon_ = false;
         running_ = std::make_shared<Channel<MediaAnswers>>();
         last_started_ = now;
         // Detached: an answer that comes after the watch is gone has nobody to go to.

@@ -1,7 +1,8 @@
 #pragma once
 // The camera's and the microphone's answers as the frame reads them: looking through /dev and for
 // the sound server costs more than a whole idle frame, so the frame reads the last answers and a
-// worker reads them anew at most once a second (a new device shows within about a second).
+// worker reads them anew at most every ten seconds, with the machine snapshot, or sooner when the
+// operator has just asked for access.
 #include "app/onboarding/permissions.h"
 #include "base/channel.h"
 
@@ -25,18 +26,23 @@ class MediaAccessWatch {
 public:
     using TimePoint = std::chrono::steady_clock::time_point;
     using Reader = std::function<MediaAnswers()>;
-    static constexpr std::chrono::seconds refresh_every{1};
+    static constexpr std::chrono::seconds usual_refresh{10};
 
-    explicit MediaAccessWatch(Reader read = read_media_answers);
+    explicit MediaAccessWatch(Reader read = read_media_answers,
+                              std::chrono::steady_clock::duration refresh_every = usual_refresh);
 
     // The last answers. The first call reads them at once; later calls take a finished refresh's
     // answers and start one on a worker when the last began `refresh_every` or more before `now`
     // and none is still running.
     MediaAnswers answers(TimePoint now);
     std::optional<AccessStatus> status(AccessKind kind, TimePoint now);
+    // The next answers() starts a refresh (unless one is running).
+    void refresh_soon() { refresh_soon_ = true; }
 
 private:
     Reader read_;
+    std::chrono::steady_clock::duration refresh_every_;
+    bool refresh_soon_ = false;
     std::optional<MediaAnswers> last_;
     TimePoint last_started_{};
     std::shared_ptr<Channel<MediaAnswers>> running_;  // the refresh under way

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,18 +20,6 @@ namespace permission_wording {
 using namespace platform_wording;
 constexpr const char* network_check_tip = "Send Korvane's NDI test feed and look for it";
 }  // namespace permission_wording
-
-std::vector<int> camera_opens() {
-    std::vector<int> results;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/dev", ec)) {
-        if (!entry.path().filename().string().starts_with("video")) continue;
-        int fd = ::open(entry.path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        results.push_back(fd >= 0 ? 0 : errno);
-        if (fd >= 0) ::close(fd);
-    }
-    return results;
-}
 
 std::vector<int> sound_server_reach() {
     std::vector<std::filesystem::path> sockets;
@@ -65,9 +52,20 @@ std::string_view access_kind_word(AccessKind kind) { return kind == AccessKind::
 
 namespace media_access {
 
-std::optional<AccessStatus> status_from_opens(const std::vector<int>& errnos) {
+// Judged from the nodes' permissions: opening a camera's node wakes it from its power saving.
+std::vector<int> camera_access(const std::filesystem::path& devices) {
+    std::vector<int> results;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(devices, ec)) {
+        if (!entry.path().filename().string().starts_with("video")) continue;
+        results.push_back(::access(entry.path().c_str(), R_OK | W_OK) == 0 ? 0 : errno);
+    }
+    return results;
+}
+
+std::optional<AccessStatus> status_from_access(const std::vector<int>& errnos) {
     if (errnos.empty()) return std::nullopt;
-    // One device that opens (or is only busy) is enough.
+    // One device this user may use (or one only busy) is enough.
     if (std::any_of(errnos.begin(), errnos.end(), [](int e) { return e == 0 || e == EBUSY; })) return AccessStatus::Allowed;
     if (std::any_of(errnos.begin(), errnos.end(), [](int e) { return e == EACCES; })) return AccessStatus::Denied;
     if (std::any_of(errnos.begin(), errnos.end(), [](int e) { return e == EPERM; })) return AccessStatus::Restricted;
@@ -75,7 +73,7 @@ std::optional<AccessStatus> status_from_opens(const std::vector<int>& errnos) {
 }
 
 std::optional<AccessStatus> status(AccessKind kind) {
-    return status_from_opens(kind == AccessKind::Camera ? camera_opens() : sound_server_reach());
+    return status_from_access(kind == AccessKind::Camera ? camera_access() : sound_server_reach());
 }
 
 }  // namespace media_access

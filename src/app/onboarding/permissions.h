@@ -1,10 +1,11 @@
 #pragma once
 // What this computer lets Korvane use: the camera, the microphone and the local network. Linux
-// asks nobody: the camera is allowed when a video device opens, the microphone when the sound
-// server's socket can be reached, and the local network when Korvane's own NDI test feed is
-// seen. The rows are Quick Status rows, recognised by their titles.
+// asks nobody: the camera is allowed when this user may read and write a video device node (the
+// node is never opened), the microphone when the sound server's socket can be reached, and the
+// local network when Korvane's own NDI test feed is seen. The rows are Quick Status rows, recognised by their titles.
 #include "app/onboarding/status_checks.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,8 +24,10 @@ std::string_view access_kind_word(AccessKind kind);  // "Camera", "Microphone"
 namespace media_access {
 // This computer's answer; none when there is no such device (no /dev/video*, no sound server).
 std::optional<AccessStatus> status(AccessKind kind);
-// The answer from what opening the devices gave: each open's errno, 0 for success.
-std::optional<AccessStatus> status_from_opens(const std::vector<int>& errnos);
+// Each video device node's access check under `devices`: its errno, 0 when this user may use it.
+std::vector<int> camera_access(const std::filesystem::path& devices = "/dev");
+// The answer from the devices' checks: each check's errno, 0 for success.
+std::optional<AccessStatus> status_from_access(const std::vector<int>& errnos);
 }  // namespace media_access
 
 struct PermissionAction {

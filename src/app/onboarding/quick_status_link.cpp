@@ -213,7 +213,9 @@ void App::permission_button(app::PermissionButton button, app::AccessKind kind) 
     case B::CheckNetwork: diagnostics::log("Permissions: Check again for the local network clicked"); break;
     }
     switch (button) {
-    case B::AskMedia: break;  // nobody asks on Linux: the answer is read again within a second
+    case B::AskMedia:  // nobody asks on Linux: the answer is read again at once
+        onboarding().media_access.refresh_soon();
+        break;
     case B::OpenSettings: say(std::string(app::open_settings_help(kind))); break;
     case B::AskNetwork:
         settings_.local_network_asked = true;
