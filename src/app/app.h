@@ -18,6 +18,7 @@
 #include "app/obs_connection/obs_facts.h"
 #include "app/obs_connection/obs_report_texts.h"
 #include "app/obs_connection/obs_watch.h"
+#include "app/onboarding/tour_state.h"
 #include "app/pictures/picture_editors.h"
 #include "app/show_files/show_file_state.h"
 #include "app/show_files/show_preview.h"
@@ -198,8 +199,15 @@ public:
     // Starts a connect attempt with the form's texts.
     // `operator_asked`: the operator's own Connect, which launches OBS even after a crash loop.
     void connect_obs(bool operator_asked = false);
-    // Notes a named rectangle of this frame for the guided tour.
+    // Notes a named rectangle of this frame for the guided tour: the last drawn item's, or `rect`.
     void note_anchor(const std::string& name);
+    void note_anchor(const std::string& name, app::AnchorRect rect);
+    // The same for an item inside the current scrolled region, which scrolls to show the current
+    // step's area the first time it is drawn.
+    void note_anchor_clipped(const std::string& name, app::AnchorRect rect, bool keep_first = false);
+    // Starts a tour on its first step (the run through the steps is not built yet: it stays there).
+    void start_tour(std::vector<app::TourStep> steps);
+    const app::TourState& tour() const { return tour_; }
 
     bool recovered_from_crash() const { return recovered_from_crash_; }
     bool started_after_crash() const { return started_after_crash_; }
@@ -500,6 +508,8 @@ public:
     app::Onboarding& onboarding();
     // The Preflight Checklist window (onboarding/preflight_window.cpp), drawn while it is open.
     void preflight_window();
+    // The end of the frame: lights the current tour step's area with the pulsing ring.
+    void tour_highlight();
     // The tops of its Streaming and Recording tabs (onboarding/preflight_output_tabs.cpp): the
     // upload test with the bitrate fields, and the restart of Korvane's OBS.
     void preflight_streaming_tab();
@@ -765,6 +775,7 @@ private:
     app::Readiness readiness_;
     app::CloseState close_;
     app::FrameState frame_;
+    app::TourState tour_;
     app::ObsFacts facts_;
     app::MediaReports media_reports_;
     app::ReportMemory reports_;  // what the pump has said of OBS's reports

@@ -43,6 +43,7 @@ void App::update() {
 
     // 1. The tour anchors are this frame's only; the first-run ping once per machine and version.
     frame_.anchors.clear();
+    tour_.anchors.clear();
     first_run_ping();
     // 2–5. Tutorial run, open cue re-opening, loudness results: not in this build.
     // 6. Focus: OBS's window is hidden again when Korvane comes to the front.
@@ -114,6 +115,8 @@ void App::update() {
     draw_main_windows();
     draw_trash_window();
     preflight_window();
+    // 32. The tour's ring, over everything the frame drew.
+    tour_highlight();
     // 33. Drawn again after 33 ms.
     request_repaint_after(33ms);
     frame_.repaint_after = repaint_this_frame_;
@@ -121,11 +124,6 @@ void App::update() {
 
 void App::request_repaint_after(std::chrono::milliseconds delay) {
     if (!repaint_this_frame_ || delay < *repaint_this_frame_) repaint_this_frame_ = delay;
-}
-
-void App::note_anchor(const std::string& name) {
-    ImVec2 min = ImGui::GetItemRectMin();
-    frame_.anchors[name] = {min.x, min.y};
 }
 
 void App::focus_hook() {

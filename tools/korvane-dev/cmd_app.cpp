@@ -41,7 +41,7 @@ std::optional<Step> parse_step(const std::string& text) {
     Step step{text.substr(0, eq), eq == std::string::npos ? std::string() : text.substr(eq + 1)};
     const bool needs_argument = step.action == "open" || step.action == "save-as" || step.action == "wait" ||
                                 step.action == "press" || step.action == "set" || step.action == "png" ||
-                                step.action == "rclick" || step.action == "dclick";
+                                step.action == "rclick" || step.action == "dclick" || step.action == "light";
     const bool known = needs_argument || step.action == "save" || step.action == "new-show" || step.action == "dump";
     if (!known || needs_argument != (eq != std::string::npos)) return std::nullopt;
     if (step.action == "set" && step.argument.find('=') == std::string::npos) return std::nullopt;
@@ -114,6 +114,8 @@ public:
                 // from the next: the picture is taken two frames on.
                 picture_file_ = step.argument;
                 picture_in_ = 2;
+            } else if (step.action == "light") {
+                app.start_tour({{"light", step.argument, {}}});
             } else if (step.action == "set") {
                 auto eq = step.argument.find('=');
                 drawn_.type[step.argument.substr(0, eq)] = step.argument.substr(eq + 1);
@@ -203,7 +205,7 @@ DevCommand app_command(
     "app [--connect] [--seconds N] [--no-exit] [--monitors] [--setup-rows] [--do ACTION]... [--restart-obs-after S]  run the App's frames "
     "headless (your settings, Korvane's private OBS), print its status lines; --connect presses Connect to OBS, the "
     "exit step runs at the end; each --do (open=PATH, save, save-as=NAME, new-show, wait=SECONDS, press=LABEL, "
-    "rclick=LABEL, dclick=LABEL, set=LABEL=TEXT, dump, png=FILE) runs in order once OBS is connected, and the run "
+    "rclick=LABEL, dclick=LABEL, set=LABEL=TEXT, light=AREA, dump, png=FILE) runs in order once OBS is connected, and the run "
     "ends after the last (press clicks the button, card, selectable or checkbox of that label in the next frame, "
     "rclick and dclick right-click and double-click it, set types into the field of the row labelled LABEL, dump "
     "prints every item of the last frame as kind, label, enabled|disabled, png draws the last frame through a "

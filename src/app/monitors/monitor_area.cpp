@@ -157,7 +157,7 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
 
     ImDrawList* draw = ImGui::GetWindowDrawList();
     auto anchor = [&](const char* name, const app::PaneRect& pane) {
-        frame_.anchors[name] = {pane.x, pane.y};
+        note_anchor(name, {pane.x, pane.y, pane.x + pane.width, pane.y + pane.picture_height + app::caption_height});
     };
     // 3. Preview with its PTZ controls and layout areas.
     app::MonitorPtzClicks ptz_clicks;
@@ -217,7 +217,7 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
                     ImGui::SetTooltip("%s", v == 0 ? "Show Preview's portrait, to arrange it" : "Show Program's portrait");
                 }
                 ImGui::PopID();
-                frame_.anchors[v == 0 ? "portrait_preview" : "portrait_program"] = {s0.x, s0.y};
+                note_anchor(v == 0 ? "portrait_preview" : "portrait_program", {s0.x, s0.y, s1.x, s1.y});
             }
         } else {
             draw->AddText(monitor_font(), 12, ImVec2(c0.x + 6, c0.y + 2), preview_colour, "PREVIEW");
@@ -233,9 +233,13 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
             const bool live_moves = !camera_moves().live_windows.empty();
             app::draw_monitor_ptz(true, {p.x + 1, p.y + 1, p.x + p.width - 1, p.y + p.picture_height - 1},
                                   {c0.x, c0.y, c1.x, c1.y}, live_moves, desk.ptz, ptz_clicks);
-            if (live_moves) frame_.anchors["live_reset"] = {c0.x + 78, c0.y + 1};
-            frame_.anchors["zoom_switch"] = {c0.x + 258, c0.y + 1};
-            frame_.anchors["focus_only"] = {c0.x + 414, c0.y + 1};
+            // The caption's buttons, where the PTZ drawing puts them.
+            auto caption_anchor = [&](const char* name, float from, float to) {
+                note_anchor(name, {c0.x + from, c0.y + 1, c0.x + to, c1.y});
+            };
+            if (live_moves) caption_anchor("live_reset", 78, 150);
+            caption_anchor("zoom_switch", 258, 330);
+            caption_anchor("focus_only", 414, 510);
         }
         if (!badges.empty()) {
             std::string line = fit_badge_line(badges, 11.5f, (c1.x - c0.x) - 80);

@@ -221,8 +221,8 @@ void App::preflight_window() {
     const std::string title = "🩺 Preflight Checklist";
     app::ui::note_window(title);
     if (ImGui::Begin(title.c_str(), &open, ImGuiWindowFlags_NoCollapse)) {
-        const ImVec2 at = ImGui::GetWindowPos();
-        frame_.anchors["preflight_window"] = {at.x, at.y};
+        const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+        note_anchor("preflight_window", {at.x, at.y, at.x + size.x, at.y + size.y});
         for (std::size_t i = 0; i < app::preflight_tabs.size(); ++i) {
             const auto& tab = app::preflight_tabs[i];
             if (i) ImGui::SameLine();

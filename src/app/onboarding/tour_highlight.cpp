@@ -1,0 +1,71 @@
+// The window's side of the tour anchors: recording them while panels draw, and the ring over the
+// current step's area at the frame's end.
+#include "app/app.h"
+#include "diagnostics/log.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+namespace {
+
+app::AnchorRect item_rect() {
+    const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+    return {min.x, min.y, max.x, max.y};
+}
+
+constexpr const char* tour_cannot_run = "The guided tour can't run yet.";
+
+}  // namespace
+
+void App::note_anchor(const std::string& name) { note_anchor(name, item_rect()); }
+
+void App::note_anchor(const std::string& name, app::AnchorRect rect) {
+    // Panels also place themselves by these corners.
+    frame_.anchors[name] = {rect.x0, rect.y0};
+    tour_.anchors.note(name, rect);
+}
+
+void App::note_anchor_clipped(const std::string& name, app::AnchorRect rect, bool keep_first) {
+    const ImVec2 clip_min = ImGui::GetWindowDrawList()->GetClipRectMin();
+    const ImVec2 clip_max = ImGui::GetWindowDrawList()->GetClipRectMax();
+    const auto* step = tour_.current();
+    const bool wanted = tour_.scroll_pending && step && step->area == name;
+    auto scroll = tour_.anchors.note_clipped({clip_min.x, clip_min.y, clip_max.x, clip_max.y}, name, rect, keep_first,
+                                             wanted);
+    if (wanted) tour_.scroll_pending = false;
+    if (scroll) {
+        const float window_top = ImGui::GetWindowPos().y;
+        if (scroll->centre) ImGui::SetScrollFromPosY((scroll->top + scroll->bottom) / 2 - window_top, 0.5f);
+        else ImGui::SetScrollFromPosY(scroll->top - window_top, 0.0f);
+    }
+    if (const auto* kept = tour_.anchors.find(name)) frame_.anchors[name] = {kept->x0, kept->y0};
+}
+
+void App::start_tour(std::vector<app::TourStep> steps) {
+    if (steps.empty()) return;
+    diagnostics::log(fmt::format("Tour: started with {} steps, lighting '{}'", steps.size(), steps.front().area));
+    tour_.steps = std::move(steps);
+    tour_.step = 0;
+    tour_.scroll_pending = true;
+    tour_.last_lit.reset();
+    say(tour_cannot_run);
+}
+
+void App::tour_highlight() {
+    const auto* step = tour_.current();
+    if (!step) return;
+    // No voice plays yet, so the step's own area stays lit.
+    const auto lit_id = app::lit_area_id(step->area, step->then, 0.0);
+    const auto* lit = tour_.anchors.find(lit_id);
+    const auto& io = ImGui::GetIO();
+    if (ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right))
+        if (app::lit_click_counts(io.MousePos.x, io.MousePos.y, lit, tour_.last_lit, *tour_.step)) ++tour_.lit_clicks;
+    if (lit) tour_.last_lit = app::LastLit{*tour_.step, *lit};
+    else tour_.last_lit.reset();
+    // A drag under way (a divider, a box) would be hidden by the ring.
+    if (!lit || ImGui::IsMouseDragging(ImGuiMouseButton_Left)) return;
+    const auto ring = app::ring_shape(*lit, ImGui::GetTime());
+    ImDrawList* draw = ImGui::GetForegroundDrawList();
+    draw->AddRect({ring.inner.x0, ring.inner.y0}, {ring.inner.x1, ring.inner.y1}, app::ring_rgba, 8, 0, 3);
+    draw->AddRect({ring.halo.x0, ring.halo.y0}, {ring.halo.x1, ring.halo.y1}, ring.halo_rgba, 9, 0, 2);
+}
