@@ -1,5 +1,10 @@
 #include "app/ui/layout_diagram.h"
 
+#include "app/ui/text_job.h"
+#include "app/ui/widgets.h"
+
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <string>
 
@@ -71,6 +76,53 @@ void paint_box_diagram(ImDrawList* draw, ImVec2 min, ImVec2 max, const std::vect
         draw->AddText(font, 10, ImVec2((p0.x + p1.x - text.x) / 2, (p0.y + p1.y - text.y) / 2), label_colour,
                       label.c_str());
     }
+}
+
+ImU32 tile_box_colour(std::size_t index) {
+    if (index % 5 == 0) return diagram_box_colour(DiagramBoxKind::Host, 0);
+    return diagram_box_colour(DiagramBoxKind::Guest, index % 5);
+}
+
+std::string new_group_tile_hover(const std::string& title) {
+    return fmt::format("{}: a new group of empty boxes, each filled with anything", title);
+}
+
+bool new_group_tile(float diagram_w, float diagram_h, const std::vector<TileBox>& boxes, const std::string& title) {
+    const float title_size = diagram_w < 80 ? 9.5f : 11.0f;
+    const ImVec2 size(diagram_w + 12, diagram_h + 12 + 2.6f * title_size);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::PushID(title.c_str());
+    const bool clicked = ImGui::InvisibleButton("##new_group_tile", size);
+    ImGui::PopID();
+    const bool hovered = ImGui::IsItemHovered();
+    const std::string hover = new_group_tile_hover(title);
+    ui::record_item({"tile", title, true, hover, {}, false});
+    if (ImGui::IsItemVisible()) {
+        const ImGuiStyle& style = ImGui::GetStyle();
+        ImDrawList* draw = ImGui::GetWindowDrawList();
+        const ImVec2 end(at.x + size.x, at.y + size.y);
+        draw->AddRectFilled(at, end, ImGui::GetColorU32(hovered ? ImGuiCol_ButtonHovered : ImGuiCol_Button), 6);
+        draw->AddRect(at, end, ImGui::GetColorU32(ImGuiCol_Border), 6, 0, style.FrameBorderSize > 0 ? style.FrameBorderSize : 1);
+        const ImVec2 d0(at.x + 6, at.y + 4), d1(d0.x + diagram_w, d0.y + diagram_h);
+        draw->AddRectFilled(d0, d1, diagram_background, 2);
+        ImFont* font = ImGui::GetFont();
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const auto& box = boxes[i];
+            const ImVec2 p0(d0.x + box.x * diagram_w, d0.y + box.y * diagram_h);
+            const ImVec2 p1(p0.x + box.w * diagram_w, p0.y + box.h * diagram_h);
+            draw->AddRectFilled(p0, p1, tile_box_colour(i), 1);
+            draw->AddRect(p0, p1, diagram_background, 1, 0, 1);
+            const ImVec2 text = font->CalcTextSizeA(9, FLT_MAX, 0, box.label.c_str());
+            if (p1.x - p0.x < text.x + 4 || p1.y - p0.y < text.y) continue;
+            draw->AddText(font, 9, ImVec2((p0.x + p1.x - text.x) / 2, (p0.y + p1.y - text.y) / 2), label_colour,
+                          box.label.c_str());
+        }
+        auto name = elided_text_job(title, nullptr, title_size, ImGui::GetColorU32(ImGuiCol_Text), diagram_w);
+        name.max_rows = 1;
+        draw_text_job(*draw, ImVec2(d0.x, d1.y + 4), name);
+    }
+    if (hovered) ImGui::SetTooltip("%s", hover.c_str());
+    return clicked || ui::recorded_press(title);
 }
 
 void paint_box_frame(ImDrawList* draw, ImVec2 box_min, ImVec2 box_max, ImVec2 hover_min, ImVec2 hover_max, int mode) {
