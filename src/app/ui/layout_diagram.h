@@ -42,8 +42,6 @@ struct TileBox {
 };
 // The fill of the tile's box `index`: the host's blue, then the four guest colours, cycling.
 ImU32 tile_box_colour(std::size_t index);
-// "{title}: a new group of empty boxes, each filled with anything".
-std::string new_group_tile_hover(const std::string& title);
 // The tile offering a new group of empty boxes: the boxes in a `diagram_w` × `diagram_h`
 // picture, the title under it cut with "…" to the picture's width. True when clicked.
 bool new_group_tile(float diagram_w, float diagram_h, const std::vector<TileBox>& boxes, const std::string& title);
