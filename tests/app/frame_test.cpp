@@ -349,12 +349,14 @@ TEST(Frame, AudioOutsBusCardsAreInSightOrScrolledToInBothModes) {
         rig.app->set_build_mode(build);
         for (int i = 0; i < 4; ++i) ui.frame(*rig.app);
         const char* mode = build ? "Build" : "Show";
-        ImGuiWindow* card = drawn_window("##bus_program");
-        ASSERT_NE(card, nullptr) << mode;
-        if (card->Rect().Max.y <= screen_bottom) continue;
-        // Cut at the window's edge unless the panel scrolls to it.
-        ImGuiWindow* body = card->ParentWindow;
+        ASSERT_TRUE(ui.drawn.find("bus_program", "card")) << mode;
+        // The cards stand at the top of the panel's body: where its content ends, they end at
+        // the latest.
+        ImGuiWindow* body = drawn_window("##audio_out_body");
         ASSERT_NE(body, nullptr) << mode;
+        const float content_bottom = body->Pos.y + body->WindowPadding.y + body->ContentSize.y - body->Scroll.y;
+        if (content_bottom <= screen_bottom) continue;
+        // Cut at the window's edge unless the panel scrolls to it.
         EXPECT_LE(body->Rect().Max.y, screen_bottom) << mode << ": the scrolled body ends inside the window";
         EXPECT_GT(body->ScrollMax.y, 0) << mode << ": the card runs off the window and nothing scrolls to it";
         EXPECT_TRUE(ui.drawn.has("🔊 Audio…")) << mode;

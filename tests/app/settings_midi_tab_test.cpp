@@ -36,6 +36,10 @@ TEST(SettingsMidiTab, OpensFromTheFileMenuAndSwitchesTheSurfaceOnAndOff) {
     for (const char* control : {"Play (TAKE)", "Stop", "Rewind (cue before)", "Fast Forward (next cue)", "Rec",
                                 "Cycle (⇄ Swap)"})
         EXPECT_TRUE(ui.drawn.has(control)) << control;
+    // The whole surface, not the transport alone: faders, knobs and the three button rows.
+    for (const char* control : {"Fader 1 (Audio 1)", "Knob 8", "Solo 1", "Mute 4", "Select 8"})
+        EXPECT_TRUE(ui.drawn.has(control)) << control;
+    EXPECT_TRUE(ui.drawn.has("55")) << "Select 8's control change";
     EXPECT_TRUE(ui.drawn.has("67"));
     EXPECT_TRUE(ui.drawn.has("—")) << "nothing heard yet";
 

@@ -92,6 +92,22 @@ TEST_F(AudioPanels, AnActiveStripDrivesVolumeMuteSoloAndFilters) {
     EXPECT_EQ(item("Audio 1 fader", "slider").value, "-60.0 dB");
 }
 
+TEST_F(AudioPanels, StripsAndBusesSitInLevelCardsBorderedByTheirState) {
+    rows({"Clips"});
+    add(0, "Opener", SourceType::Video);
+    frame();
+    // Resting: nothing chosen, a grey border.
+    panel(facts_of(false));
+    EXPECT_EQ(item("strip_0", "card").value, "90,90,90");
+    on_program(0, 0);
+    frame();
+    panel(facts_of(false));
+    const auto& strip = item("strip_0", "card").value;
+    EXPECT_TRUE(strip == "190,60,60" || strip == "130,100,95") << "on Program: a red border, got " << strip;
+    EXPECT_EQ(item("bus_program", "card").value, "190,60,60");
+    EXPECT_EQ(item("bus_preview", "card").value, "70,160,70");
+}
+
 TEST_F(AudioPanels, AStripIsNamedByTheNameBandThatFollowsItsShot) {
     rows({"Cameras", "Bands"});
     add(0, "Cam 1", SourceType::Camera).mic_device = "mic";

@@ -205,6 +205,10 @@ TEST(FileView, TheFileRowPicksRevealsAndAsksBeforeTheTrash) {
     app::ui::LibraryEvents events;
     std::optional<std::filesystem::path> removal;
     PanelFrames frames([&] { (void)app::ui::file_view(tab, "Opener", 180, removal, events); });
+    // Under the file row, the details grid: its keys and values.
+    frames.frame();
+    for (const char* shown : {"Fit", "Shape", "In use", "Not yet", "File", "logo.png"})
+        EXPECT_TRUE(frames.drawn.has(shown)) << shown;
     frames.frame({"Use in shot…", "Show in Folder"});
     ASSERT_EQ(events.size(), 2u);
     const auto* pick = std::get_if<library_table::action::UseInShot>(&events[0]);

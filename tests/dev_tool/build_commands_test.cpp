@@ -132,4 +132,6 @@ TEST_F(BuildCommands, TheWidgetsPreviewHoldsTheSideDockWithBothPanesAndTheDivide
     EXPECT_TRUE(has(ran.out, "pane\tlibrary\n")) << ran.out;
     EXPECT_TRUE(has(ran.out, "divider\tdock divider\t0.45")) << ran.out;
     EXPECT_TRUE(has(ran.out, "Opacity")) << ran.out;
+    EXPECT_TRUE(has(ran.out, "tile\tMain + five pictures\n")) << ran.out;
+    EXPECT_TRUE(has(ran.out, "Result preview — what OBS will actually show")) << ran.out;
 }

@@ -192,6 +192,9 @@ TEST(PictureCommand, ComposesThePreparedPictureTheShotShows) {
     auto bad = run_program({built_program("korvane-dev"), "picture", picture.string(), "--crop", "1,2"}, {});
     EXPECT_EQ(bad.exit_code, 1);
     EXPECT_NE(bad.err.find("--crop takes L,R,T,B pixels, not 1,2"), std::string::npos) << bad.err;
+    auto bad_fill = run_program({built_program("korvane-dev"), "picture", picture.string(), "--fill", "stretch"}, {});
+    EXPECT_EQ(bad_fill.exit_code, 1);
+    EXPECT_NE(bad_fill.err.find("--fill takes crop, solid or blurred, not stretch"), std::string::npos) << bad_fill.err;
 }
 
 }  // namespace

@@ -225,4 +225,38 @@ TEST(MidiTab, TheFaderAndKnobEntriesNumberFromOne) {
         EXPECT_EQ(midi::control_for_cc(entry.control).has_value(), entry.control != 66 && entry.control != 68) << entry.label;
 }
 
+TEST(MidiTab, TheButtonRowsAndTheWholeMap) {
+    struct Case {
+        app::NanoButtonRows rows;
+        std::vector<std::pair<std::string, std::uint8_t>> firsts;  // each row's first entry, in order
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{true, false, false}, {{"Solo 1", 32}}},
+        {{false, true, true}, {{"Mute 1", 40}, {"Select 1", 48}}},
+        {{true, true, true}, {{"Solo 1", 32}, {"Mute 1", 40}, {"Select 1", 48}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<app::MidiControlEntry> entries{{"kept", 1}};
+        app::nano_button_labels(c.rows, entries);
+        ASSERT_EQ(entries.size(), 1 + 8 * c.firsts.size());
+        EXPECT_EQ(entries[0].label, "kept") << "appended, not replaced";
+        for (std::size_t r = 0; r < c.firsts.size(); ++r) {
+            EXPECT_EQ(entries[1 + 8 * r], (app::MidiControlEntry{c.firsts[r].first, c.firsts[r].second}));
+            const auto& last = entries[8 + 8 * r];
+            EXPECT_EQ(last.control, c.firsts[r].second + 7);
+            EXPECT_TRUE(last.label.ends_with(" 8")) << last.label;
+        }
+        for (const auto& entry : entries)
+            if (entry.label != "kept")
+                EXPECT_TRUE(midi::control_for_cc(entry.control).has_value()) << entry.label << " is a mapped control";
+    }
+    const auto map = app::midi_map_entries();
+    ASSERT_EQ(map.size(), 46u);
+    EXPECT_EQ(map.front().label, "Fader 1 (Audio 1)");
+    EXPECT_EQ(map[16].label, "Solo 1");
+    EXPECT_EQ(map[39].label, "Select 8");
+    EXPECT_EQ(map.back().label, "Cycle (⇄ Swap)");
+}
+
 }  // namespace

@@ -501,7 +501,8 @@ int run_trim(const fs::path& file, float in, std::optional<float> out, const std
 
 // The Picture tab's road on an image shot of FILE: the Library's Edit stages it, the tab is drawn
 // (to PNG under an X display), its apply composes the picture and the answer lands on the shot.
-int run_picture(const fs::path& file, const show::Crop& crop, const std::optional<fs::path>& png) {
+int run_picture(const fs::path& file, const show::Crop& crop, const std::optional<show::FillMode>& fill,
+                const std::optional<fs::path>& png) {
     return with_run_app("picture", [&](App& app, StatusPrinter& statuses) {
         int exit_code = 0;
         add_shot(app, app::Shot::make("Picture", show::SourceType::Image, file.string()));
@@ -522,6 +523,7 @@ int run_picture(const fs::path& file, const show::Crop& crop, const std::optiona
             exit_code = 1;
         } else {
             work.staged->state.crop = crop;
+            if (fill) work.staged->state.fill = *fill;
             if (runner) {
                 app::ui::Recorder drawn;
                 auto body = [&] { app.picture_tab(); };
@@ -554,14 +556,27 @@ std::optional<float> seconds_value(const std::string& text) {
     }
 }
 
-DevCommand picture_command("picture", "picture FILE [--crop L,R,T,B] [--png FILE] the Picture tab's prepared picture of FILE for an image shot",
+DevCommand picture_command("picture",
+                            "picture FILE [--crop L,R,T,B] [--fill crop|solid|blurred] [--png FILE] the Picture tab's "
+                            "prepared picture of FILE for an image shot",
                             [](const std::vector<std::string>& args) -> int {
                                 if (args.empty()) return 2;
                                 show::Crop crop;
+                                std::optional<show::FillMode> fill;
                                 std::optional<fs::path> png;
                                 for (std::size_t i = 1; i < args.size(); ++i) {
                                     if (args[i] == "--png" && i + 1 < args.size()) {
                                         png = fs::absolute(args[++i]);
+                                    } else if (args[i] == "--fill" && i + 1 < args.size()) {
+                                        const std::string name = args[++i];
+                                        if (name == "crop") fill = show::FillMode{show::FillMode::None{}};
+                                        else if (name == "solid") fill = show::FillMode{show::FillMode::SolidColor{}};
+                                        else if (name == "blurred") fill = show::FillMode{show::FillMode::BlurredCopy{}};
+                                        else {
+                                            std::fprintf(stderr, "picture: --fill takes crop, solid or blurred, not %s\n",
+                                                         name.c_str());
+                                            return 1;
+                                        }
                                     } else if (args[i] == "--crop" && i + 1 < args.size()) {
                                         unsigned l = 0, r = 0, t = 0, b = 0;
                                         char end = 0;
@@ -579,7 +594,7 @@ DevCommand picture_command("picture", "picture FILE [--crop L,R,T,B] [--png FILE
                                     std::fprintf(stderr, "picture: %s is not a file\n", args[0].c_str());
                                     return 1;
                                 }
-                                return run_picture(file, crop, png);
+                                return run_picture(file, crop, fill, png);
                             });
 
 DevCommand trim_command("trim", "trim FILE --in S [--out S] [--png FILE] the Trim tab's cut of FILE for a video shot",

@@ -1,13 +1,14 @@
 // ui widgets: the shared widgets side by side in one frame, drawn through the same functions the
 // panels use: level meters through the meter smoothing, channel cards in their three states,
-// pills, a media table sorted by a clicked header, a layout diagram with an edited box and the
-// side dock with its properties and library panes. --sort LABEL clicks that header first;
+// pills, a media table sorted by a clicked header, a result preview, a layout diagram with an
+// edited box, new-group tiles and the side dock with its properties and library panes. --sort LABEL clicks that header first;
 // --dump prints the drawn items.
 #include "ui_panels.h"
 
 #include "app/audio/meter_ballistics.h"
 #include "app/ui/layout_diagram.h"
 #include "app/ui/panel_runner.h"
+#include "app/ui/result_preview.h"
 #include "app/ui/shared_widgets.h"
 #include "app/ui/side_dock.h"
 #include "geometry_args.h"
@@ -135,6 +136,24 @@ void diagram() {
     app::ui::text(layout.name);
 }
 
+// Six boxes, so the sixth takes the host's colour again.
+void new_group_tiles() {
+    ImGui::TextUnformatted("New-group tiles");
+    const std::vector<app::TileBox> six = {{"Main", 0, 0, 1, 1},          {"1", 0.04f, 0.06f, 0.2f, 0.25f},
+                                           {"2", 0.04f, 0.36f, 0.2f, 0.25f}, {"3", 0.04f, 0.66f, 0.2f, 0.25f},
+                                           {"4", 0.76f, 0.06f, 0.2f, 0.25f}, {"5", 0.76f, 0.36f, 0.2f, 0.25f}};
+    app::new_group_tile(120, 68, six, "Main + five pictures");
+    ImGui::SameLine();
+    app::new_group_tile(56, 32, {{"A", 0, 0, 0.5f, 1}, {"B", 0.5f, 0, 0.5f, 1}}, "Side by side with a long name");
+}
+
+// A portrait picture in a landscape frame, its fill colour either side (no texture: its place
+// stays black).
+void result_previews() {
+    app::ResultPreviewInput input{nullptr, 1080, 1920, {}, show::FillMode{show::FillMode::SolidColor{{137, 180, 250}}}};
+    app::result_preview(input, 1920, 1080);
+}
+
 }  // namespace
 
 int ui_widgets(const std::vector<std::string>& args) {
@@ -165,10 +184,16 @@ int ui_widgets(const std::vector<std::string>& args) {
         pills();
         ImGui::Dummy(ImVec2(0, 8));
         sorted_table(rows, column, descending);
+        ImGui::Dummy(ImVec2(0, 8));
+        result_previews();
         ImGui::EndGroup();
         ImGui::SameLine(0, 30);
         ImGui::BeginGroup();
         diagram();
+        ImGui::SameLine(0, 20);
+        ImGui::BeginGroup();
+        new_group_tiles();
+        ImGui::EndGroup();
         ImGui::Dummy(ImVec2(0, 8));
         ImGui::TextUnformatted("Side dock");
         ImGui::BeginChild("##dock_room", ImVec2(600, 300), false);

@@ -23,23 +23,6 @@ const ImVec4 preview_green(70 / 255.0f, 160 / 255.0f, 70 / 255.0f, 1.0f);
 
 std::string strip_label(std::size_t number) { return fmt::format("Audio {}", number); }
 
-// A framed card whose border shows the strip's state; `highlighted` for the bus the speaker plays.
-void begin_card(const std::string& id, CardState state, bool highlighted, float width, float height) {
-    const auto border = state_card_border(state, highlighted);
-    ImGui::PushStyleColor(ImGuiCol_Border, ImVec4(border[0] / 255.0f, border[1] / 255.0f, border[2] / 255.0f, 1.0f));
-    ImGui::PushStyleColor(ImGuiCol_ChildBg, ImVec4(30 / 255.0f, 30 / 255.0f, 30 / 255.0f, 1.0f));
-    ImGui::PushStyleVar(ImGuiStyleVar_ChildRounding, 4.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_ChildBorderSize, 1.5f);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(4, 4));
-    ImGui::BeginChild(id.c_str(), ImVec2(width, height), true, ImGuiWindowFlags_NoScrollbar);
-}
-
-void end_card() {
-    ImGui::EndChild();
-    ImGui::PopStyleVar(3);
-    ImGui::PopStyleColor(2);
-}
-
 float card_height(float fader) { return fader + 150.0f; }
 
 void apply_strip_events(AudioDesk& audio, std::size_t row, std::size_t index, std::optional<std::uint8_t> side,
@@ -123,48 +106,56 @@ void channel_strips(AudioDesk& audio, const AudioOutFacts& facts) {
         const std::string id = fmt::format("##strip_{}", row);
         const auto active = layer_audio_shot(model, row);
         std::vector<StripEvent> events;
+        // A card whose border shows the strip's state: on Program or in Preview, brighter for
+        // the choice the speaker plays; grey for a row with nothing chosen.
+        const auto card = [&](CardState state, bool highlighted, const std::function<void()>& body) {
+            level_card(id, state_card_border(state, highlighted), facts.compact, [&](float, float) { body(); }, height);
+        };
         if (auto chosen = active.chosen()) {
             const Shot& shot = model.layers[row].shots[*chosen];
             const std::uint8_t side = active.choice == AudioChoice::Preview ? 1 : 0;
-            begin_card(id, side ? CardState::On : CardState::Off, active.preferred, 88.0f, height);
-            auto in = strip_inputs(audio, number, row, shot, facts);
-            if (auto level = audio.input_levels.find(rows::sound_input(shot)); level != audio.input_levels.end())
-                in.level_db = level->second;
-            in.soloed = audio.solo_monitor[side] == shot.id;
-            if (auto known = audio.input_has_filters.find(rows::sound_input(shot)); known != audio.input_has_filters.end())
-                in.has_filters = known->second;
-            channel_strip(id, in, events);
-            end_card();
+            card(side ? CardState::On : CardState::Off, active.preferred, [&] {
+                auto in = strip_inputs(audio, number, row, shot, facts);
+                if (auto level = audio.input_levels.find(rows::sound_input(shot)); level != audio.input_levels.end())
+                    in.level_db = level->second;
+                in.soloed = audio.solo_monitor[side] == shot.id;
+                if (auto known = audio.input_has_filters.find(rows::sound_input(shot));
+                    known != audio.input_has_filters.end())
+                    in.has_filters = known->second;
+                channel_strip(id, in, events);
+            });
             apply_strip_events(audio, row, *chosen, side, events);
         } else if (auto resting = resting_audio_shot(model, audio.last_audio_shot, row)) {
             ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.55f);
-            begin_card(id, CardState::None, false, 88.0f, height);
-            auto in = strip_inputs(audio, number, row, model.layers[row].shots[*resting], facts);
-            in.can_solo = false;
-            channel_strip(id, in, events);
-            end_card();
+            card(CardState::None, false, [&] {
+                auto in = strip_inputs(audio, number, row, model.layers[row].shots[*resting], facts);
+                in.can_solo = false;
+                channel_strip(id, in, events);
+            });
             ImGui::PopStyleVar();
             apply_strip_events(audio, row, *resting, std::nullopt, events);
         } else {
-            begin_card(id, CardState::None, false, 88.0f, height);
-            text(strip_label(number));
-            const auto& shots = model.layers[row].shots;
-            auto place = std::find_if(shots.begin(), shots.end(), [](const Shot& s) {
-                return s.box_wants == show::SourceType::BrowserSource || s.box_wants == show::SourceType::Camera;
+            card(CardState::None, false, [&] {
+                text(strip_label(number));
+                const auto& shots = model.layers[row].shots;
+                auto place = std::find_if(shots.begin(), shots.end(), [](const Shot& s) {
+                    return s.box_wants == show::SourceType::BrowserSource || s.box_wants == show::SourceType::Camera;
+                });
+                if (place != shots.end()) {
+                    // Which cues show the place belongs to the rundown; until it answers, "a cue".
+                    const std::string cue = "a cue";
+                    const auto hover =
+                        fmt::format("{}: {} expects a {} here, not connected yet. Click the cue's ⚠ in the rundown to "
+                                    "connect it.",
+                                    cue, place->name,
+                                    place->box_wants == show::SourceType::BrowserSource ? "guest" : "camera and its mic");
+                    text(place->name);
+                    text("⚠ Missing", ImVec4(250 / 255.0f, 179 / 255.0f, 135 / 255.0f, 1.0f), fonts::TextStyle::Small,
+                         hover.c_str());
+                } else {
+                    weak_text("🔇 No audio");
+                }
             });
-            if (place != shots.end()) {
-                // Which cues show the place belongs to the rundown; until it answers, "a cue".
-                const std::string cue = "a cue";
-                const auto hover = fmt::format(
-                    "{}: {} expects a {} here, not connected yet. Click the cue's ⚠ in the rundown to connect it.", cue,
-                    place->name, place->box_wants == show::SourceType::BrowserSource ? "guest" : "camera and its mic");
-                text(place->name);
-                text("⚠ Missing", ImVec4(250 / 255.0f, 179 / 255.0f, 135 / 255.0f, 1.0f), fonts::TextStyle::Small,
-                     hover.c_str());
-            } else {
-                weak_text("🔇 No audio");
-            }
-            end_card();
         }
         ++drawn;
     }
@@ -200,11 +191,14 @@ void bus_cards(AudioDesk& audio, const AudioOutFacts& facts) {
         ImGui::PushID(bus);
         // The card's inner margin and border around its column.
         const float width = std::max(120.0f, column + 12.0f);
-        begin_card(bus == 0 ? "##bus_program" : "##bus_preview", bus == 0 ? CardState::Off : CardState::On, true, width,
-                   card_height(168.0f));
         bool open = false;
-        changed |= bus_card(in, bus == 0 ? model.program_level_db : model.preview_level_db, bus == 0 ? &open : nullptr);
-        end_card();
+        level_card(bus == 0 ? "##bus_program" : "##bus_preview",
+                   state_card_border(bus == 0 ? CardState::Off : CardState::On, true), facts.compact,
+                   [&](float, float) {
+                       changed |= bus_card(in, bus == 0 ? model.program_level_db : model.preview_level_db,
+                                           bus == 0 ? &open : nullptr);
+                   },
+                   card_height(168.0f), width - 8);
         ImGui::PopID();
         if (open) {
             audio.layer_filters_row.reset();

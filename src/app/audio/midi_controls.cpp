@@ -174,6 +174,25 @@ void push_knob_entries(std::vector<MidiControlEntry>& entries, std::size_t first
     }
 }
 
+void nano_button_labels(NanoButtonRows rows, std::vector<MidiControlEntry>& entries) {
+    const auto push_row = [&](const char* name, int first_cc) {
+        for (int n = 1; n <= 8; ++n) entries.push_back({fmt::format("{} {}", name, n), std::uint8_t(first_cc + n)});
+    };
+    if (rows.solo) push_row("Solo", 31);
+    if (rows.mute) push_row("Mute", 39);
+    if (rows.select) push_row("Select", 47);
+}
+
+std::vector<MidiControlEntry> midi_map_entries() {
+    std::vector<MidiControlEntry> entries;
+    push_fader_entries(entries, 0, 7);
+    push_knob_entries(entries, 0, 7);
+    nano_button_labels({true, true, true}, entries);
+    const auto transport = midi_transport_entries();
+    entries.insert(entries.end(), transport.begin(), transport.end());
+    return entries;
+}
+
 std::vector<MidiControlEntry> midi_transport_entries() {
     return {{"Play (TAKE)", 67},          {"Stop", 66}, {"Rewind (cue before)", 64}, {"Fast Forward (next cue)", 65},
             {"Rec", 68},                  {"Cycle (⇄ Swap)", 69}};

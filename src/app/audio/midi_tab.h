@@ -41,6 +41,14 @@ struct MidiControlEntry {
 // the indices `first` to `last` (0 to 7).
 void push_fader_entries(std::vector<MidiControlEntry>& entries, std::size_t first, std::size_t last);
 void push_knob_entries(std::vector<MidiControlEntry>& entries, std::size_t first, std::size_t last);
+// The button rows of the controller map: "Solo {}" on 32-39, "Mute {}" on 40-47, "Select {}" on
+// 48-55, for n from 1 to 8 within each row asked for.
+struct NanoButtonRows {
+    bool solo = false, mute = false, select = false;
+};
+void nano_button_labels(NanoButtonRows rows, std::vector<MidiControlEntry>& entries);
+// The whole surface as the tab's live grid lists it: faders, knobs, the button rows, transport.
+std::vector<MidiControlEntry> midi_map_entries();
 // The transport buttons: TAKE, stop, the cue buttons, record and Swap.
 std::vector<MidiControlEntry> midi_transport_entries();
 

@@ -147,7 +147,7 @@ void App::midi_settings_tab_body() {
             ImGui::TableNextColumn();
             app::ui::text(head);
         }
-        for (const auto& entry : app::midi_transport_entries()) {
+        for (const auto& entry : app::midi_map_entries()) {
             ImGui::TableNextColumn();
             app::ui::text(entry.label);
             ImGui::TableNextColumn();

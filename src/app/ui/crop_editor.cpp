@@ -1,6 +1,7 @@
 #include "app/ui/crop_editor.h"
 
 #include "app/ui/picture_texts.h"
+#include "app/ui/result_preview.h"
 #include "app/ui/value_widgets.h"
 #include "show_records/crop_fit.h"
 #include "ui/colors.h"
@@ -80,14 +81,13 @@ void picture_fit_panel(PrepareState& state, float frame_w, float frame_h, CropEd
     ImGui::Dummy(ImVec2(10, 0));
     ImGui::SameLine();
     ImGui::BeginGroup();
-    // The result preview draws what the picture composer would make; until it lands, its label
-    // and the frame's shape.
-    text(txt::result_preview);
-    const float pw = std::min(ImGui::GetContentRegionAvail().x, 320.0f);
-    const float ph = std::min(pw * frame_h / std::max(frame_w, 1.0f), 220.0f);
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::GetWindowDrawList()->AddRect(at, ImVec2(at.x + pw, at.y + ph), IM_COL32(150, 150, 150, 255));
-    ImGui::Dummy(ImVec2(pw, ph));
+    ResultPreviewInput preview;
+    if (state.texture) preview.texture = state.texture->id;
+    preview.source_w = state.source_size.width;
+    preview.source_h = state.source_size.height;
+    preview.crop = state.crop;
+    preview.fill = state.fill;
+    result_preview(preview, frame_w, frame_h);
     ImGui::EndGroup();
     ImGui::Dummy(ImVec2(0, 10));
     if (view) *view = drawn;

@@ -1,8 +1,11 @@
 #include "app/ui/file_view.h"
 
 #include "app/library/media_host.h"
+#include "app/ui/shared_widgets.h"
 #include "app/ui/widgets.h"
 #include "base/unicode_text.h"
+#include "library/library_details.h"
+#include "library/library_tab_state.h"
 #include "library/media_table.h"
 #include "library/path_keys.h"
 
@@ -101,6 +104,22 @@ void trash_question(const library_table::LibraryItem& item, float width,
     }
 }
 
+// The file's details, one key and value per row; its fit judged against the canvas the Library
+// last listed for.
+void file_details(const library_table::LibraryItem& item, const library_table::LibraryTab& tab) {
+    std::optional<library_table::CanvasSize> canvas;
+    if (tab.view_key && tab.view_key->canvas)
+        canvas = library_table::CanvasSize{static_cast<float>(tab.view_key->canvas->first),
+                                           static_cast<float>(tab.view_key->canvas->second)};
+    if (!ImGui::BeginTable("##file_details", 2, ImGuiTableFlags_SizingFixedFit)) return;
+    for (const auto& row : library_table::details_rows(item, canvas)) {
+        std::optional<ImVec4> colour;
+        if (row.colour) colour = ImVec4((*row.colour)[0] / 255.0f, (*row.colour)[1] / 255.0f, (*row.colour)[2] / 255.0f, 1);
+        info_row(row.key, row.value, colour);
+    }
+    ImGui::EndTable();
+}
+
 }  // namespace
 
 void file_view_name_row(LibraryEvents& events, library_table::LibraryTab& tab, const library_table::LibraryItem& item) {
@@ -165,6 +184,7 @@ FileViewOutcome file_view(library_table::LibraryTab& tab, const std::string& tar
     if (button("Show in Folder##file_view_reveal")) events.push_back(library_table::action::ShowInFinder{item.path});
     ImGui::SameLine();
     if (button("🗑##file_view_trash", true, "Remove from this show… It asks first.")) pending_removal = item.path;
+    file_details(item, tab);
     out.action_height = ImGui::GetCursorScreenPos().y - top;
     return out;
 }

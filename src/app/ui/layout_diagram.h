@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace app {
@@ -33,6 +34,17 @@ std::string diagram_box_label(const DiagramBox& box);
 
 // The diagram in `min`..`max`: background, boxes, and their labels where they fit.
 void paint_box_diagram(ImDrawList* draw, ImVec2 min, ImVec2 max, const std::vector<DiagramBox>& boxes, bool labels);
+
+// A box of the new-group tile: its label and its rectangle as fractions (x, y, width, height).
+struct TileBox {
+    std::string label;
+    float x = 0, y = 0, w = 0, h = 0;
+};
+// The fill of the tile's box `index`: the host's blue, then the four guest colours, cycling.
+ImU32 tile_box_colour(std::size_t index);
+// The tile offering a new group of empty boxes: the boxes in a `diagram_w` × `diagram_h`
+// picture, the title under it cut with "…" to the picture's width. True when clicked.
+bool new_group_tile(float diagram_w, float diagram_h, const std::vector<TileBox>& boxes, const std::string& title);
 
 // Around the edited box (mode 1: outline and corner dots) or the hovered one (mode 2: outline).
 void paint_box_frame(ImDrawList* draw, ImVec2 box_min, ImVec2 box_max, ImVec2 hover_min, ImVec2 hover_max, int mode);

@@ -31,7 +31,8 @@ Rgb8 state_card_border(CardState state, bool highlighted) {
     return {90, 90, 90};
 }
 
-void level_card(const std::string& id, Rgb8 border, bool compact, const std::function<void(float, float)>& body) {
+void level_card(const std::string& id, Rgb8 border, bool compact, const std::function<void(float, float)>& body,
+                float min_height, float content_width) {
     ImDrawList* draw = ImGui::GetWindowDrawList();
     draw->ChannelsSplit(2);
     draw->ChannelsSetCurrent(1);
@@ -39,20 +40,24 @@ void level_card(const std::string& id, Rgb8 border, bool compact, const std::fun
     ImGui::PushID(id.c_str());
     ImGui::SetCursorScreenPos(ImVec2(at.x + 4, at.y + 4));
     ImGui::BeginGroup();
-    ImGui::PushItemWidth(80);
-    ImGui::Dummy(ImVec2(80, 0));
+    ImGui::PushItemWidth(content_width);
+    ImGui::Dummy(ImVec2(content_width, 0));
     if (compact) body(22, 16);
     else body(36, 20);
     ImGui::PopItemWidth();
     ImGui::EndGroup();
     ImGui::PopID();
-    const ImVec2 end(ImGui::GetItemRectMax().x + 4, ImGui::GetItemRectMax().y + 4);
+    const ImVec2 end(std::max(ImGui::GetItemRectMax().x, at.x + 4 + content_width) + 4,
+                     std::max(ImGui::GetItemRectMax().y + 4, at.y + min_height));
     draw->ChannelsSetCurrent(0);
     draw->AddRectFilled(at, end, IM_COL32(30, 30, 30, 255), 4);
     draw->AddRect(at, end, opaque(border), 4, 0, 1.5f);
     draw->ChannelsMerge();
-    ImGui::SetCursorScreenPos(ImVec2(at.x, end.y));
-    ImGui::Dummy(ImVec2(end.x - at.x, 0));
+    // Recorded by its id (a hidden "##" id too) with its border colour.
+    const std::string name = id.starts_with("##") ? id.substr(2) : ui::visible_label(id);
+    ui::record_item({"card", name, true, "", fmt::format("{},{},{}", border[0], border[1], border[2]), false});
+    ImGui::SetCursorScreenPos(at);
+    ImGui::Dummy(ImVec2(end.x - at.x, end.y - at.y));
 }
 
 float pulse_amount(double seconds) {
@@ -102,11 +107,11 @@ std::string two_digit_whole(double value) { return fmt::format("{:02.0f}", std::
 std::string whole_number(double value) { return fmt::format("{:.0f}", std::round(value)); }
 std::string percent_text(double value) { return fmt::format("{:.0f}%", std::round(value * 100)); }
 
-void info_row(const std::string& key, const std::string& value) {
+void info_row(const std::string& key, const std::string& value, std::optional<ImVec4> colour) {
     ImGui::TableNextColumn();
     ui::weak_text(key);
     ImGui::TableNextColumn();
-    ui::text(value);
+    ui::text(value, colour);
     ImGui::TableNextRow();
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,9 +21,11 @@ enum class CardState : std::uint8_t { Off = 0, On = 1, None = 2 };
 Rgb8 state_card_border(CardState state, bool highlighted);
 
 // The card around one channel strip: fill 30,30,30, a 1.5 px border in `border`, 4 px inside,
-// its content 80 px wide. `body` gets the strip's two control sizes (36 and 20; 22 and 16 when
-// compact).
-void level_card(const std::string& id, Rgb8 border, bool compact, const std::function<void(float, float)>& body);
+// its content `content_width` wide (80 for a strip). `body` gets the strip's two control sizes
+// (36 and 20; 22 and 16 when compact). Cards in a row line up at `min_height` (border included).
+// The whole card is one item: the next one can go beside it.
+void level_card(const std::string& id, Rgb8 border, bool compact, const std::function<void(float, float)>& body,
+                float min_height = 0, float content_width = 80);
 
 // How far into its pulse a pulsing button is at `seconds` (0 to 1, a period of 2.4 s).
 float pulse_amount(double seconds);
@@ -41,8 +44,9 @@ std::string two_digit_whole(double value);
 std::string whole_number(double value);
 std::string percent_text(double value);
 
-// One key and value row of a two-column details grid (inside BeginTable with two columns).
-void info_row(const std::string& key, const std::string& value);
+// One key and value row of a two-column details grid (inside BeginTable with two columns); the
+// value in `colour` when given.
+void info_row(const std::string& key, const std::string& value, std::optional<ImVec4> colour = std::nullopt);
 
 // Where a docked panel goes across the free room starting at `room_left`: from its left edge
 // for a panel docked at the left; ending at the docking area's right edge otherwise, no wider
