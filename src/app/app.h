@@ -206,8 +206,11 @@ public:
     // step's area the first time it is drawn.
     void note_anchor_clipped(const std::string& name, app::AnchorRect rect, bool keep_first = false);
     // Starts a tour on its first step (the run through the steps is not built yet: it stays there).
-    void start_tour(std::vector<app::TourStep> steps);
+    void start_tour(std::vector<show::Step> steps);
     const app::TourState& tour() const { return tour_; }
+    app::TourCounters& tour_counters() { return tour_.counted; }
+    // The window's counters, sizes and flags that tour steps wait for, now.
+    app::TourWatch tour_watch() const;
 
     bool recovered_from_crash() const { return recovered_from_crash_; }
     bool started_after_crash() const { return started_after_crash_; }
@@ -510,6 +513,7 @@ public:
     void preflight_window();
     // The end of the frame: lights the current tour step's area with the pulsing ring.
     void tour_highlight();
+    void note_tour_step_done(const show::Step& step);
     // The tops of its Streaming and Recording tabs (onboarding/preflight_output_tabs.cpp): the
     // upload test with the bitrate fields, and the restart of Korvane's OBS.
     void preflight_streaming_tab();

@@ -1,5 +1,5 @@
 // The tour's anchors: which ids are recorded, which rectangle wins, clipping and the scroll into
-// view, the lit area against the voice, the lit click's margin and the ring's pulse.
+// view, the lit click's margin and the ring's pulse.
 #include "app/onboarding/tour_anchors.h"
 
 #include <gtest/gtest.h>
@@ -66,16 +66,6 @@ TEST(TourAnchors, ClippedItemsKeepTheirVisiblePartAndTheStepAreaScrollsIntoView)
     ASSERT_TRUE(tall_one);
     EXPECT_FALSE(tall_one->centre);
     EXPECT_FALSE(anchors.note_clipped(clip, "step", {10, 100, 50, 300}, false, true)) << "inside, bounds included";
-}
-
-TEST(TourAnchors, TheLitAreaFollowsTheVoice) {
-    const std::vector<app::Light> then = {{"a", 2}, {"b", 5}};
-    const struct {
-        double seconds;
-        const char* lit;
-    } cases[] = {{0, "step"}, {1.99, "step"}, {2, "a"}, {4.9, "a"}, {5, "b"}, {60, "b"}};
-    for (const auto& c : cases) EXPECT_EQ(app::lit_area_id("step", then, c.seconds), c.lit) << c.seconds;
-    EXPECT_EQ(app::lit_area_id("step", {}, 10), "step");
 }
 
 TEST(TourAnchors, ALitClickCountsWithinThreePointsAndOnTheLastFramesPlace) {

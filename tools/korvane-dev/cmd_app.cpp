@@ -115,7 +115,10 @@ public:
                 picture_file_ = step.argument;
                 picture_in_ = 2;
             } else if (step.action == "light") {
-                app.start_tour({{"light", step.argument, {}}});
+                show::Step light;
+                light.id = "light";
+                light.area = step.argument;
+                app.start_tour({light});
             } else if (step.action == "set") {
                 auto eq = step.argument.find('=');
                 drawn_.type[step.argument.substr(0, eq)] = step.argument.substr(eq + 1);

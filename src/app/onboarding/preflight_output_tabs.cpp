@@ -74,7 +74,10 @@ void App::upload_test_upkeep() {
 void App::preflight_streaming_tab() {
     auto& test = health().upload;
     const bool streaming = live_.stream_active || obs_.streaming;
-    if (app::upload_test_button(test, streaming, std::string(speed_test::service_page))) start_upload_test();
+    if (app::upload_test_button(test, streaming, std::string(speed_test::service_page))) {
+        ++tour_.counted.upload_tests;
+        start_upload_test();
+    }
     note_anchor("test_upload");
     ImGui::SameLine();
     if (test.measurement)

@@ -69,12 +69,6 @@ const AnchorRect* TourAnchors::find(std::string_view id) const {
     return found == rects_.end() ? nullptr : &found->second;
 }
 
-std::string_view lit_area_id(std::string_view area, const std::vector<Light>& then, double voice_seconds) {
-    for (auto light = then.rbegin(); light != then.rend(); ++light)
-        if (light->at <= voice_seconds) return light->area;
-    return area;
-}
-
 bool lit_click_counts(float x, float y, const AnchorRect* lit, const std::optional<LastLit>& last, std::size_t step) {
     if (lit && lit->widened(3).contains(x, y)) return true;
     return last && last->step == step && last->rect.widened(3).contains(x, y);

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 namespace app {
 
@@ -17,12 +16,6 @@ struct AnchorRect {
     bool operator==(const AnchorRect&) const = default;
     AnchorRect widened(float by) const { return {x0 - by, y0 - by, x1 + by, y1 + by}; }
     bool contains(float x, float y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
-};
-
-// An area to light later in a step, `at` seconds after the step's voice began.
-struct Light {
-    std::string area;
-    float at = 0;
 };
 
 // A per-item id with nothing after its prefix ("cue:", "cue:   "): an item without a name, which
@@ -53,9 +46,6 @@ public:
 private:
     std::unordered_map<std::string, AnchorRect> rects_;
 };
-
-// The id to light `voice_seconds` into the step: the latest light that has begun, else the area.
-std::string_view lit_area_id(std::string_view area, const std::vector<Light>& then, double voice_seconds);
 
 // What was lit in the last frame, for a click that moved the layout.
 struct LastLit {

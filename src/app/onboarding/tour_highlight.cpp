@@ -41,25 +41,37 @@ void App::note_anchor_clipped(const std::string& name, app::AnchorRect rect, boo
     if (const auto* kept = tour_.anchors.find(name)) frame_.anchors[name] = {kept->x0, kept->y0};
 }
 
-void App::start_tour(std::vector<app::TourStep> steps) {
+void App::start_tour(std::vector<show::Step> steps) {
     if (steps.empty()) return;
     diagnostics::log(fmt::format("Tour: started with {} steps, lighting '{}'", steps.size(), steps.front().area));
     tour_.steps = std::move(steps);
     tour_.step = 0;
     tour_.scroll_pending = true;
     tour_.last_lit.reset();
+    tour_.step_start = tour_watch();
+    tour_.step_done = false;
     say(tour_cannot_run);
+}
+
+// The run that moves on is not built: the step's event is noticed once and logged.
+void App::note_tour_step_done(const show::Step& step) {
+    if (tour_.step_done || !tour_.step_start) return;
+    if (!app::tour_event_happened(step.until, *tour_.step_start, tour_watch())) return;
+    tour_.step_done = true;
+    diagnostics::log(fmt::format("Tour: step {} '{}' done ({})", *tour_.step + 1, step.id, show::until::name(step.until)));
 }
 
 void App::tour_highlight() {
     const auto* step = tour_.current();
     if (!step) return;
     // No voice plays yet, so the step's own area stays lit.
-    const auto lit_id = app::lit_area_id(step->area, step->then, 0.0);
+    const auto& lit_id = step->area_at(0.0f);
     const auto* lit = tour_.anchors.find(lit_id);
     const auto& io = ImGui::GetIO();
     if (ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right))
-        if (app::lit_click_counts(io.MousePos.x, io.MousePos.y, lit, tour_.last_lit, *tour_.step)) ++tour_.lit_clicks;
+        if (app::lit_click_counts(io.MousePos.x, io.MousePos.y, lit, tour_.last_lit, *tour_.step))
+            ++tour_.counted.lit_clicks;
+    note_tour_step_done(*step);
     if (lit) tour_.last_lit = app::LastLit{*tour_.step, *lit};
     else tour_.last_lit.reset();
     // A drag under way (a divider, a box) would be hidden by the ring.

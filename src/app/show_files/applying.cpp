@@ -77,6 +77,9 @@ void App::apply_show_content(show::ProjectFile document, const std::optional<fs:
     model.background_level = 1.0f;
     show_file_.tour = std::move(opened.content.tour);
     show_file_.tour_current_screens = opened.content.tour_current_screens;
+    // A show that carries a tour starts it; any other ends the one running.
+    tour_.step.reset();
+    if (!show_file_.tour.empty()) start_tour(show_file_.tour);
     model.ensure_custom_layers();
 
     // The clean-ups below judge what the groups hold, so they run only when every group came
