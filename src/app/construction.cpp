@@ -5,6 +5,7 @@
 #include "app/audio/audio_desk.h"
 #include "app/audio/audio_obs_port.h"
 #include "app/cues/cue_desk.h"
+#include "app/going_live/outside_hosts.h"
 #include "app/going_live/stream_health_state.h"
 #include "app/library/media_library.h"
 #include "app/monitors/ndi_controller.h"
@@ -57,7 +58,8 @@ Services default_services() {
     s.ndi_finder = ndi_runtime_controller();
     s.maker_service_origin = maker_service::api_origin();
     s.update_service_origin = std::string(self_update::default_update_origin);
-    // Outside hosts can be pointed elsewhere (or, with an empty value, switched off).
+    // The shipped outside hosts; the settings' keys point them elsewhere. The environment
+    // variables keep programs a test starts off the internet (an empty value: no check, no test).
     if (const char* targets = std::getenv("KORVANE_REACH_TARGETS")) s.reachability_targets = {targets};
     else s.reachability_targets.assign(std::begin(reachability::default_targets), std::end(reachability::default_targets));
     const char* endpoint = std::getenv("KORVANE_SPEED_TEST_URL");
@@ -187,8 +189,15 @@ App::App(std::vector<std::string> args, app::Services services)
 
     // The streams this computer ran before, and the internet checked in the background.
     load_stream_health();
-    if (auto targets = reachability::parse_targets(services_.reachability_targets); targets && !targets->empty())
-        reachability::spawn_probe(std::move(*targets), Sender<bool>(health().reachability));
+    std::string bad_target;
+    if (auto targets = reachability::parse_targets(app::reachability_targets(settings_, services_), &bad_target)) {
+        if (!targets->empty()) reachability::spawn_probe(std::move(*targets), Sender<bool>(health().reachability));
+    } else {
+        set_status(fmt::format("The internet check is off: its target '{}' is not an IPv4 address with a "
+                               "port (A.B.C.D:PORT).",
+                               bad_target),
+                   true);
+    }
 
     // The update check at launch, when the settings allow it.
     start_launch_update_check();

@@ -1,5 +1,6 @@
 #include "obs/guest_sources.h"
 
+#include "obs/browser_url.h"
 #include "obs/companion_vendor.h"
 #include "obs/hidden_inputs.h"
 #include "obs/obs_runtime.h"
@@ -269,13 +270,8 @@ void show_live_guest_tile(ObsHandle& obs, std::uint64_t tile, std::string addres
 
 void set_guest_page(ObsHandle& obs, const ShotId& shot, std::string input, std::optional<std::string> link) {
     set_page_blanked(shot, !link);
-    auto client = obs.client();
-    if (!client) return;
-    std::string url = link ? normalise_url(*link) : std::string("about:blank");
-    obs.runtime().spawn("guest page", [client, input = std::move(input), url = std::move(url)]() -> asio::awaitable<void> {
-        json data = {{"inputName", input}, {"inputSettings", {{"url", url}}}, {"overlay", true}};
-        co_await client->call("SetInputSettings", std::move(data));
-    });
+    if (!obs.client()) return;
+    obs.set_browser_url(std::move(input), link ? *link : std::string(blank_page));
 }
 
 }  // namespace obs

@@ -250,6 +250,9 @@ public:
     // Pushes the listed fields ("file", "looping", "hold_last_frame", "volume", "muted",
     // "monitoring") of one shot input to OBS again; each kind of change is a task of its own.
     void resync_shot_settings(ShotInputSettings input, std::vector<std::string> fields);
+    // Points a browser source at another page (browser_url.cpp); an address that isn't http, https
+    // or one of Korvane's own pages is refused with Error naming the input. Silent otherwise.
+    void set_browser_url(std::string input, std::string address);
 
     // ---- live updates --------------------------------------------------------------------
     void send_live_updates(LiveUpdateBatch batch);

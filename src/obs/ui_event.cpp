@@ -9,7 +9,7 @@ const char* ui_event_name(const UiEvent& event) {
     static constexpr std::array<const char*, std::variant_size_v<UiEventVariant>> names = {
         "Connected", "Disconnected", "ConnectionPhase", "ConnectStep", "ConnectionLost", "SceneCollectionChanged",
         "PreviousObsSetup", "ObsLogin", "PluginAnswered", "ProjectorsOnTop", "MonitoringDevices", "ShotCreated",
-        "ShotInputNames", "ShotSourcesUpdated", "RoomSeatCheck", "GuestFitApplied", "GuestFitDropped", "DeviceList",
+        "ShotRenamed", "ShotUpdated", "RoomSeatCheck", "GuestFitApplied", "GuestFitDropped", "DeviceList",
         "BrowserProbeResult", "InputSettingsChanged", "WindowList", "DisplayList", "TransformsApplied",
         "PortraitScenesSynced", "PluginOutputStarted", "OutputStatus", "VideoFeedResult", "InputMeters",
         "PluginAudioLevels", "MicCheckStarted", "MicCheckResult", "MonoResult", "TakeDone", "Status",

@@ -96,12 +96,12 @@ struct ShotCreated {
     std::optional<ItemId> second_item_b;
     std::vector<std::string> problems;     // warnings of the build, "label: error"
 };
-struct ShotInputNames {
+struct ShotRenamed {
     ShotId shot{};
     std::string input;
     std::optional<std::string> second_input;
 };
-struct ShotSourcesUpdated {
+struct ShotUpdated {
     std::uint8_t kind = 0;
     ShotId shot{};
 };
@@ -439,7 +439,7 @@ using UiEventVariant = std::variant<
     ui_event::Connected, ui_event::Disconnected, ui_event::ConnectionPhase, ui_event::ConnectStep,
     ui_event::ConnectionLost, ui_event::SceneCollectionChanged, ui_event::PreviousObsSetup, ui_event::ObsLogin,
     ui_event::PluginAnswered, ui_event::ProjectorsOnTop, ui_event::MonitoringDevices, ui_event::ShotCreated,
-    ui_event::ShotInputNames, ui_event::ShotSourcesUpdated, ui_event::RoomSeatCheck, ui_event::GuestFitApplied,
+    ui_event::ShotRenamed, ui_event::ShotUpdated, ui_event::RoomSeatCheck, ui_event::GuestFitApplied,
     ui_event::GuestFitDropped, ui_event::DeviceList, ui_event::BrowserProbeResult, ui_event::InputSettingsChanged,
     ui_event::WindowList, ui_event::DisplayList, ui_event::TransformsApplied, ui_event::PortraitScenesSynced,
     ui_event::PluginOutputStarted, ui_event::OutputStatus, ui_event::VideoFeedResult, ui_event::InputMeters,

@@ -83,13 +83,15 @@ struct json::Record<settings::AppSettings> {
             field("layout_templates", &S::layout_templates, std::vector<show::LayoutTemplate>{}),
             field("portrait_kbps", &S::portrait_kbps, std::uint32_t{6000}),
             field("telemetry_origin", &S::telemetry_origin, none),
-            field("update_origin", &S::update_origin, none));
+            field("update_origin", &S::update_origin, none),
+            field("reachability_targets", &S::reachability_targets, none),
+            field("upload_test_url", &S::upload_test_url, none));
     }
 };
 
 namespace settings {
 
-static_assert(json::detail::field_count<AppSettings> == 74);
+static_assert(json::detail::field_count<AppSettings> == 76);
 
 AppSettings AppSettings::record_default() {
     AppSettings settings;

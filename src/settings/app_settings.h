@@ -1,7 +1,7 @@
 #pragma once
 // AppSettings: everything Korvane keeps for this machine and this user from one run to the next.
 // The App owns the one value of the run; panels change its fields on the main thread and call
-// `save()` right after each change. "settings.json" holds it as indented JSON with all 73 keys
+// `save()` right after each change. "settings.json" holds it as indented JSON with all 75 keys
 // in declaration order (settings_file.h reads and writes it).
 //
 // The member initialisers are the per-key defaults (what a key missing from a file reads as);
@@ -126,6 +126,10 @@ struct AppSettings {
     std::uint32_t portrait_kbps = 6000;
     OptionalText telemetry_origin;                   // pings and bug reports; none: the maker's service
     OptionalText update_origin;                      // none: the maker's update service
+    // The internet check's targets ("A.B.C.D:PORT", tried in order) and the upload test's
+    // endpoint; none: the hosts this build ships with; an empty one switches the check off.
+    std::optional<std::vector<std::string>> reachability_targets;
+    OptionalText upload_test_url;
 
     bool operator==(const AppSettings&) const = default;
 
@@ -164,7 +168,7 @@ struct AppSettings {
 // fault of any kind ends the reading with its message. Each number read is held within what its
 // field can mean (field_ranges.h); `set_field` does the same.
 korvane::Result<AppSettings> read_app_settings(std::string_view text);
-// The text "settings.json" holds: indented, all 73 keys, the three credentials as null.
+// The text "settings.json" holds: indented, all 75 keys, the three credentials as null.
 std::string write_app_settings(const AppSettings& settings);
 
 // The record with its credentials, compact (for tools and tests).

@@ -225,3 +225,61 @@ TEST(MediaReportsOnFakeObs, ARunningReplayBufferKeepsOBSLiveWhileThePollerSaysSo
     replay->store(false);
     EXPECT_TRUE(rig.ui.frames_until(app, [&] { return !app.going_live().keeps_obs_live(); }, std::chrono::seconds(20)));
 }
+
+namespace {
+
+std::size_t pauses_of(const test_support::FakeObsServer& server, const std::string& input) {
+    std::size_t pauses = 0;
+    for (const auto& request : server.requests_of("TriggerMediaInputAction"))
+        pauses += request.data.value("inputName", "") == input &&
+                  request.data.value("mediaAction", "") == "OBS_WEBSOCKET_MEDIA_INPUT_ACTION_PAUSE";
+    return pauses;
+}
+
+}  // namespace
+
+TEST(MediaReportsOnFakeObs, AClipIsPausedOnceAtItsTrimEndAndAgainAfterItIsStagedAfresh) {
+    test_support::AppOnFakeObs rig;
+    auto& server = rig.server;
+    // Every clip plays 2.5 s in.
+    server.on("GetMediaInputStatus", [](const Json&) {
+        return FakeReply::ok({{"mediaState", "OBS_MEDIA_STATE_PLAYING"}, {"mediaCursor", 2500}, {"mediaDuration", 10000}});
+    });
+    server.on("TriggerMediaInputAction", [](const Json&) { return FakeReply::ok(); });
+    rig.start({});
+    auto& show = rig.a().show();
+    auto trimmed = media_shot("Intro");
+    trimmed.time_out = 2.0f;
+    trimmed.item_a = 11;  // made in OBS, so it can be staged again
+    trimmed.item_b = 12;
+    auto before_end = media_shot("Bumper");
+    before_end.time_out = 3.0f;
+    auto whole = media_shot("Walk-in");
+    show.layers[0].shots = {trimmed};
+    show.layers[1].shots = {before_end};
+    show.layers[2].shots = {whole};
+    show.preview.rows.resize(show.layers.size());
+    for (std::size_t row = 0; row < 3; ++row) show.preview.rows[row] = show.layers[row].shots[0].id;
+
+    for (int second = 0; second < 4; ++second) {
+        rig.clock += std::chrono::seconds(1);
+        const auto asked = server.requests_of("GetMediaInputStatus").size();
+        ASSERT_TRUE(rig.ui.frames_until(rig.a(), [&] {
+            return server.requests_of("GetMediaInputStatus").size() >= asked + 3 &&
+                   rig.a().media_reports().media_status.count(whole.input_name) > 0;
+        }, std::chrono::seconds(10)));
+        rig.frame();
+    }
+    EXPECT_TRUE(test_support::eventually([&] { return pauses_of(server, trimmed.input_name) == 1u; }));
+    EXPECT_EQ(pauses_of(server, trimmed.input_name), 1u) << "a name is paused only once";
+    EXPECT_EQ(pauses_of(server, before_end.input_name), 0u);
+    EXPECT_EQ(pauses_of(server, whole.input_name), 0u) << "no trim end";
+    EXPECT_TRUE(rig.a().staging().take_state.paused_at_trim_end.contains(trimmed.input_name));
+
+    // Staged afresh, it plays from its start and may be paused at its end again.
+    rig.a().staging().stage_shot(0, 0);
+    EXPECT_FALSE(rig.a().staging().take_state.paused_at_trim_end.contains(trimmed.input_name));
+    rig.clock += std::chrono::seconds(1);
+    EXPECT_TRUE(rig.ui.frames_until(rig.a(), [&] { return pauses_of(server, trimmed.input_name) == 2u; },
+                                    std::chrono::seconds(10)));
+}

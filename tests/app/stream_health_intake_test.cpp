@@ -160,7 +160,19 @@ TEST(StreamHealthIntake, TheStatusBarShowsInBothModesAndFollowsTheReachabilityPr
         closed = "127.0.0.1:" + std::to_string(ntohs(at.sin_port));
     }
     Headless ui;
-    Rig rig(std::nullopt, {}, std::nullopt, [&](app::Services& s) { s.reachability_targets = {closed}; });
+    // The settings' target wins over the one the App was built with, which would answer.
+    const int listening = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in open_at{};
+    open_at.sin_family = AF_INET;
+    open_at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&open_at), sizeof open_at), 0);
+    ASSERT_EQ(::listen(listening, 8), 0);
+    socklen_t open_length = sizeof open_at;
+    ::getsockname(listening, reinterpret_cast<sockaddr*>(&open_at), &open_length);
+    const std::string answering = "127.0.0.1:" + std::to_string(ntohs(open_at.sin_port));
+    auto settings = settings::AppSettings::record_default();
+    settings.reachability_targets = std::vector<std::string>{closed};
+    Rig rig(settings, {}, std::nullopt, [&](app::Services& s) { s.reachability_targets = {answering}; });
     ui.frame(*rig.app);
     rig.connect_now();
     ui.frame(*rig.app);
@@ -178,6 +190,7 @@ TEST(StreamHealthIntake, TheStatusBarShowsInBothModesAndFollowsTheReachabilityPr
     ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.find("● OBS Connected", "indicator")) << "Build mode";
     EXPECT_TRUE(ui.drawn.find("● No Internet", "indicator"));
+    ::close(listening);
 }
 
 TEST(StreamHealthIntake, TestUploadMeasuresAgainstTheEndpointItIsGiven) {
@@ -190,9 +203,8 @@ TEST(StreamHealthIntake, TestUploadMeasuresAgainstTheEndpointItIsGiven) {
     Headless ui;
     auto settings = settings::AppSettings::record_default();
     settings.local_network_asked = true;
-    Rig rig(settings, {}, std::nullopt, [&](app::Services& s) {
-        s.upload_test_endpoint = "http://127.0.0.1:" + std::to_string(port) + "/__up";
-    });
+    settings.upload_test_url = "http://127.0.0.1:" + std::to_string(port) + "/__up";
+    Rig rig(settings);
     ui.frame(*rig.app);
     rig.connect_now();
     rig.app->windows().preflight_open = true;
@@ -259,4 +271,17 @@ TEST(StreamHealthIntake, TheMachineCardAdvisesAndLeavesAStreamOut) {
     EXPECT_TRUE(stream_settings_row(*rig.app).starts_with("✓")) << stream_settings_row(*rig.app);
     ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.find("Machine ▾", "button"));
+}
+
+TEST(StreamHealthIntake, AnInternetCheckTargetThatIsNotAnAddressIsNamed) {
+    HealthFolder folder;
+    auto settings = settings::AppSettings::record_default();
+    settings.reachability_targets = std::vector<std::string>{"127.0.0.1:1,example.org:443"};
+    Rig rig(settings);
+    bool told = false;
+    for (const auto& said : rig.app->status().history)
+        told |= said.is_error && said.text == "The internet check is off: its target 'example.org:443' is not an IPv4 "
+                                              "address with a port (A.B.C.D:PORT).";
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(rig.app->health().internet_reachable) << "no check ran";
 }

@@ -20,8 +20,8 @@ namespace {
 using shots_test::ShotsInObs;
 
 struct UpdateReports {
-    std::vector<obs::ui_event::ShotSourcesUpdated> updated;
-    std::vector<obs::ui_event::ShotInputNames> renamed;
+    std::vector<obs::ui_event::ShotUpdated> updated;
+    std::vector<obs::ui_event::ShotRenamed> renamed;
     std::vector<std::string> errors;
 };
 
@@ -34,11 +34,11 @@ protected:
         while (std::chrono::steady_clock::now() < deadline) {
             bool ended = false;
             for (auto& event : (*events)->drain()) {
-                if (auto* u = std::get_if<obs::ui_event::ShotSourcesUpdated>(&event); u && u->shot == shot.id) {
+                if (auto* u = std::get_if<obs::ui_event::ShotUpdated>(&event); u && u->shot == shot.id) {
                     reports.updated.push_back(*u);
                     ended = true;
                 }
-                if (auto* r = std::get_if<obs::ui_event::ShotInputNames>(&event)) reports.renamed.push_back(*r);
+                if (auto* r = std::get_if<obs::ui_event::ShotRenamed>(&event)) reports.renamed.push_back(*r);
                 if (auto* e = std::get_if<obs::ui_event::Error>(&event)) {
                     reports.errors.push_back(e->text);
                     if (e->text.rfind("update shot", 0) == 0) ended = true;

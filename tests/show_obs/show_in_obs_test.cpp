@@ -103,12 +103,12 @@ TEST_F(ShowInObs, AnEditOffAirRenamesTheInputAndChangesItInBothScenes) {
     model.commit_shot_edit(edited);
 
     auto events = obs->collect_until(
-        [](const auto& seen) { return !events_of<obs::ui_event::ShotSourcesUpdated>(seen).empty(); });
-    auto renamed = events_of<obs::ui_event::ShotInputNames>(events);
+        [](const auto& seen) { return !events_of<obs::ui_event::ShotUpdated>(seen).empty(); });
+    auto renamed = events_of<obs::ui_event::ShotRenamed>(events);
     ASSERT_EQ(renamed.size(), 1u);
     const auto new_name = obs::shot_input_name(app::obs_shot_id(id), "Blue box");
     EXPECT_EQ(renamed[0].input, new_name);
-    ASSERT_EQ(events_of<obs::ui_event::ShotSourcesUpdated>(events).size(), 1u);
+    ASSERT_EQ(events_of<obs::ui_event::ShotUpdated>(events).size(), 1u);
     for (const auto& error : events_of<obs::ui_event::Error>(events)) ADD_FAILURE() << error.text;
 
     EXPECT_TRUE(items_named("Korvane A", old_name).empty());
@@ -161,7 +161,7 @@ TEST_F(ShowInObs, ABoxHeldOnProgramMovesOnlyInPreview) {
     recoloured.solid_color = {0, 255, 0};
     recoloured.placement = show::Placement::Custom{0.5f, 0.5f, 0.5f, 0.5f};
     port.update_shot_sources(model.shot_for_obs(recoloured), model.sides_for_shot_update(recoloured, false));
-    obs->collect_until([](const auto& seen) { return !events_of<obs::ui_event::ShotSourcesUpdated>(seen).empty(); });
+    obs->collect_until([](const auto& seen) { return !events_of<obs::ui_event::ShotUpdated>(seen).empty(); });
     EXPECT_EQ(transform("Korvane A", *shot.item_a), program_before);
     EXPECT_FLOAT_EQ(transform("Korvane B", *shot.item_b)["positionX"].get<float>(), 960.0f);
 }

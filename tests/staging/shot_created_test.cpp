@@ -307,7 +307,7 @@ TEST_F(ShotWaitsTest, AStagedShotsMicrophoneIsCheckedOncePerDevice) {
         model.preview.rows[1] = c.staged ? std::optional(id) : std::nullopt;
         created(id);
         EXPECT_EQ(mic_hooks.checked.size(), c.checked ? 1u : 0u);
-        obs::ui_event::ShotSourcesUpdated updated;
+        obs::ui_event::ShotUpdated updated;
         updated.shot = id.bytes;
         report(updated);
         EXPECT_EQ(mic_hooks.checked.size(), c.checked ? 1u : 0u) << "the same device is not checked again";
@@ -377,7 +377,7 @@ TEST_F(ShotWaitsTest, AnsweredChangesOnAirRetakeProgramOnceNoneIsPending) {
     answer(obs::ui_event::GuestFitApplied{}, a);
     mic_desk.frame_tick();
     EXPECT_EQ(takes(), 0u) << "one is still pending";
-    answer(obs::ui_event::ShotSourcesUpdated{}, b);
+    answer(obs::ui_event::ShotUpdated{}, b);
     mic_desk.frame_tick();
     EXPECT_EQ(takes(), 1u);
     EXPECT_EQ(mic_hooks.last(), "Re-took Program so the new position shows.");

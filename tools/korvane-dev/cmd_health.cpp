@@ -10,6 +10,7 @@
 
 #include "app/going_live/stream_health_state.h"
 #include "json/json.h"
+#include "settings/app_settings.h"
 #include "stream_health/assessment.h"
 #include "web_services/reachability.h"
 #include "web_services/speed_test.h"
@@ -129,12 +130,15 @@ DevCommand health_command("health", "health show", [](const std::vector<std::str
 });
 
 DevCommand reach_command("reach", "reach [--targets H:P,H:P]", [](const std::vector<std::string>& args) -> int {
-    std::vector<std::string> texts(std::begin(reachability::default_targets), std::end(reachability::default_targets));
+    // Without --targets: the settings' targets, else the shipped ones.
+    std::vector<std::string> texts = settings::AppSettings::load().reachability_targets.value_or(
+        std::vector<std::string>(std::begin(reachability::default_targets), std::end(reachability::default_targets)));
     if (args.size() == 2 && args[0] == "--targets") texts = {args[1]};
     else if (!args.empty()) return 2;
     std::string bad;
     auto targets = reachability::parse_targets(texts, &bad);
-    if (!targets || targets->empty())
+    if (targets && targets->empty()) return std::fprintf(stderr, "reach: no targets to check\n"), 1;
+    if (!targets)
         return std::fprintf(stderr, "reach: '%s' is not an IPv4 address with a port (A.B.C.D:PORT)\n", bad.c_str()), 1;
     if (reachability::check(*targets)) fmt::print("● Internet — Reachable as of the last check (every 15s).\n");
     else

@@ -175,7 +175,7 @@ ObsSubcommand shot_command(
             obs::update_shot_sources_both(*handle, ready);
             bool updated = false;
             pump(*channel, std::chrono::seconds(60), [&](const obs::UiEvent& e) {
-                if (auto u = std::get_if<obs::ui_event::ShotSourcesUpdated>(&e); u && u->shot == id) updated = true;
+                if (auto u = std::get_if<obs::ui_event::ShotUpdated>(&e); u && u->shot == id) updated = true;
                 return updated || is_event(e, "update shot") || is_event(e, "Not connected");
             });
             return updated ? 0 : 1;

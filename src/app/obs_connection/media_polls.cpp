@@ -38,6 +38,10 @@ void App::media_polls_upkeep() {
 }
 
 void App::take_media_status(const obs::ui_event::MediaStatus& status) {
+    // OBS plays a clip to its file's end: the shot's out point is kept here, paused once.
+    if (status.cursor_ms && app::past_trim_end(*show_, status.input, *status.cursor_ms) &&
+        staging_->take_state.paused_at_trim_end.insert(status.input).second)
+        if (auto* handle = services_.obs->handle()) handle->pause_media(status.input);
     auto& kept = media_reports_.media_status[status.input];
     kept.cursor_ms = status.cursor_ms;
     if (status.duration_ms) kept.duration_ms = status.duration_ms;

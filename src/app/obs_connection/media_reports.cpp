@@ -72,6 +72,11 @@ std::optional<obs::ShotInputSettings> shot_by_input_name(ShowModel& show, const 
     return settings_of(show.shot_for_obs(*shot));
 }
 
+bool past_trim_end(const ShowModel& show, const std::string& input, std::uint64_t cursor_ms) {
+    const Shot* shot = first_shot_with_input(show, input);
+    return shot && shot->time_out && static_cast<double>(cursor_ms) / 1000.0 >= *shot->time_out;
+}
+
 std::vector<obs::ShotInputSettings> media_shot_settings(ShowModel& show) {
     std::vector<obs::ShotInputSettings> out;
     std::set<std::string> seen;

@@ -51,6 +51,10 @@ DriftHandling handle_drift(const ShowModel& show, const std::vector<obs::ui_even
 // OBS-ready form; none when no shot has it.
 std::optional<obs::ShotInputSettings> shot_by_input_name(ShowModel& show, const std::string& input);
 
+// Whether the input's shot (the first with that input name) has a trim end that the play
+// position has reached.
+bool past_trim_end(const ShowModel& show, const std::string& input, std::uint64_t cursor_ms);
+
 // The shots the drift check and the audit look at: every video shot and every audio shot that
 // plays a file, in row order, one per input name.
 std::vector<obs::ShotInputSettings> media_shot_settings(ShowModel& show);

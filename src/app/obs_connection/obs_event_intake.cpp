@@ -69,7 +69,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
         remember_created_camera_mic(app::shot_id_from_event(e->shot));
         shot_stills_due_[app::shot_id_from_event(e->shot)] = now() + shot_still_delay;
     }
-    if (auto e = std::get_if<ui_event::ShotSourcesUpdated>(&event))
+    if (auto e = std::get_if<ui_event::ShotUpdated>(&event))
         shot_stills_due_[app::shot_id_from_event(e->shot)] = now() + shot_still_delay;
     // OBS's statistics, its recording and the shots an earlier run left live.
     if (auto e = std::get_if<ui_event::ObsStatsSample>(&event)) take_obs_stats(e->stats);

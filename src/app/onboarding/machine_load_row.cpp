@@ -12,6 +12,7 @@ namespace {
 
 constexpr float warn_points = 15;
 constexpr std::uint64_t seconds_per_sample = 2;
+constexpr std::uint64_t frequent_spikes = 5;
 
 // Spaces inside a phrase don't break, so the row wraps only at the " · " separators.
 std::string unbroken(std::string text) {
@@ -43,6 +44,10 @@ std::string load_bar_tooltip(const app::MachineLoadView& v) {
     } else {
         tip += "\n\nNo stream at these settings is on file yet, so there is no line. The first one you stream sets it.";
     }
+    if (v.baseline)
+        tip += fmt::format("\n\nSpikes are single readings that reached the line. A few are normal; {} or more means the "
+                           "machine is bursting often, even if it is not busy on average.",
+                           frequent_spikes);
     tip += fmt::format("\n\nAfter closing an app, give it about {}s to settle.", v.window_secs / 2);
     return tip;
 }
@@ -92,7 +97,14 @@ MachineLoadExtras machine_load_extras(const MachineLoadFacts& f) {
         view.streams = stream_health::comparable_count(f.history, f.setup);
         view.window_secs = f.window.samples.size() * seconds_per_sample;
         view.state = f.comparison;
+        if (view.baseline && f.spikes_frequent) view.spikes = LoadSpikes{f.spikes, *f.spikes_frequent};
         extras.load_bar = view;
+        // Bursts the median hides: the row's amber count says how many, the note what they mean.
+        if (view.spikes && view.spikes->frequent && view.state != stream_health::LoadComparison::BusierNow)
+            extras.quiet_note = fmt::format(
+                "Bursting often: {} of the last {} readings reached the line, though the machine is not busy on "
+                "average. Machine ▾ shows which apps are busy.",
+                view.spikes->count, f.window.samples.size());
     }
     const auto assessment = stream_health::assess(f.history, f.setup);
     if (assessment.outcome != stream_health::Outcome::NoTrouble && assessment.worst)
@@ -114,6 +126,11 @@ std::string load_row_text(const MachineLoadView& v) {
     return machine + " · " + unbroken(reference) + " · " + unbroken(fmt::format("warns at {:.0f}%", base + warn_points));
 }
 
+std::string spike_text(const MachineLoadView& v) {
+    if (!v.spikes || v.spikes->count == 0) return {};
+    return fmt::format(" · {}\u00A0spike{}", v.spikes->count, v.spikes->count == 1 ? "" : "s");
+}
+
 std::optional<std::int64_t> stream_settings_row_extras(const std::string& title, const MachineLoadExtras& extras) {
     if (title != "Stream settings vs. this machine") return std::nullopt;
     std::optional<std::int64_t> clicked;
@@ -124,6 +141,18 @@ std::optional<std::int64_t> stream_settings_row_extras(const std::string& title,
         ImGui::SameLine(0, 4);
         ImGui::PushTextWrapPos(0.0f);
         ui::text(load_row_text(*extras.load_bar), row_rgb(166, 173, 200), fonts::TextStyle::Small);
+        if (const auto spikes = spike_text(*extras.load_bar); !spikes.empty()) {
+            ImGui::SameLine(0, 0);
+            const bool frequent = extras.load_bar->spikes->frequent;
+            ui::text(spikes, frequent ? row_rgb(230, 160, 40) : row_rgb(166, 173, 200), fonts::TextStyle::Small);
+        }
+        ImGui::PopTextWrapPos();
+        ImGui::PopID();
+    }
+    if (extras.quiet_note) {
+        ImGui::PushID("quiet-note");
+        ImGui::PushTextWrapPos(0.0f);
+        ui::weak_text(*extras.quiet_note, fonts::TextStyle::Small);
         ImGui::PopTextWrapPos();
         ImGui::PopID();
     }

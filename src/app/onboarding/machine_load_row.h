@@ -12,6 +12,12 @@
 
 namespace app {
 
+// Single readings that reached the warning line, and whether they come often enough to matter.
+struct LoadSpikes {
+    std::uint64_t count = 0;
+    bool frequent = false;
+};
+
 struct MachineLoadView {
     float current = 0;
     std::optional<float> peak;
@@ -19,10 +25,12 @@ struct MachineLoadView {
     std::uint64_t streams = 0;
     std::uint64_t window_secs = 0;
     stream_health::LoadComparison state = stream_health::LoadComparison::NotCompared;
+    std::optional<LoadSpikes> spikes;  // none: no line, or too few readings to judge
 };
 
 struct MachineLoadExtras {
     std::optional<MachineLoadView> load_bar;
+    std::optional<std::string> quiet_note;
     std::vector<stream_health::Advice> advice;
     std::optional<std::int64_t> set_aside;  // `ended` of the stream the row's warning rests on
 };
@@ -33,11 +41,15 @@ struct MachineLoadFacts {
     bool video_known = false;
     const stream_health::SampleWindow& window;
     stream_health::LoadComparison comparison = stream_health::LoadComparison::NotCompared;
+    std::size_t spikes = 0;                 // readings at or above the line
+    std::optional<bool> spikes_frequent;    // none: not judged
 };
 MachineLoadExtras machine_load_extras(const MachineLoadFacts& facts);
 
 // The bar's row text, e.g. "machine 40% · no drops at 35% (1 stream) · warns at 50%".
 std::string load_row_text(const MachineLoadView& view);
+// " · 3 spikes" after the row text, empty without spikes.
+std::string spike_text(const MachineLoadView& view);
 
 // Draws the extras under the row titled exactly "Stream settings vs. this machine", nothing under
 // any other; the `ended` of the stream whose "Don't count this stream" was clicked.

@@ -3,6 +3,7 @@
 // settings. The sections around them belong to parts of Korvane this build doesn't have yet.
 #include "app/app.h"
 
+#include "app/going_live/outside_hosts.h"
 #include "app/going_live/upload_test.h"
 #include "app/going_live/stream_health_state.h"
 #include "app/not_available.h"
@@ -40,7 +41,8 @@ bool App::can_restart_obs() const {
 
 void App::start_upload_test() {
     auto& test = health().upload;
-    if (services_.upload_test_endpoint.empty()) {
+    const auto endpoint = app::upload_test_endpoint(settings_, services_);
+    if (endpoint.empty()) {
         test.error = "no speed test endpoint is set";
         say("Upload test failed: no speed test endpoint is set");
         return;
@@ -48,7 +50,7 @@ void App::start_upload_test() {
     ++test.started;
     test.running = std::make_shared<Channel<korvane::Result<double>>>();
     test.error.reset();
-    std::thread([sender = Sender<korvane::Result<double>>(test.running), endpoint = services_.upload_test_endpoint] {
+    std::thread([sender = Sender<korvane::Result<double>>(test.running), endpoint] {
         sender.send(speed_test::measure_upload(endpoint));
     }).detach();
 }

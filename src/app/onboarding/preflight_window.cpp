@@ -119,7 +119,8 @@ bool quick_status_tab(App& app, const std::vector<app::StatusCheck>& checks, con
     auto& health = app.health();
     const auto setup = app.stream_setup();
     const auto extras = app::machine_load_extras(
-        {health.history, setup, setup.fps > 0, health.load_window, health.load_judge.comparison});
+        {health.history, setup, setup.fps > 0, health.load_window, health.load_judge.comparison,
+         health.load_judge.samples_over, health.load_judge.sustained});
     std::optional<std::int64_t> set_aside;
     app::ui::standard_box([&] {
         ui_note("THIS MACHINE");

@@ -207,7 +207,7 @@ bool StagingDesk::handle_event(obs::UiEvent& event, bool& push) {
         on_take_done(done->rows);
         return true;
     }
-    if (auto* names = std::get_if<obs::ui_event::ShotInputNames>(&event)) {
+    if (auto* names = std::get_if<obs::ui_event::ShotRenamed>(&event)) {
         if (Shot* shot = model_->shot_by_id(shot_id_from_event(names->shot))) {
             shot->input_name = names->input;
             if (names->second_input) shot->background_input_name = *names->second_input;
@@ -223,7 +223,7 @@ bool StagingDesk::handle_event(obs::UiEvent& event, bool& push) {
         on_shot_answered(shot_id_from_event(skipped->shot), false);
         return false;  // the guest is put up again by the App
     }
-    if (auto* updated = std::get_if<obs::ui_event::ShotSourcesUpdated>(&event)) {
+    if (auto* updated = std::get_if<obs::ui_event::ShotUpdated>(&event)) {
         const ShotId id = shot_id_from_event(updated->shot);
         on_shot_answered(id, true);
         recheck_shot_microphone(id);

@@ -57,12 +57,6 @@ bool generated_page(std::string_view address) {
     return false;
 }
 
-std::string with_scheme(std::string_view text) {
-    auto clean = trimmed(text);
-    if (clean.empty()) return {};
-    if (clean.find("://") != std::string_view::npos) return std::string(clean);
-    return "https://" + std::string(clean);
-}
 
 // The stream id of a guest's solo-view link: its query holds "view" and a bare "solo".
 std::optional<std::string> solo_stream_id(std::string_view address) {
@@ -192,7 +186,7 @@ std::pair<std::uint32_t, std::uint32_t> note_guest_frame_size(const ObsShot& sho
 }
 
 std::optional<std::string> web_address_refusal(std::string_view text) {
-    auto address = with_scheme(text);
+    auto address = web_address_with_scheme(text);
     if (address.empty()) return std::nullopt;
     auto scheme = lowercase_scheme(address);
     if (scheme == "http" || scheme == "https") return std::nullopt;
@@ -200,9 +194,16 @@ std::optional<std::string> web_address_refusal(std::string_view text) {
     return "web address \"" + address + "\" not loaded: only http and https pages are shown";
 }
 
+std::string web_address_with_scheme(std::string_view text) {
+    auto clean = trimmed(text);
+    if (clean.empty()) return {};
+    if (clean.find("://") != std::string_view::npos) return std::string(clean);
+    return "https://" + std::string(clean);
+}
+
 std::string normalise_url(std::string_view text) {
     if (web_address_refusal(text)) return "about:blank";
-    return with_scheme(text);
+    return web_address_with_scheme(text);
 }
 
 void set_generated_page_folders(std::vector<std::filesystem::path> folders) {

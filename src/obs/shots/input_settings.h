@@ -36,6 +36,8 @@ std::pair<std::uint32_t, std::uint32_t> note_guest_frame_size(const ObsShot& sho
 // Only http and https reach OBS, and file addresses under Korvane's own generated-pages folders;
 // anything else loads "about:blank" (see web_address_refusal).
 std::string normalise_url(std::string_view text);
+// The address trimmed, with "https://" in front when it names no scheme (empty stays empty).
+std::string web_address_with_scheme(std::string_view text);
 // Why a web address is not loaded, or none when it is.
 std::optional<std::string> web_address_refusal(std::string_view text);
 // The folders whose files may be loaded as pages (Korvane's generated pages).

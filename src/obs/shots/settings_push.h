@@ -18,7 +18,7 @@
 namespace obs {
 
 // Whether OBS took a media shot's looping flag: read back and equal (confirmed), not seen equal
-// within the reads (unconfirmed), or no media to check. ShotSourcesUpdated carries it as `kind`.
+// within the reads (unconfirmed), or no media to check. ShotUpdated carries it as `kind`.
 enum class LoopingCheck : std::uint8_t { Confirmed = 0, Unconfirmed = 1, NotMedia = 2 };
 
 // The push of every shot but a lower third; `sides` lists 0 ("Korvane A") and/or 1 ("Korvane B").

@@ -45,7 +45,7 @@ asio::awaitable<void> rename_if_needed(obsws::Client& client, const UiEventSende
     if (renamed) {
         std::optional<std::string> background;
         if (has_background) background = shot.second_input_name;
-        events.send(ui_event::ShotInputNames{shot.id, shot.input_name, background});
+        events.send(ui_event::ShotRenamed{shot.id, shot.input_name, background});
     }
 }
 
@@ -76,7 +76,7 @@ asio::awaitable<void> run_shot_update(std::shared_ptr<obsws::Client> client, UiE
         co_await client->call("TriggerMediaInputAction", std::move(data));
     }
     if (pushed)
-        events.send(ui_event::ShotSourcesUpdated{static_cast<std::uint8_t>(*pushed), shot.id});
+        events.send(ui_event::ShotUpdated{static_cast<std::uint8_t>(*pushed), shot.id});
     else
         events.send(ui_event::Error{"update shot '" + shot.name + "': " + pushed.error().text()});
     report_time(events, "update_shot", shot.name, started);

@@ -1,7 +1,7 @@
 #pragma once
 // Bringing an existing shot's OBS sources up to date after an edit, and its level trim alone.
 // These run as one-shot tasks beside the scene jobs, not in their queue: outcomes come back as
-// ShotInputNames (after a rename), ShotSourcesUpdated (kind: the LoopingCheck), Error and Status.
+// ShotRenamed (after a rename), ShotUpdated (kind: the LoopingCheck), Error and Status.
 #include "obs/obs_handle.h"
 #include "obs/shots/shot.h"
 

@@ -1,0 +1,14 @@
+#pragma once
+// The outside hosts of the stream health checks: the settings' own when set, else the ones the
+// App was built with (the shipped hosts, or none in a test's App).
+#include "app/app.h"
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+std::vector<std::string> reachability_targets(const settings::AppSettings& settings, const Services& services);
+std::string upload_test_endpoint(const settings::AppSettings& settings, const Services& services);
+
+}  // namespace app
