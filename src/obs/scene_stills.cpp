@@ -21,7 +21,9 @@ constexpr std::chrono::milliseconds look_again{150};
 // The JPEG 960 wide as OBS encodes it, with the size read from its own bytes; none when the
 // answer is not a readable picture.
 asio::awaitable<std::optional<ui_event::ScenePicture>> scene_picture(obsws::Client& client, std::string scene) {
-    auto bytes = co_await still_bytes(client, {std::move(scene), "jpg", 960, 88});
+    // A named value: the compiler mishandles a braced temporary inside a co_await.
+    StillAsk ask{std::move(scene), "jpg", 960, 88};
+    auto bytes = co_await still_bytes(client, std::move(ask));
     if (!bytes || bytes->empty()) co_return std::nullopt;
     int w = 0, h = 0, n = 0;
     if (!stbi_info_from_memory(bytes->data(), static_cast<int>(bytes->size()), &w, &h, &n) || w <= 0 || h <= 0)
@@ -60,7 +62,7 @@ asio::awaitable<std::vector<ShotId>> shots_still_loading(obsws::Client& client, 
                                                          const std::vector<ExpectedShot>& expected) {
     std::vector<ShotId> loading;
     for (const auto& shot : expected) {
-        // Built before the co_await: a braced list inside one is more than the compiler takes.
+        // Built before the co_await, for the same reason.
         json data = {{"sceneName", scene}, {"sceneItemId", shot.item}};
         auto reply = co_await client.call("GetSceneItemTransform", std::move(data));
         if (!reply) continue;
