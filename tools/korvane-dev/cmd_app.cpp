@@ -102,6 +102,12 @@ public:
         }
         while (next_ < steps_.size() && !waiting_until_ && !app.obs_facts().pending_video_switch && !ui_pending_ &&
                !picture_file_) {
+            // A sheet right after an open waits for OBS to have made the show's shots (30 s at
+            // most), as an operator would see them there before asking for one.
+            if (steps_[next_].action == "sheet" && !shots_made(app)) {
+                if (!sheet_wait_since_) sheet_wait_since_ = now;
+                if (now - *sheet_wait_since_ < std::chrono::seconds(30)) return;
+            }
             const auto& step = steps_[next_++];
             std::printf("do %s%s%s\n", step.action.c_str(), step.argument.empty() ? "" : "=", step.argument.c_str());
             // What these ask for (a dialog, a window) is drawn in the next frame: the next step
@@ -160,7 +166,15 @@ private:
         return true;
     }
 
+    static bool shots_made(const App& app) {
+        for (const auto& layer : app.show().layers)
+            for (const auto& shot : layer.shots)
+                if (!shot.item_a || !shot.item_b) return false;
+        return true;
+    }
+
     std::vector<Step> steps_;
+    std::optional<std::chrono::steady_clock::time_point> sheet_wait_since_;
     app::ui::Recorder& drawn_;
     HiddenGlWindow* picture_;
     std::optional<std::string> picture_file_;
