@@ -76,6 +76,8 @@ struct GuestShowEntry;
 struct SeatCheck;
 struct SlideTimers;
 struct FolderPick;
+struct RundownSheetJob;
+class SheetWriter;
 struct UpdateChecks;
 class MonitorDesk;
 struct MonitorFeed;
@@ -317,6 +319,15 @@ public:
     app::ShowPreview draw_show_preview(const std::filesystem::path& file) const;
     // The guest room's name for invitations: the show's name, else the room base name.
     std::optional<std::string> room_display_name() const;
+    // Rundown sheets (rundown_sheet_link.cpp): where the last sheet of the rundown in view was
+    // saved, the two sheet items of a menu, a sheet started into a chosen file (the save dialog
+    // skipped), the job while one runs, and the writer it hands the finished sheet to.
+    std::optional<std::filesystem::path> rundown_sheet_path() const;
+    void rundown_sheet_menu_items();
+    void start_rundown_sheet(const std::filesystem::path& path);
+    bool rundown_sheet_running() const { return sheet_job_ != nullptr; }
+    const app::RundownSheetJob* rundown_sheet_job() const { return sheet_job_.get(); }
+    void set_sheet_writer(std::shared_ptr<app::SheetWriter> writer) { sheet_writer_ = std::move(writer); }
     korvane::Result<void> switch_obs_video(const show_format::ShowVideo& target,
                                            std::optional<std::filesystem::path> show);
     // The operator's output size or frame rate for OBS ("🎞 OBS video" window).
@@ -713,6 +724,16 @@ private:
     bool update_banner();
     void library_tab();
     void draw_trash_window();
+    // The rundown sheet job's frame step, its progress window, the still OBS sent for it, the
+    // save dialog's answer and what Preview gets back afterwards.
+    void rundown_sheet_upkeep();
+    void draw_rundown_sheet_window();
+    void take_scene_frame(obs::ui_event::SceneFrame& frame);
+    void ask_where_rundown_sheet_goes();
+    void rundown_sheet_pick_upkeep();
+    void restore_preview_after_sheet(const app::RundownSheetJob& job);
+    void stop_rundown_sheet(const std::string& reason);
+    void rundown_sheet_written(app::RundownSheetJob& job);
     // A file newly focused in the Library goes to the draft waiting for it, else to the shots
     // that take a picture straight away (library/use_file.cpp).
     void library_focus_changed(const std::filesystem::path& focused);
@@ -799,6 +820,9 @@ private:
     std::shared_ptr<app::GuestRoomLife> room_life_;  // made at first use
     std::shared_ptr<app::SlideTimers> slide_timers_;  // made at first use
     std::shared_ptr<app::FolderPick> folder_pick_;    // while a folder picker is open
+    std::shared_ptr<app::RundownSheetJob> sheet_job_;  // while a rundown sheet is made
+    std::shared_ptr<app::SheetWriter> sheet_writer_;   // made at first use
+    std::shared_ptr<app::FolderPick> sheet_pick_;      // while the sheet's save dialog is open
     std::shared_ptr<app::UpdateChecks> updates_;      // made with the App
 
     std::optional<std::string> show_name_;

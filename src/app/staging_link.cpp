@@ -50,6 +50,9 @@ public:
     void set_volume(std::string, float) override { refuse("set_volume"); }
     void play_sound(std::string, float) override { refuse("play_sound"); }
     void stop_sound(std::string) override { refuse("stop_sound"); }
+    void capture_scene_frame(std::uint64_t, SceneSide, std::vector<std::pair<ShotId, ObsItemId>>) override {
+        refuse("capture_scene_frame");
+    }
 
 private:
     static void refuse(const char* what) {
@@ -93,6 +96,7 @@ public:
     AppMode mode() const override { return app_.mode(); }
     bool on_air_rules() const override { return app_.obs_view().on_air_rules(); }
     void show_side_tab(SideTab tab) override { app_.show_side_tab(tab); }
+    bool rundown_sheet_running() const override { return app_.rundown_sheet_running(); }
 
     // The PTZ cameras of an opened cue go through the camera moves.
     bool is_usb_camera(const std::string& device) const override { return ptz::usb_camera_id(device).has_value(); }

@@ -69,7 +69,17 @@ const Line lines[] = {
     {{"ui", "placement", "Corner:BottomRight:0.12", "--press", "+", "--press", "−"}, 0,
      "Corner:BottomRight:0.1200:20,20 shows 12%\nCorner:BottomRight:0.1500:20,20 shows 15%\n"
      "Corner:BottomRight:0.1000:20,20 shows 10%\n"},
+    {{"ui", "rundown-sheet", "5", "5", "--press", "Cancel"}, 0,
+     "window 'Rundown sheet' enabled\ntext 'Cue 5 of 5: its picture, from Preview' enabled\n"
+     "text 'Each cue is put in Preview in turn. What Preview held comes back after.' enabled\n"
+     "button 'Cancel' enabled\nanswer: cancel\n"},
+    {{"ui", "rundown-sheet", "2", "3", "--writing", "--press", "Cancel"}, 0,
+     "window 'Rundown sheet' enabled\ntext 'Writing the file…' enabled\n"
+     "text 'Each cue is put in Preview in turn. What Preview held comes back after.' enabled\n"
+     "button 'Cancel' disabled\nanswer: none\n"},
     // Bad input: a message and exit code 1, or the usage and 2.
+    {{"ui", "rundown-sheet", "two", "3"}, 1, "takes two counts"},
+    {{"app", "--do", "sheet=Rundown 1"}, 1, "KORVANE_SHEET_DIR"},
     {{"geom", "crop", "to-pixels", "0.6", "x", "0", "0", "1920", "1080"}, 2, "a number was expected"},
     {{"geom", "crop", "to-pixels", "0.6"}, 2, "usage: korvane-dev geom"},
     {{"geom", "crop", "from-pixels", "-5", "0", "0", "0", "1920", "1080"}, 2, "a number was expected"},

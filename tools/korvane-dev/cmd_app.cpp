@@ -8,6 +8,11 @@
 #include "status_printer.h"
 
 #include "app/app.h"
+#include "app/cues/cue_desk.h"
+#include "app/cues/rundown_names.h"
+#include "app/cues/rundown_sheet_job.h"
+#include "app/cues/rundown_sheet_rules.h"
+#include "app/show/show_model.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/onboarding/setup_rows.h"
 #include "app/ui/hidden_gl_window.h"
@@ -16,11 +21,13 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -41,7 +48,8 @@ std::optional<Step> parse_step(const std::string& text) {
     Step step{text.substr(0, eq), eq == std::string::npos ? std::string() : text.substr(eq + 1)};
     const bool needs_argument = step.action == "open" || step.action == "save-as" || step.action == "wait" ||
                                 step.action == "press" || step.action == "set" || step.action == "png" ||
-                                step.action == "rclick" || step.action == "dclick" || step.action == "light";
+                                step.action == "rclick" || step.action == "dclick" || step.action == "light" ||
+                                step.action == "sheet";
     const bool known = needs_argument || step.action == "save" || step.action == "new-show" || step.action == "dump";
     if (!known || needs_argument != (eq != std::string::npos)) return std::nullopt;
     if (step.action == "set" && step.argument.find('=') == std::string::npos) return std::nullopt;
@@ -60,7 +68,7 @@ public:
         : steps_(std::move(steps)), drawn_(drawn), picture_(picture) {}
     bool done(const App& app) const {
         return next_ >= steps_.size() && !waiting_until_ && !app.obs_facts().pending_video_switch && !ui_pending_ &&
-               !picture_file_;
+               !picture_file_ && !app.rundown_sheet_running();
     }
     // A press or a text that the last frame had no item for; the run ends with it.
     std::optional<std::string> missed() const { return missed_; }
@@ -95,6 +103,12 @@ public:
         }
         while (next_ < steps_.size() && !waiting_until_ && !app.obs_facts().pending_video_switch && !ui_pending_ &&
                !picture_file_) {
+            // A sheet right after an open waits for OBS to have made the show's shots (30 s at
+            // most), as an operator would see them there before asking for one.
+            if (steps_[next_].action == "sheet" && !shots_made(app)) {
+                if (!sheet_wait_since_) sheet_wait_since_ = now;
+                if (now - *sheet_wait_since_ < std::chrono::seconds(30)) return;
+            }
             const auto& step = steps_[next_++];
             std::printf("do %s%s%s\n", step.action.c_str(), step.argument.empty() ? "" : "=", step.argument.c_str());
             // What these ask for (a dialog, a window) is drawn in the next frame: the next step
@@ -129,13 +143,44 @@ public:
                         std::printf("%s\t%s\t%s\n", item.kind.c_str(), item.label.c_str(),
                                     item.enabled ? "enabled" : "disabled");
             }
+            else if (step.action == "sheet") {
+                if (!start_sheet(app, step.argument)) return;
+            }
             else if (step.action == "wait")
                 waiting_until_ = now + std::chrono::milliseconds(static_cast<long>(std::strtod(step.argument.c_str(), nullptr) * 1000));
         }
     }
 
 private:
+    // The named rundown in view, its sheet started into KORVANE_SHEET_DIR without the save dialog.
+    bool start_sheet(App& app, const std::string& rundown) {
+        auto& show = app.show();
+        auto found = std::find_if(show.rundowns.begin(), show.rundowns.end(),
+                                  [&](const app::Rundown& r) { return app::rundown_display_name(r.name) == rundown; });
+        if (found == show.rundowns.end()) {
+            missed_ = "no rundown \"" + rundown + "\" in the show";
+            return false;
+        }
+        show.active_rundown = static_cast<std::size_t>(found - show.rundowns.begin());
+        const char* folder = std::getenv("KORVANE_SHEET_DIR");
+        app.start_rundown_sheet(std::filesystem::path(folder ? folder : "") /
+                                app::rundown_sheet_file_name(app.cues().show_title(app.show_name())));
+        if (!app.rundown_sheet_running()) {
+            missed_ = "the rundown sheet did not start: the rundown has no cues, or the show is streamed or recorded";
+            return false;
+        }
+        return true;
+    }
+
+    static bool shots_made(const App& app) {
+        for (const auto& layer : app.show().layers)
+            for (const auto& shot : layer.shots)
+                if (!shot.item_a || !shot.item_b) return false;
+        return true;
+    }
+
     std::vector<Step> steps_;
+    std::optional<std::chrono::steady_clock::time_point> sheet_wait_since_;
     app::ui::Recorder& drawn_;
     HiddenGlWindow* picture_;
     std::optional<std::string> picture_file_;
@@ -146,6 +191,38 @@ private:
     std::optional<std::chrono::steady_clock::time_point> waiting_until_;
 };
 
+
+// The rundown sheet job's steps as they happen: "sheet open N" when cue N goes into Preview (or
+// is photographed on Program), "sheet still N" or "sheet no-picture N" when its picture came or
+// not, "sheet write" when the writer starts.
+class SheetPrinter {
+public:
+    void frame(const App& app) {
+        const auto* job = app.rundown_sheet_job();
+        if (!job) {
+            cue_ = pictures_ = 0;
+            writing_ = false;
+            return;
+        }
+        while (pictures_ < job->pictures.size()) {
+            const bool still = job->pictures[pictures_].landscape.has_value();
+            std::printf("sheet %s %zu\n", still ? "still" : "no-picture", ++pictures_);
+        }
+        if (job->step == app::RundownSheetJob::Step::Settle && job->cue_index + 1 != cue_) {
+            cue_ = job->cue_index + 1;
+            std::printf("sheet open %zu\n", cue_);
+        }
+        if (job->writing() && !writing_) {
+            writing_ = true;
+            std::puts("sheet write");
+        }
+    }
+
+private:
+    std::size_t cue_ = 0;
+    std::size_t pictures_ = 0;
+    bool writing_ = false;
+};
 
 // --monitors: the monitors' upkeep and both landscape feeds every frame, as the Show window
 // runs them, with each change printed.
@@ -208,11 +285,14 @@ DevCommand app_command(
     "app [--connect] [--seconds N] [--no-exit] [--monitors] [--setup-rows] [--do ACTION]... [--restart-obs-after S]  run the App's frames "
     "headless (your settings, Korvane's private OBS), print its status lines; --connect presses Connect to OBS, the "
     "exit step runs at the end; each --do (open=PATH, save, save-as=NAME, new-show, wait=SECONDS, press=LABEL, "
-    "rclick=LABEL, dclick=LABEL, set=LABEL=TEXT, light=AREA, dump, png=FILE) runs in order once OBS is connected, and the run "
+    "rclick=LABEL, dclick=LABEL, set=LABEL=TEXT, light=AREA, dump, png=FILE, sheet=RUNDOWN) runs in order once OBS is "
+    "connected, and the run "
     "ends after the last (press clicks the button, card, selectable or checkbox of that label in the next frame, "
     "rclick and dclick right-click and double-click it, set types into the field of the row labelled LABEL, dump "
     "prints every item of the last frame as kind, label, enabled|disabled, png draws the last frame through a "
-    "hidden window into FILE: it needs an X display such as Xvfb); --restart-obs-after "
+    "hidden window into FILE: it needs an X display such as Xvfb; sheet makes the named rundown's sheet into "
+    "the KORVANE_SHEET_DIR folder without the save dialog and prints its steps as \"sheet open|still|no-picture N\" "
+    "and \"sheet write\"); --restart-obs-after "
     "restarts OBS for new recording settings S seconds after it connected; --monitors prints each change of the "
     "Preview and Program monitors and each feed request; --setup-rows prints each change of a row of the set-up card "
     "as \"setup: NAME | KIND | DETAIL\"",
@@ -226,6 +306,8 @@ DevCommand app_command(
             else if (args[i] == "--do" && i + 1 < args.size()) {
                 auto step = parse_step(args[++i]);
                 if (!step) return std::fprintf(stderr, "app: unknown action '%s'\n", args[i].c_str()), 2;
+                if (step->action == "sheet" && !std::getenv("KORVANE_SHEET_DIR"))
+                    return std::fprintf(stderr, "app: sheet= writes into the folder KORVANE_SHEET_DIR names: set it\n"), 1;
                 steps.push_back(*step);
             } else if (args[i] == "--restart-obs-after") {
                 if (i + 1 >= args.size()) return std::fprintf(stderr, "app: --restart-obs-after needs seconds\n"), 2;
@@ -260,6 +342,7 @@ DevCommand app_command(
         App app({});
         MonitorPrinter monitor_printer;
         SetupRowPrinter setup_printer;
+        SheetPrinter sheet_printer;
         app::ui::Recorder drawn;
         auto frame = [&] {
             ImGui::GetIO().DeltaTime = 1.0f / 30.0f;
@@ -270,6 +353,7 @@ DevCommand app_command(
             app.update();
             if (monitors) monitor_printer.frame(app);
             if (setup_rows) setup_printer.frame(app);
+            sheet_printer.frame(app);
             ImGui::Render();
             app::ui::set_recorder(nullptr);
         };

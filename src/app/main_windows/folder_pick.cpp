@@ -25,15 +25,14 @@ bool on_path(const std::string& program) {
 
 }  // namespace
 
-void start_folder_pick(FolderPick& pick, const std::string& title, const std::optional<std::filesystem::path>& start) {
+namespace {
+
+// Runs the picker beside the frame; its answer (the chosen place, or none) goes to the pick.
+void run_picker(FolderPick& pick, std::vector<std::string> argv) {
     if (!on_path(picker_program)) {
         pick.answers->send(korvane::fail("no folder picker is installed (zenity)"));
         return;
     }
-    std::vector<std::string> argv{picker_program, "--file-selection", "--title=" + title};
-    if (folder_kind_is_folder(pick.kind)) argv.insert(argv.begin() + 2, "--directory");
-    // A trailing slash makes the picker open inside the folder rather than at its parent.
-    if (start) argv.push_back("--filename=" + (*start / "").string());
     std::thread([argv = std::move(argv), answers = Sender<FolderAnswer>(pick.answers)]() mutable {
         auto output = process::capture_output(argv, std::chrono::hours(12));
         if (!output) {
@@ -44,6 +43,24 @@ void start_folder_pick(FolderPick& pick, const std::string& title, const std::op
         while (!chosen.empty() && (chosen.back() == '\n' || chosen.back() == '\r')) chosen.pop_back();
         answers.send(chosen.empty() ? std::optional<std::filesystem::path>() : std::filesystem::path(chosen));
     }).detach();
+}
+
+}  // namespace
+
+void start_folder_pick(FolderPick& pick, const std::string& title, const std::optional<std::filesystem::path>& start) {
+    std::vector<std::string> argv{picker_program, "--file-selection", "--title=" + title};
+    if (folder_kind_is_folder(pick.kind)) argv.insert(argv.begin() + 2, "--directory");
+    // A trailing slash makes the picker open inside the folder rather than at its parent.
+    if (start) argv.push_back("--filename=" + (*start / "").string());
+    run_picker(pick, std::move(argv));
+}
+
+void start_save_pick(FolderPick& pick, const std::string& title, const std::optional<std::filesystem::path>& start,
+                     const std::string& file_name, const std::string& type_name, const std::string& extension) {
+    std::vector<std::string> argv{picker_program, "--file-selection", "--save", "--confirm-overwrite",
+                                  "--title=" + title, "--file-filter=" + type_name + " | *." + extension};
+    argv.push_back("--filename=" + (start ? (*start / file_name).string() : file_name));
+    run_picker(pick, std::move(argv));
 }
 
 }  // namespace app

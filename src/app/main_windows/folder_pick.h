@@ -23,5 +23,10 @@ struct FolderPick {
 // Opens the picker titled `title`, starting in `start` when given; a file picker for the two
 // program locations, a folder picker for the rest.
 void start_folder_pick(FolderPick& pick, const std::string& title, const std::optional<std::filesystem::path>& start);
+// The save dialog: a new file's place, proposed as `file_name` in `start` when given, with one
+// file type (`type_name`, for names ending in `.{extension}`); an existing file is only chosen
+// once the operator agreed to replace it.
+void start_save_pick(FolderPick& pick, const std::string& title, const std::optional<std::filesystem::path>& start,
+                     const std::string& file_name, const std::string& type_name, const std::string& extension);
 
 }  // namespace app

@@ -28,6 +28,7 @@ void App::draw_main_windows() {
     draw_start_window();
     draw_preshow_window();
     draw_show_dialogs();
+    draw_rundown_sheet_window();
     draw_clear_residual_confirm();
     draw_obs_video_window();
     draw_settings_window();
@@ -63,6 +64,10 @@ void App::file_menu() {
         windows_.clear_content_open = true;
         ImGui::CloseCurrentPopup();
     }
+    // The rundown in view's sheet, until the rundown panel's menu carries it.
+    ImGui::Separator();
+    rundown_sheet_menu_items();
+    ImGui::Separator();
     if (app::ui::button("⚙ Settings…")) {
         open_settings_window();
         ImGui::CloseCurrentPopup();

@@ -244,4 +244,19 @@ void RecordingStagingObs::stop_sound(std::string input) {
     queue("stop_sound " + input, [=, this] { requests.push_back("TriggerMediaInputAction " + input + " STOP"); });
 }
 
+void RecordingStagingObs::capture_scene_frame(std::uint64_t request, SceneSide side,
+                                              std::vector<std::pair<ShotId, ObsItemId>> expected) {
+    if (!connected) {
+        events_.send(obs::ui_event::SceneFrame{request, std::nullopt, {}});
+        return;
+    }
+    // A still is no scene change: a TAKE never drops it. Its picture is 960 wide, as OBS's is.
+    queue(fmt::format("capture_scene_frame {} {} ({} shots)", request, scene_name(side), expected.size()),
+          [=, this] {
+              requests.push_back(fmt::format("GetSourceScreenshot {} jpg 960", scene_name(side)));
+              events_.send(obs::ui_event::SceneFrame{request, obs::ui_event::ScenePicture{{}, 960, 540}, {}});
+          },
+          false);
+}
+
 }  // namespace app

@@ -69,6 +69,8 @@ public:
     void set_volume(std::string input, float gain) override;
     void play_sound(std::string input, float level) override;
     void stop_sound(std::string input) override;
+    void capture_scene_frame(std::uint64_t request, SceneSide side,
+                             std::vector<std::pair<ShotId, ObsItemId>> expected) override;
 
     // The scene's name as OBS knows it.
     static const char* scene_name(SceneSide side) { return side ? "Korvane B" : "Korvane A"; }

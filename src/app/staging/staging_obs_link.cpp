@@ -9,6 +9,7 @@
 #include "obs/plugin_commands.h"
 #include "obs/ptz_in_obs.h"
 #include "obs/scene_plan.h"
+#include "obs/scene_stills.h"
 #include "obsws/client.h"
 
 
@@ -89,6 +90,12 @@ public:
     void set_volume(std::string input, float gain) override { handle_.set_volume(std::move(input), gain); }
     void play_sound(std::string input, float level) override { handle_.play_sound(std::move(input), level); }
     void stop_sound(std::string input) override { handle_.stop_sound(std::move(input)); }
+    void capture_scene_frame(std::uint64_t request, SceneSide side,
+                             std::vector<std::pair<ShotId, ObsItemId>> expected) override {
+        std::vector<obs::ExpectedShot> shots;
+        for (const auto& [shot, item] : expected) shots.push_back({shot.bytes, item});
+        obs::capture_scene_frame(handle_, request, side, std::move(shots));
+    }
 
 private:
     obs::ObsHandle& handle_;

@@ -10,8 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -81,6 +83,10 @@ public:
     // scene-job order.
     virtual void play_sound(std::string input, float level) = 0;
     virtual void stop_sound(std::string input) = 0;
+    // A still of a show scene once the expected shots' items show a picture; it comes back as
+    // one SceneFrame event carrying `request`.
+    virtual void capture_scene_frame(std::uint64_t request, SceneSide side,
+                                     std::vector<std::pair<ShotId, ObsItemId>> expected) = 0;
 };
 
 }  // namespace app

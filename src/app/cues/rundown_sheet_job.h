@@ -1,0 +1,99 @@
+#pragma once
+// The rundown sheet in progress: the job the frame runs cue by cue (each cue opened in Preview
+// and a still of the show scene taken), and the writer it hands the finished sheet's data to.
+//
+//     app::RundownSheetJob job;           // filled when the operator chose where it goes
+//     app->start_rundown_sheet(path);      // the App keeps it and its frame runs it
+#include "app/cues/rundown.h"
+#include "app/show/shot_id.h"
+#include "base/channel.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// A still of a show scene: the JPEG bytes as OBS made them, and the picture's size.
+struct SheetStill {
+    std::vector<std::uint8_t> jpeg;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+// One cue's pictures: the landscape still and, when taken, the 9:16 one.
+struct SheetPictures {
+    std::optional<SheetStill> landscape;
+    std::optional<SheetStill> portrait;
+};
+
+// One row of the sheet.
+struct SheetRow {
+    std::size_t number = 0;  // 1-based position in the rundown
+    std::string name;        // empty when the cue only has its default name
+    std::optional<std::uint32_t> planned_secs;
+    std::string notes;
+    std::vector<std::string> pictures;  // what the cue puts up, as the cue list words it
+    SheetPictures still;
+};
+
+// What a sheet shows, handed to the writer.
+struct SheetData {
+    std::string show_title;
+    std::string rundown;
+    std::string date;  // today, local time
+    float canvas_width = 1920.0f;
+    float canvas_height = 1080.0f;
+    std::vector<SheetRow> rows;
+};
+
+// The writer's answer: none when the file was written, else the text to show.
+using SheetWriteResult = std::optional<std::string>;
+
+// Turns sheet data into a file; it runs on a thread of its own and must write `path` whole or
+// not at all.
+class SheetWriter {
+public:
+    virtual ~SheetWriter() = default;
+    virtual SheetWriteResult write(const SheetData& data, const std::filesystem::path& path) = 0;
+};
+
+// The writer of this build: no sheet layout exists yet, so it writes nothing and says so.
+std::shared_ptr<SheetWriter> sheet_writer_not_built();
+
+struct RundownSheetJob {
+    enum class Step : std::uint8_t { Open, Settle, Still, Write };
+
+    std::filesystem::path path;
+    std::vector<ShotId> cues;            // the rundown's cues at the start, in order
+    std::vector<SheetPictures> pictures;  // one entry per cue handled so far
+    // What Preview held at the start, given back afterwards.
+    struct SavedPreview {
+        std::optional<std::vector<CuePick>> build_cue_picks;
+        std::optional<ShotId> build_cue;
+        std::optional<ShotId> preview_cue;
+        std::vector<CuePick> preview_picks;
+    } saved_preview;
+    std::chrono::steady_clock::time_point step_started{};
+    std::size_t cue_index = 0;
+    std::uint64_t request = 0;  // the number of the still asked for the cue being handled
+    std::uint32_t waits = 0;     // frames waited in the current step
+    bool a_was_program = true;
+    bool cue_on_air = false;
+    bool without_pictures = false;  // OBS was not connected at the start
+    Step step = Step::Open;
+    // Set once the writer runs: its one answer comes here.
+    std::shared_ptr<Channel<SheetWriteResult>> written;
+    std::shared_ptr<std::atomic<bool>> writer_ended;  // the writer thread ended, answered or not
+
+    // Cues done, for the progress window.
+    std::size_t done() const { return pictures.size(); }
+    bool writing() const { return step == Step::Write; }
+};
+
+}  // namespace app

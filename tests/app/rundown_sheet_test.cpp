@@ -1,0 +1,193 @@
+// The rundown sheet job on frames of the real App: each cue opened into Preview and its scene
+// still asked of OBS, Preview given back, the writer's answer on the status line; a TAKE, the
+// window's Cancel and a lost connection stop it; the File menu's two sheet items.
+#include "app/cues/cue_desk.h"
+#include "app/cues/rundown_sheet_job.h"
+#include "app/staging/staging_desk.h"
+#include "fakes.h"
+#include "status_history.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+namespace {
+
+using namespace app_test;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// Writes the cue names it was given, one a line, as the file.
+class ListWriter final : public app::SheetWriter {
+public:
+    app::SheetWriteResult write(const app::SheetData& data, const fs::path& path) override {
+        std::ofstream out(path);
+        for (const auto& row : data.rows)
+            out << row.number << " " << row.name << " " << (row.still.landscape ? "still" : "none") << "\n";
+        return std::nullopt;
+    }
+};
+
+// Connected, with two rows of two shots made in OBS and a rundown of three cues: the first
+// row's two shots, then the second row's first. Preview holds the second row's second shot.
+struct SheetRig : Rig {
+    Headless ui;
+    test_support::TempDir out;
+    SheetRig() {
+        ui.frame(*app);
+        connect_now();
+        ui.frame(*app);
+        app->windows().start_screen_open = false;
+        std::vector<app::Layer> rows(2);
+        rows[0].name = "Cameras";
+        rows[0].priority = 2;
+        rows[1].name = "Titles";
+        rows[1].priority = 1;
+        set_rows_with_shots(std::move(rows));
+        app::Rundown rundown{app::ShotId::new_v4(), "Rundown 1", {}};
+        for (auto [row, i, name] : {std::tuple{0, 0, "Opening"}, {0, 1, "Cue 2"}, {1, 0, "Close"}}) {
+            app::Cue cue;
+            cue.name = name;
+            cue.picks = {{app::CuePick::Kind::Shot, id(row, i)}};
+            rundown.cues.push_back(cue);
+        }
+        app->show().rundowns = {rundown};
+        app->staging().stage_shot(1, 1);
+        run_staging_obs();
+    }
+    app::ShotId id(std::size_t row, std::size_t i) { return app->show().layers[row].shots[i].id; }
+    void frame(std::set<std::string> press = {}) {
+        ui.frame(*app, std::move(press));
+        run_staging_obs();
+    }
+    // Frames until the job has ended (its writer runs on a thread of its own).
+    void run_to_end() {
+        for (int i = 0; i < 2000 && app->rundown_sheet_running(); ++i) {
+            frame();
+            std::this_thread::sleep_for(1ms);
+        }
+        ASSERT_FALSE(app->rundown_sheet_running());
+    }
+    std::size_t stills_asked() const {
+        return static_cast<std::size_t>(std::count(staging_obs->requests.begin(), staging_obs->requests.end(),
+                                                   "GetSourceScreenshot Korvane B jpg 960"));
+    }
+    bool preview_as_before() const {
+        const auto& preview = app->show().preview.rows;
+        return !preview[0] && preview[1] == app->show().layers[1].shots[1].id;
+    }
+};
+
+TEST(RundownSheetJob, EveryCueIsPhotographedThenTheWriterThatIsNotBuiltSaysSo) {
+    SheetRig rig;
+    rig.app->start_rundown_sheet(rig.out.path() / "Show - Rundown 1.pdf");
+    ASSERT_TRUE(rig.app->rundown_sheet_running());
+    EXPECT_TRUE(rig.app->cues().preview_cue() == std::nullopt);
+    std::vector<std::optional<app::ShotId>> previews;
+    for (int i = 0; i < 40 && rig.app->rundown_sheet_job() && !rig.app->rundown_sheet_job()->writing(); ++i) {
+        rig.frame();
+        EXPECT_TRUE(rig.ui.drawn.find("Rundown sheet", "window"));
+        if (previews.empty() || previews.back() != rig.app->cues().preview_cue())
+            previews.push_back(rig.app->cues().preview_cue());
+    }
+    EXPECT_EQ(rig.stills_asked(), 3u);
+    // Each cue was in Preview in turn.
+    const auto& cues = rig.app->show().rundowns[0].cues;
+    EXPECT_NE(std::find(previews.begin(), previews.end(), cues[0].id), previews.end());
+    EXPECT_NE(std::find(previews.begin(), previews.end(), cues[2].id), previews.end());
+    rig.run_to_end();
+    EXPECT_TRUE(status_said(*rig.app, "Rundown sheets can't be written yet: the PDF writer is not built.", true));
+    EXPECT_TRUE(rig.preview_as_before());
+    EXPECT_FALSE(fs::exists(rig.out.path() / "Show - Rundown 1.pdf"));
+    EXPECT_TRUE(rig.app->settings().rundown_sheets.empty());
+}
+
+TEST(RundownSheetJob, AWrittenSheetIsKeptForItsRundownAndOpenable) {
+    SheetRig rig;
+    rig.app->set_sheet_writer(std::make_shared<ListWriter>());
+    const fs::path sheet = rig.out.path() / "Untitled show - Rundown 1.pdf";
+    rig.app->start_rundown_sheet(sheet);
+    rig.run_to_end();
+    EXPECT_TRUE(status_said(*rig.app, "Rundown sheet saved: Untitled show - Rundown 1.pdf", false));
+    std::ifstream in(sheet);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    // The default "Cue 2" is left out as a name.
+    EXPECT_EQ(text, "1 Opening still\n2  still\n3 Close still\n");
+    EXPECT_EQ(rig.app->rundown_sheet_path(), sheet);
+    rig.frame({"File"});
+    rig.frame();
+    const auto* open = rig.ui.drawn.find("Open rundown sheet", "button");
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(open->enabled);
+}
+
+TEST(RundownSheetJob, WithoutObsTheSheetIsWrittenWithoutPictures) {
+    SheetRig rig;
+    rig.app->set_sheet_writer(std::make_shared<ListWriter>());
+    rig.staging_obs->connected = false;
+    rig.app->start_rundown_sheet(rig.out.path() / "s.pdf");
+    EXPECT_TRUE(status_said(*rig.app, "Not connected to OBS: the rundown sheet has no pictures.", false));
+    rig.run_to_end();
+    EXPECT_EQ(rig.stills_asked(), 0u);
+    EXPECT_TRUE(status_said(*rig.app, "Rundown sheet saved, without pictures (3 cues): s.pdf", false));
+}
+
+TEST(RundownSheetJob, ATakeStopsItAndLeavesPreviewAsTheTakeLeftIt) {
+    SheetRig rig;
+    rig.app->start_rundown_sheet(rig.out.path() / "s.pdf");
+    while (rig.stills_asked() < 1) rig.frame();
+    rig.frame({"⏺ TAKE"});
+    rig.frame();
+    EXPECT_FALSE(rig.app->rundown_sheet_running());
+    EXPECT_TRUE(status_said(*rig.app, "The rundown sheet was stopped: a TAKE came.", false));
+    EXPECT_FALSE(status_said(*rig.app, "Rundown sheets can't be written yet: the PDF writer is not built."));
+}
+
+TEST(RundownSheetJob, CancelAndALostConnectionGivePreviewBack) {
+    {
+        SheetRig rig;
+        rig.app->start_rundown_sheet(rig.out.path() / "s.pdf");
+        while (rig.stills_asked() < 2) rig.frame();
+        rig.frame({"Cancel"});
+        EXPECT_FALSE(rig.app->rundown_sheet_running());
+        EXPECT_TRUE(status_said(*rig.app, "The rundown sheet was cancelled.", false));
+        rig.run_staging_obs();
+        EXPECT_TRUE(rig.preview_as_before());
+    }
+    {
+        SheetRig rig;
+        rig.app->start_rundown_sheet(rig.out.path() / "s.pdf");
+        rig.frame();
+        rig.staging_obs->connected = false;
+        rig.frame();
+        EXPECT_FALSE(rig.app->rundown_sheet_running());
+        EXPECT_TRUE(status_said(*rig.app, "The rundown sheet was stopped: OBS is not connected.", false));
+    }
+}
+
+TEST(RundownSheetJob, TheFileMenuItemsSayWhyTheyCantBeUsed) {
+    SheetRig rig;
+    rig.frame({"File"});
+    rig.frame();
+    const auto* make = rig.ui.drawn.find("Make rundown sheet (PDF)…", "button");
+    ASSERT_TRUE(make);
+    EXPECT_TRUE(make->enabled);
+    const auto* open = rig.ui.drawn.find("Open rundown sheet", "button");
+    ASSERT_TRUE(open);
+    EXPECT_FALSE(open->enabled);
+    EXPECT_EQ(open->hover, "No sheet has been made for this rundown on this computer yet.");
+
+    rig.app->show().rundowns[0].cues.clear();
+    rig.frame({"File"});
+    rig.frame();
+    make = rig.ui.drawn.find("Make rundown sheet (PDF)…", "button");
+    ASSERT_TRUE(make);
+    EXPECT_FALSE(make->enabled);
+    EXPECT_EQ(make->hover, "This rundown has no cues yet.");
+    // Asked anyway, nothing starts.
+    rig.app->start_rundown_sheet(rig.out.path() / "s.pdf");
+    EXPECT_FALSE(rig.app->rundown_sheet_running());
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// The rundown sheet job on the real OBS: every cue of a three-cue rundown is opened in Preview
+// and photographed (a JPEG 960 wide of the Preview scene), the writer of this build then says it
+// is not built, and both show scenes are as they were before the sheet.
+#include "app_on_obs.h"
+#include "app/cues/cue_desk.h"
+#include "app/cues/rundown_sheet_job.h"
+#include "../app/status_history.h"
+
+namespace {
+
+using namespace app_obs_test;
+
+TEST_F(AppOnObs, ARundownSheetPhotographsEachCueAndGivesBothScenesBack) {
+    app::Rundown rundown{app::ShotId::new_v4(), "Rundown 1", {}};
+    for (auto [name, colour] : {std::pair{"Red", show::Rgb{255, 0, 0}}, {"Green", {0, 255, 0}}, {"Blue", {0, 0, 255}}}) {
+        app::Cue cue;
+        cue.name = name;
+        cue.picks = {{app::CuePick::Kind::Shot, commit_colour(name, colour)}};
+        rundown.cues.push_back(cue);
+    }
+    show().rundowns = {rundown};
+    // Green on air first: its cue is photographed on Program, not opened again.
+    show().active_rundown = 0;
+    app->cues().open_cue(rundown.cues[1].id);
+    frame({"⏺ TAKE"});
+    // The cue after it comes up in Preview once the TAKE is over.
+    ASSERT_TRUE(frames_until([&] {
+        return !app->staging().transition_running() && show().program.rows[0] == rundown.cues[1].picks[0].id &&
+               app->cues().preview_cue() == rundown.cues[2].id;
+    }));
+    const bool program_b = obs->handle()->program_is_b();
+    const char* program_scene = program_b ? "Korvane B" : "Korvane A";
+    const char* preview_scene = program_b ? "Korvane A" : "Korvane B";
+    const auto program_before = scene(program_scene);
+    const auto preview_before = scene(preview_scene);
+
+    test_support::TempDir out;
+    app->start_rundown_sheet(out.path() / "Sheet.pdf");
+    std::vector<app::SheetStill> stills;
+    std::size_t opened_on_program = 0;
+    ASSERT_TRUE(frames_until(
+        [&] {
+            const auto* job = app->rundown_sheet_job();
+            if (!job) return true;
+            if (job->cue_on_air && job->step == app::RundownSheetJob::Step::Settle) opened_on_program = job->cue_index + 1;
+            stills.clear();
+            for (const auto& pair : job->pictures)
+                if (pair.landscape) stills.push_back(*pair.landscape);
+            return false;
+        },
+        90s));
+    ASSERT_EQ(stills.size(), 3u);
+    for (const auto& still : stills) {
+        EXPECT_EQ(still.width, 960u);
+        ASSERT_GE(still.jpeg.size(), 2u);
+        EXPECT_EQ(still.jpeg[0], 0xff);
+        EXPECT_EQ(still.jpeg[1], 0xd8);
+    }
+    EXPECT_EQ(opened_on_program, 2u);
+    EXPECT_TRUE(app_test::status_said(*app, "Rundown sheets can't be written yet: the PDF writer is not built.", true));
+    EXPECT_FALSE(std::filesystem::exists(out.path() / "Sheet.pdf"));
+    ASSERT_TRUE(frames_until([&] { return scene(preview_scene) == preview_before; }, 10s))
+        << "Preview was not given back";
+    EXPECT_EQ(scene(program_scene), program_before);
+}
+
+}  // namespace
