@@ -43,7 +43,7 @@ private:
         std::size_t elements = 0;  // an array's, so far
     };
 
-    // Whether the value about to come is written (a left-out member's is read over whole).
+    // Whether the value about to come is written (a left-out member's is passed over whole).
     bool next_kept();
     void open(bool object);
     void close(bool object);
