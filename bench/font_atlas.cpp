@@ -1,23 +1,93 @@
-// Start-up: the window shows nothing until the font atlas is built (every text size with its
+// Start-up: the window shows nothing until the font atlas is ready (every text size with its
 // symbol and emoji faces merged in), so its cost is part of the wait for the first drawn frame.
-// Goal: the first drawn frame within 1 s of the window appearing.
+// Goal: the first drawn frame within 1 s of the window appearing. The atlas is built from the
+// font files at the first start and kept in the cache folder; later starts read it back. Each
+// case times both, turn about in one run: "built_ms" from the font files, "cached_ms" read from
+// the cache, "x_built" cached / built.
 #include "own_home.h"
 
-#include "ui/headless.h"
+#include "quiet_app.h"
+
+#include "app/app.h"
+#include "ui/font_atlas_cache.h"
+#include "ui/fonts.h"
+#include "ui/theme.h"
 
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
+#include <chrono>
+#include <filesystem>
+#include <optional>
+
 namespace {
 
-// The context with its atlas built, as the window makes it before its first frame.
-void BM_FontAtlasBuild(benchmark::State& state) {
-    for (auto _ : state) {
-        headless::create_context(1500, 900);
-        benchmark::DoNotOptimize(ImGui::GetIO().Fonts->TexHeight);
-        ImGui::DestroyContext();
-    }
+using clock_type = std::chrono::steady_clock;
+
+// The context with its atlas ready for the renderer, as the window makes it before its first
+// frame; the atlas from the cache file, or built when there is none.
+void make_context(const std::optional<std::filesystem::path>& cache) {
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(1500, 900);
+    fonts::install_font_definitions(cache);
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    benchmark::DoNotOptimize(pixels);
+    theme::apply_dark_theme();
 }
-BENCHMARK(BM_FontAtlasBuild)->Unit(benchmark::kMillisecond);
+
+// Times `start` with the atlas built and with it read from the cache, turn about.
+template <class Start>
+void built_against_cached(benchmark::State& state, Start start) {
+    const auto cache = font_atlas_cache::default_file();
+    std::filesystem::remove(cache);
+    start(cache);  // the first start: built and kept
+    if (!std::filesystem::exists(cache)) return state.SkipWithError("the atlas was not kept in the cache folder");
+    double built = 0, cached = 0;
+    for (auto _ : state) {
+        auto t0 = clock_type::now();
+        start(std::nullopt);
+        auto t1 = clock_type::now();
+        start(cache);
+        auto t2 = clock_type::now();
+        built += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        cached += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["built_ms"] = built / n;
+    state.counters["cached_ms"] = cached / n;
+    state.counters["x_built"] = cached / built;
+    state.counters["cache_mb"] = static_cast<double>(std::filesystem::file_size(cache)) / 1e6;
+}
+
+void BM_FontAtlas(benchmark::State& state) {
+    built_against_cached(state, [](const std::optional<std::filesystem::path>& cache) {
+        make_context(cache);
+        ImGui::DestroyContext();
+    });
+}
+BENCHMARK(BM_FontAtlas)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+// The window's start up to its first drawn frame (headless: no renderer): the atlas, the App
+// and its first frame.
+void BM_StartUpToFirstFrame(benchmark::State& state) {
+    built_against_cached(state, [](const std::optional<std::filesystem::path>& cache) {
+        make_context(cache);
+        {
+            bench_support::QuietApp quiet;
+            ImGui::GetIO().DeltaTime = 1.0f / 30.0f;
+            ImGui::NewFrame();
+            quiet.app->update();
+            ImGui::Render();
+            benchmark::DoNotOptimize(ImGui::GetDrawData()->TotalVtxCount);
+        }
+        ImGui::DestroyContext();
+    });
+}
+BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace

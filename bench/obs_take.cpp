@@ -7,9 +7,17 @@
 // OBS cuts on its next frame, so where a request lands in the frame decides much of what is
 // measured: both sides get the same pause before they start plus a random delay of up to two
 // frames at 30 fps, and the order of the two sides is drawn anew for each pair.
+//
+// That wait swamps the TAKE's own cost, so each side also goes through a relay of its own that
+// notes when each request passes towards OBS and when its reply comes back. Korvane's part
+// ("take_own_*") runs from the press to the request that makes the cut, less the time spent
+// waiting meanwhile for OBS's replies; "take_round_trips" counts the requests up to the cut. The
+// bare side's own part ("bare_own_*") is the same span for its single batch; "own_ratio" is the
+// two medians' ratio.
 #include "own_home.h"
 
 #include "latency_samples.h"
+#include "request_relay.h"
 #include "obs/obs_runtime.h"
 #include "obs/scene_plan.h"
 
@@ -23,6 +31,7 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/use_future.hpp>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <random>
@@ -40,6 +49,7 @@ namespace {
 constexpr int staged_items = 5;
 
 struct Stage {
+    std::unique_ptr<bench::RequestRelay> take_relay, bare_relay;
     std::unique_ptr<obs::ObsHandle> handle;
     std::shared_ptr<obs::UiEventChannel> channel;
     std::unique_ptr<ObsTestClient> requests;  // the bare side
@@ -48,9 +58,14 @@ struct Stage {
     std::array<std::vector<obs::ItemId>, 2> items;
     std::mt19937 random{std::random_device{}()};
 
+    bench::LatencySamples take_own, bare_own;
+    std::vector<double> take_round_trips;
+
     Stage() {
         auto& instance = ObsInstance::shared_with_companion();
-        requests = std::make_unique<ObsTestClient>(instance.port(), instance.password());
+        take_relay = std::make_unique<bench::RequestRelay>(instance.port());
+        bare_relay = std::make_unique<bench::RequestRelay>(instance.port());
+        requests = std::make_unique<ObsTestClient>(bare_relay->port(), instance.password());
         for (const char* scene : {"Korvane A", "Korvane B"}) requests->request("CreateScene", {{"sceneName", scene}});
         for (int i = 0; i < staged_items; ++i) {
             std::string name = "bench-colour-" + std::to_string(i);
@@ -71,7 +86,7 @@ struct Stage {
         handle = std::move(h);
         channel = std::move(c);
         obsws::ConnectOptions options;
-        options.port = static_cast<std::uint16_t>(instance.port());
+        options.port = static_cast<std::uint16_t>(take_relay->port());
         options.password = instance.password();
         options.event_subscriptions = obsws::subscription::all;
         auto client = asio::co_spawn(handle->runtime().executor(), obsws::Client::connect(handle->runtime().executor(), options),
@@ -122,6 +137,10 @@ struct Stage {
         handle->take(std::move(presync), std::move(after), std::nullopt, std::nullopt);
         program_changed();
         auto took = clock_type::now() - start;
+        auto part = bench::own_part(take_relay->since(start), start);
+        if (!part) throw std::runtime_error("the TAKE sent no cut");
+        take_own.add(part->own());
+        take_round_trips.push_back(static_cast<double>(part->round_trips));
         for (int i = 0; i < 5000; ++i) {
             for (auto& e : channel->drain()) {
                 if (std::holds_alternative<obs::ui_event::TakeDone>(e)) return took;
@@ -150,6 +169,9 @@ struct Stage {
         send();
         program_changed();
         auto took = clock_type::now() - start;
+        auto part = bench::own_part(bare_relay->since(start), start);
+        if (!part) throw std::runtime_error("the bare side sent no cut");
+        bare_own.add(part->own());
         handle->program_is_b_cell()->set(!handle->program_is_b());
         return took;
     }
@@ -172,6 +194,9 @@ template <class Take, class Bare>
 void take_against_bare(benchmark::State& state, Take take, Bare bare) {
     auto& stage = Stage::shared();
     stage.reset_items();
+    stage.take_own = {};
+    stage.bare_own = {};
+    stage.take_round_trips.clear();
     bench::LatencySamples takes, bares;
     for (auto _ : state) {
         bool take_first = stage.coin();
@@ -186,6 +211,13 @@ void take_against_bare(benchmark::State& state, Take take, Bare bare) {
     state.counters["bare_median_ms"] = bares.median_us() / 1000;
     state.counters["bare_p90_ms"] = bares.p90_us() / 1000;
     state.counters["ratio"] = bench::ratio(takes.median_us(), bares.median_us());
+    state.counters["take_own_median_ms"] = stage.take_own.median_us() / 1000;
+    state.counters["take_own_p90_ms"] = stage.take_own.p90_us() / 1000;
+    state.counters["bare_own_median_ms"] = stage.bare_own.median_us() / 1000;
+    state.counters["own_ratio"] = bench::ratio(stage.take_own.median_us(), stage.bare_own.median_us());
+    auto& trips = stage.take_round_trips;
+    std::sort(trips.begin(), trips.end());
+    state.counters["take_round_trips"] = trips.empty() ? 0 : trips[trips.size() / 2];
 }
 
 void BM_EmptyTakeOverBareCut(benchmark::State& state) {

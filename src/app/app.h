@@ -301,9 +301,12 @@ public:
     bool show_has_unsaved_changes() const;
     bool explain_unsaved_changes();
     std::optional<std::string> normalised_show_json() const;
+    std::string normalised_show_json(const show::ProjectFile& document) const;
     // The saved or opened show's text made from the live show, which so has no unsaved changes
-    // until an edit: the next frame need not write it again to tell.
+    // until an edit: the next frame need not write it again to tell. Saving gives the document
+    // it has just written, which is the live show's.
     void keep_saved_show_text();
+    void keep_saved_show_text(const show::ProjectFile& document);
     std::optional<std::string> show_format_json() const;
     show_format::ShowFormat show_format_record(const std::string& name) const;
     show::ProjectFile project_file() const;

@@ -614,6 +614,10 @@ bool TextReader::ignore_string() {
 }
 
 bool TextReader::ignore_value() {
+    if (check_ignored_) {
+        nlohmann::json checked;
+        return parse_any(checked);
+    }
     frames_.clear();
     char enclosing = 0;
     for (;;) {

@@ -86,8 +86,10 @@ public:
     bool next_key(bool& first, bool& more, std::string_view& key);
     bool object_colon();
     bool close_map(bool ok);
-    // Reads over any value without keeping it (no nesting limit applies).
+    // Reads over any value without keeping it (no nesting limit applies), or, once
+    // `check_ignored_values` was called, checks it as `parse_any` would and then drops it.
     bool ignore_value();
+    void check_ignored_values() { check_ignored_ = true; }
 
     // ---- records: '[' or '{' opens (is_array tells which); anything else is a wrong type.
     bool open_record(std::string_view expected, bool& is_array);
@@ -119,6 +121,7 @@ private:
     int remaining_depth_ = max_depth;
     Error error_;
     bool failed_ = false;
+    bool check_ignored_ = false;
     std::string scratch_;
     std::string frames_;  // open brackets while ignoring a value
 };

@@ -1,12 +1,18 @@
 #include "ui/fonts.h"
 
+#include "platform/files.h"
+#include "ui/font_atlas_cache.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <imgui_freetype.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <system_error>
 
 namespace fonts {
 namespace {
@@ -95,16 +101,44 @@ const ImWchar* glyph_ranges() {
     return ranges;
 }
 
-void install_font_definitions() {
+namespace {
+
+using FallbackFaces = std::array<const char*, 2>;  // the symbol face, then the emoji face
+
+constexpr std::array all_styles{TextStyle::Small, TextStyle::Body, TextStyle::Button, TextStyle::Heading,
+                                TextStyle::Monospace};
+
+// What the atlas is built from: the faces found, each with its size and time, the glyph ranges
+// and the sizes. Another key is another atlas.
+std::string atlas_key(const char* text_face, const FallbackFaces& fallback_faces) {
+    // Raised whenever build_atlas changes what it makes from the same files.
+    constexpr int recipe = 1;
+    std::string key = "recipe " + std::to_string(recipe) + " imgui " + std::to_string(IMGUI_VERSION_NUM) + " wchar " +
+                      std::to_string(sizeof(ImWchar));
+    auto add_face = [&](const char* path) {
+        key += "\nface ";
+        if (!path) return;
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path, ec);
+        const auto time = std::filesystem::last_write_time(path, ec).time_since_epoch().count();
+        key += std::string(path) + " " + std::to_string(size) + " " + std::to_string(time);
+    };
+    add_face(text_face);
+    for (const char* face : fallback_faces) add_face(face);
+    key += "\nranges";
+    for (const ImWchar* r = glyph_ranges(); *r; ++r) key += " " + std::to_string(*r);
+    key += "\nsizes";
+    for (auto style : all_styles) key += " " + std::to_string(style_size(style));
+    return key;
+}
+
+// The atlas built from the font files, as it always was.
+void build_atlas(const char* text_face, const FallbackFaces& fallback_faces) {
     ImGuiIO& io = ImGui::GetIO();
-    io.Fonts->Clear();
-    const char* text_face = first_existing(text_faces);
-    const std::array fallback_faces{first_existing(symbol_faces), first_existing(emoji_faces)};
-    std::array<float, fallback_faces.size()> fallback_scale{};
+    std::array<float, std::tuple_size_v<FallbackFaces>> fallback_scale{};
     for (size_t i = 0; i < fallback_faces.size(); ++i)
         fallback_scale[i] = fallback_faces[i] ? em_match(fallback_faces[i], text_face) : 1.0f;
-    for (auto style : {TextStyle::Small, TextStyle::Body, TextStyle::Button, TextStyle::Heading,
-                       TextStyle::Monospace}) {
+    for (auto style : all_styles) {
         float size = style_size(style);
         ImFont* loaded = nullptr;
         if (style == TextStyle::Button) {
@@ -126,9 +160,42 @@ void install_font_definitions() {
         }
         g_fonts[static_cast<int>(style)] = loaded;
     }
+    io.Fonts->Build();
+}
+
+}  // namespace
+
+void install_font_definitions() { install_font_definitions(font_atlas_cache::default_file()); }
+
+void install_font_definitions(const std::optional<std::filesystem::path>& cache_file) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.Fonts->Clear();
+    const char* text_face = first_existing(text_faces);
+    const FallbackFaces fallback_faces{first_existing(symbol_faces), first_existing(emoji_faces)};
+    const auto key = atlas_key(text_face, fallback_faces);
+    font_atlas_cache::StyleFonts styles{};
+    std::optional<std::string> kept;
+    if (cache_file) kept = files::read(*cache_file);
+    if (kept && font_atlas_cache::restore(*io.Fonts, *kept, key, styles)) {
+        for (auto style : all_styles) {
+            const int index = styles[static_cast<int>(style)];
+            g_fonts[static_cast<int>(style)] = index < 0 ? nullptr : io.Fonts->Fonts[index];
+        }
+    } else {
+        build_atlas(text_face, fallback_faces);
+        if (cache_file) {
+            for (auto style : all_styles) {
+                const auto& fonts = io.Fonts->Fonts;
+                auto at = std::find(fonts.begin(), fonts.end(), g_fonts[static_cast<int>(style)]);
+                styles[static_cast<int>(style)] = at == fonts.end() ? -1 : static_cast<int>(at - fonts.begin());
+            }
+            // Kept for the next start; a cache that can't be written only costs that start the build.
+            if (auto baked = font_atlas_cache::bake(*io.Fonts, key, styles); !baked.empty())
+                if (files::make_private_dirs(cache_file->parent_path())) (void)files::replace(*cache_file, baked);
+        }
+    }
     // Body text is the default font.
     io.FontDefault = g_fonts[static_cast<int>(TextStyle::Body)];
-    io.Fonts->Build();
 }
 
 ImFont* font(TextStyle style) {

@@ -3,6 +3,9 @@
 // merged in as fallback, loaded once per text style size.
 #include <imgui.h>
 
+#include <filesystem>
+#include <optional>
+
 namespace fonts {
 
 enum class TextStyle { Small, Body, Button, Heading, Monospace };
@@ -11,8 +14,11 @@ enum class TextStyle { Small, Body, Button, Heading, Monospace };
 float style_size(TextStyle style);
 
 // Builds every text style's font into the current ImGui context's atlas. Missing font files
-// fall back to ImGui's built-in face, so the program still starts.
+// fall back to ImGui's built-in face, so the program still starts. The atlas baked at an earlier
+// start is taken from the cache file instead when it was built from the same fonts; a fresh
+// build is kept there for the next start (none: always built, nothing kept).
 void install_font_definitions();
+void install_font_definitions(const std::optional<std::filesystem::path>& cache_file);
 
 // The font of a text style (the default font before install_font_definitions ran).
 ImFont* font(TextStyle style);

@@ -6,6 +6,8 @@
 #include "app/show_files/unsaved_text.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "show_records/project_file.h"
+#include "support/build_paths.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -56,6 +58,40 @@ TEST(UnsavedText, LayoutGroupsTakeTheBoxFieldsOutOfTheComparison) {
     EXPECT_EQ(document["layers"][1]["shots"][0]["placement"], 2);
     EXPECT_FALSE(document["layers"][2].contains("default_placement"));
     EXPECT_FALSE(document["layers"][2]["shots"][0].contains("placement"));
+}
+
+// The compared text is written straight from the document: the same bytes as the generic value
+// normalised and printed, whatever the rows and the groups leave out.
+TEST(UnsavedText, TheDirectTextEqualsTheNormalisedGenericValue) {
+    auto document = show::ProjectFile::from_text(
+        test_support::read_file(fs::path(test_support::test_data_dir()) / "show_document" / "fixtures" / "whole_show.json"));
+    ASSERT_TRUE(document) << document.error();
+    auto& shots = document->layers.at(0).shots;
+    shots.at(0).source_ref = "https://g.example/?view=a&kvn=1&b=2";
+    shots.at(0).lower_third_text = "Say kvn=1&kvn=2";
+    shots.at(1).device_name = "Camera";
+    shots.at(1).mic_device_name = "Microphone";
+    shots.at(1).volume = 0.1f;
+    auto doubled = document->layers.at(2);
+    document->layers.push_back(doubled);  // more rows than the rules name
+    const std::size_t rows = document->layers.size() - 1;
+    const app::NormalisingRules rules[] = {
+        {false, std::vector<bool>(rows, true), std::vector<bool>(rows, false)},
+        {true, std::vector<bool>(rows, true), std::vector<bool>(rows, true)},
+        {true, std::vector<bool>(rows, false), std::vector<bool>(rows, false)},
+        {true, {true, false, false, true}, {false, true, true, false}},
+        {true, {false, false}, {true, true}},
+        {true, {}, {}},
+    };
+    for (const auto& rule : rules) {
+        auto value = document->to_value();
+        app::normalise_document_value(value, rule.has_layout_groups, rule.plain_rows, rule.placement_free_rows);
+        const auto direct = app::normalised_document_text(*document, rule);
+        EXPECT_EQ(direct, json::print_pretty(value)) << app::first_difference_text(json::print_pretty(value), direct);
+        EXPECT_NE(direct.find("\"Say kvn=1\""), std::string::npos);
+        EXPECT_EQ(direct.find("kvn=2"), std::string::npos);
+        EXPECT_EQ(direct.find("device_name"), std::string::npos);
+    }
 }
 
 TEST(UnsavedText, TheLogShowsSixtyCharactersOnEachSideOfTheFirstDifference) {

@@ -1,7 +1,7 @@
 #include "app/show_files/generated_files.h"
 
 #include "diagnostics/log.h"
-#include "show_format/show_format.h"
+#include "show_format/show_file_reading.h"
 #include "show_records/project_file.h"
 
 namespace app {
@@ -32,12 +32,9 @@ void keep_document_files(library::KeepSet& keep, const show::ProjectFile& docume
 
 // False when the file is there but isn't a show that can be read.
 bool keep_show_file(library::KeepSet& keep, const fs::path& file, const std::optional<fs::path>& media_root) {
-    auto record = show_format::load(file);
-    if (!record) return false;
-    if (!record->content || record->content->is_null()) return true;
-    auto document = show::ProjectFile::from_value(*record->content);
-    if (!document) return false;
-    keep_document_files(keep, *document, file, media_root);
+    auto read = show_format::load_with_document(file);
+    if (!read) return false;
+    if (read->document) keep_document_files(keep, *read->document, file, media_root);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "obs/obs_handle.h"
 #include "platform/files.h"
 #include "settings/settings_file.h"
+#include "show_format/show_file_reading.h"
 
 #include <fmt/format.h>
 
@@ -60,8 +61,10 @@ void App::open_show_checked(const fs::path& path) {
     }
     if (services_.obs->is_connected()) {
         std::optional<show_format::ShowFormat> record;
-        if (auto text = files::read_text(path))
-            if (auto parsed = show_format::from_json(*text)) record = std::move(*parsed);
+        if (auto text = files::read_text(path)) {
+            if (auto direct = show_format::read_with_document(*text)) record = std::move(direct->record);
+            else if (auto parsed = show_format::from_json(*text)) record = std::move(*parsed);
+        }
         const auto& video = facts_.video_settings;
         auto view = record ? active_view(*record) : std::nullopt;
         if (view && video && video->base_width != 0 && video->base_height != 0 && !same_video(*video, *view)) {
@@ -158,7 +161,11 @@ void App::open_show(const fs::path& path) {
     errno = 0;
     auto text = files::read(path);
     if (!text) return fail(std::strerror(errno ? errno : ENOENT));
-    auto record = show_format::from_json(*text);
+    // Read straight into the document; a text that road refuses is read the generic way, whose
+    // messages say why.
+    auto direct = show_format::read_with_document(*text);
+    auto record = direct ? korvane::Result<show_format::ShowFormat>(std::move(direct->record))
+                         : show_format::from_json(*text);
     if (!record) return fail(record.error());
     // An older file's room password moves to the keyring, and the file is written without it.
     if (record->room_password) {
@@ -171,7 +178,9 @@ void App::open_show(const fs::path& path) {
         record->room_password.reset();
     }
     std::optional<show::ProjectFile> document;
-    if (record->content) {
+    if (direct) {
+        document = std::move(direct->document);
+    } else if (record->content) {
         auto read = show::ProjectFile::from_value(*record->content);
         if (!read) return fail(fmt::format("its content couldn't be read ({})", read.error()));
         document = std::move(*read);

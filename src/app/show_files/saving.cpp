@@ -107,15 +107,16 @@ show_format::ShowFormat App::show_format_record(const std::string& name) const {
     return record;
 }
 
-std::optional<std::string> App::normalised_show_json() const {
-    auto value = project_file().to_value();
-    std::vector<bool> plain_rows;
-    for (const auto& layer : show_->layers) plain_rows.push_back(!layer.role && !layer.group);
-    std::vector<bool> placement_free_rows;
-    for (const auto& layer : show_->layers)
-        placement_free_rows.push_back(layer.role.has_value() || (layer.group && *layer.group == "Overlays"));
-    app::normalise_document_value(value, !show_->layout_groups.empty(), plain_rows, placement_free_rows);
-    return json::print_pretty(value);
+std::optional<std::string> App::normalised_show_json() const { return normalised_show_json(project_file()); }
+
+std::string App::normalised_show_json(const show::ProjectFile& document) const {
+    app::NormalisingRules rules;
+    rules.has_layout_groups = !show_->layout_groups.empty();
+    for (const auto& layer : show_->layers) {
+        rules.plain_rows.push_back(!layer.role && !layer.group);
+        rules.placement_free_rows.push_back(layer.role.has_value() || (layer.group && *layer.group == "Overlays"));
+    }
+    return app::normalised_document_text(document, rules);
 }
 
 std::optional<std::string> App::show_format_json() const {
@@ -137,9 +138,11 @@ app::ContentSources content_sources(const app::ShowModel& show, const std::vecto
 
 }  // namespace
 
-void App::keep_saved_show_text() {
+void App::keep_saved_show_text() { keep_saved_show_text(project_file()); }
+
+void App::keep_saved_show_text(const show::ProjectFile& document) {
     auto& f = show_file_;
-    f.content_snapshot = normalised_show_json();
+    f.content_snapshot = normalised_show_json(document);
     f.content_check.keep(content_sources(*show_, live_.show_destinations, f, show_media_folder()),
                          f.content_snapshot.generation(), false);
 }
@@ -196,14 +199,15 @@ korvane::Result<void> App::write_show(const fs::path& path, show_format::ShowFor
     // are stored relative to the new folder; a failed write puts both back.
     auto old_name = std::exchange(show_name_, record.name);
     auto old_path = std::exchange(settings_.last_show_path, path.string());
-    if (auto saved = show_format::save(record, project_file(), path); !saved) {
+    const auto document = project_file();
+    if (auto saved = show_format::save(record, document, path); !saved) {
         show_name_ = std::move(old_name);
         settings_.last_show_path = std::move(old_path);
         return saved;
     }
     save_settings();
     show_file_.record = std::move(record);
-    keep_saved_show_text();
+    keep_saved_show_text(document);
     show_file_.record_snapshot = show_format_json();
     show_file_.arrangement_changed = false;
     show_file_.unsaved_checked_at.reset();

@@ -1,5 +1,7 @@
 #include "app/show_files/unsaved_text.h"
 
+#include "show_records/project_file.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -76,6 +78,19 @@ void normalise_document_value(nlohmann::json& document, bool has_layout_groups, 
             for (auto& shot : *shots)
                 if (shot.is_object()) shot.erase("placement");
     }
+}
+
+std::string normalised_document_text(const show::ProjectFile& document, const NormalisingRules& rules) {
+    std::string text;
+    text.reserve(1 << 16);
+    json::SortedTextWriter sorted(text);
+    NormalisingWriter normalising(sorted, rules);
+    document.to_pretty_json(normalising);
+    if (sorted.usable()) return text;
+    // A key written twice: the generic value keeps the last, as the text must.
+    auto value = document.to_value();
+    normalise_document_value(value, rules.has_layout_groups, rules.plain_rows, rules.placement_free_rows);
+    return json::print_pretty(value);
 }
 
 std::string first_difference_text(std::string_view saved, std::string_view now) {
