@@ -395,11 +395,12 @@ korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& s
     auto& model = *context.model;
     auto& desk = *context.desk;
     if (!step.is_object()) return fail("a step is an object such as {\"take\": true}");
-    // The action is the step's one key besides "hold_obs" (OBS does not run its queue after it).
+    // The action is the step's one key besides "hold_obs" (OBS does not run its queue after it)
+    // and "shift" (a select with Shift held).
     std::string name;
     nlohmann::json value;
     for (const auto& [key, v] : step.items())
-        if (key != "hold_obs") {
+        if (key != "hold_obs" && key != "shift") {
             if (!name.empty()) return fail("a step names one action");
             name = key;
             value = v;
@@ -409,8 +410,11 @@ korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& s
     korvane::Result<bool> audio_step = false;
     if (!*cue_step && context.audio) audio_step = run_audio_step(*context.audio, desk, name, value);
     if (!audio_step) return fail(audio_step.error());
+    const bool shift = step.value("shift", false);
+    if (shift && name != "select") return fail("\"shift\" goes with \"select\"");
     korvane::Result<bool> build_step = false;
-    if (!*cue_step && !*audio_step && context.build) build_step = run_build_step(*context.build, name, value);
+    if (!*cue_step && !*audio_step && context.build)
+        build_step = shift ? shift_select_step(*context.build, value) : run_build_step(*context.build, name, value);
     if (!build_step) return fail(build_step.error());
     if (*cue_step || *audio_step || *build_step) {
         // Done above.
