@@ -258,6 +258,16 @@ public:
     // The 9:16 monitor: Build opens it and leaving Build puts it back as it was.
     bool portrait_monitor_open() const { return editors_.tall_monitor_open; }
     void set_portrait_monitor_open(bool open) { editors_.tall_monitor_open = open; }
+    // Build's edits and cue glue (build_mode.cpp, cue_undo_link.cpp): what the Build editor
+    // holds open is dropped (the new shot, the PiP picture); window captures find their windows
+    // in the last list again; the one cue undo step, asked for and carried out by the frame.
+    void drop_open_build_edits();
+    void rematch_capture_windows();
+    bool cue_undo_ready() const;
+    void request_cue_undo() { frame_undo_requested_ = true; }
+    void edit_menu();
+    void decide_cue_undo();
+    void carry_out_cue_undo();
     // The Start screen, Pre-show window and show form (main_windows/), and the menu bar's flags.
     app::MainWindows& windows() { return windows_; }
     const app::MainWindows& windows() const { return windows_; }
@@ -843,6 +853,7 @@ private:
     bool mock_monitors_side_by_side_ = true;
     bool audio_expanded_ = false;
     std::optional<std::chrono::milliseconds> repaint_this_frame_;
+    bool frame_undo_requested_ = false;  // Edit › Undo or Ctrl+Z in this frame
     std::shared_ptr<Channel<std::optional<std::string>>> bug_report_channel_ =
         std::make_shared<Channel<std::optional<std::string>>>();
     std::optional<std::string> bug_report_reply_;

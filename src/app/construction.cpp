@@ -140,6 +140,7 @@ App::App(std::vector<std::string> args, app::Services services)
     if (auto* desk_services = dynamic_cast<DeskShowServices*>(show_services)) desk_services->desk = staging_.get();
     cue_hooks_ = cue_hooks(*this);
     cues_ = std::make_unique<CueDesk>(*show_, *staging_, *services_.staging_obs, *cue_hooks_);
+    if (auto* desk_services = dynamic_cast<DeskShowServices*>(show_services)) desk_services->cues = cues_.get();
     if (auto* answering = dynamic_cast<CueAnsweringHooks*>(staging_hooks_.get())) answering->cues = cues_.get();
 
     // 4. The settings, then the changes every start makes to them (Korvane always runs its own

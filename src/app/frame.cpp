@@ -7,6 +7,7 @@
 #include "app/staging/staging_desk.h"
 
 #include "app/build/build_area.h"
+#include "app/cues/cue_desk.h"
 #include "app/monitors/monitor_layout.h"
 #include "app/show_files/parked_room_prompt.h"
 #include "app/texts.h"
@@ -106,8 +107,12 @@ void App::update() {
     shot_stills_upkeep();
     sync_guest_sources();
     rundown_sheet_upkeep();
-    // 26. The top bar.
+    // 26. The top bar; Edit › Undo (its menu item or Ctrl+Z) is carried out once it is drawn.
+    decide_cue_undo();
     draw_top_panel();
+    carry_out_cue_undo();
+    // In Build the open cue follows what Preview holds.
+    cues_->follow_preview_in_build();
     // 27–32. The Build area, pop-up windows, tour: not in this build; the central panel holds
     // the status line until they come.
     draw_central_panel();

@@ -97,6 +97,13 @@ public:
     bool on_air_rules() const override { return app_.obs_view().on_air_rules(); }
     void show_side_tab(SideTab tab) override { app_.show_side_tab(tab); }
     bool rundown_sheet_running() const override { return app_.rundown_sheet_running(); }
+    void drop_open_build_edits() override { app_.drop_open_build_edits(); }
+    void rematch_capture_windows() override { app_.rematch_capture_windows(); }
+    // The PTZ editor's preset edit ends: its focus jobs stop and the lens goes back.
+    void send_pending_ptz_move() override {
+        auto& moves = app_.camera_moves();
+        if (moves.editor) moves.close_editor(moves.editor->first);
+    }
 
     // The PTZ cameras of an opened cue go through the camera moves.
     bool is_usb_camera(const std::string& device) const override { return ptz::usb_camera_id(device).has_value(); }

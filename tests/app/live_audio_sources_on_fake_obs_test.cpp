@@ -106,6 +106,8 @@ TEST(LiveAudioSourcesOnFakeObs, AListedSceneNeedsTwoSourcesSoundingAtOnce) {
         {"both sides: Preview first", {0, 1}, {2, 3}, {},
          {"Preview · Clip: Clip sound", "Preview · Guest: Guest sound", "Program · Host: Host sound",
           "Program · Music: Music sound"}},
+        {"an unnamed sound: named by its kind and place", {0, 1}, {}, [](LiveAudioRig& r) { r.shot(0).name.clear(); },
+         {"Program · Host: Audio 1", "Program · Music: Music sound"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -364,3 +364,22 @@ TEST_F(RowsList, RowsOutOfSightAreLeftOutWithTheirSpaceKept) {
         EXPECT_GT(in_sight.scroll_max, 500.0f) << "the rows run far past the area";
     }
 }
+
+// An unnamed shot is named by its kind and its place counted from 1, in every panel that lists it.
+TEST_F(CueBuildPanel, AnUnnamedFirstCameraIsCameraOneInTheRowsAndTheStrip) {
+    plain_rows(1);
+    add(0, "", show::SourceType::Camera);
+    add(0, "", show::SourceType::Camera);
+    {
+        app_test::Headless context;
+        PanelRunner runner{600, 300, std::nullopt, false};
+        app::ui::Recorder drawn;
+        app::RowsPanelRequests requests;
+        runner.frame([&] { app::ui::rows_list(build, {}, requests); }, drawn);
+        EXPECT_TRUE(drawn.has("Camera 1"));
+        EXPECT_TRUE(drawn.has("Camera 2"));
+        EXPECT_FALSE(drawn.has("Camera 3"));
+    }
+    model.selection = app::BuildSelection::of_shot(0, 0);
+    EXPECT_TRUE(frame_at(500).has("Camera 1"));
+}

@@ -62,6 +62,18 @@ TEST_F(BuildCommands, StepsSayWhatBuildIsWaitingFor) {
     EXPECT_TRUE(has(ran.out, "selected: [2, 1]")) << ran.out;
 }
 
+TEST_F(BuildCommands, AShiftSelectTogglesAShotInTheExtraSelection) {
+    const auto ran = scenario(R"([{"select": [2, 0]}, {"select": [1, 0], "shift": true},
+        {"select": [2, 1], "shift": true}, {"select": [1, 0], "shift": true}])");
+    ASSERT_EQ(ran.exit_code, 0) << ran.out << ran.err;
+    const auto step3 = ran.out.find("step 3:"), step4 = ran.out.find("step 4:");
+    ASSERT_NE(step4, std::string::npos) << ran.out;
+    const auto third = ran.out.substr(step3, step4 - step3), last = ran.out.substr(step4);
+    EXPECT_TRUE(has(third, "selected: [2, 0]\n  also selected: [1, 0]\n  also selected: [2, 1]")) << third;
+    EXPECT_FALSE(has(last, "also selected: [1, 0]")) << "a second Shift-click takes it out\n" << last;
+    EXPECT_TRUE(has(last, "also selected: [2, 1]")) << last;
+}
+
 TEST_F(BuildCommands, BadBuildStepsAreRefusedWithAMessage) {
     struct Case {
         const char* step;
@@ -73,6 +85,7 @@ TEST_F(BuildCommands, BadBuildStepsAreRefusedWithAMessage) {
         {R"({"rows": {"group_action": {"delete_group": "Nope"}}})", "Nope"},
         {R"({"rows": {"rename_layer": [2]}})", "[row, value]"},
         {R"({"add_part": "Hologram"})", "Hologram"},
+        {R"({"take": true, "shift": true})", "\"shift\" goes with \"select\""},
     };
     for (const auto& c : cases) {
         const auto ran = scenario(std::string("[") + c.step + "]");

@@ -79,6 +79,15 @@ TEST_F(DisplayNames, SelectionRectsFollowThePartsInOrder) {
     EXPECT_EQ(rects[1], show::normalised_rect(a.placement, 1920.0f, 1080.0f));
 }
 
+// A pair left over from a row or shot that went since gives no rect instead of throwing.
+TEST_F(DisplayNames, SelectionRectsSkipStalePairs) {
+    auto& a = model.layers.at(0).shots.emplace_back(app::Shot::make("A", SourceType::Image, ""));
+    a.placement = show::Placement::Custom{50, 25, 25, 50};
+    std::vector<show::NormRect> rects;
+    EXPECT_NO_THROW(rects = model.selection_rects({{0, 3}, {0, 0}, {9, 0}}, 1920.0f, 1080.0f));
+    EXPECT_EQ(rects, std::vector<show::NormRect>{show::normalised_rect(a.placement, 1920.0f, 1080.0f)});
+}
+
 TEST(ShowMediaFolder, OnlyANamedShowHasOne) {
     settings::AppSettings settings;
     EXPECT_EQ(app::named_show_media_folder(settings, "Sunday"), std::nullopt) << "no media folder set";

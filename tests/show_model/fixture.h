@@ -29,7 +29,7 @@ public:
     bool is_solo_link(const std::string& text) override {
         return std::find(solo_links.begin(), solo_links.end(), text) != solo_links.end();
     }
-    std::map<std::string, std::string> camera_shots_by_device() override { return cameras_in_cue; }
+    std::map<std::string, std::string> camera_shots_by_device(const app::ShotId&) override { return cameras_in_cue; }
     // Files and the Library.
     std::vector<std::string> words_loaded;
     std::vector<std::optional<std::string>> library_follows;

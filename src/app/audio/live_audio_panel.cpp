@@ -15,7 +15,7 @@ bool live_audio_sources_body(ShowModel& model, AudioObsPort& obs, LiveAudioHold&
         LiveAudioRow row;
         row.side = entry.side;
         row.layer = layer.name ? *layer.name : fmt::format("Layer {}", entry.row + 1);
-        row.shot = shot.display_name(entry.shot + 1);
+        row.shot = shot.display_name(entry.shot);
         row.muted = shot.muted;
         row.soloed = live_audio_soloed(model, list, entry);
         row.cued = live_audio_cued(model, list, entry);

@@ -6,6 +6,8 @@
 
 #include "app/build/build_entry.h"
 #include "app/staging/build_entry_edits.h"
+#include "app/show/capture_targets.h"
+#include "diagnostics/log.h"
 
 #include <fmt/format.h>
 
@@ -46,9 +48,10 @@ void App::set_build_mode(bool build) {
     if (build == (mode_ == app::AppMode::Build)) return;
     auto& model = *show_;
     if (!build) {
-        model.shot_draft.reset();
+        drop_open_build_edits();
         model.selection = {};
         mode_ = app::AppMode::Show;
+        this->build().state.build_floats = false;
         editors_.tall_monitor_open = windows_.portrait_monitor_before_build;
         return;
     }
@@ -64,4 +67,16 @@ void App::set_build_mode(bool build) {
                                        [&](const app::ShotId& id) { return cues.cue_click_needs_restage(id); });
     if (choice.status) say(*choice.status);
     if (choice.open) cues.open_cue(*choice.open);
+}
+
+void App::drop_open_build_edits() {
+    show_->shot_draft.reset();
+    editors_.pip.picture.reset();
+    editors_.pip.multi.clear();
+}
+
+void App::rematch_capture_windows() {
+    if (!facts_.capture_windows) return;
+    for (const auto& [shot, window] : app::take_capture_windows(*show_, *facts_.capture_windows))
+        diagnostics::log(fmt::format("[capture] '{}' found its window again: {}", shot, window));
 }

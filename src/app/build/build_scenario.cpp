@@ -236,6 +236,15 @@ korvane::Result<bool> run_build_step(BuildDesk& build, const std::string& name, 
     return false;
 }
 
+korvane::Result<bool> shift_select_step(BuildDesk& build, const nlohmann::json& value) {
+    auto at = row_shot_of(value);
+    if (!at) return fail(at.error());
+    RowsPanelRequests requests;
+    requests.toggle_in_selection = *at;
+    build.carry_out(requests);
+    return true;
+}
+
 std::vector<std::string> build_step_lines(const BuildDesk& build) {
     std::vector<std::string> lines;
     if (build.state.pending_layer_delete) lines.push_back(fmt::format("pending delete: row {}", *build.state.pending_layer_delete));
@@ -243,6 +252,8 @@ std::vector<std::string> build_step_lines(const BuildDesk& build) {
     const auto& model = build.model();
     if (model.shot_draft) lines.push_back(fmt::format("draft: row {}", model.shot_draft->row));
     if (model.selection.is_shot()) lines.push_back(fmt::format("selected: [{}, {}]", model.selection.row, model.selection.shot));
+    for (const auto& id : build.state.multi_selection)
+        if (auto at = model.find_shot(id)) lines.push_back(fmt::format("also selected: [{}, {}]", at->first, at->second));
     return lines;
 }
 

@@ -4,7 +4,8 @@
 // the frame's requests out; rows and shots are indexes, groups are named, e.g.
 // {"rows": {"take_row_off_air": 0}}, {"rows": {"rename_layer": [3, "Desk"]}},
 // {"rows": {"group_action": {"delete_group": "Panel"}}}; {"add_part": "Camera"} is ADD of a
-// kind; {"select": [row, shot]} selects a shot as a click on it does.
+// kind; {"select": [row, shot]} selects a shot as a click on it does, and with "shift": true
+// adds it to (or takes it out of) the extra selection as a Shift-click does.
 #include "app/build/build_desk.h"
 #include "base/result.h"
 
@@ -19,6 +20,8 @@ namespace app {
 korvane::Result<RowsPanelRequests> rows_requests_from_json(const ShowModel& model, const nlohmann::json& fields);
 // Runs the step when it is a Build step; false when it is not one.
 korvane::Result<bool> run_build_step(BuildDesk& build, const std::string& name, const nlohmann::json& value);
+// A Shift-click on a shot: in or out of the extra selection.
+korvane::Result<bool> shift_select_step(BuildDesk& build, const nlohmann::json& value);
 // What a step reports of Build: "pending delete: row N", "group chooser: row N" when set.
 std::vector<std::string> build_step_lines(const BuildDesk& build);
 

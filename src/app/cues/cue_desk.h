@@ -9,11 +9,13 @@
 //     cues.open_cue_and_select(cue.id);
 //     desk.take_pressed();
 #include "app/app_state.h"
+#include "app/cues/cue_undo.h"
 #include "app/cues/rundown.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -104,6 +106,13 @@ public:
     bool cue_click_needs_restage(const ShotId& id) const;
     // Whether any cue of any rundown picks the shot, or a group that holds it.
     bool cue_uses_shot(const ShotId& shot) const;
+    // A cue of any rundown by id.
+    const Cue* find_cue(const ShotId& id) const;
+    // The cue the operator works on: in Build the one open there, else the one in Preview.
+    const Cue* current_cue() const;
+    // Each camera source the current cue shows (its shot picks and its groups' parts) with the
+    // name of the shot that shows it; `leaving_out` is not counted.
+    std::map<std::string, std::string> cameras_in_current_cue(const ShotId& leaving_out) const;
 
     // ---- opening a cue ---------------------------------------------------------------------
     void open_cue(const ShotId& id);
@@ -112,6 +121,18 @@ public:
     // The USB camera shots the picks show, each once, in pick order.
     std::vector<ShotId> picked_usb_cameras(const std::vector<CuePick>& picks) const;
     void keep_usb_camera_shots(std::vector<ShotId>& shots) const;
+
+    // ---- the one undo step (cue_undo.cpp) -------------------------------------------------
+    std::optional<CueUndo> cue_undo;
+    // Keeps the cue's picks as they are now, with the group as it was, replacing any earlier
+    // step; nothing when no rundown holds the cue.
+    void set_cue_undo(const ShotId& cue, std::optional<CueUndoGroup> group, std::string label, std::string note);
+    // A step is kept and its cue is still in a rundown.
+    bool cue_undo_ready() const;
+    // Edit › Undo: the cue (and its group) as they were, refused while the group is on air.
+    void carry_out_cue_undo();
+    // In Build the open cue takes what Preview holds now; picks taken out leave an undo step.
+    void follow_preview_in_build();
 
     // ---- Swap --------------------------------------------------------------------------------
     struct SwapTarget {

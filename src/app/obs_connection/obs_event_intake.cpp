@@ -139,8 +139,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
         app::take_capture_target(*show_, e->input, e->settings);
     else if (auto e = std::get_if<ui_event::WindowList>(&event)) {
         facts_.capture_windows = e->windows;
-        for (const auto& [shot, window] : app::take_capture_windows(*show_, *facts_.capture_windows))
-            diagnostics::log(fmt::format("[capture] '{}' found its window again: {}", shot, window));
+        rematch_capture_windows();
     } else if (auto e = std::get_if<ui_event::GuestFitDropped>(&event)) {
         // A TAKE overtook the guest's placement: the guest is put up again.
         if (const auto* shot = show_->shot_by_id(app::shot_id_from_event(e->shot)))

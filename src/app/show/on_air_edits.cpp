@@ -235,8 +235,10 @@ std::vector<show::NormRect> ShowModel::selection_rects(const std::vector<std::pa
                                                        float width, float height) const {
     std::vector<show::NormRect> rects;
     rects.reserve(parts.size());
+    // A pair left from a row or shot that went since draws nothing.
     for (const auto& [row, index] : parts)
-        rects.push_back(show::normalised_rect(layers.at(row).shots.at(index).placement, width, height));
+        if (row < layers.size() && index < layers[row].shots.size())
+            rects.push_back(show::normalised_rect(layers[row].shots[index].placement, width, height));
     return rects;
 }
 

@@ -158,8 +158,10 @@ public:
         (void)shot, (void)ready;
         note_not_available("Lower-third pictures");
     }
-    // The name under which the current cue already uses each camera source.
-    virtual std::map<std::string, std::string> camera_shots_by_device() {
+    // The name under which the current cue already uses each camera source, the given shot
+    // (the place being changed) not counted.
+    virtual std::map<std::string, std::string> camera_shots_by_device(const ShotId& leaving_out) {
+        (void)leaving_out;
         note_not_available("Cues");
         return {};
     }

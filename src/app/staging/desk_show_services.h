@@ -3,6 +3,7 @@
 // (push, stage a shot or a whole group, unstage, retired inputs, rows left dark, the groups of a
 // row that goes, shots the groups let go of, edits waiting for air) goes to the desk once it
 // exists.
+#include "app/cues/cue_desk.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
 
@@ -12,6 +13,8 @@ class DeskShowServices : public ShowServices {
 public:
     // Set once the desk exists (it is made after the model it works on).
     StagingDesk* desk = nullptr;
+    // Set once the cue desk exists: it knows the cue the operator works on.
+    CueDesk* cues = nullptr;
 
     void push_staging_to_obs() override {
         if (desk) desk->push_staging_to_obs();
@@ -41,6 +44,15 @@ public:
     }
     bool layout_group_on_program(const ShotId& group) override { return desk && desk->layout_group_on_program(group); }
     bool in_pre_edit_group_copies(const ShotId& shot) override { return desk && desk->in_pre_edit_group_copies(shot); }
+    // An automatic group save while a cue is open in Build: the group's earlier parts are the step.
+    void set_cue_undo(const LayoutGroup& before, const std::vector<ShotId>& released, const std::string& what) override {
+        (void)released;
+        if (cues && cues->build_cue)
+            cues->set_cue_undo(*cues->build_cue, CueUndoGroup{before.id, before.name, before.parts}, std::string(), what);
+    }
+    std::map<std::string, std::string> camera_shots_by_device(const ShotId& leaving_out) override {
+        return cues ? cues->cameras_in_current_cue(leaving_out) : std::map<std::string, std::string>{};
+    }
 };
 
 }  // namespace app

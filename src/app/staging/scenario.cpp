@@ -1,6 +1,7 @@
 #include "app/staging/scenario.h"
 #include "app/audio/audio_scenario.h"
 #include "app/build/build_scenario.h"
+#include "app/cues/cue_labels.h"
 
 #include "json/json.h"
 
@@ -298,6 +299,12 @@ std::string cue_line(const CueDesk& cues) {
                        name(cues.program_cue()), name(cues.build_cue), name(cues.next_cue));
 }
 
+std::optional<std::string> build_cue_line(const CueDesk& cues, const ShowModel& model, const GroupStagingState& groups) {
+    const Cue* cue = cues.build_cue ? cues.find_cue(*cues.build_cue) : nullptr;
+    if (!cue) return std::nullopt;
+    return fmt::format("build cue \"{}\": {}", cue->name, cue_summary(model, groups, *cue));
+}
+
 namespace {
 
 // The cue of the rundown in view named `value`.
@@ -312,7 +319,7 @@ korvane::Result<ShotId> cue_named(CueDesk& cues, const nlohmann::json& value) {
 // The cue steps; false when the step is none of them.
 korvane::Result<bool> run_cue_step(ScenarioContext& context, const std::string& name, const nlohmann::json& value) {
     static constexpr std::string_view cue_steps[] = {"open_cue", "open_cue_and_select", "swap", "new_cue_from_preview",
-                                                     "new_rundown", "mode", "restage_group"};
+                                                     "new_rundown", "mode", "restage_group", "undo"};
     if (std::find(std::begin(cue_steps), std::end(cue_steps), name) == std::end(cue_steps)) return false;
     if (!context.cues || !context.cue_hooks) return fail("this run has no cues");
     auto& cues = *context.cues;
@@ -325,6 +332,10 @@ korvane::Result<bool> run_cue_step(ScenarioContext& context, const std::string& 
             cues.open_cue_and_select(*id);
     } else if (name == "swap") {
         cues.swap_in_preview();
+    } else if (name == "undo") {
+        // Edit › Undo, as Ctrl+Z in Build asks for it.
+        if (value != true) return fail("\"undo\" takes true");
+        if (context.cue_hooks->current == AppMode::Build && cues.cue_undo_ready()) cues.carry_out_cue_undo();
     } else if (name == "new_cue_from_preview") {
         cues.new_cue_from_preview();
     } else if (name == "new_rundown") {
@@ -384,11 +395,12 @@ korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& s
     auto& model = *context.model;
     auto& desk = *context.desk;
     if (!step.is_object()) return fail("a step is an object such as {\"take\": true}");
-    // The action is the step's one key besides "hold_obs" (OBS does not run its queue after it).
+    // The action is the step's one key besides "hold_obs" (OBS does not run its queue after it)
+    // and "shift" (a select with Shift held).
     std::string name;
     nlohmann::json value;
     for (const auto& [key, v] : step.items())
-        if (key != "hold_obs") {
+        if (key != "hold_obs" && key != "shift") {
             if (!name.empty()) return fail("a step names one action");
             name = key;
             value = v;
@@ -398,8 +410,11 @@ korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& s
     korvane::Result<bool> audio_step = false;
     if (!*cue_step && context.audio) audio_step = run_audio_step(*context.audio, desk, name, value);
     if (!audio_step) return fail(audio_step.error());
+    const bool shift = step.value("shift", false);
+    if (shift && name != "select") return fail("\"shift\" goes with \"select\"");
     korvane::Result<bool> build_step = false;
-    if (!*cue_step && !*audio_step && context.build) build_step = run_build_step(*context.build, name, value);
+    if (!*cue_step && !*audio_step && context.build)
+        build_step = shift ? shift_select_step(*context.build, value) : run_build_step(*context.build, name, value);
     if (!build_step) return fail(build_step.error());
     if (*cue_step || *audio_step || *build_step) {
         // Done above.
@@ -422,9 +437,14 @@ korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& s
         if (!row) return fail(row.error());
         desk.detach_row_from_layout_groups(*row);
     } else if (name == "unstage") {
-        auto row = row_of(model, value);
-        if (!row) return fail(row.error());
-        if (desk.unstage_preview_row(*row)) desk.push_staging_to_obs();
+        // One row, or several in the same frame.
+        bool changed = false;
+        for (const auto& one : value.is_array() ? value : nlohmann::json::array({value})) {
+            auto row = row_of(model, one);
+            if (!row) return fail(row.error());
+            changed = desk.unstage_preview_row(*row) || changed;
+        }
+        if (changed) desk.push_staging_to_obs();
     } else if (name == "take") {
         desk.take_pressed();
     } else if (name == "take_rows") {
@@ -488,6 +508,7 @@ korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& s
     if (obs_runs) context.run_obs();
     desk.pump(*context.events, others);
     desk.frame_tick();
+    if (context.cues) context.cues->follow_preview_in_build();
     if (context.camera_moves) context.camera_moves->upkeep();
     if (context.audio) {
         const bool layer_mode = !context.cue_hooks || context.cue_hooks->current == AppMode::Build;
@@ -530,6 +551,8 @@ korvane::Result<void> run_scenario(ScenarioContext& context, const nlohmann::jso
         if (context.build)
             for (const auto& line : build_step_lines(*context.build)) print("  " + line);
         if (context.cues) print("  " + cue_line(*context.cues));
+        if (context.cues)
+            if (auto line = build_cue_line(*context.cues, *context.model, context.desk->groups)) print("  " + *line);
         if (context.audio)
             for (const auto& line : audio_step_lines(*context.audio)) print("  " + line);
         if (context.audio_lines)

@@ -75,7 +75,7 @@ struct ScenarioContext {
 };
 
 // Runs one step and then a frame's upkeep (OBS queue, event pump, due Preview clears). Steps:
-// {"stage": [row, index]}, {"unstage": row}, {"stage_group": name}, {"delete_group": name},
+// {"stage": [row, index]}, {"unstage": row | [rows]}, {"stage_group": name}, {"delete_group": name},
 // {"detach_row": row} (its layout groups leave Preview and the show), {"take": true}, {"take_rows": [rows]},
 // {"take_without_them": true}, {"cancel_prompt": true}, {"push": true}, {"advance_ms": n},
 // {"event": {"TakeDone": null | [rows]}}, {"event": {"Error": text}},
@@ -84,7 +84,8 @@ struct ScenarioContext {
 // {"fade_hold": {"shot": [row, index], "seconds": s}} (a song the next TAKE fades out),
 // {"program_level_db": dB}, {"preview_level_db": dB} (the bus faders),
 // {"open_cue": name}, {"open_cue_and_select": name}, {"swap": true}, {"new_cue_from_preview": true},
-// {"new_rundown": true}, {"mode": "Build" | "Show"}, {"restage_group": name},
+// {"new_rundown": true}, {"mode": "Build" | "Show"}, {"restage_group": name}, {"undo": true} (Edit
+// › Undo in Build),
 // {"ptz_placeholder": [row, index, slot]} (the camera shot's placeholder in Preview),
 // {"light_sweep_ready": true} (OBS loaded the light sweep long enough ago for a covered TAKE),
 // {"motion_still": [row, index, "same" | "moved"]} (a settle still of the camera shot's input);
@@ -95,6 +96,8 @@ korvane::Result<void> run_scenario_step(ScenarioContext& context, const nlohmann
 std::vector<std::string> staging_lines(const ShowModel& model);
 // The cue markers: "cues: preview=Intro program=- build=- next=-".
 std::string cue_line(const CueDesk& cues);
+// The cue open in Build with its picks: "build cue "Talk": Host 1 · Guest 0"; none without one.
+std::optional<std::string> build_cue_line(const CueDesk& cues, const ShowModel& model, const GroupStagingState& groups);
 // Runs every step of `script["steps"]`, printing the step, its OBS calls, its status lines and
 // the stagings after it. Stops at the first step that cannot run.
 korvane::Result<void> run_scenario(ScenarioContext& context, const nlohmann::json& script,

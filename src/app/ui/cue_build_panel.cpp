@@ -114,7 +114,7 @@ void shot_face(CueBuildPanelState& state, BuildDesk& build, const CueBuildInputs
     separator(4);
     const bool on_program = sel.row < model.program.rows.size() && model.program.rows[sel.row] == shot.id;
     const bool in_preview = sel.row < model.preview.rows.size() && model.preview.rows[sel.row] == shot.id;
-    text(shot.display_name(sel.shot + 1), std::nullopt, fonts::TextStyle::Body);
+    text(shot.display_name(sel.shot), std::nullopt, fonts::TextStyle::Body);
     if (on_program || in_preview) {
         ImGui::SameLine();
         weak_text(on_program ? "● On Program" : "● In Preview", fonts::TextStyle::Small);
@@ -151,7 +151,7 @@ void file_view_face(CueBuildPanelState& state, ShowModel& model, library_table::
         target = model.shot_draft->shot.name.empty() ? "the new part" : model.shot_draft->shot.name;
     } else if (const auto sel = model.selection; sel.is_shot() && sel.row < model.layers.size() &&
                                                  sel.shot < model.layers[sel.row].shots.size()) {
-        target = model.layers[sel.row].shots[sel.shot].display_name(sel.shot + 1);
+        target = model.layers[sel.row].shots[sel.shot].display_name(sel.shot);
     }
     const auto outcome =
         file_view(tab, target, state.file_action_height, state.pending_removal, reports.library_events, media);

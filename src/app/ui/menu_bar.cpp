@@ -133,6 +133,7 @@ void App::menu_bar() {
             if (close_menu) ImGui::CloseCurrentPopup();
             if (std::string_view(title) == "Monitors") monitors_menu();
             else if (std::string_view(title) == "File") file_menu();
+            else if (std::string_view(title) == "Edit") edit_menu();
             else if (std::string_view(title) == "Tools") app::tools_menu_body(obs_.rehearse_on_air_rules, tools);
             else menu_not_available();
             const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();

@@ -58,7 +58,7 @@ void draw_rows_panel_row(const BuildDesk& build, std::size_t row,
         const bool selected = model.selection == BuildSelection::of_shot(row, s);
         const bool on_air = row < model.program.rows.size() && model.program.rows[row] == shot.id;
         const bool staged = row < model.preview.rows.size() && model.preview.rows[row] == shot.id;
-        std::string label = shot.display_name(s + 1);
+        std::string label = shot.display_name(s);
         if (on_air) label = "● " + label;
         if (selected) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
         if (button(label + "##shot", true, staged ? "In Preview" : nullptr)) requests.select_shot = RowShot{row, s};

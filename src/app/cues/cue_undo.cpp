@@ -1,0 +1,90 @@
+// Edit › Undo of a cue, and the open Build cue following what the operator changes in Preview.
+#include "app/cues/cue_desk.h"
+
+#include "app/staging/group_staging.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace app {
+
+namespace {
+
+Cue* find_cue_in(std::vector<Rundown>& rundowns, const ShotId& id) {
+    for (auto& rundown : rundowns)
+        for (auto& cue : rundown.cues)
+            if (cue.id == id) return &cue;
+    return nullptr;
+}
+
+}  // namespace
+
+void CueDesk::set_cue_undo(const ShotId& cue_id, std::optional<CueUndoGroup> group, std::string label,
+                           std::string note) {
+    const Cue* cue = find_cue(cue_id);
+    if (!cue) return;
+    cue_undo = CueUndo{cue->picks, std::move(label), std::move(note), std::move(group), cue_id};
+}
+
+bool CueDesk::cue_undo_ready() const { return cue_undo && find_cue(cue_undo->cue_id); }
+
+void CueDesk::carry_out_cue_undo() {
+    auto step = std::exchange(cue_undo, std::nullopt);
+    if (!step) return;
+    auto& model = *model_;
+    Cue* cue = find_cue_in(model.rundowns, step->cue_id);
+    if (!cue) return;  // the cue went since: the step goes with it
+    const std::string name = cue->name;
+    LayoutGroup* group = step->group ? model.group_by_id(step->group->id) : nullptr;
+    // Putting back a group that is on air would change the picture on air.
+    if (group && layout_group_staging(model, desk_->groups, *group).second && hooks_->on_air_rules()) {
+        status(fmt::format("\"{}\" is on air: Edit › Undo once another cue is up.", name));
+        cue_undo = std::move(step);
+        return;
+    }
+    const auto held_before = layout_shot::shot_ids_in_use(model.layout_groups);
+    if (group) {
+        group->name = step->group->name;
+        group->parts = step->group->parts;
+    }
+    cue->picks = step->picks;
+    cue->dropped_picks = 0;
+    model.mark_changed();
+    desk_->note_released_shots(held_before, "cue undo");
+    const auto id = step->cue_id;
+    if (group) {
+        if (preview_cue() == id || program_cue() == id) open_cue(id);
+    } else if (program_cue() == id) {
+        open_cue(id);
+    } else if (preview_cue() == id) {
+        // Preview no longer shows this cue as it is now.
+        preview_cue() = program_cue();
+    }
+    status(fmt::format("\"{}\" is as it was: undone, {}.", name, step->note));
+}
+
+void CueDesk::follow_preview_in_build() {
+    // Without picks last seen (a standby cleared Preview and the cue waits to come back)
+    // Preview does not show the cue, so there is nothing to follow.
+    if (!build_proper() || !build_cue || !build_cue_picks || reopen_after_clear) return;
+    const auto at = cue_position(build_cue);
+    if (!at) return;
+    auto& cue = model_->rundowns[model_->active_rundown].cues[*at];
+    auto picks = preview_picks();
+    if (*build_cue_picks == picks) return;
+    const auto taken_out = static_cast<std::size_t>(std::count_if(cue.picks.begin(), cue.picks.end(), [&](const CuePick& p) {
+        return std::find(picks.begin(), picks.end(), p) == picks.end();
+    }));
+    if (taken_out > 0) {
+        const auto note = fmt::format("{} of its picks taken out with Preview", taken_out);
+        set_cue_undo(cue.id, std::nullopt, std::string(), note);
+        status(fmt::format("Edit › Undo puts \"{}\" back: {}.", cue.name, note));
+    }
+    cue.picks = picks;
+    cue.dropped_picks = 0;
+    build_cue_picks = std::move(picks);
+    model_->mark_changed();
+}
+
+}  // namespace app

@@ -1,0 +1,233 @@
+// Build's edits in the running App: leaving Build, opening another cue while editing, a camera
+// shown in one place per cue, the open cue following Preview and Edit › Undo.
+#include "app/build/build_desk.h"
+#include "app/cues/cue_desk.h"
+#include "app/ptz/camera_moves.h"
+#include "fakes.h"
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+namespace {
+
+using namespace app_test;
+
+// A connected App with a Host, a Guest and a Pictures row of two shots each, made in OBS, and
+// the rundown "Intro" (Host 0) then "Talk" (Host 1, Guest 0).
+struct BuildRig : Rig {
+    Headless ui;
+    app::ShotId intro, talk;
+    BuildRig() {
+        ui.frame(*app);
+        connect_now();
+        ui.frame(*app);
+        std::vector<app::Layer> rows(3);
+        rows[0].name = "Host";
+        rows[1].name = "Guest";
+        rows[2].name = "Pictures";
+        set_rows_with_shots(std::move(rows));
+        app::Rundown rundown;
+        rundown.name = "Rundown 1";
+        rundown.cues.resize(2);
+        rundown.cues[0].name = "Intro";
+        rundown.cues[0].picks = {pick(0, 0)};
+        rundown.cues[1].name = "Talk";
+        rundown.cues[1].picks = {pick(0, 1), pick(1, 0)};
+        intro = rundown.cues[0].id;
+        talk = rundown.cues[1].id;
+        show().rundowns = {rundown};
+    }
+    app::ShowModel& show() { return app->show(); }
+    app::Shot& shot(std::size_t row, std::size_t i) { return show().layers[row].shots[i]; }
+    app::CuePick pick(std::size_t row, std::size_t i) { return {app::CuePick::Kind::Shot, shot(row, i).id}; }
+    void frame(std::set<std::string> press = {}) {
+        ui.frame(*app, std::move(press));
+        run_staging_obs();
+    }
+    // One frame with Ctrl+Z held down.
+    void ctrl_z() {
+        ImGuiIO& io = ImGui::GetIO();
+        io.KeyMap[ImGuiKey_Z] = 'Z';
+        io.KeyCtrl = true;
+        io.KeysDown['Z'] = true;
+        frame();
+        io.KeyCtrl = false;
+        io.KeysDown['Z'] = false;
+        frame();
+    }
+    // Build, with Talk open and showing a third pick: the Pictures row's first shot.
+    void build_talk() {
+        show().rundowns[0].cues[1].picks.push_back(pick(2, 0));
+        app->set_build_mode(true);
+        frame();
+        app->cues().open_cue(talk);
+        frame();
+        frame();
+    }
+    const app::Cue& cue(const app::ShotId& id) const { return *app->cues().find_cue(id); }
+    std::string last_status() const { return app->status().history.empty() ? "" : app->status().history.back().text; }
+    bool undo_enabled() {
+        frame({"Edit"});
+        const auto* item = ui.drawn.find("Undo", "button");
+        return item && item->enabled;
+    }
+};
+
+TEST(BuildEdits, LeavingBuildClosesThePipPictureAndTheFloatingRows) {
+    BuildRig rig;
+    rig.app->set_build_mode(true);
+    rig.frame();
+    rig.show().selection = app::BuildSelection::of_shot(0, 0);
+    rig.app->build().state.build_floats = true;
+    rig.frame({"📐 Place it…"});
+    ASSERT_TRUE(rig.app->picture_editors().pip.picture) << "the box editor is open in Build";
+    rig.app->set_build_mode(false);
+    EXPECT_FALSE(rig.app->picture_editors().pip.picture);
+    EXPECT_FALSE(rig.app->build().state.build_floats);
+    rig.frame();
+    EXPECT_FALSE(rig.ui.drawn.has("✅ Apply All"));
+}
+
+TEST(BuildEdits, OpeningAnotherCueInBuildDropsWhatTheEditorHoldsOpen) {
+    BuildRig rig;
+    rig.app->set_build_mode(true);
+    rig.frame();
+    ASSERT_EQ(rig.app->cues().build_cue, rig.intro);
+    app::ShotDraft draft;
+    draft.shot = app::Shot::make("New", show::SourceType::Image, "");
+    rig.show().shot_draft = draft;
+    rig.app->camera_moves().editor = std::pair{rig.shot(0, 0).id, std::uint8_t{2}};
+
+    rig.app->cues().open_cue(rig.talk);
+    EXPECT_EQ(rig.app->cues().build_cue, rig.talk);
+    EXPECT_FALSE(rig.show().shot_draft) << "the unsaved new shot is dropped";
+    EXPECT_FALSE(rig.app->camera_moves().editor) << "the preset edit ends";
+}
+
+TEST(BuildEdits, ASecondPlaceForTheSameCameraInTheOpenCueIsRefused) {
+    BuildRig rig;
+    auto& host = rig.shot(0, 1);
+    host.source_type = show::SourceType::Camera;
+    host.source_ref = "/dev/video0";
+    host.name = "Desk camera";
+    rig.app->set_build_mode(true);
+    rig.frame();
+    rig.app->cues().open_cue(rig.talk);
+    rig.frame();
+
+    const auto guest = rig.shot(1, 0).id;
+    const auto [changed, made] = rig.show().set_slot_source(1, 0, show::SourceType::Camera, "/dev/video0", "Webcam");
+    EXPECT_FALSE(changed);
+    EXPECT_FALSE(made);
+    EXPECT_EQ(rig.shot(1, 0).id, guest);
+
+    // The place that shows the camera may take another one, and another cue may use it.
+    EXPECT_TRUE(rig.show().set_slot_source(0, 1, show::SourceType::Camera, "/dev/video1", "Side camera").first);
+    rig.app->cues().open_cue(rig.intro);
+    EXPECT_TRUE(rig.show().set_slot_source(1, 0, show::SourceType::Camera, "/dev/video1", "Side camera").first)
+        << "Intro doesn't show the Host's second shot";
+}
+
+TEST(CueUndo, PicksTakenOutWithPreviewAreOneStepThatEditUndoPutsBack) {
+    BuildRig rig;
+    rig.build_talk();
+    ASSERT_EQ(rig.app->cues().build_cue, rig.talk);
+    const auto three = rig.cue(rig.talk).picks;
+    ASSERT_EQ(three.size(), 3u);
+    EXPECT_FALSE(rig.undo_enabled()) << "nothing to undo yet";
+
+    rig.app->staging().unstage_preview_row(1);
+    rig.app->staging().unstage_preview_row(2);
+    rig.frame();
+    EXPECT_EQ(rig.cue(rig.talk).picks, std::vector<app::CuePick>{rig.pick(0, 1)}) << "the open cue follows Preview";
+    EXPECT_EQ(rig.last_status(), "Edit › Undo puts \"Talk\" back: 2 of its picks taken out with Preview.");
+    EXPECT_TRUE(rig.undo_enabled());
+
+    rig.frame({"Undo"});
+    EXPECT_EQ(rig.cue(rig.talk).picks, three);
+    EXPECT_EQ(rig.last_status(), "\"Talk\" is as it was: undone, 2 of its picks taken out with Preview.");
+    rig.frame();
+    EXPECT_EQ(rig.cue(rig.talk).picks, three) << "Preview no longer counts as showing the cue";
+    EXPECT_FALSE(rig.undo_enabled()) << "one step only";
+}
+
+TEST(CueUndo, AddingAPickInPreviewLeavesNoStep) {
+    BuildRig rig;
+    rig.app->set_build_mode(true);
+    rig.frame();
+    ASSERT_EQ(rig.app->cues().build_cue, rig.intro);
+    rig.app->staging().stage_shot(1, 1);
+    rig.frame();
+    EXPECT_EQ(rig.cue(rig.intro).picks, (std::vector<app::CuePick>{rig.pick(0, 0), rig.pick(1, 1)}));
+    EXPECT_FALSE(rig.app->cues().cue_undo);
+}
+
+TEST(CueUndo, CtrlZWorksInBuildOnlyAndAStepOfADeletedCueIsDroppedSilently) {
+    BuildRig rig;
+    rig.build_talk();
+    rig.app->staging().unstage_preview_row(2);
+    rig.frame();
+    ASSERT_TRUE(rig.app->cues().cue_undo);
+
+    rig.app->set_build_mode(false);
+    rig.ctrl_z();
+    EXPECT_EQ(rig.cue(rig.talk).picks.size(), 2u) << "Ctrl+Z in Show does nothing here";
+    rig.app->set_build_mode(true);
+    rig.frame();
+    rig.ctrl_z();
+    EXPECT_EQ(rig.cue(rig.talk).picks.size(), 3u);
+
+    rig.app->cues().set_cue_undo(rig.intro, std::nullopt, "", "a test");
+    rig.show().rundowns[0].cues.erase(rig.show().rundowns[0].cues.begin());
+    const auto said = rig.app->status().history.size();
+    EXPECT_FALSE(rig.undo_enabled());
+    rig.ctrl_z();
+    EXPECT_EQ(rig.app->status().history.size(), said);
+}
+
+// A group save while the cue is open keeps the group's earlier parts; putting them back while
+// the group is on air under on-air rules is refused and the step kept for later.
+TEST(CueUndo, AGroupOnAirUnderOnAirRulesIsRefusedAndTheStepKept) {
+    BuildRig rig;
+    app::LayoutGroup group;
+    group.name = "Panel";
+    group.layer = 0;
+    for (auto [part, row] : {std::pair{show::LayoutPart{show::LayoutPart::Host{}}, 0},
+                             std::pair{show::LayoutPart{show::LayoutPart::Guest{1}}, 1}}) {
+        app::GroupPart p;
+        p.part = part;
+        p.shot = rig.shot(static_cast<std::size_t>(row), 0).id;
+        group.parts.push_back(p);
+        group.order.push_back(part);
+    }
+    rig.show().layout_groups.push_back(group);
+    rig.show().rundowns[0].cues[1].picks = {{app::CuePick::Kind::Group, group.id}};
+    rig.app->set_build_mode(true);
+    rig.frame();
+    rig.app->cues().open_cue(rig.talk);
+    rig.frame();
+    const auto before = group;
+    rig.show().services().set_cue_undo(before, {}, "Guest 0 replaced by what Preview holds");
+    rig.show().group_by_id(group.id)->parts[1].shot = rig.shot(1, 1).id;
+    rig.app->staging().take_pressed();
+    rig.frame();
+    rig.frame();
+    ASSERT_TRUE(rig.app->show().services().layout_group_on_program(group.id));
+    ASSERT_TRUE(rig.app->cues().cue_undo_ready());
+
+    rig.frame({"Tools"});
+    rig.frame({"Rehearse with on-air rules"});
+    ASSERT_TRUE(rig.app->obs_view().on_air_rules());
+    rig.ctrl_z();
+    EXPECT_EQ(rig.last_status(), "\"Talk\" is on air: Edit › Undo once another cue is up.");
+    EXPECT_EQ(rig.show().group_by_id(group.id)->parts[1].shot, rig.shot(1, 1).id) << "nothing changes";
+    EXPECT_TRUE(rig.app->cues().cue_undo_ready()) << "the step stays for a later try";
+
+    rig.frame({"Tools"});
+    rig.frame({"Rehearse with on-air rules"});
+    rig.ctrl_z();
+    EXPECT_EQ(rig.show().group_by_id(group.id)->parts, before.parts);
+    EXPECT_EQ(rig.last_status(), "\"Talk\" is as it was: undone, Guest 0 replaced by what Preview holds.");
+}
+
+}  // namespace
