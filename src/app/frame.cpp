@@ -104,6 +104,8 @@ void App::update() {
     ptz_upkeep();
     shot_stills_upkeep();
     sync_guest_sources();
+    guest_boxes_upkeep();
+    guest_ladder_upkeep();
     // 26. The top bar.
     draw_top_panel();
     // 27–32. The Build area, pop-up windows, tour: not in this build; the central panel holds

@@ -93,6 +93,8 @@ public:
     AppMode mode() const override { return app_.mode(); }
     bool on_air_rules() const override { return app_.obs_view().on_air_rules(); }
     void show_side_tab(SideTab tab) override { app_.show_side_tab(tab); }
+    bool live_stage_active() const override { return app_.live_guests_mode_on(); }
+    void stage_live_guests() override { app_.set_live_guests_mode(true); }
 
     // The PTZ cameras of an opened cue go through the camera moves.
     bool is_usb_camera(const std::string& device) const override { return ptz::usb_camera_id(device).has_value(); }

@@ -1,0 +1,225 @@
+// The side panel's Guests tab: the PiP chooser, the two director pages as answering or not,
+// then one of three sections: "Guests" (the room panel: start the room, then its guests),
+// "Guest setup" (the show name, the room, the New Show row) and "Advanced" (the private keys).
+#include "app/app.h"
+#include "app/guests/guest_list_watch.h"
+#include "app/guests/pip_chooser.h"
+#include "app/guests/room_health.h"
+#include "app/guests/room_life.h"
+
+#include "app/ui/widgets.h"
+#include "ui/fonts.h"
+#include "vdo_ninja/guest_api.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const ImVec4 room_amber(230 / 255.0f, 160 / 255.0f, 40 / 255.0f, 1.0f);
+
+const char* page_name(const char* page) {
+    return std::string_view(page) == app::director_page ? "Director" : "Waiting Room";
+}
+
+}  // namespace
+
+void App::guests_tab() {
+    app::draw_pip_arrangement_chooser(*this);
+    auto& life = room_life();
+    ImGui::Dummy(ImVec2(6, 0));
+    ImGui::SameLine();
+    const char* sections[] = {"Guests", "Guest setup", "Advanced"};
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) ImGui::SameLine();
+        const char* hover = i == 2 ? "Private director keys — only needed if you think one has leaked." : nullptr;
+        if (app::ui::selectable(sections[i], std::nullopt, life.guests_section == i, hover)) life.guests_section = i;
+    }
+    director_pages_row();
+    app::ui::separator(6);
+    switch (life.guests_section) {
+        case 1:
+            ImGui::BeginChild("guest_setup", ImVec2(0, 0));
+            guest_setup_section();
+            ImGui::EndChild();
+            break;
+        case 2:
+            ImGui::BeginChild("guest_advanced", ImVec2(0, 0));
+            guest_advanced_section();
+            ImGui::EndChild();
+            break;
+        default: guest_room_panel(); break;
+    }
+}
+
+void App::guests_tab_unfolded() {
+    director_pages_row();
+    guest_room_panel();
+    guest_setup_section();
+    guest_advanced_section();
+}
+
+app::PageState App::director_page_state(const char* page) const {
+    const bool waiting = std::string_view(page) == app::waiting_director_page;
+    const auto& key = waiting ? settings_.vdo_ninja_waiting_api_id : settings_.vdo_ninja_api_id;
+    const bool set_up = settings_.vdo_ninja_room && key && room_life_ && room_life_->started_at && guest_lists_;
+    if (!set_up) return app::PageState::NotSetUp;
+    return app::page_state(waiting ? guest_lists_->waiting : guest_lists_->room, true, now());
+}
+
+void App::director_pages_row() {
+    auto& life = room_life();
+    bool first = true;
+    for (const char* page : {app::director_page, app::waiting_director_page}) {
+        if (!first) ImGui::SameLine();
+        first = false;
+        const bool has_window = std::any_of(life.browsers.begin(), life.browsers.end(),
+                                            [&](const vdo_ninja::AppBrowser& b) { return b.page == page; });
+        const auto look = app::page_look(director_page_state(page), has_window);
+        app::ui::text(look.symbol, look.colour, fonts::TextStyle::Body, look.hover);
+        ImGui::SameLine();
+        app::ui::text(page_name(page), std::nullopt, fonts::TextStyle::Body, look.hover);
+        ImGui::SameLine();
+        const std::string id = std::string("##") + page;
+        if (has_window) {
+            if (app::ui::button("Hide" + id, true, "Closes its window and runs it hidden in OBS again")) hide_director_window(page);
+        } else if (life.opening_pages.contains(page)) {
+            app::ui::button("Opening…" + id, false,
+                            "Its window opens once its hidden copy has left the room: a few seconds.");
+        } else if (settings_.vdo_ninja_room) {
+            if (app::ui::button("Open" + id, true,
+                                "Opens it in a window of its own, for the room's director controls: chat, talking to "
+                                "a guest, their settings. Hide, or closing the window, runs it hidden again."))
+                open_director_window(page);
+        }
+        ImGui::SameLine();
+        ImGui::Dummy(ImVec2(10, 0));
+    }
+}
+
+void App::guest_room_panel() {
+    auto& life = room_life();
+    const bool running = director_page_state(app::director_page) == app::PageState::Answering &&
+                         director_page_state(app::waiting_director_page) == app::PageState::Answering;
+    if (!running) {
+        ImGui::Dummy(ImVec2(0, 6));
+        const bool settling = life.started_at && now() - *life.started_at < 30s;
+        if (guest_lists_ && life.started_at && !settling) {
+            for (const auto* watch : {&guest_lists_->room, &guest_lists_->waiting})
+                if (auto warning = app::room_warning(*watch, now())) {
+                    app::ui::text(warning->text, room_amber, fonts::TextStyle::Body, warning->explanation.c_str());
+                    break;
+                }
+        }
+        bool start = false;
+        if (!life.started_at) {
+            app::ui::text("Start the guest room to invite guests and see who's waiting.");
+            ImGui::Dummy(ImVec2(0, 4));
+            start = app::ui::button("▶ Start guest room", true,
+                                    "Runs the room's director pages hidden inside OBS: no browser windows.");
+        } else if (settling) {
+            app::ui::spinner();
+            ImGui::SameLine();
+            app::ui::text("Starting the guest room…");
+            request_repaint_after(500ms);
+        } else {
+            app::ui::text("⚠ The guest room isn't answering · start it again", room_amber, fonts::TextStyle::Body,
+                          "Its two pages run hidden inside OBS and should answer within a few seconds. Check the "
+                          "internet connection, then start it again.");
+            start = app::ui::button("▶ Start guest room");
+        }
+        if (start) reset_guest_room();
+        return;
+    }
+    guests_list();
+}
+
+void App::guest_setup_section() {
+    auto& life = room_life();
+    if (!life.show_name_text) life.show_name_text = settings_.vdo_ninja_room_base.value_or("");
+    auto label = [](const char* text) {
+        ImGui::AlignTextToFramePadding();
+        app::ui::text(text);
+        ImGui::SameLine(90);
+    };
+    label("Show name:");
+    if (app::ui::text_field("Show name:", *life.show_name_text, -1,
+                            "Your own name for this show — your organisation, channel or programme")) {
+        std::string trimmed = *life.show_name_text;
+        trimmed.erase(0, trimmed.find_first_not_of(" \t"));
+        trimmed.erase(trimmed.find_last_not_of(" \t") + 1);
+        set_room_base(trimmed);
+    }
+    label("Room:");
+    if (settings_.vdo_ninja_room) app::ui::text(*settings_.vdo_ninja_room, std::nullopt, fonts::TextStyle::Monospace);
+    else app::ui::weak_text("none yet — start a show to create one", fonts::TextStyle::Small);
+
+    if (app::ui::button("🎬 New Show", true,
+                        "Start a fresh room for today, with new keys. Any links you already sent out will stop working."))
+        ask_new_show();
+    if (settings_.vdo_ninja_room) {
+        ImGui::SameLine();
+        if (app::ui::button("⏹ Stop guest room", true,
+                            "Closes the room and hangs up every guest still in it. Start guest room on the Guests tab "
+                            "opens it again."))
+            request_stop_guest_room();
+    } else {
+        ImGui::Dummy(ImVec2(0, 4));
+        app::ui::weak_text("Set a room name to enable the links below and Preview.");
+    }
+}
+
+void App::guest_advanced_section() {
+    auto& life = room_life();
+    if (settings_.show_tooltips) {
+        app::ui::weak_text("Private remote-control keys for your own director tabs. New Show rotates them, and they "
+                           "never appear in a guest's link.");
+        ImGui::Dummy(ImVec2(0, 4));
+    }
+    if (life.room_key_text.empty() && settings_.vdo_ninja_api_id) life.room_key_text = *settings_.vdo_ninja_api_id;
+    if (life.waiting_key_text.empty() && settings_.vdo_ninja_waiting_api_id)
+        life.waiting_key_text = *settings_.vdo_ninja_waiting_api_id;
+    struct KeyRow {
+        const char* label;
+        std::string* text;
+        std::optional<std::string>* setting;
+        bool waiting;
+        const char* hover;
+    };
+    const KeyRow rows[] = {
+        {"API Key:", &life.room_key_text, &settings_.vdo_ninja_api_id, false,
+         "Regenerate this key. Only needed if you think it has leaked — anyone with it can remote-control your room. "
+         "The room's hidden page restarts with the new key."},
+        {"Waiting Key:", &life.waiting_key_text, &settings_.vdo_ninja_waiting_api_id, true,
+         "Regenerate this key. Only needed if you think it has leaked — anyone with it can remote-control your waiting "
+         "room. The waiting room's hidden page restarts with the new key."},
+    };
+    for (const auto& row : rows) {
+        ImGui::AlignTextToFramePadding();
+        app::ui::text(row.label);
+        ImGui::SameLine(90);
+        bool changed = app::ui::text_field(row.label, *row.text, ImGui::GetContentRegionAvail().x - 40);
+        ImGui::SameLine();
+        const bool regenerate = app::ui::button(std::string("🎲##") + row.label, true, row.hover);
+        if (regenerate) *row.text = vdo_ninja::new_id(), changed = true;
+        if (!changed) continue;
+        std::string trimmed = *row.text;
+        trimmed.erase(0, trimmed.find_first_not_of(" \t"));
+        trimmed.erase(trimmed.find_last_not_of(" \t") + 1);
+        set_room_key(row.waiting, trimmed);
+        if (regenerate) start_guest_room();
+    }
+}
+
+void App::set_room_key(bool waiting, const std::string& key) {
+    auto& setting = waiting ? settings_.vdo_ninja_waiting_api_id : settings_.vdo_ninja_api_id;
+    if (key.empty()) setting.reset();
+    else setting = key;
+    save_settings();
+    if (!guest_lists_) guest_lists_ = std::make_shared<app::GuestListWatches>();
+    auto& shared = waiting ? guest_lists_->waiting.shared : guest_lists_->room.shared;
+    std::lock_guard lock(shared->lock);
+    shared->api_id = key;
+}
