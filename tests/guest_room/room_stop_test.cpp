@@ -53,7 +53,7 @@ TEST(GuestRoomStop, PagesGoOnlyAfterEveryHangUpAnswered) {
 
 TEST(GuestRoomStop, SilentPagesAreRemovedSixSecondsAfterTheStop) {
     StopRig rig;
-    rig.run_room_with_two_guests(std::chrono::seconds(20));  // longer than the test looks
+    rig.run_room_with_two_guests(std::chrono::milliseconds(1500));  // longer than the frames below take
     rig.a().request_stop_guest_room();
     for (int i = 0; i < 10; ++i) rig.ui.frame(rig.a());
     rig.clock += 5s;

@@ -255,6 +255,8 @@ void App::guest_room_upkeep() {
     }
     room_stop_upkeep();
     ask_kicked_again();
+    if (life.pending_featured_group && app::group_items_made(*show_, *life.pending_featured_group))
+        staging_->restage_layout_group(*std::exchange(life.pending_featured_group, std::nullopt));
     draw_stop_room_confirm();
 
     if (life.new_show_confirm_open) {

@@ -5,9 +5,26 @@
 #include "app/app.h"
 #include "app/cues/cue_desk.h"
 #include "app/guests/room_life.h"
+#include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
 
 #include <algorithm>
+
+namespace app {
+
+bool group_items_made(const ShowModel& show, const ShotId& group_id) {
+    const auto* group = show.group_by_id(group_id);
+    if (!group) return false;
+    for (const auto& part : group->parts)
+        for (const auto& id : {part.shot, part.banner}) {
+            if (!id) continue;
+            const auto* shot = show.shot_by_id(*id);
+            if (shot && (!shot->item_a || !shot->item_b)) return false;
+        }
+    return true;
+}
+
+}  // namespace app
 
 bool App::live_guests_mode_on() const { return room_life_ && room_life_->live_guests_mode; }
 
@@ -57,6 +74,7 @@ void App::set_live_guests_mode(bool on) {
     }
 
     life.live_guests_mode = false;
+    life.pending_featured_group.reset();
     // Every guest's Live guests pictures leave Preview now and Program at the next TAKE.
     for (const auto& guest : settings_.vdo_ninja_guests) take_guest_out_of_live_guests(guest.stream_id);
     desk.live_guests_cue.reset();
@@ -74,7 +92,9 @@ void App::spotlight_guest(const std::string& stream_id) {
         return;
     }
     guest_room_.current_live_guest = stream_id;
-    staging_->restage_layout_group(*group);
+    // A group OBS has not made the items of yet is staged once it has (guest_room_upkeep).
+    if (app::group_items_made(*show_, *group)) staging_->restage_layout_group(*group);
+    else room_life().pending_featured_group = *group;
     guest_room_.selected_guest = stream_id;
 }
 

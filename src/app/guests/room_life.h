@@ -56,6 +56,7 @@ struct GuestRoomLife {
     GuestLadder ladder;
     bool live_guests_mode = false;
     std::optional<ShotId> return_cue;  // the cue leaving Live guests mode opens
+    std::optional<ShotId> pending_featured_group;  // staged once OBS has made its items
     // The seat checks of pages asked for in a window: (page, what the check found).
     std::shared_ptr<Channel<std::pair<std::string, SeatCheck>>> window_seats =
         std::make_shared<Channel<std::pair<std::string, SeatCheck>>>();
@@ -89,6 +90,10 @@ struct GuestRoomLife {
 std::filesystem::path director_browser_dir(std::string_view page);
 // Ends a browser of that profile (ours first, reaped) on a thread of its own.
 void close_browser_off_frame(std::filesystem::path profile, std::optional<pid_t> ours);
+
+class ShowModel;
+// Whether OBS has made the items of every shot (and name band) of the group's parts.
+bool group_items_made(const ShowModel& show, const ShotId& group);
 
 // "Start a new show?" while `open`; `start` is set by its "🎬 Start new show".
 void draw_new_show_confirm(bool& open, const std::vector<std::string>& lines, bool& start);

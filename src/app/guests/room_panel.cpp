@@ -6,10 +6,12 @@
 #include "app/guests/pip_chooser.h"
 #include "app/guests/room_health.h"
 #include "app/guests/room_life.h"
+#include "app/onboarding/onboarding.h"
 
 #include "app/ui/widgets.h"
 #include "ui/fonts.h"
 #include "vdo_ninja/guest_api.h"
+#include "vdo_ninja/render_probe.h"
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -22,6 +24,16 @@ const ImVec4 room_amber(230 / 255.0f, 160 / 255.0f, 40 / 255.0f, 1.0f);
 
 const char* page_name(const char* page) {
     return std::string_view(page) == app::director_page ? "Director" : "Waiting Room";
+}
+
+void draw_no_browser_source_note(const app::Onboarding* onboarding) {
+    // Debian's OBS, for one, has no browser source: the room's hidden pages can't run in it.
+    if (!onboarding || !onboarding->check_facts.render_probe_result) return;
+    if (onboarding->check_facts.render_probe_result->detail != obs::no_browser_source_verdict) return;
+    app::ui::text("⚠ The room's pages can't be made: this OBS has no browser source", room_amber,
+                  fonts::TextStyle::Body,
+                  "The room's two director pages run hidden in OBS as web pages, which need OBS's browser plugin. "
+                  "Install OBS from obsproject.com, or open the pages in windows of their own (Open).");
 }
 
 }  // namespace
@@ -38,6 +50,7 @@ void App::guests_tab() {
         if (app::ui::selectable(sections[i], std::nullopt, life.guests_section == i, hover)) life.guests_section = i;
     }
     director_pages_row();
+    draw_no_browser_source_note(onboarding_.get());
     app::ui::separator(6);
     switch (life.guests_section) {
         case 1:
@@ -56,6 +69,7 @@ void App::guests_tab() {
 
 void App::guests_tab_unfolded() {
     director_pages_row();
+    draw_no_browser_source_note(onboarding_.get());
     guest_room_panel();
     guest_setup_section();
     guest_advanced_section();
@@ -145,8 +159,9 @@ void App::guest_setup_section() {
         ImGui::SameLine(90);
     };
     label("Show name:");
-    if (app::ui::text_field("Show name:", *life.show_name_text, -1,
-                            "Your own name for this show — your organisation, channel or programme")) {
+    const bool edited = app::ui::text_field("Show name:", *life.show_name_text, -1);
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("Your own name for this show — your organisation, channel or programme");
+    if (edited) {
         std::string trimmed = *life.show_name_text;
         trimmed.erase(0, trimmed.find_first_not_of(" \t"));
         trimmed.erase(trimmed.find_last_not_of(" \t") + 1);
