@@ -30,10 +30,12 @@ void draw_no_browser_source_note(const app::Onboarding* onboarding) {
     // Debian's OBS, for one, has no browser source: the room's hidden pages can't run in it.
     if (!onboarding || !onboarding->check_facts.render_probe_result) return;
     if (onboarding->check_facts.render_probe_result->detail != obs::no_browser_source_verdict) return;
+    ImGui::PushTextWrapPos(0.0f);
     app::ui::text("⚠ The room's pages can't be made: this OBS has no browser source", room_amber,
                   fonts::TextStyle::Body,
                   "The room's two director pages run hidden in OBS as web pages, which need OBS's browser plugin. "
                   "Install OBS from obsproject.com, or open the pages in windows of their own (Open).");
+    ImGui::PopTextWrapPos();
 }
 
 }  // namespace
@@ -189,8 +191,10 @@ void App::guest_setup_section() {
 void App::guest_advanced_section() {
     auto& life = room_life();
     if (settings_.show_tooltips) {
+        ImGui::PushTextWrapPos(0.0f);
         app::ui::weak_text("Private remote-control keys for your own director tabs. New Show rotates them, and they "
                            "never appear in a guest's link.");
+        ImGui::PopTextWrapPos();
         ImGui::Dummy(ImVec2(0, 4));
     }
     if (life.room_key_text.empty() && settings_.vdo_ninja_api_id) life.room_key_text = *settings_.vdo_ninja_api_id;
