@@ -4,6 +4,7 @@
 #include "room_rig.h"
 
 #include "app/guests/room_health.h"
+#include "vdo_ninja/links.h"
 
 namespace {
 
@@ -80,6 +81,34 @@ TEST(GuestRoomStop, ARoomWhosePagesStoppedAnsweringOrIsEmptyStopsAtOnce) {
     EXPECT_EQ(last_status(stale.a()), "Stopped the guest room.");
     EXPECT_EQ(removals(stale.a()), both_pages);
     EXPECT_TRUE(stale.a().guest_room().hung_up.empty());
+}
+
+TEST(GuestRoomStop, GuestsOnScreenMakeTheStopAskFirst) {
+    StopRig rig;
+    rig.run_room_with_two_guests(std::chrono::milliseconds(0));
+    rig.ui.frame(rig.a());
+    rig.connect_now();
+    auto& show = rig.a().show();
+    for (const char* id : {"g2", "g1"}) {
+        auto shot = app::Shot::make(id, show::SourceType::BrowserSource,
+                                    vdo_ninja::solo_link(rig.room(), {id, ""}, std::nullopt));
+        show.layers[0].shots.push_back(shot);
+        (std::string(id) == "g1" ? show.preview.rows : show.program.rows)[0] = shot.id;
+    }
+    rig.a().request_stop_guest_room();
+    EXPECT_TRUE(rig.a().room_life().stop_room_confirm_open);
+    EXPECT_TRUE(rig.a().guest_room_running());
+    rig.ui.frame(rig.a());
+    EXPECT_TRUE(rig.ui.drawn.has("Ann, Bo are in Preview or on air."));
+    rig.ui.frame(rig.a(), {"Cancel"});
+    EXPECT_FALSE(rig.a().room_life().stop_room_confirm_open);
+    EXPECT_TRUE(rig.a().guest_room_running());
+
+    rig.a().request_stop_guest_room();
+    rig.ui.frame(rig.a());
+    rig.ui.frame(rig.a(), {"⏹ Stop and hang up"});
+    EXPECT_FALSE(rig.a().guest_room_running());
+    EXPECT_TRUE(app_test::status_said(rig.a(), "Stopped the guest room: 2 guests hung up."));
 }
 
 TEST(GuestRoomStop, TheGuestsTabStartsAndStopsTheRoom) {

@@ -9,6 +9,7 @@
 #include "app/onboarding/onboarding.h"
 
 #include "app/ui/widgets.h"
+#include "base/unicode_text.h"
 #include "ui/fonts.h"
 #include "vdo_ninja/guest_api.h"
 #include "vdo_ninja/render_probe.h"
@@ -164,10 +165,7 @@ void App::guest_setup_section() {
     const bool edited = app::ui::text_field("Show name:", *life.show_name_text, -1);
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("Your own name for this show — your organisation, channel or programme");
     if (edited) {
-        std::string trimmed = *life.show_name_text;
-        trimmed.erase(0, trimmed.find_first_not_of(" \t"));
-        trimmed.erase(trimmed.find_last_not_of(" \t") + 1);
-        set_room_base(trimmed);
+        set_room_base(std::string(unicode_text::trim(*life.show_name_text)));
     }
     label("Room:");
     if (settings_.vdo_ninja_room) app::ui::text(*settings_.vdo_ninja_room, std::nullopt, fonts::TextStyle::Monospace);
@@ -224,10 +222,7 @@ void App::guest_advanced_section() {
         const bool regenerate = app::ui::button(std::string("🎲##") + row.label, true, row.hover);
         if (regenerate) *row.text = vdo_ninja::new_id(), changed = true;
         if (!changed) continue;
-        std::string trimmed = *row.text;
-        trimmed.erase(0, trimmed.find_first_not_of(" \t"));
-        trimmed.erase(trimmed.find_last_not_of(" \t") + 1);
-        set_room_key(row.waiting, trimmed);
+        set_room_key(row.waiting, std::string(unicode_text::trim(*row.text)));
         if (regenerate) start_guest_room();
     }
 }
