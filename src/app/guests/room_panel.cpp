@@ -3,6 +3,7 @@
 // "Guest setup" (the show name, the room, the New Show row) and "Advanced" (the private keys).
 #include "app/app.h"
 #include "app/guests/guest_list_watch.h"
+#include "app/guests/issue_row.h"
 #include "app/guests/pip_chooser.h"
 #include "app/guests/room_health.h"
 #include "app/guests/room_life.h"
@@ -13,6 +14,7 @@
 #include "ui/fonts.h"
 #include "vdo_ninja/guest_api.h"
 #include "vdo_ninja/render_probe.h"
+#include "vdo_ninja/service_switch.h"
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -150,11 +152,30 @@ void App::guest_room_panel() {
         if (start) reset_guest_room();
         return;
     }
+    if (life.guests_moved_notice)
+        app::issue_row("⚠ Guests now always join on Korvane Guests: send new invite links",
+                       "This copy had guests on VDO.Ninja. Korvane now uses its own guest service only, so links sent "
+                       "before point at VDO.Ninja and won't reach this room. 🎬 New Show, in Guest setup, makes new ones "
+                       "to send.",
+                       [&] {
+                           if (app::ui::button("Dismiss##moved")) life.guests_moved_notice = false;
+                       });
+    for (const auto& page : life.pages_held_elsewhere)
+        app::issue_row(fmt::format("⚠ {}: another copy is open and won't close", page_name(page.c_str())),
+                       "Something else holds this page of the room: a browser tab or window left open, perhaps on "
+                       "another computer, from a link made before this version. Korvane asked it to close and it did "
+                       "not, so Korvane's own copy is not running. Close that tab or window, then Stop and Start the "
+                       "guest room.");
     guests_list();
 }
 
 void App::guest_setup_section() {
     auto& life = room_life();
+    if (vdo_ninja::plain_vdo_ninja_requested())
+        app::issue_row("⚠ Guests on VDO.Ninja: the emergency switch is on",
+                       "Korvane was started with KORVANE_GUEST_SERVICE=VDO.Ninja, for an outage of Korvane Guests. "
+                       "Unsupported: VDO.Ninja's own service changes without us. Start Korvane without it to go back; "
+                       "🎬 New Show sends new links either way.");
     if (!life.show_name_text) life.show_name_text = settings_.vdo_ninja_room_base.value_or("");
     auto label = [](const char* text) {
         ImGui::AlignTextToFramePadding();
