@@ -72,6 +72,7 @@ struct PanelPicture;
 struct PtzPanelReport;
 struct StagedSound;
 struct GuestRoomLife;
+enum class PageState : std::uint8_t;
 struct GuestShowEntry;
 struct SeatCheck;
 struct SlideTimers;
@@ -434,6 +435,23 @@ public:
     void ask_new_show();  // "🎬 New Show": at once, or after "Start a new show?"
     void set_room_base(const std::string& show_name);  // Guest setup's "Show name:"
     void request_stop_guest_room();
+    // The Guests tab with every section drawn one after the other, for headless runs that have
+    // no side panel (korvane-dev guests).
+    void guests_tab_unfolded();
+    // A director page as answering or not, from its guest list's last good answer.
+    app::PageState director_page_state(const char* page) const;
+    // Live guests mode and featuring one guest (guests/live_guests_mode.cpp).
+    void set_live_guests_mode(bool on);
+    bool live_guests_mode_on() const;
+    void spotlight_guest(const std::string& stream_id);
+    // OBS's statistics as the event intake takes them (korvane-dev feeds its own).
+    void take_obs_stats_report(const nlohmann::json& stats) { take_obs_stats(stats); }
+    // The stop (guests/room_stop.cpp): hang-ups through the pages, then the pages go.
+    void stop_guest_room();
+    void remove_director_pages();
+    std::vector<std::string> room_guests_staged() const;
+    std::vector<std::string> room_and_waiting_guest_ids() const;
+    std::vector<app::ShotId> guest_name_band_shots(const std::string& stream_id) const;
     void close_director_browsers();
     void admit_guest(const std::string& stream_id);
     void place_in_live_guests(const std::string& stream_id);
@@ -719,6 +737,25 @@ private:
     void drain_room_guest_list();
     void drain_waiting_guest_list();
     void guests_tab();
+    // The Guests tab's sections (guests/room_panel.cpp) and the room's upkeep after a stop.
+    void guest_room_panel();
+    void guests_list();
+    void guest_setup_section();
+    void guest_advanced_section();
+    void director_pages_row();
+    void set_room_key(bool waiting, const std::string& key);
+    // A director page in a window of its own (guests/room_windows.cpp).
+    void open_director_window(const std::string& page);
+    void hide_director_window(const std::string& page);
+    void send_director_pages_to_obs(const std::vector<std::string>& names);
+    void director_windows_upkeep();
+    void room_stop_upkeep();
+    // The guests' picture sizes twice a second and their bitrate ladder every frame
+    // (guests/guest_feed_upkeep.cpp).
+    void guest_boxes_upkeep();
+    void guest_ladder_upkeep();
+    void ask_kicked_again();
+    void draw_stop_room_confirm();
     void guest_room_upkeep();  // admit results, hang-up replies, the saved lineup, the room's dialogs
     // The Library tab and its Trash question (library/).
     void library_upkeep();

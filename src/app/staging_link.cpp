@@ -104,6 +104,8 @@ public:
         auto& moves = app_.camera_moves();
         if (moves.editor) moves.close_editor(moves.editor->first);
     }
+    bool live_stage_active() const override { return app_.live_guests_mode_on(); }
+    void stage_live_guests() override { app_.set_live_guests_mode(true); }
 
     // The PTZ cameras of an opened cue go through the camera moves.
     bool is_usb_camera(const std::string& device) const override { return ptz::usb_camera_id(device).has_value(); }

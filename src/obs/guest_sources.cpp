@@ -214,7 +214,7 @@ asio::awaitable<void> refresh_browser_input(ClientRef client, UiEventSender even
 }
 
 asio::awaitable<void> emit_guest_box_sizes(ClientRef client, json sizes) {
-    json data = {{"size", std::move(sizes)}};
+    json data = {{"sizes", std::move(sizes)}};
     co_await emit(client, "korvane-boxes", std::move(data));
 }
 

@@ -232,11 +232,14 @@ bool app_browser_gone(AppBrowser& browser, AppBrowser::Clock::time_point now) {
 }
 
 bool keep_director_browser(AppBrowser& browser, PageStaleness stale, std::vector<std::string>& closed,
-                           AppBrowser::Clock::time_point now) {
+                           AppBrowser::Clock::time_point now, const BrowserCloser& close) {
     const bool own_stale = browser.page == "__korvane_waiting_director" ? stale.waiting : stale.director;
     const bool give_up = (own_stale && now - browser.started > 20s) || app_browser_gone(browser, now);
     if (!give_up) return true;
-    if (browser.launched) close_app_browser(browser.launched->first, browser.launched->second);
+    if (browser.launched) {
+        if (close) close(browser.launched->first, browser.launched->second);
+        else close_app_browser(browser.launched->first, browser.launched->second);
+    }
     closed.push_back(browser.page);
     return false;
 }

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -66,7 +67,9 @@ struct PageStaleness {
 // Whether to keep a director page's browser record. A browser that has gone is given up; while
 // its page's list is stale, so is one 20 seconds old. Giving up ends the browser's processes and
 // appends the page's name to `closed`.
+// `close`, when given, ends the processes in place of `close_app_browser`.
+using BrowserCloser = std::function<void(const std::filesystem::path&, pid_t)>;
 bool keep_director_browser(AppBrowser& browser, PageStaleness stale, std::vector<std::string>& closed,
-                           AppBrowser::Clock::time_point now);
+                           AppBrowser::Clock::time_point now, const BrowserCloser& close = {});
 
 }  // namespace vdo_ninja

@@ -67,6 +67,43 @@ TEST(GuestsScript, MakesTheRoomThenAdmitsAWaitingGuestIntoPlaceOne) {
     EXPECT_EQ(settings["live_lineup_room"], room[1].str());
 }
 
+TEST(GuestsScript, TheGuestsTabsNewShowMakesTheRoomAndTheStopHangsUpBeforeThePagesGo) {
+    IsolatedHome home;
+    FakeGuestService fake;
+    const auto script = home.path() / "script.json";
+    write_file(script, R"([{"room_base": "Friday"}, {"press": "🎬 New Show"}, {"wait_ms": 500}])");
+    auto run = guests_script(script, fake.site());
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    std::smatch room;
+    const std::string out = run.out;
+    ASSERT_TRUE(std::regex_search(out, room, std::regex("room: (Friday_[0-9]{4}_[0-9a-f]{6})\n"))) << out;
+    EXPECT_NE(out.find("status: New show room: " + room[1].str() + ".\n"), std::string::npos) << out;
+
+    auto& keyring = credentials::system_store();
+    const std::string key = keyring.get("vdo_ninja_api_id").value().value_or("");
+    const std::string waiting = keyring.get("vdo_ninja_waiting_api_id").value().value_or("");
+    const std::string two = R"({"a": {"streamID": "g1", "label": "Ann"}, "b": {"streamID": "g2", "label": "Bo"}})";
+    fake.answer("/" + key + "/getGuestList/null/null", {200, two});
+    fake.answer("/" + waiting + "/getGuestList/null/null", {200, "{}"});
+    for (const char* id : {"g1", "g2"}) {
+        fake.answer("/" + key + "/hangup/" + id + "/null", {200, "true", std::chrono::milliseconds(400)});
+        fake.answer("/" + waiting + "/hangup/" + id + "/null", {200, "null", std::chrono::milliseconds(400)});
+    }
+    write_file(script, R"([{"start_room": true}, {"wait_ms": 4000}, {"stop_room": true}, {"wait_ms": 2000}])");
+    run = guests_script(script, fake.site());
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const auto stopped = run.out.find("status: Stopped the guest room: 2 guests hung up.\n");
+    const auto removed = run.out.find("removed: __korvane_director\nremoved: __korvane_waiting_director\n");
+    ASSERT_NE(stopped, std::string::npos) << run.out;
+    ASSERT_NE(removed, std::string::npos) << run.out;
+    EXPECT_LT(stopped, removed);
+
+    write_file(script, R"([{"press": "Nothing like it"}])");
+    run = guests_script(script, fake.site());
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.err.find("no item \"Nothing like it\" to press"), std::string::npos) << run.err;
+}
+
 TEST(GuestsScript, BadScriptsAreRefusedWithAMessage) {
     IsolatedHome home;
     const auto script = home.path() / "script.json";

@@ -8,6 +8,8 @@
 #include "status_printer.h"
 
 #include "app/app.h"
+#include "app/guests/room_life.h"
+#include "vdo_ninja/guest_api.h"
 #include "app/ui/widgets.h"
 #include "ui/headless.h"
 
@@ -23,6 +25,8 @@
 #include <vector>
 
 namespace {
+
+nlohmann::json json_any() { return nullptr; }
 
 struct GuestStep {
     std::string kind;
@@ -40,9 +44,18 @@ std::variant<std::vector<GuestStep>, std::string> read_guest_steps(const nlohman
         const auto& [key, value] = *item.items().begin();
         bool ok = false;
         if (key == "room_base" || key == "admit" || key == "place" || key == "out_of_lineup" || key == "kick" ||
-            key == "put_on_stage")
+            key == "put_on_stage" || key == "press" || key == "select_guest" || key == "feature" || key == "spotlight")
             ok = value.is_string();
-        else if (key == "new_show_room" || key == "start_room") ok = value == true;
+        else if (key == "live_guests") ok = value.is_boolean();
+        else if (key == "obs_stats")
+            ok = value.is_object() && value.size() == 3 && value.value("render_skipped", json_any()).is_number_unsigned() &&
+                 value.value("output_skipped", json_any()).is_number_unsigned() &&
+                 value.value("frames", json_any()).is_number_unsigned();
+        else if (key == "guest_size")
+            ok = value.is_array() && value.size() == 3 && value[0].is_string() && value[1].is_number_unsigned() &&
+                 value[2].is_number_unsigned();
+        else if (key == "new_show_room" || key == "start_room" || key == "stop_room" || key == "confirm")
+            ok = value == true;
         else if (key == "host_pip") ok = value.is_boolean();
         else if (key == "wait_ms") ok = value.is_number_unsigned() && value.get<std::uint64_t>() <= 600000;
         else if (key == "rename") ok = value.is_array() && value.size() == 2 && value[0].is_string() && value[1].is_string();
@@ -64,7 +77,12 @@ DevCommand guests_command(
     "guests SCRIPT.json [--connect]  run the App headless (settings from HOME) through guest-room steps: "
     "{\"room_base\": TEXT}, {\"new_show_room\": true}, {\"start_room\": true}, {\"wait_ms\": N}, {\"admit\": ID}, "
     "{\"place\": ID}, {\"out_of_lineup\": ID}, {\"kick\": ID}, {\"rename\": [ID, NAME]}, {\"put_on_stage\": ID}, "
-    "{\"host_pip\": BOOL}; prints each step's status lines, then room, lineup, rows and the stage shots",
+    "{\"host_pip\": BOOL}, {\"press\": LABEL} (clicks it in the next frame; the Guests tab is drawn with every "
+    "section), {\"stop_room\": true}, {\"confirm\": true} (answers an open \"Stop the guest room?\"), "
+    "{\"select_guest\": ID}, {\"live_guests\": BOOL}, {\"feature\": ID} (into Live guests mode, then the guest "
+    "in Preview), {\"spotlight\": ID}, {\"obs_stats\": {\"render_skipped\": N, \"output_skipped\": N, \"frames\": N}} "
+    "(OBS's statistics as if OBS reported them), {\"guest_size\": [ID, W, H]} (the size the guest sends); prints each step's status lines and what the room sent to OBS (\"vendor: EVENT JSON\", "
+    "\"removed: NAME\"), then room, lineup, rows and the stage shots",
     [](const std::vector<std::string>& args) -> int {
         std::optional<std::string> path;
         bool connect = false;
@@ -85,17 +103,37 @@ DevCommand guests_command(
         stop_on_interrupt();
         headless::create_context();
         App app({});
+        app::ui::Recorder drawn;
+        app::ui::set_recorder(&drawn);
+        std::optional<std::string> pressing;
+        bool confirming = false;
         auto frame = [&] {
             ImGui::GetIO().DeltaTime = 1.0f / 30.0f;
             ImGui::NewFrame();
+            drawn.items.clear();
             app.update();
+            // The window's side panel waits for OBS; the Guests tab is drawn on its own here.
+            ImGui::SetNextWindowPos(ImVec2(0, 0));
+            ImGui::SetNextWindowSize(ImVec2(600, 700));
+            ImGui::Begin("Guests (korvane-dev)");
+            app.guests_tab_unfolded();
+            ImGui::End();
             ImGui::Render();
+        };
+        std::size_t sent_shown = 0;
+        auto print_sent = [&] {
+            const auto& sent = app.room_life().sent_to_obs;
+            if (sent_shown > sent.size()) sent_shown = 0;
+            for (; sent_shown < sent.size(); ++sent_shown) std::printf("%s\n", sent[sent_shown].c_str());
+            std::fflush(stdout);
         };
         StatusPrinter statuses;
         auto run_for = [&](std::chrono::milliseconds span) {
             const auto until = std::chrono::steady_clock::now() + span;
             do {
                 frame();
+                statuses.print_new(app);
+                print_sent();
                 std::this_thread::sleep_for(std::chrono::milliseconds(33));
             } while (!interrupted() && std::chrono::steady_clock::now() < until);
         };
@@ -130,8 +168,38 @@ DevCommand guests_command(
             else if (step.kind == "rename") app.rename_guest(v[0].get<std::string>(), v[1].get<std::string>());
             else if (step.kind == "put_on_stage") app.put_guest_on_stage(v.get<std::string>());
             else if (step.kind == "host_pip") app.set_live_host_pip(v.get<bool>());
+            else if (step.kind == "stop_room") app.request_stop_guest_room();
+            else if (step.kind == "live_guests") app.set_live_guests_mode(v.get<bool>());
+            else if (step.kind == "feature") app.set_live_guests_mode(true), app.spotlight_guest(v.get<std::string>());
+            else if (step.kind == "spotlight") app.spotlight_guest(v.get<std::string>());
+            else if (step.kind == "guest_size")
+                app.apply_guest_resolutions({{v[0].get<std::string>(), v[1].get<std::uint32_t>(), v[2].get<std::uint32_t>()}});
+            else if (step.kind == "obs_stats") {
+                const auto frames = v["frames"].get<std::uint64_t>();
+                app.take_obs_stats_report({{"renderSkippedFrames", v["render_skipped"]},
+                                           {"renderTotalFrames", frames},
+                                           {"outputSkippedFrames", v["output_skipped"]},
+                                           {"outputTotalFrames", frames}});
+            }
+            else if (step.kind == "select_guest") app.guest_room().selected_guest = v.get<std::string>();
+            else if (step.kind == "press") {
+                pressing = v.get<std::string>();
+                drawn.press.insert(*pressing);
+            } else if (step.kind == "confirm" && app.room_life().stop_room_confirm_open) {
+                confirming = true;
+                drawn.press.insert("⏹ Stop and hang up");
+            }
             frame();
+            if (pressing && drawn.press.contains(*pressing)) {
+                std::fprintf(stderr, "guests: no item \"%s\" to press in the window\n", pressing->c_str());
+                app.on_exit();
+                ImGui::DestroyContext();
+                return 1;
+            }
+            pressing.reset();
+            if (confirming) drawn.press.clear(), confirming = false;
             statuses.print_new(app);
+            print_sent();
         }
 
         const auto& settings = app.settings();

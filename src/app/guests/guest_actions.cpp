@@ -138,14 +138,7 @@ void App::kick_guest(const std::string& stream_id) {
     if (unicode_text::is_blank(name)) name = "The guest";
 
     // The guest's name bands, before the show changes.
-    std::vector<app::ShotId> bands;
-    for (const auto& row : show_->layers)
-        for (const auto& shot : row.shots)
-            if (shot.stage_of)
-                if (auto key = guests::parse_stage_key(*shot.stage_of);
-                    key && !guests::is_host_key(*key) && key->payload == stream_id &&
-                    (guests::is_band(*key) || guests::is_lower_third(*key)))
-                    bands.push_back(shot.id);
+    auto bands = guest_name_band_shots(stream_id);
 
     hang_up_guest(stream_id);
     life.kicked_at[stream_id] = now();
@@ -247,11 +240,24 @@ void App::guest_room_upkeep() {
             life.guest_to_place = result.stream_id;
     }
     for (auto& reply : life.hang_up_replies->drain()) {
-        const std::string text = fmt::format("hang-up {}: {}", reply.stream_id, fmt::join(reply.texts, "; "));
+        const bool stopping = life.stop_in_progress && life.stop_in_progress->waiting.erase(reply.stream_id) > 0;
+        const std::string answers = fmt::format("{}", fmt::join(reply.texts, "; "));
         auto& last = life.last_hang_up_answer[reply.stream_id];
-        if (last != text) diagnostics::log(text);
-        last = text;
+        if (last != answers) {
+            std::string name = "The guest";
+            if (auto kicked = life.kicked_names.find(reply.stream_id); kicked != life.kicked_names.end())
+                name = kicked->second;
+            else if (const auto* guest = app::listed_guest(settings_, reply.stream_id)) name = guest->label;
+            diagnostics::log(fmt::format("[{}] {}: the room's pages answered the hang-up: {}", stopping ? "stop" : "kick",
+                                         name, answers));
+        }
+        last = answers;
     }
+    room_stop_upkeep();
+    ask_kicked_again();
+    if (life.pending_featured_group && app::group_items_made(*show_, *life.pending_featured_group))
+        staging_->restage_layout_group(*std::exchange(life.pending_featured_group, std::nullopt));
+    draw_stop_room_confirm();
 
     if (life.new_show_confirm_open) {
         std::size_t shots = 0;

@@ -51,6 +51,7 @@ void App::guest_list_upkeep() {
     guest_room_upkeep();
     groups_to_recheck_upkeep();
     director_browsers_upkeep();
+    director_windows_upkeep();
     const bool runs = guest_room_running();
     lists.room.set_active(runs, now());
     lists.waiting.set_active(runs, now());

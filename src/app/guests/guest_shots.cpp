@@ -9,6 +9,8 @@
 #include "app/staging/staging_desk.h"
 #include "app/staging/staging_obs_port.h"
 
+#include "base/unicode_text.h"
+
 #include <algorithm>
 
 using namespace std::chrono_literals;
@@ -45,17 +47,35 @@ App::GuestShotState App::guest_shot_state(const std::string& stream_id) const {
     return state;
 }
 
-void App::restage_current_live_guest() {
-    if (!guest_room_.current_live_guest) return;
-    auto state = guest_shot_state(*guest_room_.current_live_guest);
-    if (!state.in_preview && !state.on_program) return;
-    app::note_not_available("Putting a guest on the Live guests stage");
-}
+namespace {
 
-// Renaming the boxes tied to a place belongs to the Guests tab, which this build lacks.
-void App::update_guest_box_labels(const app::ShotId&, const std::string&, const std::optional<std::string>&,
-                                  const std::string&) {
-    app::note_not_available("Relabelling a guest's boxes");
+std::string trimmed_band_text(std::string_view text) { return std::string(unicode_text::trim(text)); }
+
+}  // namespace
+
+// The name bands that follow the place take the guest's name, unless the operator wrote words
+// of their own there: a band still showing the place's old name, its old label, the placeholder
+// "Name" or another guest's name is relabelled.
+void App::update_guest_box_labels(const app::ShotId& place, const std::string& old_name,
+                                  const std::optional<std::string>& old_label, const std::string& guest_label) {
+    const std::string name = trimmed_band_text(guest_label);
+    if (name.empty()) return;
+    auto replaceable = [&](const std::string& text) {
+        if (text.empty() || text == "Name" || text == trimmed_band_text(old_name)) return true;
+        if (old_label && text == trimmed_band_text(*old_label)) return true;
+        return std::any_of(settings_.vdo_ninja_guests.begin(), settings_.vdo_ninja_guests.end(),
+                           [&](const guests::Guest& g) { return trimmed_band_text(g.label) == text; });
+    };
+    std::vector<app::Shot> changed;
+    for (auto& row : show_->layers)
+        for (auto& shot : row.shots) {
+            if (shot.band_of != place || shot.backing) continue;
+            const std::string text = trimmed_band_text(shot.lower_third_text);
+            if (text == name || !replaceable(text)) continue;
+            shot.lower_third_text = name;
+            changed.push_back(shot);
+        }
+    for (const auto& shot : changed) show_->apply_shot_change(shot, true);
 }
 
 void App::empty_guest_boxes(const std::string& stream_id) {

@@ -1,9 +1,8 @@
-// The side panel's Guests tab in Show: the PiP chooser and the guests table over the room's
-// guests, with the table's choice carried out after drawing.
+// The room panel's guests table over the room's guests, with the table's choice carried out
+// after drawing.
 #include "app/app.h"
 #include "app/show/show_model.h"
 
-#include "app/guests/pip_chooser.h"
 #include "app/guests/room_life.h"
 #include "app/ui/widgets.h"
 #include "guests/guests_table.h"
@@ -36,8 +35,7 @@ std::vector<std::pair<std::string, guests_table::Usage>> guest_shot_uses(const a
 
 }  // namespace
 
-void App::guests_tab() {
-    app::draw_pip_arrangement_chooser(*this);
+void App::guests_list() {
     auto& room = guest_room_;
     auto rows = guests_table::guest_tab_rows(room.waiting_guests, settings_.vdo_ninja_guests, room.room_guest_ids,
                                              guest_shot_uses(guest_view()));

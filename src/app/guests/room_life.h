@@ -3,17 +3,22 @@
 // started, the key texts, the admits in flight and their results, the kicks, the saved lineup
 // waiting to be restored, and the app-mode browsers of the director pages. Main thread only,
 // except the channels' sending ends, which the admit and hang-up jobs hold.
+#include "app/guests/guest_boxes.h"
+#include "app/guests/guest_ladder.h"
+#include "app/guests/room_pages.h"
 #include "app/show/shot_id.h"
 #include "app/status_line.h"
 #include "base/channel.h"
 #include "vdo_ninja/app_browser.h"
 #include "vdo_ninja/guest_api.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -27,7 +32,35 @@ struct GuestRoomLife {
     std::string waiting_key_text;
     bool new_show_confirm_open = false;
     bool guests_moved_notice = false;
-    bool stop_requested = false;  // the room's stop asks first (a later step draws it)
+    bool stop_room_confirm_open = false;  // "Stop the guest room?"
+    // A stop whose hang-ups are still unanswered: the pages stay until every guest answered or
+    // 6 seconds passed, because the guest service hangs up through them.
+    struct Stop {
+        Clock::time_point started;
+        std::set<std::string> waiting;
+    };
+    std::optional<Stop> stop_in_progress;
+    std::map<std::string, Clock::time_point> page_removed_at;
+    // Kicked guests asked again to hang up: when last asked.
+    std::map<std::string, Clock::time_point> hang_up_asked_at;
+
+    // The Guests tab: its section (0 Guests, 1 Guest setup, 2 Advanced) and the setup's texts.
+    int guests_section = 0;
+    std::optional<std::string> show_name_text;  // read from the settings at first draw
+    // Pages whose window was asked for, until their seat is free (page name, asked at).
+    std::map<std::string, Clock::time_point> opening_pages;
+    // What the room sent to OBS, one line each ("vendor: EVENT JSON", "removed: NAME"), for
+    // korvane-dev to print; the oldest go past 200 lines.
+    std::vector<std::string> sent_to_obs;
+    GuestBoxSizes boxes;
+    GuestLadder ladder;
+    bool live_guests_mode = false;
+    std::optional<ShotId> return_cue;  // the cue leaving Live guests mode opens
+    std::optional<ShotId> pending_featured_group;  // staged once OBS has made its items
+    // The seat checks of pages asked for in a window: (page, what the check found).
+    std::shared_ptr<Channel<std::pair<std::string, SeatCheck>>> window_seats =
+        std::make_shared<Channel<std::pair<std::string, SeatCheck>>>();
+    void note_sent(std::string line);
 
     std::set<std::string> admitting;
     std::shared_ptr<Channel<vdo_ninja::AdmitResult>> admit_results =
@@ -51,6 +84,16 @@ struct GuestRoomLife {
     // once it is off air, so the picture on air does not change.
     std::set<ShotId> groups_to_recheck;
 };
+
+// The profile folder of a director page's browser window: "director-browser/director" or
+// "…/waiting" in the data folder.
+std::filesystem::path director_browser_dir(std::string_view page);
+// Ends a browser of that profile (ours first, reaped) on a thread of its own.
+void close_browser_off_frame(std::filesystem::path profile, std::optional<pid_t> ours);
+
+class ShowModel;
+// Whether OBS has made the items of every shot (and name band) of the group's parts.
+bool group_items_made(const ShowModel& show, const ShotId& group);
 
 // "Start a new show?" while `open`; `start` is set by its "🎬 Start new show".
 void draw_new_show_confirm(bool& open, const std::vector<std::string>& lines, bool& start);

@@ -16,6 +16,7 @@
 #include <imgui.h>
 
 #include <ctime>
+#include <thread>
 
 namespace {
 
@@ -27,13 +28,21 @@ std::string utc_month_day() {
     return fmt::format("{:02}{:02}", utc.tm_mon + 1, utc.tm_mday);
 }
 
-// The profile folder of a director page's browser: "director-browser/director" or "…/waiting".
-std::filesystem::path director_browser_dir(const char* page) {
+}  // namespace
+
+namespace app {
+
+std::filesystem::path director_browser_dir(std::string_view page) {
     const auto base = paths::data_dir().value_or(std::filesystem::temp_directory_path() / "korvane");
-    return base / "director-browser" / (std::string_view(page) == app::director_page ? "director" : "waiting");
+    return base / "director-browser" / (page == director_page ? "director" : "waiting");
 }
 
-}  // namespace
+void close_browser_off_frame(std::filesystem::path profile, std::optional<pid_t> ours) {
+    // Its SIGTERM wait takes up to about two seconds: never inside a frame.
+    std::thread([profile = std::move(profile), ours] { vdo_ninja::close_app_browser(profile, ours); }).detach();
+}
+
+}  // namespace app
 
 app::GuestRoomLife& App::room_life() {
     if (!room_life_) room_life_ = std::make_shared<app::GuestRoomLife>();
@@ -109,27 +118,22 @@ void App::start_guest_room() {
 void App::close_director_browsers() {
     auto& life = room_life();
     for (auto& browser : life.browsers) {
-        if (browser.launched)
-            vdo_ninja::close_app_browser(browser.launched->first, browser.launched->second);
+        if (browser.launched) app::close_browser_off_frame(browser.launched->first, browser.launched->second);
         life.page_browsers_closed_at[browser.page] = now();
     }
     life.browsers.clear();
     life.pending_seat_checks.clear();
     for (const char* page : {app::director_page, app::waiting_director_page}) {
-        const auto folder = director_browser_dir(page);
+        const auto folder = app::director_browser_dir(page);
         if (vdo_ninja::browser_running_with_profile(folder).empty()) continue;
-        if (vdo_ninja::close_app_browser(folder) > 0) life.page_browsers_closed_at[page] = now();
+        app::close_browser_off_frame(folder, std::nullopt);
+        life.page_browsers_closed_at[page] = now();
     }
 }
 
 void App::ask_new_show() {
     if (settings_.vdo_ninja_guests.empty() && !settings_.vdo_ninja_room) new_show_room();
     else room_life().new_show_confirm_open = true;
-}
-
-void App::request_stop_guest_room() {
-    // The stop itself, with its question when guests are on screen, is the Guests tab's.
-    room_life().stop_requested = true;
 }
 
 namespace app {

@@ -124,7 +124,10 @@ void App::director_browsers_upkeep() {
     }
     std::vector<std::string> closed;
     std::erase_if(life.browsers, [&](vdo_ninja::AppBrowser& browser) {
-        return !vdo_ninja::keep_director_browser(browser, stale, closed, now());
+        return !vdo_ninja::keep_director_browser(browser, stale, closed, now(),
+                                                 [](const std::filesystem::path& profile, pid_t pid) {
+                                                     app::close_browser_off_frame(profile, pid);
+                                                 });
     });
     if (closed.empty()) return;
     for (const auto& page : closed) {

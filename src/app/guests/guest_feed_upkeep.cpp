@@ -1,0 +1,88 @@
+// What the director page is told about the guests' pictures: twice a second the size each guest
+// on Preview or Program needs ("korvane-boxes"), and every frame while OBS is connected the
+// bitrate rung that eases them when OBS can't keep up ("korvane-ladder"). Both events reach
+// every browser source in OBS, so they carry only sizes and the rung.
+#include "app/app.h"
+#include "app/guests/room_life.h"
+#include "app/show/obs_shot_form.h"
+
+#include "obs/output_resolution.h"
+#include "obs/plugin_commands.h"
+#include "obs/shots/input_settings.h"
+#include "show_records/geometry.h"
+#include "vdo_ninja/links.h"
+#include "vdo_ninja/service_switch.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace std::chrono_literals;
+
+void App::guest_boxes_upkeep() {
+    auto& boxes = room_life().boxes;
+    if (ImGui::GetCurrentContext() && ImGui::IsAnyMouseDown()) return;  // a box being dragged
+    if (boxes.pass_at && now() - *boxes.pass_at < 500ms) return;
+    boxes.pass_at = now();
+    auto* handle = services_.obs->handle();
+    if (vdo_ninja::plain_vdo_ninja_requested() || !handle || !services_.obs->is_connected()) return;
+    const auto canvas = handle->canvas_size();
+
+    std::map<std::string, std::vector<obs::OutputPart>> needs;
+    const auto& show = *show_;
+    for (std::size_t r = 0; r < show.layers.size(); ++r) {
+        std::vector<app::ShotId> picks;
+        if (r < show.preview.rows.size() && show.preview.rows[r]) picks.push_back(*show.preview.rows[r]);
+        if (r < show.program.rows.size() && show.program.rows[r] && (picks.empty() || picks[0] != *show.program.rows[r]))
+            picks.push_back(*show.program.rows[r]);
+        for (const auto& id : picks) {
+            const auto* shot = show.shot_by_id(id);
+            if (!shot || shot->source_type != show::SourceType::BrowserSource) continue;
+            const auto parsed = vdo_ninja::parse_solo_link(shot->source_ref);
+            if (!parsed) continue;
+            if (shot->input_name.empty()) continue;
+            const auto obs_shot = app::to_obs_shot(show_->shot_for_obs(*shot));
+            const auto [fw, fh] = obs::note_guest_frame_size(obs_shot, canvas);
+            const auto box = show::normalised_rect(shot->placement, canvas.width, canvas.height);
+            auto fraction = [](std::uint32_t whole, std::uint32_t a, std::uint32_t b) {
+                if (whole == 0) return 1.0f;
+                const std::uint32_t cut = a + b >= whole ? whole : a + b;
+                return std::max(0.05f, static_cast<float>(whole - cut) / static_cast<float>(whole));
+            };
+            needs[parsed->second].push_back({box.w * canvas.width, box.h * canvas.height,
+                                             fraction(fw, shot->crop.left, shot->crop.right),
+                                             fraction(fh, shot->crop.top, shot->crop.bottom)});
+        }
+    }
+    std::map<std::string, std::pair<std::uint32_t, std::uint32_t>> wanted;
+    for (const auto& [id, parts] : needs)
+        wanted[id] = obs::pick_output_resolution(parts, guest_room_.portrait.contains(id) && guest_room_.portrait[id],
+                                                 canvas.width, canvas.height);
+    auto pass = boxes.pass(wanted, now());
+    for (const auto& id : pass.changed)
+        std::fprintf(stderr, "guest %s: needed at %ux%u (its biggest box shown)\n", id.c_str(), boxes.sent[id].first,
+                     boxes.sent[id].second);
+    if (!pass.send) return;
+    nlohmann::json data = {{"sizes", pass.sizes}};
+    room_life().note_sent("vendor: korvane-boxes " + data.dump());
+    obs::emit_boxes_event(*handle, std::move(pass.sizes));
+}
+
+void App::guest_ladder_upkeep() {
+    auto* handle = services_.obs->handle();
+    if (vdo_ninja::plain_vdo_ninja_requested() || !handle || !services_.obs->is_connected()) return;
+    app::FrameCounters counters;
+    if (const auto& stats = stream_watch_.last_stats)
+        counters = {stats->render_skipped, stats->render_total, stats->output_skipped, stats->output_total};
+    const char* forced = std::getenv("KORVANE_LADDER");
+    auto& ladder = room_life().ladder;
+    auto step = ladder.step(counters, now(), app::forced_rung(forced ? std::optional<std::string_view>(forced)
+                                                                     : std::nullopt));
+    if (step.send) {
+        room_life().note_sent(fmt::format("vendor: korvane-ladder {{\"rung\":{}}}", ladder.rung));
+        obs::emit_ladder_event(*handle, ladder.rung);
+    }
+    if (step.status) say(*step.status);
+}

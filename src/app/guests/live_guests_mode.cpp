@@ -1,0 +1,106 @@
+// Live guests mode: the room's guests shown live in the rundown's place. Entering finds (or
+// makes) the rundown's Live guests cue where the show is and remembers which cue to go back to;
+// leaving takes the Live guests pictures out of Preview (off air at the next TAKE) and opens
+// that cue. Featuring one guest puts their Live guests picture in Preview.
+#include "app/app.h"
+#include "app/cues/cue_desk.h"
+#include "app/guests/room_life.h"
+#include "app/show/show_model.h"
+#include "app/staging/staging_desk.h"
+
+#include <algorithm>
+
+namespace app {
+
+bool group_items_made(const ShowModel& show, const ShotId& group_id) {
+    const auto* group = show.group_by_id(group_id);
+    if (!group) return false;
+    for (const auto& part : group->parts)
+        for (const auto& id : {part.shot, part.banner}) {
+            if (!id) continue;
+            const auto* shot = show.shot_by_id(*id);
+            if (shot && (!shot->item_a || !shot->item_b)) return false;
+        }
+    return true;
+}
+
+}  // namespace app
+
+bool App::live_guests_mode_on() const { return room_life_ && room_life_->live_guests_mode; }
+
+void App::set_live_guests_mode(bool on) {
+    auto& life = room_life();
+    if (life.live_guests_mode == on) return;
+    auto& desk = *cues_;
+    if (on) {
+        life.live_guests_mode = true;
+        show_side_tab(app::SideTab::Guests);
+        auto& cues = desk.active_rundown();
+        auto position_of = [&](const std::optional<app::ShotId>& id) -> std::optional<std::size_t> {
+            if (!id) return std::nullopt;
+            for (std::size_t i = 0; i < cues.size(); ++i)
+                if (cues[i].id == *id) return i;
+            return std::nullopt;
+        };
+        std::optional<std::size_t> at;
+        if (auto known = position_of(desk.live_guests_cue); known && cues[*known].live_guests) at = known;
+        for (std::size_t i = 0; !at && i < cues.size(); ++i)
+            if (cues[i].live_guests) at = i;
+        if (!at) {
+            app::Cue cue;
+            cue.name = "Live guests";
+            cue.live_guests = true;
+            const auto program_at = position_of(desk.program_cue());
+            const auto preview_at = position_of(desk.preview_cue());
+            std::size_t insert_at = cues.size();
+            if (program_at) insert_at = *program_at + 1;
+            else if (preview_at) insert_at = *preview_at;
+            if (insert_at < cues.size() && cues[insert_at].live_guests) at = insert_at;
+            else {
+                cues.insert(cues.begin() + static_cast<std::ptrdiff_t>(insert_at), std::move(cue));
+                at = insert_at;
+                show_->mark_changed();
+            }
+        }
+        desk.live_guests_cue = cues[*at].id;
+        // Back to the cue in Preview, else the first ordinary cue after Live guests, else the one on air.
+        life.return_cue.reset();
+        auto ordinary = [&](std::optional<std::size_t> i) { return i && !cues[*i].live_guests; };
+        if (auto p = position_of(desk.preview_cue()); ordinary(p)) life.return_cue = cues[*p].id;
+        for (std::size_t i = *at + 1; !life.return_cue && i < cues.size(); ++i)
+            if (!cues[i].live_guests) life.return_cue = cues[i].id;
+        if (auto p = position_of(desk.program_cue()); !life.return_cue && ordinary(p)) life.return_cue = cues[*p].id;
+        return;
+    }
+
+    life.live_guests_mode = false;
+    life.pending_featured_group.reset();
+    // Every guest's Live guests pictures leave Preview now and Program at the next TAKE.
+    for (const auto& guest : settings_.vdo_ninja_guests) take_guest_out_of_live_guests(guest.stream_id);
+    desk.live_guests_cue.reset();
+    if (auto back = std::exchange(life.return_cue, std::nullopt); back && desk.cue_in_view(*back)) desk.open_cue(*back);
+}
+
+void App::spotlight_guest(const std::string& stream_id) {
+    if (!services_.obs->is_connected()) {
+        say("Not connected to OBS.");
+        return;
+    }
+    const auto group = put_guest_on_stage(stream_id);
+    if (!group) {
+        say("That guest isn't in the room's list: invite them from Guests first.");
+        return;
+    }
+    guest_room_.current_live_guest = stream_id;
+    // A group OBS has not made the items of yet is staged once it has (guest_room_upkeep).
+    if (app::group_items_made(*show_, *group)) staging_->restage_layout_group(*group);
+    else room_life().pending_featured_group = *group;
+    guest_room_.selected_guest = stream_id;
+}
+
+void App::restage_current_live_guest() {
+    if (!guest_room_.current_live_guest) return;
+    auto state = guest_shot_state(*guest_room_.current_live_guest);
+    if (!state.in_preview && !state.on_program) return;
+    put_guest_on_stage(*guest_room_.current_live_guest);
+}

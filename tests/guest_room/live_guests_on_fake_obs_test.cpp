@@ -1,0 +1,141 @@
+// Live guests mode, featuring a guest and what the director page is told, with a scripted
+// obs-websocket server playing OBS: the mode enters in the rundown's place and leaves with the
+// next cue in Preview; the guests' box sizes and bitrate rung go out as browser events.
+#include "support/app_on_fake_obs.h"
+#include "support/eventually.h"
+#include "app/cues/cue_desk.h"
+#include "app/guests/room_life.h"
+#include "app/staging/staging_desk.h"
+#include "../app/status_history.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using Json = nlohmann::json;
+using test_support::FakeReply;
+
+const char* room = "Sunday_Ser_0407_a1b2c3";
+
+struct GuestsOnFakeObs : test_support::AppOnFakeObs {
+    int item = 100;
+    GuestsOnFakeObs() {
+        server.on("GetSceneItemList", [](const Json&) { return FakeReply::ok({{"sceneItems", Json::array()}}); });
+        server.on("GetInputList", [](const Json&) { return FakeReply::ok({{"inputs", Json::array()}}); });
+        server.on("CreateInput", [this](const Json&) { return FakeReply::ok({{"inputUuid", "u"}, {"sceneItemId", item++}}); });
+        server.on("GetSourceFilterList", [](const Json&) { return FakeReply::ok({{"filters", Json::array()}}); });
+        server.on("CreateSceneItem", [this](const Json&) { return FakeReply::ok({{"sceneItemId", item++}}); });
+        settings::AppSettings settings;
+        settings.vdo_ninja_room = room;
+        settings.vdo_ninja_guests = {{"g1", "Ann"}};
+        start(settings);
+    }
+    // The browser events sent, as "EVENT DATA".
+    std::vector<std::string> events(const std::string& name) const {
+        std::vector<std::string> out;
+        for (const auto& r : server.requests_of("CallVendorRequest"))
+            if (r.data.value("vendorName", "") == "obs-browser" && r.data["requestData"].value("event_name", "") == name)
+                out.push_back(r.data["requestData"]["event_data"].dump());
+        return out;
+    }
+};
+
+std::vector<std::string> cue_names(App& app) {
+    std::vector<std::string> names;
+    for (const auto& cue : app.cues().active_rundown()) names.push_back(cue.name);
+    return names;
+}
+
+TEST(LiveGuestsOnFakeObs, EntersInTheRundownsPlaceAndLeavesWithTheNextCueInPreview) {
+    GuestsOnFakeObs rig;
+    auto& app = rig.a();
+    app.set_build_mode(false);
+    auto& cues = app.cues().active_rundown();
+    for (const char* name : {"Open", "Chat", "Close"}) {
+        app::Cue cue;
+        cue.name = name;
+        cues.push_back(cue);
+    }
+    app.cues().program_cue() = cues[0].id;
+    app.cues().preview_cue() = cues[1].id;
+    const auto chat = cues[1].id;
+
+    app.set_live_guests_mode(true);
+    EXPECT_EQ(cue_names(app), (std::vector<std::string>{"Open", "Live guests", "Chat", "Close"}));
+    EXPECT_EQ(app.cues().live_guests_cue, app.cues().active_rundown()[1].id);
+    EXPECT_EQ(app.side_tab(), app::SideTab::Guests);
+
+    // Featuring puts the guest's Live guests picture in Preview.
+    app.spotlight_guest("g1");
+    // Staged once OBS has made the picture's items.
+    EXPECT_TRUE(test_support::eventually([&] {
+        rig.frame();
+        return app.guest_shot_state("g1").in_preview;
+    }, 5s));
+    EXPECT_EQ(app.guest_room().selected_guest, "g1");
+
+    app.set_live_guests_mode(false);
+    EXPECT_FALSE(app.live_guests_mode_on());
+    EXPECT_EQ(app.cues().preview_cue(), chat) << "the next cue comes back to Preview";
+    EXPECT_FALSE(app.guest_shot_state("g1").in_preview);
+    EXPECT_FALSE(app.cues().live_guests_cue);
+
+    // Opening the Live guests cue enters the mode again, with the same cue.
+    const auto live = app.cues().active_rundown()[1].id;
+    app.cues().open_cue(live);
+    EXPECT_TRUE(app.live_guests_mode_on());
+    EXPECT_EQ(cue_names(app), (std::vector<std::string>{"Open", "Live guests", "Chat", "Close"}));
+}
+
+TEST(LiveGuestsOnFakeObs, TheDirectorPageHearsTheSizeOfEachGuestOnPreviewOrProgram) {
+    GuestsOnFakeObs rig;
+    auto& app = rig.a();
+    app.spotlight_guest("g1");
+    ASSERT_TRUE(test_support::eventually([&] {
+        rig.frame();
+        return app.guest_shot_state("g1").in_preview;
+    }, 5s));
+    rig.clock += 1s;  // past the last pass's half second
+    rig.frame();
+    ASSERT_TRUE(test_support::eventually([&] { return !rig.events("korvane-boxes").empty(); }, 5s));
+    const auto sent = Json::parse(rig.events("korvane-boxes").front());
+    ASSERT_TRUE(sent.contains("sizes")) << sent.dump();
+    EXPECT_TRUE(sent["sizes"].contains("g1")) << sent.dump();
+    EXPECT_GT(sent["sizes"]["g1"]["w"].get<int>(), sent["sizes"]["g1"]["h"].get<int>()) << "a landscape box";
+    const auto boxes_sent = rig.events("korvane-boxes").size();
+    rig.clock += 1s;
+    rig.frame();
+    EXPECT_EQ(rig.events("korvane-boxes").size(), boxes_sent) << "unchanged sizes wait 5 s";
+
+}
+
+TEST(LiveGuestsOnFakeObs, FramesOBSSkipsEaseTheGuestsAndCaughtUpBringsThemBack) {
+    GuestsOnFakeObs rig;
+    auto& app = rig.a();
+    std::uint64_t frames = 0, skipped = 0;
+    auto run = [&](int seconds, std::uint64_t lost) {
+        for (int i = 0; i < seconds; ++i) {
+            frames += 30;
+            skipped += lost;
+            app.take_obs_stats_report({{"renderSkippedFrames", skipped}, {"renderTotalFrames", frames},
+                                       {"outputSkippedFrames", 0}, {"outputTotalFrames", frames}});
+            rig.clock += 1s;
+            rig.frame();
+        }
+    };
+    run(27, 3);
+    ASSERT_TRUE(test_support::eventually([&] { return !rig.events("korvane-ladder").empty(); }, 5s));
+    EXPECT_EQ(rig.events("korvane-ladder").front(), R"({"rung":1})");
+    EXPECT_TRUE(app_test::status_said(app, "OBS is behind: the guests' pictures now ask for half their bitrate."));
+    // The windows still hold the lost frames for a while (rung 2 comes first), then 30 s
+    // of keeping up per rung.
+    run(75, 0);
+    EXPECT_TRUE(app_test::status_said(app, "Guests' pictures as usual again: OBS has caught up."));
+    ASSERT_TRUE(test_support::eventually([&] { return rig.events("korvane-ladder").back() == R"({"rung":0})"; }, 5s));
+}
+
+}  // namespace
