@@ -4,6 +4,7 @@
 #include "app/app.h"
 
 #include "app/show/row_queries.h"
+#include "app/staging/staging_desk.h"
 #include "diagnostics/log.h"
 #include "obs/settings_audit.h"
 
