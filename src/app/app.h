@@ -74,6 +74,7 @@ struct GuestRoomLife;
 struct GuestShowEntry;
 struct SeatCheck;
 struct SlideTimers;
+struct RundownPanelState;
 struct FolderPick;
 struct UpdateChecks;
 class MonitorDesk;
@@ -445,6 +446,9 @@ public:
     // tab, and what its panels ask for, applied in order.
     app::MediaLibrary& media_library() { return *library_; }
     void rescan_media_library();
+    // A recording or replay OBS saved into the show's media folder: listed now and again once
+    // OBS has finished writing it (library_link.cpp).
+    void rescan_saved_output();
     void library_item_actions(const library_table::LibraryAction& action);
     // The Trim tab (library/trim_tab.cpp): a clip opened for the trim target, the cut or points
     // its apply makes (a real cut runs on a thread and answers in the frame), and closing it.
@@ -635,7 +639,11 @@ private:
     // Audio Out in the given size; answers the height that would show all of it.
     float draw_audio_out(float width, float height);
     void start_camera_moves();
+    // The show control column in Show mode, over OBS's outputs (show_column_link.cpp).
     void draw_show_controls();
+    app::SlideTimers& slide_timers();
+    // The rundown panel under the monitors: its menu, the cue cards and "+".
+    void draw_rundown_panel();
     void request_repaint_after(std::chrono::milliseconds delay);
     void first_run_ping();
     void bug_report_results();
@@ -783,6 +791,7 @@ private:
     std::shared_ptr<app::GuestListWatches> guest_lists_;
     std::shared_ptr<app::GuestRoomLife> room_life_;  // made at first use
     std::shared_ptr<app::SlideTimers> slide_timers_;  // made at first use
+    std::shared_ptr<app::RundownPanelState> rundown_panel_;  // made at first use
     std::shared_ptr<app::FolderPick> folder_pick_;    // while a folder picker is open
     std::shared_ptr<app::UpdateChecks> updates_;      // made with the App
 

@@ -190,6 +190,7 @@ struct GoingLive {
     std::uint64_t keys_taken_back = 0;   // OBS's service read back with an empty key, counted
     bool replay_buffer_running = false;
     std::optional<std::uint64_t> replay_buffer_secs;  // its length as OBS has it
+    std::optional<Clock::time_point> replay_buffer_started;  // the last Start Replay Buffer press
 
     // Destination tests.
     std::optional<DestinationTest> destination_test;

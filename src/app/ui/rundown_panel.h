@@ -1,0 +1,20 @@
+#pragma once
+// The rundown panel: a menu button named after the rundown in view (switch rundowns, back to
+// cue 1, a new one, rename, delete), the strip of its cue cards and, under Build rules, "+"
+// that saves the next cue. With no rundown at all, one button that makes the first or leads to
+// Build. The requests of a frame are carried out on the cue desk right after it is drawn.
+#include "app/cues/cue_cards.h"
+
+#include <functional>
+
+namespace app::ui {
+
+struct RundownPanelInputs {
+    bool build_rules = false;
+    bool build_proper = false;  // Build mode without a guided tour
+    std::function<void()> switch_to_build;  // "🔨  Build the rundown"
+};
+
+void rundown_panel(CueDesk& cues, RundownPanelState& panel, const RundownPanelInputs& inputs);
+
+}  // namespace app::ui
