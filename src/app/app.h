@@ -644,6 +644,7 @@ private:
     app::SlideTimers& slide_timers();
     // The rundown panel under the monitors: its menu, the cue cards and "+".
     void draw_rundown_panel();
+    float rundown_panel_height() const;
     void request_repaint_after(std::chrono::milliseconds delay);
     void first_run_ping();
     void bug_report_results();

@@ -383,7 +383,7 @@ void App::draw_central_panel() {
         const float monitors_x = strip.x + app::show_control_width + 8;
         monitor_area(monitors_x, strip.y, strip_right, strip.y + monitors_h);
         ImGui::SetCursorScreenPos(ImVec2(strip.x, strip.y + monitors_h + 6));
-        ImGui::BeginChild("##rundown_row", ImVec2(strip_right - strip.x, 58), false,
+        ImGui::BeginChild("##rundown_row", ImVec2(strip_right - strip.x, rundown_panel_height()), false,
                           ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
         draw_rundown_panel();
         ImGui::EndChild();

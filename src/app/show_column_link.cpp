@@ -73,3 +73,5 @@ void App::draw_rundown_panel() {
     inputs.switch_to_build = [this] { set_build_mode(true); };
     app::ui::rundown_panel(*cues_, *rundown_panel_, inputs);
 }
+
+float App::rundown_panel_height() const { return app::rundown_panel_height(rundown_panel_.get()); }

@@ -111,3 +111,30 @@ TEST_F(ShowPanelsCommand, ASavedRecordingRescansOnlyInsideTheOpenShowsMediaFolde
 }
 
 }  // namespace
+
+namespace {
+
+// Cue Intro on air with the song on the AUDIO row playing; cue Talk in Preview.
+const std::string song_show = R"({"rows": [{"name": "Camera", "shots": ["Wide", "Close"]},
+          {"name": "AUDIO", "audio": true, "shots": [{"name": "Bed", "kind": "Audio", "source": "/media/bed.wav"}]}],
+  "rundowns": [{"name": "Rundown 1", "cues": [{"name": "Intro", "picks": [{"shot": [0, 0]}]},
+                                              {"name": "Talk", "picks": [{"shot": [0, 1]}]}]}],
+  "steps": [{"open_cue": "Intro"}, {"take": true}, {"advance_ms": 400}, {"event": {"TakeDone": null}},
+            {"play_song": [1, 0]}, {"open_cue": "Talk"}]})";
+
+TEST_F(ShowPanelsCommand, TheCueRowSetsTheBackgroundOffAndItsTakeSilencesTheSong) {
+    const auto row = run(song_show, {"ui", "show", "--scenario", "FILE", "--press", "⚙ Cue properties", "--dump"});
+    ASSERT_EQ(row.exit_code, 0) << row.err;
+    for (const auto* item : {"text\tCUE\t", "field\tName\tenabled\tTalk", "field\tLength\tenabled", "text\tBackground audio",
+                             "button\tFull ▾\tenabled", "selectable\t▸ Notes\tenabled"})
+        EXPECT_TRUE(has(row.out, item)) << item << "\n" << row.out;
+
+    const auto off = run(song_show, {"ui", "show", "--scenario", "FILE", "--press", "⚙ Cue properties", "--press",
+                                     "Full ▾", "--press", "Off", "--press", "⏺ TAKE", "--dump"});
+    ASSERT_EQ(off.exit_code, 0) << off.err;
+    const auto take = off.out.substr(off.out.find("pressed ⏺ TAKE"));
+    EXPECT_TRUE(has(take, "Bed 0.000")) << take;
+    EXPECT_TRUE(has(off.out, "card\t2 Talk\tenabled\tON AIR")) << off.out;
+}
+
+}  // namespace

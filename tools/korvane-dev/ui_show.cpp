@@ -1,7 +1,7 @@
 // ui show: the main window's Show mode over a show that a scenario builds and stages: the show
 // control column at the left, the rundown panel along the bottom (the monitors' place is left
-// empty). Each --press clicks an item by its label in a frame of its own and prints what the
-// click asked of OBS; --dump prints the items of the last frame, --png draws it.
+// empty). Each --press clicks an item by its label in a frame of its own, lets two seconds pass
+// and prints what the click asked of OBS; --dump prints the items of the last frame, --png draws it.
 #include "ui_panels.h"
 
 #include "app/cues/cue_cards.h"
@@ -67,7 +67,7 @@ int ui_show(const std::vector<std::string>& args) {
     auto body = [&] {
         app::Transport transport{model, show.desk, cues, slides, show.obs, show.clock};
         const ImVec2 top = ImGui::GetCursorScreenPos();
-        const float rundown_height = 58;
+        const float rundown_height = app::rundown_panel_height(&panel);
         ImGui::BeginChild("##show_control_bar", ImVec2(app::show_control_width, height - rundown_height - 24), false,
                           ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
         app::show_control_column(transport, {}, actions);
@@ -89,6 +89,10 @@ int ui_show(const std::vector<std::string>& args) {
             std::fprintf(stderr, "ui: no item \"%s\" in the window\n", label.c_str());
             return 1;
         }
+        // Two seconds pass after each press, long enough for the fades a TAKE starts.
+        show.clock += std::chrono::seconds(2);
+        show.desk.frame_tick();
+        show.obs.run_queue();
         fmt::print("pressed {}\n", label);
         for (const auto& call : actions.calls) fmt::print("  obs: {}\n", call);
         for (const auto& call : show.obs.calls) fmt::print("  obs: {}\n", call);

@@ -30,6 +30,16 @@ struct CueCard {
     std::vector<CueCardPick> picks;
 };
 
+// The CUE row's edit buffers, kept for the cue while its row is open.
+struct CueRowBuffers {
+    ShotId cue;
+    std::string name;
+    std::optional<std::string> pending_name;
+    std::string length;
+    std::optional<std::string> pending_length;
+    bool notes_open = false;
+};
+
 // What the panel keeps between frames: renames under way and the card last scrolled into view.
 struct RundownPanelState {
     std::optional<std::string> rundown_rename;
@@ -37,6 +47,7 @@ struct RundownPanelState {
     std::optional<std::pair<ShotId, std::string>> cue_rename;
     bool cue_rename_focus = false;
     std::optional<ShotId> strip_scrolled_to;
+    std::optional<CueRowBuffers> cue_row;  // the CUE row open under the strip
 };
 
 enum class CueRequestKind { Open, CopyPreviewInto, Rename, MoveEarlier, MoveLater, Delete, NewCue };

@@ -1,6 +1,7 @@
 #include "app/ui/rundown_panel.h"
 
 #include "app/cues/rundown_names.h"
+#include "app/ui/cue_properties_row.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/widgets.h"
 
@@ -99,6 +100,7 @@ void card_menu(const CueCard& card, std::size_t index, std::size_t count, const 
     const std::string popup = "cue_menu" + card.id.to_string();
     const std::string label = fmt::format("{} {}", index + 1, card.name);
     if (right_clicked(label)) ImGui::OpenPopup(popup.c_str());
+    ImGui::SetNextWindowPos(ImGui::GetItemRectMin(), ImGuiCond_Appearing, ImVec2(0, 1));
     if (!ImGui::BeginPopup(popup.c_str())) return;
     ImGui::Dummy(ImVec2(220, 0));
     const bool on_air = card.on_air;
@@ -189,6 +191,8 @@ void rundown_menu(CueDesk& cues, RundownPanelState& panel, bool build, RundownMe
                             "to cue 1.",
                             name);
     if (button(label, true, hover.c_str())) ImGui::OpenPopup("rundown_menu");
+    // Above the button: the panel sits at the bottom of the window.
+    ImGui::SetNextWindowPos(ImGui::GetItemRectMin(), ImGuiCond_Appearing, ImVec2(0, 1));
     if (!ImGui::BeginPopup("rundown_menu")) return;
     ImGui::Dummy(ImVec2(220, 0));
     const auto close = [] { ImGui::CloseCurrentPopup(); };
@@ -257,6 +261,39 @@ void empty_show_button(CueDesk& cues, const RundownPanelInputs& inputs) {
     else if (inputs.switch_to_build) inputs.switch_to_build();
 }
 
+// The cue the CUE row works on: the one open in Build under Build rules, else the one in Preview.
+std::optional<ShotId> row_cue(const CueDesk& cues, const RundownPanelInputs& inputs) {
+    if (inputs.build_rules && cues.build_cue) return cues.build_cue;
+    return cues.preview_cue();
+}
+
+void cue_row_toggle(CueDesk& cues, RundownPanelState& panel, const RundownPanelInputs& inputs) {
+    const Cue* cue = cues.cue_in_view(row_cue(cues, inputs));
+    const bool open = panel.cue_row.has_value();
+    if (button(open ? "⚙ Cue properties ▴" : "⚙ Cue properties", cue != nullptr,
+               cue ? "This cue's name, planned length, background audio and notes"
+                   : "Open a cue first: its properties are shown here")) {
+        if (open) panel.cue_row.reset();
+        else panel.cue_row = cue_row_buffers(*cue);
+    }
+}
+
+void cue_row_under_strip(CueDesk& cues, RundownPanelState& panel, const RundownPanelInputs& inputs) {
+    if (!panel.cue_row) return;
+    const auto id = row_cue(cues, inputs);
+    const auto at = cues.cue_position(id);
+    auto& model = cues.model();
+    if (!at) {
+        panel.cue_row.reset();
+        return;
+    }
+    Cue& cue = model.rundowns[model.active_rundown].cues[*at];
+    if (panel.cue_row->cue != cue.id) panel.cue_row = cue_row_buffers(cue);
+    const bool audio_row_filled = std::ranges::any_of(
+        model.layers, [](const Layer& layer) { return layer.audio && !layer.shots.empty(); });
+    cue_properties_row(cue, *panel.cue_row, audio_row_filled);
+}
+
 }  // namespace
 
 void rundown_panel(CueDesk& cues, RundownPanelState& panel, const RundownPanelInputs& inputs) {
@@ -268,7 +305,10 @@ void rundown_panel(CueDesk& cues, RundownPanelState& panel, const RundownPanelIn
     RundownMenuRequests requests;
     const bool header = model.active_rundown < model.rundowns.size();
     if (header) {
+        ImGui::BeginGroup();
         rundown_menu(cues, panel, inputs.build_rules, requests);
+        cue_row_toggle(cues, panel, inputs);
+        ImGui::EndGroup();
         ImGui::SameLine();
     }
     std::optional<CueRequest> request;
@@ -285,6 +325,16 @@ void rundown_panel(CueDesk& cues, RundownPanelState& panel, const RundownPanelIn
     }
     if (header) apply_rundown_requests(cues, panel, requests);
     if (request) apply_cue_request(cues, panel, *request);
+    cue_row_under_strip(cues, panel, inputs);
 }
 
 }  // namespace app::ui
+
+namespace app {
+
+float rundown_panel_height(const RundownPanelState* panel) {
+    if (!panel || !panel->cue_row) return 64;
+    return panel->cue_row->notes_open ? 250 : 150;
+}
+
+}  // namespace app

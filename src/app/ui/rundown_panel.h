@@ -18,3 +18,10 @@ struct RundownPanelInputs {
 void rundown_panel(CueDesk& cues, RundownPanelState& panel, const RundownPanelInputs& inputs);
 
 }  // namespace app::ui
+
+namespace app {
+
+// The height the panel wants: its row, and the CUE row with its notes while that is open.
+float rundown_panel_height(const RundownPanelState* panel);
+
+}  // namespace app::ui
