@@ -645,6 +645,8 @@ private:
     // The rundown panel under the monitors: its menu, the cue cards and "+".
     void draw_rundown_panel();
     float rundown_panel_height() const;
+    // The stream and recording clocks and the replay buffer's arming; whether any is shown.
+    bool draw_on_air_banner();
     void request_repaint_after(std::chrono::milliseconds delay);
     void first_run_ping();
     void bug_report_results();

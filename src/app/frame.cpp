@@ -390,7 +390,8 @@ void App::draw_central_panel() {
         draw_audio_out(strip_right - strip.x, bottom - ImGui::GetCursorScreenPos().y);
     }
     ImGui::SetCursorScreenPos(ImVec2(strip.x, std::max(bottom, ImGui::GetCursorScreenPos().y)));
-    // The indicators first, the newest status after them on the same row.
+    // The on-air clocks, the indicators, then the newest status on the same row.
+    if (draw_on_air_banner()) ImGui::SameLine(0, 12);
     status_bar();
     ImGui::SameLine(0, 24);
     app::draw_status_line(status_, now());

@@ -7,6 +7,7 @@
 #include "app/show/slide_shows_on_air.h"
 #include "app/staging/staging_desk.h"
 #include "app/ui/rundown_panel.h"
+#include "app/ui/on_air_banner.h"
 #include "app/ui/show_control_column.h"
 #include "obs/obs_handle.h"
 
@@ -75,3 +76,21 @@ void App::draw_rundown_panel() {
 }
 
 float App::rundown_panel_height() const { return app::rundown_panel_height(rundown_panel_.get()); }
+
+bool App::draw_on_air_banner() {
+    app::BannerFacts facts;
+    facts.streaming = obs_.streaming;
+    facts.stream_reconnecting = live_.stream_reconnecting;
+    facts.stream_secs = live_.stream_secs;
+    facts.recording = obs_.recording;
+    facts.recording_paused = live_.record_paused;
+    facts.recording_secs = live_.record_secs;
+    facts.replay_buffer_active = live_.replay_buffer_running;
+    const auto seconds_since = [&](app::Clock::time_point then) {
+        return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(now() - then).count());
+    };
+    if (const auto& taken = staging_->take_state.last_take_at) facts.since_take_secs = seconds_since(*taken);
+    if (live_.replay_buffer_started) facts.since_replay_started_secs = seconds_since(*live_.replay_buffer_started);
+    facts.replay_buffer_secs = live_.replay_buffer_secs;
+    return app::draw_on_air_banner(app::on_air_banner(facts));
+}
