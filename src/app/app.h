@@ -76,6 +76,7 @@ enum class PageState : std::uint8_t;
 struct GuestShowEntry;
 struct SeatCheck;
 struct SlideTimers;
+struct RundownPanelState;
 struct FolderPick;
 struct RundownSheetJob;
 class SheetWriter;
@@ -498,6 +499,9 @@ public:
     // tab, and what its panels ask for, applied in order.
     app::MediaLibrary& media_library() { return *library_; }
     void rescan_media_library();
+    // A recording or replay OBS saved into the show's media folder: listed now and again once
+    // OBS has finished writing it (library_link.cpp).
+    void rescan_saved_output();
     void library_item_actions(const library_table::LibraryAction& action);
     // The Trim tab (library/trim_tab.cpp): a clip opened for the trim target, the cut or points
     // its apply makes (a real cut runs on a thread and answers in the frame), and closing it.
@@ -691,7 +695,14 @@ private:
     // Audio Out in the given size; answers the height that would show all of it.
     float draw_audio_out(float width, float height);
     void start_camera_moves();
+    // The show control column in Show mode, over OBS's outputs (show_column_link.cpp).
     void draw_show_controls();
+    app::SlideTimers& slide_timers();
+    // The rundown panel under the monitors: its menu, the cue cards and "+".
+    void draw_rundown_panel();
+    float rundown_panel_height() const;
+    // The stream and recording clocks and the replay buffer's arming; whether any is shown.
+    bool draw_on_air_banner();
     void request_repaint_after(std::chrono::milliseconds delay);
     void first_run_ping();
     void bug_report_results();
@@ -869,6 +880,7 @@ private:
     std::shared_ptr<app::GuestListWatches> guest_lists_;
     std::shared_ptr<app::GuestRoomLife> room_life_;  // made at first use
     std::shared_ptr<app::SlideTimers> slide_timers_;  // made at first use
+    std::shared_ptr<app::RundownPanelState> rundown_panel_;  // made at first use
     std::shared_ptr<app::FolderPick> folder_pick_;    // while a folder picker is open
     std::shared_ptr<app::RundownSheetJob> sheet_job_;  // while a rundown sheet is made
     std::shared_ptr<app::SheetWriter> sheet_writer_;   // made at first use

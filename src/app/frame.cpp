@@ -388,12 +388,16 @@ void App::draw_central_panel() {
         ImGui::EndChild();
         const float monitors_x = strip.x + app::show_control_width + 8;
         monitor_area(monitors_x, strip.y, strip_right, strip.y + monitors_h);
-        ImGui::SetCursorScreenPos(ImVec2(strip.x, strip.y + monitors_h));
-        ImGui::Dummy(ImVec2(0, 0));
+        ImGui::SetCursorScreenPos(ImVec2(strip.x, strip.y + monitors_h + 6));
+        ImGui::BeginChild("##rundown_row", ImVec2(strip_right - strip.x, rundown_panel_height()), false,
+                          ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
+        draw_rundown_panel();
+        ImGui::EndChild();
         draw_audio_out(strip_right - strip.x, bottom - ImGui::GetCursorScreenPos().y);
     }
     ImGui::SetCursorScreenPos(ImVec2(strip.x, std::max(bottom, ImGui::GetCursorScreenPos().y)));
-    // The indicators first, the newest status after them on the same row.
+    // The on-air clocks, the indicators, then the newest status on the same row.
+    if (draw_on_air_banner()) ImGui::SameLine(0, 12);
     status_bar();
     ImGui::SameLine(0, 24);
     app::draw_status_line(status_, now());

@@ -4,11 +4,11 @@
 #include "app/app.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/monitors/monitor_ptz.h"
+#include "app/show/shot_zoom.h"
 #include "app/ptz/camera_move_hooks.h"
 #include "app/staging/staging_desk.h"
 #include "app/staging/staging_obs_link.h"
 #include "app/staging/take_controls.h"
-#include "app/ui/show_control_column.h"
 #include "ptz/camera_id.h"
 #include "ptz/ptz_thread.h"
 
@@ -123,8 +123,7 @@ public:
         app_.camera_moves().clear_focus_at_take();
     }
     void set_shot_zoom(const ShotId& shot, SceneSide side, float zoom, float x, float y) override {
-        (void)side;  // the shot keeps one zoom: it shows on the side it is staged on
-        set_digital_zoom(app_.show(), shot, zoom, {x, y});
+        app::set_shot_zoom(app_.show(), shot, side, zoom, {x, y});
     }
     void send_ptz_move(const Shot& shot, std::uint8_t slot) override {
         if (auto camera = ptz::usb_camera_id(shot.source_ref)) app_.camera_moves().send_ptz_move(*camera, shot, slot);
@@ -167,13 +166,4 @@ void App::pump_staging_events() {
 
 void App::staging_upkeep() {
     if (staging_->frame_tick()) request_repaint_after(std::chrono::milliseconds(50));
-}
-
-void App::draw_show_controls() {
-    if (mode_ != app::AppMode::Show) return;
-    app::draw_take_button(*staging_);
-    note_anchor("take");
-    app::take_key(*staging_);
-    app::draw_stream_button(*this);
-    app::draw_swap_key(*this);
 }

@@ -96,20 +96,23 @@ TEST(MonitorClicks, APreviewClickReframesTheNextShotOnlyWithZoomOnAndResetPutsIt
     c.ui.frame(c.app());
     ASSERT_TRUE(c.ui.drawn.find("⊕ Zoom", "button"));
     EXPECT_FALSE(c.ui.drawn.find("↺ Reset", "button")) << "nothing reframed yet";
+    // The reframe is the Preview scene's own; the Program scene keeps its zoom.
+    const std::size_t preview = c.app().show().obs().program_is_b() ? 0 : 1;
 
     // "⊕ Zoom" is off at start: a plain click does nothing.
     ASSERT_NO_FATAL_FAILURE(c.click("PREVIEW", 0.5f, 0.5f));
-    EXPECT_EQ(c.shot().zoom, 1.0f);
+    EXPECT_EQ(c.shot().zoom[preview], 1.0f);
 
     c.ui.frame(c.app(), {"preview_zoom_on"});
     ASSERT_NO_FATAL_FAILURE(c.click("PREVIEW", 0.5f, 0.5f));
-    EXPECT_NEAR(c.shot().zoom, 1.5f, 1e-4);
-    EXPECT_NEAR(c.shot().zoom_centre[0], 0.5f, 0.01);
-    EXPECT_NEAR(c.shot().zoom_centre[1], 0.5f, 0.01);
+    EXPECT_NEAR(c.shot().zoom[preview], 1.5f, 1e-4);
+    EXPECT_NEAR(c.shot().zoom_centre[preview][0], 0.5f, 0.01);
+    EXPECT_NEAR(c.shot().zoom_centre[preview][1], 0.5f, 0.01);
+    EXPECT_EQ(c.shot().zoom[1 - preview], 1.0f);
     // Near the bottom-left corner the push-in goes as far as the picture's edges allow.
     ASSERT_NO_FATAL_FAILURE(c.click("PREVIEW", 0.1f, 0.9f));
-    EXPECT_NEAR(c.shot().zoom_centre[0], 0.0f, 0.01);
-    EXPECT_NEAR(c.shot().zoom_centre[1], 1.0f, 0.01);
+    EXPECT_NEAR(c.shot().zoom_centre[preview][0], 0.0f, 0.01);
+    EXPECT_NEAR(c.shot().zoom_centre[preview][1], 1.0f, 0.01);
     // The focus followed to the left half's value: the camera isn't live.
     c.run_for(1.2);
     EXPECT_EQ(c.last_lens(), std::optional<std::optional<std::uint16_t>>(std::uint16_t{300}));
@@ -117,8 +120,8 @@ TEST(MonitorClicks, APreviewClickReframesTheNextShotOnlyWithZoomOnAndResetPutsIt
     c.ui.frame(c.app());
     ASSERT_TRUE(c.ui.drawn.find("↺ Reset", "button"));
     c.ui.frame(c.app(), {"preview_reframe_reset"});
-    EXPECT_EQ(c.shot().zoom, 1.0f);
-    EXPECT_EQ(c.shot().zoom_centre, (show::Pair{0.5f, 0.5f}));
+    EXPECT_EQ(c.shot().zoom[preview], 1.0f);
+    EXPECT_EQ(c.shot().zoom_centre[preview], (show::Pair{0.5f, 0.5f}));
     EXPECT_EQ(c.last_lens(), std::optional<std::optional<std::uint16_t>>(std::in_place, std::nullopt)) << "Home has no saved focus";
     c.ui.frame(c.app());
     EXPECT_FALSE(c.ui.drawn.find("↺ Reset", "button"));

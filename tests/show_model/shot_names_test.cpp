@@ -40,7 +40,7 @@ TEST(ShotNames, NewShotsHaveTheirDefaultsAndDistinctInputNames) {
     EXPECT_EQ(a.audio_monitor, show::AudioMonitor::MonitorAndOutput);
     EXPECT_EQ(a.fill_mode, show::FillMode(show::FillMode::SolidColor{{0, 0, 0}}));
     EXPECT_EQ(a.lower_third_hide_after_secs, 0.0f);
-    EXPECT_EQ(a.zoom, 1.0f);
+    EXPECT_EQ(a.zoom, (std::array<float, 2>{1.0f, 1.0f}));
     EXPECT_FALSE(a.shares_input);
 }
 

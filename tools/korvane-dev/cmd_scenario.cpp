@@ -13,6 +13,9 @@
 #include "app/audio/audio_scenario_obs.h"
 #include "app/audio/recording_audio_obs.h"
 #include "app/build/build_desk.h"
+#include "app/show/slide_shows_on_air.h"
+#include "app/library/saved_file_rescan.h"
+#include "app/obs_connection/obs_report_texts.h"
 #include "app/ptz/camera_move_hooks.h"
 #include "app/ptz/camera_moves_on_obs.h"
 #include "app/ptz/recording_camera_moves_obs.h"
@@ -28,6 +31,7 @@
 #include "input_file.h"
 #include "json/json.h"
 #include "ptz/ptz_thread.h"
+#include "show_records/project_file.h"
 
 #include <fmt/format.h>
 
@@ -47,9 +51,12 @@ public:
     std::function<bool()> program_b;
     bool is_connected() const override { return true; }
     bool program_is_b() const override { return program_b && program_b(); }
-    void apply_shot_look(const app::Shot& shot, std::vector<app::SceneSide>, std::optional<show::Placement>,
+    void apply_shot_look(const app::Shot& shot, std::vector<app::SceneSide> sides, std::optional<show::Placement>,
                          bool) override {
-        std::printf("  obs: look of %s\n", shot.input_name.c_str());
+        std::string scenes;
+        for (auto side : sides) scenes += side ? " Korvane B" : " Korvane A";
+        std::printf("  obs: look of %s in%s (zoom A %g, B %g)\n", shot.input_name.c_str(), scenes.c_str(),
+                    static_cast<double>(shot.zoom[0]), static_cast<double>(shot.zoom[1]));
     }
     void remove_shot(std::string input, std::optional<app::ObsItemId>, std::optional<app::ObsItemId>,
                      std::optional<app::SecondInput>) override {
@@ -76,9 +83,19 @@ public:
     void set_side_tab(app::SideTab to) override { tab = to; }
 };
 
+// The open show's media folder: "media_folder" with the show's name ("show": with "rows" the
+// name itself, else the show file's name); none without a media folder.
+std::optional<std::filesystem::path> scenario_media_folder(const nlohmann::json& script) {
+    const auto root = script.value("media_folder", nlohmann::json());
+    if (!root.is_string()) return std::nullopt;
+    std::optional<std::filesystem::path> show;
+    if (auto name = script.value("show", nlohmann::json()); name.is_string()) show = name.get<std::string>();
+    return show::ProjectFile::media_folder_in(root.get<std::string>(), show);
+}
+
 // The show of the script: a show file beside it ("show") or rows of its own ("rows"), and its groups.
 bool load_show(const std::string& file, const nlohmann::json& script, app::ShowModel& model) {
-    if (script.contains("show")) {
+    if (script.contains("show") && !script.contains("rows")) {
         if (!script["show"].is_string()) {
             std::fprintf(stderr, "%s: \"show\" names a show file beside it\n", file.c_str());
             return false;
@@ -167,7 +184,10 @@ int run_with(const std::string& file, const nlohmann::json& script, app::Staging
     build_hooks.cue_hooks = &cue_hooks;
     app::BuildDesk build(model, desk, build_hooks, &audio);
 
+    app::SlideTimers slides;
     app::ScenarioContext context;
+    context.slides = &slides;
+    context.staging_obs = &port;
     context.audio = &audio;
     context.build = &build;
     if (audio_obs.lines) context.audio_lines = [&] { return audio_obs.lines(model); };
@@ -185,9 +205,15 @@ int run_with(const std::string& file, const nlohmann::json& script, app::Staging
         for (auto& line : std::exchange(ptz_lines, {})) lines.push_back(std::move(line));
         return lines;
     };
+    const auto media_folder = scenario_media_folder(script);
+    app::ReportMemory report_memory;
     context.other_events = [&](obs::UiEvent& event) {
         if (auto* error = std::get_if<obs::ui_event::Error>(&event)) hooks.set_status("OBS error: " + error->text, true);
         if (auto* log = std::get_if<obs::ui_event::Log>(&event)) hooks.log(log->text);
+        if (!app::saved_output_file(event)) return;
+        if (auto said = app::report_text(event, report_memory)) hooks.set_status(said->text, said->is_error);
+        if (app::saved_file_rescans(event, media_folder))
+            hooks.log(fmt::format("library rescan of {}", media_folder->string()));
     };
     auto ran = app::run_scenario(context, script, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
     if (!ran) std::fprintf(stderr, "%s: %s\n", file.c_str(), ran.error().c_str());

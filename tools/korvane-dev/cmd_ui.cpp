@@ -152,7 +152,8 @@ DevCommand ui_command(
     "[--writing] [--press LABEL] [--png FILE] | live-audio-sources "
     "[--size WxH] [--scenario FILE] [--press LABEL]... [--dump] [--png FILE] | settings "
     "[--tab basic|advanced|diagnostics|midi] [--press LABEL]... [--type FIELD=TEXT]... [--dump] [--png FILE] | textures FILE... [--side N] | widgets [--sort LABEL] "
-    "[--dump] [--png FILE] | status-bar --stats FILE [--size WxH] [--dump] [--png FILE]",
+    "[--dump] [--png FILE] | status-bar --stats FILE [--size WxH] [--dump] [--png FILE] | show [--scenario FILE] "
+    "[--size WxH] [--press LABEL]... [--dump] [--png FILE]",
     [](const std::vector<std::string>& args) -> int {
         if (args.empty()) return 2;
         if (args[0] == "crop-editor") return crop_editor_panel(args);
@@ -167,6 +168,7 @@ DevCommand ui_command(
         if (args[0] == "textures") return ui_textures(args);
         if (args[0] == "widgets") return ui_widgets(args);
         if (args[0] == "status-bar") return ui_status_bar(args);
+        if (args[0] == "show") return ui_show(args);
         return 2;
     });
 

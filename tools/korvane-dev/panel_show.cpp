@@ -29,6 +29,10 @@ bool load_panel_scenario(const std::string& file, app::ShowModel& model, nlohman
         std::fprintf(stderr, "%s: %s\n", file.c_str(), groups.error().c_str());
         return false;
     }
+    if (auto rundowns = app::add_scenario_rundowns(model, script.value("rundowns", nlohmann::json::array())); !rundowns) {
+        std::fprintf(stderr, "%s: %s\n", file.c_str(), rundowns.error().c_str());
+        return false;
+    }
     return true;
 }
 
@@ -38,6 +42,7 @@ bool PanelShow::run_scenario(const std::string& file, const std::function<void(a
     nlohmann::json script;
     if (!load_panel_scenario(file, model, script)) return false;
     obs.hold_items_of(model.layers);
+    if (script.contains("transition")) app::set_scenario_transition(desk.take_state, script["transition"]);
     app::ScenarioContext context;
     context.model = &model;
     context.desk = &desk;

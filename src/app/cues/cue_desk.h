@@ -79,6 +79,12 @@ class CueDesk {
 public:
     CueDesk(ShowModel& model, StagingDesk& desk, StagingObsPort& obs, CueHooks& hooks);
 
+    ShowModel& model() { return *model_; }
+    const ShowModel& model() const { return *model_; }
+    const StagingDesk& staging() const { return *desk_; }
+    const CueHooks& hooks() const { return *hooks_; }
+    void say(const std::string& text) { status(text); }
+
     // ---- markers (the cue in Preview and the cue on Program are the TAKE's: see TakeState) --
     std::optional<ShotId> build_cue;
     std::optional<std::vector<CuePick>> build_cue_picks;  // Preview right after the Build cue opened

@@ -190,6 +190,12 @@ struct GoingLive {
     std::uint64_t keys_taken_back = 0;   // OBS's service read back with an empty key, counted
     bool replay_buffer_running = false;
     std::optional<std::uint64_t> replay_buffer_secs;  // its length as OBS has it
+    std::optional<Clock::time_point> replay_buffer_started;  // the last Start Replay Buffer press
+    // The output poller's last round: how long OBS has streamed and recorded, and their states.
+    std::uint64_t stream_secs = 0;
+    std::uint64_t record_secs = 0;
+    bool stream_reconnecting = false;
+    bool record_paused = false;
 
     // Destination tests.
     std::optional<DestinationTest> destination_test;

@@ -84,6 +84,10 @@ bool App::take_going_live_event(obs::UiEvent& event) {
     // followed, so a buffer started in OBS counts too.
     if (auto e = std::get_if<ui_event::OutputsPolled>(&event)) {
         live_.replay_buffer_running = e->replay_buffer_active;
+        live_.stream_secs = e->stream_secs;
+        live_.record_secs = e->record_secs;
+        live_.stream_reconnecting = e->stream_reconnecting;
+        live_.record_paused = e->record_paused;
         return false;
     }
     if (auto e = std::get_if<ui_event::ReplayBufferStarted>(&event)) {

@@ -53,12 +53,21 @@ void App::rescan_media_library() {
     library_->rescan_show(show_media_folder());
 }
 
+void App::rescan_saved_output() {
+    rescan_media_library();
+    library_->rescan_due = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+}
+
 void App::library_upkeep() {
     // A show opened, saved under a new name or a new media folder setting: its folder is listed.
     const auto folder = show_media_folder();
     const auto& listed = library_->show_folder;
     if (folder.has_value() != listed.has_value() || (folder && !library::same_path(*folder, *listed)))
         rescan_media_library();
+    if (library_->rescan_due && std::chrono::steady_clock::now() >= *library_->rescan_due) {
+        library_->rescan_due.reset();
+        rescan_media_library();
+    }
     library_->intake(std::chrono::steady_clock::now());
     trim_intake();
     picture_intake();

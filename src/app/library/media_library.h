@@ -66,6 +66,7 @@ public:
     std::optional<std::pair<float, float>> area_centre;  // where the tab was drawn last
     std::optional<std::string> ffmpeg_override;
     std::optional<std::filesystem::path> show_folder;  // the folder the last rescan listed
+    std::optional<std::chrono::steady_clock::time_point> rescan_due;  // the show's folder listed again then
     std::shared_ptr<PosterShelf> posters;  // made by the first frame that asks for a poster
     // Used by tests and the dev tool: how many files measuring passes have started on.
     std::size_t files_sent_to_measure = 0;

@@ -2,6 +2,7 @@
 // prepares its focus (carried to the camera at the TAKE while the camera is live), Program
 // glides the live picture to the point, and the resets go back to the cue's framing and focus.
 #include "app/monitors/monitor_ptz.h"
+#include "app/show/shot_zoom.h"
 
 #include "app/app.h"
 #include "app/cues/cue_desk.h"
@@ -91,10 +92,12 @@ void preview_click(App& app, MonitorPtz& state, const MonitorClick& click, float
     auto target = click_target(app, false, click.point, cw, ch);
     if (!target) return;
     const Shot shot = *app.show().shot_by_id(target->shot);
-    const auto in_shot = point_in_shot(click.point, placement_rect(shot, cw, ch), shot.zoom, shot.zoom_centre);
+    const std::size_t side = app.show().obs().program_is_b() ? 0 : 1;
+    const auto in_shot =
+        point_in_shot(click.point, placement_rect(shot, cw, ch), shot.zoom[side], shot.zoom_centre[side]);
     if (!click.focus_mode) {
-        const auto framing = preview_reframe(in_shot, shot.zoom);
-        set_digital_zoom(app.show(), shot.id, framing.zoom, framing.centre);
+        const auto framing = preview_reframe(in_shot, shot.zoom[side]);
+        set_shot_zoom(app.show(), shot.id, side == 1, framing.zoom, framing.centre);
         refresh_ptz_placeholder(app, shot.id);
     }
     state.preview_reframed = true;
@@ -124,7 +127,9 @@ void program_click(App& app, const MonitorClick& click, float cw, float ch, bool
     auto& moves = app.camera_moves();
     std::array<float, 4> view{0, 0, 1, 1};
     if (auto live = moves.live_windows.find(shot.input_name); live != moves.live_windows.end()) view = live->second;
-    const auto in_shot = point_in_shot(click.point, placement_rect(shot, cw, ch), shot.zoom, shot.zoom_centre);
+    const std::size_t side = program_is_b ? 1 : 0;
+    const auto in_shot =
+        point_in_shot(click.point, placement_rect(shot, cw, ch), shot.zoom[side], shot.zoom_centre[side]);
     const std::array<float, 2> in_camera{view[0] + view[2] * in_shot[0], view[1] + view[3] * in_shot[1]};
     std::optional<std::pair<float, float>> focus;
     const auto from = moves.camera_focus_now(target->camera);
@@ -135,7 +140,7 @@ void program_click(App& app, const MonitorClick& click, float cw, float ch, bool
         else app.set_status(map_focus_first, false);
         return;
     }
-    const auto next = program_live_view(in_camera, shot.zoom, shot.zoom_centre);
+    const auto next = program_live_view(in_camera, shot.zoom[side], shot.zoom_centre[side]);
     LiveMoveGlide glide;
     glide.input = shot.input_name;
     glide.side = program_is_b;
@@ -163,7 +168,7 @@ void preview_reset(App& app, MonitorPtz& state) {
         if (shot.ptz_zoom_at[slot]) centre = *shot.ptz_zoom_at[slot];
         saved_focus = shot.ptz_focus[slot];
     }
-    set_digital_zoom(app.show(), shot.id, zoom, centre);
+    set_shot_zoom(app.show(), shot.id, !app.show().obs().program_is_b(), zoom, centre);
     refresh_ptz_placeholder(app, shot.id);
     // A camera that is live stays as it is: the TAKE brings its lens.
     if (auto camera = ptz::usb_camera_id(shot.source_ref); camera && !moves.camera_on_air(shot.source_ref))
@@ -215,18 +220,6 @@ void act_on_monitor_ptz(App& app, MonitorPtz& state, const MonitorPtzClicks& cli
     if (clicks.program) program_click(app, *clicks.program, cw, ch, program_is_b);
     if (clicks.preview_reset && state.preview_reframed) preview_reset(app, state);
     if (clicks.program_reset) program_reset(app, program_is_b);
-}
-
-void set_digital_zoom(ShowModel& model, const ShotId& id, float zoom, std::array<float, 2> centre) {
-    Shot* shot = model.shot_by_id(id);
-    if (!shot) return;
-    const show::Pair wanted{std::clamp(centre[0], 0.0f, 1.0f), std::clamp(centre[1], 0.0f, 1.0f)};
-    zoom = std::clamp(zoom, 1.0f, 2.0f);
-    const auto near = [](float a, float b) { return std::abs(a - b) < 0.001f; };
-    if (near(shot->zoom, zoom) && near(shot->zoom_centre[0], wanted[0]) && near(shot->zoom_centre[1], wanted[1])) return;
-    shot->zoom = zoom;
-    shot->zoom_centre = wanted;
-    model.apply_shot_change(*shot, false);
 }
 
 }  // namespace app

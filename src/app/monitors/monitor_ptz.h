@@ -54,7 +54,4 @@ void draw_monitor_ptz(bool program, const std::array<float, 4>& picture, const s
 void act_on_monitor_ptz(App& app, MonitorPtz& state, const MonitorPtzClicks& clicks, float canvas_width,
                         float canvas_height, bool program_is_b);
 
-// The shot's digital push-in (zoom 1..2, centre 0..1), sent to OBS when it changed.
-void set_digital_zoom(ShowModel& model, const ShotId& shot, float zoom, std::array<float, 2> centre);
-
 }  // namespace app

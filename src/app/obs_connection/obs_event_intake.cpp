@@ -6,6 +6,7 @@
 #include "app/audio/audio_desk.h"
 #include "app/guests/room_life.h"
 #include "app/guests/room_pages.h"
+#include "app/library/saved_file_rescan.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/onboarding/onboarding.h"
 #include "app/ptz/camera_moves.h"
@@ -48,6 +49,8 @@ void App::apply_obs_event(obs::UiEvent& event) {
     if (auto e = std::get_if<ui_event::SceneFrame>(&event)) return take_scene_frame(*e);
     if (auto said = app::report_text(event, reports_)) set_status(std::move(said->text), said->is_error);
     if (auto e = std::get_if<ui_event::Log>(&event)) diagnostics::log(e->text);
+    // A recording or replay saved into the show's own media folder shows in the Library.
+    if (app::saved_file_rescans(event, show_media_folder())) rescan_saved_output();
     // The feeds started: the monitors stop holding their rings back.
     if (auto e = std::get_if<ui_event::VideoFeedResult>(&event)) monitors().feed_answer(!e->error);
     // The badges under Program say a reconnecting stream and a paused recording; a status read

@@ -164,8 +164,10 @@ bool App::ptz_section(app::Shot& shot) {
     view.pan = aim.first;
     view.tilt = aim.second;
     if (auto lens = moves.last_lens().find(*camera); lens != moves.last_lens().end()) view.lens_focus = lens->second;
-    view.zoom = static_cast<std::uint16_t>(std::clamp(std::round(shot.zoom * 100.0f), 0.0f, 65535.0f));
-    view.zoom_position = {shot.zoom_centre[0], shot.zoom_centre[1]};
+    // The panel works on the Preview side's zoom.
+    const std::size_t side = show_->obs().program_is_b() ? 0 : 1;
+    view.zoom = static_cast<std::uint16_t>(std::clamp(std::round(shot.zoom[side] * 100.0f), 0.0f, 65535.0f));
+    view.zoom_position = {shot.zoom_centre[side][0], shot.zoom_centre[side][1]};
     if (mode_ == app::AppMode::Build && cues_->build_cue) {
         view.cue_slot = 0;
         for (const auto& cue : cues_->active_rundown())
@@ -268,9 +270,10 @@ void App::apply_ptz_panel_actions(const app::PtzPanelReport& report, app::Shot& 
         if (last == moves.last_lens().end() || last->second != focus) moves.send_lens(camera, focus);
     }
     if (report.zoom || report.zoom_position) {
-        const float zoom = report.zoom ? float(*report.zoom) / 100.0f : shot.zoom;
+        const std::size_t side = show_->obs().program_is_b() ? 0 : 1;
+        const float zoom = report.zoom ? float(*report.zoom) / 100.0f : shot.zoom[side];
         set_ptz_zoom(shot, zoom, report.zoom_position ? show::Pair{report.zoom_position->first, report.zoom_position->second}
-                                                      : shot.zoom_centre);
+                                                      : shot.zoom_centre[side]);
     }
 }
 
@@ -278,11 +281,12 @@ void App::apply_ptz_panel_actions(const app::PtzPanelReport& report, app::Shot& 
 void App::set_ptz_zoom(app::Shot& shot, float zoom, show::Pair centre) {
     zoom = std::clamp(zoom, 1.0f, 2.0f);
     centre = {std::clamp(centre[0], 0.0f, 1.0f), std::clamp(centre[1], 0.0f, 1.0f)};
-    if (std::abs(shot.zoom - zoom) < 0.001f && std::abs(shot.zoom_centre[0] - centre[0]) < 0.001f &&
-        std::abs(shot.zoom_centre[1] - centre[1]) < 0.001f)
+    const std::size_t side = show_->obs().program_is_b() ? 0 : 1;
+    if (std::abs(shot.zoom[side] - zoom) < 0.001f && std::abs(shot.zoom_centre[side][0] - centre[0]) < 0.001f &&
+        std::abs(shot.zoom_centre[side][1] - centre[1]) < 0.001f)
         return;
-    shot.zoom = zoom;
-    shot.zoom_centre = centre;
+    shot.zoom[side] = zoom;
+    shot.zoom_centre[side] = centre;
     show_->push_on_air_placement(shot, shot.placement);
 }
 

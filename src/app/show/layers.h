@@ -48,10 +48,11 @@ struct Shot : show::ShotSettings {
     std::optional<nlohmann::json> capture_window;  // OBS's "window" value on this machine
     std::array<float, 2> slide_scale{1.0f, 1.0f};
     std::array<show::Pair, 2> slide_centre{show::Pair{0.5f, 0.5f}, show::Pair{0.5f, 0.5f}};
-    show::Pair zoom_centre{0.5f, 0.5f};
+    // The digital zoom (1..2) and the point it centres on, per show scene: "Korvane A" first.
+    std::array<show::Pair, 2> zoom_centre{show::Pair{0.5f, 0.5f}, show::Pair{0.5f, 0.5f}};
     std::optional<show::CropFraction> crop_fraction;
     std::optional<ShotId> band_of;  // on a name band: the person whose name it shows
-    float zoom = 1.0f;
+    std::array<float, 2> zoom{1.0f, 1.0f};
     bool muted = false;
     bool shares_input = false;  // shows the same OBS input as the other sharing shots of its input_name
     // Filled only on the copy sent to OBS.

@@ -37,9 +37,10 @@ obs::ObsShot to_obs_shot(const Shot& ready) {
     out.placement = ready.placement;
     out.crop = ready.crop;
     out.crop_fractions = ready.crop_fraction;
-    const obs::ShotZoom zoom{ready.zoom, ready.zoom_centre[0], ready.zoom_centre[1]};
-    out.zoom = {zoom, zoom};
-    out.screen_zoom = zoom;
+    const obs::ShotZoom zoom_a{ready.zoom[0], ready.zoom_centre[0][0], ready.zoom_centre[0][1]};
+    const obs::ShotZoom zoom_b{ready.zoom[1], ready.zoom_centre[1][0], ready.zoom_centre[1][1]};
+    out.zoom = {zoom_a, zoom_b};
+    out.screen_zoom = zoom_a;
     out.opacity = ready.opacity;
     out.mask_picture = ready.mask_image;
     out.mask_line_pictures = ready.mask_line_images;

@@ -1,4 +1,6 @@
 #include "app/staging/scenario.h"
+
+#include "app/cues/transport_scenario.h"
 #include "app/audio/audio_scenario.h"
 #include "app/build/build_scenario.h"
 #include "app/cues/cue_labels.h"
@@ -57,6 +59,9 @@ korvane::Result<Shot> scenario_shot(const nlohmann::json& spec) {
         if (!placement) return fail("\"placement\": " + placement.error());
         shot.placement = *placement;
     }
+    for (const auto& slide : spec.value("slides", nlohmann::json::array()))
+        shot.slideshow.slides.push_back({slide.get<std::string>(), spec.value("slide_secs", 5.0f)});
+    shot.slideshow.loops = spec.value("loops", shot.slideshow.loops);
     const auto presets = spec.value("presets", nlohmann::json::array());
     if (presets.size() > 4) return fail("a camera has at most four presets");
     for (std::size_t i = 0; i < presets.size(); ++i)
@@ -119,6 +124,10 @@ korvane::Result<obs::UiEvent> scenario_event(const ShowModel& model, const nlohm
         return obs::UiEvent{done};
     }
     if (name == "Error") return obs::UiEvent{obs::ui_event::Error{payload.get<std::string>()}};
+    if ((name == "RecordingStopped" || name == "ReplaySaved") && !payload.is_string())
+        return fail("\"" + name + "\" names the saved file, not " + payload.dump());
+    if (name == "RecordingStopped") return obs::UiEvent{obs::ui_event::RecordingStopped{payload.get<std::string>()}};
+    if (name == "ReplaySaved") return obs::UiEvent{obs::ui_event::ReplaySaved{payload.get<std::string>()}};
     if (name == "ShotCreated") {
         auto at = shot_position(model, payload.value("shot", nlohmann::json()));
         if (!at) return fail(at.error());
@@ -416,7 +425,13 @@ korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& s
     if (!*cue_step && !*audio_step && context.build)
         build_step = shift ? shift_select_step(*context.build, value) : run_build_step(*context.build, name, value);
     if (!build_step) return fail(build_step.error());
-    if (*cue_step || *audio_step || *build_step) {
+    korvane::Result<bool> transport_step = false;
+    if (!*cue_step && !*audio_step && !*build_step && context.cues && context.slides && context.staging_obs) {
+        Transport transport{model, desk, *context.cues, *context.slides, *context.staging_obs, *context.clock};
+        transport_step = run_transport_step(transport, name, value);
+    }
+    if (!transport_step) return fail(transport_step.error());
+    if (*cue_step || *audio_step || *build_step || *transport_step) {
         // Done above.
     } else if (name == "stage") {
         auto at = shot_position(model, value);
@@ -509,6 +524,9 @@ korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& s
     desk.pump(*context.events, others);
     desk.frame_tick();
     if (context.cues) context.cues->follow_preview_in_build();
+    if (context.slides)
+        for (auto& line : slide_frame_lines(model, *context.slides, *context.clock))
+            context.slide_lines.push_back(std::move(line));
     if (context.camera_moves) context.camera_moves->upkeep();
     if (context.audio) {
         const bool layer_mode = !context.cue_hooks || context.cue_hooks->current == AppMode::Build;
@@ -545,6 +563,7 @@ korvane::Result<void> run_scenario(ScenarioContext& context, const nlohmann::jso
         }
         if (context.take_calls)
             for (const auto& line : context.take_calls()) print("  obs: " + line);
+        for (const auto& line : std::exchange(context.slide_lines, {})) print("  obs: " + line);
         if (context.take_statuses)
             for (const auto& line : context.take_statuses()) print("  status: " + line);
         for (const auto& line : staging_lines(*context.model)) print("  " + line);

@@ -24,12 +24,14 @@
 namespace app {
 
 class BuildDesk;
+struct SlideTimers;
 
 // The rows of a scripted show: "name", "priority", "group", "role" ("Host", "Guest 1"…,
 // "ScreenShare"), "number" (its custom part number), "audio", "badge", "auto_advance", and
 // "shots" (names, or objects with "name", "kind" as the show file names kinds, "source", "wants"
 // for a placeholder, "mic_input", "volume", "mic" (a camera's paired microphone device),
-// "presets": [[pan, tilt], …] (a camera's presets 1-4), "placement" in the show file's form:
+// "presets": [[pan, tilt], …] (a camera's presets 1-4), "slides": [file, …] with "slide_secs"
+// and "loops" (a slide show's slides), "placement" in the show file's form:
 // "Fullscreen", {"Corner": {…}}, {"Custom": {…}}).
 korvane::Result<std::vector<Layer>> scenario_rows(const nlohmann::json& rows);
 // Layout groups of a scripted show: "name", "preset", "row", "parts": [{"part": "Host" |
@@ -72,6 +74,11 @@ struct ScenarioContext {
     std::function<std::vector<std::string>()> audio_lines;
     // Build, when the scenario has it: the rows panel's requests, ADD and selecting (build_scenario.h).
     BuildDesk* build = nullptr;
+    // The slide shows' timers and the port the transport keys send to, when the scenario has
+    // them: the transport and zoom steps (transport_scenario.h), the slides timed every step.
+    SlideTimers* slides = nullptr;
+    StagingObsPort* staging_obs = nullptr;
+    std::vector<std::string> slide_lines;  // the slide changes since the last report
 };
 
 // Runs one step and then a frame's upkeep (OBS queue, event pump, due Preview clears). Steps:
@@ -79,6 +86,7 @@ struct ScenarioContext {
 // {"detach_row": row} (its layout groups leave Preview and the show), {"take": true}, {"take_rows": [rows]},
 // {"take_without_them": true}, {"cancel_prompt": true}, {"push": true}, {"advance_ms": n},
 // {"event": {"TakeDone": null | [rows]}}, {"event": {"Error": text}},
+// {"event": {"RecordingStopped": path}}, {"event": {"ReplaySaved": path}},
 // {"event": {"ShotCreated": {"shot": [row, index], "item_a": n, "item_b": n}}}, {"frame": true},
 // {"clear_row": row}, {"standby": true}, {"play_song": [row, index]},
 // {"fade_hold": {"shot": [row, index], "seconds": s}} (a song the next TAKE fades out),
@@ -89,7 +97,7 @@ struct ScenarioContext {
 // {"ptz_placeholder": [row, index, slot]} (the camera shot's placeholder in Preview),
 // {"light_sweep_ready": true} (OBS loaded the light sweep long enough ago for a covered TAKE),
 // {"motion_still": [row, index, "same" | "moved"]} (a settle still of the camera shot's input);
-// the audio steps of audio_scenario.h;
+// the audio steps of audio_scenario.h; the transport and zoom steps of transport_scenario.h;
 // with "hold_obs": true OBS does not work off its queue after the step.
 korvane::Result<void> run_scenario_step(ScenarioContext& context, const nlohmann::json& step);
 // The stagings, one line per row: "row 0 Camera  program Wide  preview Close".

@@ -1,13 +1,49 @@
 #pragma once
-// The show control column's controls beside TAKE: the stream button and the Swap key.
+// The show control column in Show mode, top to bottom: TAKE, the going-live buttons (stream,
+// record, replay buffer), the two rows of transport keys, the transition row and the NEXT block
+// of the cue in Preview. Every control is drawn afresh from the desks and the outputs' state;
+// a click calls one operation of `ShowColumnActions` and changes nothing else.
+#include "app/cues/transport_keys.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
 class App;
 
 namespace app {
 
-// "⏹ Stop Stream" while OBS streams, a disabled "⏳ Starting…" while Start Stream waits for OBS,
-// else "🔴 Start Stream".
-void draw_stream_button(App& app);
-// "⇄ Swap": the picture-in-picture cue on air goes into Preview with its two boxes traded.
-void draw_swap_key(App& app);
+// What OBS last reported of its outputs.
+struct ShowOutputs {
+    bool streaming = false;
+    bool stream_starting = false;  // Start Stream pressed, OBS not live yet
+    bool recording = false;
+    bool replay_buffer_active = false;
+};
+
+// What the column's buttons ask of OBS and the rest of the window.
+class ShowColumnActions {
+public:
+    virtual ~ShowColumnActions() = default;
+    virtual void start_stream() = 0;
+    virtual void stop_stream() = 0;
+    virtual void start_recording() = 0;
+    virtual void stop_recording() = 0;
+    virtual void start_replay_buffer() = 0;
+    virtual void stop_replay_buffer() = 0;
+    virtual void save_replay() = 0;
+    virtual void set_transition(const std::string& name) = 0;
+    virtual void set_transition_duration(std::uint64_t milliseconds) = 0;
+    // The guided tour's named rectangles (the item drawn last).
+    virtual void note_anchor(const std::string& name) { (void)name; }
+};
+
+void show_control_column(Transport& transport, const ShowOutputs& outputs, ShowColumnActions& actions);
+
+// "{}:{:02}" below an hour, "{}:{:02}:{:02}" from an hour up; empty for none or 0 seconds.
+std::string planned_length_text(std::optional<std::uint32_t> seconds);
+
+// The column of the running App, over its OBS handle.
+void draw_show_control_column(App& app);
 
 }  // namespace app

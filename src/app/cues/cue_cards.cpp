@@ -1,0 +1,180 @@
+#include "app/cues/cue_cards.h"
+
+#include "app/cues/cue_labels.h"
+#include "app/cues/rundown_names.h"
+#include "base/unicode_text.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace app {
+
+namespace {
+
+std::size_t missing_picks(const ShowModel& model, const Cue& cue) {
+    std::size_t missing = cue.dropped_picks;
+    for (const auto& pick : cue.picks) {
+        const bool found = pick.kind == CuePick::Kind::Group ? model.group_by_id(pick.id) != nullptr
+                                                             : model.find_shot(pick.id).has_value();
+        if (!found) ++missing;
+    }
+    return missing;
+}
+
+// Preview shows other picks than the cue's: another number, or a pick the cue lacks.
+bool picks_differ(const std::vector<CuePick>& preview, const std::vector<CuePick>& cue) {
+    if (preview.size() != cue.size()) return true;
+    return std::ranges::any_of(preview, [&](const CuePick& pick) { return std::ranges::find(cue, pick) == cue.end(); });
+}
+
+Rundown* rundown_in_view(ShowModel& model) {
+    return model.active_rundown < model.rundowns.size() ? &model.rundowns[model.active_rundown] : nullptr;
+}
+
+void clear_marker(std::optional<ShotId>& marker, const ShotId& id) {
+    if (marker == id) marker.reset();
+}
+
+}  // namespace
+
+bool build_rules(const CueHooks& hooks) { return hooks.mode() == AppMode::Build || hooks.tour_screens(); }
+
+std::vector<CueCard> cue_cards(const CueDesk& cues) {
+    const auto& model = cues.model();
+    std::vector<CueCard> cards;
+    if (model.active_rundown >= model.rundowns.size()) return cards;
+    const auto& desk = cues.staging();
+    const auto& list = model.rundowns[model.active_rundown].cues;
+    const auto program_at = cues.cue_position(cues.program_cue());
+    std::optional<std::vector<CuePick>> preview;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Cue& cue = list[i];
+        CueCard card;
+        card.name = cue.name;
+        card.id = cue.id;
+        card.summary = cue_summary(model, desk.groups, cue);
+        card.missing = missing_picks(model, cue);
+        card.on_air = cues.program_cue() == cue.id;
+        card.in_preview = cues.preview_cue() == cue.id;
+        if (card.in_preview) {
+            if (!preview) preview = cues.preview_picks();
+            card.edited = picks_differ(*preview, cue.picks);
+        }
+        card.done = program_at && i < *program_at;
+        card.live_guests = cue.live_guests;
+        for (const auto& label : cue_pick_list(model, desk.groups, cue)) card.picks.push_back({label.label, label.on_program});
+        cards.push_back(std::move(card));
+    }
+    return cards;
+}
+
+void apply_cue_request(CueDesk& cues, RundownPanelState& panel, const CueRequest& request) {
+    auto& model = cues.model();
+    if (request.kind == CueRequestKind::NewCue) {
+        cues.new_cue_from_preview();
+        return;
+    }
+    Rundown* rundown = rundown_in_view(model);
+    const auto at = cues.cue_position(request.cue);
+    if (!rundown || !at) return;
+    auto& list = rundown->cues;
+    Cue& cue = list[*at];
+    switch (request.kind) {
+        case CueRequestKind::Open: cues.open_cue_and_select(cue.id); return;
+        case CueRequestKind::CopyPreviewInto: {
+            if (cue.live_guests) {
+                cues.say("A Live guests cue has no picture to update: its guests are put up live.");
+                return;
+            }
+            const auto& desk = cues.staging();
+            auto picks = cues.preview_picks();
+            if (picks == cue.picks) {
+                cues.say(fmt::format("\"{}\" is what Preview shows already.", cue.name));
+                return;
+            }
+            const auto before = cue_summary(model, desk.groups, cue);
+            cue.picks = std::move(picks);
+            cue.dropped_picks = 0;
+            cues.say(fmt::format("\"{}\" is a copy of Preview now ({}), in place of {}.", cue.name,
+                                 cue_summary(model, desk.groups, cue), before));
+            cues.preview_cue() = cue.id;
+            return;
+        }
+        case CueRequestKind::Rename:
+            panel.cue_rename = std::pair{cue.id, cue.name};
+            panel.cue_rename_focus = true;
+            return;
+        case CueRequestKind::MoveEarlier:
+            if (*at > 0) std::swap(list[*at], list[*at - 1]);
+            return;
+        case CueRequestKind::MoveLater:
+            if (*at + 1 < list.size()) std::swap(list[*at], list[*at + 1]);
+            return;
+        case CueRequestKind::Delete: {
+            const ShotId id = cue.id;
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(*at));
+            clear_marker(cues.preview_cue(), id);
+            clear_marker(cues.program_cue(), id);
+            clear_marker(cues.build_cue, id);
+            clear_marker(cues.next_cue, id);
+            return;
+        }
+        case CueRequestKind::NewCue: return;
+    }
+}
+
+void apply_cue_rename(CueDesk& cues, RundownPanelState& panel, const ShotId& id, const std::string& text) {
+    panel.cue_rename.reset();
+    const std::string name{unicode_text::trim(text)};
+    Rundown* rundown = rundown_in_view(cues.model());
+    const auto at = cues.cue_position(id);
+    if (name.empty() || !rundown || !at) return;
+    rundown->cues[*at].name = name;
+}
+
+void apply_rundown_requests(CueDesk& cues, RundownPanelState& panel, const RundownMenuRequests& requests) {
+    auto& model = cues.model();
+    const bool build_proper = cues.hooks().mode() == AppMode::Build && !cues.hooks().tour_screens();
+    if (requests.show_rundown && *requests.show_rundown < model.rundowns.size() &&
+        *requests.show_rundown != model.active_rundown) {
+        model.active_rundown = *requests.show_rundown;
+        cues.next_cue.reset();
+        if (build_proper) {
+            const auto& list = model.rundowns[model.active_rundown].cues;
+            auto first = std::ranges::find_if(list, [](const Cue& cue) { return !cue.live_guests; });
+            if (first != list.end()) cues.open_cue(first->id);
+        }
+    }
+    if (requests.back_to_cue_1) {
+        if (Rundown* rundown = rundown_in_view(model); rundown && !rundown->cues.empty()) {
+            cues.open_cue(rundown->cues.front().id);
+            cues.program_cue().reset();
+            cues.next_cue.reset();
+            panel.strip_scrolled_to.reset();
+            cues.say("Back to cue 1, in Preview. What is on air stays on air until the next TAKE.");
+        }
+    }
+    if (requests.new_rundown) cues.new_rundown();
+    if (requests.rename && rundown_in_view(model)) {
+        panel.rundown_rename = rundown_display_name(model.rundowns[model.active_rundown].name);
+        panel.rundown_rename_focus = true;
+    }
+    if (requests.delete_confirmed && rundown_in_view(model)) {
+        const auto gone = model.rundowns[model.active_rundown];
+        model.rundowns.erase(model.rundowns.begin() + static_cast<std::ptrdiff_t>(model.active_rundown));
+        model.active_rundown = model.rundowns.empty() ? 0 : std::min(model.active_rundown, model.rundowns.size() - 1);
+        cues.next_cue.reset();
+        cues.say(fmt::format("Rundown \"{}\" deleted, {} cues with it.", rundown_display_name(gone.name),
+                             gone.cues.size()));
+    }
+}
+
+void commit_rundown_rename(CueDesk& cues, RundownPanelState& panel, bool cancelled) {
+    auto typed = std::exchange(panel.rundown_rename, std::nullopt);
+    if (cancelled || !typed) return;
+    const std::string name{unicode_text::trim(*typed)};
+    if (Rundown* rundown = rundown_in_view(cues.model()); rundown && !name.empty()) rundown->name = name;
+}
+
+}  // namespace app

@@ -1,0 +1,79 @@
+#pragma once
+// The rundown panel's model: the cue cards of the rundown in view as the strip shows them, the
+// one request a frame of the strip or the rundown menu may make, and how each is carried out
+// on the cue desk. Drawing is app/ui/rundown_panel.h's.
+#include "app/cues/cue_desk.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+struct CueCardPick {
+    std::string name;
+    bool on_air = false;  // on Program now: it stays up at the next TAKE
+};
+
+struct CueCard {
+    std::string name;
+    std::string summary;
+    ShotId id;
+    std::size_t missing = 0;  // picks naming what no longer exists, and those dropped at opening
+    bool on_air = false;
+    bool in_preview = false;
+    bool edited = false;  // in Preview, and Preview no longer shows what the cue picks
+    bool done = false;    // before the cue on Program
+    bool live_guests = false;
+    std::vector<CueCardPick> picks;
+};
+
+// The CUE row's edit buffers, kept for the cue while its row is open.
+struct CueRowBuffers {
+    ShotId cue;
+    std::string name;
+    std::optional<std::string> pending_name;
+    std::string length;
+    std::optional<std::string> pending_length;
+    bool notes_open = false;
+};
+
+// What the panel keeps between frames: renames under way and the card last scrolled into view.
+struct RundownPanelState {
+    std::optional<std::string> rundown_rename;
+    bool rundown_rename_focus = false;
+    std::optional<std::pair<ShotId, std::string>> cue_rename;
+    bool cue_rename_focus = false;
+    std::optional<ShotId> strip_scrolled_to;
+    std::optional<CueRowBuffers> cue_row;  // the CUE row open under the strip
+};
+
+enum class CueRequestKind { Open, CopyPreviewInto, Rename, MoveEarlier, MoveLater, Delete, NewCue };
+struct CueRequest {
+    CueRequestKind kind = CueRequestKind::Open;
+    ShotId cue;  // none for NewCue
+};
+
+// What the rundown menu asked for in one frame.
+struct RundownMenuRequests {
+    bool back_to_cue_1 = false;
+    std::optional<std::size_t> show_rundown;
+    bool new_rundown = false;
+    bool rename = false;
+    bool delete_confirmed = false;
+};
+
+// Build rules: Build mode, or a guided tour that stages its own screens.
+bool build_rules(const CueHooks& hooks);
+
+std::vector<CueCard> cue_cards(const CueDesk& cues);
+void apply_cue_request(CueDesk& cues, RundownPanelState& panel, const CueRequest& request);
+// A finished card rename: the trimmed text becomes the cue's name unless it is empty.
+void apply_cue_rename(CueDesk& cues, RundownPanelState& panel, const ShotId& cue, const std::string& text);
+void apply_rundown_requests(CueDesk& cues, RundownPanelState& panel, const RundownMenuRequests& requests);
+// A finished rundown rename: the trimmed text becomes the name of the rundown in view unless empty.
+void commit_rundown_rename(CueDesk& cues, RundownPanelState& panel, bool cancelled);
+
+}  // namespace app

@@ -1,0 +1,57 @@
+#include "app/ui/on_air_banner.h"
+
+#include "app/ui/widgets.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+namespace app {
+
+namespace {
+
+std::string clock_text(std::uint64_t secs) {
+    return fmt::format("{:02}:{:02}:{:02}", secs / 3600, secs / 60 % 60, secs % 60);
+}
+
+}  // namespace
+
+std::vector<BannerPiece> on_air_banner(const BannerFacts& f) {
+    std::vector<BannerPiece> pieces;
+    if (f.streaming)
+        pieces.push_back({(f.stream_reconnecting ? "🟡 RECONNECTING " : "🔴 LIVE ") + clock_text(f.stream_secs), 220, 80,
+                          80, ""});
+    if (f.recording)
+        pieces.push_back({f.recording_paused ? std::string("⏸ REC (paused)")
+                                             : fmt::format("⏺ REC {}", clock_text(f.recording_secs)),
+                          220, 80, 80, ""});
+    if (!f.replay_buffer_active) return pieces;
+    pieces.push_back({"🎬 ARMED", 90, 200, 90, ""});
+    if (!f.since_take_secs) {
+        pieces.push_back({"Nothing taken to Program yet", 150, 150, 150, ""});
+        return pieces;
+    }
+    const auto s = *f.since_take_secs;
+    const auto n = f.replay_buffer_secs;
+    const bool safe = n && s >= *n && (!f.since_replay_started_secs || *f.since_replay_started_secs >= *n);
+    const std::string hover =
+        n ? fmt::format("Replay Buffer is configured for {0}s. A save is only guaranteed free of the previous shot once "
+                        "both this shot has been live for {0}s AND the buffer itself has been running for {0}s since "
+                        "Start.",
+                        *n)
+          : "Replay Buffer's configured duration isn't known yet — click Start Replay Buffer once to fetch it.";
+    if (safe) pieces.push_back({fmt::format("🟢 Live {}:{:02} — safe to save", s / 60, s % 60), 90, 200, 90, hover});
+    else pieces.push_back({fmt::format("🔴 Live {}:{:02}", s / 60, s % 60), 220, 80, 80, hover});
+    return pieces;
+}
+
+bool draw_on_air_banner(const std::vector<BannerPiece>& pieces) {
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0) ImGui::SameLine();
+        const auto& piece = pieces[i];
+        ui::text(piece.text, ImVec4(piece.r / 255.0f, piece.g / 255.0f, piece.b / 255.0f, 1.0f), fonts::TextStyle::Body,
+                 piece.hover.empty() ? nullptr : piece.hover.c_str());
+    }
+    return !pieces.empty();
+}
+
+}  // namespace app
