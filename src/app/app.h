@@ -642,8 +642,12 @@ private:
     void start_audio();  // audio_link.cpp
     void audio_upkeep();
     void midi_upkeep();  // midi_link.cpp
-    // Audio Out in the given size; answers the height that would show all of it.
-    float draw_audio_out(float width, float height);
+    // The Audio Out tab in the space left to it (in the side dock), and the windows it opens,
+    // drawn once a frame after the dock.
+    void audio_out_tab();
+    void draw_audio_windows();
+    // The monitor output choice: a device OBS lists, by its place, or none to follow OBS.
+    void apply_monitor_output(std::optional<std::size_t> device);
     void start_camera_moves();
     void draw_show_controls();
     void request_repaint_after(std::chrono::milliseconds delay);
@@ -811,6 +815,8 @@ private:
     bool mock_monitors_ = false;
     bool mock_monitors_side_by_side_ = true;
     bool audio_expanded_ = false;
+    // The Audio Out tab was drawn in its full layout this frame: its filters are docked in it.
+    bool audio_out_docked_ = false;
     std::optional<std::chrono::milliseconds> repaint_this_frame_;
     std::shared_ptr<Channel<std::optional<std::string>>> bug_report_channel_ =
         std::make_shared<Channel<std::optional<std::string>>>();
