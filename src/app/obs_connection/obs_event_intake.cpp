@@ -45,6 +45,7 @@ std::vector<app::NamedDevice> named_devices(const std::vector<obs::DeviceEntry>&
 void App::apply_obs_event(obs::UiEvent& event) {
     namespace ui_event = obs::ui_event;
     if (take_going_live_event(event)) return;
+    if (take_mic_check_event(event)) return;
     if (auto said = app::report_text(event, reports_)) set_status(std::move(said->text), said->is_error);
     if (auto e = std::get_if<ui_event::Log>(&event)) diagnostics::log(e->text);
     // The feeds started: the monitors stop holding their rings back.
