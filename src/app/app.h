@@ -4,6 +4,7 @@
 // controller; no other thread touches it.
 #include "app/app_state.h"
 #include "app/audio/level_reports.h"
+#include "app/audio/mic_check.h"
 #include "app/controllers.h"
 #include "app/going_live/going_live.h"
 #include "app/going_live/obs_outputs.h"
@@ -237,6 +238,12 @@ public:
     app::CueDesk& cues() { return *cues_; }
     const app::CueDesk& cues() const { return *cues_; }
     void show_side_tab(app::SideTab tab) { side_tab_ = tab; }
+    // The microphone check (audio/mic_check_link.cpp): asks the plugin to listen to the shot's
+    // input; `feed_probe` marks the named shot's check pending and takes `data` as the plugin's
+    // result for it (its id and input set to the check's); answers why it could not.
+    void check_shot_microphone(const app::ShotId& id);
+    std::optional<std::string> feed_probe(const std::string& shot_name, nlohmann::json data);
+    const app::MicChecks& mic_checks() const { return mic_checks_; }
     app::SideTab side_tab() const { return side_tab_; }
     const app::PictureEditors& picture_editors() const { return editors_; }
     const app::DockKeep& side_dock() const { return dock_; }
@@ -581,6 +588,7 @@ private:
     void pump_events();
     void apply_obs_news(app::ObsNews& news);
     void apply_obs_event(obs::UiEvent& event);
+    bool take_mic_check_event(obs::UiEvent& event);  // true: a mic check's, and taken
     void remember_obs_login(std::uint16_t port, const std::string& password);
     void remember_user_obs_setup(const obs::ui_event::PreviousObsSetup& setup);
     // The intake of OBS's facts and stills (obs_facts_intake.cpp, camera_mics.cpp).
@@ -692,8 +700,12 @@ private:
     void start_audio();  // audio_link.cpp
     void audio_upkeep();
     void midi_upkeep();  // midi_link.cpp
-    // Audio Out in the given size; answers the height that would show all of it.
-    float draw_audio_out(float width, float height);
+    // The Audio Out tab in the space left to it (in the side dock), and the windows it opens,
+    // drawn once a frame after the dock.
+    void audio_out_tab();
+    void draw_audio_windows();
+    // The monitor output choice: a device OBS lists, by its place, or none to follow OBS.
+    void apply_monitor_output(std::optional<std::size_t> device);
     void start_camera_moves();
     // The show control column in Show mode, over OBS's outputs (show_column_link.cpp).
     void draw_show_controls();
@@ -901,6 +913,10 @@ private:
     bool mock_monitors_ = false;
     bool mock_monitors_side_by_side_ = true;
     bool audio_expanded_ = false;
+    // The Audio Out tab was drawn in its full layout this frame: its filters are docked in it.
+    bool audio_out_docked_ = false;
+    app::MicChecks mic_checks_;
+    std::uint64_t fed_probe_ids_ = 0;
     std::optional<std::chrono::milliseconds> repaint_this_frame_;
     bool frame_undo_requested_ = false;  // Edit › Undo or Ctrl+Z in this frame
     std::shared_ptr<Channel<std::optional<std::string>>> bug_report_channel_ =

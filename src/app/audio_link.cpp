@@ -1,11 +1,10 @@
 // The audio desk in the App: made with the staging desk, run once per frame after the event
-// pump, and its Audio Out panel drawn in the central panel in the height the layout leaves it. The
-// Audio Out tab that will host the panel comes later; until then a plain "Audio Out" panel holds it.
+// pump, and its Audio Out tab drawn in the side dock.
 #include "app/app.h"
 #include "app/audio/audio_desk.h"
 #include "app/staging/staging_desk.h"
 
-#include "app/audio/audio_panels.h"
+#include "app/audio/audio_out_tab.h"
 #include "app/monitors/bus_meters.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/ui/widgets.h"
@@ -36,24 +35,59 @@ void App::audio_upkeep() {
     midi_upkeep();
 }
 
-float App::draw_audio_out(float width, float height) {
+void App::audio_out_tab() {
     app::ui::AudioOutFacts facts;
     facts.layer_mode = mode_ == app::AppMode::Build;
+    facts.compact = app::ui::audio_out_compact(facts.layer_mode, audio_->wide_mixer);
     facts.decay = settings_.meter_decay_rate;
     std::tie(facts.program_title, facts.preview_title) = monitor_bus_labels();
     facts.buses = app::bus_meters(*this);
     auto& speaker = monitors().monitor_audio();
     facts.monitor_playing = speaker.is_playing(std::chrono::steady_clock::now());
     facts.monitor_error = speaker.last_error();
-    // The head row names the panel: "Audio Out" beside the bus chips.
-    const float top = ImGui::GetCursorScreenPos().y;
-    app::ui::separator(6.0f);
-    const ImVec2 anchor = ImGui::GetCursorScreenPos();
-    const float above = anchor.y - top;
-    float wanted = 0;
-    ImGui::BeginChild("audio_out", ImVec2(std::max(width, 120.0f), std::max(height - above, 60.0f)), false, ImGuiWindowFlags_NoScrollbar);
-    if (app::ui::audio_out_panel(*audio_, facts, &wanted)) staging_->sync_audio_monitoring();
-    ImGui::EndChild();
-    app::ui::audio_windows(*audio_, !facts.compact, anchor);
-    return above + wanted;
+    app::MonitorRowFacts monitor;
+    monitor.devices = facts_.monitoring_devices;
+    monitor.chosen = settings_.monitor_speaker_device;
+    std::optional<std::string> reported;
+    if (facts_.monitoring_device_current) reported = facts_.monitoring_device_current->name;
+    monitor.status = app::monitor_output_status(monitor.chosen, monitor.devices, reported,
+                                                facts_.monitor_output_applied_at, now());
+    const auto answer = app::ui::audio_out_tab(*audio_, facts, monitor, true);
+    audio_out_docked_ = audio_out_docked_ || !facts.compact;
+    if (answer.monitor_row_at) frame_.anchors["monitor_out"] = {answer.monitor_row_at->x, answer.monitor_row_at->y};
+    if (answer.bus_changed) staging_->sync_audio_monitoring();
+    // Opening the list asks the plugin for the devices again.
+    if (answer.monitor.opened && services_.obs->is_connected()) {
+        watch_.monitor_devices_read_at = now();
+        if (auto* handle = services_.obs->handle()) handle->set_monitoring_device(std::nullopt);
+    }
+    if (answer.monitor.follow_obs) apply_monitor_output(std::nullopt);
+    else if (answer.monitor.device) apply_monitor_output(answer.monitor.device);
+}
+
+// The channels window and the filter windows that float while the tab does not dock them.
+void App::draw_audio_windows() {
+    app::ui::audio_windows(*audio_, std::exchange(audio_out_docked_, false), std::nullopt);
+}
+
+// The setting is the one source: OBS's monitoring device and the local player follow it. A
+// device without a known id changes only the setting and the local player.
+void App::apply_monitor_output(std::optional<std::size_t> device) {
+    if (!device || *device >= facts_.monitoring_devices.size()) {
+        settings_.monitor_output_id.reset();
+        settings_.monitor_speaker_device.reset();
+        save_settings();
+        return;
+    }
+    const auto& chosen = facts_.monitoring_devices[*device];
+    settings_.monitor_speaker_device = chosen.name;
+    std::optional<std::string> id = settings_.monitor_output_id;
+    if (!chosen.id.empty()) id = chosen.id;
+    if (id) {
+        settings_.monitor_output_id = id;
+        facts_.monitor_output_applied_at = now();
+        if (auto* handle = services_.obs->handle())
+            handle->set_monitoring_device(obs::ui_event::MonitoringDevice{chosen.name, *id});
+    }
+    save_settings();
 }

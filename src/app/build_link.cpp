@@ -4,6 +4,7 @@
 #include "app/library/media_host.h"
 #include "app/show/show_model.h"
 
+#include "app/audio/audio_desk.h"
 #include "app/build/build_area.h"
 #include "app/build/build_screen.h"
 #include "app/build/video_16x9.h"

@@ -120,6 +120,7 @@ void App::update() {
     draw_central_panel();
     draw_build_area();
     draw_picture_editors();
+    draw_audio_windows();
     draw_main_windows();
     draw_trash_window();
     preflight_window();
@@ -349,20 +350,14 @@ void App::draw_central_panel() {
     const float status_height = ImGui::GetFrameHeightWithSpacing();
     const float bottom = strip.y + ImGui::GetContentRegionAvail().y - status_height;
     if (mode_ == app::AppMode::Build) {
-        // Build: the monitors at the top left, the framed Build area for the rows under them, and
-        // Audio Out below that, given what it needs unless the rows would lose their minimum.
+        // Build: the monitors at the top left and the framed Build area for the rows under them;
+        // Audio Out is a tab of the side dock.
         const ImVec2 room = ImGui::GetContentRegionAvail();
         const auto* handle = services_.obs->handle();
         const auto canvas = handle ? handle->canvas_size() : obs::CanvasSize{};
-        const auto screen_with = [&](float kept_below) {
-            return app::build_screen(strip.x, strip.y, strip.x + room.x, strip.y + room.y,
-                                     static_cast<float>(canvas.width), static_cast<float>(canvas.height),
-                                     app::caption_height, kept_below);
-        };
-        const auto roomiest = screen_with(0);
-        const float spare = roomiest.build_frame.y1 - roomiest.build_frame.y0 - app::rows_min_height;
-        const float audio_below = area.audio_height + 2 + status_height - 60;
-        const auto screen = screen_with(std::clamp(audio_below, 0.0f, std::max(spare, 0.0f)));
+        const auto screen = app::build_screen(strip.x, strip.y, strip.x + room.x, strip.y + room.y,
+                                              static_cast<float>(canvas.width), static_cast<float>(canvas.height),
+                                              app::caption_height, 0);
         const auto& m = screen.monitors;
         monitor_area(m.x0, m.y0, m.x1, m.y1);
         const auto& f = screen.build_frame;
@@ -370,15 +365,11 @@ void App::draw_central_panel() {
         area.dock = screen.build_area;
         area.right_margin = screen.right_margin;
         ImGui::SetCursorScreenPos(ImVec2(strip.x, f.y1 + 2));
-        const float wanted = draw_audio_out(f.x1 - strip.x, bottom - (f.y1 + 2));
-        if (std::abs(wanted - area.audio_height) > 0.5f) {
-            area.audio_height = wanted;
-            request_repaint_after(0ms);
-        }
     } else {
         // The show control bar at the left edge with the monitors beside it, left of the side
-        // panel (as the last frame drew it); Audio Out under both until its tab has a place.
-        const float monitors_h = std::max(160.0f, ImGui::GetContentRegionAvail().y * 0.55f);
+        // panel (as the last frame drew it); the rundown's cue cards under both, down to the
+        // status line.
+        const float monitors_h = std::max(160.0f, bottom - strip.y - 10 - rundown_panel_height());
         float strip_right = strip.x + ImGui::GetContentRegionAvail().x;
         if (ImGuiWindow* side = ImGui::FindWindowByName("##picture_editors"); side && side->WasActive)
             strip_right = std::min(strip_right, side->Pos.x - 8);
@@ -393,7 +384,6 @@ void App::draw_central_panel() {
                           ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
         draw_rundown_panel();
         ImGui::EndChild();
-        draw_audio_out(strip_right - strip.x, bottom - ImGui::GetCursorScreenPos().y);
     }
     ImGui::SetCursorScreenPos(ImVec2(strip.x, std::max(bottom, ImGui::GetCursorScreenPos().y)));
     // The on-air clocks, the indicators, then the newest status on the same row.

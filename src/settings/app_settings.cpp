@@ -150,6 +150,9 @@ namespace {
 // Every number as its field can mean it: a ranged one held to its range (an infinity to the
 // nearest end), any other one no field can mean taking its field's default.
 AppSettings within_ranges(AppSettings settings) {
+    // One monitor device setting: an older file's choice moves over once, and is not written again.
+    if (!settings.monitor_speaker_device) settings.monitor_speaker_device = settings.monitor_output_name;
+    settings.monitor_output_name.reset();
     clamp_ranged_fields(settings);
     json::mend_unusable_numbers(settings);
     return settings;

@@ -110,7 +110,7 @@ struct AppSettings {
     std::string live_stage_look;
     MeterDecay meter_decay_rate = MeterDecay::Fast;
     OptionalText monitor_speaker_device;
-    OptionalText monitor_output_name;
+    OptionalText monitor_output_name;  // read from older files only: moves into monitor_speaker_device
     OptionalText viewer_output_name;
     float viewer_volume_db = 0.0f;                   // 60
     OptionalText monitor_output_id;

@@ -24,7 +24,9 @@ std::size_t top_panel_separators(const app::ui::Recorder& drawn) {
     std::size_t count = 0;
     const app::ui::DrawnItem* previous = nullptr;
     for (const auto& item : drawn.items) {
-        if (item.label == "🔊 Audio…") return previous && previous->kind == "separator" ? count - 1 : count;
+        // The central panel starts with the monitors.
+        if (item.kind == "monitor" || item.label == "🔊 Audio…")
+            return previous && previous->kind == "separator" ? count - 1 : count;
         if (item.kind == "separator") ++count;
         previous = &item;
     }
@@ -344,6 +346,7 @@ TEST(Frame, AudioOutsBusCardsAreInSightOrScrolledToInBothModes) {
     Rig rig;
     ui.frame(*rig.app);
     rig.connect_now();
+    ui.frame(*rig.app, {"🔊 Audio"});
     const float screen_bottom = ImGui::GetIO().DisplaySize.y;
     for (const bool build : {true, false}) {
         rig.app->set_build_mode(build);

@@ -337,7 +337,7 @@ TEST(VideoSettings, OBSHasTenSecondsToAnswer) {
 TEST(MonitoringDevices, TheListAndCurrentDeviceAreKeptAndTheRetryEndsOnceOBSUsesTheChoice) {
     struct Case {
         const char* what;
-        std::optional<std::string> chosen;  // the setting "monitor_output_name"
+        std::optional<std::string> chosen;  // the setting "monitor_speaker_device"
         std::string current_name;           // empty: OBS named no current device
         bool retry_kept;
     };
@@ -350,7 +350,7 @@ TEST(MonitoringDevices, TheListAndCurrentDeviceAreKeptAndTheRetryEndsOnceOBSUses
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         settings::AppSettings saved;
-        saved.monitor_output_name = c.chosen;
+        saved.monitor_speaker_device = c.chosen;
         IntakeRig rig(saved);
         auto& facts = rig.app->obs_facts();
         facts.monitoring_device_retry_at = rig.clock + 5s;

@@ -90,7 +90,10 @@ TEST(PreflightWindow, OpensOnceToAskForTheLocalNetworkAndItsButtonStartsTheCheck
     EXPECT_TRUE(p.ui.drawn.find("Check again", "button"));
     EXPECT_TRUE(p.row("Local network").starts_with("⚠ Not working — ")) << p.row("Local network");
 
-    // Closing keeps the tab; the window does not open by itself again in this run.
+    // Closing keeps the tab; the window does not open by itself again in this run. The side
+    // dock's "🔊 Audio" tab is drawn first under the same label until it is the chosen one
+    // ("[🔊 Audio]"): the second press reaches the Preflight tab.
+    p.frame({"🔊 Audio"});
     p.frame({"🔊 Audio"});
     p.frame();
     EXPECT_TRUE(p.ui.drawn.has("The Preflight tab 🔊 Audio is not available in this build yet"));

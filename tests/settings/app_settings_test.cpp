@@ -120,7 +120,7 @@ AppSettings everything_set() {
     s.live_stage_look = "Panel";
     s.meter_decay_rate = MeterDecay::Slow;
     s.monitor_speaker_device = "Speakers";
-    s.monitor_output_name = "Headphones";
+    // monitor_output_name is only read: an older file's choice moves into monitor_speaker_device.
     s.viewer_output_name = "Speakers";
     s.viewer_volume_db = -6.5f;
     s.monitor_output_id = "alsa_output.usb";
@@ -206,6 +206,21 @@ TEST(AppSettingsRecord, EveryFieldRoundTrips) {
   ],)",
           R"("viewer_volume_db": -6.5,)", R"("obs_port": 4460,)", R"("vdo_ninja_service": "Korvane",)"})
         EXPECT_NE(text.find(form), std::string::npos) << form;
+}
+
+TEST(AppSettingsRecord, AnOlderMonitorOutputChoiceMovesToTheOneMonitorSetting) {
+    struct Case {
+        const char* json;
+        std::optional<std::string> device;
+    };
+    for (const auto& c : {Case{R"({"monitor_output_name": "Headphones"})", "Headphones"},
+                          Case{R"({"monitor_output_name": "Headphones", "monitor_speaker_device": "Speakers"})", "Speakers"},
+                          Case{R"({"monitor_speaker_device": "Speakers"})", "Speakers"}, Case{"{}", std::nullopt}}) {
+        const AppSettings read = read_settings(c.json);
+        EXPECT_EQ(read.monitor_speaker_device, c.device) << c.json;
+        EXPECT_FALSE(read.monitor_output_name) << c.json;
+        EXPECT_NE(write_app_settings(read).find("\"monitor_output_name\": null"), std::string::npos) << c.json;
+    }
 }
 
 TEST(AppSettingsRecord, CredentialsAreWrittenAsNull) {

@@ -4,6 +4,7 @@
 // --restart-obs-after S marks a restart of Korvane's OBS for new recording settings as due S
 // seconds after the first connection, as the Preflight's button does.
 #include "command.h"
+#include "input_file.h"
 #include "interrupt.h"
 #include "status_printer.h"
 
@@ -20,6 +21,7 @@
 #include "ui/headless.h"
 
 #include <imgui.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <charconv>
@@ -49,10 +51,11 @@ std::optional<Step> parse_step(const std::string& text) {
     const bool needs_argument = step.action == "open" || step.action == "save-as" || step.action == "wait" ||
                                 step.action == "press" || step.action == "set" || step.action == "png" ||
                                 step.action == "rclick" || step.action == "dclick" || step.action == "light" ||
-                                step.action == "sheet";
+                                step.action == "sheet" || step.action == "probe";
     const bool known = needs_argument || step.action == "save" || step.action == "new-show" || step.action == "dump";
     if (!known || needs_argument != (eq != std::string::npos)) return std::nullopt;
     if (step.action == "set" && step.argument.find('=') == std::string::npos) return std::nullopt;
+    if (step.action == "probe" && step.argument.find(':') == std::string::npos) return std::nullopt;
     if (step.action == "wait") {
         char* end = nullptr;
         double seconds = std::strtod(step.argument.c_str(), &end);
@@ -128,6 +131,16 @@ public:
                 // from the next: the picture is taken two frames on.
                 picture_file_ = step.argument;
                 picture_in_ = 2;
+            } else if (step.action == "probe") {
+                // SHOT:FILE: the file's data as the plugin's result of the shot's check.
+                const auto colon = step.argument.rfind(':');
+                const auto file = step.argument.substr(colon + 1);
+                const auto text = read_input_text(file);
+                const auto data = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+                if (!text) missed_ = text.error();
+                else if (data.is_discarded()) missed_ = file + " is not JSON";
+                else if (auto refused = app.feed_probe(step.argument.substr(0, colon), data)) missed_ = *refused;
+                if (missed_) return;
             } else if (step.action == "light") {
                 show::Step light;
                 light.id = "light";
@@ -285,14 +298,15 @@ DevCommand app_command(
     "app [--connect] [--seconds N] [--no-exit] [--monitors] [--setup-rows] [--do ACTION]... [--restart-obs-after S]  run the App's frames "
     "headless (your settings, Korvane's private OBS), print its status lines; --connect presses Connect to OBS, the "
     "exit step runs at the end; each --do (open=PATH, save, save-as=NAME, new-show, wait=SECONDS, press=LABEL, "
-    "rclick=LABEL, dclick=LABEL, set=LABEL=TEXT, light=AREA, dump, png=FILE, sheet=RUNDOWN) runs in order once OBS is "
-    "connected, and the run "
+    "rclick=LABEL, dclick=LABEL, set=LABEL=TEXT, light=AREA, probe=SHOT:FILE, dump, png=FILE, sheet=RUNDOWN) runs in "
+    "order once OBS is connected, and the run "
     "ends after the last (press clicks the button, card, selectable or checkbox of that label in the next frame, "
     "rclick and dclick right-click and double-click it, set types into the field of the row labelled LABEL, dump "
     "prints every item of the last frame as kind, label, enabled|disabled, png draws the last frame through a "
     "hidden window into FILE: it needs an X display such as Xvfb; sheet makes the named rundown's sheet into "
     "the KORVANE_SHEET_DIR folder without the save dialog and prints its steps as \"sheet open|still|no-picture N\" "
-    "and \"sheet write\"); --restart-obs-after "
+    "and \"sheet write\"; probe marks SHOT's mic check pending and takes FILE, the data of an "
+    "\"input_probe_result\" event, as the plugin's result for it); --restart-obs-after "
     "restarts OBS for new recording settings S seconds after it connected; --monitors prints each change of the "
     "Preview and Program monitors and each feed request; --setup-rows prints each change of a row of the set-up card "
     "as \"setup: NAME | KIND | DETAIL\"",

@@ -227,7 +227,7 @@ bool audio_out_head(AudioDesk& audio, const AudioOutFacts& facts) {
     if (!facts.monitor_playing) {
         if (model.monitoring_off) label = "⚠ Preview";
         hover = facts.monitor_error ? fmt::format("Preview Out: {}", *facts.monitor_error) : "Preview Out is connecting…";
-        hover += "\n\nConfigure the output device in Settings → Basic → \"Monitor speaker (Preview-layer Solo)\".";
+        hover += "\n\nChoose the output device in the \"Monitor out\" row at the foot of this tab.";
     }
     if (bus_chip("preview", label, preview_green, model.monitoring_off, hover.c_str()) && !model.monitoring_off) {
         model.monitoring_off = true;

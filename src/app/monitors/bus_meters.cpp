@@ -74,7 +74,7 @@ app::MonitorBusLevels App::monitor_bus_levels() {
         if (found == levels_.input_levels.end()) return std::nullopt;
         return found->second;
     };
-    const auto receivers = monitors().bus_receivers(settings_.monitor_output_name, settings_.local_network_asked, now());
+    const auto receivers = monitors().bus_receivers(settings_.monitor_speaker_device, settings_.local_network_asked, now());
     const auto levels = input_levels_of(levels_);
     const bool plugin_sent = levels_.last_levels_at.has_value();
     out.program = app::bus_level_of({receivers.program, scene_peak(program_is_b),

@@ -131,7 +131,7 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
     feeds.video_switch_pending = facts_.pending_video_switch.has_value();
     feeds.local_network_asked = settings_.local_network_asked;
     if (auto ask = desk.feed_upkeep(feeds, now()); ask && handle) obs::start_video_feed(*handle, *ask);
-    desk.monitor_audio_upkeep(settings_.monitor_output_name, now());
+    desk.monitor_audio_upkeep(settings_.monitor_speaker_device, now());
 
     // 2. The layout, and the badges' clocks.
     const bool show_mode = mode_ == app::AppMode::Show;

@@ -47,6 +47,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
     namespace ui_event = obs::ui_event;
     if (take_going_live_event(event)) return;
     if (auto e = std::get_if<ui_event::SceneFrame>(&event)) return take_scene_frame(*e);
+    if (take_mic_check_event(event)) return;
     if (auto said = app::report_text(event, reports_)) set_status(std::move(said->text), said->is_error);
     if (auto e = std::get_if<ui_event::Log>(&event)) diagnostics::log(e->text);
     // A recording or replay saved into the show's own media folder shows in the Library.

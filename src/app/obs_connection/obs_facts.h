@@ -61,6 +61,8 @@ struct ObsFacts {
     std::vector<MonitoringDevice> monitoring_devices;
     std::optional<MonitoringDevice> monitoring_device_current;
     std::optional<Clock::time_point> monitoring_device_retry_at;
+    // When a monitor output choice was last sent to OBS.
+    std::optional<Clock::time_point> monitor_output_applied_at;
 
     // The windows and displays OBS can capture, as last listed (none before the first list), and
     // when each show scene's portrait copy was last built ("Korvane A" at 0).

@@ -92,7 +92,7 @@ void App::take_monitoring_devices(obs::ui_event::MonitoringDevices& reported) {
     facts_.monitoring_device_current.reset();
     if (!reported.current_name.empty())
         facts_.monitoring_device_current = app::MonitoringDevice{reported.current_name, reported.current_id};
-    const auto& chosen = settings_.monitor_output_name;
+    const auto& chosen = settings_.monitor_speaker_device;
     if (reported.current_name.empty() || !chosen || *chosen == reported.current_name)
         facts_.monitoring_device_retry_at.reset();
 }

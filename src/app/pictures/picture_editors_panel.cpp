@@ -88,12 +88,13 @@ void App::draw_picture_editors() {
     const bool picture_staged = picture_ && picture_->staged;
     if (side_tab_ == app::SideTab::Picture && !picture_staged) side_tab_ = app::SideTab::Library;
     const bool editor_tab = side_tab_ == app::SideTab::Trim || side_tab_ == app::SideTab::Picture;
+    const bool audio_tab = side_tab_ == app::SideTab::Audio;
     if (!cue_build_panel && side_tab_ != app::SideTab::Library && side_tab_ != app::SideTab::Guests &&
-        side_tab_ != app::SideTab::Build && !editor_tab) {
+        side_tab_ != app::SideTab::Build && !editor_tab && !audio_tab) {
         side_tab_ = app::SideTab::Build;
         library_first_ = true;
     }
-    const bool in_strip = !cue_build_panel || side_tab_ == app::SideTab::Library || editor_tab;
+    const bool in_strip = !cue_build_panel || side_tab_ == app::SideTab::Library || editor_tab || audio_tab;
     const bool tab_shown = in_strip && (library_first_ || !has_editors);
 
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
@@ -144,6 +145,8 @@ void App::draw_picture_editors() {
             ImGui::SameLine();
             side_tab_button("🖼 Picture", app::SideTab::Picture);
         }
+        ImGui::SameLine();
+        side_tab_button("🔊 Audio", app::SideTab::Audio);
         if (!cue_build_panel) {
             ImGui::SameLine();
             side_tab_button("📹 Guests", app::SideTab::Guests);
@@ -183,7 +186,7 @@ void App::draw_picture_editors() {
         app::ui::separator(6);
         shot_editors_body();
     };
-    bodies.audio = [] { app::ui::weak_text(app::not_available_text("🔊 Audio")); };
+    bodies.audio = [this] { audio_out_tab(); };
     app::dock_frame("##side_dock", width, false, width, [&] { app::side_dock_body(dock_, dock, bodies); });
     ImGui::End();
 }
@@ -202,7 +205,7 @@ void App::side_tab_body() {
             }
             return;
         case app::SideTab::Feeds: app::ui::weak_text(app::not_available_text("📡 Feeds")); return;
-        case app::SideTab::Audio: app::ui::weak_text(app::not_available_text("🔊 Audio")); return;
+        case app::SideTab::Audio: audio_out_tab(); return;
         case app::SideTab::Trim: trim_tab(); return;
         case app::SideTab::Picture: picture_tab(); return;
         case app::SideTab::Library: library_tab(); return;

@@ -157,25 +157,15 @@ void App::monitor_output_choice() {
     std::vector<std::string> options{t::whatever_obs_is_set_to};
     int index = 0;
     for (const auto& device : devices) {
-        if (settings_.monitor_output_name == device.name) index = static_cast<int>(options.size());
+        if (settings_.monitor_speaker_device == device.name) index = static_cast<int>(options.size());
         options.push_back(device.name);
     }
     const int before = index;
-    if (app::ui::combo("##monitor_output", settings_.monitor_output_name.value_or(t::whatever_obs_is_set_to), options,
+    if (app::ui::combo("##monitor_output", settings_.monitor_speaker_device.value_or(t::whatever_obs_is_set_to), options,
                        index, 280) &&
         index != before) {
-        if (index == 0) {
-            settings_.monitor_output_name.reset();
-            settings_.monitor_output_id.reset();
-            settings_.monitor_speaker_device.reset();
-        } else {
-            const auto& device = devices[static_cast<std::size_t>(index - 1)];
-            settings_.monitor_output_name = device.name;
-            settings_.monitor_output_id = device.id;
-            if (auto* handle = services_.obs->handle())
-                handle->set_monitoring_device(obs::ui_event::MonitoringDevice{device.name, device.id});
-        }
-        save_settings();
+        if (index == 0) apply_monitor_output(std::nullopt);
+        else apply_monitor_output(static_cast<std::size_t>(index - 1));
     }
     // Opening the list asks the plugin for the devices again.
     if (ImGui::IsItemClicked() && services_.obs->is_connected()) {

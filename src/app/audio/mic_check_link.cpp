@@ -1,0 +1,80 @@
+// The microphone check in the App: a shot's check is asked of the companion plugin, and its
+// answers, taken from the event intake, complete it and say the verdict on the status line.
+#include "app/app.h"
+
+#include "app/audio/mic_check.h"
+#include "app/show/row_queries.h"
+#include "obs/obs_handle.h"
+#include "obs/plugin_commands.h"
+
+#include <fmt/format.h>
+
+namespace {
+
+// The plugin's own window when it is asked for a quick check.
+constexpr std::uint32_t quick_check_ms = 1000;
+
+bool checkable(const app::Shot& shot) {
+    if (app::rows::live_input(shot)) return true;
+    return shot.source_type == show::SourceType::Camera && shot.mic_device && !shot.mic_device->empty();
+}
+
+std::string mic_device_of(const app::Shot& shot) {
+    if (shot.source_type == show::SourceType::Camera) return shot.mic_device.value_or("");
+    return shot.source_ref;
+}
+
+}  // namespace
+
+void App::check_shot_microphone(const app::ShotId& id) {
+    const app::Shot* shot = show_->shot_by_id(id);
+    if (!shot || !checkable(*shot)) return;
+    const std::string& input = app::rows::sound_input(*shot);
+    mic_checks_.start(id, input, mic_device_of(*shot), now());
+    if (auto* handle = services_.obs->handle()) obs::probe_microphone(*handle, input, quick_check_ms);
+}
+
+bool App::take_mic_check_event(obs::UiEvent& event) {
+    namespace ui_event = obs::ui_event;
+    if (auto e = std::get_if<ui_event::MicCheckStarted>(&event)) {
+        if (auto shot = mic_checks_.accepted(e->input, e->probe_id, e->error); shot && e->error) {
+            const app::Shot* found = show_->shot_by_id(*shot);
+            set_status(fmt::format("Mic check on \"{}\" couldn't run: {}.", found ? found->name : e->input, *e->error),
+                       true);
+        }
+        return true;
+    }
+    if (auto e = std::get_if<ui_event::MicCheckResult>(&event)) {
+        const auto result = obs::parse_input_probe_result(e->result);
+        if (!result) return true;
+        const auto shot = mic_checks_.finished(*result, now());
+        if (!shot) return true;
+        const app::Shot* found = show_->shot_by_id(*shot);
+        // A check whose shot is gone says nothing.
+        if (!found) return true;
+        const auto known = mic_checks_.input_mono.find(result->input_name);
+        const bool mono = known != mic_checks_.input_mono.end() ? known->second : found->mono;
+        say(app::mic_check_announcement(found->name, *result, mono));
+        return true;
+    }
+    return false;
+}
+
+std::optional<std::string> App::feed_probe(const std::string& shot_name, nlohmann::json data) {
+    const app::Shot* shot = nullptr;
+    for (const auto& layer : show_->layers)
+        for (const auto& s : layer.shots)
+            if (!shot && s.name == shot_name) shot = &s;
+    if (!shot) return fmt::format("no shot \"{}\" in the show", shot_name);
+    if (!checkable(*shot)) return fmt::format("\"{}\" is not a microphone or a camera with one", shot_name);
+    const std::string& input = app::rows::sound_input(*shot);
+    mic_checks_.start(shot->id, input, mic_device_of(*shot), now());
+    // The pending check as the plugin would have made it: accepted under a new id.
+    const std::uint64_t id = ++fed_probe_ids_;
+    mic_checks_.accepted(input, id, std::nullopt);
+    data["probe_id"] = id;
+    data["input_name"] = input;
+    obs::UiEvent event = obs::ui_event::MicCheckResult{std::move(data)};
+    apply_obs_event(event);
+    return std::nullopt;
+}

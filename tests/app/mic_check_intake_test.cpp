@@ -1,0 +1,50 @@
+// The microphone check's answers through the App's event intake: a result for the pending
+// check says its verdict on the status line; a stale one, or one for no check, says nothing.
+#include "intake_rig.h"
+
+#include "app/show/row_queries.h"
+
+#include <gtest/gtest.h>
+
+using namespace app_test;
+using Json = nlohmann::json;
+
+namespace {
+
+const Json heard = Json::parse(R"({"probe_id": 3, "input_name": "Mic", "frames": 240000,
+    "channels": [{"peak_db": -12, "rms_db": -26, "zero_fraction": 0.0},
+                 {"peak_db": -12.5, "rms_db": -27, "zero_fraction": 0.0}],
+    "loudness_lufs": -20, "loud_ms": 5000})");
+
+std::string last_said(const App& app) {
+    const auto& history = app.status().history;
+    return history.empty() ? std::string() : history.back().text;
+}
+
+TEST(MicCheckIntake, TheVerdictOfThePendingCheckIsSaidAndAStaleResultChangesNothing) {
+    IntakeRig rig;
+    auto shot = app::Shot::make("Mic", show::SourceType::Audio, "alsa_input.usb");
+    shot.audio_capture_mode = show::AudioCaptureMode::MicInput;
+    rig.app->show().layers[0].shots.push_back(shot);
+
+    EXPECT_FALSE(rig.app->feed_probe("Mic", heard));
+    rig.ui.frame(*rig.app);
+    EXPECT_EQ(last_said(*rig.app),
+              "Mic check on \"Mic\": ✓ Live: hearing sound, peak -12 dB. Loudness -20.0 LUFS over 5.0 s of sound.");
+    const auto& check = rig.app->mic_checks().checks.at(shot.id);
+    EXPECT_EQ(check.state, app::MicCheck::State::Done);
+
+    // A new check is pending under a new id; the plugin's answer to an older one is dropped.
+    rig.app->check_shot_microphone(shot.id);
+    const auto said = rig.app->status().history.size();
+    Json stale = heard;
+    stale["input_name"] = app::rows::sound_input(rig.app->show().layers[0].shots.back());
+    rig.report(obs::ui_event::MicCheckStarted{stale["input_name"], 9, std::nullopt});
+    rig.report(obs::ui_event::MicCheckResult{stale});
+    EXPECT_EQ(rig.app->status().history.size(), said);
+    EXPECT_EQ(rig.app->mic_checks().checks.at(shot.id).state, app::MicCheck::State::Pending);
+
+    EXPECT_EQ(rig.app->feed_probe("Nobody", heard), "no shot \"Nobody\" in the show");
+}
+
+}  // namespace
