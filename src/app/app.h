@@ -20,6 +20,7 @@
 #include "app/obs_connection/obs_report_texts.h"
 #include "app/obs_connection/obs_watch.h"
 #include "app/onboarding/tour_state.h"
+#include "app/onboarding/tutorial_run.h"
 #include "app/pictures/picture_editors.h"
 #include "app/show_files/show_file_state.h"
 #include "app/show_files/show_preview.h"
@@ -59,6 +60,7 @@ struct SourceChooserReports;
 }  // namespace app::ui
 
 namespace app {
+struct ShowStructure;
 // The desks and their ports are held by pointer: a file that works with one includes its header.
 class AudioDesk;
 class AudioObsPort;
@@ -212,7 +214,13 @@ public:
     void note_anchor_clipped(const std::string& name, app::AnchorRect rect, bool keep_first = false);
     // Starts a tour on its first step (the run through the steps is not built yet: it stays there).
     void start_tour(std::vector<show::Step> steps);
+    // Starts the tour that the show file `file` of the tour folder `folder` carries.
+    void start_tour(const std::filesystem::path& folder, const std::filesystem::path& file);
     const app::TourState& tour() const { return tour_; }
+    // The open show's name, guest layout, rows and running outputs.
+    app::ShowStructure show_structure_summary() const;
+    // The tutorial run, while KORVANE_TUTORIAL names its folder.
+    const std::optional<app::TutorialRun>& tutorial() const { return tutorial_; }
     app::TourCounters& tour_counters() { return tour_.counted; }
     // The window's counters, sizes and flags that tour steps wait for, now.
     app::TourWatch tour_watch() const;
@@ -567,6 +575,8 @@ public:
     // The end of the frame: lights the current tour step's area with the pulsing ring.
     void tour_highlight();
     void note_tour_step_done(const show::Step& step);
+    // The top of the frame in a tutorial run: its input, drops, connect, start and close.
+    void tutorial_step();
     // The tops of its Streaming and Recording tabs (onboarding/preflight_output_tabs.cpp): the
     // upload test with the bitrate fields, and the restart of Korvane's OBS.
     void preflight_streaming_tab();
@@ -874,6 +884,7 @@ private:
     app::CloseState close_;
     app::FrameState frame_;
     app::TourState tour_;
+    std::optional<app::TutorialRun> tutorial_;
     app::ObsFacts facts_;
     app::MediaReports media_reports_;
     app::ReportMemory reports_;  // what the pump has said of OBS's reports

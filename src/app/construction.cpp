@@ -206,6 +206,8 @@ App::App(std::vector<std::string> args, app::Services services)
     // The work an interrupted run left in the recovery snapshot.
     load_recovery_snapshot();
 
+    // A tutorial run records into the folder KORVANE_TUTORIAL names.
+    tutorial_ = app::make_tutorial_run(std::getenv("KORVANE_TUTORIAL"));
     audio_expanded_ = env_set("KORVANE_AUDIO_EXPANDED");
     audio_->wide_mixer = audio_expanded_;
     if (const char* mock = std::getenv("KORVANE_MOCK_MONITORS")) {

@@ -46,7 +46,9 @@ void App::update() {
     frame_.anchors.clear();
     tour_.anchors.clear();
     first_run_ping();
-    // 2–5. Tutorial run, open cue re-opening, loudness results: not in this build.
+    // 2–3. Tutorial run.
+    tutorial_step();
+    // 4–5. Open cue re-opening, loudness results: not in this build.
     // 6. Focus: OBS's window is hidden again when Korvane comes to the front.
     focus_hook();
     // 7. Appearance: the theme is dark always; nothing reports a change here.

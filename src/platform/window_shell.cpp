@@ -78,6 +78,11 @@ public:
     void request_close() override { glfwSetWindowShouldClose(window_, GLFW_TRUE); }
     bool focused() const override { return glfwGetWindowAttrib(window_, GLFW_FOCUSED) != 0; }
     void take_focus() override { glfwFocusWindow(window_); }
+    std::pair<int, int> screen_position() const override {
+        int x = 0, y = 0;
+        glfwGetWindowPos(window_, &x, &y);
+        return {x, y};
+    }
 
 private:
     GLFWwindow* window_;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace window_shell {
@@ -26,6 +27,8 @@ public:
     virtual bool focused() const = 0;
     // Brings the window to the front with the keyboard focus.
     virtual void take_focus() = 0;
+    // Where the window's content stands on the screen (a tutorial recording's rectangles).
+    virtual std::pair<int, int> screen_position() const { return {0, 0}; }
 };
 
 // What the shell asks of the application object, in the order it calls it.

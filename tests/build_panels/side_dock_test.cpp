@@ -24,7 +24,7 @@ struct DockRig {
             app::DockBodies bodies;
             bodies.properties = [] { app::ui::text("properties body"); };
             bodies.library = [] { app::ui::text("library body"); };
-            bodies.anchor = [this](const std::string& name, ImVec2) { anchors.push_back(name); };
+            bodies.anchor = [this](const std::string& name, ImVec2, ImVec2) { anchors.push_back(name); };
             ImGui::SetCursorScreenPos(ImVec2(50, 20));
             app::dock_frame("##dock", 900, true, 900, [&] { app::side_dock_body(keep, state, bodies); });
         };

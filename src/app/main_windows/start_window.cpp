@@ -6,6 +6,7 @@
 #include "app/main_windows/folder_pick.h"
 #include "app/main_windows/window_frame.h"
 #include "app/not_available.h"
+#include "app/onboarding/show_structure.h"
 #include "app/onboarding/preflight_rules.h"
 #include "app/onboarding/status_checks.h"
 #include "app/onboarding/update_checks.h"
@@ -124,7 +125,8 @@ void App::draw_start_window() {
         ImGui::SameLine();
         // The machine's quick status.
         const auto counts = app::bar_counts(quick_status_checks());
-        app::preflight_chip(counts.failed, counts.warnings, chose.preflight);
+        app::preflight_chip(counts.failed, counts.warnings, chose.preflight,
+                            show_name_ ? app::show_structure_lines(show_structure_summary()) : std::vector<std::string>{});
         ImGui::Dummy(ImVec2(0, 12));
 
         std::vector<std::pair<CardText, bool*>> cards;

@@ -2,6 +2,7 @@
 // permissions card with its "Allow all…" header and row buttons, the machine card). The other
 // tabs belong to parts of Korvane this build doesn't have yet and say so.
 #include "app/app.h"
+#include "app/onboarding/show_structure.h"
 
 #include "app/going_live/stream_health_state.h"
 #include "app/not_available.h"
@@ -134,6 +135,13 @@ bool quick_status_tab(App& app, const std::vector<app::StatusCheck>& checks, con
         else
             app.set_status(fmt::format("Couldn't leave that stream out: {}", left_out.error()), true);
     }
+    ImGui::Dummy(ImVec2(0, 8));
+    app::ui::standard_box([&] {
+        ui_note("SHOW STRUCTURE");
+        ImGui::PushTextWrapPos(0.0f);
+        for (const auto& line : app::show_structure_lines(app.show_structure_summary())) app::ui::text(line);
+        ImGui::PopTextWrapPos();
+    });
     ImGui::Dummy(ImVec2(0, 8));
     // The window is narrow: the long notes wrap instead of running out of sight.
     ImGui::PushTextWrapPos(0.0f);

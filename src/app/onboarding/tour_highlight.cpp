@@ -74,8 +74,14 @@ void App::tour_highlight() {
     note_tour_step_done(*step);
     if (lit) tour_.last_lit = app::LastLit{*tour_.step, *lit};
     else tour_.last_lit.reset();
-    // A drag under way (a divider, a box) would be hidden by the ring.
-    if (!lit || ImGui::IsMouseDragging(ImGuiMouseButton_Left)) return;
+    if (lit && tutorial_) {
+        const auto [x, y] = host_ ? host_->screen_position() : std::pair<int, int>{0, 0};
+        app::write_ring_lines(*tutorial_, *tour_.step, lit_id, *lit, tour_.anchors, static_cast<float>(x),
+                              static_cast<float>(y));
+    }
+    // A drag under way (a divider, a box) would be hidden by the ring, and so would a recorded
+    // drop's card.
+    if (!lit || ImGui::IsMouseDragging(ImGuiMouseButton_Left) || (tutorial_ && tutorial_->hovering_drop)) return;
     const auto ring = app::ring_shape(*lit, ImGui::GetTime());
     ImDrawList* draw = ImGui::GetForegroundDrawList();
     draw->AddRect({ring.inner.x0, ring.inner.y0}, {ring.inner.x1, ring.inner.y1}, app::ring_rgba, 8, 0, 3);

@@ -25,7 +25,13 @@ app::TourWatch App::tour_watch() const {
     for (const auto& rundown : show.rundowns) watch.cues += rundown.cues.size();
     if (library_) watch.media_files = library_->show.listing.size();
     watch.build_mode = mode_ == app::AppMode::Build;
-    watch.chooser_open = build_area_ && build_area_->desk && build_area_->desk->state.group_chooser.open;
+    if (build_area_ && build_area_->desk) {
+        // The rows panel counts the groups it stages and saves.
+        const auto& build = build_area_->desk->state;
+        watch.counted.groups_staged = build.group_stagings;
+        watch.counted.groups_saved = build.group_saves;
+        watch.chooser_open = build.group_chooser.open;
+    }
     watch.preflight_open = windows_.preflight_open;
     watch.preflight_streaming_tab = onboarding_ && onboarding_->preflight_tab == app::PreflightTab::Streaming;
     watch.focused = frame_.focused;

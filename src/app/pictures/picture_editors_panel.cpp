@@ -167,7 +167,9 @@ void App::draw_picture_editors() {
         }
     };
     app::DockBodies bodies;
-    bodies.anchor = [this](const std::string& name, ImVec2 at) { frame_.anchors[name] = {at.x, at.y}; };
+    bodies.anchor = [this](const std::string& name, ImVec2 min, ImVec2 max) {
+        note_anchor(name, {min.x, min.y, max.x, max.y});
+    };
     bodies.library = [&] {
         library_tabs();
         if (dock.compact) {

@@ -19,7 +19,7 @@ ChipFace preflight_chip_face(int failed, int warnings) {
             "This machine and its OBS are ready. A show's own checks come once you pick one."};
 }
 
-void preflight_chip(int failed, int warnings, bool& clicked) {
+void preflight_chip(int failed, int warnings, bool& clicked, const std::vector<std::string>& show_lines) {
     const auto face = preflight_chip_face(failed, warnings);
     const ImVec4 colour = colors::rgb(face.color);
     ImGui::BeginGroup();
@@ -32,7 +32,11 @@ void preflight_chip(int failed, int warnings, bool& clicked) {
     const bool hovered = ImGui::IsItemHovered();
     if (hovered) {
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-        ImGui::SetTooltip("%s", face.hover);
+        ImGui::BeginTooltip();
+        ImGui::TextUnformatted(face.hover);
+        if (!show_lines.empty()) ImGui::Separator();
+        for (const auto& line : show_lines) ImGui::TextUnformatted(line.c_str());
+        ImGui::EndTooltip();
     }
     if ((hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) || ui::recorded_press(face.text)) clicked = true;
 }

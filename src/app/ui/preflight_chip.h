@@ -4,6 +4,7 @@
 #include "app/ui/painted.h"
 
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -16,7 +17,8 @@ struct ChipFace {
 
 // Failures first, then warnings, else ready.
 ChipFace preflight_chip_face(int failed, int warnings);
-// Draws the chip; sets `clicked` when it was clicked.
-void preflight_chip(int failed, int warnings, bool& clicked);
+// Draws the chip; sets `clicked` when it was clicked. Its hover adds `show_lines`, the open
+// show's structure.
+void preflight_chip(int failed, int warnings, bool& clicked, const std::vector<std::string>& show_lines = {});
 
 }  // namespace app

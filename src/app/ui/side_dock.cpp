@@ -93,7 +93,7 @@ void side_dock_body(DockKeep& keep, const DockState& state, const DockBodies& bo
     const auto pane = [&](const char* name, float width, float inset, const std::function<void()>& body) {
         const ImVec2 min(x, start.y), max(x + width, start.y + height);
         ui::record_item({"pane", name});
-        if (bodies.anchor) bodies.anchor(name, min);
+        if (bodies.anchor) bodies.anchor(name, min, max);
         dock_pane(fmt::format("##dock_{}", name).c_str(), min, max, inset, 8, body);
         x = max.x + 8;
         return std::array<float, 4>{min.x, min.y, max.x, max.y};

@@ -52,8 +52,8 @@ std::optional<std::string> dock_debug_line(const DockState& state, bool switched
 
 struct DockBodies {
     std::function<void()> properties, library, audio;
-    // A pane's tour anchor at its top-left corner.
-    std::function<void(const std::string&, ImVec2)> anchor;
+    // A pane's tour anchor: its rectangle.
+    std::function<void(const std::string&, ImVec2, ImVec2)> anchor;
 };
 
 // The dock body inside the dock frame: the panes left to right and the divider.

@@ -1,0 +1,14 @@
+// The open show's structure as the Preflight window and its chip show it.
+#include "app/app.h"
+#include "app/onboarding/show_structure.h"
+
+app::ShowStructure App::show_structure_summary() const {
+    app::ShowStructureInputs inputs;
+    inputs.show_name = show_name_;
+    inputs.guest_layout = show_->guest_layout.current;
+    inputs.streaming = obs_.streaming;
+    inputs.recording = obs_.recording;
+    for (const auto& output : running_outputs())
+        if (output.kind != "rtmp_output" && output.kind != "ffmpeg_muxer") inputs.other_outputs.push_back(output.name);
+    return app::show_structure(inputs, *show_);
+}

@@ -1,0 +1,135 @@
+// The guided tour's and the tutorial run's part of the App's frames: the run's own connect, the
+// tour's start on "rec.started", the side dock's areas as rectangles, the rows panel's counts in
+// the watch and the show structure in the Preflight window.
+#include "app/build/build_desk.h"
+#include "app/main_windows/main_windows.h"
+#include "app/show/show_model.h"
+#include "fakes.h"
+#include "headless.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace app_test;
+
+namespace {
+
+std::vector<std::string> events_of(const std::filesystem::path& log) {
+    std::ifstream in(log);
+    std::vector<std::string> events;
+    for (std::string line; std::getline(in, line);) events.push_back(nlohmann::json::parse(line)["event"]);
+    return events;
+}
+
+}  // namespace
+
+TEST(TourFrame, TutorialConnectsThenStartsTheTourOnItsMarker) {
+    test_support::TempDir tutorial;
+    std::ofstream(tutorial / "show.json") << R"({"name":"Korvane Tutorial Menus","content":{"version":1,"layers":[],"tour":[{"area":"file_menu"}]}})";
+    test_support::ScopedEnv env("KORVANE_TUTORIAL", tutorial.path().string());
+    Headless ui;
+    Rig rig;
+    ASSERT_TRUE(rig.app->tutorial());
+    const auto log = tutorial.path() / "out" / "events.jsonl";
+    std::ofstream(tutorial.path() / "out" / "rec.started");
+
+    // The run connects by itself; the frame that starts the attempt starts no tour.
+    ui.frame(*rig.app);
+    EXPECT_EQ(rig.obs->connects.size(), 1u);
+    EXPECT_TRUE(events_of(log).empty());
+    ui.frame(*rig.app);
+    EXPECT_EQ(rig.obs->connects.size(), 1u) << "one attempt at a time";
+
+    rig.connect_now();
+    ui.frame(*rig.app);
+    ASSERT_TRUE(rig.app->windows().start_screen_open);
+    ui.frame(*rig.app);
+    ui.frame(*rig.app);
+    const auto events = events_of(log);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), "open");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "open"), 1);
+    ASSERT_TRUE(rig.app->tour().current());
+    EXPECT_EQ(rig.app->tour().current()->area, "file_menu");
+}
+
+TEST(TourFrame, WithoutTheVariableNothingIsRecorded) {
+    test_support::ScopedEnv env("KORVANE_TUTORIAL", std::nullopt);
+    Headless ui;
+    Rig rig;
+    EXPECT_FALSE(rig.app->tutorial());
+    ui.frame(*rig.app);
+    EXPECT_TRUE(rig.obs->connects.empty()) << "an ordinary run has no timed connect";
+}
+
+TEST(TourFrame, SideDockAreasAreRectangles) {
+    Headless ui;
+    Rig rig;
+    ui.frame(*rig.app);
+    rig.connect_now();
+    ui.frame(*rig.app, {"Build"});
+    ui.frame(*rig.app);
+    for (const char* area : {"properties", "library"}) {
+        const auto* rect = rig.app->tour().anchors.find(area);
+        ASSERT_NE(rect, nullptr) << area;
+        EXPECT_GT(rect->x1 - rect->x0, 50) << area;
+        EXPECT_GT(rect->y1 - rect->y0, 50) << area;
+    }
+}
+
+TEST(TourFrame, TheWatchCountsGroupsStagedAndSavedFromTheRows) {
+    Headless ui;
+    Rig rig;
+    ui.frame(*rig.app);
+    rig.connect_now();
+    ui.frame(*rig.app);
+    auto& show = rig.app->show();
+    show.layout_groups.push_back(app::LayoutGroup{.name = "Interview", .layer = 0});
+    const auto start = rig.app->tour_watch();
+    // As the rows panel hands them over, one request a frame.
+    app::RowsPanelRequests stage;
+    stage.group_action = app::group_action::StageGroup{show.layout_groups.back().id};
+    rig.app->build().carry_out(stage);
+    app::RowsPanelRequests save;
+    save.group_action = app::group_action::SaveGroup{};
+    rig.app->build().carry_out(save);
+    const auto now = rig.app->tour_watch();
+    EXPECT_EQ(now.counted.groups_staged, start.counted.groups_staged + 1);
+    EXPECT_EQ(now.counted.groups_saved, start.counted.groups_saved + 1);
+    EXPECT_TRUE(app::tour_event_happened(show::Until::group_selected, start, now));
+    EXPECT_TRUE(app::tour_event_happened(show::Until::group_saved, start, now));
+}
+
+TEST(TourFrame, PreflightShowsTheShowStructure) {
+    Headless ui;
+    Rig rig;
+    ui.frame(*rig.app);
+    rig.connect_now();
+    ui.frame(*rig.app);
+    rig.app->show().layers.at(0).shots.push_back(app::Shot::make("Host cam", show::SourceType::Camera, "cam"));
+    rig.app->windows().preflight_open = true;
+    ui.frame(*rig.app);
+    EXPECT_TRUE(ui.drawn.has("SHOW STRUCTURE"));
+    EXPECT_TRUE(ui.drawn.has("No show open · no guest layout applied"));
+    EXPECT_TRUE(ui.drawn.has("Outputs: No outputs"));
+    EXPECT_TRUE(ui.drawn.has("No guest layout applied yet, so no overlays are reserved."));
+}
+
+TEST(TourFrame, AnUnreadableTourShowSaysSo) {
+    test_support::TempDir tutorial;
+    // A document without the show file's name around it.
+    std::ofstream(tutorial / "show.json") << R"({"version":1,"layers":[],"tour":[{"area":"file_menu"}]})";
+    test_support::ScopedEnv env("KORVANE_TUTORIAL", tutorial.path().string());
+    Headless ui;
+    Rig rig;
+    std::ofstream(tutorial.path() / "out" / "rec.started");
+    rig.connect_now();
+    for (int i = 0; i < 4; ++i) ui.frame(*rig.app);
+    EXPECT_FALSE(rig.app->tour().current());
+    const auto& said = rig.app->status().history;
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const auto& entry) {
+        return entry.text == "The tour's show " + (tutorial / "show.json").string() + " couldn't be read." &&
+               entry.is_error;
+    }));
+}

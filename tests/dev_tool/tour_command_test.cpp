@@ -1,0 +1,39 @@
+// korvane-dev's "tour read": a show's tour as the writer writes it, and the answers to a show
+// without one, an unreadable one and a bad command line.
+#include "support/build_paths.h"
+#include "support/program_run.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+using namespace test_support;
+
+TEST(TourCommand, PrintsTheStepsAsWritten) {
+    TempDir folder;
+    write_file(folder / "show.json",
+               R"({"version":1,"layers":[],"tour":[{"area":"take","until":"take","then":[{"area":"preview","at":2}]},)"
+               R"({"id":"b","area":"preflight","until":"no_such_event"}]})");
+    write_file(folder / "plain.json", R"({"version":1,"layers":[]})");
+    write_file(folder / "broken.json", R"({"version":1,"layers":[],"tour":[{"id":"no area"}]})");
+    const auto dev = built_program("korvane-dev");
+
+    auto run = run_program({dev, "tour", "read", (folder / "show.json").string()}, {});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out,
+              R"({"id":"","area":"take","caption":"","script":"","until":"take","then":[{"area":"preview","at":2.0}]})"
+              "\n"
+              R"({"id":"b","area":"preflight","caption":"","script":"","until":"unknown"})"
+              "\n");
+
+    run = run_program({dev, "tour", "read", (folder / "plain.json").string()}, {});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out, "no tour\n");
+
+    run = run_program({dev, "tour", "read", (folder / "broken.json").string()}, {});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.err.find("missing field `area`"), std::string::npos) << run.err;
+
+    run = run_program({dev, "tour", "read", (folder / "gone.json").string()}, {});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run_program({dev, "tour"}, {}).exit_code, 2);
+}

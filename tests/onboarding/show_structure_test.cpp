@@ -1,0 +1,81 @@
+// The open show's structure: names staged on Program and in Preview looked up in their own row,
+// the outputs cut to four, the fallbacks without a show or a guest layout.
+#include "app/onboarding/show_structure.h"
+
+#include "app/show/show_model.h"
+#include "show_model/fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using show::SourceType;
+
+struct StructureShow {
+    testing_support::RecordingShotObs obs;
+    show_model_test::RecordingServices services;
+    app::ShowModel model{obs, services};
+
+    StructureShow() {
+        model.set_layers(app::ShowModel::default_layers());
+        model.ensure_layer_count(3);
+        for (auto& layer : model.layers) layer.shots.clear();
+    }
+    app::Shot& add(std::size_t row, const std::string& name) {
+        model.layers.at(row).shots.push_back(app::Shot::make(name, SourceType::Image, "/pictures/" + name + ".png"));
+        return model.layers.at(row).shots.back();
+    }
+};
+
+}  // namespace
+
+TEST(ShowStructure, RowsNameWhatIsStagedInTheirOwnRow) {
+    StructureShow s;
+    const auto host = s.add(0, "Host cam");
+    s.add(0, "Wide");
+    const auto logo = s.add(1, "Logo");
+    s.model.program.rows.at(0) = host.id;
+    s.model.preview.rows.at(0) = host.id;
+    // Preview's slot of row 1 names a shot no longer in that row: no name.
+    s.model.preview.rows.at(1) = app::ShotId::new_v4();
+    // Row 2's Program slot holds row 1's shot: it is not in row 2, so no name either.
+    s.model.program.rows.at(2) = logo.id;
+
+    const auto structure = app::show_structure({"Morning", std::nullopt, false, false, {}}, s.model);
+    ASSERT_EQ(structure.rows.size(), 3u);
+    EXPECT_EQ(structure.rows[0].shots, "2 shots");
+    EXPECT_EQ(structure.rows[0].program_shot, "Host cam");
+    EXPECT_EQ(structure.rows[0].preview_shot, "Host cam");
+    EXPECT_EQ(structure.rows[1].shots, "Logo");
+    EXPECT_EQ(structure.rows[1].preview_shot, std::nullopt);
+    EXPECT_EQ(structure.rows[2].shots, "empty");
+    EXPECT_EQ(structure.rows[2].program_shot, std::nullopt);
+    EXPECT_EQ(structure.show_name, "Morning");
+    EXPECT_EQ(structure.guest_layout, "no guest layout applied");
+    EXPECT_EQ(structure.layout_note, "No guest layout applied yet, so no overlays are reserved.");
+}
+
+TEST(ShowStructure, OutputsAndFallbacks) {
+    StructureShow s;
+    const struct {
+        bool stream, record;
+        std::vector<std::string> others;
+        std::vector<std::string> listed;
+    } cases[] = {
+        {false, false, {}, {"No outputs"}},
+        {true, false, {}, {"Stream"}},
+        {false, true, {"replay buffer"}, {"Record", "replay buffer"}},
+        {true, true, {"a", "b", "c", "d", "e"}, {"Stream", "Record", "a", "b"}},
+        {false, false, {"a", "b", "c", "d", "e"}, {"a", "b", "c", "d"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(app::show_structure({std::nullopt, std::nullopt, c.stream, c.record, c.others}, s.model).outputs,
+                  c.listed);
+
+    const auto none = app::show_structure({}, s.model);
+    EXPECT_EQ(none.show_name, "No show open");
+    const auto laid_out = app::show_structure({"Morning", 0, false, false, {}}, s.model);
+    EXPECT_EQ(laid_out.guest_layout, app::guest_layouts()[0].name);
+    EXPECT_FALSE(laid_out.layout_note);
+    EXPECT_TRUE(laid_out.complete);
+}
