@@ -16,11 +16,12 @@ struct ConnectionCells {
     Shared<DividerItems> divider_items = make_shared_cell(DividerItems{});
     std::shared_ptr<std::atomic<bool>> outputs_poll_paused = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<std::atomic<bool>> launched_obs = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<SceneJobCount> scene_jobs = make_scene_job_count();
 
     static ConnectionCells of(const ObsHandle& handle) {
         return {handle.client_slot(),        handle.program_is_b_cell(),  handle.canvas_cell(),
                 handle.input_kinds_cell(),   handle.divider_items_cell(), handle.outputs_poll_paused(),
-                handle.launching_obs()};
+                handle.launching_obs(),      handle.scene_job_count()};
     }
 };
 

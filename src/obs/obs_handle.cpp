@@ -36,7 +36,7 @@ std::pair<std::unique_ptr<ObsHandle>, std::shared_ptr<UiEventChannel>> ObsHandle
     // The workers get their own sender (created above) and the receiving ends of the queues.
     auto executor = handle->runtime_->executor();
     asio::co_spawn(executor, live_update_worker(handle->events_, handle->live_updates_, handle->client_), asio::detached);
-    asio::co_spawn(executor, scene_job_worker(handle->events_, handle->scene_jobs_), asio::detached);
+    asio::co_spawn(executor, scene_job_worker(handle->events_, handle->scene_jobs_, handle->scene_job_count_), asio::detached);
     return {std::move(handle), std::move(channel)};
 }
 
@@ -104,7 +104,13 @@ ObsHandle::~ObsHandle() {
     runtime_->stop();
 }
 
-bool ObsHandle::queue_scene_job(SceneJob job) { return scene_jobs_->push(std::move(job)); }
+bool ObsHandle::queue_scene_job(SceneJob job) {
+    // Counted before the push, so the worker never ends more jobs than were queued.
+    ++scene_job_count_->queued;
+    if (scene_jobs_->push(std::move(job))) return true;
+    --scene_job_count_->queued;
+    return false;
+}
 
 void ObsHandle::send_live_updates(LiveUpdateBatch batch) {
     if (batch.empty()) return;

@@ -12,6 +12,7 @@
 // The runtime itself (obs/obs_runtime.h) and the client (obsws/client.h) are only declared here:
 // this header is included all over the window, and including it brings no Asio along.
 #include "obs/locked.h"
+#include "obs/scene_job_count.h"
 #include "obs/scene_queue_values.h"
 #include "obs/ui_event.h"
 #include "private_obs/input_kinds.h"
@@ -122,6 +123,7 @@ public:
     // ---- the scene-job queue -------------------------------------------------------------
     // Appends a job; false (and the job dropped) once the queue is closed. Never blocks.
     bool queue_scene_job(SceneJob job);
+    const std::shared_ptr<SceneJobCount>& scene_job_count() const { return scene_job_count_; }
     // The program side now, for a job that follows the drop rule.
     ProgramSideStamp stamp_program_side() const { return {program_is_b_, program_is_b()}; }
 
@@ -285,6 +287,7 @@ private:
     std::shared_ptr<korvane::AsyncMutex> live_move_lock_;
     std::shared_ptr<korvane::AsyncQueue<LiveUpdateBatch>> live_updates_;
     std::shared_ptr<korvane::AsyncQueue<SceneJob>> scene_jobs_;
+    std::shared_ptr<SceneJobCount> scene_job_count_ = make_scene_job_count();
     std::shared_ptr<std::atomic<bool>> launching_obs_ = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<std::atomic<bool>> outputs_poll_paused_ = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<std::atomic<std::uint64_t>> stream_handover_generation_ =

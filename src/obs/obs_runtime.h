@@ -50,7 +50,8 @@ private:
 };
 
 // The two workers, started by ObsHandle::create; each ends when its queue is closed.
-boost::asio::awaitable<void> scene_job_worker(UiEventSender events, std::shared_ptr<korvane::AsyncQueue<SceneJob>> jobs);
+boost::asio::awaitable<void> scene_job_worker(UiEventSender events, std::shared_ptr<korvane::AsyncQueue<SceneJob>> jobs,
+                                              std::shared_ptr<SceneJobCount> count = make_scene_job_count());
 boost::asio::awaitable<void> live_update_worker(UiEventSender events,
                                                 std::shared_ptr<korvane::AsyncQueue<LiveUpdateBatch>> batches,
                                                 Shared<ClientRef> client);

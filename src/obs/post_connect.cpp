@@ -226,7 +226,7 @@ asio::awaitable<void> post_connect(std::shared_ptr<obsws::Client> client, PostCo
     ConnectionSignals signals{std::make_shared<WakeSignal>(executor), make_shared_cell<ItemChangeSet>(),
                               std::make_shared<WakeSignal>(executor), std::make_shared<std::atomic<bool>>(false)};
     asio::co_spawn(executor, watch_obs_events(client, events, in.cells.client_slot, signals), asio::detached);
-    asio::co_spawn(executor, item_visibility_poll(client, events, signals), asio::detached);
+    asio::co_spawn(executor, item_visibility_poll(client, events, signals, in.cells.scene_jobs), asio::detached);
     asio::co_spawn(executor, poll_output_status(client, events, in.cells.outputs_poll_paused), asio::detached);
     asio::co_spawn(executor,
                    scene_assignment_watch(client, events, signals.scene_change, signals.scene_collection_changed,

@@ -55,17 +55,20 @@ std::optional<std::chrono::steady_clock::time_point> deadline_after(std::chrono:
 
 }  // namespace
 
-asio::awaitable<void> scene_job_worker(UiEventSender events, std::shared_ptr<korvane::AsyncQueue<SceneJob>> jobs) {
+asio::awaitable<void> scene_job_worker(UiEventSender events, std::shared_ptr<korvane::AsyncQueue<SceneJob>> jobs,
+                                       std::shared_ptr<SceneJobCount> count) {
     for (;;) {
         auto job = co_await jobs->pop();
         if (!job) break;
         auto deadline = deadline_after(job->limit);
         if (!deadline) {
             co_await run_guarded(job->job);
+            ++count->ended;
             continue;
         }
         // The loser is cancelled: a timed-out job stops at its current wait and sends nothing more.
         auto outcome = co_await (run_guarded(job->job) || sleep_until(*deadline));
+        ++count->ended;
         if (outcome.index() == 1) events.send(ui_event::Error{job_timeout_text});
     }
 }

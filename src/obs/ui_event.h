@@ -242,6 +242,10 @@ struct ItemVisibility {
 };
 struct SceneVisibility {
     std::vector<ItemVisibility> items;
+    // Korvane's scene jobs queued when the read began, and whether every one had ended then: a
+    // read with jobs still running, or older than a job queued since, is not what OBS will show.
+    std::uint64_t jobs_queued = 0;
+    bool jobs_idle = true;
 };
 struct StreamStatus {
     bool active = false;

@@ -1,8 +1,10 @@
 // ObsHandle's scene jobs and live updates against the real OBS: items shown and hidden in
 // queue order, removed, and a slide's opacity filter made and stepped.
+#include "obs/item_visibility_poll.h"
 #include "obs/obs_handle.h"
 #include "obs/obs_runtime.h"
 #include "obs/scene_job.h"
+#include "obs/wake_signal.h"
 #include "obsws/client.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 
 using namespace test_support;
@@ -149,4 +152,48 @@ TEST_F(ObsHandleJobs, ALiveUpdateBatchMakesAndStepsTheOpacityFilter) {
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(look->call("GetSourceFilterList", json{{"sourceName", colour}})["filters"].size(), 1u);
     EXPECT_TRUE(errors().empty());
+}
+
+// The visibility poll reads OBS only once Korvane's queued scene jobs have ended, and says how many
+// were queued then, so the App can tell a read older than its own changes.
+TEST_F(ObsHandleJobs, TheVisibilityPollWaitsForQueuedJobsAndSaysHowManyThereWere) {
+    auto item = add_colour("Korvane A");
+    auto count = handle->scene_job_count();
+    const auto before = count->queued.load();
+    // A job that holds the queue until the test lets it go.
+    auto release = std::make_shared<std::promise<void>>();
+    auto released = release->get_future().share();
+    handle->queue_scene_job({[released]() -> asio::awaitable<void> {
+                                 while (released.wait_for(0s) != std::future_status::ready)
+                                     co_await obs::sleep_for(10ms);
+                             },
+                             15s});
+    handle->show_scene_item(false, item);
+    EXPECT_EQ(count->queued.load(), before + 2);
+
+    auto executor = handle->runtime().executor();
+    obs::ConnectionSignals signals{std::make_shared<obs::WakeSignal>(executor), obs::make_shared_cell<obs::ItemChangeSet>(),
+                                   std::make_shared<obs::WakeSignal>(executor),
+                                   std::make_shared<std::atomic<bool>>(false)};
+    asio::co_spawn(executor,
+                   obs::item_visibility_poll(handle->client(), handle->events(), signals, count, 20ms),
+                   asio::detached);
+    signals.confirmed_item_changes->with([&](obs::ItemChangeSet& set) { set.emplace(false, item); });
+    signals.item_change->fire();
+    std::this_thread::sleep_for(300ms);
+    release->set_value();
+
+    std::optional<obs::ui_event::SceneVisibility> read;
+    for (int i = 0; i < 300 && !read; ++i) {
+        while (auto event = channel->try_recv())
+            if (auto* seen = std::get_if<obs::ui_event::SceneVisibility>(&*event)) read = *seen;
+        if (!read) std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_TRUE(read) << "no read came";
+    EXPECT_TRUE(read->jobs_idle);
+    EXPECT_EQ(read->jobs_queued, before + 2);
+    ASSERT_EQ(read->items.size(), 1u);
+    EXPECT_TRUE(read->items[0].enabled) << "read after the show job, not before it";
+    signals.scene_collection_changed->store(true);
+    signals.item_change->fire();
 }

@@ -20,8 +20,8 @@ protected:
         song.source_ref = "/music/song.mp3";
         song.item_a = 13;
     }
-    bool read(std::vector<obs::ui_event::ItemVisibility> items) {
-        obs::UiEvent event = obs::ui_event::SceneVisibility{std::move(items)};
+    bool read(std::vector<obs::ui_event::ItemVisibility> items, std::uint64_t jobs_queued = 0, bool jobs_idle = true) {
+        obs::UiEvent event = obs::ui_event::SceneVisibility{std::move(items), jobs_queued, jobs_idle};
         bool push = false;
         const bool taken = desk.handle_event(event, push);
         EXPECT_FALSE(push) << "OBS already shows it";
@@ -55,6 +55,26 @@ TEST_F(VisibilityAdoption, AReadDuringATakeIsNotAdopted) {
     EXPECT_FALSE(model.program.rows[0]);
     ASSERT_FALSE(hooks.logs.empty());
     EXPECT_EQ(hooks.logs.back(), "Visibility read during a TAKE, not adopted: 2 item(s)");
+}
+
+// Korvane staged the Logo, then at once the Clock: a read taken between the two jobs shows the
+// Logo alone, and adopting it would put the Clock off Preview behind the operator's back.
+TEST_F(VisibilityAdoption, AReadOlderThanKorvanesOwnSceneJobsIsNotAdopted) {
+    obs.program_b = true;
+    obs.jobs_queued = 2;
+    const struct {
+        std::uint64_t queued_at_read;
+        bool idle;
+        bool adopted;
+    } cases[] = {{1, true, false}, {2, false, false}, {2, true, true}};
+    for (const auto& c : cases) {
+        model.preview.rows[0].reset();
+        EXPECT_TRUE(read({{false, 11, "", true}}, c.queued_at_read, c.idle));
+        EXPECT_EQ(model.preview.rows[0].has_value(), c.adopted) << c.queued_at_read << (c.idle ? " idle" : " busy");
+        if (!c.adopted)
+            EXPECT_EQ(hooks.logs.back(),
+                      "Visibility read older than Korvane's own scene changes, not adopted: 1 item(s)");
+    }
 }
 
 }  // namespace

@@ -246,6 +246,13 @@ bool StagingDesk::handle_event(obs::UiEvent& event, bool& push) {
             hooks_->log(fmt::format("Visibility read during a TAKE, not adopted: {} item(s)", read->items.size()));
             return true;
         }
+        // Read while Korvane's own scene jobs ran, or before it queued more: OBS is about to show
+        // something else, and the read of those jobs' changes comes after them.
+        if (!read->jobs_idle || read->jobs_queued != obs_->scene_jobs_queued()) {
+            hooks_->log(fmt::format("Visibility read older than Korvane's own scene changes, not adopted: {} item(s)",
+                                    read->items.size()));
+            return true;
+        }
         if (auto said = adopt_visibility(*model_, obs_->program_is_b(), read->items)) status(*said);
         return true;
     }

@@ -29,6 +29,7 @@ public:
 
     bool connected = true;
     bool program_b = false;
+    std::uint64_t jobs_queued = 0;  // what scene_jobs_queued answers
     bool run_at_once = false;
     std::array<std::optional<ObsItemId>, 2> dividers{};
     std::vector<SceneItem> scenes[2];  // bottom first: [0] "Korvane A", [1] "Korvane B"
@@ -51,6 +52,7 @@ public:
     bool is_connected() const override { return connected; }
     bool program_is_b() const override { return program_b; }
     std::optional<ObsItemId> divider_item(SceneSide side) const override { return dividers[side ? 1 : 0]; }
+    std::uint64_t scene_jobs_queued() const override { return jobs_queued; }
     void restack_scene(SceneSide program_side, std::vector<ObsItemId> program_list, SceneSide preview_side,
                        std::vector<ObsItemId> preview_list) override;
     void stage_preview(StagePreviewRequest request) override;

@@ -33,6 +33,7 @@ public:
     bool is_connected() const override { return handle_.is_connected(); }
     bool program_is_b() const override { return handle_.program_is_b(); }
     std::optional<ObsItemId> divider_item(SceneSide side) const override { return handle_.divider_item(side); }
+    std::uint64_t scene_jobs_queued() const override { return handle_.scene_job_count()->queued.load(); }
 
     void restack_scene(SceneSide program_side, std::vector<ObsItemId> program_list, SceneSide preview_side,
                        std::vector<ObsItemId> preview_list) override {

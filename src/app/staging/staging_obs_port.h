@@ -53,6 +53,8 @@ public:
     virtual bool program_is_b() const = 0;
     // The Sources divider item of a show scene, once the set-up after connecting placed it.
     virtual std::optional<ObsItemId> divider_item(SceneSide side) const = 0;
+    // How many scene jobs have been queued so far (a read of the scenes older than that is stale).
+    virtual std::uint64_t scene_jobs_queued() const { return 0; }
 
     // One job restacking the Program scene, then the Preview scene.
     virtual void restack_scene(SceneSide program_side, std::vector<ObsItemId> program_list, SceneSide preview_side,
