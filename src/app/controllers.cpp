@@ -147,12 +147,19 @@ public:
         if (folder.empty()) return std::nullopt;
         return companion_install::bundle_version(fs::path(folder) / companion_install::bundle_name);
     }
-    std::string carried_plugin_version() override { return companion_install::carried_version(); }
+    // The plugin Korvane carries doesn't change while it runs; the Quick Status rows ask every frame.
+    std::string carried_plugin_version() override {
+        if (!carried_version_) carried_version_ = companion_install::carried_version();
+        return *carried_version_;
+    }
     korvane::Result<void> install_companion_plugin() override {
         std::string folder = plugins_folder();
         if (folder.empty()) return korvane::fail("OBS's plugins folder isn't known");
         return companion_install::install(folder);
     }
+
+private:
+    std::optional<std::string> carried_version_;
 };
 
 }  // namespace
