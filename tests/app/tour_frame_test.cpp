@@ -2,6 +2,8 @@
 // tour's start on "rec.started", the side dock's areas as rectangles, the rows panel's counts in
 // the watch and the show structure in the Preflight window.
 #include "app/build/build_desk.h"
+#include "app/cues/cue_cards.h"
+#include "app/cues/cue_desk.h"
 #include "app/main_windows/main_windows.h"
 #include "app/show/show_model.h"
 #include "fakes.h"
@@ -99,6 +101,25 @@ TEST(TourFrame, TheWatchCountsGroupsStagedAndSavedFromTheRows) {
     EXPECT_EQ(now.counted.groups_saved, start.counted.groups_saved + 1);
     EXPECT_TRUE(app::tour_event_happened(show::Until::group_selected, start, now));
     EXPECT_TRUE(app::tour_event_happened(show::Until::group_saved, start, now));
+}
+
+TEST(TourFrame, TheWatchCountsCueRenamesThatChangeTheName) {
+    Rig rig;
+    auto& show = rig.app->show();
+    app::Rundown rundown{app::ShotId::new_v4(), "Rundown 1", {}};
+    rundown.cues.push_back(app::Cue{});
+    rundown.cues.back().name = "Cue 1";
+    show.rundowns = {rundown};
+    const auto cue = show.rundowns[0].cues[0].id;
+    app::RundownPanelState panel;
+    const auto start = rig.app->tour_watch();
+    // A new name counts; the same name again, a blank one or a cue that is gone does not.
+    for (const char* typed : {"Opening", " Opening ", "   "}) app::apply_cue_rename(rig.app->cues(), panel, cue, typed);
+    app::apply_cue_rename(rig.app->cues(), panel, app::ShotId::new_v4(), "Elsewhere");
+    const auto now = rig.app->tour_watch();
+    EXPECT_EQ(show.rundowns[0].cues[0].name, "Opening");
+    EXPECT_EQ(now.counted.cue_renames, start.counted.cue_renames + 1);
+    EXPECT_TRUE(app::tour_event_happened(show::Until::cue_renamed, start, now));
 }
 
 TEST(TourFrame, PreflightShowsTheShowStructure) {

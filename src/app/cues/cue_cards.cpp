@@ -129,8 +129,9 @@ void apply_cue_rename(CueDesk& cues, RundownPanelState& panel, const ShotId& id,
     const std::string name{unicode_text::trim(text)};
     Rundown* rundown = rundown_in_view(cues.model());
     const auto at = cues.cue_position(id);
-    if (name.empty() || !rundown || !at) return;
+    if (name.empty() || !rundown || !at || rundown->cues[*at].name == name) return;
     rundown->cues[*at].name = name;
+    ++cues.cue_renames;
 }
 
 void apply_rundown_requests(CueDesk& cues, RundownPanelState& panel, const RundownMenuRequests& requests) {

@@ -92,6 +92,7 @@ public:
     std::optional<ShotId> live_guests_cue;
     std::optional<ShotId> reopen_after_clear;  // the Build cue, back once the standby TAKE is over
     std::uint64_t cue_opens = 0;
+    std::uint64_t cue_renames = 0;  // names changed on a card or in the CUE row
     std::optional<ShotId>& preview_cue() { return desk_->take_state.preview_cue; }
     std::optional<ShotId>& program_cue() { return desk_->take_state.program_cue; }
     const std::optional<ShotId>& preview_cue() const { return desk_->take_state.preview_cue; }

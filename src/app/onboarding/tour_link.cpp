@@ -13,6 +13,7 @@ app::TourWatch App::tour_watch() const {
     watch.counted = tour_.counted;
     watch.takes = staging_->take_state.take_count;
     watch.cues_opened = cues_->cue_opens;
+    watch.counted.cue_renames = cues_->cue_renames;
     const auto& show = *show_;
     watch.layout_groups = show.layout_groups.size();
     for (std::size_t row = 0; row < show.layers.size(); ++row) {
