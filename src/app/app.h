@@ -42,6 +42,9 @@
 
 class App;
 
+namespace shm_ring {
+class RingReader;
+}
 namespace telemetry {
 enum class SetupMilestone;
 }
@@ -817,6 +820,12 @@ private:
     void restore_preview_after_sheet(const app::RundownSheetJob& job);
     void stop_rundown_sheet(const std::string& reason);
     void rundown_sheet_written(app::RundownSheetJob& job);
+    // True when one of the picks is a layout group on Program: the cue can't be put into Preview
+    // whole while another cue holds that group on air.
+    bool cue_shares_on_air_part(const std::vector<app::CuePick>& picks) const;
+    bool sheet_takes_portrait_stills() const;
+    shm_ring::RingReader* sheet_portrait_ring(const app::RundownSheetJob& job);
+    void take_portrait_still(app::RundownSheetJob& job);
     // A file newly focused in the Library goes to the draft waiting for it, else to the shots
     // that take a picture straight away (library/use_file.cpp).
     void library_focus_changed(const std::filesystem::path& focused);

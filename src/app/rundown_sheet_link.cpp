@@ -6,9 +6,12 @@
 #include "app/cues/cue_desk.h"
 #include "app/cues/cue_labels.h"
 #include "app/cues/rundown_sheet_job.h"
+#include "app/cues/rundown_sheet_portrait.h"
 #include "app/cues/rundown_sheet_rules.h"
 #include "app/main_windows/folder_pick.h"
+#include "app/monitors/monitor_feeds.h"
 #include "app/show/show_model.h"
+#include "app/staging/group_staging.h"
 #include "app/staging/staging_desk.h"
 #include "app/ui/rundown_sheet_window.h"
 #include "app/ui/widgets.h"
@@ -32,7 +35,7 @@ using namespace std::chrono_literals;
 constexpr auto settle_limit = 10s;
 constexpr auto still_limit = 30s;
 
-const std::vector<app::Cue>* rundown_in_view(const app::ShowModel& show) {
+const std::vector<app::Cue>* sheet_rundown_cues(const app::ShowModel& show) {
     if (show.active_rundown >= show.rundowns.size()) return nullptr;
     return &show.rundowns[show.active_rundown].cues;
 }
@@ -67,7 +70,7 @@ std::optional<fs::path> App::rundown_sheet_path() const {
 }
 
 void App::rundown_sheet_menu_items() {
-    const auto* cues = rundown_in_view(*show_);
+    const auto* cues = sheet_rundown_cues(*show_);
     const auto make = app::make_sheet_item(cues && !cues->empty(), obs_.streaming || obs_.recording || obs_.portrait_live);
     if (app::ui::button("Make rundown sheet (PDF)…", make.enabled, make.hover.c_str())) {
         ask_where_rundown_sheet_goes();
@@ -84,7 +87,7 @@ void App::rundown_sheet_menu_items() {
 }
 
 void App::ask_where_rundown_sheet_goes() {
-    const auto* cues = rundown_in_view(*show_);
+    const auto* cues = sheet_rundown_cues(*show_);
     if (sheet_job_ || sheet_pick_ || obs_.streaming || obs_.recording || obs_.portrait_live || !cues || cues->empty())
         return;
     std::optional<fs::path> start;
@@ -112,7 +115,7 @@ void App::rundown_sheet_pick_upkeep() {
 }
 
 void App::start_rundown_sheet(const fs::path& path) {
-    const auto* cues = rundown_in_view(*show_);
+    const auto* cues = sheet_rundown_cues(*show_);
     if (sheet_job_ || obs_.streaming || obs_.recording || obs_.portrait_live || !cues || cues->empty()) return;
     auto& port = *services_.staging_obs;
     auto job = std::make_shared<app::RundownSheetJob>();
@@ -121,6 +124,7 @@ void App::start_rundown_sheet(const fs::path& path) {
     job->saved_preview = {cues_->build_cue_picks, cues_->build_cue, cues_->preview_cue(), cues_->preview_picks()};
     job->step_started = now();
     job->a_was_program = !port.program_is_b();
+    job->with_portrait = port.is_connected() && sheet_takes_portrait_stills();
     if (!port.is_connected()) {
         say("Not connected to OBS: the rundown sheet has no pictures.");
         job->without_pictures = true;
@@ -129,12 +133,23 @@ void App::start_rundown_sheet(const fs::path& path) {
     sheet_job_ = std::move(job);
 }
 
+// With a wide canvas, 9:16 stills are taken when a destination chosen for the show streams the
+// 9:16 shape or the 9:16 monitor is shown.
+bool App::sheet_takes_portrait_stills() const {
+    const auto* handle = services_.obs->handle();
+    if (!handle || !(handle->canvas_size().width > handle->canvas_size().height)) return false;
+    const bool tall_destination = std::ranges::any_of(settings_.destinations, [&](const show::Destination& d) {
+        return d.portrait && std::ranges::find(live_.show_destinations, d.id) != live_.show_destinations.end();
+    });
+    return tall_destination || editors_.tall_monitor_open;
+}
+
 void App::restore_preview_after_sheet(const app::RundownSheetJob& job) {
     auto& port = *services_.staging_obs;
     if (job.without_pictures || !port.is_connected() || port.program_is_b() == job.a_was_program) return;
     const auto& saved = job.saved_preview;
     const auto open = saved.build_cue ? saved.build_cue : saved.preview_cue;
-    const app::Cue* cue = open ? cue_of(rundown_in_view(*show_), *open) : nullptr;
+    const app::Cue* cue = open ? cue_of(sheet_rundown_cues(*show_), *open) : nullptr;
     if (cue && !cue->live_guests) {
         cues_->open_cue(cue->id);
     } else {
@@ -167,7 +182,7 @@ void App::rundown_sheet_upkeep() {
     if (obs_.streaming || obs_.recording || obs_.portrait_live)
         return stop_rundown_sheet("the show is being streamed or recorded");
 
-    const auto* cues = rundown_in_view(*show_);
+    const auto* cues = sheet_rundown_cues(*show_);
     switch (job.step) {
     case Step::Open: {
         if (job.cue_index >= job.cues.size()) {
@@ -182,6 +197,12 @@ void App::rundown_sheet_upkeep() {
             return;
         }
         job.cue_on_air = cues_->program_cue() == cue->id;
+        if (!job.cue_on_air && cue_shares_on_air_part(cue->picks)) {
+            job.pictures.emplace_back();
+            ++job.cue_index;
+            ++job.shared_count;
+            return;
+        }
         if (!job.cue_on_air) cues_->open_cue(cue->id);
         job.step = Step::Settle;
         job.step_started = now();
@@ -204,6 +225,7 @@ void App::rundown_sheet_upkeep() {
         }
         if (!ready && now() - job.step_started <= settle_limit) return;
         job.request += 1;
+        job.photographed_b = side;
         port.capture_scene_frame(job.request, side, std::move(expected));
         job.step = Step::Still;
         job.step_started = now();
@@ -215,6 +237,9 @@ void App::rundown_sheet_upkeep() {
             ++job.cue_index;
             job.step = Step::Open;
         }
+        return;
+    case Step::PortraitStill:
+        take_portrait_still(job);
         return;
     case Step::Write:
         return;
@@ -229,8 +254,31 @@ void App::take_scene_frame(obs::ui_event::SceneFrame& frame) {
     if (frame.picture)
         pictures.landscape = app::SheetStill{std::move(frame.picture->jpeg), frame.picture->width, frame.picture->height};
     job.pictures.push_back(std::move(pictures));
+    if (job.with_portrait) {
+        app::start_portrait_still(job, sheet_portrait_ring(job), now());
+        return;
+    }
     ++job.cue_index;
     job.step = app::RundownSheetJob::Step::Open;
+}
+
+shm_ring::RingReader* App::sheet_portrait_ring(const app::RundownSheetJob& job) {
+    return monitors_ ? &monitors_->reader(job.photographed_b ? 3 : 2) : nullptr;
+}
+
+void App::take_portrait_still(app::RundownSheetJob& job) {
+    if (app::portrait_still_step(job, sheet_portrait_ring(job), now())) {
+        ++job.cue_index;
+        job.step = app::RundownSheetJob::Step::Open;
+    }
+}
+
+bool App::cue_shares_on_air_part(const std::vector<app::CuePick>& picks) const {
+    return std::ranges::any_of(picks, [&](const app::CuePick& pick) {
+        if (pick.kind != app::CuePick::Kind::Group) return false;
+        const app::LayoutGroup* group = show_->group_by_id(pick.id);
+        return group && app::layout_group_staging(*show_, staging_->groups, *group).second;
+    });
 }
 
 void App::rundown_sheet_written(app::RundownSheetJob& job) {
@@ -244,7 +292,7 @@ void App::rundown_sheet_written(app::RundownSheetJob& job) {
             data.canvas_width = handle->canvas_size().width;
             data.canvas_height = handle->canvas_size().height;
         }
-        const auto* cues = rundown_in_view(*show_);
+        const auto* cues = sheet_rundown_cues(*show_);
         for (std::size_t i = 0; i < job.cues.size(); ++i) {
             const app::Cue* cue = cue_of(cues, job.cues[i]);
             if (!cue) continue;
@@ -287,13 +335,17 @@ void App::rundown_sheet_written(app::RundownSheetJob& job) {
         return;
     }
     std::size_t missing = 0;
-    const auto* cues = rundown_in_view(*show_);
+    const auto* cues = sheet_rundown_cues(*show_);
     for (std::size_t i = 0; i < job.cues.size(); ++i) {
         const app::Cue* cue = cue_of(cues, job.cues[i]);
         if (cue && cue->live_guests) continue;
         if (i >= job.pictures.size() || !job.pictures[i].landscape) ++missing;
     }
     say(app::sheet_saved_text(job.path.filename().string(), missing, !job.pictures.empty()));
+    if (job.shared_count)
+        say(fmt::format("{} of them share part of what is on air with another cue, and couldn't be put in Preview "
+                        "whole: make the sheet with nothing on air for theirs.",
+                        job.shared_count));
     settings_.remember_rundown_sheet(app::rundown_sheet_key(title), job.path.string());
     save_settings();
     process::spawn({.argv = {"xdg-open", job.path.string()}, .quiet = true, .stdin_null = true});  // a failure is no matter

@@ -72,6 +72,7 @@ void App::draw_rundown_panel() {
     inputs.build_rules = app::build_rules(*cue_hooks_);
     inputs.build_proper = mode_ == app::AppMode::Build && !cue_hooks_->tour_screens();
     inputs.switch_to_build = [this] { set_build_mode(true); };
+    inputs.sheet_items = [this] { rundown_sheet_menu_items(); };
     app::ui::rundown_panel(*cues_, *rundown_panel_, inputs);
 }
 

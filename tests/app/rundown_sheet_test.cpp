@@ -115,11 +115,33 @@ TEST(RundownSheetJob, AWrittenSheetIsKeptForItsRundownAndOpenable) {
     // The default "Cue 2" is left out as a name.
     EXPECT_EQ(text, "1 Opening still\n2  still\n3 Close still\n");
     EXPECT_EQ(rig.app->rundown_sheet_path(), sheet);
-    rig.frame({"File"});
+    rig.frame({"Rundown 1 ▾"});
     rig.frame();
     const auto* open = rig.ui.drawn.find("Open rundown sheet", "button");
     ASSERT_TRUE(open);
     EXPECT_TRUE(open->enabled);
+}
+
+TEST(RundownSheetJob, ACueHoldingALayoutGroupThatIsOnAirGetsNoStill) {
+    SheetRig rig;
+    rig.app->set_sheet_writer(std::make_shared<ListWriter>());
+    app::LayoutGroup group;
+    group.name = "Panel";
+    group.preset = "Side by side";
+    rig.app->show().layout_groups.push_back(group);
+    rig.app->staging().groups.program_layout_group = group.id;
+    rig.app->show().rundowns[0].cues[1].picks = {{app::CuePick::Kind::Group, group.id}};
+    const fs::path sheet = rig.out.path() / "s.pdf";
+    rig.app->start_rundown_sheet(sheet);
+    rig.run_to_end();
+    EXPECT_EQ(rig.stills_asked(), 2u);
+    std::ifstream in(sheet);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text, "1 Opening still\n2  none\n3 Close still\n");
+    EXPECT_TRUE(status_said(*rig.app,
+                            "1 of them share part of what is on air with another cue, and couldn't be put in Preview "
+                            "whole: make the sheet with nothing on air for theirs.",
+                            false));
 }
 
 TEST(RundownSheetJob, WithoutObsTheSheetIsWrittenWithoutPictures) {
@@ -166,9 +188,9 @@ TEST(RundownSheetJob, CancelAndALostConnectionGivePreviewBack) {
     }
 }
 
-TEST(RundownSheetJob, TheFileMenuItemsSayWhyTheyCantBeUsed) {
+TEST(RundownSheetJob, TheRundownMenuItemsSayWhyTheyCantBeUsed) {
     SheetRig rig;
-    rig.frame({"File"});
+    rig.frame({"Rundown 1 ▾"});
     rig.frame();
     const auto* make = rig.ui.drawn.find("Make rundown sheet (PDF)…", "button");
     ASSERT_TRUE(make);
@@ -179,7 +201,7 @@ TEST(RundownSheetJob, TheFileMenuItemsSayWhyTheyCantBeUsed) {
     EXPECT_EQ(open->hover, "No sheet has been made for this rundown on this computer yet.");
 
     rig.app->show().rundowns[0].cues.clear();
-    rig.frame({"File"});
+    rig.frame({"Rundown 1 ▾"});
     rig.frame();
     make = rig.ui.drawn.find("Make rundown sheet (PDF)…", "button");
     ASSERT_TRUE(make);

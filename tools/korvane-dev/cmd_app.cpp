@@ -207,19 +207,25 @@ private:
 
 // The rundown sheet job's steps as they happen: "sheet open N" when cue N goes into Preview (or
 // is photographed on Program), "sheet still N" or "sheet no-picture N" when its picture came or
-// not, "sheet write" when the writer starts.
+// not, "sheet portrait N" when its 9:16 still came too, "sheet write" when the writer starts.
 class SheetPrinter {
 public:
     void frame(const App& app) {
         const auto* job = app.rundown_sheet_job();
         if (!job) {
-            cue_ = pictures_ = 0;
+            cue_ = pictures_ = portraits_ = 0;
             writing_ = false;
             return;
         }
         while (pictures_ < job->pictures.size()) {
             const bool still = job->pictures[pictures_].landscape.has_value();
             std::printf("sheet %s %zu\n", still ? "still" : "no-picture", ++pictures_);
+        }
+        // A cue's 9:16 still is settled once the job has left that cue.
+        while (portraits_ < job->pictures.size() &&
+               (portraits_ + 1 < job->pictures.size() || job->step != app::RundownSheetJob::Step::PortraitStill)) {
+            if (job->pictures[portraits_].portrait) std::printf("sheet portrait %zu\n", portraits_ + 1);
+            ++portraits_;
         }
         if (job->step == app::RundownSheetJob::Step::Settle && job->cue_index + 1 != cue_) {
             cue_ = job->cue_index + 1;
@@ -234,6 +240,7 @@ public:
 private:
     std::size_t cue_ = 0;
     std::size_t pictures_ = 0;
+    std::size_t portraits_ = 0;
     bool writing_ = false;
 };
 

@@ -67,7 +67,7 @@ public:
 std::shared_ptr<SheetWriter> sheet_writer_not_built();
 
 struct RundownSheetJob {
-    enum class Step : std::uint8_t { Open, Settle, Still, Write };
+    enum class Step : std::uint8_t { Open, Settle, Still, PortraitStill, Write };
 
     std::filesystem::path path;
     std::vector<ShotId> cues;            // the rundown's cues at the start, in order
@@ -83,9 +83,17 @@ struct RundownSheetJob {
     std::size_t cue_index = 0;
     std::uint64_t request = 0;  // the number of the still asked for the cue being handled
     std::uint32_t waits = 0;     // frames waited in the current step
+    std::size_t shared_count = 0;  // cues left without a still: they share a part that is on air
     bool a_was_program = true;
     bool cue_on_air = false;
     bool without_pictures = false;  // OBS was not connected at the start
+    // The 9:16 stills: taken from the photographed scene's portrait ring, the third new frame
+    // after the landscape still (the first two may still show the cue before).
+    bool with_portrait = false;          // cleared when the ring gives nothing
+    bool wait_portrait_updates = true;   // cleared after one settle timeout
+    bool photographed_b = false;         // the scene side the current cue is photographed on
+    std::uint64_t last_ring_frame = 0;
+    std::uint32_t ring_frames = 0;
     Step step = Step::Open;
     // Set once the writer runs: its one answer comes here.
     std::shared_ptr<Channel<SheetWriteResult>> written;

@@ -64,9 +64,6 @@ void App::file_menu() {
         windows_.clear_content_open = true;
         ImGui::CloseCurrentPopup();
     }
-    // The rundown in view's sheet, until the rundown panel's menu carries it.
-    ImGui::Separator();
-    rundown_sheet_menu_items();
     ImGui::Separator();
     if (app::ui::button("⚙ Settings…")) {
         open_settings_window();

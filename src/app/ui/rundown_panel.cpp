@@ -167,7 +167,9 @@ void cue_strip(CueDesk& cues, RundownPanelState& panel, bool build, float width,
     ImGui::EndChild();
 }
 
-void rundown_menu(CueDesk& cues, RundownPanelState& panel, bool build, RundownMenuRequests& requests) {
+void rundown_menu(CueDesk& cues, RundownPanelState& panel, const RundownPanelInputs& inputs,
+                  RundownMenuRequests& requests) {
+    const bool build = inputs.build_rules;
     const auto& model = cues.model();
     const Rundown& in_view = model.rundowns[model.active_rundown];
     const std::string name = rundown_display_name(in_view.name);
@@ -221,6 +223,10 @@ void rundown_menu(CueDesk& cues, RundownPanelState& panel, bool build, RundownMe
     if (button("Rename…", true, "This rundown's name")) {
         requests.rename = true;
         close();
+    }
+    if (inputs.sheet_items) {
+        separator(6);
+        inputs.sheet_items();
     }
     if (build) {
         separator(6);
@@ -291,7 +297,9 @@ void cue_row_under_strip(CueDesk& cues, RundownPanelState& panel, const RundownP
     if (panel.cue_row->cue != cue.id) panel.cue_row = cue_row_buffers(cue);
     const bool audio_row_filled = std::ranges::any_of(
         model.layers, [](const Layer& layer) { return layer.audio && !layer.shots.empty(); });
+    const std::string name_before = cue.name;
     cue_properties_row(cue, *panel.cue_row, audio_row_filled);
+    if (cue.name != name_before) ++cues.cue_renames;
 }
 
 }  // namespace
@@ -306,7 +314,7 @@ void rundown_panel(CueDesk& cues, RundownPanelState& panel, const RundownPanelIn
     const bool header = model.active_rundown < model.rundowns.size();
     if (header) {
         ImGui::BeginGroup();
-        rundown_menu(cues, panel, inputs.build_rules, requests);
+        rundown_menu(cues, panel, inputs, requests);
         cue_row_toggle(cues, panel, inputs);
         ImGui::EndGroup();
         ImGui::SameLine();

@@ -13,6 +13,7 @@ struct RundownPanelInputs {
     bool build_rules = false;
     bool build_proper = false;  // Build mode without a guided tour
     std::function<void()> switch_to_build;  // "🔨  Build the rundown"
+    std::function<void()> sheet_items;      // the rundown sheet's two items, drawn inside the rundown menu
 };
 
 void rundown_panel(CueDesk& cues, RundownPanelState& panel, const RundownPanelInputs& inputs);
