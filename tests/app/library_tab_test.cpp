@@ -51,7 +51,11 @@ TEST(LibraryTab, ListsMeasuresUsesAndTrashesTheShowsMedia) {
     EXPECT_TRUE(ui.drawn.has("[📚 Library]")) << "the Library is the side panel's tab without a selected shot";
     EXPECT_EQ(row_named(ui, "wide")->value, "Banner | Banner | — | —");
     EXPECT_EQ(row_named(ui, "notes")->value, "Text | — | — | —");
-    EXPECT_TRUE(fs::exists(folder / ".korvane-media-info.json"));
+    // Saved once the pass has ended, which the frame may see a frame after the last measurement.
+    EXPECT_TRUE(test_support::eventually([&] {
+        ui.frame(*rig.app);
+        return fs::exists(folder / ".korvane-media-info.json");
+    }));
 
     // A double-click on a file puts it into the selected shot.
     auto& show = rig.app->show();

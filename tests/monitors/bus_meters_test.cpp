@@ -74,6 +74,7 @@ struct BusMeterRig : ::testing::Test {
         ui.frame(*rig->app);
         rig->connect_now();
         ui.frame(*rig->app);
+        ui.frame(*rig->app, {"🔊 Audio"});  // the side dock's tab that holds the Audio Out cards
         return rig;
     }
     void SetUp() override {
@@ -113,7 +114,7 @@ TEST_F(BusMeterRig, TheAudioOutCardsShowWhatObsNdiOutputsCarry) {
     EXPECT_TRUE(monitors.audio_receiver(app::MonitorBus::Preview).muted());
 
     // A new monitor output device: the receivers connect again on it and keep measuring.
-    rig.app->edit_settings().monitor_output_name = "Desk speakers";
+    rig.app->edit_settings().monitor_speaker_device = "Desk speakers";
     ui.frame(*rig.app);
     EXPECT_EQ(monitors.audio_receiver(app::MonitorBus::Program).output_device, "Desk speakers");
     ASSERT_TRUE(test_support::eventually([&] {

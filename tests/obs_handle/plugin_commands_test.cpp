@@ -165,8 +165,8 @@ TEST_F(PluginCommands, PageEventsGoToTheBrowserPlugin) {
     ASSERT_EQ(events.size(), 3u);
     std::map<std::string, Json> by_name;
     for (auto& e : events) by_name[e["event_name"]] = e["event_data"];
-    // The guest page reads the box sizes from "size".
-    EXPECT_EQ(by_name["korvane-boxes"], (Json{{"size", {{"g1", {{"w", 640}, {"h", 360}}}}}}));
+    // The guest director page reads the box sizes from "sizes".
+    EXPECT_EQ(by_name["korvane-boxes"], (Json{{"sizes", {{"g1", {{"w", 640}, {"h", 360}}}}}}));
     EXPECT_EQ(by_name["korvane-ladder"], (Json{{"rung", 2}}));
     EXPECT_EQ(by_name["korvane-scroll"], (Json{{"id", "scroll-1"}, {"cmd", "start"}, {"value", nullptr}}));
 }

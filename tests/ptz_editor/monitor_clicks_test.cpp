@@ -30,6 +30,7 @@ struct MonitorCameraRig {
         ui.frame(app());
         rig->connect_now();
         ui.frame(app());
+        app().windows().start_screen_open = false;  // chosen: it would lie over the Program monitor
         app().set_build_mode(false);
         auto shot = app::Shot::make("Pulpit", show::SourceType::Camera, std::string(ptz::stand_in_ref));
         shot.input_name = "cam input";
@@ -147,9 +148,10 @@ TEST(MonitorClicks, AProgramClickGlidesTheLivePictureAndShiftRacksOnlyTheFocus) 
     ASSERT_TRUE(moves.live_glide());
     EXPECT_EQ(moves.live_glide()->input, "cam input");
     const auto to = moves.live_glide()->to;
-    // The pointer sits on a whole pixel: near the middle, not on it.
-    EXPECT_NEAR(to[0], 1.0f / 6, 2e-3);
-    EXPECT_NEAR(to[1], 1.0f / 6, 2e-3);
+    // The pointer sits on a whole pixel: near the middle, not on it (a pixel of a monitor some
+    // 230 points high moves the window's corner by about 0.003).
+    EXPECT_NEAR(to[0], 1.0f / 6, 3e-3);
+    EXPECT_NEAR(to[1], 1.0f / 6, 3e-3);
     EXPECT_NEAR(to[2], 2.0f / 3, 1e-4);
     EXPECT_EQ(moves.live_glide()->item, 41 + (moves.live_glide()->side ? 1 : 0));
     c.run_for(2);
