@@ -62,8 +62,12 @@ struct SourceChooserInputs;
 struct SourceChooserReports;
 }  // namespace app::ui
 
+namespace obs {
+struct InputProbeResult;
+}
 namespace app {
 struct ShowStructure;
+struct SetLevelRuns;
 // The desks and their ports are held by pointer: a file that works with one includes its header.
 class AudioDesk;
 class AudioObsPort;
@@ -253,6 +257,11 @@ public:
     // input; `feed_probe` marks the named shot's check pending and takes `data` as the plugin's
     // result for it (its id and input set to the check's); answers why it could not.
     void check_shot_microphone(const app::ShotId& id);
+    // Set level: an 8 s listen to the shot's live sound, then its trim to the show's standard;
+    // the "Level the show's sound" window walks every live sound through it.
+    void start_set_level(const app::ShotId& id);
+    void open_level_window();
+    app::SetLevelRuns& set_levels();
     std::optional<std::string> feed_probe(const std::string& shot_name, nlohmann::json data);
     const app::MicChecks& mic_checks() const { return mic_checks_; }
     app::SideTab side_tab() const { return side_tab_; }
@@ -602,6 +611,10 @@ private:
     void apply_obs_news(app::ObsNews& news);
     void apply_obs_event(obs::UiEvent& event);
     bool take_mic_check_event(obs::UiEvent& event);  // true: a mic check's, and taken
+    bool take_set_level_started(const std::string& input, std::optional<std::uint64_t> probe_id,
+                                const std::optional<std::string>& error);
+    bool take_set_level_result(const obs::InputProbeResult& result);
+    void draw_level_window();
     void remember_obs_login(std::uint16_t port, const std::string& password);
     void remember_user_obs_setup(const obs::ui_event::PreviousObsSetup& setup);
     // The intake of OBS's facts and stills (obs_facts_intake.cpp, camera_mics.cpp).
@@ -936,6 +949,7 @@ private:
     // The Audio Out tab was drawn in its full layout this frame: its filters are docked in it.
     bool audio_out_docked_ = false;
     app::MicChecks mic_checks_;
+    std::shared_ptr<app::SetLevelRuns> set_levels_;  // made at the first Set level or window
     std::uint64_t fed_probe_ids_ = 0;
     std::optional<std::chrono::milliseconds> repaint_this_frame_;
     bool frame_undo_requested_ = false;  // Edit › Undo or Ctrl+Z in this frame

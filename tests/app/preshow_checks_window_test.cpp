@@ -81,7 +81,8 @@ TEST(PreshowChecksWindow, TheChipShowsTheIssuesAndOpensToEveryRow) {
     EXPECT_EQ(p.ui.drawn.find("3 warnings", "button")->hover, "Click to collapse");
 
     p.frame({"🎚 Level the show's sound…"});
-    EXPECT_TRUE(status_said(p.app(), "Levelling the show's sound is not available in this build yet", true));
+    p.frame();
+    EXPECT_TRUE(p.ui.drawn.find("Level the show's sound", "window"));
 }
 
 // A file renamed away while the show is open: the window looks again and names it; put back,

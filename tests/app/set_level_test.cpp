@@ -30,7 +30,7 @@ TEST(SetLevel, GainsBeyond24dBAreRefusedWithTheWayToTurnTheDevice) {
     EXPECT_EQ(quiet.detail, "Heard -41.0 LUFS; bringing it to -16 LUFS would take +25.0 dB, more than the ±24 dB Korvane "
                             "allows. Turn its device up and Set level again. Nothing was changed.");
     auto loud = app::set_level_verdict(9.5, 3);
-    EXPECT_EQ(loud.title, "Too loud to level: -25.5 dB");
+    EXPECT_EQ(loud.title, "Too loud to level: -26 dB") << "whole decibels";
     EXPECT_NE(loud.detail.find("Turn its device down"), std::string::npos);
     EXPECT_EQ(app::levelled_text("Pastor", 4.25, -20.25, 6.04), "Levelled \"Pastor\" +4.2 dB: heard -20.2 LUFS over 6.0 s.");
 }

@@ -120,6 +120,13 @@ std::optional<ShotId> MicChecks::accepted(const std::string& input, std::optiona
     return std::nullopt;
 }
 
+bool MicChecks::waits_for_id(const std::string& input) const {
+    return std::ranges::any_of(checks, [&](const auto& entry) {
+        const auto& check = entry.second;
+        return check.state == MicCheck::State::Pending && !check.probe_id && check.input == input;
+    });
+}
+
 std::optional<ShotId> MicChecks::finished(const obs::InputProbeResult& result,
                                           std::chrono::steady_clock::time_point now) {
     auto match = std::find_if(checks.begin(), checks.end(), [&](const auto& entry) {

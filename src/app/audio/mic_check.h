@@ -57,6 +57,8 @@ struct MicChecks {
     // its id; answers the shot when one was waiting.
     std::optional<ShotId> accepted(const std::string& input, std::optional<std::uint64_t> probe_id,
                                    const std::optional<std::string>& error);
+    // Whether a check on `input` still waits for the plugin's id.
+    bool waits_for_id(const std::string& input) const;
     // The result goes to the pending check with its id, else to the one on its input that has no
     // id yet; anything else (a stale id, an input no check listens to) is dropped: none.
     std::optional<ShotId> finished(const obs::InputProbeResult& result, std::chrono::steady_clock::time_point now);

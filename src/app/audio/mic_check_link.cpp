@@ -37,6 +37,8 @@ void App::check_shot_microphone(const app::ShotId& id) {
 bool App::take_mic_check_event(obs::UiEvent& event) {
     namespace ui_event = obs::ui_event;
     if (auto e = std::get_if<ui_event::MicCheckStarted>(&event)) {
+        // A Set level listen waiting on the input takes its answer when no quick check does.
+        if (!mic_checks_.waits_for_id(e->input) && take_set_level_started(e->input, e->probe_id, e->error)) return true;
         if (auto shot = mic_checks_.accepted(e->input, e->probe_id, e->error); shot && e->error) {
             const app::Shot* found = show_->shot_by_id(*shot);
             set_status(fmt::format("Mic check on \"{}\" couldn't run: {}.", found ? found->name : e->input, *e->error),
@@ -47,6 +49,7 @@ bool App::take_mic_check_event(obs::UiEvent& event) {
     if (auto e = std::get_if<ui_event::MicCheckResult>(&event)) {
         const auto result = obs::parse_input_probe_result(e->result);
         if (!result) return true;
+        if (take_set_level_result(*result)) return true;
         const auto shot = mic_checks_.finished(*result, now());
         if (!shot) return true;
         const app::Shot* found = show_->shot_by_id(*shot);

@@ -14,7 +14,7 @@ LevelVerdict set_level_verdict(std::optional<double> loudness_lufs, double durat
     const double gain = set_level_target_lufs - *loudness_lufs;
     if (std::abs(gain) > set_level_max_gain_db) {
         const bool quiet = gain > 0;
-        return {std::nullopt, fmt::format("{} to level: {:+} dB", quiet ? "Too quiet" : "Too loud", gain),
+        return {std::nullopt, fmt::format("{} to level: {:+.0f} dB", quiet ? "Too quiet" : "Too loud", gain),
                 fmt::format("Heard {:.1f} LUFS; bringing it to {} LUFS would take {:+.1f} dB, more than the ±{} dB "
                             "Korvane allows. Turn its device {} and Set level again. Nothing was changed.",
                             *loudness_lufs, set_level_target_lufs, gain, set_level_max_gain_db, quiet ? "up" : "down")};

@@ -29,6 +29,7 @@ void App::draw_main_windows() {
     draw_preshow_window();
     draw_show_dialogs();
     draw_rundown_sheet_window();
+    draw_level_window();
     draw_clear_residual_confirm();
     draw_obs_video_window();
     draw_settings_window();

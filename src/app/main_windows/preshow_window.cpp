@@ -139,10 +139,7 @@ void App::draw_preshow_window() {
         w.structure_show_path = selected_show() ? std::optional(selected_show()->path) : std::nullopt;
         w.structure_open = true;
     }
-    if (asked.level_sound) {
-        app::note_not_available("Levelling the show's sound");
-        set_status(app::not_available_text("Levelling the show's sound"), true);
-    }
+    if (asked.level_sound) open_level_window();
     if (asked.open_selected && selected_show()) asked.open_path = selected_show()->path;
     if (asked.delete_show && *asked.delete_show < w.listed_shows.size()) {
         const auto show = w.listed_shows[*asked.delete_show];

@@ -22,6 +22,11 @@ void tools_menu_body(bool rehearsing, ToolsRequests& requests) {
         requests.refresh_library = true;
         ImGui::CloseCurrentPopup();
     }
+    if (ui::button("🎚 Level the show's sound…", true,
+                   "Every live sound (the game, each mic) to the same level, one at a time, with its fader back to 0 dB")) {
+        requests.level_sound = true;
+        ImGui::CloseCurrentPopup();
+    }
     ImGui::Separator();
     ui::button("Not available yet", false);
 }

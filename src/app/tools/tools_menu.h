@@ -9,6 +9,7 @@ namespace app {
 struct ToolsRequests {
     bool rehearse_toggled = false;
     bool refresh_library = false;
+    bool level_sound = false;
 };
 
 // The menu's body; `rehearsing` is the App's flag as it stands.

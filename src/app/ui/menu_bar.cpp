@@ -146,6 +146,7 @@ void App::menu_bar() {
     }
     bar_separator();
     if (tools.refresh_library) rescan_media_library();
+    if (tools.level_sound) open_level_window();
     if (tools.rehearse_toggled) {
         obs_.rehearse_on_air_rules = !obs_.rehearse_on_air_rules;
         say(app::rehearse_toggled_text(obs_.rehearse_on_air_rules, obs_.streaming || obs_.recording,

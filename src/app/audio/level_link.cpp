@@ -1,0 +1,84 @@
+// Set level in the App: a run asked of the companion plugin, its answer taken from the event
+// intake and stored on the shot, and the "Level the show's sound" window the frame draws.
+#include "app/app.h"
+
+#include "app/audio/audio_desk.h"
+#include "app/audio/level_window.h"
+#include "app/audio/set_level.h"
+#include "app/main_windows/window_frame.h"
+#include "app/show/row_queries.h"
+#include "app/show/show_model.h"
+#include "obs/obs_handle.h"
+#include "obs/plugin_commands.h"
+#include "obs/shots/shot_updates.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+using namespace std::chrono_literals;
+
+app::SetLevelRuns& App::set_levels() {
+    if (!set_levels_) set_levels_ = std::make_shared<app::SetLevelRuns>();
+    return *set_levels_;
+}
+
+void App::start_set_level(const app::ShotId& id) {
+    const app::Shot* shot = show_->shot_by_id(id);
+    if (!shot) return;
+    std::string device;
+    if (app::rows::live_input(*shot)) device = shot->source_ref;
+    else if (shot->source_type == show::SourceType::Camera) device = shot->mic_device.value_or("");
+    if (device.empty()) return;
+    const std::string& input = app::rows::sound_input(*shot);
+    set_levels().start(id, input, device, now());
+    if (auto* handle = services_.obs->handle()) obs::probe_microphone(*handle, input, app::set_level_listen_ms);
+}
+
+bool App::take_set_level_started(const std::string& input, std::optional<std::uint64_t> probe_id,
+                                 const std::optional<std::string>& error) {
+    return set_levels_ && set_levels_->accepted(input, probe_id, error).has_value();
+}
+
+bool App::take_set_level_result(const obs::InputProbeResult& result) {
+    if (!set_levels_) return false;
+    auto answer = set_levels_->finished(result);
+    if (!answer) return false;
+    const bool from_window = set_levels_->from_window.erase(answer->shot) > 0;
+    if (!answer->level) return true;  // the run keeps its outcome for the Level row and the window
+    const auto at = show_->find_shot(answer->shot);
+    if (!at) return true;
+    auto& shot = show_->layers[at->first].shots[at->second];
+    shot.level = *answer->level;
+    if (auto* handle = services_.obs->handle())
+        obs::set_shot_level(*handle, app::rows::sound_input(shot), answer->level->trim_db);
+    if (from_window) audio_->set_shot_volume(at->first, at->second, 1.0f);
+    say(app::levelled_text(shot.name, answer->level->trim_db, answer->level->heard_lufs, answer->heard_seconds));
+    return true;
+}
+
+void App::draw_level_window() {
+    if (!set_levels_ || !set_levels_->window_open) return;
+    auto& runs = *set_levels_;
+    app::LevelWindowInputs inputs;
+    inputs.rows = app::level_rows(*show_, runs, now());
+    inputs.skipped = &runs.skipped;
+    inputs.meter = settings_.meter_decay_rate;
+    for (const auto& row : inputs.rows)
+        if (auto level = levels_.input_levels.find(row.input); level != levels_.input_levels.end())
+            inputs.readings[row.input] = level->second;
+    const bool listening = std::ranges::any_of(inputs.rows, [](const app::LevelRow& r) { return r.listening; });
+    if (!inputs.rows.empty() || listening) request_repaint_after(100ms);
+    bool open = true;
+    app::LevelWindowOutputs outputs;
+    if (app::begin_centred_window("Level the show's sound", open, 620, true))
+        app::ui::level_window_body(inputs, outputs);
+    ImGui::End();
+    if (outputs.set_level) {
+        runs.from_window.insert(*outputs.set_level);
+        start_set_level(*outputs.set_level);
+    }
+    if (outputs.skip) runs.skipped.insert(*outputs.skip);
+    if (!open) runs.window_open = false;
+}
+
+void App::open_level_window() { set_levels().window_open = true; }
