@@ -1,6 +1,7 @@
 // The side panel of the selected shot: its Properties, and the PiP tab where its box (and the
 // boxes around it) are placed, cropped and masked by hand.
 #include "app/app.h"
+#include "app/guests/room_life.h"
 #include "app/library/picture_work.h"
 #include "app/library/trim_work.h"
 #include "app/show/show_model.h"
@@ -89,7 +90,11 @@ void App::draw_picture_editors() {
     if (side_tab_ == app::SideTab::Picture && !picture_staged) side_tab_ = app::SideTab::Library;
     const bool editor_tab = side_tab_ == app::SideTab::Trim || side_tab_ == app::SideTab::Picture;
     const bool audio_tab = side_tab_ == app::SideTab::Audio;
+    // The Live guest looks tab is Show's while the live guests are up; Build has its window.
+    const bool looks_tab = !cue_build_panel && live_guests_mode_on();
+    if (side_tab_ == app::SideTab::Looks && !looks_tab) side_tab_ = app::SideTab::Library;
     if (!cue_build_panel && side_tab_ != app::SideTab::Library && side_tab_ != app::SideTab::Guests &&
+        side_tab_ != app::SideTab::Looks &&
         side_tab_ != app::SideTab::Build && !editor_tab && !audio_tab) {
         side_tab_ = app::SideTab::Build;
         library_first_ = true;
@@ -152,6 +157,16 @@ void App::draw_picture_editors() {
             side_tab_button("📹 Guests", app::SideTab::Guests);
             ImGui::SameLine();
             side_tab_button("🔨 Build", app::SideTab::Build);
+            if (looks_tab) {
+                ImGui::SameLine();
+                side_tab_button("👥 Live guest looks", app::SideTab::Looks);
+            }
+        } else {
+            ImGui::SameLine();
+            if (app::ui::selectable("👥 Live guest looks##looks_window", std::nullopt, false,
+                                    "How Live guests look: the corner picture, its cut, the names' banner and fonts. "
+                                    "Made here, picked in Show"))
+                room_life().looks_window_open = true;
         }
     };
     const auto editor_tabs = [&] {
@@ -210,6 +225,7 @@ void App::side_tab_body() {
         case app::SideTab::Audio: audio_out_tab(); return;
         case app::SideTab::Trim: trim_tab(); return;
         case app::SideTab::Picture: picture_tab(); return;
+        case app::SideTab::Looks: live_guest_looks_tab(false); return;
         case app::SideTab::Library: library_tab(); return;
     }
 }
