@@ -11,13 +11,17 @@
 #include "app/monitors/monitor_layout.h"
 #include "app/show_files/parked_room_prompt.h"
 #include "app/texts.h"
+#include "app/ui/on_air_banner.h"
+#include "app/ui/text_fit.h"
 #include "app/ui/widgets.h"
+#include "app/main_windows/main_windows.h"
 #include "diagnostics/log.h"
 #include "diagnostics/stream_key_scrub.h"
 #include "obs/connection_task.h"
 #include "obs/guest_sources.h"
 #include "obs/obs_handle.h"
 #include "obs/obs_windows.h"
+#include "private_obs/discovery.h"
 #include "obs/plugin_outputs.h"
 #include "settings/settings_file.h"
 #include "ui/fonts.h"
@@ -392,6 +396,19 @@ void App::draw_central_panel() {
     if (draw_on_air_banner()) ImGui::SameLine(0, 12);
     status_bar();
     ImGui::SameLine(0, 24);
-    app::draw_status_line(status_, now());
+    // The newest status message, or the mode's hint when nothing is being said.
+    app::StatusMessageFacts message;
+    message.entry = app::shown_status(status_, now());
+    const auto& log_dir = onboarding().obs_log_dir;
+    if (log_dir)
+        message.log_folder =
+            app::display_path(*log_dir, settings_.mask_private_info && !windows_.paths_revealed, app::home_dir_text());
+    message.leftover_shots = !run_.residual_shots.empty();
+    message.build_mode = mode_ == app::AppMode::Build;
+    message.on_air = obs_.streaming || obs_.recording || obs_.portrait_live;
+    const auto clicks = app::draw_status_message(message);
+    if (clicks.dismiss && !status_.history.empty()) status_.history.back().dismissed = true;
+    // OBS's log folder opens in the file manager (xdg-open with the absolute path, no shell).
+    if (clicks.show_log && log_dir) private_obs::reveal_in_finder(*log_dir);
     ImGui::End();
 }

@@ -8,6 +8,9 @@
 #include "app/staging/staging_desk.h"
 #include "app/ui/rundown_panel.h"
 #include "app/ui/on_air_banner.h"
+#include "app/ui/text_fit.h"
+#include "app/main_windows/main_windows.h"
+#include "app/onboarding/onboarding.h"
 #include "app/ui/show_control_column.h"
 #include "obs/obs_handle.h"
 
@@ -93,5 +96,8 @@ bool App::draw_on_air_banner() {
     if (const auto& taken = staging_->take_state.last_take_at) facts.since_take_secs = seconds_since(*taken);
     if (live_.replay_buffer_started) facts.since_replay_started_secs = seconds_since(*live_.replay_buffer_started);
     facts.replay_buffer_secs = live_.replay_buffer_secs;
+    if (const auto& folder = onboarding().record_directory; folder && !folder->empty())
+        facts.record_folder = app::display_path(*folder, settings_.mask_private_info && !windows_.paths_revealed,
+                                                app::home_dir_text());
     return app::draw_on_air_banner(app::on_air_banner(facts));
 }

@@ -1,8 +1,10 @@
 // What OBS work reports reaches the window through the real OBS control and the frame's event
 // pump: the status line's texts, said once where OBS repeats itself, and OBS's live outputs,
-// which the close dialog warns about.
+// which the close dialog warns about. An OBS crash offers OBS's own log folder beside its message,
+// an error stays until its "✕" dismisses it, and then the mode's hint shows.
 #include "app/texts.h"
 #include "fakes.h"
+#include "intake_rig.h"
 #include "obs/obs_handle.h"
 
 #include <gtest/gtest.h>
@@ -173,6 +175,32 @@ TEST(ObsReports, OutputStatesReachTheCloseDialog) {
     EXPECT_TRUE(view.portrait_live);
     rig.said(ui_event::PluginOutputStarted{"portrait", "no encoder"});
     EXPECT_FALSE(view.portrait_live);
+}
+
+// The status message at the end of the on-air banner.
+TEST(StatusMessageFrame, AnOBSCrashOffersItsLogFolderAndTheCrossDismissesTheError) {
+    IntakeRig rig;
+    rig.ui.frame(*rig.app);
+    EXPECT_EQ(rig.ui.drawn.find("Show Log", "button"), nullptr) << "no crash, no log to show";
+    rig.report(obs::ui_event::ObsCrashNotice{"OBS crashed last time."});
+    rig.ui.frame(*rig.app);
+    const auto* log = rig.ui.drawn.find("Show Log", "button");
+    ASSERT_NE(log, nullptr);
+    EXPECT_TRUE(log->hover.ends_with("obs-studio/logs")) << log->hover;
+    const auto* cross = rig.ui.drawn.find("✕", "button");
+    ASSERT_NE(cross, nullptr);
+    EXPECT_EQ(cross->hover, "Dismiss");
+    EXPECT_TRUE(rig.ui.drawn.has("OBS crashed last time."));
+
+    rig.clock += std::chrono::minutes(5);
+    rig.ui.frame(*rig.app);
+    EXPECT_TRUE(rig.ui.drawn.has("OBS crashed last time.")) << "an error stays until dismissed";
+    rig.ui.frame(*rig.app, {"✕"});
+    rig.ui.frame(*rig.app);
+    EXPECT_TRUE(rig.app->status().history.back().dismissed);
+    EXPECT_FALSE(rig.ui.drawn.has("OBS crashed last time."));
+    EXPECT_TRUE(rig.ui.drawn.has(
+        "Click a cue to put it in Preview, TAKE to put it on air. A cue with ⚠ to connect opens what it needs."));
 }
 
 }  // namespace

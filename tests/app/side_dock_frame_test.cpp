@@ -51,5 +51,33 @@ TEST(SideDockFrame, ShowHoldsOnePaneAndBuildTheCuePanelBesideTheLibrary) {
     // The feeds tab has no body in this build: its pane says so.
     rig.app->show_side_tab(app::SideTab::Feeds);
     ui.frame(*rig.app);
-    EXPECT_TRUE(ui.drawn.has("📡 Feeds is not available in this build yet"));
+    EXPECT_TRUE(ui.drawn.has("🎥 Feeds is not available in this build yet"));
+}
+
+TEST(SideDockFrame, TheStripFollowsTheModeAndTheBuildButtonOpensTheCueInPreview) {
+    Headless ui;
+    Rig rig;
+    ui.frame(*rig.app);
+    rig.connect_now();
+    rig.app->set_build_mode(false);
+    ui.frame(*rig.app);
+    for (const char* tab : {"📚 Library", "🎥 Feeds", "📹 Guests"}) EXPECT_TRUE(ui.drawn.has(tab) || ui.drawn.has(std::string("[") + tab + "]")) << tab;
+    const auto* build = ui.drawn.find("🔨 Build", "button");
+    ASSERT_NE(build, nullptr);
+    EXPECT_EQ(build->hover, "The cue in Preview, to build: its picture and its audio");
+    ui.frame(*rig.app, {"🔨 Build"});
+    ui.frame(*rig.app);
+    EXPECT_EQ(rig.app->side_tab(), app::SideTab::Build);
+    EXPECT_NE(ui.drawn.find("[🔨 Build]", "button"), nullptr) << "filled while its tab shows";
+
+    // Build has no Build button and no Guests tab; its Build tab says where the rows went.
+    rig.app->set_build_mode(true);
+    ui.frame(*rig.app);
+    ui.frame(*rig.app);
+    EXPECT_EQ(ui.drawn.find("🔨 Build", "button"), nullptr);
+    EXPECT_FALSE(ui.drawn.has("📹 Guests"));
+    EXPECT_TRUE(ui.drawn.has("Build is above, in Program's place. ▶ Show puts TAKE and Program back."));
+    rig.app->show_side_tab(app::SideTab::Guests);
+    ui.frame(*rig.app);
+    EXPECT_EQ(rig.app->side_tab(), app::SideTab::Library) << "Build has no Guests tab";
 }

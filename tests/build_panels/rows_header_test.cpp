@@ -61,8 +61,8 @@ TEST_F(RowsHeader, AddLayerStopsAtEightPlainLayersAndSaysWhy) {
 TEST_F(RowsHeader, HidingFollowsBadgeRowsAndTheShowView) {
     plain_rows(2);
     badge_rows(2);
-    build.state.show_view_rows = {1};
-    build.state.show_view_every_row = false;
+    build.state.open_rows.rows = {1};
+    build.state.open_rows.all_open = false;
     frames.frame({"Hide ▾"});
     EXPECT_FALSE(frames.drawn.has("Show all")) << "nothing hidden yet";
     EXPECT_FALSE(frames.drawn.has("Parts")) << "no person rows";
@@ -76,8 +76,8 @@ TEST_F(RowsHeader, HidingFollowsBadgeRowsAndTheShowView) {
     // Hiding the Show view's last chosen row turns it to every row.
     frames.frame({entries[1]});
     EXPECT_TRUE(model.layers[1].folded);
-    EXPECT_TRUE(build.state.show_view_rows.empty());
-    EXPECT_TRUE(build.state.show_view_every_row);
+    EXPECT_TRUE(build.state.open_rows.rows.empty());
+    EXPECT_TRUE(build.state.open_rows.all_open);
     frames.frame();
     EXPECT_TRUE(frames.drawn.has("Hide (3) ▾")) << "the two badge rows count each";
     EXPECT_TRUE(frames.drawn.has("Show all"));

@@ -45,4 +45,30 @@ TEST(OnAirBanner, ClocksAndTheReplayBuffersArming) {
     }
 }
 
+TEST(OnAirBanner, TheRecordingClockSaysWhereOBSRecords) {
+    app::BannerFacts recording;
+    recording.recording = true;
+    recording.recording_secs = 5;
+    recording.record_folder = "~/Videos";
+    const auto pieces = app::on_air_banner(recording);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].text, "⏺ REC 00:00:05");
+    EXPECT_EQ(pieces[0].hover, "Recording to ~/Videos");
+    EXPECT_EQ(pieces[1].text, "› ~/Videos");
+    recording.record_folder.reset();
+    EXPECT_EQ(texts(recording), std::vector<std::string>{"⏺ REC 00:00:05"}) << "no folder known, no folder label";
+}
+
+TEST(StatusMessage, ErrorsAndLeftoverShotsAreRedAndAnEmptyLineHintsAtTheMode) {
+    const auto red = std::optional(app::MessageColour{220, 90, 90});
+    EXPECT_EQ(app::status_message_colour(true, false), red);
+    EXPECT_EQ(app::status_message_colour(false, true), red) << "leftover shots colour every line";
+    EXPECT_EQ(app::status_message_colour(false, false), std::nullopt);
+    EXPECT_EQ(app::mode_hint(false, true),
+              "Click a cue to put it in Preview, TAKE to put it on air. A cue with ⚠ to connect opens what it needs.");
+    EXPECT_EQ(app::mode_hint(true, true), "● On air. What you change here goes to Preview: back in Show, TAKE puts it up.");
+    EXPECT_EQ(app::mode_hint(true, false),
+              "Build each cue on Preview: pick a layout, fill its boxes, + ADD more. Save to show, then play it in Show.");
+}
+
 }  // namespace

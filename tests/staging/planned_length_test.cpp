@@ -1,5 +1,8 @@
 // A cue's planned length: typed freely and read as whole seconds, and written beside TAKE as
-// minutes and seconds below an hour, hours, minutes and seconds from an hour up.
+// minutes and seconds below an hour, hours, minutes and seconds from an hour up. And a cue card's
+// second line: the gone count first, then the room's guests, "black" or the pick names, those already
+// on air in grey (they stay up at the TAKE and Preview doesn't show them).
+#include "app/cues/cue_cards.h"
 #include "app/cues/planned_duration.h"
 #include "app/ui/show_control_column.h"
 
@@ -31,5 +34,29 @@ TEST(PlannedLength, WrittenBesideTakeAndEmptyForNoneOrZero) {
     EXPECT_EQ(app::planned_length_text(3600), "1:00:00");
     EXPECT_EQ(app::planned_length_text(360000), "100:00:00");
 }
+
+using Line = std::vector<app::CardLineSegment>;
+
+TEST(CueCardLine, PiecesInTheirColours) {
+    const app::CardLineSegment dot{" · ", 166, 173, 200};
+    struct Case {
+        app::CueCard card;
+        Line line;
+    };
+    app::CueCard two_picks;
+    two_picks.picks = {{"Wide", true}, {"Slides", false}};
+    app::CueCard gone_black;
+    gone_black.missing = 2;
+    app::CueCard guests;
+    guests.live_guests = true;
+    guests.picks = {{"Wide", false}};
+    const Case cases[] = {
+        {two_picks, {{"Wide", 108, 112, 134}, dot, {"Slides", 186, 194, 222}}},
+        {gone_black, {{"⚠ 2 gone · ", 166, 173, 200}, {"black", 166, 173, 200}}},
+        {guests, {{"👥 the room's guests", 249, 226, 175}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(app::card_second_line(c.card), c.line);
+}
+
 
 }  // namespace

@@ -6,6 +6,7 @@
 // so the developer tool and the tests drive it as the panels do.
 #include "app/app_state.h"
 #include "app/build/rows_requests.h"
+#include "app/cues/rows_in_play.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
 
@@ -70,12 +71,11 @@ struct BuildState {
     std::optional<ShotId> dragged_group;
     std::optional<std::pair<std::size_t, std::size_t>> dragged_shot;
     bool pointer_released = false;
-    // The rows header's: the Layout row hidden, the Show view's chosen rows (every row when the
-    // flag is set), the Show Structure window, and the layout picked in the layout picker with
-    // its mode (1: not used yet, 2: groups made with it exist).
+    // The rows header's: the Layout row hidden, the rows the row chips opened, the Show
+    // Structure window, and the layout picked in the layout picker with its mode (1: not used
+    // yet, 2: groups made with it exist).
     bool layout_row_hidden = false;
-    std::vector<std::size_t> show_view_rows;
-    bool show_view_every_row = true;
+    OpenRows open_rows;
     bool structure_open = false;
     std::optional<std::pair<std::size_t, int>> layout_choice;
 };
@@ -91,6 +91,8 @@ public:
     BuildDesk(ShowModel& model, StagingDesk& desk, BuildHooks& hooks, AudioDesk* audio = nullptr);
 
     BuildState state;
+    BuildHooks& hooks() { return *hooks_; }
+    const BuildHooks& hooks() const { return *hooks_; }
     ShowModel& model() { return *model_; }
     const ShowModel& model() const { return *model_; }
     StagingDesk& desk() { return *desk_; }

@@ -61,8 +61,8 @@ void hide_row(BuildDesk& build, std::size_t row, bool hidden) {
         model.layers[row].folded = hidden;
     }
     if (!hidden) return;
-    std::erase(state.show_view_rows, row);
-    if (state.show_view_rows.empty()) state.show_view_every_row = true;
+    std::erase(state.open_rows.rows, row);
+    if (state.open_rows.rows.empty()) state.open_rows.all_open = true;
 }
 
 }  // namespace

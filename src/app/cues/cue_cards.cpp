@@ -28,7 +28,7 @@ bool picks_differ(const std::vector<CuePick>& preview, const std::vector<CuePick
     return std::ranges::any_of(preview, [&](const CuePick& pick) { return std::ranges::find(cue, pick) == cue.end(); });
 }
 
-Rundown* rundown_in_view(ShowModel& model) {
+Rundown* viewed_rundown(ShowModel& model) {
     return model.active_rundown < model.rundowns.size() ? &model.rundowns[model.active_rundown] : nullptr;
 }
 
@@ -39,6 +39,23 @@ void clear_marker(std::optional<ShotId>& marker, const ShotId& id) {
 }  // namespace
 
 bool build_rules(const CueHooks& hooks) { return hooks.mode() == AppMode::Build || hooks.tour_screens(); }
+
+std::vector<CardLineSegment> card_second_line(const CueCard& card) {
+    std::vector<CardLineSegment> line;
+    if (card.missing > 0) line.push_back({fmt::format("⚠ {} gone · ", card.missing), 166, 173, 200});
+    if (card.live_guests) {
+        line.push_back({"👥 the room's guests", 249, 226, 175});
+        return line;
+    }
+    if (card.picks.empty()) line.push_back({"black", 166, 173, 200});
+    for (std::size_t i = 0; i < card.picks.size(); ++i) {
+        if (i > 0) line.push_back({" · ", 166, 173, 200});
+        const auto& pick = card.picks[i];
+        if (pick.on_air) line.push_back({pick.name, 108, 112, 134});
+        else line.push_back({pick.name, 186, 194, 222});
+    }
+    return line;
+}
 
 std::vector<CueCard> cue_cards(const CueDesk& cues) {
     const auto& model = cues.model();
@@ -75,7 +92,7 @@ void apply_cue_request(CueDesk& cues, RundownPanelState& panel, const CueRequest
         cues.new_cue_from_preview();
         return;
     }
-    Rundown* rundown = rundown_in_view(model);
+    Rundown* rundown = viewed_rundown(model);
     const auto at = cues.cue_position(request.cue);
     if (!rundown || !at) return;
     auto& list = rundown->cues;
@@ -127,7 +144,7 @@ void apply_cue_request(CueDesk& cues, RundownPanelState& panel, const CueRequest
 void apply_cue_rename(CueDesk& cues, RundownPanelState& panel, const ShotId& id, const std::string& text) {
     panel.cue_rename.reset();
     const std::string name{unicode_text::trim(text)};
-    Rundown* rundown = rundown_in_view(cues.model());
+    Rundown* rundown = viewed_rundown(cues.model());
     const auto at = cues.cue_position(id);
     if (name.empty() || !rundown || !at || rundown->cues[*at].name == name) return;
     rundown->cues[*at].name = name;
@@ -148,7 +165,7 @@ void apply_rundown_requests(CueDesk& cues, RundownPanelState& panel, const Rundo
         }
     }
     if (requests.back_to_cue_1) {
-        if (Rundown* rundown = rundown_in_view(model); rundown && !rundown->cues.empty()) {
+        if (Rundown* rundown = viewed_rundown(model); rundown && !rundown->cues.empty()) {
             cues.open_cue(rundown->cues.front().id);
             cues.program_cue().reset();
             cues.next_cue.reset();
@@ -157,11 +174,11 @@ void apply_rundown_requests(CueDesk& cues, RundownPanelState& panel, const Rundo
         }
     }
     if (requests.new_rundown) cues.new_rundown();
-    if (requests.rename && rundown_in_view(model)) {
+    if (requests.rename && viewed_rundown(model)) {
         panel.rundown_rename = rundown_display_name(model.rundowns[model.active_rundown].name);
         panel.rundown_rename_focus = true;
     }
-    if (requests.delete_confirmed && rundown_in_view(model)) {
+    if (requests.delete_confirmed && viewed_rundown(model)) {
         const auto gone = model.rundowns[model.active_rundown];
         model.rundowns.erase(model.rundowns.begin() + static_cast<std::ptrdiff_t>(model.active_rundown));
         model.active_rundown = model.rundowns.empty() ? 0 : std::min(model.active_rundown, model.rundowns.size() - 1);
@@ -175,7 +192,7 @@ void commit_rundown_rename(CueDesk& cues, RundownPanelState& panel, bool cancell
     auto typed = std::exchange(panel.rundown_rename, std::nullopt);
     if (cancelled || !typed) return;
     const std::string name{unicode_text::trim(*typed)};
-    if (Rundown* rundown = rundown_in_view(cues.model()); rundown && !name.empty()) rundown->name = name;
+    if (Rundown* rundown = viewed_rundown(cues.model()); rundown && !name.empty()) rundown->name = name;
 }
 
 }  // namespace app

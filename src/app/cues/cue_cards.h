@@ -5,6 +5,7 @@
 #include "app/cues/cue_desk.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -39,6 +40,16 @@ struct CueRowBuffers {
     std::optional<std::string> pending_length;
     bool notes_open = false;
 };
+
+// A piece of a card's second line in its colour.
+struct CardLineSegment {
+    std::string text;
+    std::uint8_t r = 0, g = 0, b = 0;
+    bool operator==(const CardLineSegment&) const = default;
+};
+// The second line: the gone count, then the room's guests, "black" or the pick names, those on
+// air already greyed (they stay up at the TAKE).
+std::vector<CardLineSegment> card_second_line(const CueCard& card);
 
 // What the panel keeps between frames: renames under way and the card last scrolled into view.
 struct RundownPanelState {

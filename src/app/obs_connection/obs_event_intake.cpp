@@ -18,6 +18,7 @@
 
 #include "diagnostics/log.h"
 #include "obs/stills.h"
+#include "private_obs/folders.h"
 #include "vdo_ninja/links.h"
 
 #include <fmt/format.h>
@@ -50,6 +51,8 @@ void App::apply_obs_event(obs::UiEvent& event) {
     if (take_mic_check_event(event)) return;
     if (auto said = app::report_text(event, reports_)) set_status(std::move(said->text), said->is_error);
     if (auto e = std::get_if<ui_event::Log>(&event)) diagnostics::log(e->text);
+    // OBS crashed: its own log folder is what tells why.
+    if (std::holds_alternative<ui_event::ObsCrashNotice>(event)) onboarding().obs_log_dir = private_obs::logs_dir();
     // A recording or replay saved into the show's own media folder shows in the Library.
     if (app::saved_file_rescans(event, show_media_folder())) rescan_saved_output();
     // The feeds started: the monitors stop holding their rings back.

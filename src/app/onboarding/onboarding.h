@@ -17,6 +17,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,6 +72,8 @@ struct Onboarding {
     CheckFacts check_facts;
     // The folder OBS records to, as it last said; the machine snapshot finds its disk.
     std::optional<std::string> record_directory;
+    // OBS's own log folder, known once OBS has crashed: the status message offers it.
+    std::optional<std::filesystem::path> obs_log_dir;
     std::optional<MachineSnapshot> machine;  // none until the first frame connected to OBS
     // The Preflight window: its tab (kept while it is closed) and what it started in this opening.
     PreflightTab preflight_tab = PreflightTab::QuickStatus;

@@ -13,6 +13,7 @@
 #include "app/ui/properties_panel.h"
 #include "app/ui/shared_widgets.h"
 #include "app/ui/side_dock.h"
+#include "app/cues/cue_desk.h"
 #include "app/ui/tall_parts_panel.h"
 #include "app/ui/widgets.h"
 #include "obs/obs_handle.h"
@@ -22,6 +23,80 @@
 
 #include <chrono>
 #include <cstdio>
+#include <utility>
+
+namespace app {
+namespace {
+
+struct SideTabFacts {
+    AppMode mode = AppMode::Show;
+    bool tour_screens = false;  // a guided tour runs from a show without current screens
+    bool live_stage = false;    // the live guest stage runs: Build is its "Live Build"
+    bool trim_open = false;
+    bool trim_video = false;
+    bool picture_staged = false;
+};
+
+struct SideTabEntry {
+    std::string label;
+    SideTab tab = SideTab::Library;
+    bool build_button = false;  // painted in Build's colour rather than a plain tab
+    std::string hover;
+};
+
+// What the Build tab's body says in Build, where the rows sit in the framed area instead.
+constexpr const char* build_tab_in_build_mode =
+    "Build is above, in Program's place. ▶ Show puts TAKE and Program back.";
+
+// The tab the panel shows under the mode's rules: Build has no Guests tab outside a tour, and
+// the Trim and Prepare tabs close with their work.
+SideTab side_tab_for_mode(SideTab tab, const SideTabFacts& facts) {
+    if (facts.mode == AppMode::Build && !facts.tour_screens && tab == SideTab::Guests) return SideTab::Library;
+    if (tab == SideTab::Trim && !facts.trim_open) return SideTab::Library;
+    if (tab == SideTab::Picture && !facts.picture_staged) return SideTab::Library;
+    return tab;
+}
+
+// The strip, left to right.
+std::vector<SideTabEntry> side_tab_entries(const SideTabFacts& facts) {
+    const bool show = facts.mode == AppMode::Show;
+    std::vector<SideTabEntry> entries;
+    entries.push_back({"📚 Library", SideTab::Library, false, ""});
+    entries.push_back({"🎥 Feeds", SideTab::Feeds, false, ""});
+    if (show || facts.tour_screens) entries.push_back({"📹 Guests", SideTab::Guests, false, ""});
+    if (show) {
+        if (facts.live_stage)
+            entries.push_back({"🔨 Live Build", SideTab::Build, true,
+                               "The live stage: the PiP's place and cut, the names and their look"});
+        else
+            entries.push_back({"🔨 Build", SideTab::Build, true, "The cue in Preview, to build: its picture and its audio"});
+    }
+    if (facts.picture_staged) entries.push_back({"🖼 Prepare", SideTab::Picture, false, ""});
+    if (facts.trim_open) entries.push_back({facts.trim_video ? "🎬 Trim" : "🎵 Trim", SideTab::Trim, false, ""});
+    entries.push_back({"🔊 Audio", SideTab::Audio, false, ""});
+    return entries;
+}
+
+// The Build button in its colour, filled while its tab is shown.
+bool side_build_button(const SideTabEntry& entry, bool live_stage, bool selected) {
+    const ImVec4 colour = live_stage ? ImVec4(249 / 255.0f, 226 / 255.0f, 175 / 255.0f, 1)
+                                     : ImVec4(203 / 255.0f, 166 / 255.0f, 247 / 255.0f, 1);
+    const ImVec4 faint(colour.x * 0.15f, colour.y * 0.15f, colour.z * 0.15f, 0.15f);
+    ImGui::PushStyleColor(ImGuiCol_Button, selected ? colour : faint);
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, selected ? colour : ImVec4(faint.x * 2, faint.y * 2, faint.z * 2, 0.3f));
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, colour);
+    ImGui::PushStyleColor(ImGuiCol_Text, selected ? ImVec4(17 / 255.0f, 17 / 255.0f, 27 / 255.0f, 1) : colour);
+    ImGui::PushStyleColor(ImGuiCol_Border, colour);
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
+    const std::string label = (selected ? "[" + entry.label + "]" : entry.label) + "##side_tab";
+    const bool clicked = ui::button(label, true, entry.hover.c_str());
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor(5);
+    return clicked;
+}
+
+}  // namespace
+}  // namespace app
 
 namespace {
 
@@ -78,24 +153,17 @@ void App::draw_picture_editors() {
         shot = &show.layers[sel.row].shots[sel.shot];
     const bool cue_build_panel = mode_ == app::AppMode::Build;
     const bool has_editors = shot || editors_.pip.picture || cue_build_panel;
-    // Build's strip holds the Library; Show's the Library, the guests and the rows (Show's own
-    // rows list comes later). A tab the mode doesn't have gives way to the mode's own.
-    if (cue_build_panel && (side_tab_ == app::SideTab::Guests || side_tab_ == app::SideTab::Build))
-        side_tab_ = app::SideTab::Library;
-    // The Trim tab is open in either mode while a clip is open in it.
-    if (side_tab_ == app::SideTab::Trim && !(trim_ && trim_->open)) side_tab_ = app::SideTab::Library;
-    // So is the Picture tab while a picture is staged in it.
-    const bool picture_staged = picture_ && picture_->staged;
-    if (side_tab_ == app::SideTab::Picture && !picture_staged) side_tab_ = app::SideTab::Library;
-    const bool editor_tab = side_tab_ == app::SideTab::Trim || side_tab_ == app::SideTab::Picture;
-    const bool audio_tab = side_tab_ == app::SideTab::Audio;
-    if (!cue_build_panel && side_tab_ != app::SideTab::Library && side_tab_ != app::SideTab::Guests &&
-        side_tab_ != app::SideTab::Build && !editor_tab && !audio_tab) {
-        side_tab_ = app::SideTab::Build;
-        library_first_ = true;
-    }
-    const bool in_strip = !cue_build_panel || side_tab_ == app::SideTab::Library || editor_tab || audio_tab;
-    const bool tab_shown = in_strip && (library_first_ || !has_editors);
+    // The mode decides which tabs the strip offers (Build has no Guests tab, Show a Build
+    // button); Trim and Prepare close with their work.
+    app::SideTabFacts tab_facts;
+    tab_facts.mode = mode_;
+    tab_facts.tour_screens = cue_hooks_->tour_screens();
+    tab_facts.live_stage = live_guests_mode_on();
+    tab_facts.trim_open = trim_ && trim_->open;
+    tab_facts.trim_video = tab_facts.trim_open && trim_->open->video;
+    tab_facts.picture_staged = picture_ && picture_->staged;
+    side_tab_ = app::side_tab_for_mode(side_tab_, tab_facts);
+    const bool tab_shown = library_first_ || !has_editors;
 
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     const float top = frame_.anchors.count("top_panel_bottom") ? frame_.anchors["top_panel_bottom"].second : viewport->WorkPos.y;
@@ -133,25 +201,30 @@ void App::draw_picture_editors() {
                                                                  : fmt::format("{}##side_tab", label))) {
             side_tab_ = tab;
             library_first_ = true;
+            // The Feeds tab lists OBS's cameras: asked for when none came yet.
+            if (tab == app::SideTab::Feeds && !show_->camera_devices) ask_device_lists();
         }
     };
     const auto library_tabs = [&] {
-        side_tab_button("📚 Library", app::SideTab::Library);
-        if (trim_ && trim_->open) {
-            ImGui::SameLine();
-            side_tab_button("✂ Trim", app::SideTab::Trim);
-        }
-        if (picture_staged) {
-            ImGui::SameLine();
-            side_tab_button("🖼 Picture", app::SideTab::Picture);
-        }
-        ImGui::SameLine();
-        side_tab_button("🔊 Audio", app::SideTab::Audio);
-        if (!cue_build_panel) {
-            ImGui::SameLine();
-            side_tab_button("📹 Guests", app::SideTab::Guests);
-            ImGui::SameLine();
-            side_tab_button("🔨 Build", app::SideTab::Build);
+        bool first = true;
+        for (const auto& entry : app::side_tab_entries(tab_facts)) {
+            if (!std::exchange(first, false)) ImGui::SameLine();
+            if (!entry.build_button) {
+                side_tab_button(entry.label.c_str(), entry.tab);
+                continue;
+            }
+            if (app::side_build_button(entry, tab_facts.live_stage, dock.library && side_tab_ == entry.tab)) {
+                // The rows panel docks in the side panel, on the cue in Preview (the live stage
+                // keeps its own).
+                build().state.build_floats = false;
+                side_tab_ = app::SideTab::Build;
+                library_first_ = true;
+                if (!live_guests_mode_on()) {
+                    cues_->build_cue = cues_->preview_cue();
+                    if (cues_->build_cue) cues_->build_cue_picks = cues_->preview_picks();
+                    else cues_->build_cue_picks.reset();
+                }
+            }
         }
     };
     const auto editor_tabs = [&] {
@@ -198,7 +271,9 @@ void App::side_tab_body() {
     switch (side_tab_) {
         case app::SideTab::Guests: guests_tab(); return;
         case app::SideTab::Build:
-            if (build().state.build_floats) {
+            if (mode_ == app::AppMode::Build) {
+                app::ui::weak_text(app::build_tab_in_build_mode);
+            } else if (build().state.build_floats) {
                 app::ui::weak_text("Build is in its own window: Dock brings it back.");
             } else {
                 ImGui::BeginChild("##side_rows", ImVec2(0, 0));
@@ -206,7 +281,7 @@ void App::side_tab_body() {
                 ImGui::EndChild();
             }
             return;
-        case app::SideTab::Feeds: app::ui::weak_text(app::not_available_text("📡 Feeds")); return;
+        case app::SideTab::Feeds: app::ui::weak_text(app::not_available_text("🎥 Feeds")); return;
         case app::SideTab::Audio: audio_out_tab(); return;
         case app::SideTab::Trim: trim_tab(); return;
         case app::SideTab::Picture: picture_tab(); return;

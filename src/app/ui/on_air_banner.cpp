@@ -20,10 +20,13 @@ std::vector<BannerPiece> on_air_banner(const BannerFacts& f) {
     if (f.streaming)
         pieces.push_back({(f.stream_reconnecting ? "🟡 RECONNECTING " : "🔴 LIVE ") + clock_text(f.stream_secs), 220, 80,
                           80, ""});
-    if (f.recording)
+    if (f.recording) {
+        const std::string hover = f.record_folder ? fmt::format("Recording to {}", *f.record_folder) : "";
         pieces.push_back({f.recording_paused ? std::string("⏸ REC (paused)")
                                              : fmt::format("⏺ REC {}", clock_text(f.recording_secs)),
-                          220, 80, 80, ""});
+                          220, 80, 80, hover});
+        if (f.record_folder) pieces.push_back({fmt::format("› {}", *f.record_folder), 150, 150, 150, hover});
+    }
     if (!f.replay_buffer_active) return pieces;
     pieces.push_back({"🎬 ARMED", 90, 200, 90, ""});
     if (!f.since_take_secs) {
@@ -52,6 +55,43 @@ bool draw_on_air_banner(const std::vector<BannerPiece>& pieces) {
                  piece.hover.empty() ? nullptr : piece.hover.c_str());
     }
     return !pieces.empty();
+}
+
+std::optional<MessageColour> status_message_colour(bool is_error, bool leftover_shots) {
+    if (is_error || leftover_shots) return MessageColour{220, 90, 90};
+    return std::nullopt;
+}
+
+std::string_view mode_hint(bool build_mode, bool on_air) {
+    if (!build_mode)
+        return "Click a cue to put it in Preview, TAKE to put it on air. A cue with ⚠ to connect opens what it needs.";
+    if (on_air) return "● On air. What you change here goes to Preview: back in Show, TAKE puts it up.";
+    return "Build each cue on Preview: pick a layout, fill its boxes, + ADD more. Save to show, then play it in Show.";
+}
+
+StatusMessageClicks draw_status_message(const StatusMessageFacts& facts) {
+    StatusMessageClicks clicks;
+    ImGui::PushID("status_message");
+    if (!facts.entry) {
+        ui::text(std::string(mode_hint(facts.build_mode, facts.on_air)));
+        ImGui::PopID();
+        return clicks;
+    }
+    const auto& entry = *facts.entry;
+    if (entry.is_error) {
+        if (ui::button("✕", true, "Dismiss")) clicks.dismiss = true;
+        ImGui::SameLine();
+    }
+    if (facts.log_folder) {
+        if (ui::button("Show Log", true, facts.log_folder->c_str())) clicks.show_log = true;
+        ImGui::SameLine();
+    }
+    std::optional<ImVec4> colour;
+    if (const auto c = status_message_colour(entry.is_error, facts.leftover_shots))
+        colour = ImVec4(c->r / 255.0f, c->g / 255.0f, c->b / 255.0f, 1.0f);
+    ui::text(entry.text, colour);
+    ImGui::PopID();
+    return clicks;
 }
 
 }  // namespace app

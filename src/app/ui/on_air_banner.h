@@ -1,10 +1,14 @@
 #pragma once
 // The on-air banner at the left of the status row: the stream's clock, the recording's clock and
-// the replay buffer's arming, with whether a save now is free of the shot before.
+// the replay buffer's arming, with whether a save now is free of the shot before; then the newest
+// status message with its Dismiss and Show Log buttons, or a one-line hint for the mode.
+#include "app/status_line.h"
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -20,6 +24,7 @@ struct BannerFacts {
     std::optional<std::uint64_t> since_take_secs;           // none: nothing taken yet
     std::optional<std::uint64_t> since_replay_started_secs;  // none: started before this run knew
     std::optional<std::uint64_t> replay_buffer_secs;         // OBS's configured length
+    std::optional<std::string> record_folder;                // OBS's recording folder as shown
 };
 
 struct BannerPiece {
@@ -32,5 +37,31 @@ struct BannerPiece {
 std::vector<BannerPiece> on_air_banner(const BannerFacts& facts);
 // The pieces drawn on one line; whether any was drawn.
 bool draw_on_air_banner(const std::vector<BannerPiece>& pieces);
+
+struct StatusMessageFacts {
+    const StatusEntry* entry = nullptr;     // the message shown now (shown_status), if any
+    std::optional<std::string> log_folder;  // OBS's own log folder as the window shows paths
+    bool leftover_shots = false;            // OBS still holds shots an earlier run left live
+    bool build_mode = false;
+    bool on_air = false;  // streaming, recording or the portrait output live
+};
+
+struct StatusMessageClicks {
+    bool dismiss = false;
+    bool show_log = false;
+};
+
+struct MessageColour {
+    std::uint8_t r = 0, g = 0, b = 0;
+    bool operator==(const MessageColour&) const = default;
+};
+
+// The message's colour; none is the theme's text colour. Leftover shots in OBS make every line
+// red, so what is said about them is not missed.
+std::optional<MessageColour> status_message_colour(bool is_error, bool leftover_shots);
+std::string_view mode_hint(bool build_mode, bool on_air);
+
+// Drawn on the current line; the clicks are the caller's to carry out.
+StatusMessageClicks draw_status_message(const StatusMessageFacts& facts);
 
 }  // namespace app

@@ -3,16 +3,81 @@
 #include "app/not_available.h"
 #include "app/ui/group_chooser.h"
 #include "app/ui/painted.h"
+#include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
 
 #include <fmt/format.h>
 #include <imgui.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace app::ui {
 
 namespace {
+
+const ImVec2 chip_size{34, 22};
+
+// One chip at the cursor; answers (clicked, right-clicked).
+std::pair<bool, bool> row_chip(const RowChip& chip) {
+    const std::string id = fmt::format("{}##row_chip{}", chip.tag, chip.row);
+    record_item({"chip", chip.tag, true, chip.hover, "", chip.selected});
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const bool clicked = ImGui::InvisibleButton(id.c_str(), chip_size) || recorded_press(chip.tag);
+    const bool right = right_clicked(chip.tag);
+    const bool hovered = ImGui::IsItemHovered();
+    auto* draw = ImGui::GetWindowDrawList();
+    const ImVec2 end(at.x + chip_size.x, at.y + chip_size.y);
+    const auto& colours = ImGui::GetStyle().Colors;
+    const ImVec4 fill = chip.selected ? colours[ImGuiCol_Header] : hovered ? colours[ImGuiCol_FrameBgHovered] : colours[ImGuiCol_FrameBg];
+    draw->AddRectFilled(at, end, ImGui::GetColorU32(fill), 4);
+    draw->AddRect(at, end, IM_COL32(100, 100, 100, 255), 4);
+    const ImVec2 text = ImGui::CalcTextSize(chip.tag.c_str());
+    draw->AddText(ImVec2(at.x + (chip_size.x - text.x) / 2, at.y + (chip_size.y - text.y) / 2),
+                  ImGui::GetColorU32(ImGuiCol_Text), chip.tag.c_str());
+    const ImVec2 dot(end.x - 5, at.y + 5);
+    if (chip.in_preview) draw->AddCircleFilled(dot, 3, IM_COL32(110, 200, 110, 255));
+    if (chip.on_air) draw->AddCircleFilled(ImVec2(dot.x, dot.y + (chip.in_preview ? 8 : 0)), 3, IM_COL32(235, 90, 90, 255));
+    if (hovered) ImGui::SetTooltip("%s", chip.hover.c_str());
+    return {clicked, right};
+}
+
+// The chips' facts for the rows panel as it is drawn now.
+RowChipFacts row_chip_facts(const BuildDesk& build) {
+    RowChipFacts facts;
+    facts.build_mode = build.hooks().mode() == AppMode::Build;
+    facts.build_tab = build.hooks().side_tab() == SideTab::Build || build.state.build_floats;
+    facts.show_all_layers = build.state.show_all_layers;
+    return facts;
+}
+
+// The bar of row chips: "All", one chip per row in play with its Preview and Program dots,
+// "Rows", and the "Show all layers" switch; its clicks are carried out on Build's state.
+void rows_in_play_bar(BuildDesk& build) {
+    auto& model = build.model();
+    auto& open = build.state.open_rows;
+    const auto facts = row_chip_facts(build);
+    const auto all_selected = row_chips_enabled(open, facts).second;
+    ImGui::PushID("rows_in_play_bar");
+    bool leave_build_tab = false;
+    if (selectable("All##row_chips", std::nullopt, all_selected, "Every row in play (Hide ▾, in Build, chooses them)"))
+        leave_build_tab = click_all_rows(open, facts);
+    std::optional<std::size_t> clicked, hidden;
+    for (const auto& chip : row_chips(model, build.desk().groups, open, facts)) {
+        ImGui::SameLine();
+        const auto [left, right] = row_chip(chip);
+        if (left) clicked = chip.row;
+        if (right) hidden = chip.row;
+    }
+    ImGui::SameLine();
+    text("Rows");
+    ImGui::SameLine(0, 16);
+    checkbox("Show all layers", build.state.show_all_layers, "The layers this row stands for, as ordinary rows too");
+    if (clicked) leave_build_tab = click_row_chip(open, facts, *clicked) || leave_build_tab;
+    if (hidden) hide_row_chip(model, open, *hidden);
+    if (leave_build_tab && !build.state.build_floats) build.hooks().set_side_tab(SideTab::Library);
+    ImGui::PopID();
+}
 
 void view_strip(BuildDesk& build) {
     const auto& model = build.model();
@@ -38,9 +103,11 @@ void view_strip(BuildDesk& build) {
     ImGui::Dummy(ImVec2(0, 4));
 }
 
-bool row_shown(const BuildDesk& build, const Layer& layer) {
+// A row is drawn when the view strip's group and the row chips both let it through.
+bool row_shown(const BuildDesk& build, const RowChipFacts& chips, std::size_t row) {
     const auto& filter = build.state.rows_filter;
-    return !filter || layer.group == filter;
+    if (filter && build.model().layers[row].group != filter) return false;
+    return row_open_by_chips(build.model(), build.state.open_rows, chips, row);
 }
 
 // One row: its name, its shots and their buttons, on one line.
@@ -90,8 +157,9 @@ void rows_list(const BuildDesk& build, const std::vector<StagingDesk::StackedSho
                RowsPanelRequests& requests) {
     const auto& model = build.model();
     std::vector<std::size_t> shown;
+    const auto chips = row_chip_facts(build);
     for (std::size_t row = 0; row < model.layers.size(); ++row)
-        if (row_shown(build, model.layers[row])) shown.push_back(row);
+        if (row_shown(build, chips, row)) shown.push_back(row);
     // A recorder reads every row; the window draws only the rows in sight, the others' lines
     // kept as space so the scrolling stays the same (every row is one line high).
     if (recorder()) {
@@ -117,6 +185,7 @@ RowsHeaderRequests rows_panel(BuildDesk& build, const RowsPanelInputs& inputs) {
         carry_out_header(build, header);
         separator(6);
     }
+    rows_in_play_bar(build);
     view_strip(build);
     ImGui::BeginChild("##rows_scroll", ImVec2(0, std::max(64.0f, ImGui::GetContentRegionAvail().y)));
     rows_list(build, build.desk().stacked_picture_shots(), requests);

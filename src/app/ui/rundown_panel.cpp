@@ -84,12 +84,18 @@ bool cue_card(const CueCard& card, std::size_t number, bool build) {
     const float name_room = std::max(10.0f, 98 - number_width - 5 - (badge ? badge_width + 4 : 0));
     draw->AddText(ImVec2(at.x + 7 + number_width + 5, at.y + 5), card_rgba(205, 214, 244, strength),
                   elide_to_width(card.name, name_room, measure).c_str());
-    std::string second;
-    if (card.missing > 0) second = fmt::format("⚠ {} gone · ", card.missing);
-    if (card.live_guests) second += "👥 the room's guests";
-    else if (card.picks.empty()) second += "black";
-    else second += card.summary;
-    draw->AddText(ImVec2(at.x + 7, at.y + 22), card_rgba(166, 173, 200, strength), elide_to_width(second, 98, measure).c_str());
+    // The second line, its pieces in their colours, cut with "…" where 98 points run out.
+    float x = at.x + 7;
+    float room = 98;
+    for (const auto& piece : card_second_line(card)) {
+        const float width = measure(piece.text);
+        const bool cut = width > room;
+        const std::string shown = cut ? elide_to_width(piece.text, room, measure) : piece.text;
+        draw->AddText(ImVec2(x, at.y + 22), card_rgba(piece.r, piece.g, piece.b, strength), shown.c_str());
+        if (cut) break;
+        x += width;
+        room -= width;
+    }
     if (hovered) ImGui::SetTooltip("%s", hover.c_str());
     return clicked;
 }
