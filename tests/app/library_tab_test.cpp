@@ -228,7 +228,7 @@ TEST(TrimTab, EditOpensTheClipAndApplySetsOrCutsTheShot) {
             return ui.drawn.has("✅ Apply to Slot");
         },
         std::chrono::seconds(20)));
-    EXPECT_TRUE(ui.drawn.has("[✂ Trim]")) << "the side panel shows the tab while a trim is open";
+    EXPECT_TRUE(ui.drawn.has("[🎬 Trim]")) << "the side panel shows the tab while a trim is open";
     ui.frame(app, {"✅ Apply to Slot"});
     const auto& shot = show.layers.at(0).shots.at(0);
     EXPECT_EQ(shot.source_ref, clip.string());
@@ -291,7 +291,7 @@ TEST(PictureTab, EditOpensThePictureAndApplyWritesTheCompositeTheShotShows) {
     app.library_item_actions(library_table::action::Edit{picture, media::MediaKind::Picture});
     EXPECT_EQ(app.side_tab(), app::SideTab::Picture);
     ui.frame(app);
-    EXPECT_TRUE(ui.drawn.has("[🖼 Picture]")) << "the side panel shows the tab while a picture is staged";
+    EXPECT_TRUE(ui.drawn.has("[🖼 Prepare]")) << "the side panel shows the tab while a picture is staged";
     EXPECT_TRUE(ui.drawn.has("Keep aspect")) << "the crop editor is in the tab";
     ASSERT_TRUE(ui.drawn.has("✅ Save prepared image"));
 
