@@ -77,13 +77,4 @@ const StatusEntry* shown_status(const StatusLine& line, Clock::time_point now) {
     return &newest;
 }
 
-void draw_status_line(StatusLine& line, Clock::time_point now) {
-    const StatusEntry* entry = shown_status(line, now);
-    if (!entry) return;
-    ImGui::PushID("status_line");
-    if (ui::selectable(entry->text, entry->is_error ? colors::status_error : colors::mocha::text))
-        line.history.back().dismissed = true;
-    ImGui::PopID();
-}
-
 }  // namespace app

@@ -44,7 +44,4 @@ void push_status(StatusLine& line, std::string text, bool is_error, bool mask, C
 // entry older than 30 seconds.
 const StatusEntry* shown_status(const StatusLine& line, Clock::time_point now);
 
-// Draws the status line (the newest entry; a click dismisses it).
-void draw_status_line(StatusLine& line, Clock::time_point now);
-
 }  // namespace app
