@@ -116,6 +116,11 @@ protected:
 
     app::ShowModel& show() { return app->show(); }
 
+    // OBS answers a Preview change before its window has made it: callers wait for the name.
+    std::string preview_scene() {
+        return inspect->call("GetCurrentPreviewScene")["currentPreviewSceneName"].get<std::string>();
+    }
+
     // A shot drafted on the first row's top-left quarter and committed; its id once OBS has made it.
     app::ShotId commit_on_first_row(app::Shot shot) {
         app::ShotDraft draft;

@@ -66,6 +66,7 @@ TEST_F(AppOnObs, FixScenesPutsTheShowScenesBackOnProgramAndPreview) {
     // The operator's own OBS window: Program and Preview moved to other scenes.
     inspect->request("CreateScene", {{"sceneName", "Korvane Required"}});
     inspect->call("SetCurrentPreviewScene", {{"sceneName", "Korvane Required"}});
+    ASSERT_TRUE(frames_until([&] { return preview_scene() == "Korvane Required"; }));
 
     obs->handle()->fix_scenes();
     auto said = [&](const std::string& text) {
@@ -74,19 +75,20 @@ TEST_F(AppOnObs, FixScenesPutsTheShowScenesBackOnProgramAndPreview) {
     };
     ASSERT_TRUE(frames_until([&] { return said("Preview/Program scenes fixed."); })) << app->status().history.back().text;
     EXPECT_EQ(inspect->call("GetCurrentProgramScene")["currentProgramSceneName"], "Korvane A");
-    EXPECT_EQ(inspect->call("GetCurrentPreviewScene")["currentPreviewSceneName"], "Korvane B");
+    EXPECT_TRUE(frames_until([&] { return preview_scene() == "Korvane B"; })) << preview_scene();
 }
 
 // The developer's tool does the same against a running OBS.
 TEST_F(AppOnObs, TheDevToolsFixScenesPutsPreviewBack) {
     inspect->request("CreateScene", {{"sceneName", "Korvane Required"}});
     inspect->call("SetCurrentPreviewScene", {{"sceneName", "Korvane Required"}});
+    ASSERT_TRUE(frames_until([&] { return preview_scene() == "Korvane Required"; }));
     auto& instance = ObsInstance::shared();
     auto run = test_support::run_program({test_support::built_program("korvane-dev"), "obs", "fix-scenes", "--port",
                                           std::to_string(instance.port()), "--password", instance.password()});
     EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("Preview/Program scenes fixed."), std::string::npos) << run.out;
-    EXPECT_EQ(inspect->call("GetCurrentPreviewScene")["currentPreviewSceneName"], "Korvane B");
+    EXPECT_TRUE(frames_until([&] { return preview_scene() == "Korvane B"; })) << preview_scene();
 
     // Without the companion plugin, its one-off main-window request gets obs-websocket's refusal.
     auto shown = test_support::run_program({test_support::built_program("korvane-dev"), "obs", "show-window", "--port",
@@ -112,8 +114,10 @@ TEST_F(AppOnObs, TheDevToolsFixScenesMakesARemovedShowSceneAgain) {
         if (!in_preview) {
             inspect->request("CreateScene", {{"sceneName", "Korvane Required"}});
             inspect->call("SetCurrentPreviewScene", {{"sceneName", "Korvane Required"}});
+            // OBS answers the request before its window has moved Preview.
+            ASSERT_TRUE(frames_until([&] { return preview_scene() == "Korvane Required"; }));
         }
-        ASSERT_EQ(inspect->call("GetCurrentPreviewScene")["currentPreviewSceneName"] == "Korvane B", in_preview);
+        ASSERT_EQ(preview_scene() == "Korvane B", in_preview);
         inspect->call("RemoveScene", {{"sceneName", "Korvane B"}});
         // OBS's window drops the scene from its list in its own time.
         ASSERT_TRUE(frames_until([&] { return !scene_names().contains("Korvane B"); }));
@@ -126,7 +130,7 @@ TEST_F(AppOnObs, TheDevToolsFixScenesMakesARemovedShowSceneAgain) {
         // OBS's window lists a new scene a moment after making it.
         EXPECT_TRUE(frames_until([&] { return scene_names().contains("Korvane B"); }));
         EXPECT_EQ(inspect->call("GetCurrentProgramScene")["currentProgramSceneName"], "Korvane A");
-        EXPECT_EQ(inspect->call("GetCurrentPreviewScene")["currentPreviewSceneName"], "Korvane B");
+        EXPECT_TRUE(frames_until([&] { return preview_scene() == "Korvane B"; })) << preview_scene();
     }
     inspect->request("CreateScene", {{"sceneName", "Korvane B"}});  // for the next test, whatever happened here
 }
