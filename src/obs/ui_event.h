@@ -409,7 +409,7 @@ struct VideoSettings {
 struct StreamService {
     std::string type;
     std::optional<std::string> server;
-    std::optional<std::string> key;
+    std::optional<korvane::Secret> key;  // never logged or shown: only whether one is set
     bool custom = false;
     bool start_refused = false;  // read for Start Stream, which it refused: no server to send to
 };

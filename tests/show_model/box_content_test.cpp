@@ -69,7 +69,9 @@ TEST_F(BoxContent, AVideoReplacesTheBoxShot) {
     box.box_label = "Sponsor";
     box.placement = show::Placement::Custom{0.1f, 0.2f, 0.3f, 0.4f};
     box.custom_order = 3;
+    // Copied: the box's place in its row goes with the next shot added and with the replacement.
     const auto old = box.id;
+    const auto placement = box.placement;
     auto& band = put(K::LowerThird, "Band");
     band.band_of = old;
     model.layout_groups.push_back(app::LayoutGroup{.name = "G", .parts = {app::GroupPart{.shot = old}}});
@@ -80,7 +82,7 @@ TEST_F(BoxContent, AVideoReplacesTheBoxShot) {
     EXPECT_EQ(video.source_type, K::Video);
     EXPECT_EQ(video.name, "Trailer cut");
     EXPECT_EQ(video.source_ref, "/media/Trailer cut.mp4");
-    EXPECT_EQ(video.placement, box.placement);
+    EXPECT_EQ(video.placement, placement);
     EXPECT_EQ(video.custom_order, 3);
     EXPECT_EQ(model.layers[0].shots[0].band_of, video.id);
     EXPECT_EQ(model.layout_groups[0].parts[0].shot, video.id);

@@ -1,7 +1,8 @@
 // A cue's planned length: typed freely and read as whole seconds, and written beside TAKE as
 // minutes and seconds below an hour, hours, minutes and seconds from an hour up. And a cue card's
 // second line: the gone count first, then the room's guests, "black" or the pick names, those already
-// on air in grey (they stay up at the TAKE and Preview doesn't show them).
+// on air in grey (they stay up at the TAKE and Preview doesn't show them), unless boxes of the cue
+// still wait for a camera or a guest.
 #include "app/cues/cue_cards.h"
 #include "app/cues/planned_duration.h"
 #include "app/ui/show_control_column.h"
@@ -50,7 +51,12 @@ TEST(CueCardLine, PiecesInTheirColours) {
     app::CueCard guests;
     guests.live_guests = true;
     guests.picks = {{"Wide", false}};
+    // A box still waiting for its camera ends the line: the picks are not named.
+    app::CueCard waiting = two_picks;
+    waiting.missing = 2;
+    waiting.to_connect = {"Guest 1"};
     const Case cases[] = {
+        {waiting, {{"⚠ 2 gone · ", 166, 173, 200}, {"⚠ 1 to connect", 230, 160, 40}}},
         {two_picks, {{"Wide", 108, 112, 134}, dot, {"Slides", 186, 194, 222}}},
         {gone_black, {{"⚠ 2 gone · ", 166, 173, 200}, {"black", 166, 173, 200}}},
         {guests, {{"👥 the room's guests", 249, 226, 175}}},

@@ -41,7 +41,7 @@ std::string describe_event(const obs::UiEvent& event) {
     if (auto e = std::get_if<ReplayBufferStarted>(&event)) return with(fmt::format("{} s", e->max_time_sec));
     if (auto e = std::get_if<StreamService>(&event)) {
         return with(fmt::format("{}, server {}, key {}{}", e->type, or_dash(e->server),
-                                e->key && !e->key->empty() ? "(set)" : "(none)",
+                                e->key && !e->key->reveal().empty() ? "(set)" : "(none)",
                                 e->start_refused ? ", stream not started" : ""));
     }
     if (auto e = std::get_if<InputMuted>(&event)) return with(e->input + (e->muted ? " muted" : " unmuted"));

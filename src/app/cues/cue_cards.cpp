@@ -28,6 +28,24 @@ bool picks_differ(const std::vector<CuePick>& preview, const std::vector<CuePick
     return std::ranges::any_of(preview, [&](const CuePick& pick) { return std::ranges::find(cue, pick) == cue.end(); });
 }
 
+// The names of the cue's boxes that wait for a camera or a guest, a group's parts included.
+std::vector<std::string> boxes_to_connect(const ShowModel& model, const Cue& cue) {
+    std::vector<std::string> names;
+    auto add = [&](const ShotId& id) {
+        const Shot* shot = model.shot_by_id(id);
+        if (shot && shot->box_wants && std::ranges::find(names, shot->name) == names.end()) names.push_back(shot->name);
+    };
+    for (const auto& pick : cue.picks) {
+        if (pick.kind == CuePick::Kind::Shot) {
+            add(pick.id);
+        } else if (const auto* group = model.group_by_id(pick.id)) {
+            for (const auto& part : group->parts)
+                if (part.shot) add(*part.shot);
+        }
+    }
+    return names;
+}
+
 Rundown* viewed_rundown(ShowModel& model) {
     return model.active_rundown < model.rundowns.size() ? &model.rundowns[model.active_rundown] : nullptr;
 }
@@ -43,6 +61,10 @@ bool build_rules(const CueHooks& hooks) { return hooks.mode() == AppMode::Build 
 std::vector<CardLineSegment> card_second_line(const CueCard& card) {
     std::vector<CardLineSegment> line;
     if (card.missing > 0) line.push_back({fmt::format("⚠ {} gone · ", card.missing), 166, 173, 200});
+    if (!card.to_connect.empty()) {
+        line.push_back({fmt::format("⚠ {} to connect", card.to_connect.size()), 230, 160, 40});
+        return line;
+    }
     if (card.live_guests) {
         line.push_back({"👥 the room's guests", 249, 226, 175});
         return line;
@@ -81,6 +103,7 @@ std::vector<CueCard> cue_cards(const CueDesk& cues) {
         card.done = program_at && i < *program_at;
         card.live_guests = cue.live_guests;
         for (const auto& label : cue_pick_list(model, desk.groups, cue)) card.picks.push_back({label.label, label.on_program});
+        card.to_connect = boxes_to_connect(model, cue);
         cards.push_back(std::move(card));
     }
     return cards;

@@ -29,6 +29,7 @@ struct CueCard {
     bool done = false;    // before the cue on Program
     bool live_guests = false;
     std::vector<CueCardPick> picks;
+    std::vector<std::string> to_connect;  // picked boxes still waiting for their camera or guest
 };
 
 // The CUE row's edit buffers, kept for the cue while its row is open.

@@ -96,7 +96,7 @@ bool App::take_going_live_event(obs::UiEvent& event) {
     }
     if (auto e = std::get_if<ui_event::StreamService>(&event)) {
         if (e->start_refused) refuse_stream_start();
-        else if (!e->key || e->key->empty()) ++live_.keys_taken_back;
+        else if (!e->key || e->key->reveal().empty()) ++live_.keys_taken_back;
         return false;
     }
     if (auto e = std::get_if<ui_event::PluginOutputStarted>(&event)) {

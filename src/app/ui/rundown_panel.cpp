@@ -24,7 +24,7 @@ ImU32 card_rgba(int r, int g, int b, float strength) {
 
 ImVec4 panel_rgb(int r, int g, int b) { return ImVec4(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f); }
 
-std::string card_hover(const CueCard& card, std::size_t number, bool build) {
+std::string card_hover_text(const CueCard& card, std::size_t number, bool build) {
     std::vector<std::string> on_air;
     for (const auto& pick : card.picks)
         if (pick.on_air) on_air.push_back(pick.name);
@@ -40,6 +40,12 @@ std::string card_hover(const CueCard& card, std::size_t number, bool build) {
                            build ? " Right-click to rename, move or delete it." : " Right-click to remove it.");
     return fmt::format("{} {}: {}.{} Click to put it in Preview.{}", number, card.name, card.summary, kept,
                        build ? " Right-click to copy Preview into it, rename, move or delete it." : "");
+}
+
+std::string card_hover(const CueCard& card, std::size_t number, bool build) {
+    auto text = card_hover_text(card, number, build);
+    if (card.to_connect.empty()) return text;
+    return fmt::format("{}\nTo connect: {}.", text, fmt::join(card.to_connect, ", "));
 }
 
 // One card drawn at the cursor; answers whether it was clicked.
