@@ -9,47 +9,22 @@ namespace app {
 
 namespace {
 
-std::string lower_trimmed(std::string_view name) {
-    const auto first = name.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    name = name.substr(first, name.find_last_not_of(" \t\r\n") - first + 1);
+// Lower case, a trailing "(...)" left out.
+std::string loose_device_name(std::string_view name) {
     std::string text(name);
+    if (!text.empty() && text.back() == ')')
+        if (auto open = text.rfind('('); open != std::string::npos) text.erase(open);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
 }
 
 }  // namespace
 
-std::string device_key(std::string_view name) {
-    auto text = lower_trimmed(name);
-    // "USB Audio (Logitech BRIO)" is the BRIO: the maker's name sits in the brackets.
-    if (text.size() > 1 && text.back() == ')')
-        if (const auto open = text.rfind('('); open != std::string::npos && open > 0)
-            text = lower_trimmed(std::string_view(text).substr(open + 1, text.size() - open - 2));
-    for (std::string_view word : {" camera", " microphone", " mic"})
-        if (text.size() >= word.size() && text.ends_with(word)) {
-            text.erase(text.size() - word.size());
-            break;
-        }
-    return text;
-}
-
 const NamedDevice* find_device_by_name(const std::vector<NamedDevice>& devices, std::string_view name) {
-    const auto key = device_key(name);
-    if (key.empty()) return nullptr;
+    const auto wanted = loose_device_name(name);
     for (const auto& device : devices)
-        if (device_key(device.name) == key) return &device;
-    const auto plain = lower_trimmed(name);
-    for (const auto& device : devices) {
-        const auto id = lower_trimmed(device.id);
-        std::size_t from = 0;
-        while (from <= id.size()) {
-            const auto to = std::min(id.find(':', from), id.size());
-            const auto part = std::string_view(id).substr(from, to - from);
-            if (part == plain || part == key) return &device;
-            from = to + 1;
-        }
-    }
+        if (loose_device_name(device.name) == wanted) return &device;
     return nullptr;
 }
 

@@ -85,11 +85,7 @@ struct NamedDevice {
     bool operator==(const NamedDevice&) const = default;
 };
 
-// A device name for matching: trimmed and lower-cased, a name ending in "(...)" reduced to what
-// the brackets hold, one trailing " camera", " microphone" or " mic" left out.
-std::string device_key(std::string_view name);
-// The first device whose key is the name's, else the first whose identifier has a ':'-separated
-// part equal to the name or its key; none for a name with an empty key.
+// The device whose name matches loosely (lower case, a trailing "(...)" left out), or none.
 const NamedDevice* find_device_by_name(const std::vector<NamedDevice>& devices, std::string_view name);
 
 // A row's stacking band (0 back .. 6 front) of the rows' OBS items.
