@@ -133,10 +133,8 @@ void App::shot_source_body(app::Shot& shot) {
         }
     }
     app::ui::shot_source_rows(shot, facts, build_area_->side_requests);
-    // The kinds whose own source rows come later.
-    using K = show::SourceType;
-    const auto kind = shot.source_type;
-    if (kind != K::ScreenCapture && kind != K::Image && kind != K::Camera && kind != K::Audio) {
+    // The source rows of the other kinds (a file, a device, words) come later.
+    if (shot.source_type != show::SourceType::ScreenCapture) {
         app::note_not_available("The Source tab's other rows");
         app::ui::weak_text(app::not_available_text("The Source tab's other rows"));
     }
