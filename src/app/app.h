@@ -96,6 +96,8 @@ struct MonitorFeed;
 struct MonitorBusLevels;
 enum class MonitorBus;
 struct BuildArea;
+struct FunctionBuildHooks;
+struct SidePanelRequests;
 class BuildDesk;
 class MediaLibrary;
 class TextureCache;
@@ -327,9 +329,17 @@ public:
     app::ObsFacts& obs_facts() { return facts_; }
     // Ends the video change under way, if any, and tells the operator how it went.
     void on_obs_video_switched(bool ok, std::optional<std::string> error);
-    // The Build editor's "remember this microphone for the camera": the shot at the place shares
-    // its microphone with the shots of its camera input, and the camera keeps it (or none).
-    void remember_camera_mic(std::size_t row, std::size_t index);
+    // Build's side panel requests (side_requests_link.cpp): the record made empty before the side
+    // areas and carried out after them, and the App's answers to Build's hooks.
+    void begin_side_requests();
+    void carry_out_side_requests();
+    app::SidePanelRequests& side_requests();
+    void wire_side_request_hooks(app::FunctionBuildHooks& hooks);
+    // OBS's camera and NDI lists asked for again ("Connect to OBS first." while disconnected).
+    void refresh_obs_lists();
+    // The file copied into the show's media folder under a free name, its display name with it;
+    // the copy's path, or none (the status line says why).
+    std::optional<std::string> copy_into_media_folder(const std::string& path);
 
     // Show files (show_files/): saving, opening with OBS's video, Save As, the recovery snapshot.
     const app::ShowFileState& show_file() const { return show_file_; }
@@ -700,6 +710,8 @@ private:
     void set_ptz_zoom(app::Shot& shot, float zoom, show::Pair centre);
     // The Source tab of Properties: the PTZ section of a camera shot, and the rows to come.
     void properties_source_body(app::Shot& shot);
+    // The Source tab's rows of the selected shot, raising side panel requests (side_requests_link.cpp).
+    void shot_source_body(app::Shot& shot);
     // The input a fresh frame of a monitor ring shows alone, and which ring (ptz_section.cpp).
     std::optional<app::MonitorBus> ring_frame_of_input(const std::string& input);
     // The Settings window while it is open (settings_window/).

@@ -11,6 +11,7 @@
 #include "app/library/media_library.h"
 #include "app/not_available.h"
 #include "app/show/sound_badge_slots.h"
+#include "app/ui/arrangement_rows.h"
 #include "app/ui/group_chooser.h"
 #include "app/ui/rows_panel.h"
 #include "app/ui/show_dialogs.h"
@@ -78,6 +79,7 @@ app::BuildDesk& App::build() {
         hooks.templates = [this] { return &settings_.layout_templates; };
         hooks.save = [this] { save_settings(); };
         hooks.save_the_show = [this] { save_show(); };
+        wire_side_request_hooks(hooks);
         area->desk = std::make_unique<app::BuildDesk>(*show_, *staging_, hooks, audio_.get());
         build_area_ = std::move(area);
     }
@@ -218,10 +220,15 @@ void App::draw_cue_build_panel() {
     bool open_pip = false;
     app::ui::PropertiesBodies bodies;
     bodies.source = [&](app::Shot& shot) { properties_source_body(shot); };
+    auto& area = *build_area_;
     bodies.look = [&](app::Shot&) {
+        // Boxes outlined together with this one are arranged against it.
+        const auto& outlined = build.state.multi_selection;
+        std::optional<app::ArrangeAction> arrange;
+        if (!outlined.empty()) app::ui::arrangement_rows(outlined.size() + 1, arrange);
+        if (arrange) area.side_requests.selection_tool = *arrange;
         if (app::ui::button("📐 Place it…", true, "Its place, crop and mask in the picture, by hand")) open_pip = true;
     };
-    auto& area = *build_area_;
     inputs.guest = selected_guest_face(guest_room_, settings_, *show_, area);
     auto& tab = library_->tab;
     if (!tab.focused) {
@@ -247,8 +254,10 @@ void App::draw_cue_build_panel() {
     for (const auto& event : reports.library_events) library_item_actions(event);
     ask_capture_lists(reports.chooser);
     if (reports.redraw) request_repaint_after(std::chrono::milliseconds(0));
-    if (reports.create) show_->commit_draft_shot();
-    if (reports.discard) show_->shot_draft.reset();
+    auto& requests = area.side_requests;
+    requests.commit_draft = requests.commit_draft || reports.create;
+    requests.drop_draft = requests.drop_draft || reports.discard;
+    if (reports.chooser.kind_chosen) requests.kind_chosen = reports.chooser.kind_chosen;
     if (reports.open_crop || reports.open_trim) {
         const char* what = reports.open_crop ? "The crop editor" : "The trim editor";
         app::note_not_available(what);

@@ -123,9 +123,12 @@ void App::update() {
     cues_->follow_preview_in_build();
     // 27–32. The Build area, pop-up windows, tour: not in this build; the central panel holds
     // the status line until they come.
+    begin_side_requests();
     draw_central_panel();
     draw_build_area();
     draw_picture_editors();
+    // What the side panel asked while it drew, in its fixed order.
+    carry_out_side_requests();
     draw_audio_windows();
     draw_main_windows();
     draw_trash_window();

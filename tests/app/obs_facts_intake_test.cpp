@@ -2,6 +2,8 @@
 // microphone each camera keeps in the settings: real encoded pictures, the real settings file.
 #include "intake_rig.h"
 
+#include "app/build/side_requests.h"
+
 #include "obs/video_settings.h"
 
 #include <gtest/gtest.h>
@@ -206,20 +208,25 @@ TEST(CameraMics, RememberingAPlaceSharesItsMicrophoneAndKeepsItOrNone) {
     second.input_name = first.input_name;
     second.shares_input = first.shares_input = true;
     show.layers[0].shots = {first, second};
+    // The Source tab's "remember" as the frame carries it out.
+    const auto remember = [&](std::size_t row, std::size_t index) {
+        rig.app->side_requests().camera_mic_remember = app::RowShot{row, index};
+        rig.app->carry_out_side_requests();
+    };
 
-    rig.app->remember_camera_mic(0, 0);
+    remember(0, 0);
     EXPECT_EQ(show.layers[0].shots[1].mic_device, "mic-a");
     EXPECT_EQ(rig.settings_file.load().camera_mics.at("/dev/video0"), "mic-a");
 
     show.layers[0].shots[0].mic_device.reset();
-    rig.app->remember_camera_mic(0, 0);
+    remember(0, 0);
     EXPECT_EQ(show.layers[0].shots[1].mic_device, std::nullopt);
     ASSERT_TRUE(rig.settings_file.load().camera_mics.contains("/dev/video0"));
     EXPECT_EQ(rig.settings_file.load().camera_mics.at("/dev/video0"), std::nullopt);
     EXPECT_EQ(show.camera_microphones.at("/dev/video0"), std::nullopt);
 
-    rig.app->remember_camera_mic(0, 9);  // a place that holds nothing
-    rig.app->remember_camera_mic(7, 0);
+    remember(0, 9);  // a place that holds nothing
+    remember(7, 0);
     EXPECT_EQ(rig.settings_file.load().camera_mics.size(), 1u);
 }
 

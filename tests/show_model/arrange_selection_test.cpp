@@ -65,4 +65,56 @@ TEST_F(ArrangeSelection, TheOutlinedBoxesAreArrangedAgainstTheShownOne) {
     }
 }
 
+TEST_F(ArrangeSelection, TheShownBoxSharesItsMaskAndItsCropAsAShareOfEachPicture) {
+    model.set_layers(app::ShowModel::default_layers());
+    for (int i = 0; i < 3; ++i) add(0, "Box", SourceType::Image);
+    auto& first = model.layers[0].shots[0];
+    first.mask = show::MaskShape::Circle;
+    first.crop = show::Crop{100, 100, 0, 0};  // a tenth off the left and right of a 1000-wide picture
+    model.selection = app::BuildSelection::of_shot(0, 0);
+    std::vector<app::ShotId> outlined{at(0, 1).id, at(0, 2).id};
+
+    EXPECT_EQ(app::arrange_selection(model, outlined, {10}), 2u);
+    EXPECT_EQ(at(0, 1).mask, show::MaskShape::Circle);
+    EXPECT_EQ(at(0, 2).mask, show::MaskShape::Circle);
+    EXPECT_EQ(app::arrange_selection(model, outlined, {10}), 0u) << "nothing left to share";
+
+    // The shown box's picture size is not known yet: nothing changes, and the operator is told.
+    EXPECT_EQ(app::arrange_selection(model, outlined, {11}), 0u);
+    EXPECT_EQ(services.last_status(),
+              "Box's picture size isn't known yet, so its crop can't be shared: show it once first.");
+    // Known for the first and the second: the second takes a tenth of its own width; the third,
+    // whose size is unknown, keeps its crop.
+    model.known_source_sizes[at(0, 0).id] = {1000, 500};
+    model.known_source_sizes[at(0, 1).id] = {2000, 1000};
+    EXPECT_EQ(app::arrange_selection(model, outlined, {11}), 1u);
+    EXPECT_EQ(at(0, 1).crop.left, 200u);
+    EXPECT_EQ(at(0, 1).crop.right, 200u);
+    EXPECT_EQ(at(0, 2).crop, show::Crop{});
+}
+
+TEST_F(ArrangeSelection, TheirBandsAreSelectedInsteadOrTheOperatorIsToldThereAreNone) {
+    model.set_layers(app::ShowModel::default_layers());
+    for (int i = 0; i < 2; ++i) add(0, "Person", SourceType::Camera);
+    model.selection = app::BuildSelection::of_shot(0, 0);
+    std::vector<app::ShotId> outlined{at(0, 1).id};
+    EXPECT_EQ(app::arrange_selection(model, outlined, {13}), 0u);
+    EXPECT_EQ(services.last_status(), "None of them has a name band yet: + Names gives them one.");
+    EXPECT_EQ(model.selection, app::BuildSelection::of_shot(0, 0));
+    EXPECT_EQ(outlined.size(), 1u);
+
+    // Bands that follow each person: the first band becomes the selection, the other the outline.
+    add(1, "Band 0", SourceType::LowerThird);
+    add(1, "Band 1", SourceType::LowerThird);
+    at(1, 0).band_of = at(0, 0).id;
+    at(1, 1).band_of = at(0, 1).id;
+    app::arrange_selection(model, outlined, {13});
+    EXPECT_EQ(model.selection, app::BuildSelection::of_shot(1, 0));
+    EXPECT_EQ(outlined, std::vector<app::ShotId>{at(1, 1).id});
+    // The band being edited finds the other selected band as its peer.
+    EXPECT_EQ(app::selected_band_peers(model, outlined, at(1, 0).id),
+              (std::vector<std::pair<std::size_t, std::size_t>>{{1, 1}}));
+    EXPECT_TRUE(app::selected_band_peers(model, outlined, at(1, 1).id).empty());
+}
+
 }  // namespace

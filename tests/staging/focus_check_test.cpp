@@ -47,6 +47,7 @@ TEST(FocusMap, APointTakesTheNearestSamplesWeightedByDistance) {
 TEST(FocusValues, WindowsAndPeaks) {
     EXPECT_EQ(app::evenly_spaced_u16(100, 160, 7), (std::vector<std::uint16_t>{100, 110, 120, 130, 140, 150, 160}));
     EXPECT_TRUE(app::evenly_spaced_u16(3, 9, 0).empty());
+    EXPECT_EQ(app::evenly_spaced_u16(3, 9, 1), std::vector<std::uint16_t>{3});
     struct Window {
         const char* what;
         std::uint16_t saved, min, max;

@@ -60,7 +60,18 @@ public:
     }
     void remove_shot(std::string input, std::optional<app::ObsItemId>, std::optional<app::ObsItemId>,
                      std::optional<app::SecondInput>) override {
-        std::printf("  obs: remove shot %s\n", input.c_str());
+        note("remove_shot " + input);
+    }
+    void create_shot(const app::Shot& shot, std::optional<app::CreateOption>) override {
+        note("create_shot " + shot.input_name);
+    }
+    // With the stand-in OBS the calls join its own, in order; else they are printed at once.
+    std::vector<std::string>* calls = nullptr;
+    void note(std::string call) {
+        if (calls)
+            calls->push_back(std::move(call));
+        else
+            std::printf("  obs: %s\n", call.c_str());
     }
 };
 
@@ -81,6 +92,21 @@ public:
     app::AppMode mode() const override { return cue_hooks->current; }
     app::SideTab side_tab() const override { return tab; }
     void set_side_tab(app::SideTab to) override { tab = to; }
+    // What Build asks of OBS and the App, among OBS's calls.
+    std::function<void(std::string)> note = [](std::string) {};
+    void refresh_obs_lists() override { note("refresh_obs_lists"); }
+    void open_input_properties(const std::string& input) override { note("open_input_properties " + input); }
+    void open_input_filters(const std::string& input) override { note("open_input_filters " + input); }
+    void probe_window_capture() override { note("probe_window_capture"); }
+    void list_displays() override { note("list_displays"); }
+    void refresh_device_list(obs::InputRole role) override {
+        note(fmt::format("refresh_device_lists {}", obs::role_name(role)));
+    }
+    void remember_camera_mic(const std::string& camera, const std::optional<std::string>& microphone) override {
+        note(fmt::format("remember camera mic {} -> {}", camera, microphone.value_or("none")));
+    }
+    void check_shot_microphone(const app::Shot& shot) override { note("check microphone " + shot.name); }
+    void set_mono(const std::string& input, bool on) override { note(fmt::format("set_mono {} {}", input, on)); }
 };
 
 // The open show's media folder: "media_folder" with the show's name ("show": with "rows" the
@@ -181,6 +207,7 @@ int run_with(const std::string& file, const nlohmann::json& script, app::Staging
     app::AudioDesk audio(model, desk, *audio_obs.port, [&] { return clock; });
     PrintingBuildHooks build_hooks;
     build_hooks.lines = &hooks;
+    build_hooks.note = [&shot_obs](std::string call) { shot_obs.note(std::move(call)); };
     build_hooks.cue_hooks = &cue_hooks;
     app::BuildDesk build(model, desk, build_hooks, &audio);
 
@@ -225,6 +252,7 @@ int with_stand_in(const std::string& file, const nlohmann::json& script) {
     app::RecordingStagingObs obs{obs::UiEventSender(channel)};
     NoShotObs shot_obs;
     shot_obs.program_b = [&] { return obs.program_b; };
+    shot_obs.calls = &obs.calls;
     std::size_t calls_seen = 0;
     std::size_t requests_seen = 0;
     std::size_t log_seen = 0;

@@ -154,7 +154,8 @@ DevCommand ui_command(
     "[--mode build|show] [--size WxH] [--press LABEL]... [--dump] [--png FILE] | settings "
     "[--tab basic|advanced|diagnostics|midi] [--press LABEL]... [--type FIELD=TEXT]... [--dump] [--png FILE] | textures FILE... [--side N] | widgets [--sort LABEL] "
     "[--dump] [--png FILE] | status-bar --stats FILE [--size WxH] [--dump] [--png FILE] | show [--scenario FILE] "
-    "[--size WxH] [--press LABEL]... [--dump] [--png FILE]",
+    "[--size WxH] [--press LABEL]... [--dump] [--png FILE] | build [--scenario FILE] [--size WxH] [--press LABEL]... "
+    "[--dump] [--png FILE]",
     [](const std::vector<std::string>& args) -> int {
         if (args.empty()) return 2;
         if (args[0] == "crop-editor") return crop_editor_panel(args);
@@ -171,6 +172,7 @@ DevCommand ui_command(
         if (args[0] == "widgets") return ui_widgets(args);
         if (args[0] == "status-bar") return ui_status_bar(args);
         if (args[0] == "show") return ui_show(args);
+        if (args[0] == "build") return ui_build(args);
         return 2;
     });
 

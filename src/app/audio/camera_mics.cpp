@@ -20,11 +20,3 @@ void App::remember_created_camera_mic(const app::ShotId& id) {
     if (settings_.camera_mics.contains(shot->source_ref)) return;
     store_camera_mic(shot->source_ref, shot->mic_device);
 }
-
-void App::remember_camera_mic(std::size_t row, std::size_t index) {
-    if (row >= show_->layers.size() || index >= show_->layers[row].shots.size()) return;
-    show_->share_camera_mic(show_->layers[row].shots[index]);
-    if (row >= show_->layers.size() || index >= show_->layers[row].shots.size()) return;
-    const app::Shot& shot = show_->layers[row].shots[index];
-    store_camera_mic(shot.source_ref, shot.mic_device);
-}

@@ -20,6 +20,14 @@ struct FunctionBuildHooks : BuildHooks {
     std::function<std::vector<show::LayoutTemplate>*()> templates;
     std::function<void()> save;
     std::function<void()> save_the_show;
+    std::function<void()> obs_lists;
+    std::function<void(const std::string&)> input_properties, input_filters;
+    std::function<void()> window_probe, display_list, forget_capture_choice;
+    std::function<void(obs::InputRole)> device_list;
+    std::function<void(const std::string&, const std::optional<std::string>&)> camera_mic;
+    std::function<std::optional<std::string>(const std::string&)> copy_to_media;
+    std::function<void(const Shot&)> mic_check;
+    std::function<void(const std::string&, bool)> mono;
     void set_status(const std::string& text) override { status(text); }
     AppMode mode() const override { return current_mode(); }
     SideTab side_tab() const override { return tab(); }
@@ -27,6 +35,19 @@ struct FunctionBuildHooks : BuildHooks {
     std::vector<show::LayoutTemplate>* layout_templates() override { return templates(); }
     void save_settings() override { save(); }
     void save_show() override { save_the_show(); }
+    void refresh_obs_lists() override { obs_lists(); }
+    void open_input_properties(const std::string& input) override { input_properties(input); }
+    void open_input_filters(const std::string& input) override { input_filters(input); }
+    void probe_window_capture() override { window_probe(); }
+    void list_displays() override { display_list(); }
+    void refresh_device_list(obs::InputRole role) override { device_list(role); }
+    void reset_draft_capture_choice() override { forget_capture_choice(); }
+    void remember_camera_mic(const std::string& camera, const std::optional<std::string>& microphone) override {
+        camera_mic(camera, microphone);
+    }
+    std::optional<std::string> copy_into_media_folder(const std::string& path) override { return copy_to_media(path); }
+    void check_shot_microphone(const Shot& shot) override { mic_check(shot); }
+    void set_mono(const std::string& input, bool on) override { mono(input, on); }
 };
 
 struct BuildArea {
@@ -48,6 +69,8 @@ struct BuildArea {
     // The capture lists asked of OBS since the shot draft opened: each once per opening.
     bool window_list_asked = false;
     bool display_list_asked = false;
+    // What the side panel asked this frame; carried out right after the side areas.
+    SidePanelRequests side_requests;
 };
 
 }  // namespace app

@@ -6,11 +6,13 @@
 // so the developer tool and the tests drive it as the panels do.
 #include "app/app_state.h"
 #include "app/build/rows_requests.h"
+#include "app/build/side_requests.h"
 #include "app/cues/rows_in_play.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
 
 #include <chrono>
+#include <functional>
 #include <cstddef>
 #include <map>
 #include <optional>
@@ -39,6 +41,26 @@ public:
     virtual std::vector<show::LayoutTemplate>* layout_templates() { return nullptr; }
     virtual void save_settings() {}
     virtual void save_show() {}
+    // OBS's own dialogs and lists for an input; the lists come back as reports.
+    virtual void open_input_properties(const std::string& input) { (void)input; }
+    virtual void open_input_filters(const std::string& input) { (void)input; }
+    virtual void probe_window_capture() {}
+    virtual void list_displays() {}
+    virtual void refresh_device_list(obs::InputRole role) { (void)role; }
+    // The draft's capture choice made through OBS's own dialog is forgotten.
+    virtual void reset_draft_capture_choice() {}
+    // The microphone that goes with a camera (its source reference), kept in the settings.
+    virtual void remember_camera_mic(const std::string& camera, const std::optional<std::string>& microphone) {
+        (void)camera, (void)microphone;
+    }
+    // A copy of the file in the show's media folder (the status line says how it went); none
+    // when nothing was copied.
+    virtual std::optional<std::string> copy_into_media_folder(const std::string& path) {
+        (void)path;
+        return std::nullopt;
+    }
+    virtual void check_shot_microphone(const Shot& shot) { (void)shot; }
+    virtual void set_mono(const std::string& input, bool on) { (void)input, (void)on; }
 };
 
 struct GroupChooserState {
@@ -78,6 +100,12 @@ struct BuildState {
     OpenRows open_rows;
     bool structure_open = false;
     std::optional<std::pair<std::size_t, int>> layout_choice;
+    // OBS was asked for its windows or displays for a shot's capture picker and has not answered.
+    bool window_list_pending = false;
+    bool display_list_pending = false;
+    // The window or display the capture picker shows for the selected screen capture, until the
+    // next change of its capture mode.
+    std::optional<std::string> capture_target_text;
 };
 
 // Whether the group is built in Preview and whether it is on air.
@@ -99,6 +127,8 @@ public:
 
     // The rows panel's second phase: this frame's requests, in their fixed order.
     void carry_out(RowsPanelRequests& requests);
+    // The side panel's requests of this frame, in their fixed order (after the rows panel's).
+    void carry_out_side(SidePanelRequests& requests);
     // The header strip's two requests (float or dock, save), carried out right after the header.
     void carry_out_strip(RowsPanelRequests& requests);
 
@@ -147,6 +177,20 @@ private:
     bool start_draft(std::size_t row);
     void plain_row_request(std::size_t row);
     std::optional<std::size_t> name_band_row_of_person(std::size_t row) const;
+    // The side panel's requests that change one shot.
+    void kind_chosen(show::SourceType kind);
+    void copy_into_media_folder(const DraftOrShot& target);
+    void microphone_action(const MicrophoneAction& action);
+    void reset_portrait(const ShotId& id);
+    void picture_or_colour(std::size_t row, std::size_t shot, bool solid);
+    void commit_edit(const SidePanelRequests::EditCommit& edit);
+    void switch_capture_mode(std::size_t row, std::size_t shot, show::CaptureMode mode);
+    void remove_shot_with_report(std::size_t row, std::size_t shot);
+    // Takes the shot out of Preview when it stands there; false (and the refusal said) when it is
+    // on Program: rebuilding its OBS source would show on air.
+    bool clear_for_rebuild(std::size_t row, std::size_t shot, const char* refusal);
+    // The shot's OBS inputs made again under the same names, after `change` changed the shot.
+    void rebuild_in_obs(std::size_t row, std::size_t shot, const std::function<void(Shot&)>& change);
 
     ShowModel* model_;
     StagingDesk* desk_;

@@ -1,5 +1,6 @@
 #include "app/build/build_scenario.h"
 
+#include "app/show/row_queries.h"
 #include "json/json.h"
 
 #include <fmt/format.h>
@@ -201,6 +202,101 @@ korvane::Result<void> set_field(const ShowModel& model, RowsPanelRequests& r, co
     return {};
 }
 
+// The side panel's fields: true when `name` is one of them.
+korvane::Result<bool> set_side_field(const ShowModel& model, SidePanelRequests& r, const std::string& name,
+                                     const nlohmann::json& value) {
+    const std::pair<const char*, bool*> flags[] = {
+        {"commit_draft", &r.commit_draft},     {"drop_draft", &r.drop_draft},
+        {"microphones_refresh_a", &r.microphones_refresh_a}, {"microphones_refresh_b", &r.microphones_refresh_b},
+        {"window_probe", &r.window_probe},     {"display_list", &r.display_list},
+        {"device_lists_wanted", &r.device_lists_wanted}};
+    for (const auto& [field, slot] : flags)
+        if (name == field) {
+            if (!value.is_boolean()) return fail("\"" + name + "\" is true or false");
+            *slot = value.get<bool>();
+            return true;
+        }
+    const std::pair<const char*, std::optional<RowShot>*> shot_fields[] = {
+        {"camera_mic_remember", &r.camera_mic_remember}, {"scroll_page", &r.scroll_page},
+        {"update_both_sides", &r.update_both_sides}};
+    for (const auto& [field, slot] : shot_fields)
+        if (name == field) {
+            auto at = row_shot_of(value);
+            if (!at) return fail(at.error());
+            *slot = *at;
+            return true;
+        }
+    // The shot at [row, shot], which must exist when the step is read.
+    const auto shot_at = [&](const nlohmann::json& place) -> korvane::Result<const Shot*> {
+        auto at = row_shot_of(place);
+        if (!at) return fail(at.error());
+        if (at->first >= model.layers.size() || at->second >= model.layers[at->first].shots.size())
+            return fail("no shot at " + place.dump());
+        return &model.layers[at->first].shots[at->second];
+    };
+    const auto pair_and = [&](std::size_t size, const char* form) -> korvane::Result<RowShot> {
+        if (!value.is_array() || value.size() != size) return fail(fmt::format("\"{}\" is {}", name, form));
+        return row_shot_of(nlohmann::json::array({value[0], value[1]}));
+    };
+    if (name == "kind_chosen") {
+        auto kind = enum_named<show::SourceType>(value, "kind");
+        if (!kind) return fail(kind.error());
+        r.kind_chosen = *kind;
+    } else if (name == "device_list_refresh") {
+        if (!value.is_number_unsigned() || value.get<unsigned>() > 2) return fail("\"device_list_refresh\" is 0, 1 or 2");
+        r.device_list_refresh = static_cast<std::uint8_t>(value.get<unsigned>());
+    } else if (name == "copy_into_media_folder") {
+        if (value == "draft") {
+            r.copy_into_media_folder.emplace();
+        } else {
+            auto at = row_shot_of(value);
+            if (!at) return fail("\"copy_into_media_folder\" is \"draft\" or [row, shot]");
+            r.copy_into_media_folder.emplace(*at);
+        }
+    } else if (name == "check_microphone" || name == "portrait_reset" || name == "open_properties" ||
+               name == "open_filters") {
+        auto shot = shot_at(value);
+        if (!shot) return fail(shot.error());
+        if (name == "check_microphone") r.microphone_action = mic_action::Check{(*shot)->id};
+        if (name == "portrait_reset") r.portrait_reset = (*shot)->id;
+        if (name == "open_properties") r.open_properties = (*shot)->input_name;
+        if (name == "open_filters") r.open_filters = (*shot)->input_name;
+    } else if (name == "mono") {
+        auto at = pair_and(3, "[row, shot, true or false]");
+        if (!at) return fail(at.error());
+        auto shot = shot_at(nlohmann::json::array({at->first, at->second}));
+        if (!shot) return fail(shot.error());
+        if (!value[2].is_boolean()) return fail("\"mono\" is [row, shot, true or false]");
+        r.microphone_action = mic_action::Mono{rows::sound_input(**shot), (*shot)->id, value[2].get<bool>()};
+    } else if (name == "picture_or_colour") {
+        auto at = pair_and(3, "[row, shot, solid colour: true or false]");
+        if (!at) return fail(at.error());
+        if (!value[2].is_boolean()) return fail("\"picture_or_colour\" is [row, shot, true or false]");
+        r.picture_or_colour = std::pair{*at, value[2].get<bool>()};
+    } else if (name == "edit_commit") {
+        auto at = pair_and(4, "[row, shot, live, push staging]");
+        if (!at) return fail(at.error());
+        if (!value[2].is_boolean() || !value[3].is_boolean()) return fail("\"edit_commit\" is [row, shot, live, push staging]");
+        r.edit_commit = SidePanelRequests::EditCommit{at->first, at->second, value[2].get<bool>(), value[3].get<bool>()};
+    } else if (name == "capture_mode") {
+        auto at = pair_and(3, "[row, shot, \"Display\" | \"Window\"]");
+        if (!at) return fail(at.error());
+        auto mode = enum_named<show::CaptureMode>(value[2], "capture mode");
+        if (!mode) return fail(mode.error());
+        r.capture_mode = SidePanelRequests::CaptureModeChange{at->first, at->second, *mode};
+    } else if (name == "capture_target_text") {
+        if (!value.is_string()) return fail("\"capture_target_text\" is a text");
+        r.capture_target_text = value.get<std::string>();
+    } else if (name == "delete_shot") {
+        auto at = row_shot_of(value);
+        if (!at) return fail(at.error());
+        r.remove_shot = *at;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 korvane::Result<RowsPanelRequests> rows_requests_from_json(const ShowModel& model, const nlohmann::json& fields) {
@@ -213,10 +309,26 @@ korvane::Result<RowsPanelRequests> rows_requests_from_json(const ShowModel& mode
 
 korvane::Result<bool> run_build_step(BuildDesk& build, const std::string& name, const nlohmann::json& value) {
     if (name == "rows") {
-        auto requests = rows_requests_from_json(build.model(), value);
-        if (!requests) return fail(requests.error());
-        if (requests->save_show || requests->toggle_float) return fail("save_show and toggle_float are the header's");
-        build.carry_out(*requests);
+        // The side panel's fields are carried out after the rows panel's, as in a frame.
+        if (!value.is_object() || value.empty()) return fail("\"rows\" sets a request: {\"FIELD\": value}");
+        nlohmann::json rows_fields = nlohmann::json::object();
+        SidePanelRequests side;
+        bool any_side = false;
+        for (const auto& [field, field_value] : value.items()) {
+            auto known = set_side_field(build.model(), side, field, field_value);
+            if (!known) return fail(known.error());
+            if (*known)
+                any_side = true;
+            else
+                rows_fields[field] = field_value;
+        }
+        if (!rows_fields.empty()) {
+            auto requests = rows_requests_from_json(build.model(), rows_fields);
+            if (!requests) return fail(requests.error());
+            if (requests->save_show || requests->toggle_float) return fail("save_show and toggle_float are the header's");
+            build.carry_out(*requests);
+        }
+        if (any_side) build.carry_out_side(side);
         return true;
     }
     if (name == "add_part") {

@@ -3,18 +3,27 @@
 
 #include "vdo_ninja/guest_api.h"
 
+#include <fmt/format.h>
+
 #include <chrono>
 
 using namespace std::chrono_literals;
 
 namespace app {
 
+PollState poll_state(const GuestListWatch& watch, bool expected, Clock::time_point now) {
+    if (!expected) return PollState::Off;
+    if (const auto& last = watch.health.last_answer) return now - *last <= 10s ? PollState::Fresh : PollState::Stale;
+    return !watch.started_at || now - *watch.started_at <= 10s ? PollState::Waiting : PollState::Stale;
+}
+
 PageState page_state(const GuestListWatch& watch, bool set_up, Clock::time_point now) {
     if (!set_up) return PageState::NotSetUp;
-    const auto& last = watch.health.last_answer;
-    if (last && now - *last <= 10s) return PageState::Answering;
-    if (!last && (!watch.started_at || now - *watch.started_at < 10s)) return PageState::Waiting;
-    return PageState::NotAnswering;
+    switch (poll_state(watch, true, now)) {
+        case PollState::Fresh: return PageState::Answering;
+        case PollState::Waiting: return PageState::Waiting;
+        default: return PageState::NotAnswering;
+    }
 }
 
 PageLook page_look(PageState state, bool has_window) {
@@ -31,12 +40,23 @@ PageLook page_look(PageState state, bool has_window) {
     return {"●", rgb(243, 139, 168), "Not answering. Start guest room, on the Guests tab, runs it again."};
 }
 
-std::optional<RoomWarning> room_warning(const GuestListWatch& watch, Clock::time_point now) {
-    const auto& error = watch.health.last_error;
-    if (!error) return std::nullopt;
-    const auto failing = std::chrono::duration_cast<std::chrono::seconds>(now - watch.health.failing_since);
-    return RoomWarning{vdo_ninja::room_unreachable_text(*error, std::chrono::duration<float>(failing.count())),
-                       vdo_ninja::guest_list_status_text(*error)};
+GuestRoomStatus guest_room_status(const GuestListWatches& watches, Clock::time_point now, bool room_expected,
+                                  bool waiting_expected) {
+    GuestRoomStatus status{std::nullopt, poll_state(watches.room, room_expected, now),
+                           poll_state(watches.waiting, waiting_expected, now)};
+    const auto failing = [&](const GuestListWatch& watch) {
+        return std::chrono::duration<float>(now - watch.health.failing_since);
+    };
+    if (const auto& error = watches.room.health.last_error; status.room == PollState::Stale && error) {
+        status.problem = RoomWarning{vdo_ninja::room_unreachable_text(*error, failing(watches.room)),
+                                     vdo_ninja::guest_list_status_text(*error)};
+    } else if (const auto& waiting = watches.waiting.health.last_error; status.waiting == PollState::Stale && waiting) {
+        status.problem = RoomWarning{
+            fmt::format("⚠ The waiting room isn't updating ({:.0f}s) — guests may be waiting without appearing here.",
+                        failing(watches.waiting).count()),
+            vdo_ninja::guest_list_status_text(*waiting)};
+    }
+    return status;
 }
 
 }  // namespace app

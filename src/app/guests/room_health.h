@@ -24,11 +24,24 @@ struct PageLook {
 };
 PageLook page_look(PageState state, bool has_window);
 
-// The amber warning of a page whose guest list fails, with its explanation; none while it answers.
+// One guest-list poll as current or not: Off while not expected; Fresh while its last list is
+// at most 10 s old; Waiting for a first list up to 10 s after it was armed; else Stale.
+enum class PollState : std::uint8_t { Off, Waiting, Fresh, Stale };
+PollState poll_state(const GuestListWatch& watch, bool expected, Clock::time_point now);
+
+// A headline and its detail.
 struct RoomWarning {
     std::string text;
     std::string explanation;
 };
-std::optional<RoomWarning> room_warning(const GuestListWatch& watch, Clock::time_point now);
+
+// Both polls at once: their states and the problem to show, the show room's first.
+struct GuestRoomStatus {
+    std::optional<RoomWarning> problem;
+    PollState room = PollState::Off;
+    PollState waiting = PollState::Off;
+};
+GuestRoomStatus guest_room_status(const GuestListWatches& watches, Clock::time_point now, bool room_expected,
+                                  bool waiting_expected);
 
 }  // namespace app

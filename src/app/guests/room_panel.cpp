@@ -126,11 +126,10 @@ void App::guest_room_panel() {
         ImGui::Dummy(ImVec2(0, 6));
         const bool settling = life.started_at && now() - *life.started_at < 30s;
         if (guest_lists_ && life.started_at && !settling) {
-            for (const auto* watch : {&guest_lists_->room, &guest_lists_->waiting})
-                if (auto warning = app::room_warning(*watch, now())) {
-                    app::ui::text(warning->text, room_amber, fonts::TextStyle::Body, warning->explanation.c_str());
-                    break;
-                }
+            const auto status = app::guest_room_status(*guest_lists_, now(), settings_.vdo_ninja_api_id.has_value(),
+                                                       settings_.vdo_ninja_waiting_api_id.has_value());
+            if (const auto& warning = status.problem)
+                app::ui::text(warning->text, room_amber, fonts::TextStyle::Body, warning->explanation.c_str());
         }
         bool start = false;
         if (!life.started_at) {

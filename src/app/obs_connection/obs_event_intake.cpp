@@ -4,6 +4,7 @@
 // monitoring devices to the App's facts). A new or changed shot has its pictures asked for.
 #include "app/app.h"
 #include "app/audio/audio_desk.h"
+#include "app/build/build_desk.h"
 #include "app/guests/room_life.h"
 #include "app/guests/room_pages.h"
 #include "app/library/saved_file_rescan.h"
@@ -146,14 +147,17 @@ void App::apply_obs_event(obs::UiEvent& event) {
         app::take_capture_target(*show_, e->input, e->settings);
     else if (auto e = std::get_if<ui_event::WindowList>(&event)) {
         facts_.capture_windows = e->windows;
+        build().state.window_list_pending = false;
         rematch_capture_windows();
     } else if (auto e = std::get_if<ui_event::GuestFitDropped>(&event)) {
         // A TAKE overtook the guest's placement: the guest is put up again.
         if (const auto* shot = show_->shot_by_id(app::shot_id_from_event(e->shot)))
             if (auto guest = vdo_ninja::parse_solo_link(shot->source_ref))
                 staging_->take_state.guests_to_replace.insert(guest->second);
-    } else if (auto e = std::get_if<ui_event::DisplayList>(&event))
+    } else if (auto e = std::get_if<ui_event::DisplayList>(&event)) {
         facts_.capture_displays = e->displays;
+        build().state.display_list_pending = false;
+    }
     else if (auto e = std::get_if<ui_event::PortraitScenesSynced>(&event); e && !e->retry)
         facts_.portrait_scenes_built_at[e->side ? 1 : 0] = now();
 }

@@ -318,12 +318,7 @@ void App::shot_editors_body() {
             if (app::ui::button("📐 Place it…", true, "Its place, crop and mask in the picture, by hand")) open_pip = true;
         };
         app::ui::shot_properties_panel(editors_.properties, *shot, facts, requests, bodies);
-        if (arrange && arrange->kind >= 10 && arrange->kind < app::end_multi_selection) {
-            app::note_not_available("Sharing a mask, a crop or name bands among outlined boxes");
-            set_status(app::not_available_text("Sharing a mask, a crop or name bands among outlined boxes"), true);
-        } else if (arrange) {
-            app::arrange_selection(show, outlined, *arrange);
-        }
+        if (arrange) side_requests().selection_tool = *arrange;
         if (requests.own_copy) {
             app::note_not_available("A layout group's own copy of a shot");
             set_status(app::not_available_text("A layout group's own copy of a shot"), true);

@@ -291,7 +291,6 @@ void App::set_ptz_zoom(app::Shot& shot, float zoom, show::Pair centre) {
 }
 
 void App::properties_source_body(app::Shot& shot) {
-    const char* rest = ptz_section(shot) ? "The Source tab's other rows" : "The Source tab";
-    app::note_not_available(rest);
-    app::ui::weak_text(app::not_available_text(rest));
+    ptz_section(shot);
+    shot_source_body(shot);
 }

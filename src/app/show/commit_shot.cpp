@@ -23,6 +23,8 @@ std::string loose_device_name(std::string_view name) {
 
 const NamedDevice* find_device_by_name(const std::vector<NamedDevice>& devices, std::string_view name) {
     const auto wanted = loose_device_name(name);
+    // A blank name names no device, not the first one listed without a name.
+    if (wanted.empty()) return nullptr;
     for (const auto& device : devices)
         if (loose_device_name(device.name) == wanted) return &device;
     return nullptr;

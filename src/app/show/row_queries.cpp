@@ -119,13 +119,6 @@ std::vector<std::pair<std::string, show::AudioMonitor>> shot_monitor_flags(const
     return out;
 }
 
-std::vector<ShotId> pair_shot_ids(const ShowModel& model, const std::vector<Pair>& pairs) {
-    std::vector<ShotId> out;
-    for (const auto& pair : pairs)
-        if (const Shot* shot = shot_at(model, pair)) out.push_back(shot->id);
-    return out;
-}
-
 std::vector<std::pair<std::string, float>> master_level_targets(const std::vector<Shot>& shots,
                                                                 const std::set<std::string>& excluded, float gain) {
     std::vector<std::pair<std::string, float>> out;

@@ -237,10 +237,10 @@ public:
     // The frame's upkeep: Preview clears that came due, edits for air settled, groups deleted on
     // air removed once off air, the fades stepped. Whether the frame should repaint soon.
     bool frame_tick();
+    StagingClock::time_point now() const { return now_(); }
 
 private:
     void status(const std::string& text) { hooks_->set_status(text, false); }
-    StagingClock::time_point now() const { return now_(); }
     SceneFacts facts(SceneSide side) const;
     void on_take_done(const std::optional<std::vector<std::size_t>>& rows);
     void on_shot_created(const obs::ui_event::ShotCreated& created);

@@ -1,0 +1,157 @@
+// The side panel's second phase: the frame's requests carried out after the side areas, in a
+// fixed order, each once. A request naming a row or shot that no longer exists is dropped
+// quietly; each refusal ends only its own request.
+#include "app/build/build_desk.h"
+
+#include <fmt/format.h>
+
+namespace app {
+
+namespace {
+
+constexpr const char* connect_first = "Connect to OBS first.";
+
+}  // namespace
+
+void BuildDesk::carry_out_side(SidePanelRequests& r) {
+    auto& model = *model_;
+    const auto connected = [&] { return model.obs().is_connected(); };
+    const auto held = [&](const std::optional<RowShot>& at) { return at && valid_shot(at->first, at->second); };
+
+    if (r.commit_draft) model.commit_draft_shot();
+    if (r.drop_draft) model.shot_draft.reset();
+    if (r.kind_chosen) kind_chosen(*r.kind_chosen);
+    if (r.device_list_refresh) {
+        if (!connected())
+            status(connect_first);
+        else if (*r.device_list_refresh == 1)
+            hooks_->refresh_device_list(obs::InputRole::Microphone);
+        else if (*r.device_list_refresh == 2)
+            hooks_->refresh_device_list(obs::InputRole::SystemAudio);
+    }
+    if (r.microphones_refresh_a || r.microphones_refresh_b) {
+        if (connected())
+            hooks_->refresh_device_list(obs::InputRole::Microphone);
+        else
+            status(connect_first);
+    }
+    if (held(r.camera_mic_remember)) {
+        const auto [row, index] = *r.camera_mic_remember;
+        model.share_camera_mic(model.layers[row].shots[index]);
+        if (valid_shot(row, index)) {
+            const auto& shot = model.layers[row].shots[index];
+            hooks_->remember_camera_mic(shot.source_ref, shot.mic_device);
+        }
+    }
+    if (r.copy_into_media_folder) copy_into_media_folder(*r.copy_into_media_folder);
+    if (r.open_live_audio_sources) state.live_audio_sources_open = true;
+    if (r.microphone_action) microphone_action(*r.microphone_action);
+    if (r.portrait_reset) reset_portrait(*r.portrait_reset);
+    if (held(r.scroll_page)) {
+        auto& shot = model.layers[r.scroll_page->first].shots[r.scroll_page->second];
+        shot.scroll_page = model.services().scroll_page_for(shot);
+    }
+    if (r.picture_or_colour && valid_shot(r.picture_or_colour->first.first, r.picture_or_colour->first.second))
+        picture_or_colour(r.picture_or_colour->first.first, r.picture_or_colour->first.second, r.picture_or_colour->second);
+
+    if (r.selection_tool) {
+        const auto before = model.selection;
+        arrange_selection(model, state.multi_selection, *r.selection_tool);
+        // Their name bands selected instead: the side panel follows to a band's tab.
+        if (r.selection_tool->kind == 13 && model.selection != before) set_tab_for_kind(show::SourceType::LowerThird);
+    }
+
+    // The shot edits.
+    if (r.edit_commit && valid_shot(r.edit_commit->row, r.edit_commit->shot)) commit_edit(*r.edit_commit);
+    if (r.open_properties) hooks_->open_input_properties(*r.open_properties);
+    if (r.window_probe) {
+        state.window_list_pending = true;
+        hooks_->probe_window_capture();
+    }
+    if (r.display_list) {
+        state.display_list_pending = true;
+        hooks_->list_displays();
+    }
+    if (r.capture_mode && valid_shot(r.capture_mode->row, r.capture_mode->shot))
+        switch_capture_mode(r.capture_mode->row, r.capture_mode->shot, r.capture_mode->mode);
+    if (r.capture_target_text) state.capture_target_text = *r.capture_target_text;
+    if (held(r.update_both_sides)) {
+        const auto& shot = model.layers[r.update_both_sides->first].shots[r.update_both_sides->second];
+        model.obs().update_shot_sources(model.shot_for_obs(shot), {scene_a, scene_b});
+    }
+    if (r.open_filters) hooks_->open_input_filters(*r.open_filters);
+    if (r.device_lists_wanted && !model.camera_devices && !model.audio_inputs && connected()) hooks_->refresh_obs_lists();
+    if (held(r.remove_shot)) remove_shot_with_report(r.remove_shot->first, r.remove_shot->second);
+}
+
+void BuildDesk::kind_chosen(show::SourceType kind) {
+    auto& model = *model_;
+    if (kind != show::SourceType::ScreenCapture) hooks_->reset_draft_capture_choice();
+    // A title drafted on a row with a place for new shots starts there.
+    if (kind == show::SourceType::Title && model.shot_draft && model.shot_draft->row < model.layers.size())
+        if (const auto& place = model.layers[model.shot_draft->row].default_placement)
+            model.shot_draft->shot.placement = *place;
+    set_tab_for_kind(kind);
+}
+
+void BuildDesk::copy_into_media_folder(const DraftOrShot& target) {
+    auto& model = *model_;
+    Shot* shot = nullptr;
+    if (!target)
+        shot = model.shot_draft ? &model.shot_draft->shot : nullptr;
+    else if (valid_shot(target->first, target->second))
+        shot = &model.layers[target->first].shots[target->second];
+    // Asked even without a file: the media folder is checked first.
+    const auto copied = hooks_->copy_into_media_folder(shot ? shot->source_ref : std::string());
+    if (!copied) return;
+    // The hook may have changed the show (a rescan): find the shot again.
+    if (!target)
+        shot = model.shot_draft ? &model.shot_draft->shot : nullptr;
+    else
+        shot = valid_shot(target->first, target->second) ? &model.layers[target->first].shots[target->second] : nullptr;
+    if (!shot) return;
+    shot->source_ref = *copied;
+    if (target) model.mark_changed();
+}
+
+void BuildDesk::microphone_action(const MicrophoneAction& action) {
+    auto& model = *model_;
+    if (const auto* check = std::get_if<mic_action::Check>(&action)) {
+        if (const Shot* shot = model.shot_by_id(check->shot)) hooks_->check_shot_microphone(*shot);
+        return;
+    }
+    const auto& mono = std::get<mic_action::Mono>(action);
+    if (Shot* shot = model.shot_by_id(mono.shot)) {
+        shot->mono = mono.on;
+        model.mark_changed();
+    }
+    hooks_->set_mono(mono.input, mono.on);
+}
+
+void BuildDesk::reset_portrait(const ShotId& id) {
+    auto& model = *model_;
+    bool changed = false;
+    for (auto& group : model.layout_groups)
+        for (auto& part : group.parts)
+            if (part.shot == id && part.portrait) {
+                part.portrait.reset();
+                changed = true;
+            }
+    if (Shot* shot = model.shot_by_id(id); shot && shot->portrait) {
+        shot->portrait.reset();
+        changed = true;
+    }
+    if (changed) model.mark_changed();
+}
+
+void BuildDesk::remove_shot_with_report(std::size_t row, std::size_t index) {
+    auto& model = *model_;
+    const auto name = model.layers[row].shots[index].name;
+    const auto parts = model.remove_shot(row, index);
+    if (parts.size() < 2) return;
+    std::string joined;
+    for (const auto& part : parts) joined += (joined.empty() ? "" : ", ") + part;
+    status(fmt::format("Deleted “{}”. It was in {}: that part is empty in each now.", name, joined));
+}
+
+}  // namespace app

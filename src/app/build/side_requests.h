@@ -1,0 +1,68 @@
+#pragma once
+// What the operator asked of Build's side panel in one frame. The panel only fills these while it
+// draws; the frame carries them out right after the side areas (BuildDesk::carry_out_side), in a
+// fixed order, so a half-drawn panel never changes the show. An empty field asks nothing.
+#include "app/build/arrange_selection.h"
+#include "app/build/rows_requests.h"
+#include "app/show/show_model.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace app {
+
+// The draft shot (none), or the shot at a place.
+using DraftOrShot = std::optional<RowShot>;
+
+namespace mic_action {
+struct Check { ShotId shot; };
+struct Mono { std::string input; ShotId shot; bool on = false; };
+}  // namespace mic_action
+using MicrophoneAction = std::variant<mic_action::Check, mic_action::Mono>;
+
+struct SidePanelRequests {
+    // The draft and the side panel's own controls, in the order they are carried out.
+    bool commit_draft = false;
+    bool drop_draft = false;
+    std::optional<show::SourceType> kind_chosen;
+    std::optional<std::uint8_t> device_list_refresh;  // 0 nothing, 1 microphones, 2 sound outputs
+    bool microphones_refresh_a = false;
+    bool microphones_refresh_b = false;
+    std::optional<RowShot> camera_mic_remember;
+    std::optional<DraftOrShot> copy_into_media_folder;
+    bool open_live_audio_sources = false;
+    std::optional<MicrophoneAction> microphone_action;
+    std::optional<ShotId> portrait_reset;
+    std::optional<RowShot> scroll_page;
+    std::optional<std::pair<RowShot, bool>> picture_or_colour;  // the wanted solid-colour flag
+
+    // The selection tool pressed for the boxes outlined together.
+    std::optional<ArrangeAction> selection_tool;
+
+    // The shot edits, after the selection tools.
+    struct EditCommit {
+        std::size_t row = 0, shot = 0;
+        bool live = true;
+        bool push_staging = false;
+    };
+    std::optional<EditCommit> edit_commit;
+    std::optional<std::string> open_properties;  // an OBS input
+    bool window_probe = false;
+    bool display_list = false;
+    struct CaptureModeChange {
+        std::size_t row = 0, shot = 0;
+        show::CaptureMode mode = show::CaptureMode::Display;
+    };
+    std::optional<CaptureModeChange> capture_mode;
+    std::optional<std::string> capture_target_text;
+    std::optional<RowShot> update_both_sides;
+    std::optional<std::string> open_filters;  // an OBS input
+    bool device_lists_wanted = false;
+    std::optional<RowShot> remove_shot;
+};
+
+}  // namespace app

@@ -1,0 +1,141 @@
+// Build's side panel requests in the App: the record starts empty before the side areas draw and
+// is carried out right after them; the services only the App has (OBS's dialogs and lists, the
+// settings, the show's media folder) answer Build's hooks.
+#include "app/app.h"
+#include "app/show/show_model.h"
+
+#include "app/build/build_area.h"
+#include "app/library/media_library.h"
+#include "app/not_available.h"
+#include "app/obs_connection/obs_facts.h"
+#include "app/ui/shot_source_rows.h"
+#include "app/ui/widgets.h"
+#include "library/listing.h"
+#include "library/media_index.h"
+#include "obs/device_lists.h"
+#include "obs/layer_filters.h"
+#include "obs/obs_handle.h"
+#include "obs/obs_windows.h"
+#include "obs/plugin_commands.h"
+
+#include <fmt/format.h>
+
+#include <system_error>
+
+void App::wire_side_request_hooks(app::FunctionBuildHooks& hooks) {
+    hooks.obs_lists = [this] { refresh_obs_lists(); };
+    hooks.input_properties = [this](const std::string& input) {
+        if (auto* handle = services_.obs->handle()) obs::open_input_properties(*handle, input);
+    };
+    hooks.input_filters = [this](const std::string& input) {
+        if (auto* handle = services_.obs->handle()) obs::open_input_filters(*handle, input);
+    };
+    hooks.window_probe = [this] {
+        if (auto* handle = services_.obs->handle()) obs::probe_window_capture(*handle);
+    };
+    hooks.display_list = [this] {
+        if (auto* handle = services_.obs->handle()) obs::list_displays(*handle);
+    };
+    hooks.device_list = [this](obs::InputRole role) {
+        if (auto* handle = services_.obs->handle()) obs::refresh_device_lists(*handle, role);
+    };
+    hooks.forget_capture_choice = [this] {
+        if (build_area_) build_area_->cue_panel.chooser.capture_chosen = false;
+    };
+    hooks.camera_mic = [this](const std::string& camera, const std::optional<std::string>& microphone) {
+        store_camera_mic(camera, microphone);
+    };
+    hooks.copy_to_media = [this](const std::string& path) { return copy_into_media_folder(path); };
+    hooks.mic_check = [this](const app::Shot& shot) { check_shot_microphone(shot.id); };
+    hooks.mono = [this](const std::string& input, bool on) {
+        if (auto* handle = services_.obs->handle()) obs::set_mono(*handle, input, on);
+    };
+}
+
+void App::begin_side_requests() {
+    build();
+    build_area_->side_requests = {};
+}
+
+void App::carry_out_side_requests() {
+    auto requests = std::exchange(build_area_->side_requests, {});
+    build().carry_out_side(requests);
+}
+
+void App::refresh_obs_lists() {
+    auto* handle = services_.obs->handle();
+    if (!handle || !services_.obs->is_connected()) {
+        set_status("Connect to OBS first.", false);
+        return;
+    }
+    for (auto role : {obs::InputRole::Camera, obs::InputRole::NdiSource}) obs::refresh_device_lists(*handle, role);
+}
+
+std::optional<std::string> App::copy_into_media_folder(const std::string& path) {
+    const auto folder = show_media_folder();
+    if (!folder) {
+        set_status("No media folder configured — add one in Settings first.", false);
+        return std::nullopt;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(*folder, ec);  // a failure shows as a failed copy
+    if (path.empty()) return std::nullopt;
+    const auto outcome = library::unique_path(path, *folder);
+    if (outcome.kind == library::CopyOutcome::Kind::NotCopied) {
+        set_status("Already in the Media Library, or the copy failed.", true);
+        return std::nullopt;
+    }
+    const auto copied = outcome.path.string();
+    if (outcome.kind == library::CopyOutcome::Kind::Copied) {
+        // The name the operator gave the file goes with its copy.
+        const auto& media = *library_;
+        std::optional<std::string> name;
+        for (const auto* index : {&media.show.index, &media.bulk.index})
+            if (auto known = index->name_of(path); known && !name) name = std::string(*known);
+        if (name) {
+            auto index = library::MediaIndex::load(*folder).index;
+            index.set_name(outcome.path, *name);
+            if (auto saved = index.save(); !saved)
+                set_status(fmt::format("Couldn't save the media folder's name index: {}", saved.error()), true);
+        }
+    }
+    rescan_media_library();
+    set_status(fmt::format("Added to the Media Library: {}", copied), false);
+    return copied;
+}
+
+app::SidePanelRequests& App::side_requests() {
+    build();
+    return build_area_->side_requests;
+}
+
+void App::shot_source_body(app::Shot& shot) {
+    const auto& sel = show_->selection;
+    if (!sel.is_shot()) return;
+    auto& build = this->build();
+    app::ui::ShotSourceFacts facts;
+    facts.row = sel.row;
+    facts.index = sel.shot;
+    facts.has_media_folder = show_media_folder().has_value();
+    facts.capture_target_text = build.state.capture_target_text;
+    if (shot.source_type == show::SourceType::ScreenCapture) {
+        const bool window = shot.capture_mode == show::CaptureMode::Window;
+        facts.list_pending = window ? build.state.window_list_pending : build.state.display_list_pending;
+        const auto& listed = window ? facts_.capture_windows : facts_.capture_displays;
+        if (!listed) {
+            facts.capture_list = app::ui::CaptureListState::Loading;
+        } else if (listed->empty()) {
+            facts.capture_list = app::ui::CaptureListState::Failed;
+            facts.capture_failure = window ? "OBS listed no windows." : "OBS listed no displays.";
+        } else {
+            facts.capture_list = app::ui::CaptureListState::Ready;
+            for (const auto& entry : *listed) facts.capture_items.emplace_back(entry.name, entry.value);
+        }
+    }
+    app::ui::shot_source_rows(shot, facts, build_area_->side_requests);
+    // The source rows of the other kinds (a file, a device, words) come later.
+    if (shot.source_type != show::SourceType::ScreenCapture) {
+        app::note_not_available("The Source tab's other rows");
+        app::ui::weak_text(app::not_available_text("The Source tab's other rows"));
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The Source tab of a shot in Build's Properties: what the shot takes its picture or sound from
+// and the switches that rebuild it in OBS (display or window capture, picture or colour), its
+// microphone, a copy of its file into the media folder and OBS's own dialogs. It edits only the
+// capture target in place; everything else goes to the frame's side panel requests.
+#include "app/build/side_requests.h"
+#include "app/ui/source_chooser.h"
+
+#include <string>
+
+namespace app::ui {
+
+struct ShotSourceFacts {
+    std::size_t row = 0, index = 0;  // the shot's place
+    // The capture picker: the list of the shot's capture mode as OBS last gave it, and whether
+    // OBS was asked and has not answered.
+    CaptureListState capture_list = CaptureListState::Loading;
+    std::string capture_failure;
+    std::vector<std::pair<std::string, nlohmann::json>> capture_items;
+    bool list_pending = false;
+    std::optional<std::string> capture_target_text;
+    bool has_media_folder = true;
+};
+
+void shot_source_rows(Shot& shot, const ShotSourceFacts& facts, SidePanelRequests& requests);
+
+}  // namespace app::ui

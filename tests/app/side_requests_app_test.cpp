@@ -1,0 +1,78 @@
+// Build's side panel in the running App: the Source tab's controls raise requests that the frame
+// carries out after the side areas (a screen capture switched to one window keeps its identity;
+// a picture copied into the show's media folder plays the copy).
+#include "app/build/build_desk.h"
+#include "app/pictures/properties_tabs.h"
+#include "fakes.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using namespace app_test;
+
+struct SideRig : Rig {
+    Headless ui;
+    explicit SideRig(std::optional<settings::AppSettings> settings = std::nullopt) : Rig(std::move(settings)) {
+        ui.frame(*app);
+        connect_now();
+        ui.frame(*app);
+        std::vector<app::Layer> rows(1);
+        rows[0].name = "Screens";
+        set_rows_with_shots(std::move(rows));
+        app->set_build_mode(true);
+        frame();
+    }
+    app::ShowModel& show() { return app->show(); }
+    app::Shot& shot(std::size_t i) { return show().layers[0].shots[i]; }
+    void frame(std::set<std::string> press = {}) {
+        ui.frame(*app, std::move(press));
+        run_staging_obs();
+    }
+    void select(std::size_t i) {
+        show().selection = app::BuildSelection::of_shot(0, i);
+        frame();
+        frame();
+    }
+    std::string last_status() const { return app->status().history.empty() ? "" : app->status().history.back().text; }
+};
+
+TEST(SideRequestsInApp, TheSourceTabSwitchesAScreenCaptureToOneWindowKeepingItsIdentity) {
+    SideRig rig;
+    rig.shot(0).source_type = show::SourceType::ScreenCapture;
+    const auto id = rig.shot(0).id;
+    const auto input = rig.shot(0).input_name;
+    rig.select(0);
+    ASSERT_NE(rig.ui.drawn.find("One window", "choice"), nullptr);
+    rig.frame({"One window"});
+    rig.frame();
+    EXPECT_EQ(rig.shot(0).capture_mode, show::CaptureMode::Window);
+    EXPECT_EQ(rig.shot(0).id, id);
+    EXPECT_EQ(rig.shot(0).input_name, input);
+    // The picker asked OBS for its windows once it showed the window row.
+    EXPECT_TRUE(rig.app->build().state.window_list_pending);
+}
+
+TEST(SideRequestsInApp, APictureCopiedIntoTheMediaFolderPlaysTheCopy) {
+    test_support::TempDir media;
+    test_support::TempDir elsewhere;
+    const auto original = elsewhere.path() / "logo.png";
+    std::ofstream(original) << "picture";
+    settings::AppSettings settings;
+    settings.media_folder = media.path().string();
+    SideRig rig(settings);
+    rig.shot(0).source_ref = original.string();
+    rig.select(0);
+    rig.frame({app::tab_label(app::PropertiesTab::Source)});
+    rig.frame({"📥 Copy into the Media Library"});
+    const auto copy = rig.shot(0).source_ref;
+    EXPECT_NE(copy, original.string());
+    EXPECT_TRUE(copy.starts_with(media.path().string())) << copy;
+    EXPECT_TRUE(std::filesystem::exists(copy));
+    EXPECT_EQ(rig.last_status(), "Added to the Media Library: " + copy);
+}
+
+}  // namespace

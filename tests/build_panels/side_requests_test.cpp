@@ -1,0 +1,234 @@
+// Build's side panel requests carried out over the staging desk and the recording OBS stand-ins:
+// the switches that rebuild a shot in OBS (refused on Program, Preview emptied first, the shot's
+// identity kept), device lists, deleting with its report and the stale requests dropped.
+#include "app/build/build_desk.h"
+#include "staging/scenario_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingBuildHooks : public app::BuildHooks {
+public:
+    std::vector<std::string>* statuses = nullptr;
+    std::vector<std::string> calls;
+    app::SideTab tab = app::SideTab::Library;
+    void set_status(const std::string& text) override { statuses->push_back(text); }
+    app::SideTab side_tab() const override { return tab; }
+    void set_side_tab(app::SideTab to) override { tab = to; }
+    void refresh_obs_lists() override { calls.push_back("refresh_obs_lists"); }
+    void probe_window_capture() override { calls.push_back("probe_window_capture"); }
+    void refresh_device_list(obs::InputRole role) override {
+        calls.push_back("refresh_device_list " + std::string(obs::role_name(role)));
+    }
+    void set_mono(const std::string& input, bool on) override {
+        calls.push_back("set_mono " + input + (on ? " on" : " off"));
+    }
+};
+
+class SideRequests : public staging_test::ScenarioFixture {
+protected:
+    RecordingBuildHooks build_hooks;
+    app::BuildDesk build{model, desk, build_hooks};
+
+    SideRequests() { build_hooks.statuses = &hooks.statuses; }
+
+    // Two screen captures and a picture on one row; a rundown whose cue picks the first capture
+    // and a group whose part holds it.
+    void capture_show() {
+        load(nlohmann::json::parse(R"({
+          "rows": [{"name": "Screens", "shots": [{"name": "Slides", "kind": "ScreenCapture"},
+                                                 {"name": "Desk", "kind": "ScreenCapture"}]},
+                   {"name": "Pictures", "shots": [{"name": "Logo", "kind": "Image", "source": "/media/logo.png"}]}],
+          "groups": [{"name": "Panel", "row": 0, "parts": [{"part": "Custom", "shot": [0, 0]}]}],
+          "rundowns": [{"name": "Rundown 1", "cues": [{"name": "Talk", "picks": [{"shot": [0, 0]}]}]}]})"));
+    }
+    void step(const std::string& json) {
+        auto c = context();
+        c.build = &build;
+        auto ran = app::run_scenario_step(c, nlohmann::json::parse(json));
+        ASSERT_TRUE(ran) << ran.error();
+    }
+    void carry_out(app::SidePanelRequests requests) { build.carry_out_side(requests); }
+    std::vector<std::string> statuses() { return std::exchange(hooks.statuses, {}); }
+    std::vector<std::string> shot_ops() {
+        std::vector<std::string> ops;
+        for (const auto& call : shot_obs.calls) ops.push_back(call.op + (call.input.empty() ? "" : " " + call.input));
+        shot_obs.calls.clear();
+        return ops;
+    }
+    const app::Shot& at(std::size_t row, std::size_t shot) const { return model.layers.at(row).shots.at(shot); }
+};
+
+TEST_F(SideRequests, ACaptureSwitchInPreviewEmptiesPreviewAndRebuildsTheSameShot) {
+    ASSERT_NO_FATAL_FAILURE(capture_show());
+    step(R"({"stage": [0, 0]})");
+    auto before = at(0, 0);
+    before.capture_window = nlohmann::json("old-window");
+    model.layers[0].shots[0].capture_window = before.capture_window;
+    model.layers[0].shots[0].capture_window_name = "Slides.pdf";
+    build.state.capture_target_text = "Slides.pdf";
+    obs.calls.clear();
+    shot_ops();
+
+    step(R"({"rows": {"capture_mode": [0, 0, "Window"]}})");
+    // Preview let go of it first, then its inputs were made again under the same names.
+    EXPECT_FALSE(model.preview.rows[0].has_value());
+    ASSERT_GE(obs.calls.size(), 2u);
+    EXPECT_TRUE(obs.calls.front().starts_with("hide_scene_item")) << obs.calls.front();
+    EXPECT_NE(std::find_if(obs.calls.begin(), obs.calls.end(), [](const auto& c) { return c.starts_with("restack_scene"); }),
+              obs.calls.end());
+    EXPECT_EQ(shot_ops(), (std::vector<std::string>{"remove_shot " + before.input_name, "create_shot"}));
+    const auto& after = at(0, 0);
+    EXPECT_EQ(after.id, before.id);
+    EXPECT_EQ(after.input_name, before.input_name);
+    EXPECT_EQ(after.capture_mode, show::CaptureMode::Window);
+    EXPECT_FALSE(after.capture_window.has_value());
+    EXPECT_TRUE(after.capture_window_name.empty());
+    EXPECT_FALSE(build.state.capture_target_text.has_value());
+    // The cue and the group still find it.
+    EXPECT_EQ(model.layout_groups[0].parts[0].shot, before.id);
+    EXPECT_EQ(model.rundowns[0].cues[0].picks[0].id, before.id);
+    EXPECT_TRUE(statuses().empty());
+}
+
+TEST_F(SideRequests, RebuildingSwitchesAreRefusedOnProgram) {
+    ASSERT_NO_FATAL_FAILURE(capture_show());
+    step(R"({"stage": [0, 1]})");
+    step(R"({"stage": [1, 0]})");
+    step(R"({"take": true})");
+    statuses();
+    obs.calls.clear();
+    shot_ops();
+    const auto capture = at(0, 1);
+    const auto picture = at(1, 0);
+
+    step(R"({"rows": {"capture_mode": [0, 1, "Window"]}})");
+    step(R"({"rows": {"picture_or_colour": [1, 0, true]}})");
+    EXPECT_EQ(statuses(), (std::vector<std::string>{
+                              "That shot is on air. Take it off Program first — changing between display and window "
+                              "capture rebuilds the source in OBS.",
+                              "That shot is on air. Take it off Program first — switching between a picture and a "
+                              "color rebuilds the source in OBS."}));
+    EXPECT_EQ(at(0, 1), capture);
+    EXPECT_EQ(at(1, 0), picture);
+    EXPECT_TRUE(obs.calls.empty()) << obs.calls.front();
+    EXPECT_TRUE(shot_ops().empty());
+}
+
+TEST_F(SideRequests, APictureInPreviewBecomesAColourUnderTheSameIdentity) {
+    ASSERT_NO_FATAL_FAILURE(capture_show());
+    model.layers[1].shots[0].time_in = 2.0f;
+    step(R"({"stage": [1, 0]})");
+    shot_ops();
+    const auto before = at(1, 0);
+
+    step(R"({"rows": {"picture_or_colour": [1, 0, true]}})");
+    EXPECT_FALSE(model.preview.rows[1].has_value());
+    EXPECT_EQ(shot_ops(), (std::vector<std::string>{"remove_shot " + before.input_name, "create_shot"}));
+    EXPECT_EQ(at(1, 0).id, before.id);
+    EXPECT_EQ(at(1, 0).image_mode, show::ImageMode::SolidColor);
+    EXPECT_EQ(at(1, 0).time_in, 0.0f);
+    // Asking for what it already is changes nothing.
+    step(R"({"rows": {"picture_or_colour": [1, 0, true]}})");
+    EXPECT_TRUE(shot_ops().empty());
+}
+
+TEST_F(SideRequests, RequestsForPlacesThatAreGoneAreDropped) {
+    ASSERT_NO_FATAL_FAILURE(capture_show());
+    const auto rows = model.layers;
+    app::SidePanelRequests r;
+    r.capture_mode = app::SidePanelRequests::CaptureModeChange{0, 7, show::CaptureMode::Window};
+    r.picture_or_colour = std::pair{app::RowShot{5, 0}, true};
+    r.edit_commit = app::SidePanelRequests::EditCommit{9, 9, true, true};
+    r.update_both_sides = app::RowShot{0, 3};
+    r.remove_shot = app::RowShot{4, 0};
+    r.camera_mic_remember = app::RowShot{0, 9};
+    carry_out(r);
+    EXPECT_EQ(model.layers, rows);
+    EXPECT_TRUE(shot_ops().empty());
+    EXPECT_TRUE(statuses().empty());
+}
+
+TEST_F(SideRequests, DeviceListsAskOnlyAConnectedObs) {
+    ASSERT_NO_FATAL_FAILURE(capture_show());
+    struct Case {
+        bool connected;
+        std::uint8_t which;
+        std::vector<std::string> calls;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {false, 2, {}, {"Connect to OBS first."}},
+        {true, 0, {}, {}},
+        {true, 1, {"refresh_device_list microphone input"}, {}},
+        {true, 2, {"refresh_device_list system audio capture"}, {}},
+    };
+    for (const auto& c : cases) {
+        shot_obs.connected = c.connected;
+        build_hooks.calls.clear();
+        app::SidePanelRequests r;
+        r.device_list_refresh = c.which;
+        carry_out(r);
+        EXPECT_EQ(build_hooks.calls, c.calls) << int(c.which);
+        EXPECT_EQ(statuses(), c.said) << int(c.which);
+    }
+    // The wanted device lists are asked once while none is known, and never while disconnected.
+    shot_obs.connected = false;
+    build_hooks.calls.clear();
+    app::SidePanelRequests wanted;
+    wanted.device_lists_wanted = true;
+    carry_out(wanted);
+    EXPECT_TRUE(build_hooks.calls.empty());
+    EXPECT_TRUE(statuses().empty());
+    shot_obs.connected = true;
+    carry_out(wanted);
+    EXPECT_EQ(build_hooks.calls, std::vector<std::string>{"refresh_obs_lists"});
+}
+
+TEST_F(SideRequests, ChoosingTheCameraKindOpensFeedsAndAsksForTheListsOnce) {
+    ASSERT_NO_FATAL_FAILURE(capture_show());
+    step(R"({"rows": {"kind_chosen": "Camera"}})");
+    EXPECT_EQ(build_hooks.tab, app::SideTab::Feeds);
+    EXPECT_EQ(build_hooks.calls, std::vector<std::string>{"refresh_obs_lists"});
+    model.camera_devices = std::vector<app::NamedDevice>{};
+    build_hooks.calls.clear();
+    step(R"({"rows": {"kind_chosen": "Video"}})");
+    step(R"({"rows": {"kind_chosen": "NdiSource"}})");
+    EXPECT_EQ(build_hooks.tab, app::SideTab::Feeds);
+    EXPECT_TRUE(build_hooks.calls.empty());
+}
+
+TEST_F(SideRequests, MonoReachesTheShotAndObs) {
+    ASSERT_NO_FATAL_FAILURE(capture_show());
+    step(R"({"rows": {"mono": [0, 1, true]}})");
+    EXPECT_TRUE(at(0, 1).mono);
+    EXPECT_EQ(build_hooks.calls, std::vector<std::string>{"set_mono " + at(0, 1).input_name + " on"});
+}
+
+TEST_F(SideRequests, APortraitResetClearsTheShotAndEveryPartHoldingIt) {
+    ASSERT_NO_FATAL_FAILURE(capture_show());
+    const show::Placement tall{};
+    model.layers[0].shots[0].portrait = tall;
+    model.layout_groups[0].parts[0].portrait = tall;
+    step(R"({"rows": {"portrait_reset": [0, 0]}})");
+    EXPECT_FALSE(at(0, 0).portrait.has_value());
+    EXPECT_FALSE(model.layout_groups[0].parts[0].portrait.has_value());
+}
+
+TEST_F(SideRequests, DeletingAShotReportsOnlyWhenTwoOrMorePartsHeldIt) {
+    ASSERT_NO_FATAL_FAILURE(capture_show());
+    step(R"({"rows": {"delete_shot": [0, 0]}})");
+    EXPECT_TRUE(statuses().empty());
+    model.layout_groups.clear();
+    model.rundowns.clear();
+    ASSERT_NO_FATAL_FAILURE(load(nlohmann::json::parse(R"({
+      "rows": [{"name": "Screens", "shots": [{"name": "Slides", "kind": "ScreenCapture"}]}],
+      "groups": [{"name": "Panel", "row": 0, "parts": [{"part": "Custom", "shot": [0, 0]}]},
+                 {"name": "Wide", "row": 0, "parts": [{"part": "Custom", "shot": [0, 0]}]}]})")));
+    statuses();
+    step(R"({"rows": {"delete_shot": [0, 0]}})");
+    EXPECT_EQ(statuses(), std::vector<std::string>{"Deleted “Slides”. It was in Panel, Wide: that part is empty in each now."});
+}
+
+}  // namespace
