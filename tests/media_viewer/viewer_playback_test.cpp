@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -77,6 +78,17 @@ protected:
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 
+    // Ticks until `done` (10 s at most).
+    static bool tick_until(MediaViewer& viewer, const std::function<bool()>& done) {
+        const auto start = std::chrono::steady_clock::now();
+        while (!done()) {
+            if (std::chrono::steady_clock::now() - start > 10s) return false;
+            viewer.tick();
+            std::this_thread::sleep_for(5ms);
+        }
+        return true;
+    }
+
     std::shared_ptr<TestAudioHost> host = std::make_shared<TestAudioHost>();
     test_support::TempDir dir;
 };
@@ -103,10 +115,13 @@ TEST_F(ViewerRun, TheSoundPlayedIsTheClock) {
     MediaViewer viewer(MediaOpen{file.string(), 1.5, std::nullopt, 0, 0, false, true});
     viewer.play(std::nullopt, std::nullopt);
     EXPECT_EQ(viewer.sound_note(), std::nullopt);
+    // The clock stands until ffmpeg's first sound reaches the output, then follows what it played.
+    ASSERT_TRUE(tick_until(viewer, [&] { return viewer.position() > 0; }));
+    const double first = viewer.position();
     std::this_thread::sleep_for(500ms);
     viewer.tick();
-    EXPECT_GT(viewer.position(), 0.2);
-    EXPECT_LT(viewer.position(), 1.2);
+    EXPECT_GT(viewer.position() - first, 0.2);
+    EXPECT_LT(viewer.position() - first, 1.0);
     run(viewer);
     EXPECT_FALSE(viewer.playing());
     EXPECT_EQ(viewer.position(), 1.5);
@@ -122,6 +137,8 @@ TEST_F(ViewerRun, PauseKeepsThePlaceAndASeekWhilePausedShowsOneStill) {
     auto open = clip(dir.path() / "clip.mp4", 4);
     MediaViewer viewer(open);
     viewer.play(std::nullopt, std::nullopt);
+    // The wall clock starts with the first picture, however long ffmpeg took to start.
+    ASSERT_TRUE(tick_until(viewer, [&] { return viewer.pictures_shown() > 0; }));
     const auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < 1200ms) {
         viewer.tick();
