@@ -57,6 +57,9 @@ struct StageKey;
 namespace ptz {
 struct UsbCameraId;
 }  // namespace ptz
+namespace media_viewer {
+class Audition;
+}  // namespace media_viewer
 namespace app::ui {
 struct SourceChooserInputs;
 struct SourceChooserReports;
@@ -103,6 +106,7 @@ class MediaLibrary;
 class TextureCache;
 class TextureHost;
 struct TrimWork;
+class FileLoudness;
 class MediaImport;
 struct TrimOutcome;
 struct PictureWork;
@@ -559,6 +563,17 @@ public:
     void close_picture_tab();
     void crop_picture_instead();
     void picture_tab();
+    // The media viewer (library/viewer_link.cpp): the transport's gestures applied, its snapshot
+    // for the panels, the sound outputs it can play to, and its tick while its file is in view.
+    void media_preview(const media_viewer::ViewerAction& action);
+    std::optional<media_viewer::ViewerView> viewer_view() const;
+    std::vector<std::string> viewer_output_names(bool refresh);
+    media_viewer::MediaViewer* media_viewer() { return viewer_.get(); }
+    void viewer_upkeep();
+    // The Trim tab's audition of the stretch between its handles (library/viewer_link.cpp).
+    void audition_toggle();
+    void stop_audition();
+    bool auditioning() const;
     // A file's poster texture for the Library's lists once it is made (asking starts it).
     std::optional<app::PictureTexture> poster_texture(const std::filesystem::path& file, media::MediaKind kind);
     void set_shot_media(std::size_t row, std::size_t shot, const std::string& path);
@@ -975,6 +990,10 @@ private:
     std::shared_ptr<app::TextureHost> texture_host_;    // made in the frame, with the window's context
     std::shared_ptr<app::TextureCache> textures_;       // made at first use; releases through the host
     std::shared_ptr<app::TrimWork> trim_;
+    std::shared_ptr<media_viewer::MediaViewer> viewer_;
+    std::shared_ptr<media_viewer::Audition> audition_;
+    std::shared_ptr<app::FileLoudness> loudness_;  // the show's file sounds, measured once each
+    std::optional<std::vector<std::string>> viewer_outputs_;  // listed on first use and when asked
     std::shared_ptr<app::PictureWork> picture_;
     std::unique_ptr<app::TextureHost> picture_textures_;  // made when a picture is first staged
     std::shared_ptr<app::MediaImport> media_import_;

@@ -272,4 +272,38 @@ std::optional<Waveform> analyse_audio(const fs::path& file, const std::optional<
     return Waveform{reducer.peaks(), static_cast<float>(double(reducer.values()) / 2.0 / pcm_rate)};
 }
 
+std::vector<std::string> pcm_args(const fs::path& file, float start, std::optional<float> end, std::uint32_t rate) {
+    std::vector<std::string> args{"-v", "error", "-protocol_whitelist", "file,pipe"};
+    if (start > 0) args.insert(args.end(), {"-ss", seconds_arg(start)});
+    args.insert(args.end(), {"-i", tool_input(file.string())});
+    if (end) args.insert(args.end(), {"-t", seconds_arg(std::max(*end - start, 0.0f))});
+    args.insert(args.end(), {"-vn", "-ac", "2", "-ar", std::to_string(rate), "-f", "s16le", "pipe:1"});
+    return args;
+}
+
+std::optional<std::vector<std::int16_t>> decode_audio_pcm(const fs::path& file, float start, std::optional<float> end,
+                                                          std::uint32_t rate,
+                                                          const std::optional<std::string>& ffmpeg_override,
+                                                          std::uint64_t cap_bytes) {
+    auto argv = pcm_args(file, start, end, rate);
+    argv.insert(argv.begin(), ffmpeg_path("ffmpeg", ffmpeg_override));
+    std::vector<std::int16_t> samples;
+    std::optional<char> odd;
+    const bool ran = stream_tool(argv, std::chrono::minutes(5), cap_bytes, [&](const char* data, std::size_t n) {
+        auto add = [&](char low, char high) {
+            samples.push_back(static_cast<std::int16_t>(std::uint16_t(std::uint8_t(low)) |
+                                                        std::uint16_t(std::uint8_t(high)) << 8));
+        };
+        if (odd && n > 0) {
+            add(*odd, *data++);
+            --n;
+            odd.reset();
+        }
+        for (; n >= 2; data += 2, n -= 2) add(data[0], data[1]);
+        if (n == 1) odd = *data;
+    });
+    if (!ran || samples.empty()) return std::nullopt;
+    return samples;
+}
+
 }  // namespace library

@@ -73,4 +73,13 @@ struct Waveform {
 std::optional<Waveform> analyse_audio(const std::filesystem::path& file,
                                       const std::optional<std::string>& ffmpeg_override, std::size_t points = 200);
 
+// Signed 16-bit stereo, left first, of the sound from `start` to `end` (the whole rest without
+// one) at `rate`; none when ffmpeg gives no sound. Reads at most `cap_bytes`.
+std::vector<std::string> pcm_args(const std::filesystem::path& file, float start, std::optional<float> end,
+                                  std::uint32_t rate);
+std::optional<std::vector<std::int16_t>> decode_audio_pcm(const std::filesystem::path& file, float start,
+                                                          std::optional<float> end, std::uint32_t rate,
+                                                          const std::optional<std::string>& ffmpeg_override,
+                                                          std::uint64_t cap_bytes = std::uint64_t(1) << 27);
+
 }  // namespace library

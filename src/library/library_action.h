@@ -1,6 +1,7 @@
 #pragma once
 // One request of a media panel, applied in order by the App after the panel has drawn.
 #include "media/media_kind.h"
+#include "media_viewer/viewer_action.h"
 
 #include <filesystem>
 #include <string>
@@ -37,9 +38,14 @@ struct MoveToTrash {
 struct ShowInFinder {
     std::filesystem::path path;
 };
+// A gesture on the media viewer's transport.
+struct Viewer {
+    media_viewer::ViewerAction act;
+};
 }  // namespace action
 
 using LibraryAction = std::variant<action::UseInShot, action::Use, action::Edit, action::AddAsPart,
-                                   action::ToggleSlide, action::Rename, action::MoveToTrash, action::ShowInFinder>;
+                                   action::ToggleSlide, action::Rename, action::MoveToTrash, action::ShowInFinder,
+                                   action::Viewer>;
 
 }  // namespace library_table

@@ -83,6 +83,7 @@ struct LibraryTab {
     std::optional<std::filesystem::path> focused;
     std::set<std::filesystem::path> ticked;
     std::optional<PendingRename> pending_rename;
+    std::optional<double> viewer_scrub;  // the seek slider's position while it is dragged
     std::vector<std::pair<std::string, std::pair<float, float>>> anchors;
 
     bool listing_changed(const library::MediaIndex& index, const std::vector<library::MediaEntry>& listing,

@@ -4,6 +4,7 @@
 #include "app/show/show_model.h"
 #include "command.h"
 #include "status_printer.h"
+#include "trim_on_obs.h"
 
 #include "app/app.h"
 #include "app/library/library_usage.h"
@@ -12,6 +13,9 @@
 #include "app/library/picture_work.h"
 #include "app/library/trim_work.h"
 #include "app/ui/panel_runner.h"
+#include "app/ui/file_view.h"
+#include "app/library/media_host.h"
+#include "media_viewer/viewer_numbers.h"
 #include "library/library_table_view.h"
 #include "library/library_item.h"
 #include "library/library_tab_state.h"
@@ -545,6 +549,119 @@ int run_picture(const fs::path& file, const show::Crop& crop, const std::optiona
     });
 }
 
+// The media viewer's road on FILE: the file view's "▶" goes through the App's media_preview and
+// the frame's upkeep ticks the viewer, headless, for `seconds` of wall time.
+int run_viewer(const fs::path& file, double seconds, std::optional<double> seek, std::optional<double> pause_at,
+               const std::optional<fs::path>& png) {
+    return with_run_app("viewer", [&](App& app, StatusPrinter& statuses) {
+        const auto kind = media::media_kind_of(file);
+        if (kind != media::MediaKind::Video && kind != media::MediaKind::Audio) {
+            std::fprintf(stderr, "viewer: %s is not a video or sound file\n", file.c_str());
+            return 1;
+        }
+        std::error_code ec;
+        const auto size = fs::file_size(file, ec);
+        auto info = library::probe_media_file(file, *kind, ec ? 0 : size, 0, app.settings().ffmpeg_path);
+        if (!info) {
+            std::fprintf(stderr, "viewer: %s couldn't be measured: %s\n", file.c_str(), info.error().c_str());
+            return 1;
+        }
+        // The file view the operator plays it from, with the measured item.
+        library_table::LibraryItem item;
+        item.path = file;
+        item.file_name = file.filename().string();
+        item.display_name = file.stem().string();
+        item.kind = *kind;
+        item.length = info->duration;
+        item.frame_rate = info->fps;
+        item.width = info->width;
+        item.height = info->height;
+        item.audio = info->audio;
+        item.measured = true;
+        auto& tab = app.media_library().tab;
+        tab.items = {item};
+        tab.focused = file;
+        std::optional<PanelRunner> runner;
+        if (png) {
+            runner.emplace(420, 420, *png, false);
+            if (runner->failure()) {
+                std::fprintf(stderr, "viewer: %s\n", runner->failure()->c_str());
+                return 1;
+            }
+        }
+        auto host = app::media_host_of(app);
+        std::optional<fs::path> removal;
+        app::ui::LibraryEvents events;
+        auto body = [&] { app::ui::file_view(tab, "Clip", 120, removal, events, host.get()); };
+        app::ui::Recorder drawn;
+        std::string last = "none";
+        auto apply = [&](const media_viewer::ViewerAction& act, const char* name) {
+            app.library_item_actions(library_table::action::Viewer{act});
+            last = name;
+        };
+        // The press of "▶" in the file view itself.
+        drawn.press.insert("▶");
+        if (runner) runner->frame(body, drawn);
+        else {
+            PanelRunner headless(420, 420, std::nullopt, false);
+            headless.frame(body, drawn);
+        }
+        for (auto& event : events) app.library_item_actions(event);
+        if (!events.empty()) last = "play";
+        events.clear();
+        if (!app.media_viewer()) {
+            std::fprintf(stderr, "viewer: the file view's play made no viewer\n");
+            return 1;
+        }
+        media_viewer::MediaOpen open;
+        open.path = file.string();
+        open.duration = info->duration;
+        open.frame_rate = info->fps;
+        open.width = info->width;
+        open.height = info->height;
+        open.has_video = *kind == media::MediaKind::Video;
+        open.has_audio = info->audio.has_value() || *kind == media::MediaKind::Audio;
+        if (seek) apply(media_viewer::viewer_action::Seek{open, *seek}, "seek");
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        std::string shown;
+        bool paused = false;
+        bool ended_seen = false;
+        while (std::chrono::steady_clock::now() < until) {
+            app.viewer_upkeep();
+            const auto* viewer = app.media_viewer();
+            if (!viewer) break;
+            const auto text = fmt::format("time: {} / {}", media_viewer::format_time(viewer->position()),
+                                          viewer->duration() ? media_viewer::format_time(*viewer->duration()) : "—");
+            if (text != shown) {
+                std::printf("%s\n", text.c_str());
+                std::fflush(stdout);
+                shown = text;
+            }
+            if (pause_at && !paused && viewer->position() >= *pause_at) {
+                apply(media_viewer::viewer_action::Pause{}, "pause");
+                paused = true;
+            }
+            if (!viewer->playing() && !paused && !ended_seen) {
+                ended_seen = true;
+                last = "ended";
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        }
+        if (runner) {
+            for (int frame = 0; frame < 2; ++frame) runner->frame(body, drawn);
+            if (!runner->write_png()) return 1;
+        }
+        statuses.print_new(app);
+        if (const auto* viewer = app.media_viewer()) {
+            std::printf("pictures: %llu\n", static_cast<unsigned long long>(viewer->pictures_shown()));
+            if (viewer->sound_note()) std::printf("sound: %s\n", viewer->sound_note()->c_str());
+            if (viewer->error()) std::printf("error: %s\n", viewer->error()->c_str());
+        }
+        std::printf("last action: %s\n", last.c_str());
+        return 0;
+    });
+}
+
 std::optional<float> seconds_value(const std::string& text) {
     try {
         std::size_t used = 0;
@@ -597,14 +714,25 @@ DevCommand picture_command("picture",
                                 return run_picture(file, crop, fill, png);
                             });
 
-DevCommand trim_command("trim", "trim FILE --in S [--out S] [--png FILE] the Trim tab's cut of FILE for a video shot",
+DevCommand trim_command("trim",
+                        "trim FILE --in S [--out S] [--png FILE] [--show FILE] [--connect] the Trim tab's cut of FILE "
+                        "for a video shot; --connect makes the shot in your OBS (settings from HOME)",
                         [](const std::vector<std::string>& args) -> int {
                             if (args.empty()) return 2;
                             std::optional<float> in, out;
-                            std::optional<fs::path> png;
+                            std::optional<fs::path> png, show;
+                            bool connect = false;
                             for (std::size_t i = 1; i < args.size(); ++i) {
                                 if (args[i] == "--png" && i + 1 < args.size()) {
                                     png = fs::absolute(args[++i]);
+                                    continue;
+                                }
+                                if (args[i] == "--show" && i + 1 < args.size()) {
+                                    show = fs::absolute(args[++i]);
+                                    continue;
+                                }
+                                if (args[i] == "--connect") {
+                                    connect = true;
                                     continue;
                                 }
                                 if ((args[i] != "--in" && args[i] != "--out") || i + 1 >= args.size()) return 2;
@@ -624,8 +752,49 @@ DevCommand trim_command("trim", "trim FILE --in S [--out S] [--png FILE] the Tri
                                 std::fprintf(stderr, "trim: %s is not a file\n", args[0].c_str());
                                 return 1;
                             }
+                            if (show && !fs::is_regular_file(*show, ec)) {
+                                std::fprintf(stderr, "trim: %s is not a show file\n", show->c_str());
+                                return 1;
+                            }
+                            if (connect) return run_trim_on_obs(file, *in, out, show);
+                            if (show) {
+                                std::fprintf(stderr, "trim: --show needs --connect\n");
+                                return 2;
+                            }
                             return run_trim(file, *in, out, png);
                         });
+
+DevCommand viewer_command(
+    "viewer", "viewer FILE --seconds S [--seek S] [--pause-at S] [--png FILE] the media viewer playing FILE headless",
+    [](const std::vector<std::string>& args) -> int {
+        if (args.empty()) return 2;
+        std::optional<float> seconds, seek, pause_at;
+        std::optional<fs::path> png;
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            if (args[i] == "--png" && i + 1 < args.size()) {
+                png = fs::absolute(args[++i]);
+                continue;
+            }
+            if ((args[i] != "--seconds" && args[i] != "--seek" && args[i] != "--pause-at") || i + 1 >= args.size())
+                return 2;
+            auto value = seconds_value(args[i + 1]);
+            if (!value) {
+                std::fprintf(stderr, "viewer: %s takes seconds, not %s\n", args[i].c_str(), args[i + 1].c_str());
+                return 1;
+            }
+            (args[i] == "--seconds" ? seconds : args[i] == "--seek" ? seek : pause_at) = value;
+            ++i;
+        }
+        if (!seconds) return 2;
+        std::error_code ec;
+        const fs::path file = fs::absolute(args[0], ec);
+        if (!fs::is_regular_file(file, ec)) {
+            std::fprintf(stderr, "viewer: %s is not a file\n", args[0].c_str());
+            return 1;
+        }
+        auto as_double = [](std::optional<float> v) { return v ? std::optional<double>(*v) : std::nullopt; };
+        return run_viewer(file, *seconds, as_double(seek), as_double(pause_at), png);
+    });
 
 DevCommand library_command(
     "library",

@@ -3,6 +3,7 @@
 // the edits of this frame, which the caller applies after drawing.
 #include "app/audio/audio_desk.h"
 
+#include <imgui.h>
 #include <nlohmann/json.hpp>
 
 #include <optional>

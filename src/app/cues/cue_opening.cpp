@@ -2,6 +2,7 @@
 // to their presets while they are off air and the songs it lets run planned to fade after the
 // TAKE. Program is never touched.
 #include "app/cues/cue_desk.h"
+#include "app/cues/cue_shot_ids.h"
 
 #include "app/staging/group_staging.h"
 #include "diagnostics/log.h"
@@ -248,27 +249,14 @@ void CueDesk::open_cue_and_select(const ShotId& id) {
     open_cue(id);
     if (hooks_->mode() != AppMode::Show || hooks_->tour_screens()) return;
     const Cue* cue = cue_in_view(id);
-    std::optional<ShotId> first;
-    if (cue)
-        for (const auto& pick : cue->picks) {
-            if (pick.kind == CuePick::Kind::Shot) {
-                if (model.find_shot(pick.id)) first = pick.id;
-            } else if (const LayoutGroup* group = model.group_by_id(pick.id)) {
-                for (const auto& part : group->parts)
-                    if (part.shot && model.find_shot(*part.shot)) {
-                        first = part.shot;
-                        break;
-                    }
-            }
-            if (first) break;
-        }
-    const auto at = first ? model.find_shot(*first) : std::nullopt;
-    if (!at) {
+    const auto shots = cue ? cue_shot_ids(model, *cue) : std::vector<CueShotEntry>{};
+    if (shots.empty()) {
         model.selection = {};
         return;
     }
-    model.selection = BuildSelection::of_shot(at->first, at->second);
-    const bool guest = model.layers[at->first].shots[at->second].source_type == show::SourceType::BrowserSource;
+    const auto& first = shots.front();
+    model.selection = BuildSelection::of_shot(first.row, first.place);
+    const bool guest = model.layers[first.row].shots[first.place].source_type == show::SourceType::BrowserSource;
     hooks_->show_side_tab(guest ? SideTab::Guests : SideTab::Feeds);
 }
 

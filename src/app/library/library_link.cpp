@@ -1,6 +1,8 @@
 // The media library in the App: the show's media folder listed again when it changes, the
 // frame's intake of listings and measurements, and what the Library's panels ask for.
 #include "app/app.h"
+
+#include "app/audio/file_loudness.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
 
@@ -71,6 +73,8 @@ void App::library_upkeep() {
     library_->intake(std::chrono::steady_clock::now());
     trim_intake();
     picture_intake();
+    viewer_upkeep();
+    if (loudness_ && loudness_->intake(settings_.ffmpeg_path)) request_repaint_after(std::chrono::milliseconds(250));
     if (library_->posters) {
         library_->posters->receive();
         if (library_->posters->pending()) request_repaint_after(std::chrono::milliseconds(100));
@@ -203,6 +207,8 @@ void App::library_item_actions(const LibraryAction& requested) {
                 rename_media(act.path, act.name);
             } else if constexpr (std::is_same_v<A, action::MoveToTrash>) {
                 move_to_trash({act.path});
+            } else if constexpr (std::is_same_v<A, action::Viewer>) {
+                media_preview(act.act);
             } else if constexpr (std::is_same_v<A, action::ShowInFinder>) {
                 private_obs::reveal_in_finder(act.path);
             } else if constexpr (std::is_same_v<A, action::Edit>) {

@@ -31,6 +31,12 @@ public:
                                  home ? std::optional<std::string>(home) : std::nullopt);
     }
 
+    std::optional<media_viewer::ViewerView> viewer_view() const override { return app_.viewer_view(); }
+    std::pair<std::vector<std::string>, std::optional<std::string>> output_names(bool refresh) override {
+        return {app_.viewer_output_names(refresh), app_.settings().viewer_output_name};
+    }
+    float viewer_volume_db() const override { return app_.settings().viewer_volume_db; }
+
 private:
     App& app_;
 };

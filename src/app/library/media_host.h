@@ -3,6 +3,7 @@
 // limit per side), OBS's canvas and how a path is shown. The panels get this narrow interface
 // rather than the App.
 #include "app/ui/texture_cache.h"
+#include "media_viewer/viewer_action.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 class App;
 
@@ -27,6 +29,11 @@ public:
     virtual std::optional<std::pair<std::uint32_t, std::uint32_t>> canvas_size() const = 0;
     // The path as the window shows it (the home folder hidden under privacy).
     virtual std::string display_path(const std::filesystem::path& path) const = 0;
+    // The media viewer's snapshot, none while there is no viewer.
+    virtual std::optional<media_viewer::ViewerView> viewer_view() const { return std::nullopt; }
+    // The machine's sound outputs (listed again when asked or when none are kept) and the chosen one.
+    virtual std::pair<std::vector<std::string>, std::optional<std::string>> output_names(bool) { return {}; }
+    virtual float viewer_volume_db() const { return 0; }
 };
 
 std::unique_ptr<MediaHost> media_host_of(App& app);

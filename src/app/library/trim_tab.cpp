@@ -109,7 +109,8 @@ void App::trim_intake() {
         work.trimming = false;
         apply_trim_result(*outcome);
     }
-    if (work.open && (work.open->waiting || (work.open->grab && work.open->grab->running())) || work.trimming)
+    if (work.open && (work.open->waiting || (work.open->grab && work.open->grab->running())) || work.trimming ||
+        auditioning())
         request_repaint_after(std::chrono::milliseconds(100));
 }
 
@@ -122,6 +123,7 @@ void App::drop_trim_thumbs() {
 void App::close_trim() {
     auto& work = trim_work();
     work.open.reset();  // its frame grab stops with it
+    stop_audition();
     drop_trim_thumbs();
     if (side_tab_ == app::SideTab::Trim) side_tab_ = app::SideTab::Library;
 }
@@ -251,7 +253,12 @@ void App::trim_tab() {
         ImGui::SameLine();
         app::ui::text("Trimming…");
     } else {
-        if (app::ui::button("✅ Apply to Slot")) request_trim(open.in, open.out_set, open.out);
+        const bool listening = auditioning();
+        if (app::ui::button(listening ? "⏹ Stop##trim_listen" : "▶ Listen##trim_listen", true,
+                            listening ? "Stop listening" : "Hear the part between In and Out here (not in the show)"))
+            audition_toggle();
+        ImGui::SameLine();
+        if (work.open && app::ui::button("✅ Apply to Slot")) request_trim(open.in, open.out_set, open.out);
         ImGui::SameLine();
         if (work.open && app::ui::button("Cancel##trim")) close_trim();
         if (work.open && work.open->source_file && !work.open->source_file->empty()) {

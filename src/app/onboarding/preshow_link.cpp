@@ -1,6 +1,7 @@
 // The open show's checks from the App's own state, and what opening a show says of them.
 #include "app/app.h"
 
+#include "app/audio/file_loudness.h"
 #include "app/guests/guest_list_watch.h"
 #include "app/guests/room_life.h"
 #include "app/not_available.h"
@@ -12,8 +13,8 @@
 std::vector<app::StatusCheck> App::preshow_checks() const {
     app::PreshowFacts facts;
     facts.missing_media = show_file_.files_missing_now;
-    // Nothing measures the files' loudness yet: a file sound counts only once it is levelled.
-    app::note_not_available("Measuring the loudness of the show's files");
+    // File sounds measured so far (the Preflight window starts their measuring while it shows).
+    if (loudness_) facts.heard_lufs = loudness_->heard();
     if (show_file_.record) facts.format = &*show_file_.record;
     facts.room = settings_.vdo_ninja_room;
     // The show room's guest list answers only while its director page runs in OBS.
@@ -33,5 +34,7 @@ void App::look_for_show_files() {
     const auto& looked = show_file_.files_looked_at;
     if (looked && now() - *looked < look_period) return;
     show_file_.files_missing_now = app::MissingMedia::collect(show_->layers);
+    if (!loudness_) loudness_ = std::make_shared<app::FileLoudness>();
+    loudness_->want(app::file_sounds(*show_), settings_.ffmpeg_path);
     show_file_.files_looked_at = now();
 }

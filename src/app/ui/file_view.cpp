@@ -1,6 +1,7 @@
 #include "app/ui/file_view.h"
 
 #include "app/library/media_host.h"
+#include "app/ui/viewer_transport.h"
 #include "app/ui/shared_widgets.h"
 #include "app/ui/widgets.h"
 #include "base/unicode_text.h"
@@ -37,9 +38,11 @@ const library_table::LibraryItem* listed_item(const library_table::LibraryTab& t
 
 // The picture area: black with rounded corners and, for a picture file, the picture fitted inside
 // once the texture cache has it; until then, and for the other kinds, the kind's sign.
-void file_picture(const library_table::LibraryItem& item, float width, float height, MediaHost* host) {
+void file_picture(const library_table::LibraryItem& item, float width, float height, MediaHost* host,
+                  const std::optional<media_viewer::ViewerView>& view) {
     std::optional<CachedTexture> picture;
-    if (height > 0 && host) {
+    if (view && view->texture) picture = CachedTexture{view->texture, view->texture_width, view->texture_height};
+    else if (height > 0 && host) {
         if (item.kind == media::MediaKind::Picture) picture = host->cached_image_texture(item.path, 320);
         else if (item.kind == media::MediaKind::Video) picture = host->video_poster(item.path);
     }
@@ -63,6 +66,29 @@ void file_picture(const library_table::LibraryItem& item, float width, float hei
     const char* sign = bulk_media_window::kind_emoji(item.kind);
     const ImVec2 size = ImGui::CalcTextSize(sign);
     draw->AddText(ImVec2(at.x + (width - size.x) / 2, at.y + (height - size.y) / 2), IM_COL32(205, 214, 244, 255), sign);
+}
+
+// The viewer's transport for a video or sound file; its gestures go out as Library events.
+void file_transport(const library_table::LibraryItem& item, MediaHost& media,
+                    const std::optional<media_viewer::ViewerView>& view, std::optional<double>& scrub,
+                    LibraryEvents& events) {
+    media_viewer::MediaOpen open;
+    open.path = item.path.string();
+    open.duration = item.length;
+    open.frame_rate = item.frame_rate;
+    open.width = item.width;
+    open.height = item.height;
+    open.has_video = item.kind == media::MediaKind::Video;
+    open.has_audio = item.kind == media::MediaKind::Audio || !item.measured || item.audio.has_value();
+    const auto sound = !item.measured        ? media_viewer::MayHaveSound::NotKnown
+                       : item.audio          ? media_viewer::MayHaveSound::Yes
+                       : item.kind == media::MediaKind::Audio ? media_viewer::MayHaveSound::Yes
+                                             : media_viewer::MayHaveSound::No;
+    auto [names, chosen] = media.output_names(false);
+    TransportOutputs outputs{std::move(names), std::move(chosen), media.viewer_volume_db()};
+    for (auto& act : transport_ui(open, sound, view, scrub, outputs))
+        events.push_back(library_table::action::Viewer{std::move(act)});
+    if (outputs.refresh) (void)media.output_names(true);
 }
 
 // The question "🗑" opens, in a rose frame: "Cancel" leaves the file, "🗑 Remove from show" moves
@@ -163,11 +189,16 @@ FileViewOutcome file_view(library_table::LibraryTab& tab, const std::string& tar
 
     const float width = ImGui::GetContentRegionAvail().x;
     const float spacing = ImGui::GetStyle().ItemSpacing.y;
+    // The media viewer shows in the picture's place while it holds this file.
+    std::optional<media_viewer::ViewerView> view = media ? media->viewer_view() : std::nullopt;
+    if (view && !library::same_path(view->path, item.path)) view.reset();
     file_picture(item, width, file_view_picture_height(width, ImGui::GetContentRegionAvail().y, action_height, spacing),
-                 media);
-
-    // The actions: for whom, putting the file in its place, the file row; or the Trash question.
+                 media, view);
+    // The actions (the transport first): for whom, putting the file in its place, the file row;
+    // or the Trash question. The picture gives them the room they took last frame.
     const float top = ImGui::GetCursorScreenPos().y;
+    if (media && (item.kind == media::MediaKind::Video || item.kind == media::MediaKind::Audio))
+        file_transport(item, *media, view, tab.viewer_scrub, events);
     if (pending_removal && library::same_path(*pending_removal, item.path)) {
         trash_question(item, width, pending_removal, events);
         out.action_height = ImGui::GetCursorScreenPos().y - top;

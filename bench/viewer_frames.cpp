@@ -1,0 +1,60 @@
+// The media viewer's pictures: one 640x360 RGB picture from ffmpeg's pipe made into the RGBA
+// picture the texture takes, and a 5 s clip decoded at 640x360 through the viewer's own picture
+// process. "frames_per_s" against the 30 a second the viewer shows.
+#include "media_viewer/media_viewer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::filesystem::path five_seconds_of_video() {
+    static const std::filesystem::path file = [] {
+        auto path = std::filesystem::temp_directory_path() / "korvane-bench-viewer.mp4";
+        const std::string command =
+            "ffmpeg -v error -y -f lavfi -i testsrc=size=1280x720:rate=30:duration=5 -c:v libx264 -preset ultrafast "
+            "-pix_fmt yuv420p '" + path.string() + "'";
+        if (std::system(command.c_str()) != 0) std::abort();
+        return path;
+    }();
+    return file;
+}
+
+}  // namespace
+
+static void BM_ViewerFrameConversion640x360(benchmark::State& state) {
+    std::vector<std::uint8_t> rgb(640 * 360 * 3, 90);
+    for (auto _ : state) {
+        auto frame = media_viewer::frame_from_rgb(0, 640, 360, rgb.data());
+        benchmark::DoNotOptimize(frame.rgba.data());
+    }
+    state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ViewerFrameConversion640x360);
+
+static void BM_ViewerDecodeOfFiveSeconds(benchmark::State& state) {
+    const auto file = five_seconds_of_video();
+    std::uint64_t frames = 0;
+    for (auto _ : state) {
+        auto running = std::make_shared<std::atomic<bool>>(true);
+        auto error = std::make_shared<media_viewer::ErrorText>();
+        auto [queue, slot] = media_viewer::start_video(file.string(), false, std::pair{640u, 360u}, std::nullopt, 0,
+                                                       30, running, error);
+        media_viewer::ViewerFrame frame;
+        for (;;) {
+            const auto took = queue->try_take(frame);
+            if (took == media_viewer::FrameQueue::Take::Closed) break;
+            if (took == media_viewer::FrameQueue::Take::Picture) ++frames;
+            else std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        queue->receiver_gone();
+        media_viewer::stop_child(*slot);
+    }
+    state.counters["frames_per_s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ViewerDecodeOfFiveSeconds)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,0 +1,57 @@
+#include "app/audio/file_loudness.h"
+
+#include "app/show/row_queries.h"
+#include "app/show/show_model.h"
+#include "library/ffmpeg_jobs.h"
+
+#include <filesystem>
+#include <thread>
+
+namespace app {
+
+std::vector<std::string> file_sounds(const ShowModel& model) {
+    std::vector<std::string> files;
+    std::set<std::string> listed;
+    for (const auto& layer : model.layers)
+        for (const auto& shot : layer.shots) {
+            const bool file_sound = shot.source_type == show::SourceType::Video ||
+                                    (shot.source_type == show::SourceType::Audio && !rows::live_input(shot));
+            if (!file_sound || shot.source_ref.empty()) continue;
+            if (listed.insert(shot.source_ref).second) files.push_back(shot.source_ref);
+        }
+    return files;
+}
+
+void FileLoudness::want(const std::vector<std::string>& files, const std::optional<std::string>& ffmpeg_override) {
+    for (const auto& file : files) {
+        std::error_code ec;
+        // A file that isn't there (yet) is looked at again next time.
+        if (seen_.contains(file) || !std::filesystem::is_regular_file(file, ec)) continue;
+        seen_.insert(file);
+        queue_.push_back(file);
+    }
+    if (!running_) start_next(ffmpeg_override);
+}
+
+void FileLoudness::start_next(const std::optional<std::string>& ffmpeg_override) {
+    if (queue_.empty()) return;
+    const std::string file = queue_.front();
+    queue_.pop_front();
+    running_ = true;
+    std::thread([file, ffmpeg_override, answers = Sender<Answer>(answers_)] {
+        answers.send(Answer{file, library::measure_loudness(file, ffmpeg_override)});
+    }).detach();
+}
+
+bool FileLoudness::intake(const std::optional<std::string>& ffmpeg_override) {
+    while (auto answer = answers_->try_recv()) {
+        running_ = false;
+        auto& [file, result] = *answer;
+        if (!result) failures_[file] = result.error();
+        else if (*result) heard_[file] = **result;
+        start_next(ffmpeg_override);
+    }
+    return running_;
+}
+
+}  // namespace app

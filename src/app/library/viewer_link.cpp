@@ -1,0 +1,100 @@
+// The media viewer in the App: the transport's gestures applied on the main thread, the viewer
+// kept while its file is the Library's focused file, and the Trim tab's audition beside it.
+#include "app/app.h"
+
+#include "app/library/media_library.h"
+#include "app/library/trim_work.h"
+#include "library/path_keys.h"
+#include "media_viewer/audition.h"
+#include "media_viewer/viewer_numbers.h"
+#include "ndi/audio_output.h"
+
+#include <fmt/format.h>
+
+namespace {
+
+namespace va = media_viewer::viewer_action;
+
+}  // namespace
+
+void App::media_preview(const media_viewer::ViewerAction& action) {
+    auto open_viewer = [&](const media_viewer::MediaOpen& open) -> media_viewer::MediaViewer& {
+        if (!viewer_ || !library::same_path(viewer_->path(), open.path))
+            viewer_ = std::make_shared<media_viewer::MediaViewer>(open);
+        return *viewer_;
+    };
+    std::visit(
+        [&](const auto& act) {
+            using A = std::decay_t<decltype(act)>;
+            if constexpr (std::is_same_v<A, va::Play>) {
+                stop_audition();
+                media_viewer::viewer_gain().store(media_viewer::volume_gain(settings_.viewer_volume_db));
+                open_viewer(act.open).play(settings_.viewer_output_name, settings_.ffmpeg_path);
+            } else if constexpr (std::is_same_v<A, va::Pause>) {
+                if (viewer_) viewer_->pause();
+            } else if constexpr (std::is_same_v<A, va::Seek>) {
+                open_viewer(act.open).seek(act.to, settings_.viewer_output_name, settings_.ffmpeg_path);
+            } else if constexpr (std::is_same_v<A, va::SetOutput>) {
+                settings_.viewer_output_name = act.name;
+                save_settings();
+                // The sound goes on at the same place on the new output.
+                if (viewer_ && viewer_->playing()) {
+                    viewer_->pause();
+                    viewer_->play(settings_.viewer_output_name, settings_.ffmpeg_path);
+                }
+            } else if constexpr (std::is_same_v<A, va::SetVolume>) {
+                settings_.viewer_volume_db = act.db;
+                media_viewer::viewer_gain().store(media_viewer::volume_gain(act.db));
+                if (act.save) save_settings();
+            }
+        },
+        action);
+}
+
+std::optional<media_viewer::ViewerView> App::viewer_view() const {
+    if (!viewer_) return std::nullopt;
+    return media_viewer::view_of(*viewer_);
+}
+
+std::vector<std::string> App::viewer_output_names(bool refresh) {
+    // Listing ALSA's devices costs a walk of its configuration: once, and again when asked.
+    if (refresh || !viewer_outputs_) {
+        viewer_outputs_.emplace();
+        if (auto listed = ndi::audio_host()->devices())
+            for (const auto& device : *listed)
+                if (device->supports_output()) viewer_outputs_->push_back(device->name());
+    }
+    return *viewer_outputs_;
+}
+
+void App::viewer_upkeep() {
+    if (!viewer_) return;
+    // The viewer stays while its file is the one the Library shows; anything else stops it.
+    const auto& focused = library_->tab.focused;
+    if (!focused || !library::same_path(*focused, viewer_->path())) {
+        viewer_.reset();
+        return;
+    }
+    if (viewer_->tick()) request_repaint_after(std::chrono::milliseconds(10));
+}
+
+void App::stop_audition() { audition_.reset(); }
+
+bool App::auditioning() const { return audition_ && audition_->playing(); }
+
+void App::audition_toggle() {
+    if (auditioning()) return stop_audition();
+    auto& work = trim_work();
+    if (!work.open || work.open->waiting) return;
+    const auto& open = *work.open;
+    // The viewer and the audition never play over each other.
+    if (viewer_) viewer_->pause();
+    media_viewer::viewer_gain().store(media_viewer::volume_gain(settings_.viewer_volume_db));
+    auto started = media_viewer::Audition::start(open.clip, open.in, open.out_set ? open.out : open.length,
+                                                 settings_.viewer_output_name, settings_.ffmpeg_path);
+    if (!started) {
+        audition_.reset();
+        return say(fmt::format("Can't listen here: {}", started.error()));
+    }
+    audition_ = std::move(*started);
+}

@@ -1,0 +1,203 @@
+// The media viewer on real lavfi files with the real ffmpeg: pictures paced by the wall clock
+// when there is no sound output, by the sound played when there is, stills after a seek while
+// paused, and the errors a file ffmpeg can't read leaves.
+#include "media_viewer/audition.h"
+#include "media_viewer/media_viewer.h"
+#include "ndi/audio_output.h"
+#include "support/media_fixtures.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using media_viewer::MediaOpen;
+using media_viewer::MediaViewer;
+
+// A sound output that plays in real time: 480 frames every 10 ms from a thread of its own.
+struct PacedDevice : ndi::OutputDevice {
+    std::string name() const override { return "Desk speakers"; }
+    std::optional<ndi::OutputConfig> default_config() const override { return ndi::OutputConfig{48000, 2}; }
+    struct Stream : ndi::OutputStream {
+        ndi::FillBuffer fill;
+        std::atomic<bool> running{false};
+        std::thread pacer;
+        ~Stream() override {
+            running = false;
+            if (pacer.joinable()) pacer.join();
+        }
+        std::expected<void, std::string> play() override {
+            running = true;
+            pacer = std::thread([this] {
+                std::vector<float> buffer(480 * 2);
+                while (running) {
+                    fill(buffer);
+                    std::this_thread::sleep_for(10ms);
+                }
+            });
+            return {};
+        }
+    };
+    std::expected<std::unique_ptr<ndi::OutputStream>, std::string> build_stream(ndi::OutputConfig,
+                                                                                 ndi::FillBuffer fill) override {
+        auto stream = std::make_unique<Stream>();
+        stream->fill = std::move(fill);
+        return stream;
+    }
+};
+
+struct TestAudioHost : ndi::AudioHost {
+    std::shared_ptr<ndi::OutputDevice> device;
+    std::shared_ptr<ndi::OutputDevice> default_output() override { return device; }
+    std::expected<std::vector<std::shared_ptr<ndi::OutputDevice>>, std::string> devices() override {
+        if (!device) return std::vector<std::shared_ptr<ndi::OutputDevice>>{};
+        return std::vector<std::shared_ptr<ndi::OutputDevice>>{device};
+    }
+};
+
+class ViewerRun : public ::testing::Test {
+protected:
+    void SetUp() override { ndi::install_audio_host_for_tests(host); }
+    void TearDown() override { ndi::install_audio_host_for_tests(nullptr); }
+
+    MediaOpen clip(const fs::path& file, double seconds) {
+        library_test::make_clip(file, 160, 90, seconds);
+        return MediaOpen{file.string(), seconds, 10.0, 160, 90, true, true};
+    }
+    // Ticks until the playback ends (or the limit); answers how long it took.
+    static double run(MediaViewer& viewer, std::chrono::seconds limit = 20s) {
+        const auto start = std::chrono::steady_clock::now();
+        while (viewer.tick() && std::chrono::steady_clock::now() - start < limit) std::this_thread::sleep_for(10ms);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    // Ticks until `done` (10 s at most).
+    static bool tick_until(MediaViewer& viewer, const std::function<bool()>& done) {
+        const auto start = std::chrono::steady_clock::now();
+        while (!done()) {
+            if (std::chrono::steady_clock::now() - start > 10s) return false;
+            viewer.tick();
+            std::this_thread::sleep_for(5ms);
+        }
+        return true;
+    }
+
+    std::shared_ptr<TestAudioHost> host = std::make_shared<TestAudioHost>();
+    test_support::TempDir dir;
+};
+
+TEST_F(ViewerRun, WithoutASoundOutputThePicturesKeepTheWallClock) {
+    auto open = clip(dir.path() / "clip.mp4", 2);
+    MediaViewer viewer(open);
+    viewer.play(std::nullopt, std::nullopt);
+    EXPECT_TRUE(viewer.playing());
+    EXPECT_EQ(viewer.sound_note(), "No sound output on this machine");
+    const double took = run(viewer);
+    EXPECT_FALSE(viewer.playing());
+    EXPECT_EQ(viewer.error(), std::nullopt);
+    EXPECT_EQ(viewer.position(), 2.0) << "a clean end shows the whole length";
+    EXPECT_GE(took, 1.7) << "the pictures were paced, not shown as fast as they came";
+    EXPECT_GE(viewer.pictures_shown(), 10u);
+    EXPECT_EQ(viewer.texture_size(), std::make_pair(160u, 90u));
+}
+
+TEST_F(ViewerRun, TheSoundPlayedIsTheClock) {
+    host->device = std::make_shared<PacedDevice>();
+    const auto file = dir.path() / "tone.wav";
+    library_test::make_sound(file, 1.5);
+    MediaViewer viewer(MediaOpen{file.string(), 1.5, std::nullopt, 0, 0, false, true});
+    viewer.play(std::nullopt, std::nullopt);
+    EXPECT_EQ(viewer.sound_note(), std::nullopt);
+    // The clock stands until ffmpeg's first sound reaches the output, then follows what it played.
+    ASSERT_TRUE(tick_until(viewer, [&] { return viewer.position() > 0; }));
+    const double first = viewer.position();
+    std::this_thread::sleep_for(500ms);
+    viewer.tick();
+    EXPECT_GT(viewer.position() - first, 0.2);
+    EXPECT_LT(viewer.position() - first, 1.0);
+    run(viewer);
+    EXPECT_FALSE(viewer.playing());
+    EXPECT_EQ(viewer.position(), 1.5);
+    EXPECT_EQ(viewer.error(), std::nullopt);
+
+    // Playing again from the end starts over.
+    viewer.play(std::nullopt, std::nullopt);
+    viewer.tick();
+    EXPECT_LT(viewer.position(), 0.5);
+}
+
+TEST_F(ViewerRun, PauseKeepsThePlaceAndASeekWhilePausedShowsOneStill) {
+    auto open = clip(dir.path() / "clip.mp4", 4);
+    MediaViewer viewer(open);
+    viewer.play(std::nullopt, std::nullopt);
+    // The wall clock starts with the first picture, however long ffmpeg took to start.
+    ASSERT_TRUE(tick_until(viewer, [&] { return viewer.pictures_shown() > 0; }));
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < 1200ms) {
+        viewer.tick();
+        std::this_thread::sleep_for(10ms);
+    }
+    viewer.pause();
+    EXPECT_FALSE(viewer.playing());
+    EXPECT_GT(viewer.position(), 0.8);
+    EXPECT_LT(viewer.position(), 2.0);
+
+    const auto before = viewer.pictures_shown();
+    viewer.seek(3, std::nullopt, std::nullopt);
+    EXPECT_EQ(viewer.position(), 3.0);
+    run(viewer);
+    EXPECT_EQ(viewer.pictures_shown(), before + 1) << "one still at the new place";
+    EXPECT_FALSE(viewer.playing());
+    EXPECT_EQ(viewer.position(), 3.0);
+    EXPECT_EQ(viewer.error(), std::nullopt);
+
+    viewer.seek(99, std::nullopt, std::nullopt);
+    EXPECT_EQ(viewer.position(), 4.0) << "a seek past the end lands on the end";
+}
+
+TEST_F(ViewerRun, AFileFfmpegCantReadOrAnFfmpegThatWontStartLeavesItsReason) {
+    const auto file = dir.path() / "not-a-clip.mp4";
+    std::ofstream(file) << "this is text";
+    struct Case {
+        std::optional<std::string> ffmpeg;
+        std::string starts;
+    };
+    const Case cases[] = {
+        {std::nullopt, ""},
+        {(dir.path() / "no-such-ffmpeg").string(), "ffmpeg didn't start: "},
+    };
+    for (const auto& c : cases) {
+        MediaViewer viewer(MediaOpen{file.string(), std::nullopt, std::nullopt, 160, 90, true, false});
+        viewer.play(std::nullopt, c.ffmpeg);
+        run(viewer);
+        ASSERT_TRUE(viewer.error()) << c.starts;
+        EXPECT_FALSE(viewer.error()->empty());
+        EXPECT_TRUE(viewer.error()->starts_with(c.starts)) << *viewer.error();
+        EXPECT_FALSE(viewer.playing());
+        EXPECT_EQ(viewer.position(), 0.0);
+    }
+}
+
+TEST_F(ViewerRun, TheAuditionPlaysTheStretchBetweenTheHandlesOnce) {
+    EXPECT_EQ(media_viewer::Audition::start(dir.path() / "x.wav", 0, 1, "Gone speakers", std::nullopt).error(),
+              "Gone speakers is not connected");
+    host->device = std::make_shared<PacedDevice>();
+    const auto file = dir.path() / "tone.wav";
+    library_test::make_sound(file, 3);
+    auto audition = media_viewer::Audition::start(file, 1.0f, 1.5f, std::nullopt, std::nullopt);
+    ASSERT_TRUE(audition) << audition.error();
+    const auto start = std::chrono::steady_clock::now();
+    while ((*audition)->playing() && std::chrono::steady_clock::now() - start < 10s) std::this_thread::sleep_for(10ms);
+    EXPECT_FALSE((*audition)->playing());
+    EXPECT_FALSE((*audition)->decoded_nothing());
+    EXPECT_NEAR(double((*audition)->frames_played()), 0.5 * 48000, 480) << "half a second, played once";
+}
+
+}  // namespace
