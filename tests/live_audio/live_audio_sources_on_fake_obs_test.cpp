@@ -1,8 +1,10 @@
 // The "🔊 Live Audio Sources" window in frames of the real App, with a scripted obs-websocket
 // server recording what the App really sends: which sources it lists, and the mutes and monitor
-// types its Solo, Cue and Restore All send.
+// types its Solo, Cue and Restore All send. A program of its own: the monitor-type lock is one per
+// process, and an App another test tore down while a change waited for OBS would still hold it.
 #include "app/audio/audio_desk.h"
-#include "status_history.h"
+#include "app/build/build_desk.h"
+#include "app/status_history.h"
 #include "support/app_on_fake_obs.h"
 #include "support/eventually.h"
 
