@@ -1,6 +1,7 @@
 #include "app/cues/cue_cards.h"
 
 #include "app/cues/cue_labels.h"
+#include "app/cues/cue_shot_ids.h"
 #include "app/cues/rundown_names.h"
 #include "base/unicode_text.h"
 
@@ -31,18 +32,8 @@ bool picks_differ(const std::vector<CuePick>& preview, const std::vector<CuePick
 // The names of the cue's boxes that wait for a camera or a guest, a group's parts included.
 std::vector<std::string> boxes_to_connect(const ShowModel& model, const Cue& cue) {
     std::vector<std::string> names;
-    auto add = [&](const ShotId& id) {
-        const Shot* shot = model.shot_by_id(id);
-        if (shot && shot->box_wants && std::ranges::find(names, shot->name) == names.end()) names.push_back(shot->name);
-    };
-    for (const auto& pick : cue.picks) {
-        if (pick.kind == CuePick::Kind::Shot) {
-            add(pick.id);
-        } else if (const auto* group = model.group_by_id(pick.id)) {
-            for (const auto& part : group->parts)
-                if (part.shot) add(*part.shot);
-        }
-    }
+    for (const auto& entry : cue_shot_ids(model, cue))
+        if (entry.waiting && std::ranges::find(names, entry.name) == names.end()) names.push_back(entry.name);
     return names;
 }
 

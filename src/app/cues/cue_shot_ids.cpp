@@ -10,7 +10,8 @@ std::vector<CueShotEntry> cue_shot_ids(const ShowModel& model, const Cue& cue) {
         const auto at = model.find_shot(id);
         if (!at) return;
         const Shot& shot = model.layers[at->first].shots[at->second];
-        entries.push_back({shot.name, at->first, at->second, shot.box_wants.value_or(shot.source_type)});
+        entries.push_back(
+            {shot.name, at->first, at->second, shot.box_wants.value_or(shot.source_type), shot.box_wants.has_value()});
     };
     for (const auto& pick : cue.picks) {
         if (pick.kind == CuePick::Kind::Shot) {

@@ -17,6 +17,7 @@ struct CueShotEntry {
     std::size_t row = 0;
     std::size_t place = 0;
     show::SourceType kind = show::SourceType::Video;  // the box's wanted kind, else the shot's
+    bool waiting = false;                             // a box still waiting for its camera or guest
 };
 
 // Picks naming what no longer exists give nothing.
