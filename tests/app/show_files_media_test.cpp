@@ -1,10 +1,11 @@
 // Show files on the App, around their media and their room: media gathered into the show's own
-// folder on Save As and on opening, the missing-media count, groups given their own copies, an
+// folder on Save As (an open Trim tab following its clip) and on opening, the missing-media count, groups given their own copies, an
 // older file's room password moved to the keyring, another computer's room asked about, and a
 // recovery file that can't be read kept aside.
 #include "fakes.h"
 #include "status_history.h"
 
+#include "app/library/trim_work.h"
 #include "app/show_files/recovery_snapshot.h"
 #include "app/show_files/room_password.h"
 #include "base/time_stamp.h"
@@ -64,7 +65,11 @@ TEST(ShowMediaOnTheApp, SaveAsGathersTheUnnamedShowsMediaIntoItsOwnFolder) {
     put_file(media / "logo.png");
     add_shot(app, app::Shot::make("Intro", show::SourceType::Video, (media / "Untitled" / "intro.mov").string()));
     add_shot(app, app::Shot::make("Logo", show::SourceType::Image, (media / "logo.png").string()));
+    // The Trim tab has the clip open: it follows the clip to its copy.
+    app.load_trim_previews(media / "Untitled" / "intro.mov", false, false, 0, 0);
     ASSERT_TRUE(app.save_show_as("Demo"));
+    ASSERT_TRUE(app.trim_work().open);
+    EXPECT_EQ(app.trim_work().open->clip, media / "Demo" / "intro.mov");
     EXPECT_TRUE(status_said(app, "Copied 2 files into this show's media folder (" + (media / "Demo").string() + ").",
                             false));
     EXPECT_EQ(app.show().layers.front().shots[0].source_ref, (media / "Demo" / "intro.mov").string());

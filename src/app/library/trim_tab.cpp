@@ -55,6 +55,7 @@ void App::load_trim_previews(const fs::path& clip, bool out_set, bool attach_on_
     }
     app::OpenTrim open;
     open.clip = clip;
+    open.previewed_clip = clip;
     if (const app::Shot* shot = trim_target_shot(show, work.target)) open.source_file = shot->original_source_ref;
     open.video = video;
     open.attach_on_failure = attach_on_failure;
@@ -86,7 +87,7 @@ void App::trim_intake() {
     auto& work = *trim_;
     while (auto preview = work.previews->try_recv()) {
         auto& open = work.open;
-        if (!open || !open->waiting || !library::same_path(open->clip, preview->clip)) continue;
+        if (!open || !open->waiting || !library::same_path(open->previewed_clip, preview->clip)) continue;
         if (!preview->ok) {
             const bool attach = open->attach_on_failure;
             set_status(fmt::format("Couldn't {} for trim preview: {}", open->video ? "open video preview" : "decode audio",

@@ -36,6 +36,7 @@ struct TrimPreview {
 
 struct OpenTrim {
     std::filesystem::path clip;
+    std::filesystem::path previewed_clip;  // the path its preview was asked for: the clip may move since
     std::vector<float> peaks;
     std::shared_ptr<video_thumbnails::FrameGrab> grab;
     std::vector<std::pair<float, video_thumbnails::Picture>> frames;  // taken from the grab so far

@@ -4,6 +4,8 @@
 #include "app/show/show_model.h"
 
 #include "app/library/media_library.h"
+#include "app/library/trim_work.h"
+#include "library/path_keys.h"
 #include "app/show_files/media_gathering.h"
 #include "app/show_files/media_names_carry.h"
 #include "base/unicode_text.h"
@@ -13,6 +15,17 @@
 namespace {
 
 const char* files_s(std::size_t n) { return n == 1 ? "" : "s"; }
+
+// An open Trim tab follows its clip to the copy, so what it cuts or points at is the show's own file.
+void trim_follows_copies(app::TrimWork& work, const std::vector<app::CopyRecord>& copies) {
+    if (!work.open) return;
+    for (const auto& copy : copies) {
+        if (library::same_path(work.open->clip, copy.from)) {
+            work.open->clip = copy.to;
+            return;
+        }
+    }
+}
 
 }  // namespace
 
@@ -36,6 +49,10 @@ void App::copy_media_into_show_folder(const std::filesystem::path& old_folder,
     auto gathered = app::gather_media(show_->layers, draft, old_folder, new_folder, *root);
     app::carry_show_media_names(*this, gathered.from_old_folder, old_folder, new_folder);
     app::carry_show_media_names(*this, gathered.from_media_root, *root, new_folder);
+    if (trim_) {
+        trim_follows_copies(*trim_, gathered.from_old_folder);
+        trim_follows_copies(*trim_, gathered.from_media_root);
+    }
     if (const auto n = gathered.copied())
         say(fmt::format("Copied {} file{} into this show's media folder ({}).", n, files_s(n), new_folder.string()));
     if (const auto n = gathered.failures)
