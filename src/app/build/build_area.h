@@ -20,6 +20,8 @@ struct FunctionBuildHooks : BuildHooks {
     std::function<std::vector<show::LayoutTemplate>*()> templates;
     std::function<void()> save;
     std::function<void()> save_the_show;
+    std::function<settings::AppSettings*()> settings_of;
+    std::function<bool()> save_now;
     void set_status(const std::string& text) override { status(text); }
     AppMode mode() const override { return current_mode(); }
     SideTab side_tab() const override { return tab(); }
@@ -27,6 +29,8 @@ struct FunctionBuildHooks : BuildHooks {
     std::vector<show::LayoutTemplate>* layout_templates() override { return templates(); }
     void save_settings() override { save(); }
     void save_show() override { save_the_show(); }
+    settings::AppSettings* app_settings() override { return settings_of ? settings_of() : nullptr; }
+    bool save_settings_now() override { return save_now ? save_now() : false; }
 };
 
 struct BuildArea {
