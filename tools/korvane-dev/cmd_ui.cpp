@@ -148,6 +148,7 @@ DevCommand ui_command(
     "[--png FILE] | placement PLACEMENT [--press LABEL]... [--png FILE] | box-editor FIXTURE [--overlay] "
     "[--drag TARGET:DX,DY]... [--click X,Y [--shift]]... [--png FILE] | portrait-editor FIXTURE "
     "[--drag AREA:I:DX,DY]... [--png FILE] | cue-build-panel [--size WxH] [--scenario FILE] [--select R,S] [--dump] "
+    "[--png FILE] | rows-panel [--scenario FILE] [--size WxH] [--press LABEL]... [--rclick LABEL] [--dump] "
     "[--png FILE] | guest-is-in NAME [--place LABEL]... [--press LABEL] [--png FILE] | rundown-sheet DONE TOTAL "
     "[--writing] [--press LABEL] [--png FILE] | live-audio-sources "
     "[--size WxH] [--scenario FILE] [--press LABEL]... [--dump] [--png FILE] | audio-out [--scenario FILE] "
@@ -162,6 +163,7 @@ DevCommand ui_command(
         if (args[0] == "box-editor") return ui_box_editor(args);
         if (args[0] == "portrait-editor") return ui_portrait_editor(args);
         if (args[0] == "cue-build-panel") return ui_cue_build_panel(args);
+        if (args[0] == "rows-panel") return ui_rows_panel(args);
         if (args[0] == "guest-is-in") return ui_guest_is_in(args);
         if (args[0] == "rundown-sheet") return ui_rundown_sheet(args);
         if (args[0] == "live-audio-sources") return ui_live_audio_sources(args);

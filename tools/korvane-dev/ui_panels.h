@@ -6,6 +6,7 @@
 int ui_box_editor(const std::vector<std::string>& args);
 int ui_portrait_editor(const std::vector<std::string>& args);
 int ui_cue_build_panel(const std::vector<std::string>& args);
+int ui_rows_panel(const std::vector<std::string>& args);
 int ui_show(const std::vector<std::string>& args);
 int ui_guest_is_in(const std::vector<std::string>& args);
 int ui_rundown_sheet(const std::vector<std::string>& args);
