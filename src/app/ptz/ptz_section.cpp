@@ -290,8 +290,3 @@ void App::set_ptz_zoom(app::Shot& shot, float zoom, show::Pair centre) {
     show_->push_on_air_placement(shot, shot.placement);
 }
 
-void App::properties_source_body(app::Shot& shot) {
-    const char* rest = ptz_section(shot) ? "The Source tab's other rows" : "The Source tab";
-    app::note_not_available(rest);
-    app::ui::weak_text(app::not_available_text(rest));
-}
