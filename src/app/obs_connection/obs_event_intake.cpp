@@ -154,8 +154,10 @@ void App::apply_obs_event(obs::UiEvent& event) {
                 staging_->take_state.guests_to_replace.insert(guest->second);
     } else if (auto e = std::get_if<ui_event::DisplayList>(&event))
         facts_.capture_displays = e->displays;
-    else if (auto e = std::get_if<ui_event::PortraitScenesSynced>(&event); e && !e->retry)
-        facts_.portrait_scenes_built_at[e->side ? 1 : 0] = now();
+    else if (auto e = std::get_if<ui_event::PortraitScenesSynced>(&event)) {
+        if (!e->retry) facts_.portrait_scenes_built_at[e->side ? 1 : 0] = now();
+        take_portrait_synced(e->side, e->retry);
+    }
 }
 
 // A shot made or changed in OBS has its pictures asked for once, when they are due; they come
