@@ -2,6 +2,7 @@
 // server recording what the App really sends: which sources it lists, and the mutes and monitor
 // types its Solo, Cue and Restore All send.
 #include "app/audio/audio_desk.h"
+#include "app/build/build_desk.h"
 #include "status_history.h"
 #include "support/app_on_fake_obs.h"
 #include "support/eventually.h"
