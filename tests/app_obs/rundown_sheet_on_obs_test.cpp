@@ -32,7 +32,24 @@ TEST_F(AppOnObs, ARundownSheetPhotographsEachCueAndGivesBothScenesBack) {
     const char* program_scene = program_b ? "Korvane B" : "Korvane A";
     const char* preview_scene = program_b ? "Korvane A" : "Korvane B";
     const auto program_before = scene(program_scene);
-    const auto preview_before = scene(preview_scene);
+    // OBS shows the next cue in Preview a moment after the App staged it: the scene is read once
+    // the cue's shot is up there and nothing has moved for half a second.
+    const std::string next_input = show().shot_by_id(rundown.cues[2].picks[0].id)->input_name;
+    ASSERT_TRUE(frames_until([&] {
+        return std::ranges::any_of(scene(preview_scene),
+                                   [&](const auto& item) { return std::get<1>(item) == next_input && std::get<2>(item); });
+    }));
+    auto preview_before = scene(preview_scene);
+    auto settled_since = std::chrono::steady_clock::now();
+    ASSERT_TRUE(frames_until([&] {
+        auto now = scene(preview_scene);
+        if (now != preview_before) {
+            preview_before = std::move(now);
+            settled_since = std::chrono::steady_clock::now();
+            return false;
+        }
+        return std::chrono::steady_clock::now() - settled_since >= std::chrono::milliseconds(500);
+    }));
 
     test_support::TempDir out;
     app->start_rundown_sheet(out.path() / "Sheet.pdf");
