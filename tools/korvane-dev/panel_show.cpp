@@ -1,7 +1,10 @@
 #include "panel_show.h"
 
+#include "app/ui/widgets.h"
 #include "input_file.h"
 #include "json/json.h"
+
+#include <fmt/format.h>
 
 #include <cstdio>
 
@@ -64,4 +67,10 @@ std::pair<float, float> panel_size(const geometry_args::Options& opts, std::pair
     if (!size) return otherwise;
     const auto [w, h] = geometry_args::size(*size);
     return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void print_drawn_items(const app::ui::Recorder& drawn) {
+    for (const auto& item : drawn.items)
+        fmt::print("{}\t{}\t{}{}{}\n", item.kind, item.label, item.enabled ? "enabled" : "disabled",
+                   item.value.empty() ? "" : "\t" + item.value, item.selected ? "\ton" : "");
 }

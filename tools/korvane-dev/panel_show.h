@@ -11,6 +11,10 @@
 #include <string>
 #include <utility>
 
+namespace app::ui {
+struct Recorder;
+}
+
 struct PanelShow {
     std::shared_ptr<obs::UiEventChannel> channel = std::make_shared<obs::UiEventChannel>();
     app::RecordingStagingObs obs{obs::UiEventSender(channel)};
@@ -27,6 +31,9 @@ struct PanelShow {
     // audio desk). False after saying on standard error why the file can't be used.
     bool run_scenario(const std::string& file, const std::function<void(app::ScenarioContext&)>& more = {});
 };
+
+// --dump: the items the last frame drew, one per line: kind, label, enabled, value, "on" when selected.
+void print_drawn_items(const app::ui::Recorder& drawn);
 
 // The panel's size: --size WxH, else the command's own.
 std::pair<float, float> panel_size(const geometry_args::Options& opts, std::pair<float, float> otherwise);

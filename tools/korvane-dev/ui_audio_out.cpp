@@ -62,10 +62,7 @@ int ui_audio_out(const std::vector<std::string>& args) {
         for (const auto& call : audio_obs.calls) fmt::print("  obs: {}\n", call);
     }
     runner.frame(body, drawn);
-    if (opts->flag("--dump"))
-        for (const auto& item : drawn.items)
-            fmt::print("{}\t{}\t{}{}{}\n", item.kind, item.label, item.enabled ? "enabled" : "disabled",
-                       item.value.empty() ? "" : "\t" + item.value, item.selected ? "\ton" : "");
+    if (opts->flag("--dump")) print_drawn_items(drawn);
     if (png && !runner.write_png()) return 1;
     return 0;
 }
