@@ -95,9 +95,20 @@ TEST(LiveGuestsOnFakeObs, TheDirectorPageHearsTheSizeOfEachGuestOnPreviewOrProgr
     GuestsOnFakeObs rig;
     auto& app = rig.a();
     app.spotlight_guest("g1");
+    // Staged, and every guest box in Preview made in OBS: the sizes are read only for boxes
+    // OBS holds, and the staging can come before OBS answers.
+    auto boxes_made = [&] {
+        const auto& show = app.show();
+        for (std::size_t r = 0; r < show.layers.size() && r < show.preview.rows.size(); ++r) {
+            if (!show.preview.rows[r]) continue;
+            const auto* shot = show.shot_by_id(*show.preview.rows[r]);
+            if (shot && shot->source_type == show::SourceType::BrowserSource && shot->input_name.empty()) return false;
+        }
+        return true;
+    };
     ASSERT_TRUE(test_support::eventually([&] {
         rig.frame();
-        return app.guest_shot_state("g1").in_preview;
+        return app.guest_shot_state("g1").in_preview && boxes_made();
     }, 5s));
     rig.clock += 1s;  // past the last pass's half second
     rig.frame();
