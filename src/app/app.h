@@ -24,6 +24,7 @@
 #include "app/pictures/picture_editors.h"
 #include "app/show_files/show_file_state.h"
 #include "app/show_files/show_preview.h"
+#include "app/ui/guest_face.h"
 #include "app/ui/side_dock.h"
 #include "base/channel.h"
 #include "library/library_action.h"
@@ -85,6 +86,9 @@ struct PanelPicture;
 struct PtzPanelReport;
 struct StagedSound;
 struct GuestRoomLife;
+struct StillTexture;
+struct InputStill;
+struct BandPictureChoices;
 enum class PageState : std::uint8_t;
 struct GuestShowEntry;
 struct SeatCheck;
@@ -477,6 +481,12 @@ public:
     void ask_new_show();  // "🎬 New Show": at once, or after "Start a new show?"
     void set_room_base(const std::string& show_name);  // Guest setup's "Show name:"
     void request_stop_guest_room();
+    // A guest invited by name: listed with a new id and seated in the first free place.
+    void invite_guest(const std::string& typed);
+    std::vector<app::GuestPlace> guest_shot_choices() const;
+    // A black guest shot re-linked to a guest in the room, or deleted.
+    void relink_black_shot(const app::ShotId& shot, const std::string& stream_id);
+    void delete_black_shot(const app::ShotId& shot);
     // The Guests tab with every section drawn one after the other, for headless runs that have
     // no side panel (korvane-dev guests).
     void guests_tab_unfolded();
@@ -486,6 +496,14 @@ public:
     void set_live_guests_mode(bool on);
     bool live_guests_mode_on() const;
     void spotlight_guest(const std::string& stream_id);
+    // A change of the live stage's look: saved, and applied in Show, once nothing is held down.
+    void apply_looks_change(bool changed, bool rebuild, bool held, bool window_form);
+    // The featured guest put up again after their stage changed, while in Preview or on air.
+    void refresh_spotlight_guest();
+    // The Spotlight cue's seat given to a seated player, then the cue in Preview; the featured
+    // player's table back in Preview (guests/spotlight_seats.cpp).
+    void feature_seated_player(const std::string& stream_id);
+    void spotlight_row();
     // OBS's statistics as the event intake takes them (korvane-dev feeds its own).
     void take_obs_stats_report(const nlohmann::json& stats) { take_obs_stats(stats); }
     // The stop (guests/room_stop.cpp): hang-ups through the pages, then the pages go.
@@ -875,6 +893,32 @@ private:
     app::Shot* shot_for_picked_picture(const std::filesystem::path& path, show::SourceType type);
     void act_on_guest_choice(const guests_table::GuestTableAction& action);
     void refuse_guest_action(std::string_view what);
+    // The room panel's invite row and issue rows, and the admitted guests' join checks
+    // (guests/room_issues.cpp).
+    void invite_row();
+    void room_issue_rows();
+    void black_shot_rows();
+    void join_checks_upkeep();
+    // Stills of the room's people as textures (guests/guest_stills.cpp): the properties panel's
+    // green room, the looks' host and guest; what OBS sent taken in by the event pump.
+    void put_still(std::optional<app::StillTexture>& slot, const char* name, const obs::StillPicture& picture);
+    void drop_still(std::optional<app::StillTexture>& slot);
+    app::ui::GuestFacePicture green_room_picture(const std::string& link);
+    void green_room_upkeep();
+    void take_green_room_still(const obs::StillPicture& picture);
+    void take_guest_still(const std::string& source, const obs::StillPicture& picture);
+    void keep_input_still(app::InputStill& still, const std::optional<std::string>& input);
+    // The selected guest's face in the cue Build panel, and what its action area asked for.
+    std::optional<app::ui::GuestFaceInputs> selected_guest_face();
+    void carry_out_guest_face(const std::string& stream_id, const app::ui::GuestFaceReports& reports);
+    // The Live guest looks editor (guests/live_looks_tab.cpp): the side tab, and the window in
+    // Build with the 9:16 companion picture beside the stage.
+    void live_guest_looks_tab(bool companion);
+    void live_guest_looks_window();
+    bool stage_preview(float width, float height, float canvas_w, float canvas_h,
+                       const std::optional<app::StillTexture>& full, const std::optional<app::StillTexture>& pip,
+                       const std::optional<std::string>& guest_label);
+    void live_looks_controls(const app::BandPictureChoices& bands, bool& changed, bool& rebuild);
     void update_guest_box_labels(const app::ShotId& place, const std::string& old_name,
                                  const std::optional<std::string>& old_label, const std::string& guest_label);
 

@@ -34,38 +34,6 @@ void make_show_16x9(App& app) {
         app.set_status(fmt::format("Can't make it 16:9 now: {}.", switched.error()), true);
 }
 
-// The guest whose face the cue Build panel shows: the one chosen last, while the Build selection
-// is the one of that moment and the guest is waiting or known.
-std::optional<app::ui::GuestFaceInputs> selected_guest_face(app::GuestRoomState& room, const settings::AppSettings& settings,
-                                                            const app::ShowModel& show, app::BuildArea& area) {
-    if (room.selected_guest != area.guest_seen) {
-        area.guest_seen = room.selected_guest;
-        area.guest_selected_with = show.selection;
-    }
-    if (!room.selected_guest) return std::nullopt;
-    if (show.selection != area.guest_selected_with) {
-        // Another item selected in Build: the guest's face gives way to it.
-        room.selected_guest.reset();
-        area.guest_seen.reset();
-        return std::nullopt;
-    }
-    const auto& id = *room.selected_guest;
-    app::ui::GuestFaceInputs guest{id, {}, app::ui::GuestPresence::NotHere};
-    for (const auto& [stream, label] : room.waiting_guests)
-        if (stream == id) {
-            guest.label = label;
-            guest.presence = app::ui::GuestPresence::Waiting;
-            return guest;
-        }
-    for (const auto& known : settings.vdo_ninja_guests)
-        if (known.stream_id == id) {
-            guest.label = known.label;
-            if (room.room_guest_ids.contains(id)) guest.presence = app::ui::GuestPresence::InRoom;
-            return guest;
-        }
-    return std::nullopt;
-}
-
 }  // namespace
 
 app::BuildDesk& App::build() {
@@ -229,7 +197,7 @@ void App::draw_cue_build_panel() {
         if (arrange) area.side_requests.selection_tool = *arrange;
         if (app::ui::button("📐 Place it…", true, "Its place, crop and mask in the picture, by hand")) open_pip = true;
     };
-    inputs.guest = selected_guest_face(guest_room_, settings_, *show_, area);
+    inputs.guest = selected_guest_face();
     auto& tab = library_->tab;
     if (!tab.focused) {
         area.library_pick.reset();
@@ -248,9 +216,7 @@ void App::draw_cue_build_panel() {
     inputs.media = media.get();
     app::ui::CueBuildReports reports;
     app::ui::cue_build_panel(area.cue_panel, build, inputs, reports, bodies);
-    if (reports.guest.rename && inputs.guest)
-        act_on_guest_choice(guests_table::GuestTableAction{guests_table::GuestTableAction::Kind::Rename,
-                                                               inputs.guest->stream_id, *reports.guest.rename});
+    if (inputs.guest) carry_out_guest_face(inputs.guest->stream_id, reports.guest);
     for (const auto& event : reports.library_events) library_item_actions(event);
     ask_capture_lists(reports.chooser);
     if (reports.redraw) request_repaint_after(std::chrono::milliseconds(0));

@@ -69,6 +69,7 @@ void App::update() {
     // A guest room another computer made waits for the operator's answer.
     app::draw_parked_room_prompt(*this);
     draw_guest_is_in();
+    live_guest_looks_window();
     // 17. The crash notice; the stream health report is not in this build.
     draw_crash_notice();
     // 18. Update results.
@@ -87,6 +88,7 @@ void App::update() {
     // The guest lists and the admits' results come from the guest service, not OBS: they are
     // taken in while the set-up screen shows too.
     guest_list_upkeep();
+    green_room_upkeep();
     // 22. OBS readiness: the set-up screen ends the frame early.
     if (!readiness_check()) {
         frame_.repaint_after = repaint_this_frame_;

@@ -268,6 +268,20 @@ void show_live_guest_tile(ObsHandle& obs, std::uint64_t tile, std::string addres
     });
 }
 
+void open_green_room(ObsHandle& obs, std::string address) {
+    auto client = obs.client();
+    if (!client) return;
+    obs.runtime().spawn("open green room", [client, events = obs.events(), address] {
+        return open_green_room(client, events, address);
+    });
+}
+
+void close_green_room(ObsHandle& obs) {
+    auto client = obs.client();
+    if (!client) return;
+    obs.runtime().spawn("close green room", [client] { return close_green_room(client); });
+}
+
 void set_guest_page(ObsHandle& obs, const ShotId& shot, std::string input, std::optional<std::string> link) {
     set_page_blanked(shot, !link);
     if (!obs.client()) return;

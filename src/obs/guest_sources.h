@@ -73,6 +73,9 @@ void refresh_browser_source(ObsHandle& obs, std::string input);
 // The commands that do nothing without a connection.
 void prepare_guest_pages(ObsHandle& obs);
 void show_live_guest_tile(ObsHandle& obs, std::uint64_t tile, std::string address);
+// The properties panel's hidden picture of one guest: opened on a guest's page, or closed.
+void open_green_room(ObsHandle& obs, std::string address);
+void close_green_room(ObsHandle& obs);
 // Points a guest shot's page at its link, or parks it on "about:blank" (no link). The shot's
 // blanked mark changes even without a connection, so the next build of its input agrees.
 void set_guest_page(ObsHandle& obs, const ShotId& shot, std::string input, std::optional<std::string> link);

@@ -44,7 +44,8 @@ std::variant<std::vector<GuestStep>, std::string> read_guest_steps(const nlohman
         const auto& [key, value] = *item.items().begin();
         bool ok = false;
         if (key == "room_base" || key == "admit" || key == "place" || key == "out_of_lineup" || key == "kick" ||
-            key == "put_on_stage" || key == "press" || key == "select_guest" || key == "feature" || key == "spotlight")
+            key == "put_on_stage" || key == "press" || key == "select_guest" || key == "feature" || key == "spotlight" ||
+            key == "invite" || key == "seat_spotlight")
             ok = value.is_string();
         else if (key == "live_guests") ok = value.is_boolean();
         else if (key == "obs_stats")
@@ -79,7 +80,8 @@ DevCommand guests_command(
     "{\"place\": ID}, {\"out_of_lineup\": ID}, {\"kick\": ID}, {\"rename\": [ID, NAME]}, {\"put_on_stage\": ID}, "
     "{\"host_pip\": BOOL}, {\"press\": LABEL} (clicks it in the next frame; the Guests tab is drawn with every "
     "section), {\"stop_room\": true}, {\"confirm\": true} (answers an open \"Stop the guest room?\"), "
-    "{\"select_guest\": ID}, {\"live_guests\": BOOL}, {\"feature\": ID} (into Live guests mode, then the guest "
+    "{\"select_guest\": ID}, {\"invite\": NAME} (a guest invited by name, seated in the first free place), "
+    "{\"seat_spotlight\": ID} (the seated player into the Spotlight cue), {\"live_guests\": BOOL}, {\"feature\": ID} (into Live guests mode, then the guest "
     "in Preview), {\"spotlight\": ID}, {\"obs_stats\": {\"render_skipped\": N, \"output_skipped\": N, \"frames\": N}} "
     "(OBS's statistics as if OBS reported them), {\"guest_size\": [ID, W, H]} (the size the guest sends); prints each step's status lines and what the room sent to OBS (\"vendor: EVENT JSON\", "
     "\"removed: NAME\"), then room, lineup, rows and the stage shots",
@@ -172,6 +174,8 @@ DevCommand guests_command(
             else if (step.kind == "live_guests") app.set_live_guests_mode(v.get<bool>());
             else if (step.kind == "feature") app.set_live_guests_mode(true), app.spotlight_guest(v.get<std::string>());
             else if (step.kind == "spotlight") app.spotlight_guest(v.get<std::string>());
+            else if (step.kind == "invite") app.invite_guest(v.get<std::string>());
+            else if (step.kind == "seat_spotlight") app.feature_seated_player(v.get<std::string>());
             else if (step.kind == "guest_size")
                 app.apply_guest_resolutions({{v[0].get<std::string>(), v[1].get<std::uint32_t>(), v[2].get<std::uint32_t>()}});
             else if (step.kind == "obs_stats") {

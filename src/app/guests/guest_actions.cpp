@@ -25,17 +25,6 @@ bool listed_in(const std::vector<std::string>& list, const std::string& id) {
     return std::find(list.begin(), list.end(), id) != list.end();
 }
 
-// A name cut to its first 24 characters (whole UTF-8 characters).
-std::string cut_to_name_limit(const std::string& name) {
-    std::size_t chars = 0, at = 0;
-    while (at < name.size() && chars < name_limit) {
-        const auto c = static_cast<unsigned char>(name[at]);
-        at += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        ++chars;
-    }
-    return name.substr(0, std::min(at, name.size()));
-}
-
 // The shot's name is `base`, or `base` made unique with a number ("Ann 2").
 bool named_after(const std::string& shot_name, const std::string& base) {
     if (shot_name == base) return true;
@@ -45,6 +34,20 @@ bool named_after(const std::string& shot_name, const std::string& base) {
 }
 
 }  // namespace
+
+namespace app {
+
+std::string cut_guest_name(const std::string& name) {
+    std::size_t chars = 0, at = 0;
+    while (at < name.size() && chars < name_limit) {
+        const auto c = static_cast<unsigned char>(name[at]);
+        at += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        ++chars;
+    }
+    return name.substr(0, std::min(at, name.size()));
+}
+
+}  // namespace app
 
 void App::admit_guest(const std::string& stream_id) {
     auto& life = room_life();
@@ -175,7 +178,7 @@ void App::forget_guest(const std::string& stream_id) {
 }
 
 void App::rename_guest(const std::string& stream_id, const std::string& new_name) {
-    const std::string name = cut_to_name_limit(new_name);
+    const std::string name = app::cut_guest_name(new_name);
     const auto* guest = app::listed_guest(settings_, stream_id);
     const std::string old_label = guest ? guest->label : std::string();
     const auto old_name = guest_room_.names.contains(stream_id) ? guest_room_.names[stream_id] : old_label;
@@ -227,9 +230,9 @@ void App::guest_room_upkeep() {
         }
         guest_room_.kept_out.erase(result.stream_id);
         life.kicked_at.erase(result.stream_id);
-        if (!app::listed_guest(settings_, result.stream_id) &&
-            !listed_in(settings_.vdo_ninja_walk_ins, result.stream_id)) {
-            settings_.vdo_ninja_walk_ins.push_back(result.stream_id);
+        if (!app::listed_guest(settings_, result.stream_id)) {
+            if (!listed_in(settings_.vdo_ninja_walk_ins, result.stream_id))
+                settings_.vdo_ninja_walk_ins.push_back(result.stream_id);
             settings_.vdo_ninja_guests.push_back({result.stream_id, result.name});
             save_settings();
         }
@@ -238,6 +241,7 @@ void App::guest_room_upkeep() {
         // In Show, an admitted guest is offered the places waiting for a guest ("A guest is in").
         if (mode_ == app::AppMode::Show && !app::guest_places(guest_view()).empty())
             life.guest_to_place = result.stream_id;
+        life.join_checks.push_back({result.stream_id, result.name, now()});
     }
     for (auto& reply : life.hang_up_replies->drain()) {
         const bool stopping = life.stop_in_progress && life.stop_in_progress->waiting.erase(reply.stream_id) > 0;
@@ -255,6 +259,7 @@ void App::guest_room_upkeep() {
     }
     room_stop_upkeep();
     ask_kicked_again();
+    join_checks_upkeep();
     if (life.pending_featured_group && app::group_items_made(*show_, *life.pending_featured_group))
         staging_->restage_layout_group(*std::exchange(life.pending_featured_group, std::nullopt));
     draw_stop_room_confirm();

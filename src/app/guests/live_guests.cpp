@@ -167,8 +167,12 @@ std::vector<GuestPlace> guest_places(const GuestView& view) {
             const bool place = shot.box_wants == show::SourceType::BrowserSource || guest_shot_is_vacant(view, shot);
             if (!place) continue;
             auto cue = first_cue_using(view.show, shot.id);
-            out.push_back({shot.id, cue ? fmt::format("{} · cue {}", shot.name, *cue) : shot.name, cue.has_value()});
+            out.push_back({shot.id, cue ? fmt::format("{} · cue {}", shot.name, *cue) : shot.name, cue.has_value(),
+                           cue.value_or(0)});
         }
+    std::stable_sort(out.begin(), out.end(), [](const GuestPlace& a, const GuestPlace& b) {
+        return std::pair(!a.used_by_cue, a.cue) < std::pair(!b.used_by_cue, b.cue);
+    });
     return out;
 }
 

@@ -63,8 +63,11 @@ struct GuestPlace {
     ShotId shot;
     std::string label;  // "{shot} · cue {n}" when a cue of the active rundown uses it
     bool used_by_cue = false;
+    std::size_t cue = 0;  // the first cue using it, from 1; 0 for none
     bool operator==(const GuestPlace&) const = default;
 };
+// The places a guest can be put (boxes waiting for a web page, vacant guest shots), those a cue
+// of the active rundown uses first, by that cue; the others after them in row order.
 std::vector<GuestPlace> guest_places(const GuestView& view);
 
 struct GuestShotUse {
@@ -113,6 +116,9 @@ void prune_lineup_queue(GuestRoomState& room);
 // Keeps the walk-ins that are listed guests and have not left.
 void prune_walk_ins(std::vector<std::string>& walk_ins, const std::vector<guests::Guest>& guests,
                     const std::set<std::string>& left);
+
+// A guest's name cut to its first 24 characters (whole UTF-8 characters).
+std::string cut_guest_name(const std::string& name);
 
 // Writes the text to the application log.
 void log_text(std::string text);

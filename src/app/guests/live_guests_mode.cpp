@@ -92,6 +92,8 @@ void App::spotlight_guest(const std::string& stream_id) {
         return;
     }
     guest_room_.current_live_guest = stream_id;
+    // The editors' tabs give way to the featured guest's looks; the Guests and Feeds tabs stay.
+    if (side_tab_ == app::SideTab::Trim || side_tab_ == app::SideTab::Picture) side_tab_ = app::SideTab::Looks;
     // A group OBS has not made the items of yet is staged once it has (guest_room_upkeep).
     if (app::group_items_made(*show_, *group)) staging_->restage_layout_group(*group);
     else room_life().pending_featured_group = *group;

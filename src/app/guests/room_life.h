@@ -12,6 +12,7 @@
 #include "vdo_ninja/app_browser.h"
 #include "vdo_ninja/guest_api.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -25,6 +26,29 @@ namespace app {
 
 inline constexpr const char* director_page = "__korvane_director";
 inline constexpr const char* waiting_director_page = "__korvane_waiting_director";
+
+// A still of an OBS source as a GUI texture.
+struct StillTexture {
+    void* id = nullptr;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+// The properties panel's picture of the selected guest: a hidden page in OBS on the guest's
+// link, a still asked for every second while the panel draws it, closed 0.6 s after it stopped.
+struct GreenRoom {
+    std::optional<StillTexture> picture;
+    std::string link;
+    Clock::time_point seen_at;
+    std::optional<Clock::time_point> snapshot_requested_at;
+};
+
+// A still of one OBS input kept fresh while a panel draws it (the looks' host and guest).
+struct InputStill {
+    std::string input;
+    std::optional<StillTexture> texture;
+    std::optional<Clock::time_point> requested_at;
+};
 
 struct GuestRoomLife {
     std::optional<Clock::time_point> started_at;  // the room runs exactly while it is set
@@ -75,6 +99,28 @@ struct GuestRoomLife {
     std::map<std::string, Clock::time_point> kicked_in_room_at;
     std::map<std::string, std::string> last_hang_up_answer;
     std::optional<std::string> guest_to_place;  // "A guest is in"
+
+    // The room panel: the invite field, admitted guests whose arrival is still to be seen, the
+    // one who never came, and black guest shots the operator chose to ignore until Korvane quits.
+    std::string invite_name_text;
+    struct JoinCheck {
+        std::string stream_id;
+        std::string label;
+        Clock::time_point admitted;
+    };
+    std::vector<JoinCheck> join_checks;
+    std::optional<std::string> admitted_not_connected;
+    std::set<ShotId> ignored_black_shots;
+
+    std::optional<GreenRoom> green_room;
+    float guest_action_area_height = 0;
+    InputStill host_still;
+    InputStill guest_still;
+    bool looks_pending_apply = false;
+    bool looks_dragging = false;         // the corner box is being dragged in the stage preview
+    float looks_controls_width = 272;    // the look controls' column
+    bool looks_window_open = false;      // "👥 Live guest looks" in Build
+    bool looks_rebuild_pending = false;
 
     std::vector<vdo_ninja::AppBrowser> browsers;
     std::map<std::string, Clock::time_point> page_browsers_closed_at;

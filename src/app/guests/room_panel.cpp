@@ -151,20 +151,10 @@ void App::guest_room_panel() {
         if (start) reset_guest_room();
         return;
     }
-    if (life.guests_moved_notice)
-        app::issue_row("⚠ Guests now always join on Korvane Guests: send new invite links",
-                       "This copy had guests on VDO.Ninja. Korvane now uses its own guest service only, so links sent "
-                       "before point at VDO.Ninja and won't reach this room. 🎬 New Show, in Guest setup, makes new ones "
-                       "to send.",
-                       [&] {
-                           if (app::ui::button("Dismiss##moved")) life.guests_moved_notice = false;
-                       });
-    for (const auto& page : life.pages_held_elsewhere)
-        app::issue_row(fmt::format("⚠ {}: another copy is open and won't close", page_name(page.c_str())),
-                       "Something else holds this page of the room: a browser tab or window left open, perhaps on "
-                       "another computer, from a link made before this version. Korvane asked it to close and it did "
-                       "not, so Korvane's own copy is not running. Close that tab or window, then Stop and Start the "
-                       "guest room.");
+    ImGui::Dummy(ImVec2(0, 2));
+    invite_row();
+    room_issue_rows();
+    spotlight_row();
     guests_list();
 }
 

@@ -132,6 +132,10 @@ void App::apply_obs_event(obs::UiEvent& event) {
         std::vector<std::pair<std::string, float>> levels;
         for (const auto& level : e->levels) levels.emplace_back(level.input, level.level);
         app::take_input_levels(levels_, levels, now());
+    } else if (auto e = std::get_if<ui_event::GreenRoomStill>(&event)) {
+        take_green_room_still(e->picture);
+    } else if (auto e = std::get_if<ui_event::GuestStill>(&event)) {
+        take_guest_still(e->source, e->picture);
     } else if (auto e = std::get_if<ui_event::SourceStill>(&event))
         app::take_source_still(*show_, e->source, std::move(e->png));
     else if (auto e = std::get_if<ui_event::VideoSettings>(&event))

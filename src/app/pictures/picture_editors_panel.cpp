@@ -1,6 +1,7 @@
 // The side panel of the selected shot: its Properties, and the PiP tab where its box (and the
 // boxes around it) are placed, cropped and masked by hand.
 #include "app/app.h"
+#include "app/guests/room_life.h"
 #include "app/library/picture_work.h"
 #include "app/library/trim_work.h"
 #include "app/show/show_model.h"
@@ -54,6 +55,8 @@ SideTab side_tab_for_mode(SideTab tab, const SideTabFacts& facts) {
     if (facts.mode == AppMode::Build && !facts.tour_screens && tab == SideTab::Guests) return SideTab::Library;
     if (tab == SideTab::Trim && !facts.trim_open) return SideTab::Library;
     if (tab == SideTab::Picture && !facts.picture_staged) return SideTab::Library;
+    // The Live guest looks tab is Show's while the live guests are up; Build has its window.
+    if (tab == SideTab::Looks && !(facts.mode == AppMode::Show && facts.live_stage)) return SideTab::Library;
     return tab;
 }
 
@@ -70,6 +73,7 @@ std::vector<SideTabEntry> side_tab_entries(const SideTabFacts& facts) {
                                "The live stage: the PiP's place and cut, the names and their look"});
         else
             entries.push_back({"🔨 Build", SideTab::Build, true, "The cue in Preview, to build: its picture and its audio"});
+        if (facts.live_stage) entries.push_back({"👥 Live guest looks", SideTab::Looks, false, ""});
     }
     if (facts.picture_staged) entries.push_back({"🖼 Prepare", SideTab::Picture, false, ""});
     if (facts.trim_open) entries.push_back({facts.trim_video ? "🎬 Trim" : "🎵 Trim", SideTab::Trim, false, ""});
@@ -226,6 +230,14 @@ void App::draw_picture_editors() {
                 }
             }
         }
+        // Build makes the live guests' look in a window of its own; Show picks it in its tab.
+        if (cue_build_panel) {
+            ImGui::SameLine();
+            if (app::ui::selectable("👥 Live guest looks##looks_window", std::nullopt, false,
+                                    "How Live guests look: the corner picture, its cut, the names' banner and fonts. "
+                                    "Made here, picked in Show"))
+                room_life().looks_window_open = true;
+        }
     };
     const auto editor_tabs = [&] {
         if (app::ui::selectable(dock.properties && editors_.tab == Tab::Properties ? "[⚙ Properties]##side_tab"
@@ -285,6 +297,7 @@ void App::side_tab_body() {
         case app::SideTab::Audio: audio_out_tab(); return;
         case app::SideTab::Trim: trim_tab(); return;
         case app::SideTab::Picture: picture_tab(); return;
+        case app::SideTab::Looks: live_guest_looks_tab(false); return;
         case app::SideTab::Library: library_tab(); return;
     }
 }
