@@ -78,7 +78,8 @@ TEST(RoomIssues, AGuestInvitedByNameIsListedAndSeatedInTheFirstFreePlace) {
     // Every place taken: listed without a seat, and nothing said.
     rig.a().say("before");
     rig.a().invite_guest("A name much longer than twenty-four");
-    EXPECT_EQ(rig.a().settings().vdo_ninja_guests.back().label, "A name much longer than ");
+    // Cut to 24 characters as the field does, then trimmed.
+    EXPECT_EQ(rig.a().settings().vdo_ninja_guests.back().label, "A name much longer than");
     EXPECT_FALSE(rig.a().settings().guest_seats.contains(rig.a().settings().vdo_ninja_guests.back().stream_id));
     EXPECT_EQ(last_status(rig.a()), "before");
     rig.a().invite_guest("   ");
