@@ -471,7 +471,11 @@ public:
     void sync_guest_sources();
     void empty_guest_boxes(const std::string& stream_id);
     void cut_shot_pictures(std::vector<app::ShotId> shots);
-    void apply_guest_resolutions(const std::vector<vdo_ninja::GuestResolution>& sizes);
+    // A guest's picture shape, from the sizes the guest lists report (guests/guest_picture_fit.cpp):
+    // a change refits the browser sources, crops and looks of that guest's shots.
+    void note_guest_orientations(const std::vector<vdo_ninja::GuestResolution>& sizes);
+    void fit_guest_picture(const std::string& stream_id, bool portrait);
+    void refit_queued_guests();
     // The guest room's life (guests/room_*.cpp): its name, keys and pages; admitting, placing,
     // kicking and renaming guests; the live stage of each guest with the host.
     app::GuestRoomLife& room_life();

@@ -115,6 +115,7 @@ void App::update() {
     shot_stills_upkeep();
     sync_guest_sources();
     rundown_sheet_upkeep();
+    refit_queued_guests();
     guest_boxes_upkeep();
     guest_ladder_upkeep();
     // 26. The top bar; Edit › Undo (its menu item or Ctrl+Z) is carried out once it is drawn.

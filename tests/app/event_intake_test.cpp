@@ -2,6 +2,7 @@
 // of a created shot, the source sizes and the device lists.
 #include "app/staging/staging_desk.h"
 #include "intake_rig.h"
+#include "status_history.h"
 #include "vdo_ninja/links.h"
 
 #include <gtest/gtest.h>
@@ -62,12 +63,13 @@ TEST(EventIntake, DeviceListsReachTheShowWithNumbersAsDecimalIds) {
 
 }  // namespace
 
-TEST(EventIntake, AGuestPlacementATakeOvertookPutsTheGuestUpAgain) {
+TEST(EventIntake, AGuestRefitATakeOvertookQueuesTheGuestForAnotherRefit) {
     IntakeRig rig;
     auto& show = rig.app->show();
     const auto guest_link = vdo_ninja::solo_link("room1", guests::Guest{"guest7", "Ana"}, std::nullopt);
     for (const auto& [name, source] : {std::pair{"Ana", guest_link}, std::pair{"Page", std::string("https://example.com/")}}) {
         auto shot = app::Shot::make(name, show::SourceType::BrowserSource, source);
+        shot.input_name = std::string("shot-") + name;
         show.layers[0].shots.push_back(shot);
         show.pending_shot_updates[shot.id] = std::chrono::steady_clock::now();
         obs::ui_event::GuestFitDropped skipped;
@@ -75,6 +77,8 @@ TEST(EventIntake, AGuestPlacementATakeOvertookPutsTheGuestUpAgain) {
         rig.report(skipped);
     }
     EXPECT_TRUE(show.pending_shot_updates.empty());
-    EXPECT_EQ(rig.app->staging().take_state.guests_to_replace, std::set<std::string>{"guest7"})
-        << "only a guest's solo view names a guest";
+    // The next frame refits the guest (landscape, as nothing else is known of them); only a
+    // guest's solo view names a guest.
+    EXPECT_TRUE(rig.app->guest_room().refit_queue.empty());
+    EXPECT_TRUE(app_test::status_said(*rig.app, "Guest guest7's picture is landscape: their picture fits it now."));
 }

@@ -4,6 +4,7 @@
 #include "support/app_on_fake_obs.h"
 #include "support/eventually.h"
 #include "app/cues/cue_desk.h"
+#include "app/guests/guest_picture_fit.h"
 #include "app/guests/room_life.h"
 #include "app/staging/staging_desk.h"
 #include "../app/status_history.h"
@@ -150,3 +151,68 @@ TEST(LiveGuestsOnFakeObs, FramesOBSSkipsEaseTheGuestsAndCaughtUpBringsThemBack) 
 }
 
 }  // namespace
+
+TEST(GuestPictureShape, OneSideClearlyLongerDecidesNearSquareKeepsWhatWasKnown) {
+    struct Case {
+        std::optional<bool> stored;
+        std::uint32_t w, h;
+        bool portrait;
+    };
+    for (const auto& c : std::vector<Case>{{std::nullopt, 640, 480, false},
+                                           {std::nullopt, 480, 640, true},
+                                           {std::nullopt, 640, 640, false},
+                                           {true, 700, 640, true},   // under 15 % wider: stays upright
+                                           {true, 760, 640, false},
+                                           {false, 640, 700, false},
+                                           {true, 0, 640, true},     // a side not reported
+                                           {std::nullopt, 0, 0, false}})
+        EXPECT_EQ(app::guest_picture_portrait(c.stored, c.w, c.h), c.portrait)
+            << (c.stored ? (*c.stored ? "portrait" : "landscape") : "none") << " " << c.w << "x" << c.h;
+}
+
+TEST(LiveGuestsOnFakeObs, AGuestTurningTheirPhoneUprightGetsAnUprightPageAndNoCrop) {
+    GuestsOnFakeObs rig;
+    auto& app = rig.a();
+    app.spotlight_guest("g1");
+    ASSERT_TRUE(test_support::eventually([&] {
+        rig.frame();
+        for (const auto& row : app.show().layers)
+            for (const auto& shot : row.shots)
+                if (shot.source_type == show::SourceType::BrowserSource && !shot.input_name.empty()) return true;
+        return false;
+    }, 5s));
+    std::vector<app::ShotId> guest_shots;
+    for (auto& row : app.show().layers)
+        for (auto& shot : row.shots)
+            if (shot.source_type == show::SourceType::BrowserSource && !shot.input_name.empty()) {
+                shot.crop.left = 40;
+                guest_shots.push_back(shot.id);
+            }
+
+    // A first landscape report is how pages start: nothing to refit, nothing said.
+    const auto settings_sent = rig.server.requests_of("SetInputSettings").size();
+    app.note_guest_orientations({{"g1", 640, 480}});
+    EXPECT_FALSE(app_test::status_said(app, "Ann's picture is landscape: their picture fits it now."));
+    EXPECT_EQ(rig.server.requests_of("SetInputSettings").size(), settings_sent);
+
+    // OBS takes the sound and settings the refit pushes.
+    rig.server.on("SetInputVolume", [](const Json&) { return FakeReply::ok({}); });
+    rig.server.on("GetInputAudioMonitorType",
+                  [](const Json&) { return FakeReply::ok({{"monitorType", "OBS_MONITORING_TYPE_NONE"}}); });
+    rig.server.on("SetInputSettings", [](const Json&) { return FakeReply::ok({}); });
+    rig.server.clear_requests();
+    app.note_guest_orientations({{"g1", 480, 640}});
+    EXPECT_TRUE(app_test::status_said(app, "Ann's picture is portrait (a phone held upright): their picture fits it now."));
+    for (const auto& id : guest_shots) {
+        EXPECT_EQ(app.show().shot_by_id(id)->crop.left, 0u) << "the old crop cut a landscape picture";
+        const auto size = app.show().known_source_sizes.at(id);
+        EXPECT_LT(size.first, size.second) << "an upright page";
+    }
+    EXPECT_TRUE(test_support::eventually([&] {
+        for (const auto& r : rig.server.requests_of("SetInputSettings")) {
+            const auto& s = r.data["inputSettings"];
+            if (s.contains("width") && s.contains("height") && s["width"].get<int>() < s["height"].get<int>()) return true;
+        }
+        return false;
+    }, 5s)) << "OBS is asked for an upright page";
+}

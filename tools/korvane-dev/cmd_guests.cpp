@@ -177,7 +177,7 @@ DevCommand guests_command(
             else if (step.kind == "invite") app.invite_guest(v.get<std::string>());
             else if (step.kind == "seat_spotlight") app.feature_seated_player(v.get<std::string>());
             else if (step.kind == "guest_size")
-                app.apply_guest_resolutions({{v[0].get<std::string>(), v[1].get<std::uint32_t>(), v[2].get<std::uint32_t>()}});
+                app.note_guest_orientations({{v[0].get<std::string>(), v[1].get<std::uint32_t>(), v[2].get<std::uint32_t>()}});
             else if (step.kind == "obs_stats") {
                 const auto frames = v["frames"].get<std::uint64_t>();
                 app.take_obs_stats_report({{"renderSkippedFrames", v["render_skipped"]},

@@ -90,7 +90,7 @@ void App::drain_room_guest_list() {
         } else if (auto* error = std::get_if<vdo_ninja::guest_list_msg::Error>(&message)) {
             if (auto text = watch.health.note_error(error->error, now())) diagnostics::log(*text);
         } else if (auto* stats = std::get_if<vdo_ninja::guest_list_msg::Stats>(&message)) {
-            apply_guest_resolutions(stats->sizes);
+            note_guest_orientations(stats->sizes);
         }
     }
     if (!latest) return;
@@ -188,7 +188,7 @@ void App::drain_waiting_guest_list() {
         } else if (auto* error = std::get_if<vdo_ninja::guest_list_msg::Error>(&message)) {
             watch.health.note_error(error->error, now());
         } else if (auto* stats = std::get_if<vdo_ninja::guest_list_msg::Stats>(&message)) {
-            apply_guest_resolutions(stats->sizes);
+            note_guest_orientations(stats->sizes);
         }
     }
     if (!latest) return;
@@ -196,28 +196,4 @@ void App::drain_waiting_guest_list() {
     for (const auto& entry : *latest)
         guest_room_.waiting_guests.emplace_back(
             entry.stream_id, vdo_ninja::guest_display_name(entry.stream_id, entry.label, guest_room_.names));
-}
-
-void App::apply_guest_resolutions(const std::vector<vdo_ninja::GuestResolution>& sizes) {
-    for (const auto& size : sizes) {
-        const double w = size.width, h = size.height;
-        std::optional<bool> portrait;
-        if (h > 1.15 * w) portrait = true;
-        else if (w > 1.15 * h) portrait = false;
-        if (!portrait) continue;
-        // Pictures count as landscape until a size says otherwise.
-        auto& known = guest_room_.portrait[size.stream_id];
-        if (known == *portrait) continue;
-        known = *portrait;
-        obs::set_guest_portrait(size.stream_id, *portrait);
-        // The guest's pages get the frame of the new orientation.
-        for (const auto& row : show_->layers)
-            for (const auto& shot : row.shots) {
-                auto parsed = shot.source_type == show::SourceType::BrowserSource
-                                  ? vdo_ninja::parse_solo_link(shot.source_ref)
-                                  : std::nullopt;
-                if (parsed && parsed->second == size.stream_id)
-                    show_->obs().update_shot_sources(show_->shot_for_obs(shot), {app::scene_a, app::scene_b});
-            }
-    }
 }

@@ -35,6 +35,7 @@ struct GuestRoomState {
     std::map<ShotId, std::optional<Clock::time_point>> cut_pictures;
     std::optional<std::string> current_live_guest;
     std::map<std::string, bool> portrait;   // stream id -> portrait picture, once known
+    std::set<std::string> refit_queue;      // guests whose refitted look a TAKE overtook
     std::optional<std::string> selected_guest;
 
     bool being_hung_up(const std::string& stream_id) const;

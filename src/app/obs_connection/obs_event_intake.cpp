@@ -154,10 +154,10 @@ void App::apply_obs_event(obs::UiEvent& event) {
         build().state.window_list_pending = false;
         rematch_capture_windows();
     } else if (auto e = std::get_if<ui_event::GuestFitDropped>(&event)) {
-        // A TAKE overtook the guest's placement: the guest is put up again.
+        // A TAKE overtook a guest's refitted look: the frame refits that guest again.
         if (const auto* shot = show_->shot_by_id(app::shot_id_from_event(e->shot)))
             if (auto guest = vdo_ninja::parse_solo_link(shot->source_ref))
-                staging_->take_state.guests_to_replace.insert(guest->second);
+                guest_room_.refit_queue.insert(guest->second);
     } else if (auto e = std::get_if<ui_event::DisplayList>(&event)) {
         facts_.capture_displays = e->displays;
         build().state.display_list_pending = false;

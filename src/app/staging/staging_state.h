@@ -109,7 +109,6 @@ struct TakeState {
     // id), to put up again.
     bool retake_after_updates = false;
     std::optional<StagingClock::time_point> audio_retake_at;
-    std::set<std::string> guests_to_replace;
     std::map<ShotId, std::string> mic_checked_device;  // the microphone last checked per shot
 
     // The cue markers the TAKE hands over (the cue code owns their meaning).

@@ -228,20 +228,40 @@ void remove_shared_input(ObsHandle& obs, std::string input, std::optional<Second
                          obs.options().scene_job_limit});
 }
 
-void apply_shot_look(ObsHandle& obs, ObsShot shot, std::vector<std::uint8_t> sides,
-                     std::optional<show::Placement> placement, bool refresh_filters) {
+namespace {
+
+// Queues the look; a guest's refit also reports whether it was placed or dropped by a TAKE.
+void queue_look(ObsHandle& obs, ObsShot shot, std::vector<std::uint8_t> sides, std::optional<show::Placement> placement,
+                bool refresh_filters, bool report_fit) {
     auto client = obs.client();
     if (!client) return;
     if (placement) shot.placement = *placement;
     obs.queue_scene_job({[client, events = obs.events(), stamp = obs.stamp_program_side(), canvas = obs.canvas_size(),
-                          shot = std::move(shot), sides = std::move(sides),
-                          refresh_filters]() -> asio::awaitable<void> {
-                             if (stamp.dropped(events)) co_return;
+                          shot = std::move(shot), sides = std::move(sides), refresh_filters,
+                          report_fit]() -> asio::awaitable<void> {
+                             if (stamp.dropped(events)) {
+                                 if (report_fit) events.send(ui_event::GuestFitDropped{shot.id});
+                                 co_return;
+                             }
                              auto placed = co_await apply_look(sides, canvas, *client, shot, refresh_filters);
                              if (!placed)
                                  events.send(ui_event::Error{"place shot '" + shot.name + "': " + placed.error().text()});
+                             else if (report_fit)
+                                 events.send(ui_event::GuestFitApplied{shot.id});
                          },
                          obs.options().scene_job_limit});
+}
+
+}  // namespace
+
+void apply_shot_look(ObsHandle& obs, ObsShot shot, std::vector<std::uint8_t> sides,
+                     std::optional<show::Placement> placement, bool refresh_filters) {
+    queue_look(obs, std::move(shot), std::move(sides), std::move(placement), refresh_filters, false);
+}
+
+void reapply_guest_look(ObsHandle& obs, ObsShot shot, std::vector<std::uint8_t> sides,
+                        std::optional<show::Placement> placement) {
+    queue_look(obs, std::move(shot), std::move(sides), std::move(placement), true, true);
 }
 
 }  // namespace obs
