@@ -6,13 +6,20 @@
 
 #include "app/audio/audio_desk.h"
 #include "app/build/build_area.h"
+#include "app/build/build_prep.h"
+#include "app/build/placeholder_picks.h"
+#include "app/build/properties_tabs_link.h"
+#include "app/cues/cue_desk.h"
+#include "app/ptz/ptz_inheritance.h"
 #include "app/build/build_screen.h"
 #include "app/build/video_16x9.h"
 #include "app/library/media_library.h"
 #include "app/not_available.h"
 #include "app/show/sound_badge_slots.h"
 #include "app/ui/arrangement_rows.h"
+#include "app/guests/live_guests.h"
 #include "app/ui/group_chooser.h"
+#include "app/ui/properties_tab_bodies.h"
 #include "app/ui/rows_panel.h"
 #include "app/ui/show_dialogs.h"
 #include "app/ui/widgets.h"
@@ -77,6 +84,18 @@ void App::add_sound_or_badge_slot(std::size_t row) {
 void App::draw_build_area() {
     auto& build = this->build();
     auto& area = *build_area_;
+    // Before the areas: the open-file dialogs' answers, and a draft complete on its own joins the show.
+    for (const auto& error : {app::take_draft_browse_answer(area, *show_), app::take_shot_browse_answer(area, *show_)})
+        if (error) set_status(*error, true);
+    app::settle_draft_readiness(area, *show_);
+    // A show in Build gets its first rundown once OBS is connected; the new rundown alone is no
+    // unsaved change.
+    if (mode_ == app::AppMode::Build && (!tour_.step || show_file_.tour_current_screens) && show_->rundowns.empty() &&
+        services_.obs->is_connected()) {
+        const bool unsaved = has_unsaved_changes();
+        cues_->new_rundown();
+        if (!unsaved) keep_saved_show_text();
+    }
     // In Build the rows dock in the framed area under the monitors; Show holds them in the side
     // panel's Build tab (its own rows list comes later), or in a window once pulled out.
     if (mode_ == app::AppMode::Build) {
@@ -172,6 +191,23 @@ void App::rows_panel_body() {
 
 void App::draw_cue_build_panel() {
     auto& build = this->build();
+    // Shots of one USB camera share its presets and names from the next frame on.
+    if (const auto& sel = show_->selection;
+        sel.is_shot() && sel.row < show_->layers.size() && sel.shot < show_->layers[sel.row].shots.size()) {
+        const auto id = show_->layers[sel.row].shots[sel.shot].id;
+        auto& area = *build_area_;
+        // The devices are looked up once per selection, not every frame.
+        if (area.usb_cameras_for != id) {
+            area.usb_cameras.clear();
+            area.usb_cameras_for = id;
+        }
+        app::inherit_ptz_settings(show_->layers, id, [&area](std::string_view device) {
+            const std::string key(device);
+            auto found = area.usb_cameras.find(key);
+            if (found == area.usb_cameras.end()) found = area.usb_cameras.emplace(key, ptz::usb_camera_id(device)).first;
+            return found->second;
+        });
+    }
     app::ui::CueBuildInputs inputs;
     inputs.build_mode = mode_ == app::AppMode::Build;
     inputs.private_obs_mode = true;
@@ -186,7 +222,18 @@ void App::draw_cue_build_panel() {
         capture_choices(inputs.chooser);
     }
     bool open_pip = false;
+    bool change_content = false;
+    inputs.cameras = &show_->camera_devices;
+    for (const auto& stream : guest_room_.room_guest_ids) {
+        const auto* known = app::listed_guest(settings_, stream);
+        inputs.admitted_guests.emplace_back(known ? known->label : stream, stream);
+    }
     app::ui::PropertiesBodies bodies;
+    bodies.header_control = [&] {
+        if (app::ui::button("✏##box_content", true,
+                            "Change what this part is (a picture, a camera, a title …), in the same place and size"))
+            change_content = true;
+    };
     bodies.source = [&](app::Shot& shot) { properties_source_body(shot); };
     auto& area = *build_area_;
     bodies.look = [&](app::Shot&) {
@@ -197,6 +244,7 @@ void App::draw_cue_build_panel() {
         if (arrange) area.side_requests.selection_tool = *arrange;
         if (app::ui::button("📐 Place it…", true, "Its place, crop and mask in the picture, by hand")) open_pip = true;
     };
+    app::properties_tab_bodies(*this, bodies);
     inputs.guest = selected_guest_face();
     auto& tab = library_->tab;
     if (!tab.focused) {
@@ -214,8 +262,12 @@ void App::draw_cue_build_panel() {
     inputs.file_view = area.file_view;
     const auto media = app::media_host_of(*this);
     inputs.media = media.get();
+    inputs.now = now();
     app::ui::CueBuildReports reports;
     app::ui::cue_build_panel(area.cue_panel, build, inputs, reports, bodies);
+    if (reports.repaint_after) request_repaint_after(*reports.repaint_after);
+    if (reports.commit && sel.is_shot())
+        area.side_requests.edit_commit = app::SidePanelRequests::EditCommit{sel.row, sel.shot, true, reports.commit->stack_changed};
     if (inputs.guest) carry_out_guest_face(inputs.guest->stream_id, reports.guest);
     for (const auto& event : reports.library_events) library_item_actions(event);
     ask_capture_lists(reports.chooser);
@@ -224,6 +276,12 @@ void App::draw_cue_build_panel() {
     requests.commit_draft = requests.commit_draft || reports.create;
     requests.drop_draft = requests.drop_draft || reports.discard;
     if (reports.chooser.kind_chosen) requests.kind_chosen = reports.chooser.kind_chosen;
+    if (reports.chooser.browse && !area.draft_browse) {
+        area.draft_browse = std::make_shared<app::FolderPick>();
+        app::start_open_file_pick(*area.draft_browse, "Choose a file");
+    }
+    if (app::carry_out_placeholder_picks(*this, area, reports.properties)) requests.device_lists_wanted = true;
+    if (change_content && sel.is_shot()) app::draft_replacing_selected_shot(*show_);
     if (reports.open_crop || reports.open_trim) {
         const char* what = reports.open_crop ? "The crop editor" : "The trim editor";
         app::note_not_available(what);

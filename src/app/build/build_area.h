@@ -3,9 +3,12 @@
 // that reach the rest of the App, and the cue Build panel's own state.
 #include "app/build/build_desk.h"
 #include "app/build/build_screen.h"
+#include "app/main_windows/folder_pick.h"
+#include "ptz/camera_id.h"
 #include "app/ui/cue_build_panel.h"
 
 #include <filesystem>
+#include <map>
 #include <functional>
 #include <memory>
 
@@ -71,6 +74,18 @@ struct BuildArea {
     bool display_list_asked = false;
     // What the side panel asked this frame; carried out right after the side areas.
     SidePanelRequests side_requests;
+    // The draft was complete on its own last frame: it is added when it turns complete.
+    bool draft_ready = false;
+    // The open-file dialog opened by the draft's "📂 Browse…", while it is open.
+    std::shared_ptr<FolderPick> draft_browse;
+    // The USB cameras behind camera devices, looked up for the selected shot's PTZ sharing.
+    std::map<std::string, std::optional<ptz::UsbCameraId>> usb_cameras;
+    std::optional<ShotId> usb_cameras_for;
+    // Properties' "📂 Change File…" dialog while it is open, and the shot it is for.
+    std::shared_ptr<FolderPick> shot_browse;
+    std::optional<ShotId> shot_browse_for;
+    // The device lists were asked for the selected shot (once per selection).
+    std::optional<ShotId> devices_asked_for;
 };
 
 }  // namespace app

@@ -12,6 +12,7 @@
 #include "app/show/group_building.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
+#include "app/ui/pip_tab.h"
 #include "app/ui/widgets.h"
 #include "obs/obs_handle.h"
 #include "obs/plugin_commands.h"
@@ -175,6 +176,11 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
                                   {c0.x, c0.y, c1.x, c1.y}, desk.ptz.preview_reframed, desk.ptz, ptz_clicks);
         // The layout areas: in Build while no cue is open for editing (the tour isn't built yet).
         if (!show_mode && !cues().build_cue) preview_layout_areas(*this, draw, *desk.preview_picture_rect, canvas);
+        // The open PiP picture's boxes are edited over Preview too, in Build.
+        if (!show_mode && editors_.pip.picture) {
+            const auto& r = *desk.preview_picture_rect;
+            app::ui::pip_editor_panel(editors_.pip, *show_, app::ScreenRect{r[0], r[1], r[2], r[3]}, now());
+        }
     } else {
         desk.preview_picture_rect.reset();
     }

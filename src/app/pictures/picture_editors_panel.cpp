@@ -1,7 +1,11 @@
 // The side panel of the selected shot: its Properties, and the PiP tab where its box (and the
 // boxes around it) are placed, cropped and masked by hand.
 #include "app/app.h"
+#include "app/build/properties_tabs_link.h"
+#include "app/build/row_selection.h"
 #include "app/guests/room_life.h"
+#include "app/pictures/portrait_edit_apply.h"
+#include "app/staging/staging_desk.h"
 #include "app/library/picture_work.h"
 #include "app/library/trim_work.h"
 #include "app/show/show_model.h"
@@ -330,6 +334,7 @@ void App::shot_editors_body() {
             if (mode_ == app::AppMode::Build && !outlined.empty()) app::ui::arrangement_rows(outlined.size() + 1, arrange);
             if (app::ui::button("📐 Place it…", true, "Its place, crop and mask in the picture, by hand")) open_pip = true;
         };
+        app::properties_tab_bodies(*this, bodies);
         app::ui::shot_properties_panel(editors_.properties, *shot, facts, requests, bodies);
         if (arrange) side_requests().selection_tool = *arrange;
         if (requests.own_copy) {
@@ -362,8 +367,14 @@ void App::shot_editors_body() {
             settings_.new_parts_in_portrait = show.new_parts_in_portrait;
             save_settings();
         }
-        if (result.portrait_edit.place || result.portrait_edit.pan || result.portrait_edit.gap)
-            app::note_not_available("Applying tall-picture edits");
+        if (app::apply_portrait_edit(show, app::build_layout_group(show, staging_->groups), result.portrait_edit))
+            show.mark_changed();
+        if (const auto& select = result.portrait_edit.select; select && select->row < show.layers.size()) {
+            const auto& layer = show.layers[select->row];
+            if (!layer.role && !layer.group) app::select_staged_shot_in_row(*this, select->row);
+            else app::select_shot_in_row(*this, select->row);
+            editors_.tab = Tab::PiP;
+        }
         if (result.leave_for_library) {
             editors_.tab = Tab::Properties;
             side_tab_ = app::SideTab::Library;

@@ -290,7 +290,3 @@ void App::set_ptz_zoom(app::Shot& shot, float zoom, show::Pair centre) {
     show_->push_on_air_placement(shot, shot.placement);
 }
 
-void App::properties_source_body(app::Shot& shot) {
-    ptz_section(shot);
-    shot_source_body(shot);
-}

@@ -1,5 +1,6 @@
 #include "app/ui/box_editor.h"
 
+#include "app/ui/box_editor_overlays.h"
 #include "app/ui/mask_controls.h"
 #include "app/ui/picture_widgets.h"
 #include "app/ui/value_widgets.h"
@@ -104,13 +105,13 @@ void draw_other_box(ImDrawList* draw, const PictureItem& item, const ScreenRect&
     text_at(draw, 10, ImVec2(visible.x + 3, visible.y + 2), other_name, item.name);
 }
 
-void draw_selected_box(ImDrawList* draw, const PictureItem& item, const ScreenRect& box, const ScreenRect& visible,
-                       const PipPicture& picture, const ScreenRect& area, bool overlay) {
-    const bool crop_mode = picture.mode == BoxEditMode::Crop;
+// The selected box's picture rectangle P: in Crop mode a fitted box shows its whole picture,
+// fitted inside the box and centred.
+ScreenRect selected_picture_rect(const PictureItem& item, const ScreenRect& box, const PipPicture& picture,
+                                 const ScreenRect& area) {
     ScreenRect p = picture_draw_rect(box, item.fits_box != 0, item.crop, item.source_size, texture_size_of(item),
                                      picture.canvas_w, area.w);
-    if (crop_mode && item.fits_box != 0 && item.source_size) {
-        // The whole picture, fitted inside the box.
+    if (picture.mode == BoxEditMode::Crop && item.fits_box != 0 && item.source_size) {
         const auto tex = texture_size_of(item);
         const float w = tex ? tex->first : static_cast<float>(item.source_size->first);
         const float h = tex ? tex->second : static_cast<float>(item.source_size->second);
@@ -119,6 +120,13 @@ void draw_selected_box(ImDrawList* draw, const PictureItem& item, const ScreenRe
             p = {box.x + (box.w - w * k) / 2, box.y + (box.h - h * k) / 2, w * k, h * k};
         }
     }
+    return p;
+}
+
+void draw_selected_box(ImDrawList* draw, const PictureItem& item, const ScreenRect& box, const ScreenRect& visible,
+                       const PipPicture& picture, const ScreenRect& area, bool overlay) {
+    const bool crop_mode = picture.mode == BoxEditMode::Crop;
+    const ScreenRect p = selected_picture_rect(item, box, picture, area);
     const bool drawn = item.texture && item.texture->id && (!overlay || crop_mode);
     if (drawn) {
         const float opacity = std::clamp(std::isnan(item.opacity) ? 1.0f : item.opacity, 0.0f, 1.0f);
@@ -196,6 +204,11 @@ PointerFrame pointer_now() {
 std::optional<std::pair<float, float>> box_drag_point(const BoxEditorView& view, const PipPicture& picture,
                                                       std::string_view target) {
     if (picture.selected >= view.visible.size()) return std::nullopt;
+    if (picture.mode != BoxEditMode::Place) {
+        for (const auto& [name, at] : last_box_editor_grabs().grabs)
+            if (name == target) return std::pair{at.x, at.y};
+        return std::nullopt;
+    }
     const auto& v = view.visible[picture.selected];
     if (target == "body") return std::pair{v.x + v.w / 2, v.y + v.h / 2};
     const auto corner = box_corner_named(target);
@@ -241,8 +254,14 @@ BoxEditorView box_editor(PipPicture& picture, BoxEditorCall& call) {
             hits.add({handle_id(corner), square_at(at.x, at.y, handle_area), false, true});
         }
     }
+    std::optional<SelectedHandles> handles;
+    if (selected)
+        handles = add_selected_handles(hits, picture, *selected,
+                                       selected_picture_rect(*selected, box_on_screen(*selected, area), picture, area),
+                                       area);
     const PointerFrame pointer = pointer_now();
     const HitResult hit = hits.resolve(pointer, picture.pointer);
+    if (selected && handles) drag_selected_handles(picture, *selected, *handles, hit, pointer);
 
     // Moving and sizing.
     if (movable && hit.dragged && pointer.down && (pointer.dx != 0 || pointer.dy != 0)) {
@@ -271,6 +290,13 @@ BoxEditorView box_editor(PipPicture& picture, BoxEditorCall& call) {
     // The picture as it is now.
     BoxEditorView view;
     view.area = area;
+    BoxEditorGrabs grabs;
+    if (handles) {
+        grabs.grabs = handles->grab_points;
+        grabs.selected_picture = handles->picture;
+        if (handles->turn) grabs.mask_centre = handles->turn->centre;
+    }
+    keep_box_editor_grabs(std::move(grabs));
     for (std::size_t i = 0; i < picture.items.size(); ++i) view.visible.push_back(visible_of(i));
     ImDrawList* draw = ImGui::GetWindowDrawList();
     draw->PushClipRect(ImVec2(area.x - handle_area, area.y - handle_area),
@@ -288,15 +314,16 @@ BoxEditorView box_editor(PipPicture& picture, BoxEditorCall& call) {
         draw_other_box(draw, item, box, view.visible[i], picture, area, overlay, hit.hovered == select_id(i));
     }
     if (const auto* item = picture.selected_item()) {
-        draw_selected_box(draw, *item, box_on_screen(*item, area), view.visible[picture.selected], picture, area,
-                          overlay);
+        const auto box = box_on_screen(*item, area);
+        draw_selected_box(draw, *item, box, view.visible[picture.selected], picture, area, overlay);
+        draw_selected_overlays(draw, picture, *item, selected_picture_rect(*item, box, picture, area), area);
         if (picture.mode == BoxEditMode::Place && !item->place_locked) draw_handles(draw, view.visible[picture.selected]);
     }
     if (!overlay) draw->AddRect(min_of(area), max_of(area), area_outline, 0, 0, 1);
     draw->PopClipRect();
 
     // The pointer's shape: GLFW 3.3 has no grab cursors, so the hand stands for them.
-    if (hit.hovered) {
+    if (hit.hovered && !handle_cursor(*hit.hovered, hit.dragged.has_value())) {
         if (hit.hovered->starts_with("pip_select/")) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
         else if (*hit.hovered == "pip_body") ImGui::SetMouseCursor(hit.dragged ? ImGuiMouseCursor_ResizeAll : ImGuiMouseCursor_Hand);
         else ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);

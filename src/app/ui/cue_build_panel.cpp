@@ -6,6 +6,7 @@
 #include "ui/fonts.h"
 
 #include <fmt/format.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -89,11 +90,19 @@ void shot_face(CueBuildPanelState& state, BuildDesk& build, const CueBuildInputs
     }
     Shot& shot = model.layers[sel.row].shots[sel.shot];
     if (!state.snapshot || state.snapshot->id != shot.id) state.snapshot = shot;
+    if (state.commits_for != shot.id) {
+        state.commits = {};
+        state.commits_for = shot.id;
+    }
+    const Shot before = shot;
+    state.words_field = 0;
     state.edited = shot_changed_since_snapshot(shot, *state.snapshot);
 
     // The facts Properties reads.
     PropertiesFacts facts;
     facts.private_obs_mode = in.private_obs_mode;
+    facts.cameras = in.cameras;
+    facts.admitted_guests = in.admitted_guests;
     for (const auto& group : model.layout_groups)
         if (group_holds_shot(model.layout_groups, shot.id, group.id)) facts.sharing_groups.push_back(group.name);
     facts.pinned_group_holds_it = model.pinned_group && group_holds_shot(model.layout_groups, shot.id, *model.pinned_group);
@@ -109,6 +118,15 @@ void shot_face(CueBuildPanelState& state, BuildDesk& build, const CueBuildInputs
     shot_properties_panel(state.properties, shot, facts, requests, bodies);
     ImGui::EndChild();
     ImGui::PopStyleVar(2);
+    // The commit rule: a change is committed once no pointer is held and no other field has the focus.
+    if (shot_changed_since_snapshot(shot, before)) state.commits.dirty = true;
+    const ImGuiID active = ImGui::GetActiveID();
+    const EditFocus focus = active == 0                                      ? EditFocus::None
+                            : state.words_field != 0 && active == state.words_field ? EditFocus::Words
+                                                                                     : EditFocus::OtherField;
+    const auto step = edit_commit_step(state.commits, shot, focus, ImGui::IsMouseDown(0) || ImGui::IsMouseDown(1), in.now);
+    reports.commit = step.commit;
+    reports.repaint_after = step.repaint_after;
 
     // The strip: where the shot stands, and its part's place in the group's order.
     separator(4);
@@ -127,6 +145,7 @@ void shot_face(CueBuildPanelState& state, BuildDesk& build, const CueBuildInputs
 
     // The body's requests, after it has been drawn.
     if (requests.own_copy) give_part_own_copy(model, sel.row, sel.shot);
+    reports.properties = requests;
     if (move) build.move_part_in_order(sel.row, *move);
 }
 

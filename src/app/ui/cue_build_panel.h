@@ -3,6 +3,7 @@
 // properties, a picked Library file, the draft being prepared, the selected shot's Properties,
 // or nothing selected) and reports what the operator asked; the caller acts on the reports.
 #include "app/build/build_desk.h"
+#include "app/build/edit_commits.h"
 #include "app/ui/file_view.h"
 #include "app/ui/guest_face.h"
 #include "app/ui/properties_panel.h"
@@ -29,6 +30,11 @@ struct CueBuildPanelState {
     std::optional<std::filesystem::path> pending_removal;  // the file whose Trash question is open
     std::string guest_name_edit;
     std::optional<std::string> guest_name_of;  // whose name the edit holds
+    // When the shot face's edits are committed; the lower third's words field as drawn this
+    // frame (0: none), which commits while it has the focus.
+    EditCommitState commits;
+    std::optional<ShotId> commits_for;
+    unsigned words_field = 0;
 };
 
 // What a Library pick was made for: the shot selected then (none: nothing was selected), and
@@ -47,6 +53,10 @@ struct CueBuildInputs {
     library_table::LibraryTab* library = nullptr;
     std::optional<FileViewTarget> file_view;    // the Library's pick, when one was made
     MediaHost* media = nullptr;                 // the picked file's picture, when given
+    // For a box that waits for a camera or a guest.
+    const std::optional<std::vector<NamedDevice>>* cameras = nullptr;
+    std::vector<std::pair<std::string, std::string>> admitted_guests;  // name, stream id
+    Clock::time_point now{};  // the App's clock: tests step it
 };
 
 struct CueBuildReports {
@@ -65,6 +75,9 @@ struct CueBuildReports {
     LibraryEvents library_events;
     bool redraw = false;  // the file view's actions changed height: draw again at once
     GuestFaceReports guest;
+    PropertiesRequests properties;  // the shot face's Properties requests for the caller
+    std::optional<EditCommit> commit;  // the shot face's edits are to be committed now
+    std::optional<std::chrono::milliseconds> repaint_after;
 };
 
 // Whether the file view's target still fits: a pick made with nothing selected needs nothing

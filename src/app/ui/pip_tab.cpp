@@ -8,6 +8,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace app::ui {
 namespace {
@@ -73,7 +74,12 @@ PipTabResult pip_editor_panel(PipDesk& desk, ShowModel& show, const std::optiona
     for (const auto& [id, size] : show.known_source_sizes) call.source_sizes[id] = size;
     bool apply_all = false, cancel = false;
     if (overlay) {
+        // The editor over Preview holds the pointer apart from the one in this tab: both see the
+        // same press in one frame. One PiP picture is open at a time, on the main thread.
+        static PointerHold overlay_pointer;
+        std::swap(desk.picture->pointer, overlay_pointer);
         box_editor(*desk.picture, call);
+        std::swap(desk.picture->pointer, overlay_pointer);
     } else {
         const float bar = ImGui::GetFrameHeight() + 8 + ImGui::GetStyle().ItemSpacing.y;
         const float room = std::max(ImGui::GetContentRegionAvail().y - bar, 120.0f);

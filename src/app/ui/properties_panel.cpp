@@ -1,7 +1,9 @@
 #include "app/ui/properties_panel.h"
 
 #include "app/not_available.h"
+#include "app/ui/painted.h"
 #include "app/ui/placement_rows.h"
+#include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
 #include "ui/colors.h"
 
@@ -86,6 +88,38 @@ void shared_groups_notice(const std::vector<std::string>& names, bool pinned_gro
         own_copy = true;
 }
 
+void placeholder_rows(const Shot& shot, const PropertiesFacts& facts, PropertiesRequests& requests) {
+    const bool camera = shot.box_wants == show::SourceType::Camera;
+    if (!camera && shot.box_wants != show::SourceType::BrowserSource) return;
+    ImGui::Dummy(ImVec2(0, 6));
+    paint_icon(IconKind::Ring, ImVec4(230 / 255.0f, 160 / 255.0f, 40 / 255.0f, 1), 13);
+    ImGui::SameLine();
+    std::vector<std::string> names;
+    int index = -1;
+    if (camera) {
+        label("Camera:");
+        ImGui::SameLine();
+        if (facts.cameras && *facts.cameras)
+            for (const auto& device : **facts.cameras) names.push_back(device.name);
+        const bool picked = combo("##placeholder_camera", "Not chosen yet", names, index, 220,
+                                  "Its camera, chosen here or in Feeds: now, or in Show when it is there. Until then the "
+                                  "cue shows its name.");
+        if (ImGui::IsItemClicked() || !facts.cameras || !*facts.cameras) requests.camera_list_wanted = true;
+        if (picked && index >= 0 && static_cast<std::size_t>(index) < names.size())
+            requests.placeholder_camera = (**facts.cameras)[static_cast<std::size_t>(index)];
+        return;
+    }
+    label("Guest:");
+    ImGui::SameLine();
+    for (const auto& [name, stream] : facts.admitted_guests) names.push_back(name);
+    if (names.empty()) names.push_back("No guest admitted yet");
+    const bool picked = combo("##placeholder_guest", "Not here yet", names, index, 220,
+                              "A guest admitted to the show (Live guests), put in this place. Until then the cue shows "
+                              "its name; name it for who is expected.");
+    if (picked && index >= 0 && static_cast<std::size_t>(index) < facts.admitted_guests.size())
+        requests.placeholder_guest = facts.admitted_guests[static_cast<std::size_t>(index)].second;
+}
+
 void shot_properties_panel(PropertiesChoice& choice, Shot& shot, const PropertiesFacts& facts,
                            PropertiesRequests& requests, const PropertiesBodies& bodies) {
     ImGui::PushID("shot_properties");
@@ -93,11 +127,7 @@ void shot_properties_panel(PropertiesChoice& choice, Shot& shot, const Propertie
         if (bodies.header_control) bodies.header_control();
     });
     separator(6);
-    // The rows of a box that waits for a camera or a guest belong to the layers code.
-    if (shot.box_wants == show::SourceType::Camera || shot.box_wants == show::SourceType::BrowserSource) {
-        ImGui::Dummy(ImVec2(0, 6));
-        note_not_available("Rows of a box that waits for a camera or a guest");
-    }
+    placeholder_rows(shot, facts, requests);
     if (facts.sharing_groups.size() >= 2) shared_groups_notice(facts.sharing_groups, facts.pinned_group_holds_it, requests.own_copy);
     ImGui::Dummy(ImVec2(0, 6));
     choose_first_tab(choice, shot.id, shot.source_type);

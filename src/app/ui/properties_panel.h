@@ -4,8 +4,11 @@
 // says so.
 #include "app/pictures/properties_tabs.h"
 #include "app/show/layers.h"
+#include "app/show/show_model.h"
 
 #include <functional>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -16,11 +19,21 @@ struct PropertiesFacts {
     std::vector<std::string> sharing_groups;  // the layout groups whose parts hold the shot
     bool pinned_group_holds_it = false;
     bool private_obs_mode = true;
+    // For a box that waits for a camera or a guest: the cameras OBS listed (none until the list
+    // arrived) and the guests admitted to the show (name, stream id).
+    const std::optional<std::vector<NamedDevice>>* cameras = nullptr;
+    std::vector<std::pair<std::string, std::string>> admitted_guests;
 };
 
 struct PropertiesRequests {
     bool own_copy = false;
+    std::optional<NamedDevice> placeholder_camera;   // the camera chosen for a waiting box
+    std::optional<std::string> placeholder_guest;    // the guest (stream id) put into a waiting box
+    bool camera_list_wanted = false;                 // the camera combo was clicked
 };
+
+// The rows of a box that waits for a camera or a guest: the picker that fills it.
+void placeholder_rows(const Shot& shot, const PropertiesFacts& facts, PropertiesRequests& requests);
 
 // The bodies of the five tabs, each drawn when its tab is open; an empty one is a stand-in.
 struct PropertiesBodies {

@@ -1,6 +1,7 @@
 #include "app/ui/source_chooser.h"
 
 #include "app/ui/kind_picker.h"
+#include "app/ui/placement_editor.h"
 #include "app/ui/placement_rows.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
@@ -56,7 +57,12 @@ bool tab_fits(K kind, ChooserTab tab, bool private_obs_mode) {
     return false;
 }
 
-void file_rows(Shot& shot, bool privacy) {
+// "📂 Browse…": the open-file dialog, carried out by the draft body.
+void browse_button(SourceChooserReports& reports, ImVec2 size = {}) {
+    if (button("📂 Browse…##draft_browse", true, "Choose a file anywhere on this computer", size)) reports.browse = true;
+}
+
+void file_rows(Shot& shot, bool privacy, SourceChooserReports& reports) {
     label("File:");
     same_line();
     std::string shown = shot.source_ref.empty() ? std::string("(none selected)") : shot.source_ref;
@@ -64,6 +70,7 @@ void file_rows(Shot& shot, bool privacy) {
         if (const char* home = std::getenv("HOME"); home && *home && shown.starts_with(home))
             shown = "~" + shown.substr(std::strlen(home));
     text(shown);
+    browse_button(reports, ImVec2(118, 26));
     if (shot.source_ref.empty()) {
         text("↓ Click one in the Library: it goes straight in", ImVec4(180 / 255.0f, 190 / 255.0f, 254 / 255.0f, 1));
         ImGui::PushTextWrapPos(0);
@@ -109,7 +116,7 @@ void audio_source_row(ShotDraft& draft, const SourceChooserInputs& in, SourceCho
             reports.audio_source_changed = mode.mode;
         }
     }
-    if (shot.audio_capture_mode == show::AudioCaptureMode::File) file_rows(shot, in.privacy);
+    if (shot.audio_capture_mode == show::AudioCaptureMode::File) file_rows(shot, in.privacy, reports);
 }
 
 void capture_rows(SourceChooserState& state, ShotDraft& draft, const SourceChooserInputs& in,
@@ -187,11 +194,11 @@ void source_tab(SourceChooserState& state, ShotDraft& draft, const SourceChooser
             color_button("##draft_solid_color", shot.solid_color);
             if (shot.name.empty()) shot.name = "Color";
         } else {
-            file_rows(shot, in.privacy);
+            file_rows(shot, in.privacy, reports);
         }
         break;
     }
-    case K::Video: file_rows(shot, in.privacy); break;
+    case K::Video: file_rows(shot, in.privacy, reports); break;
     case K::Camera:
     case K::NdiSource:
         label(shot.source_type == K::Camera ? "Camera device — pick one in the 🎥 Feeds tab:"
@@ -219,11 +226,11 @@ void source_tab(SourceChooserState& state, ShotDraft& draft, const SourceChooser
         weak_text("The slide show's pictures are chosen in the Library.");
         break;
     case K::LowerThird:
-        file_rows(shot, in.privacy);
+        file_rows(shot, in.privacy, reports);
         ImGui::Dummy(ImVec2(0, 10));
         label("Text:");
         same_line();
-        text_field("##draft_lower_third_text", shot.lower_third_text, ImGui::GetContentRegionAvail().x);
+        text_field("Text:", shot.lower_third_text, ImGui::GetContentRegionAvail().x);
         break;
     case K::BrowserSource:
         label("Page URL:");
@@ -253,8 +260,13 @@ void look_tab(ShotDraft& draft, const SourceChooserInputs& in, SourceChooserRepo
             shot.placement = show::Placement{show::Placement::LowerThird{}};
             label("Place: Lower Third", "Fixed for this shot type.");
         }
-    } else if (placement_editor_rows("draft_corner_combo", shot.placement, false)) {
-        reports.placement_changed = true;
+    } else {
+        PlacementEditorCall call;
+        call.combo_id = "draft_corner_combo";
+        call.text_kind = shot.source_type == K::Title || shot.source_type == K::ScrollText;
+        const auto before = shot.placement;
+        placement_editor(call, shot.placement, shot.seat);
+        if (placement_changed(before, shot.placement)) reports.placement_changed = true;
     }
     slider_float("Opacity:##draft_opacity", shot.opacity, 0, 1, "%.2f");
 }
@@ -418,9 +430,9 @@ void source_chooser(SourceChooserState& state, ShotDraft& draft, const SourceCho
         ImGui::BeginDisabled();
     }
     // 4. The name row.
-    label("Name:");
+    label("Shot Name:");
     same_line();
-    text_field("##draft_name", shot.name, ImGui::GetContentRegionAvail().x);
+    text_field("Shot Name:", shot.name, 140);
     // 5–7. The tab, reset for a new row and held to what the kind and content allow.
     if (state.tab_row != draft.row) {
         state.tab_row = draft.row;

@@ -50,6 +50,7 @@ struct SourceChooserReports {
     bool edit_text = false;
     bool set_position = false;
     bool placement_changed = false;
+    bool browse = false;  // "📂 Browse…": open the system's open-file dialog for the draft's file
 };
 
 // The tab a new draft of the kind opens on: Look for Video and Image, Audio for Audio, else Source.

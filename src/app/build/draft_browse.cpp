@@ -1,0 +1,25 @@
+#include "app/build/draft_browse.h"
+
+#include "app/ui/labels.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+
+namespace app {
+
+korvane::Result<void> take_browsed_file(Shot& draft, const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status))
+        return korvane::fail(fmt::format("{} is not there: the shot keeps its file.", path.string()));
+    if (!std::filesystem::is_regular_file(status))
+        return korvane::fail(fmt::format("{} is not a file: the shot keeps its file.", path.string()));
+    if (!std::ifstream(path, std::ios::binary).is_open())
+        return korvane::fail(fmt::format("{} can't be read: the shot keeps its file.", path.string()));
+    if (draft.name.empty()) draft.name = name_from_file_stem(path);
+    draft.source_ref = path.string();
+    return {};
+}
+
+}  // namespace app

@@ -1,0 +1,41 @@
+#pragma once
+// When the edits made in a shot's Properties are committed to the show and OBS: never while a
+// pointer button is held (a drag commits once, on release), never while a text field other than
+// a lower third's words has the keyboard focus, and while the words field has it at most every
+// 150 ms, the last keystroke committed by a repaint 160 ms later. Each commit says whether the
+// geometry or the stacking changed since the last one.
+#include "app/show/layers.h"
+#include "app/status_line.h"
+
+#include <chrono>
+#include <optional>
+
+namespace app {
+
+struct EditCommitState {
+    std::optional<Shot> snapshot;  // the shot as it was at the last commit
+    bool dirty = false;            // a control changed the shot since
+    std::optional<Clock::time_point> last_commit;  // set by commits while the words field has the focus
+};
+
+enum class EditFocus : std::uint8_t { None, Words, OtherField };
+
+struct EditCommit {
+    bool geometry_changed = false;
+    bool stack_changed = false;
+};
+
+struct EditCommitFrame {
+    std::optional<EditCommit> commit;
+    std::optional<std::chrono::milliseconds> repaint_after;
+};
+
+// One frame of the rule for the edited shot.
+EditCommitFrame edit_commit_step(EditCommitState& state, const Shot& edited, EditFocus focus, bool pointer_down,
+                                 Clock::time_point now);
+
+// What changed between the last committed shot and the edited one: without a snapshot the
+// geometry always counts as changed.
+EditCommit edit_changes(const std::optional<Shot>& snapshot, const Shot& edited);
+
+}  // namespace app

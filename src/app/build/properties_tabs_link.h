@@ -1,0 +1,15 @@
+#pragma once
+// The Look, Play, Audio and Output tabs of the selected shot's Properties, with what they read
+// from the App and their requests carried out after each tab drew.
+#include "app/ui/properties_panel.h"
+#include "app/ui/properties_tab_bodies.h"
+
+class App;
+
+namespace app {
+
+ui::TabFacts properties_tab_facts(const App& app, const Shot& shot);
+// Fills the four bodies; a Look body already given is drawn under the tab's own rows.
+void properties_tab_bodies(App& app, ui::PropertiesBodies& bodies);
+
+}  // namespace app

@@ -1,0 +1,14 @@
+#pragma once
+// Making a clicked row's shot the Build selection, from the PiP tab's tall picture: the shot the
+// row has staged, or the one the Build's group gives the row, staged into Preview when needed.
+#include <cstddef>
+
+class App;
+
+namespace app {
+
+void select_staged_shot_in_row(App& app, std::size_t row);
+// `box` is the place a pending Library pick goes instead.
+void select_shot_in_row(App& app, std::size_t row, std::size_t box = 0);
+
+}  // namespace app

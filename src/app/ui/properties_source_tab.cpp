@@ -1,0 +1,293 @@
+#include "app/ui/properties_source_tab.h"
+
+#include "app/status_line.h"
+#include "app/ui/painted.h"
+#include "app/ui/value_widgets.h"
+#include "app/ui/widgets.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+
+namespace app::ui {
+namespace {
+
+using K = show::SourceType;
+
+const ImVec4 amber(230 / 255.0f, 160 / 255.0f, 40 / 255.0f, 1);
+const ImVec4 found_green(110 / 255.0f, 200 / 255.0f, 110 / 255.0f, 1);
+
+constexpr const char* in_library_hover = "Add to Library — this show's Media Library has this file already.";
+constexpr const char* to_library_hover =
+    "Add to Library — copy this file into the configured media library folder (set one in Settings first).";
+constexpr const char* on_air_hover = "On air. Take it off Program first.";
+constexpr const char* rebuild_hover =
+    "Rebuilds this shot's source in OBS — the two are different input kinds, so the display or window you picked is "
+    "cleared.";
+constexpr const char* window_note =
+    "Only the chosen window goes live — everything else on your screen stays private. The mouse cursor is shown. "
+    "Same setting as OBS's own dialog: change it in either place and this follows.";
+
+bool takes_device(const Shot& shot) {
+    return shot.source_type == K::Camera || shot.source_type == K::ScreenCapture || shot.source_type == K::NdiSource ||
+           (shot.source_type == K::Audio && shot.audio_capture_mode != show::AudioCaptureMode::File);
+}
+
+bool has_file_row(const Shot& shot, bool cue_parts_mode) {
+    if (shot.box_wants) return false;
+    switch (shot.source_type) {
+    case K::Video: return true;
+    case K::LowerThird: return !cue_parts_mode;
+    case K::Image: return shot.image_mode == show::ImageMode::File;
+    case K::Audio: return shot.audio_capture_mode == show::AudioCaptureMode::File;
+    default: return false;
+    }
+}
+
+void file_row(const Shot& shot, const SourceTabFacts& facts, SourceTabRequests& requests) {
+    if (button("📂 Change File…##shot_change_file", true, "Choose another file for this shot", ImVec2(118, 26)))
+        requests.change_file = true;
+    same_line();
+    const bool inside = !shot.source_ref.empty() && facts.show_media_folder &&
+                        file_in_folder(shot.source_ref, *facts.show_media_folder);
+    const bool enabled = !shot.source_ref.empty() && facts.media_folder_set && !inside;
+    if (button("📥##shot_add_to_library", enabled, inside ? in_library_hover : to_library_hover))
+        requests.add_to_library = true;
+}
+
+// The feed's entry in OBS's list, when the list is there and has it.
+const NamedDevice* listed_feed(const std::optional<std::vector<NamedDevice>>* list, const std::string& id) {
+    if (!list || !*list) return nullptr;
+    for (const auto& device : **list)
+        if (device.id == id) return &device;
+    return nullptr;
+}
+
+bool list_received(const std::optional<std::vector<NamedDevice>>* list) { return list && list->has_value(); }
+
+// "Camera" or "NDI" and the name as OBS lists it.
+std::string feed_kind(bool ndi) { return ndi ? "NDI" : "Camera"; }
+
+void feed_status(Shot& shot, const SourceTabFacts& facts, SourceTabRequests& requests) {
+    if (shot.source_ref.empty()) {
+        text("(none selected)");
+        return;
+    }
+    const bool ndi = shot.source_type == K::NdiSource;
+    const auto* list = ndi ? facts.ndi_sources : facts.cameras;
+    const std::string id_line = fmt::format("OBS's id for it: {}", shot.source_ref);
+    const NamedDevice* entry = listed_feed(list, shot.source_ref);
+    if (ndi || shot.stage_of) {
+        if (!list_received(list)) {
+            requests.fetch_devices = true;
+            label("Asking OBS…", id_line.c_str());
+        } else if (entry) {
+            paint_icon(IconKind::Check, found_green, 12);
+            same_line();
+            const std::string hover = fmt::format("{}, listed by OBS now. {}", entry->name, id_line);
+            label(fmt::format("{} · {}", entry->name, feed_kind(ndi)), hover.c_str());
+        } else {
+            paint_icon(IconKind::Warning, amber, 12);
+            same_line();
+            const std::string hover = fmt::format(
+                "OBS doesn't list this feed now: unplugged, off, or held by another app. Use another in Feeds. {}", id_line);
+            text("Not found", amber, fonts::TextStyle::Body, hover.c_str());
+        }
+        return;
+    }
+    // A camera of its own: the chooser.
+    std::string shown;
+    bool missing = false;
+    if (!list_received(list)) {
+        shown = "Asking OBS…";
+        requests.fetch_devices = true;
+    } else if (entry) {
+        shown = fmt::format("✓ {} · {}", entry->name, feed_kind(false));
+    } else {
+        shown = "⚠ Not found";
+        missing = true;
+    }
+    std::vector<std::string> names;
+    if (list_received(list))
+        for (const auto& device : **list) names.push_back(device.name);
+    int index = -1;
+    const std::string hover = fmt::format("This part's camera: pick another to change it. {}", id_line);
+    if (missing) ImGui::PushStyleColor(ImGuiCol_Text, amber);
+    const bool picked = combo("##shot_camera_feed", shown, names, index, 220, hover.c_str());
+    if (missing) ImGui::PopStyleColor();
+    if (ImGui::IsItemClicked()) requests.fetch_devices = true;
+    if (picked && index >= 0 && static_cast<std::size_t>(index) < names.size())
+        requests.camera_pick = (**list)[static_cast<std::size_t>(index)];
+}
+
+void source_line(Shot& shot, const SourceTabFacts& facts, SourceTabRequests& requests) {
+    if (shot.box_wants == K::BrowserSource) {
+        label("Guest:");
+        same_line();
+        label("⬚ Not here yet", "A guest admitted in Show is put in this place. Until then the cue shows its name.");
+        return;
+    }
+    if (shot.box_wants) {
+        label("Feed:");
+        same_line();
+        label("⬚ Placeholder", "Its camera is chosen in Feeds: now, or in Show when it is there. Until then the cue "
+                               "shows its name.");
+        return;
+    }
+    const bool device = takes_device(shot);
+    label(device ? "Feed:" : "File:");
+    same_line();
+    if (shot.source_type == K::Camera || shot.source_type == K::NdiSource) {
+        feed_status(shot, facts, requests);
+        return;
+    }
+    std::string shown = shot.source_ref.empty() ? std::string("(none selected)") : shot.source_ref;
+    if (!device && facts.privacy && !shot.source_ref.empty()) shown = app::mask_home_dir(shown);
+    label(shown, shown.c_str());
+}
+
+void capture_section(Shot& shot, const SourceTabFacts& facts, SourceTabRequests& requests) {
+    const bool window = shot.capture_mode == show::CaptureMode::Window;
+    label("Capture:");
+    same_line();
+    auto kind_option = [&](const char* text, show::CaptureMode mode) {
+        const bool selected = shot.capture_mode == mode;
+        const bool enabled = !selected && !facts.on_program;
+        const char* hover = facts.on_program ? on_air_hover : enabled ? rebuild_hover : nullptr;
+        record_item({"choice", text, enabled, hover ? hover : "", {}, selected});
+        if (!enabled) ImGui::BeginDisabled();
+        bool clicked = ImGui::Selectable(text, selected, 0, ImGui::CalcTextSize(text));
+        if (!enabled) ImGui::EndDisabled();
+        if (hover && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", hover);
+        clicked = (clicked || recorded_press(text)) && enabled;
+        if (clicked) requests.capture_kind = mode;
+    };
+    kind_option("Whole display", show::CaptureMode::Display);
+    same_line();
+    kind_option("One window", show::CaptureMode::Window);
+    if (!facts.capture_choices && facts.capture_error.empty()) requests.fetch_captures = true;
+    label(window ? "Window:" : "Display:");
+    same_line();
+    std::vector<std::string> names;
+    int index = -1;
+    if (facts.capture_choices)
+        for (std::size_t i = 0; i < facts.capture_choices->size(); ++i) {
+            const auto& [name, value] = (*facts.capture_choices)[i];
+            names.push_back(name);
+            if (window ? shot.capture_window == value : shot.capture_display == value) index = static_cast<int>(i);
+        }
+    std::string shown = index >= 0 ? names[static_cast<std::size_t>(index)] : std::string("Choose…");
+    const bool stored_only = window && index < 0 && !shot.capture_window && !shot.capture_window_name.empty();
+    std::string hover;
+    if (stored_only) {
+        const auto close = shot.capture_window_name.find(']');
+        shown = "⚠ Not open: " +
+                (close == std::string::npos ? shot.capture_window_name : shot.capture_window_name.substr(close + 1));
+        hover = fmt::format("This show has “{}” here, and no window (or more{:46}than one) has that name now. Open it and "
+                            "press ⟲,{:46}or choose another window.",
+                            shot.capture_window_name, "", "");
+    }
+    if (stored_only) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(249 / 255.0f, 226 / 255.0f, 175 / 255.0f, 1));
+    if (combo("##capture_window_pick", shown, names, index, 220, hover.empty() ? nullptr : hover.c_str()) && index >= 0) {
+        const auto& [name, value] = (*facts.capture_choices)[static_cast<std::size_t>(index)];
+        if (window) {
+            shot.capture_window = value;
+            shot.capture_window_name = name;
+        } else {
+            shot.capture_display = value;
+        }
+        requests.reapply_capture = true;
+    }
+    if (stored_only) ImGui::PopStyleColor();
+    same_line();
+    const bool picked = window ? (shot.capture_window.has_value() || !shot.capture_window_name.empty())
+                               : shot.capture_display.has_value();
+    if (button("✖##capture_clear", picked,
+               picked ? "Choose again — clears this pick and re-opens the filtered list. The shot itself stays as it is."
+                      : "Nothing picked yet.")) {
+        if (window) {
+            shot.capture_window.reset();
+            shot.capture_window_name.clear();
+        } else {
+            shot.capture_display.reset();
+        }
+        requests.fetch_captures = true;
+        requests.reapply_capture = true;
+    }
+    same_line();
+    if (button("⟲##capture_refresh", true, "Re-read the list from OBS — open or close a window and refresh to see it."))
+        requests.fetch_captures = true;
+    if (!facts.capture_error.empty()) label(facts.capture_error);
+    ImGui::PushTextWrapPos(0);
+    weak_text(window_note);
+    ImGui::PopTextWrapPos();
+}
+
+}  // namespace
+
+bool file_in_folder(const std::filesystem::path& file, const std::filesystem::path& folder) {
+    auto f = file.begin();
+    for (auto part = folder.begin(); part != folder.end(); ++part, ++f) {
+        if (part->empty() && std::next(part) == folder.end()) break;  // a trailing separator
+        if (f == file.end() || *f != *part) return false;
+    }
+    return f != file.end();
+}
+
+std::string words_preview(const std::string& words) {
+    std::string first = words.substr(0, words.find('\n'));
+    if (!first.empty() && first.back() == '\r') first.pop_back();
+    std::size_t chars = 0, cut = 0;
+    while (cut < first.size() && chars < 40) {
+        const auto c = static_cast<unsigned char>(first[cut]);
+        cut += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        ++chars;
+    }
+    return first.substr(0, std::min(cut, first.size()));
+}
+
+void properties_source_tab(Shot& shot, const SourceTabFacts& facts, SourceTabRequests& requests) {
+    ImGui::PushID("properties_source");
+    if (shot.source_type == K::SlideShow) {
+        const auto slides = shot.slideshow.slides.size();
+        label(fmt::format("{} · {} slide{}", shot.slideshow.name.empty() ? "Slides" : shot.slideshow.name, slides,
+                          slides == 1 ? "" : "s"));
+    }
+    if (shot.source_type == K::Image && !shot.box_label) {
+        const char* hover = "Switching rebuilds the source in OBS — they are different kinds of input. Take the shot off "
+                            "Program first.";
+        if (choice("Picture", shot.image_mode == show::ImageMode::File, hover)) requests.image_mode = show::ImageMode::File;
+        same_line();
+        if (choice("Solid color", shot.image_mode == show::ImageMode::SolidColor, hover))
+            requests.image_mode = show::ImageMode::SolidColor;
+        if (shot.image_mode == show::ImageMode::SolidColor) {
+            same_line();
+            color_button("##shot_solid_color", shot.solid_color);
+        }
+    }
+    if (has_file_row(shot, facts.cue_parts_mode)) file_row(shot, facts, requests);
+    if (shot.source_type != K::ScreenCapture && shot.source_type != K::Title && shot.source_type != K::ScrollText)
+        source_line(shot, facts, requests);
+    if (shot.source_type == K::Title || shot.source_type == K::ScrollText) {
+        label(words_preview(shot.source_ref));
+        if (button("🅰 Edit text…##shot_edit_text")) requests.edit_text = true;
+    }
+    if (shot.source_type == K::BrowserSource) {
+        label("Edit page URL:");
+        text_field("Edit page URL:", shot.source_ref, ImGui::GetContentRegionAvail().x);
+    }
+    if (shot.source_type == K::ScreenCapture) capture_section(shot, facts, requests);
+    if (shot.source_type == K::LowerThird) {
+        label("Words:");
+        same_line();
+        text_field("Words:", shot.lower_third_text, ImGui::GetContentRegionAvail().x);
+        requests.words_field = ImGui::GetItemID();
+        if (button("🏷 Banner editor##shot_banner_editor", true, "Its background, opacity, corners and words, with a preview"))
+            requests.banner_editor = true;
+    }
+    ImGui::PopID();
+}
+
+}  // namespace app::ui
