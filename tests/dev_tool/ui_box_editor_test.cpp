@@ -75,6 +75,41 @@ TEST_F(UiBoxEditor, AMissingFixtureOrAWordForANumberIsRefused) {
     check({"a word where a number belongs", R"({"items":[{"name":"A"}]})", {"--drag", "body:x,0"}, 2, "usage"});
 }
 
+TEST_F(UiBoxEditor, CropAndMaskHandlesPrintWhatTheyChanged) {
+    const std::string cropped =
+        R"({"items":[{"name":"A","rect":[0.1,0.1,0.5,0.5],"source_size":[1920,1080],"crop":[0,0.1,0,0]}]})";
+    const std::string masked =
+        R"({"items":[{"name":"A","rect":[0.1,0.3,0.5,0.5],"can_mask":true,"mask":"Ellipse",)"
+        R"("mask_fit":{"size":0.5}}]})";
+    struct Case {
+        const char* what;
+        std::string fixture;
+        std::vector<std::string> actions;
+        std::string line;  // the last line printed
+    } const cases[] = {
+        {"cl by a quarter of the picture", cropped, {"--mode", "crop", "--drag", "cl:0.25,0"}, "crop 0.2500 0.1000 0.0000 0.0000"},
+        {"cl past the far edge shares 0.95", cropped, {"--mode", "crop", "--drag", "cl:2,0"}, "crop 0.8636 0.0864 0.0000 0.0000"},
+        {"crb moves two sides", cropped, {"--mode", "crop", "--drag", "crb:-0.1,-0.2"}, "crop 0.0000 0.2000 0.0000 0.2000"},
+        {"the kept window slides to the edge", cropped, {"--mode", "crop", "--drag", "move:1,0"}, "crop 0.1000 0.0000 0.0000 0.0000"},
+        {"a turn 2.5 past 45 snaps to 45", masked, {"--mode", "mask", "--drag", "turn:@47.5"}, "mask 45 0.5000"},
+        {"a turn 3.5 past 45 stays on its degree", masked, {"--mode", "mask", "--drag", "turn:@48.5"}, "mask 49 0.5000"},
+        {"straight down is 180", masked, {"--mode", "mask", "--drag", "turn:@180"}, "mask 180 0.5000"},
+        {"the size dot grows it", masked, {"--mode", "mask", "--drag", "size:0.05,0.05"}, "mask 0 0.6000"},
+    };
+    for (const auto& c : cases) {
+        const auto file = dir / "fixture.json";
+        write_file(file, c.fixture);
+        std::vector<std::string> argv = {built_program("korvane-dev"), "ui", "box-editor", file.string()};
+        argv.insert(argv.end(), c.actions.begin(), c.actions.end());
+        auto run = run_program(argv, {{"KORVANE_LOG_DIR", dir.path().string()}, {"DISPLAY", std::nullopt}});
+        EXPECT_EQ(run.exit_code, 0) << c.what << "\n" << run.err;
+        EXPECT_TRUE(run.out.ends_with(c.line + "\n")) << c.what << "\nout:\n" << run.out;
+    }
+    check({"a crop handle in Mask mode is refused", masked, {"--mode", "mask", "--drag", "cl:0.1,0"}, 1,
+           "is no drag of the selected box"});
+    check({"an unknown mode", masked, {"--mode", "squash"}, 2, "usage"});
+}
+
 TEST_F(UiBoxEditor, ThePortraitEditorsDragsAndTheirClamps) {
     const std::string tiles =
         R"({"tiles":[{"part":"Host","min":[0.1,0.1],"max":[0.5,0.4]},)"

@@ -145,10 +145,12 @@ int placement_panel(const std::vector<std::string>& args) {
 DevCommand ui_command(
     "ui",
     "ui crop-editor --source WxH [--crop L,R,T,B] [--keep-aspect] [--aspect A] [--drag HANDLE:DX,DY]... [--zoom V] "
-    "[--png FILE] | placement PLACEMENT [--press LABEL]... [--png FILE] | box-editor FIXTURE [--overlay] "
-    "[--drag TARGET:DX,DY]... [--click X,Y [--shift]]... [--png FILE] | portrait-editor FIXTURE "
+    "[--png FILE] | placement PLACEMENT [--press LABEL]... [--png FILE] | box-editor FIXTURE [--overlay] [--mode place|crop|mask] "
+    "[--drag TARGET:DX,DY|turn:@DEGREES]... [--click X,Y [--shift]]... [--png FILE] | portrait-editor FIXTURE "
     "[--drag AREA:I:DX,DY]... [--png FILE] | cue-build-panel [--size WxH] [--scenario FILE] [--select R,S] [--dump] "
-    "[--png FILE] | guest-is-in NAME [--place LABEL]... [--press LABEL] [--png FILE] | rundown-sheet DONE TOTAL "
+    "[--png FILE] | shot-editor [--fixture FILE] [--file-dialog PATH] [--press LABEL]... [--type FIELD=TEXT]... "
+    "[--clock-step MS] [--dump] [--png FILE] | properties_source|properties_look|properties_play|properties_audio|properties_output "
+    "--fixture FILE [--dump] [--png FILE] | guest-is-in NAME [--place LABEL]... [--press LABEL] [--png FILE] | rundown-sheet DONE TOTAL "
     "[--writing] [--press LABEL] [--png FILE] | live-audio-sources "
     "[--size WxH] [--scenario FILE] [--press LABEL]... [--dump] [--png FILE] | audio-out [--scenario FILE] "
     "[--mode build|show] [--size WxH] [--press LABEL]... [--dump] [--png FILE] | settings "
@@ -163,6 +165,10 @@ DevCommand ui_command(
         if (args[0] == "box-editor") return ui_box_editor(args);
         if (args[0] == "portrait-editor") return ui_portrait_editor(args);
         if (args[0] == "cue-build-panel") return ui_cue_build_panel(args);
+        if (args[0] == "shot-editor") return ui_shot_editor(args);
+        if (args[0] == "properties_source" || args[0] == "properties_look" || args[0] == "properties_play" ||
+            args[0] == "properties_audio" || args[0] == "properties_output")
+            return ui_properties_tab(args);
         if (args[0] == "guest-is-in") return ui_guest_is_in(args);
         if (args[0] == "rundown-sheet") return ui_rundown_sheet(args);
         if (args[0] == "live-audio-sources") return ui_live_audio_sources(args);

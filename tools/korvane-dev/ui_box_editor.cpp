@@ -3,6 +3,7 @@
 #include "ui_panels.h"
 
 #include "app/ui/box_editor.h"
+#include "app/ui/box_editor_overlays.h"
 #include "app/ui/panel_runner.h"
 #include "geometry_args.h"
 #include "input_file.h"
@@ -10,6 +11,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
@@ -66,6 +68,18 @@ app::PictureItem item_from(const nlohmann::json& j, float canvas_w, float canvas
     const auto shape = mask_named(mask);
     if (!shape) throw FixtureError(fmt::format("\"{}\" is no mask shape (None, Rounded, Pill, Ellipse, Circle, Heart)", mask));
     item.mask_shape = *shape;
+    if (j.contains("crop")) {
+        const auto c = value_or<std::vector<float>>(j, "crop", {});
+        if (c.size() != 4) throw FixtureError("\"crop\" takes four numbers: left, right, top, bottom");
+        item.crop = {c[0], c[1], c[2], c[3]};
+    }
+    if (j.contains("mask_fit")) {
+        const auto fit = value_or<nlohmann::json>(j, "mask_fit", nlohmann::json::object());
+        item.mask_fit.size = value_or<float>(fit, "size", item.mask_fit.size);
+        item.mask_fit.x = value_or<float>(fit, "x", item.mask_fit.x);
+        item.mask_fit.y = value_or<float>(fit, "y", item.mask_fit.y);
+        item.mask_fit.rotation = value_or<float>(fit, "rotation", item.mask_fit.rotation);
+    }
     return item;
 }
 
@@ -124,6 +138,33 @@ void print_picture(const app::PipPicture& p, const app::BoxEditorRequests& reque
         for (std::size_t i = 0; i < p.items.size(); ++i)
             if (p.items[i].shot_id == requests.toggle) fmt::print("toggle={}\n", i);
     if (requests.clear) fmt::print("clear\n");
+    if (const auto* item = p.selected_item()) {
+        if (p.mode == app::BoxEditMode::Crop)
+            fmt::print("crop {:.4f} {:.4f} {:.4f} {:.4f}\n", item->crop.left, item->crop.right, item->crop.top,
+                       item->crop.bottom);
+        else if (p.mode == app::BoxEditMode::Mask)
+            fmt::print("mask {:g} {:.4f}\n", item->mask_fit.rotation, item->mask_fit.size);
+    }
+}
+
+constexpr float turn_reach = 80;  // how far from the mask's centre a "turn:@DEGREES" drag ends
+
+// Where a drag ends, moved by fractions of the picture area (Place mode) or of the selected box's
+// picture (Crop and Mask mode); "turn:@DEGREES" ends at that angle from straight up, clockwise.
+std::optional<ImVec2> drag_by(const app::ui::BoxEditorView& view, const app::PipPicture& picture,
+                              std::pair<float, float> from, const std::string& text) {
+    const auto& handles = app::ui::last_box_editor_grabs();
+    if (text.starts_with("turn:@")) {
+        if (!handles.mask_centre) return std::nullopt;
+        const auto a = geometry_args::numbers(text.substr(6), 1)[0] * 0.017453292f;
+        return ImVec2(handles.mask_centre->x + turn_reach * std::sin(a) - from.first,
+                      handles.mask_centre->y - turn_reach * std::cos(a) - from.second);
+    }
+    const auto d = geometry_args::numbers(text.substr(text.find(':') + 1), 2);
+    const bool by_picture = picture.mode != app::BoxEditMode::Place && handles.selected_picture;
+    const float w = by_picture ? handles.selected_picture->w : view.area.w;
+    const float h = by_picture ? handles.selected_picture->h : view.area.h;
+    return ImVec2(d[0] * w, d[1] * h);
 }
 
 // One action of the command line, in the order given.
@@ -140,9 +181,17 @@ int ui_box_editor(const std::vector<std::string>& args) {
     std::vector<Action> actions;
     std::optional<std::string> png;
     bool overlay = false;
+    std::optional<app::BoxEditMode> mode;
     for (std::size_t i = 2; i < args.size(); ++i) {
         const auto& a = args[i];
         if (a == "--overlay") overlay = true;
+        else if (a == "--mode" && i + 1 < args.size()) {
+            const auto& m = args[++i];
+            if (m == "place") mode = app::BoxEditMode::Place;
+            else if (m == "crop") mode = app::BoxEditMode::Crop;
+            else if (m == "mask") mode = app::BoxEditMode::Mask;
+            else return 2;
+        }
         else if (a == "--shift" && !actions.empty() && !actions.back().drag) actions.back().shift = true;
         else if ((a == "--drag" || a == "--click" || a == "--png") && i + 1 < args.size()) {
             if (a == "--png") png = args[++i];
@@ -162,6 +211,7 @@ int ui_box_editor(const std::vector<std::string>& args) {
         return 1;
     }
     auto& picture = fixture.picture;
+    if (mode) picture.mode = *mode;
 
     PanelRunner runner(600, 500, png ? std::optional<std::filesystem::path>(*png) : std::nullopt);
     if (runner.failure()) {
@@ -189,13 +239,15 @@ int ui_box_editor(const std::vector<std::string>& args) {
             const auto from = colon == std::string::npos
                                   ? std::nullopt
                                   : app::ui::box_drag_point(view, picture, action.text.substr(0, colon));
-            if (!from) {
-                std::fprintf(stderr, "ui: '%s' is no drag of the selected box (body, lt, rt, lb or rb, then :DX,DY)\n",
+            const auto by = from ? drag_by(view, picture, *from, action.text) : std::nullopt;
+            if (!by) {
+                std::fprintf(stderr,
+                             "ui: '%s' is no drag of the selected box (Place: body, lt, rt, lb, rb; Crop: move, cl, cr, "
+                             "ct, cb, clt, crt, clb, crb; Mask: body, size, turn; then :DX,DY, or turn:@DEGREES)\n",
                              action.text.c_str());
                 return 1;
             }
-            const auto d = geometry_args::numbers(action.text.substr(colon + 1), 2);
-            runner.drag(ImVec2(from->first, from->second), ImVec2(d[0] * view.area.w, d[1] * view.area.h), body, drawn);
+            runner.drag(ImVec2(from->first, from->second), *by, body, drawn);
         } else {
             const auto at = geometry_args::numbers(action.text, 2);
             const ImVec2 point(view.area.x + at[0] * view.area.w, view.area.y + at[1] * view.area.h);

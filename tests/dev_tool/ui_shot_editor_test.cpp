@@ -1,0 +1,123 @@
+// korvane-dev ui shot-editor from the real program: Browse answered by a file names the draft and
+// sets its file, keeps a name it has, and refuses a file that is not there.
+#include "support/build_paths.h"
+#include "support/program_run.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using namespace test_support;
+
+namespace {
+
+class UiShotEditor : public testing::Test {
+protected:
+    TempDir dir;
+    IsolatedHome home;
+
+    ProgramRun run(std::vector<std::string> args) {
+        std::vector<std::string> argv = {built_program("korvane-dev"), "ui", "shot-editor"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return run_program(argv, {{"KORVANE_LOG_DIR", dir.path().string()}, {"DISPLAY", std::nullopt}});
+    }
+};
+
+TEST_F(UiShotEditor, BrowseSetsTheFileAndNamesOnlyAnUnnamedDraft) {
+    const auto clip = dir / "clip.mp4";
+    std::ofstream(clip) << "x";
+    auto unnamed = run({"--file-dialog", clip.string(), "--press", "📂 Browse…", "--dump"});
+    ASSERT_EQ(unnamed.exit_code, 0) << unnamed.err;
+    EXPECT_NE(unnamed.out.find("draft Video clip " + clip.string() + "\n"), std::string::npos) << unnamed.out;
+    EXPECT_NE(unnamed.out.find("button\t📂 Browse…\tenabled"), std::string::npos) << unnamed.out;
+
+    const auto fixture = dir / "named.json";
+    std::ofstream(fixture) << R"({"kind":"Video","name":"Opening","source_ref":"/old.mp4"})";
+    auto named = run({"--fixture", fixture.string(), "--file-dialog", clip.string(), "--press", "📂 Browse…"});
+    ASSERT_EQ(named.exit_code, 0) << named.err;
+    EXPECT_NE(named.out.find("draft Video Opening " + clip.string() + "\n"), std::string::npos) << named.out;
+
+    auto typed = run({"--type", "Shot Name:=Intro", "--file-dialog", clip.string(), "--press", "📂 Browse…"});
+    ASSERT_EQ(typed.exit_code, 0) << typed.err;
+    EXPECT_TRUE(typed.out.ends_with("draft Video Intro " + clip.string() + "\n")) << typed.out;
+}
+
+TEST_F(UiShotEditor, AMissingFileLeavesTheSourceAndSaysWhy) {
+    const auto fixture = dir / "draft.json";
+    std::ofstream(fixture) << R"({"kind":"Video","name":"Opening","source_ref":"/old.mp4"})";
+    const auto missing = (dir / "missing.mp4").string();
+    auto r = run({"--fixture", fixture.string(), "--file-dialog", missing, "--press", "📂 Browse…"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.out.find("status (error): " + missing + " is not there"), std::string::npos) << r.out;
+    EXPECT_TRUE(r.out.ends_with("draft Video Opening /old.mp4\n")) << r.out;
+}
+
+TEST_F(UiShotEditor, BadFixturesAndArgumentsAreRefused) {
+    const auto fixture = dir / "bad.json";
+    std::ofstream(fixture) << R"({"kind":"Hologram"})";
+    auto bad_kind = run({"--fixture", fixture.string()});
+    EXPECT_EQ(bad_kind.exit_code, 1);
+    EXPECT_NE(bad_kind.err.find("\"Hologram\" is no kind of shot"), std::string::npos) << bad_kind.err;
+    EXPECT_EQ(run({"--fixture", (dir / "none.json").string()}).exit_code, 1);
+    EXPECT_EQ(run({"--type", "no-equals"}).exit_code, 2);
+    EXPECT_EQ(run({"--press", "No such button"}).exit_code, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UiPropertiesTabs, TheSourceTabOfAMissingOrWaitingCamera) {
+    TempDir dir;
+    IsolatedHome home;
+    auto run = [&](const std::string& fixture) {
+        const auto file = dir / "shot.json";
+        std::ofstream(file) << fixture;
+        return run_program({built_program("korvane-dev"), "ui", "properties_source", "--fixture", file.string(), "--dump"},
+                           {{"KORVANE_LOG_DIR", dir.path().string()}, {"DISPLAY", std::nullopt}});
+    };
+    auto missing = run(R"({"kind":"Camera","source_ref":"/dev/video7","cameras":[["Desk cam","/dev/video0"]]})");
+    ASSERT_EQ(missing.exit_code, 0) << missing.err;
+    EXPECT_NE(missing.out.find("combo\tshot_camera_feed\tenabled\t⚠ Not found"), std::string::npos) << missing.out;
+
+    auto waiting = run(R"({"kind":"Camera","box_wants":"Camera","cameras":[["Desk cam","/dev/video0"]]})");
+    ASSERT_EQ(waiting.exit_code, 0) << waiting.err;
+    for (const char* shown : {"text\tFeed:", "text\t⬚ Placeholder", "combo\tplaceholder_camera\tenabled\tNot chosen yet"})
+        EXPECT_NE(waiting.out.find(shown), std::string::npos) << shown << "\n" << waiting.out;
+    EXPECT_EQ(waiting.out.find("📂 Change File…"), std::string::npos) << waiting.out;
+
+    auto bad = run(R"({"kind":"Hologram"})");
+    EXPECT_EQ(bad.exit_code, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UiShotEditorCommits, TypedWordsCommitAtMostEvery150msAndTheLastKeyAfter160ms) {
+    TempDir dir;
+    IsolatedHome home;
+    const auto file = dir / "band.json";
+    std::ofstream(file) << R"({"existing":true,"kind":"LowerThird","name":"Band","words":""})";
+    auto run = run_program({built_program("korvane-dev"), "ui", "shot-editor", "--fixture", file.string(), "--type",
+                            "Words:=Hello there, world", "--clock-step", "10"},
+                           {{"KORVANE_LOG_DIR", dir.path().string()}, {"DISPLAY", std::nullopt}});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    std::vector<long> times;
+    std::string last;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("commit at=")) continue;
+        times.push_back(std::stol(line.substr(10)));
+        last = line;
+    }
+    ASSERT_GE(times.size(), 2u) << run.out;
+    for (std::size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 150) << run.out;
+    // 18 keys, 10 ms apart: the last at 180 ms, committed by the repaint 160 ms after the held frame.
+    EXPECT_NE(last.find("words=Hello there, world"), std::string::npos) << run.out;
+    EXPECT_EQ(times.back(), 180 + 160) << run.out;
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// ui properties_source | properties_look | properties_play | properties_audio | properties_output:
+// one tab of a shot's Properties over a fixture shot, with the feeds OBS lists; --dump prints the
+// drawn items with their values, --png draws the tab into a picture.
+#include "ui_panels.h"
+
+#include "app/ui/panel_runner.h"
+#include "app/ui/properties_panel.h"
+#include "app/ui/properties_source_tab.h"
+#include "app/ui/properties_tab_bodies.h"
+#include "input_file.h"
+#include "show_records/source_kinds.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+
+namespace {
+
+template <typename E>
+std::optional<E> kind_enum_named(const std::string& name) {
+    const auto& names = json::Enum<E>::names;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return static_cast<E>(i);
+    return std::nullopt;
+}
+
+struct PropertiesFixture {
+    app::Shot shot;
+    std::optional<std::vector<app::NamedDevice>> cameras;
+    app::ui::TabFacts tab;
+    app::ui::SourceTabFacts source;
+    std::vector<std::pair<std::string, std::string>> guests;
+};
+
+// {"kind": "Camera", "name": "", "source_ref": "", "box_wants": "Camera", "stage_of": "",
+//  "cameras": [["Desk cam", "/dev/video0"]], "on_program": false, "layer_auto_advances": false,
+//  "compiled_loop": false, "guests": [["Ana", "stream-ana"]]}; "cameras" missing: not listed yet.
+korvane::Result<PropertiesFixture> properties_fixture_from(const std::string& text) {
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        return korvane::fail(fmt::format("not JSON: {}", e.what()));
+    }
+    if (!j.is_object()) return korvane::fail("the fixture is not an object");
+    PropertiesFixture f;
+    try {
+        const auto kind = j.value("kind", std::string("Video"));
+        const auto parsed = kind_enum_named<show::SourceType>(kind);
+        if (!parsed) return korvane::fail(fmt::format("\"{}\" is no kind of shot", kind));
+        f.shot.source_type = *parsed;
+        f.shot.name = j.value("name", std::string("Shot"));
+        f.shot.source_ref = j.value("source_ref", std::string());
+        f.shot.lower_third_text = j.value("words", std::string());
+        f.shot.is_compiled_loop = j.value("compiled_loop", false);
+        if (j.contains("box_wants")) {
+            const auto wants = j.at("box_wants").get<std::string>();
+            f.shot.box_wants = kind_enum_named<show::SourceType>(wants);
+            if (!f.shot.box_wants) return korvane::fail(fmt::format("\"{}\" is no kind of shot", wants));
+        }
+        if (const auto stage = j.value("stage_of", std::string()); !stage.empty()) f.shot.stage_of = stage;
+        if (j.contains("cameras")) {
+            f.cameras.emplace();
+            for (const auto& c : j.at("cameras")) f.cameras->push_back({c.at(0).get<std::string>(), c.at(1).get<std::string>()});
+        }
+        if (j.contains("guests"))
+            for (const auto& g : j.at("guests")) f.guests.emplace_back(g.at(0).get<std::string>(), g.at(1).get<std::string>());
+        f.source.on_program = j.value("on_program", false);
+        f.source.media_folder_set = j.value("media_folder_set", false);
+        f.tab.layer_auto_advances = j.value("layer_auto_advances", false);
+        f.tab.private_obs_mode = j.value("private_obs_mode", true);
+    } catch (const nlohmann::json::exception&) {
+        return korvane::fail("a field has the wrong type or shape");
+    }
+    return f;
+}
+
+}  // namespace
+
+int ui_properties_tab(const std::vector<std::string>& args) {
+    const auto& tab = args[0];
+    std::optional<std::string> fixture, png;
+    bool dump = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--dump") dump = true;
+        else if (args[i] == "--fixture" && i + 1 < args.size()) fixture = args[++i];
+        else if (args[i] == "--png" && i + 1 < args.size()) png = args[++i];
+        else return 2;
+    }
+    if (!fixture) return 2;
+    const auto text = read_input_text(*fixture);
+    if (!text) {
+        std::fprintf(stderr, "ui: %s\n", text.error().c_str());
+        return 1;
+    }
+    auto parsed = properties_fixture_from(*text);
+    if (!parsed) {
+        std::fprintf(stderr, "ui: %s: %s\n", fixture->c_str(), parsed.error().c_str());
+        return 1;
+    }
+    auto& f = *parsed;
+    f.source.cameras = &f.cameras;
+    PanelRunner runner(460, 420, png ? std::optional<std::filesystem::path>(*png) : std::nullopt);
+    if (runner.failure()) {
+        std::fprintf(stderr, "ui: %s\n", runner.failure()->c_str());
+        return 1;
+    }
+    app::ui::Recorder drawn;
+    app::ui::SourceTabRequests source_requests;
+    app::ui::TabRequests tab_requests;
+    app::ui::PropertiesRequests placeholder_requests;
+    auto body = [&] {
+        if (tab == "properties_source") {
+            app::ui::PropertiesFacts facts;
+            facts.cameras = &f.cameras;
+            facts.admitted_guests = f.guests;
+            app::ui::placeholder_rows(f.shot, facts, placeholder_requests);
+            app::ui::properties_source_tab(f.shot, f.source, source_requests);
+        } else if (tab == "properties_look") {
+            app::ui::properties_look_tab(f.shot, f.tab, tab_requests);
+        } else if (tab == "properties_play") {
+            app::ui::properties_play_tab(f.shot, f.tab);
+        } else if (tab == "properties_audio") {
+            app::ui::properties_audio_tab(f.shot, tab_requests);
+        } else {
+            app::ui::properties_output_tab(f.shot, f.tab);
+        }
+    };
+    runner.frame(body, drawn);
+    runner.frame(body, drawn);
+    if (dump)
+        for (const auto& item : drawn.items)
+            fmt::print("{}\t{}\t{}{}\n", item.kind, item.label, item.enabled ? "enabled" : "disabled",
+                       item.value.empty() ? std::string() : "\t" + item.value);
+    if (source_requests.fetch_devices) fmt::print("request: fetch devices\n");
+    if (png && !runner.write_png()) return 1;
+    return 0;
+}
