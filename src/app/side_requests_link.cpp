@@ -116,7 +116,7 @@ void App::shot_source_body(app::Shot& shot) {
     app::ui::ShotSourceFacts facts;
     facts.row = sel.row;
     facts.index = sel.shot;
-    facts.has_media_folder = show_media_folder().has_value();
+    facts.on_program = show_->program.holds(shot.id);
     facts.capture_target_text = build.state.capture_target_text;
     if (shot.source_type == show::SourceType::ScreenCapture) {
         const bool window = shot.capture_mode == show::CaptureMode::Window;
@@ -133,9 +133,4 @@ void App::shot_source_body(app::Shot& shot) {
         }
     }
     app::ui::shot_source_rows(shot, facts, build_area_->side_requests);
-    // The source rows of the other kinds (a file, a device, words) come later.
-    if (shot.source_type != show::SourceType::ScreenCapture) {
-        app::note_not_available("The Source tab's other rows");
-        app::ui::weak_text(app::not_available_text("The Source tab's other rows"));
-    }
 }

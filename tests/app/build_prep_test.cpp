@@ -34,6 +34,7 @@ struct PrepRig : Rig {
 
 TEST(BuildPrep, ACompleteDraftJoinsTheShowOnceAndACameraDraftWaits) {
     PrepRig rig;
+    rig.connect_now();  // before OBS is ready the set-up screen ends each frame
     rig.draft(show::SourceType::Video);
     rig.frame();
     ASSERT_TRUE(rig.show().shot_draft) << "no file yet";

@@ -67,7 +67,7 @@ TEST(SideRequestsInApp, APictureCopiedIntoTheMediaFolderPlaysTheCopy) {
     rig.shot(0).source_ref = original.string();
     rig.select(0);
     rig.frame({app::tab_label(app::PropertiesTab::Source)});
-    rig.frame({"📥 Copy into the Media Library"});
+    rig.frame({"📥"});
     const auto copy = rig.shot(0).source_ref;
     EXPECT_NE(copy, original.string());
     EXPECT_TRUE(copy.starts_with(media.path().string())) << copy;

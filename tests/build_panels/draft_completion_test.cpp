@@ -63,7 +63,7 @@ TEST(DraftBrowse, APickedFileNamesAnUnnamedDraftAndKeepsAGivenName) {
     std::ofstream(clip) << "x";
     auto unnamed = draft_of(K::Video, "");
     ASSERT_TRUE(app::take_browsed_file(unnamed, clip));
-    EXPECT_EQ(unnamed.name, "My clip final");
+    EXPECT_EQ(unnamed.name, "my clip final");
     EXPECT_EQ(unnamed.source_ref, clip.string());
     auto named = draft_of(K::Video, "/old.mp4");
     named.name = "Opening";

@@ -5,6 +5,7 @@
 #include "app/ui/properties_panel.h"
 #include "app/ui/properties_source_tab.h"
 #include "app/ui/properties_tab_bodies.h"
+#include "app/ui/shot_source_rows.h"
 #include "picture_panels/panel_frames.h"
 
 #include <gtest/gtest.h>
@@ -115,16 +116,26 @@ TEST(PropertiesSourceTab, AddToLibraryAndTheCaptureKindOnAir) {
         EXPECT_EQ(frames.item("📥").enabled, c.enabled) << c.what;
         EXPECT_FALSE(frames.item("📥").hover.empty()) << c.what;
     }
+}
+
+TEST(PropertiesSourceTab, ACaptureOnProgramCantSwitchKind) {
     auto capture = shot_of(K::ScreenCapture);
+    app::ui::ShotSourceFacts facts;
     facts.on_program = true;
-    app::ui::SourceTabRequests requests;
-    PanelFrames frames([&] { app::ui::properties_source_tab(capture, facts, requests); });
+    app::SidePanelRequests requests;
+    PanelFrames frames([&] { app::ui::shot_source_rows(capture, facts, requests); });
     frames.frame({"One window"});
     for (const char* option : {"Whole display", "One window"}) {
         EXPECT_FALSE(frames.item(option).enabled) << option;
         EXPECT_EQ(frames.item(option).hover, "On air. Take it off Program first.") << option;
     }
-    EXPECT_FALSE(requests.capture_kind);
+    EXPECT_FALSE(requests.capture_mode);
+    facts.on_program = false;
+    frames.frame({"One window"});
+    EXPECT_TRUE(frames.item("One window").enabled);
+    EXPECT_FALSE(frames.item("Whole display").enabled) << "the chosen one";
+    ASSERT_TRUE(requests.capture_mode);
+    EXPECT_EQ(requests.capture_mode->mode, show::CaptureMode::Window);
 }
 
 TEST(PropertiesSourceTab, WordsPreviewAndFoldersByPart) {

@@ -147,7 +147,9 @@ void print_picture(const app::PipPicture& p, const app::BoxEditorRequests& reque
     }
 }
 
-constexpr float turn_reach = 80;  // how far from the mask's centre a "turn:@DEGREES" drag ends
+// How far from the mask's centre a "turn:@DEGREES" drag ends: far, so that the whole pixels the
+// pointer lands on move the angle by hundredths of a degree only.
+constexpr float turn_reach = 2000;
 
 // Where a drag ends, moved by fractions of the picture area (Place mode) or of the selected box's
 // picture (Crop and Mask mode); "turn:@DEGREES" ends at that angle from straight up, clockwise.

@@ -1,7 +1,18 @@
 #pragma once
 // The panels of "korvane-dev ui" that live in files of their own.
+#include "base/result.h"
+#include "show_records/source_kinds.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
 #include <string>
 #include <vector>
+
+// A shot fixture's text as a JSON object, or why it isn't one.
+korvane::Result<nlohmann::json> fixture_object(const std::string& text);
+// The kind of shot a fixture names ("Video", "Camera", …).
+std::optional<show::SourceType> source_kind_named(const std::string& name);
 
 int ui_box_editor(const std::vector<std::string>& args);
 int ui_portrait_editor(const std::vector<std::string>& args);

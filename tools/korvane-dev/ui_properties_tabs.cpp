@@ -3,10 +3,13 @@
 // drawn items with their values, --png draws the tab into a picture.
 #include "ui_panels.h"
 
+#include "panel_show.h"
+
 #include "app/ui/panel_runner.h"
 #include "app/ui/properties_panel.h"
 #include "app/ui/properties_source_tab.h"
 #include "app/ui/properties_tab_bodies.h"
+#include "app/ui/shot_source_rows.h"
 #include "input_file.h"
 #include "show_records/source_kinds.h"
 
@@ -16,14 +19,6 @@
 #include <cstdio>
 
 namespace {
-
-template <typename E>
-std::optional<E> kind_enum_named(const std::string& name) {
-    const auto& names = json::Enum<E>::names;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (names[i] == name) return static_cast<E>(i);
-    return std::nullopt;
-}
 
 struct PropertiesFixture {
     app::Shot shot;
@@ -37,17 +32,13 @@ struct PropertiesFixture {
 //  "cameras": [["Desk cam", "/dev/video0"]], "on_program": false, "layer_auto_advances": false,
 //  "compiled_loop": false, "guests": [["Ana", "stream-ana"]]}; "cameras" missing: not listed yet.
 korvane::Result<PropertiesFixture> properties_fixture_from(const std::string& text) {
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        return korvane::fail(fmt::format("not JSON: {}", e.what()));
-    }
-    if (!j.is_object()) return korvane::fail("the fixture is not an object");
+    auto object = fixture_object(text);
+    if (!object) return korvane::fail(object.error());
+    const auto& j = *object;
     PropertiesFixture f;
     try {
         const auto kind = j.value("kind", std::string("Video"));
-        const auto parsed = kind_enum_named<show::SourceType>(kind);
+        const auto parsed = source_kind_named(kind);
         if (!parsed) return korvane::fail(fmt::format("\"{}\" is no kind of shot", kind));
         f.shot.source_type = *parsed;
         f.shot.name = j.value("name", std::string("Shot"));
@@ -56,7 +47,7 @@ korvane::Result<PropertiesFixture> properties_fixture_from(const std::string& te
         f.shot.is_compiled_loop = j.value("compiled_loop", false);
         if (j.contains("box_wants")) {
             const auto wants = j.at("box_wants").get<std::string>();
-            f.shot.box_wants = kind_enum_named<show::SourceType>(wants);
+            f.shot.box_wants = source_kind_named(wants);
             if (!f.shot.box_wants) return korvane::fail(fmt::format("\"{}\" is no kind of shot", wants));
         }
         if (const auto stage = j.value("stage_of", std::string()); !stage.empty()) f.shot.stage_of = stage;
@@ -77,6 +68,24 @@ korvane::Result<PropertiesFixture> properties_fixture_from(const std::string& te
 }
 
 }  // namespace
+
+korvane::Result<nlohmann::json> fixture_object(const std::string& text) {
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        return korvane::fail(fmt::format("not JSON: {}", e.what()));
+    }
+    if (!j.is_object()) return korvane::fail("the fixture is not an object");
+    return j;
+}
+
+std::optional<show::SourceType> source_kind_named(const std::string& name) {
+    const auto& names = json::Enum<show::SourceType>::names;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return static_cast<show::SourceType>(i);
+    return std::nullopt;
+}
 
 int ui_properties_tab(const std::vector<std::string>& args) {
     const auto& tab = args[0];
@@ -109,6 +118,7 @@ int ui_properties_tab(const std::vector<std::string>& args) {
     app::ui::Recorder drawn;
     app::ui::SourceTabRequests source_requests;
     app::ui::TabRequests tab_requests;
+    app::SidePanelRequests side_requests;
     app::ui::PropertiesRequests placeholder_requests;
     auto body = [&] {
         if (tab == "properties_source") {
@@ -117,6 +127,10 @@ int ui_properties_tab(const std::vector<std::string>& args) {
             facts.admitted_guests = f.guests;
             app::ui::placeholder_rows(f.shot, facts, placeholder_requests);
             app::ui::properties_source_tab(f.shot, f.source, source_requests);
+            app::ui::ShotSourceFacts rows;
+            rows.capture_list = app::ui::CaptureListState::Failed;
+            rows.capture_failure = "No OBS here: no windows or displays listed.";
+            app::ui::shot_source_rows(f.shot, rows, side_requests);
         } else if (tab == "properties_look") {
             app::ui::properties_look_tab(f.shot, f.tab, tab_requests);
         } else if (tab == "properties_play") {
@@ -129,10 +143,7 @@ int ui_properties_tab(const std::vector<std::string>& args) {
     };
     runner.frame(body, drawn);
     runner.frame(body, drawn);
-    if (dump)
-        for (const auto& item : drawn.items)
-            fmt::print("{}\t{}\t{}{}\n", item.kind, item.label, item.enabled ? "enabled" : "disabled",
-                       item.value.empty() ? std::string() : "\t" + item.value);
+    if (dump) print_drawn_items(drawn);
     if (source_requests.fetch_devices) fmt::print("request: fetch devices\n");
     if (png && !runner.write_png()) return 1;
     return 0;

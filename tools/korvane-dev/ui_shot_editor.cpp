@@ -3,6 +3,8 @@
 // --file-dialog; the draft is printed whenever a frame changed it.
 #include "ui_panels.h"
 
+#include "panel_show.h"
+
 #include "app/build/draft_browse.h"
 #include "app/build/edit_commits.h"
 #include "app/ui/properties_source_tab.h"
@@ -22,29 +24,19 @@ std::string kind_name(show::SourceType kind) {
     return std::string(json::Enum<show::SourceType>::names[static_cast<std::size_t>(kind)]);
 }
 
-std::optional<show::SourceType> kind_named(const std::string& name) {
-    const auto& names = json::Enum<show::SourceType>::names;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (names[i] == name) return static_cast<show::SourceType>(i);
-    return std::nullopt;
-}
 
 // The fixture: {"kind": "Video", "kind_chosen": true, "name": "", "source_ref": "", "layer": "Clips"};
 // with "existing": true (and "words" for a lower third) it is a shot already in the show.
 korvane::Result<std::pair<app::ShotDraft, std::string>> draft_from(const std::string& text) {
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        return korvane::fail(fmt::format("not JSON: {}", e.what()));
-    }
-    if (!j.is_object()) return korvane::fail("the fixture is not an object");
+    auto object = fixture_object(text);
+    if (!object) return korvane::fail(object.error());
+    const auto& j = *object;
     app::ShotDraft draft;
     draft.kind_chosen = true;
     std::string layer = "Clips";
     try {
         const auto kind = j.value("kind", std::string("Video"));
-        const auto parsed = kind_named(kind);
+        const auto parsed = source_kind_named(kind);
         if (!parsed) return korvane::fail(fmt::format("\"{}\" is no kind of shot", kind));
         draft.shot.source_type = *parsed;
         draft.kind_chosen = j.value("kind_chosen", true);
@@ -220,10 +212,7 @@ int ui_shot_editor(const std::vector<std::string>& args) {
         frame();
         frame();
     }
-    if (dump)
-        for (const auto& item : drawn.items)
-            fmt::print("{}\t{}\t{}{}\n", item.kind, item.label, item.enabled ? "enabled" : "disabled",
-                       item.value.empty() ? std::string() : "\t" + item.value);
+    if (dump) print_drawn_items(drawn);
     if (png && !runner.write_png()) return 1;
     return 0;
 }

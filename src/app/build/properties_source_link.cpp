@@ -1,14 +1,11 @@
-// The Source tab of the selected shot's Properties, with what it reads from the App and the
-// requests it leaves carried out.
+// The Source tab of the selected shot's Properties, with what it reads from the App: the file,
+// feed, words and page rows, the PTZ panel, then the capture, picture and microphone rows. Its
+// requests go to the frame's side panel requests; the open-file dialog is the App's own.
 #include "app/app.h"
 #include "app/build/build_area.h"
-#include "app/build/draft_browse.h"
 #include "app/not_available.h"
 #include "app/show/show_model.h"
 #include "app/ui/properties_source_tab.h"
-#include "obs/device_lists.h"
-
-#include <fmt/format.h>
 
 namespace {
 
@@ -32,45 +29,27 @@ void App::properties_source_body(app::Shot& shot) {
     facts.media_folder_set = settings_.media_folder && !settings_.media_folder->empty();
     facts.show_media_folder = show_media_folder();
     facts.cameras = &show_->camera_devices;
-    if (shot.source_type == show::SourceType::ScreenCapture) {
-        const bool window = shot.capture_mode == show::CaptureMode::Window;
-        if (const auto& listed = window ? facts_.capture_windows : facts_.capture_displays) {
-            if (listed->empty()) facts.capture_error = window ? "OBS listed no windows." : "OBS listed no displays.";
-            else {
-                facts.capture_choices.emplace();
-                for (const auto& entry : *listed) facts.capture_choices->emplace_back(entry.name, entry.value);
-            }
-        }
-    }
+    facts.ndi_sources = &show_->ndi_sources;
     app::ui::SourceTabRequests requests;
     app::ui::properties_source_tab(shot, facts, requests);
     ptz_section(shot);
+    shot_source_body(shot);
     area.cue_panel.words_field = requests.words_field;
 
+    auto& side = area.side_requests;
+    const bool placed = sel.is_shot();
     if (requests.change_file && !area.shot_browse) {
         area.shot_browse = std::make_shared<app::FolderPick>();
         area.shot_browse_for = shot.id;
         app::start_open_file_pick(*area.shot_browse, "Choose a file");
     }
-    // The lists are asked once per selected shot, not every frame while they are missing.
-    if ((requests.fetch_devices || requests.fetch_captures) && area.devices_asked_for != shot.id) {
+    // The device lists are asked once per selected shot, not every frame while they are missing.
+    if (requests.fetch_devices && area.devices_asked_for != shot.id) {
         area.devices_asked_for = shot.id;
-        if (requests.fetch_devices) ask_device_lists();
-        if (requests.fetch_captures) {
-            if (auto* handle = services_.obs->handle(); handle && services_.obs->is_connected()) {
-                if (shot.capture_mode == show::CaptureMode::Window) obs::probe_window_capture(*handle);
-                else obs::list_displays(*handle);
-            }
-        }
+        ask_device_lists();
     }
-    if (requests.camera_pick && sel.is_shot()) {
-        const auto device = *requests.camera_pick;
-        show_->set_slot_source(sel.row, sel.shot, show::SourceType::Camera, device.id, device.name);
-    }
-    if (requests.reapply_capture) show_->commit_shot_edit(shot);
-    if (requests.add_to_library) not_yet(*this, "Adding a shot's file to the Library");
-    if (requests.image_mode) not_yet(*this, "Switching a picture shot between a file and a solid colour");
+    if (requests.camera_pick && placed) side.camera_pick = std::pair{app::RowShot{sel.row, sel.shot}, *requests.camera_pick};
+    if (requests.add_to_library && placed) side.copy_into_media_folder.emplace(app::RowShot{sel.row, sel.shot});
     if (requests.edit_text) not_yet(*this, "The text editor");
     if (requests.banner_editor) not_yet(*this, "The banner editor");
-    if (requests.capture_kind) not_yet(*this, "Switching a screen capture between a display and a window");
 }

@@ -43,6 +43,10 @@ void BuildDesk::carry_out_side(SidePanelRequests& r) {
             hooks_->remember_camera_mic(shot.source_ref, shot.mic_device);
         }
     }
+    if (r.camera_pick && held(r.camera_pick->first)) {
+        const auto& [at, camera] = *r.camera_pick;
+        model.set_slot_source(at.first, at.second, show::SourceType::Camera, camera.id, camera.name);
+    }
     if (r.copy_into_media_folder) copy_into_media_folder(*r.copy_into_media_folder);
     if (r.open_live_audio_sources) state.live_audio_sources_open = true;
     if (r.microphone_action) microphone_action(*r.microphone_action);

@@ -33,6 +33,7 @@ struct SidePanelRequests {
     bool microphones_refresh_a = false;
     bool microphones_refresh_b = false;
     std::optional<RowShot> camera_mic_remember;
+    std::optional<std::pair<RowShot, NamedDevice>> camera_pick;  // another camera for a shot
     std::optional<DraftOrShot> copy_into_media_folder;
     bool open_live_audio_sources = false;
     std::optional<MicrophoneAction> microphone_action;

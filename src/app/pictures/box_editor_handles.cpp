@@ -98,6 +98,9 @@ float turn_angle(bool side, float dx, float dy) {
     a = std::fmod(a + 180.0, 360.0);
     if (a < 0) a += 360.0;
     a -= 180.0;
+    // A pointer set at an exact half degree comes back from the screen a hair off it: that noise
+    // must not decide the rounding.
+    a = std::round(a * 1e4) / 1e4;
     const double nearest45 = std::round(a / 45.0) * 45.0;
     double out = std::abs(a - nearest45) <= 3.0 ? nearest45 : std::round(a);
     if (out <= -180.0) out = 180.0;

@@ -25,6 +25,10 @@ void ShowModel::take_device_list(obs::InputRole role, std::vector<NamedDevice> d
         camera_devices = std::move(devices);
         return;
     }
+    if (role == obs::InputRole::NdiSource) {
+        ndi_sources = std::move(devices);
+        return;
+    }
     if (role != obs::InputRole::Microphone) return;
     for (auto& layer : layers)
         for (auto& shot : layer.shots) {

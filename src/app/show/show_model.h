@@ -279,6 +279,7 @@ public:
     std::map<std::string, std::optional<std::string>> camera_microphones;  // camera source -> mic id
     std::optional<std::vector<NamedDevice>> audio_inputs;
     std::optional<std::vector<NamedDevice>> camera_devices;  // name and source
+    std::optional<std::vector<NamedDevice>> ndi_sources;     // name and source, as OBS lists them
     std::vector<std::pair<ShotId, std::string>> pending_mic_pairings;
     std::optional<PendingPick> pending_pick;
     std::set<ShotId> asked_source_sizes;  // shots whose source size was asked of OBS

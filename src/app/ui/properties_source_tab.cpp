@@ -22,14 +22,6 @@ const ImVec4 found_green(110 / 255.0f, 200 / 255.0f, 110 / 255.0f, 1);
 constexpr const char* in_library_hover = "Add to Library — this show's Media Library has this file already.";
 constexpr const char* to_library_hover =
     "Add to Library — copy this file into the configured media library folder (set one in Settings first).";
-constexpr const char* on_air_hover = "On air. Take it off Program first.";
-constexpr const char* rebuild_hover =
-    "Rebuilds this shot's source in OBS — the two are different input kinds, so the display or window you picked is "
-    "cleared.";
-constexpr const char* window_note =
-    "Only the chosen window goes live — everything else on your screen stays private. The mouse cursor is shown. "
-    "Same setting as OBS's own dialog: change it in either place and this follows.";
-
 bool takes_device(const Shot& shot) {
     return shot.source_type == K::Camera || shot.source_type == K::ScreenCapture || shot.source_type == K::NdiSource ||
            (shot.source_type == K::Audio && shot.audio_capture_mode != show::AudioCaptureMode::File);
@@ -148,83 +140,6 @@ void source_line(Shot& shot, const SourceTabFacts& facts, SourceTabRequests& req
     label(shown, shown.c_str());
 }
 
-void capture_section(Shot& shot, const SourceTabFacts& facts, SourceTabRequests& requests) {
-    const bool window = shot.capture_mode == show::CaptureMode::Window;
-    label("Capture:");
-    same_line();
-    auto kind_option = [&](const char* text, show::CaptureMode mode) {
-        const bool selected = shot.capture_mode == mode;
-        const bool enabled = !selected && !facts.on_program;
-        const char* hover = facts.on_program ? on_air_hover : enabled ? rebuild_hover : nullptr;
-        record_item({"choice", text, enabled, hover ? hover : "", {}, selected});
-        if (!enabled) ImGui::BeginDisabled();
-        bool clicked = ImGui::Selectable(text, selected, 0, ImGui::CalcTextSize(text));
-        if (!enabled) ImGui::EndDisabled();
-        if (hover && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", hover);
-        clicked = (clicked || recorded_press(text)) && enabled;
-        if (clicked) requests.capture_kind = mode;
-    };
-    kind_option("Whole display", show::CaptureMode::Display);
-    same_line();
-    kind_option("One window", show::CaptureMode::Window);
-    if (!facts.capture_choices && facts.capture_error.empty()) requests.fetch_captures = true;
-    label(window ? "Window:" : "Display:");
-    same_line();
-    std::vector<std::string> names;
-    int index = -1;
-    if (facts.capture_choices)
-        for (std::size_t i = 0; i < facts.capture_choices->size(); ++i) {
-            const auto& [name, value] = (*facts.capture_choices)[i];
-            names.push_back(name);
-            if (window ? shot.capture_window == value : shot.capture_display == value) index = static_cast<int>(i);
-        }
-    std::string shown = index >= 0 ? names[static_cast<std::size_t>(index)] : std::string("Choose…");
-    const bool stored_only = window && index < 0 && !shot.capture_window && !shot.capture_window_name.empty();
-    std::string hover;
-    if (stored_only) {
-        const auto close = shot.capture_window_name.find(']');
-        shown = "⚠ Not open: " +
-                (close == std::string::npos ? shot.capture_window_name : shot.capture_window_name.substr(close + 1));
-        hover = fmt::format("This show has “{}” here, and no window (or more{:46}than one) has that name now. Open it and "
-                            "press ⟲,{:46}or choose another window.",
-                            shot.capture_window_name, "", "");
-    }
-    if (stored_only) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(249 / 255.0f, 226 / 255.0f, 175 / 255.0f, 1));
-    if (combo("##capture_window_pick", shown, names, index, 220, hover.empty() ? nullptr : hover.c_str()) && index >= 0) {
-        const auto& [name, value] = (*facts.capture_choices)[static_cast<std::size_t>(index)];
-        if (window) {
-            shot.capture_window = value;
-            shot.capture_window_name = name;
-        } else {
-            shot.capture_display = value;
-        }
-        requests.reapply_capture = true;
-    }
-    if (stored_only) ImGui::PopStyleColor();
-    same_line();
-    const bool picked = window ? (shot.capture_window.has_value() || !shot.capture_window_name.empty())
-                               : shot.capture_display.has_value();
-    if (button("✖##capture_clear", picked,
-               picked ? "Choose again — clears this pick and re-opens the filtered list. The shot itself stays as it is."
-                      : "Nothing picked yet.")) {
-        if (window) {
-            shot.capture_window.reset();
-            shot.capture_window_name.clear();
-        } else {
-            shot.capture_display.reset();
-        }
-        requests.fetch_captures = true;
-        requests.reapply_capture = true;
-    }
-    same_line();
-    if (button("⟲##capture_refresh", true, "Re-read the list from OBS — open or close a window and refresh to see it."))
-        requests.fetch_captures = true;
-    if (!facts.capture_error.empty()) label(facts.capture_error);
-    ImGui::PushTextWrapPos(0);
-    weak_text(window_note);
-    ImGui::PopTextWrapPos();
-}
-
 }  // namespace
 
 bool file_in_folder(const std::filesystem::path& file, const std::filesystem::path& folder) {
@@ -255,18 +170,6 @@ void properties_source_tab(Shot& shot, const SourceTabFacts& facts, SourceTabReq
         label(fmt::format("{} · {} slide{}", shot.slideshow.name.empty() ? "Slides" : shot.slideshow.name, slides,
                           slides == 1 ? "" : "s"));
     }
-    if (shot.source_type == K::Image && !shot.box_label) {
-        const char* hover = "Switching rebuilds the source in OBS — they are different kinds of input. Take the shot off "
-                            "Program first.";
-        if (choice("Picture", shot.image_mode == show::ImageMode::File, hover)) requests.image_mode = show::ImageMode::File;
-        same_line();
-        if (choice("Solid color", shot.image_mode == show::ImageMode::SolidColor, hover))
-            requests.image_mode = show::ImageMode::SolidColor;
-        if (shot.image_mode == show::ImageMode::SolidColor) {
-            same_line();
-            color_button("##shot_solid_color", shot.solid_color);
-        }
-    }
     if (has_file_row(shot, facts.cue_parts_mode)) file_row(shot, facts, requests);
     if (shot.source_type != K::ScreenCapture && shot.source_type != K::Title && shot.source_type != K::ScrollText)
         source_line(shot, facts, requests);
@@ -278,7 +181,6 @@ void properties_source_tab(Shot& shot, const SourceTabFacts& facts, SourceTabReq
         label("Edit page URL:");
         text_field("Edit page URL:", shot.source_ref, ImGui::GetContentRegionAvail().x);
     }
-    if (shot.source_type == K::ScreenCapture) capture_section(shot, facts, requests);
     if (shot.source_type == K::LowerThird) {
         label("Words:");
         same_line();

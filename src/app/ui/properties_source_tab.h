@@ -1,6 +1,7 @@
 #pragma once
 // The Source tab of a shot's Properties: where the shot's content comes from (its file, its
-// camera or NDI feed, its display or window, its words, its page) and the rows that change it.
+// camera or NDI feed, its words, its page) and the rows that change it; a screen capture's rows,
+// the picture-or-colour switch and the microphone rows are shot_source_rows'.
 // It edits the shot in place where a field is all that changes; anything that needs OBS, a dialog
 // or the show goes to its requests, which the caller carries out after drawing.
 #include "app/show/show_model.h"
@@ -26,10 +27,6 @@ struct SourceTabFacts {
     // The feeds OBS listed (name, id); none until the list arrived.
     const std::optional<std::vector<NamedDevice>>* cameras = nullptr;
     const std::optional<std::vector<NamedDevice>>* ndi_sources = nullptr;
-    // The capture choices for the shot's mode (name, OBS's value), or the reason there are none;
-    // none until the list arrived.
-    std::optional<std::vector<std::pair<std::string, nlohmann::json>>> capture_choices;
-    std::string capture_error;
 };
 
 struct SourceTabRequests {
@@ -37,12 +34,8 @@ struct SourceTabRequests {
     bool add_to_library = false;   // "📥"
     bool fetch_devices = false;    // the camera and NDI lists, again
     std::optional<NamedDevice> camera_pick;
-    std::optional<show::ImageMode> image_mode;  // the picture-or-colour switch, also to the same mode
     bool edit_text = false;
     bool banner_editor = false;
-    std::optional<show::CaptureMode> capture_kind;
-    bool fetch_captures = false;   // the window or display list of the shot's mode
-    bool reapply_capture = false;  // its target, zoom or pan changed
     unsigned words_field = 0;      // the lower third's words field, as ImGui knows it
 };
 

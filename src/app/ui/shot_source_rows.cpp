@@ -17,12 +17,22 @@ void shot_capture_rows(Shot& shot, const ShotSourceFacts& in, SidePanelRequests&
     const bool window = shot.capture_mode == show::CaptureMode::Window;
     label("Capture:");
     same_line();
-    const char* rebuild = "Changing it makes the source again in OBS; not while the shot is on Program.";
-    if (choice("Whole display", !window, rebuild) && window)
-        out.capture_mode = SidePanelRequests::CaptureModeChange{in.row, in.index, show::CaptureMode::Display};
+    // The chosen option, and both while the shot is on Program, can't be pressed.
+    auto kind_option = [&](const char* text, show::CaptureMode mode) {
+        const bool selected = shot.capture_mode == mode;
+        const bool enabled = !selected && !in.on_program;
+        const char* hover = in.on_program ? "On air. Take it off Program first."
+                            : enabled     ? "Rebuilds this shot's source in OBS — the two are different input kinds, so "
+                                            "the display or window you picked is cleared."
+                                          : nullptr;
+        if (!enabled) ImGui::BeginDisabled();
+        const bool clicked = choice(text, selected, hover);
+        if (!enabled) ImGui::EndDisabled();
+        if (clicked && enabled) out.capture_mode = SidePanelRequests::CaptureModeChange{in.row, in.index, mode};
+    };
+    kind_option("Whole display", show::CaptureMode::Display);
     same_line();
-    if (choice("One window", window, rebuild) && !window)
-        out.capture_mode = SidePanelRequests::CaptureModeChange{in.row, in.index, show::CaptureMode::Window};
+    kind_option("One window", show::CaptureMode::Window);
     const char* row_label = window ? "Window:" : "Display:";
     if (in.capture_list == CaptureListState::Ready) {
         std::vector<std::string> names;
@@ -103,15 +113,6 @@ void microphone_rows(Shot& shot, const ShotSourceFacts& in, SidePanelRequests& o
         out.microphone_action = mic_action::Mono{rows::sound_input(shot), shot.id, mono};
 }
 
-bool plays_file(const Shot& shot) {
-    switch (shot.source_type) {
-    case K::Video: return true;
-    case K::Image: return shot.image_mode == show::ImageMode::File;
-    case K::Audio: return shot.audio_capture_mode == show::AudioCaptureMode::File;
-    default: return false;
-    }
-}
-
 }  // namespace
 
 void shot_source_rows(Shot& shot, const ShotSourceFacts& in, SidePanelRequests& out) {
@@ -123,12 +124,6 @@ void shot_source_rows(Shot& shot, const ShotSourceFacts& in, SidePanelRequests& 
         if (shot.audio_capture_mode != show::AudioCaptureMode::File) microphone_rows(shot, in, out);
         break;
     default: break;
-    }
-    if (plays_file(shot) && !shot.source_ref.empty()) {
-        if (button("📥 Copy into the Media Library", in.has_media_folder,
-                   in.has_media_folder ? "A copy in the show's media folder; the shot plays the copy"
-                                       : "No media folder configured — add one in Settings first."))
-            out.copy_into_media_folder.emplace(RowShot{in.row, in.index});
     }
     if (button("⟳ Send to OBS again", true, "Both show scenes get this shot's settings again")) out.update_both_sides = RowShot{in.row, in.index};
     same_line();

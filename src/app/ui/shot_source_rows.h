@@ -12,6 +12,7 @@ namespace app::ui {
 
 struct ShotSourceFacts {
     std::size_t row = 0, index = 0;  // the shot's place
+    bool on_program = false;            // its row's Program staging holds it
     // The capture picker: the list of the shot's capture mode as OBS last gave it, and whether
     // OBS was asked and has not answered.
     CaptureListState capture_list = CaptureListState::Loading;
@@ -19,7 +20,6 @@ struct ShotSourceFacts {
     std::vector<std::pair<std::string, nlohmann::json>> capture_items;
     bool list_pending = false;
     std::optional<std::string> capture_target_text;
-    bool has_media_folder = true;
 };
 
 void shot_source_rows(Shot& shot, const ShotSourceFacts& facts, SidePanelRequests& requests);

@@ -3,6 +3,7 @@
 #include "app/ui/kind_picker.h"
 #include "app/ui/placement_editor.h"
 #include "app/ui/placement_rows.h"
+#include "app/ui/properties_source_tab.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
 
@@ -208,16 +209,7 @@ void source_tab(SourceChooserState& state, ShotDraft& draft, const SourceChooser
     case K::ScreenCapture: capture_rows(state, draft, in, reports); break;
     case K::Title:
     case K::ScrollText: {
-        std::string first = shot.source_ref.substr(0, shot.source_ref.find('\n'));
-        if (!first.empty() && first.back() == '\r') first.pop_back();
-        // The first 40 characters, not bytes.
-        std::size_t chars = 0, cut = 0;
-        while (cut < first.size() && chars < 40) {
-            const auto c = static_cast<unsigned char>(first[cut]);
-            cut += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-            ++chars;
-        }
-        text(first.substr(0, std::min(cut, first.size())));
+        text(words_preview(shot.source_ref));
         if (button("🅰 Edit text…")) reports.edit_text = true;
         break;
     }
