@@ -109,11 +109,16 @@ float border_percent(float stroke) { return static_cast<float>(saturating::round
 void mask_controls(show::MaskShape& shape, show::MaskFit& fit) {
     mask_shape_row("shot_mask", shape);
     if (shape == show::MaskShape::None) return;
+    // Each slider its own width: at the default width two of them run past a narrow panel's edge.
+    constexpr float slider_width = 110;
     same_line();
+    ImGui::SetNextItemWidth(slider_width);
     percent_slider("Size", txt::mask_size_hover, fit.size, 0.05f, 1.0f);
 
+    ImGui::SetNextItemWidth(slider_width);
     percent_slider("X", txt::mask_x_hover, fit.x, -0.5f, 0.5f);
     same_line();
+    ImGui::SetNextItemWidth(slider_width);
     percent_slider("Y", txt::mask_y_hover, fit.y, -0.5f, 0.5f);
     if (shape != show::MaskShape::Circle) {
         same_line();
