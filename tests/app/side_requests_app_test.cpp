@@ -75,4 +75,17 @@ TEST(SideRequestsInApp, APictureCopiedIntoTheMediaFolderPlaysTheCopy) {
     EXPECT_EQ(rig.last_status(), "Added to the Media Library: " + copy);
 }
 
+TEST(SideRequestsInApp, TheAudioTabsMonoIsWrittenByItsRequest) {
+    SideRig rig;
+    rig.shot(0).source_type = show::SourceType::Video;
+    rig.shot(0).source_ref = "/clips/talk.mp4";
+    rig.select(0);
+    rig.frame({app::tab_label(app::PropertiesTab::Audio)});
+    rig.frame({"Mono"});
+    EXPECT_TRUE(rig.shot(0).mono);
+    EXPECT_EQ(rig.last_status().find("not available"), std::string::npos) << rig.last_status();
+    rig.frame({"Mono"});
+    EXPECT_FALSE(rig.shot(0).mono);
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 #include "app/build/properties_tabs_link.h"
 
 #include "app/app.h"
-#include "app/not_available.h"
+#include "app/build/side_requests.h"
+#include "app/show/row_queries.h"
 #include "app/show/show_model.h"
 
 namespace app {
@@ -26,25 +27,18 @@ ui::TabFacts properties_tab_facts(const App& app, const Shot& shot) {
 }
 
 void properties_tab_bodies(App& app, ui::PropertiesBodies& bodies) {
-    // A changed placement reaches OBS with the panel's commit rule, once no pointer is held.
-    auto after = [&app](const ui::TabRequests& requests) {
-        if (requests.mono) {
-            note_not_available("Downmixing a shot to mono");
-            app.set_status(not_available_text("Downmixing a shot to mono"), true);
-        }
-    };
     auto look = bodies.look;
-    bodies.look = [&app, after, look](Shot& shot) {
+    bodies.look = [&app, look](Shot& shot) {
         ui::TabRequests requests;
         ui::properties_look_tab(shot, properties_tab_facts(app, shot), requests);
         if (look) look(shot);
-        after(requests);
     };
     bodies.play = [&app](Shot& shot) { ui::properties_play_tab(shot, properties_tab_facts(app, shot)); };
-    bodies.audio = [after](Shot& shot) {
+    // "Mono" is written by its request, after the side areas, with OBS's downmix of the shot's sound.
+    bodies.audio = [&app](Shot& shot) {
         ui::TabRequests requests;
         ui::properties_audio_tab(shot, requests);
-        after(requests);
+        if (requests.mono) app.side_requests().microphone_action = mic_action::Mono{rows::sound_input(shot), shot.id, *requests.mono};
     };
     bodies.output = [&app](Shot& shot) { ui::properties_output_tab(shot, properties_tab_facts(app, shot)); };
 }
