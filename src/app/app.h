@@ -22,6 +22,7 @@
 #include "app/onboarding/tour_state.h"
 #include "app/onboarding/tutorial_run.h"
 #include "app/pictures/picture_editors.h"
+#include "app/pictures/portrait_plan.h"
 #include "app/show_files/show_file_state.h"
 #include "app/show_files/show_preview.h"
 #include "app/ui/guest_face.h"
@@ -32,6 +33,7 @@
 #include "settings/app_settings.h"
 #include "stream_health/machine_window.h"
 
+#include <atomic>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -111,6 +113,8 @@ class TextureCache;
 class TextureHost;
 struct TrimWork;
 class FileLoudness;
+struct PortraitRefresh;
+struct IsoPlanState;
 class MediaImport;
 struct TrimOutcome;
 struct PictureWork;
@@ -296,6 +300,12 @@ public:
     void set_build_mode(bool build);
     // The 9:16 monitor: Build opens it and leaving Build puts it back as it was.
     bool portrait_monitor_open() const { return editors_.tall_monitor_open; }
+    // The portrait (9:16) picture of Build, Preview or Program as its portrait scene shows it
+    // (portrait_link.cpp).
+    app::PortraitPlan portrait_picture_plan(app::PictureMode mode) const;
+    // Whether the portrait scene of that side (B: true) shows the plan it should now and, when
+    // asked, OBS has no build of it pending.
+    bool portrait_side_ready(bool side, bool wait_for_updates) const;
     void set_portrait_monitor_open(bool open) { editors_.tall_monitor_open = open; }
     // Build's edits and cue glue (build_mode.cpp, cue_undo_link.cpp): what the Build editor
     // holds open is dropped (the new shot, the PiP picture); window captures find their windows
@@ -798,6 +808,16 @@ private:
     // Going live in the frame and the event pump (going_live/).
     bool take_going_live_event(obs::UiEvent& event);  // true: handled, no further report
     void going_live_upkeep();
+    // The portrait scenes kept to their plans while the portrait picture is wanted (portrait_link.cpp).
+    void portrait_upkeep();
+    bool portrait_wanted() const;
+    std::vector<app::PlanTile> portrait_tiles(app::PictureMode mode) const;
+    void take_portrait_synced(bool side, bool retry);
+    // The separate-file (ISO) plan, twice a second while connected (iso_plan_link.cpp).
+    void iso_plan_upkeep();
+    // A still of every created shot input every 3 s (input_stills_link.cpp).
+    void input_stills_upkeep();
+    std::vector<std::string> armed_iso_names() const;
     void output_status_polls();
     void on_stream_state(bool active);
     void refuse_stream_start();
@@ -1048,4 +1068,10 @@ private:
     std::unique_ptr<app::TextureHost> trim_textures_;  // made by the first strip drawn
     std::map<std::size_t, app::PictureTexture> trim_thumbs_;  // by frame index of the open trim
     std::shared_ptr<app::Onboarding> onboarding_;  // made at first use
+    std::shared_ptr<app::PortraitRefresh> portrait_;  // made at first use
+    std::shared_ptr<app::IsoPlanState> iso_plan_;     // made at first use
+    struct InputStillRounds {
+        std::optional<app::Clock::time_point> polled_at, round_started;
+        std::shared_ptr<std::atomic<bool>> running;
+    } input_stills_;
 };

@@ -105,9 +105,12 @@ void App::update() {
     slide_shows_upkeep();
     audio_upkeep();
     going_live_upkeep();
+    portrait_upkeep();
+    iso_plan_upkeep();
     stats_upkeep();
     media_polls_upkeep();
     machine_load_upkeep();
+    input_stills_upkeep();
     reachability_upkeep();
     upload_test_upkeep();
     levels_watch();

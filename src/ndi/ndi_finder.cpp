@@ -1,4 +1,5 @@
 #include "ndi/ndi_finder.h"
+#include "ndi/program_source.h"
 
 #include <thread>
 
@@ -53,6 +54,16 @@ std::optional<NdiSource> find_preview_source(const std::vector<NdiSource>& sourc
         if (name_lowered(source.name).ends_with("(obs preview)")) return source;
     for (const auto& source : sources)
         if (name_lowered(source.name).find("preview") != std::string::npos) return source;
+    return std::nullopt;
+}
+
+std::optional<NdiSource> find_program_source(const std::vector<NdiSource>& sources) {
+    if (auto own = first_source_ending(sources, "(OBS PGM)")) return own;
+    for (const auto& source : sources) {
+        const auto name = name_lowered(source.name);
+        for (const char* word : {"pgm", "program", "main"})
+            if (name.find(word) != std::string::npos) return source;
+    }
     return std::nullopt;
 }
 

@@ -191,4 +191,16 @@ void request_source_stills(ObsHandle& obs, std::vector<SourceStillWanted> source
     });
 }
 
+bool request_source_stills_round(ObsHandle& obs, std::vector<SourceStillWanted> sources,
+                                 std::shared_ptr<std::atomic<bool>> running) {
+    running->store(true);
+    const bool started = one_shot(obs, "input stills", NotConnected::Silent,
+                                  [sources = std::move(sources), running](ClientRef c, UiEventSender e) -> asio::awaitable<void> {
+                                      co_await capture_source_stills(c, e, sources);
+                                      running->store(false);
+                                  });
+    if (!started) running->store(false);
+    return started;
+}
+
 }  // namespace obs

@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <atomic>
+#include <memory>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -73,5 +75,9 @@ void source_thumbnail(ObsHandle& obs, std::uint64_t tile);
 void green_room_snapshot(ObsHandle& obs);
 void guest_snapshot(ObsHandle& obs, std::string input);
 void request_source_stills(ObsHandle& obs, std::vector<SourceStillWanted> sources);
+// One round of stills whose `running` flag stays set until every answer is in (or the task
+// ends), so a caller can skip a round rather than stack it; false without a client.
+bool request_source_stills_round(ObsHandle& obs, std::vector<SourceStillWanted> sources,
+                                 std::shared_ptr<std::atomic<bool>> running);
 
 }  // namespace obs

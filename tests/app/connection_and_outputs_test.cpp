@@ -85,8 +85,7 @@ TEST(StreamOutputs, SeparateFilesSayWhenTheyStartedAndTheGuardTellsWhenOBSFallsB
     skipped(16);
     EXPECT_TRUE(rig.app->stream_watch().iso_stopped) << "2, 2, 2";
     EXPECT_EQ(rig.app->status().history.back().text,
-              "OBS was falling behind (6 frames skipped); separate files couldn't be stopped: Stopping separate files "
-              "is not available in this build yet");
+              "Separate files stopped: OBS was falling behind (6 frames skipped). OBS's recording and the show go on.");
     rig.report(obs::ui_event::RecordStatus{.active = false});
     EXPECT_FALSE(rig.app->stream_watch().iso_stopped) << "the recording stopped";
 }

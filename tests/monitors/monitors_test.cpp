@@ -3,6 +3,7 @@
 // through an in-process runtime.
 #include "app/monitors/monitor_feeds.h"
 #include "app/monitors/monitor_layout.h"
+#include "ndi/program_source.h"
 #include "support/eventually.h"
 #include "support/temp_dir.h"
 #include "video_feeds/ring_frame.h"
@@ -375,6 +376,28 @@ TEST(PreviewSource, OneLookupWhateverTheLetterCase) {
         std::vector<ndi::NdiSource> sources;
         for (const auto& name : c.names) sources.push_back({name, ""});
         auto found = ndi::find_preview_source(sources);
+        EXPECT_EQ(found ? std::optional(found->name) : std::nullopt, c.found) << fmt::format("{}", fmt::join(c.names, ", "));
+    }
+}
+
+// The Program feed: OBS's own output first, else a name that says Program in any letter case.
+TEST(NdiFeedNames, TheProgramFeedIsOBSsOwnElseANameThatSaysProgram) {
+    using Names = std::vector<std::string>;
+    struct Case {
+        Names names;
+        std::optional<std::string> found;
+    } cases[] = {
+        {{"STUDIO (Program Out)", "STUDIO (Preview)"}, "STUDIO (Program Out)"},
+        {{"CAM (MAIN)"}, "CAM (MAIN)"},
+        {{"cam (main)", "STUDIO (OBS PGM)"}, "STUDIO (OBS PGM)"},
+        {{"studio pgm"}, "studio pgm"},
+        {{"STUDIO (Preview)"}, std::nullopt},
+        {{}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        std::vector<ndi::NdiSource> sources;
+        for (const auto& name : c.names) sources.push_back({name, ""});
+        auto found = ndi::find_program_source(sources);
         EXPECT_EQ(found ? std::optional(found->name) : std::nullopt, c.found) << fmt::format("{}", fmt::join(c.names, ", "));
     }
 }

@@ -3,7 +3,8 @@
 // files' start texts.
 #include "app/app.h"
 
-#include "app/not_available.h"
+#include "obs/iso_commands.h"
+#include "obs/obs_handle.h"
 #include "obs/stats_poll.h"
 #include "obs/ui_event.h"
 
@@ -33,11 +34,11 @@ void App::take_obs_stats(const nlohmann::json& stats) {
     if (auto skipped = app::iso_guard_sample(watch.iso, sample.render_skipped, sample.output_skipped, guarding)) {
         watch.iso_stopped = true;
         watch.iso_recordings.clear();
-        // Nothing in this build stops them: the operator hears it as a failure, not as done.
-        app::note_not_available("Stopping separate files");
-        set_status(fmt::format("OBS was falling behind ({} frames skipped); separate files couldn't be stopped: {}",
-                               *skipped, app::not_available_text("Stopping separate files")),
-                   true);
+        if (auto* handle = services_.obs->handle()) obs::stop_iso_recording(*handle);
+        set_status(fmt::format("Separate files stopped: OBS was falling behind ({} frames skipped). OBS's recording "
+                               "and the show go on.",
+                               *skipped),
+                   false);
     }
     double configured_fps = 0;
     if (const auto& video = facts_.video_settings; video && video->fps_numerator && video->fps_denominator)
@@ -57,7 +58,11 @@ void App::take_stream_counters(double congestion, std::uint64_t skipped, std::ui
 
 void App::take_recording_state(bool recording) {
     auto& watch = stream_watch_;
-    if (recording && !watch.recording_since) watch.recording_since = now();
+    if (recording && !watch.recording_since) {
+        watch.recording_since = now();
+        // The files armed before the recording started run with it from its first frame.
+        watch.iso_recordings = armed_iso_names();
+    }
     if (!recording) {
         watch.recording_since.reset();
         watch.iso_stopped = false;

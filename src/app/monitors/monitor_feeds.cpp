@@ -1,5 +1,6 @@
 #include "app/monitors/monitor_feeds.h"
 
+#include "ndi/program_source.h"
 #include "video_feeds/ring_frame.h"
 
 #include <fmt/format.h>
@@ -91,7 +92,7 @@ std::optional<obs::VideoFeedAsk> MonitorDesk::feed_upkeep(const FeedUpkeepInput&
         if (!preview_ndi_.has_source())
             if (auto source = ndi::find_preview_source(sources)) preview_ndi_.connect(*source);
         if (!program_ndi_.has_source())
-            if (auto source = ndi::first_source_ending(sources, "(OBS PGM)")) program_ndi_.connect(*source);
+            if (auto source = ndi::find_program_source(sources)) program_ndi_.connect(*source);
         bool missing = !preview_ndi_.has_source() || !program_ndi_.has_source();
         if (missing && input.local_network_asked && !finder_.running() &&
             (!last_discovery_ || now - *last_discovery_ > 3s)) {

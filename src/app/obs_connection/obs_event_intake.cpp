@@ -161,9 +161,10 @@ void App::apply_obs_event(obs::UiEvent& event) {
     } else if (auto e = std::get_if<ui_event::DisplayList>(&event)) {
         facts_.capture_displays = e->displays;
         build().state.display_list_pending = false;
+    } else if (auto e = std::get_if<ui_event::PortraitScenesSynced>(&event)) {
+        if (!e->retry) facts_.portrait_scenes_built_at[e->side ? 1 : 0] = now();
+        take_portrait_synced(e->side, e->retry);
     }
-    else if (auto e = std::get_if<ui_event::PortraitScenesSynced>(&event); e && !e->retry)
-        facts_.portrait_scenes_built_at[e->side ? 1 : 0] = now();
 }
 
 // A shot made or changed in OBS has its pictures asked for once, when they are due; they come

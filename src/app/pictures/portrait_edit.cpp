@@ -1,4 +1,5 @@
 #include "app/pictures/portrait_edit.h"
+#include "app/pictures/portrait_plan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +74,56 @@ Point2 place_label(Point2 min, Point2 size, const std::vector<std::pair<Point2, 
         }
     }
     return min;
+}
+
+// ---- the portrait picture plan (portrait_plan.h) ----
+
+namespace {
+
+constexpr float least_visible = 0.0001f;
+
+// Where `edge` lies between `from` and `to` (0 at from, 1 at to), carried onto the window's span.
+float narrowed(float edge, float from, float to, float window_from, float window_to) {
+    const float t = (edge - from) / (to - from);
+    return window_from + t * (window_to - window_from);
+}
+
+}  // namespace
+
+PortraitPlan portrait_plan_from_tiles(const std::vector<PlanTile>& tiles,
+                                      const std::function<std::optional<std::string>(std::size_t, const std::string&)>& side_input,
+                                      const std::optional<std::string>& background_png) {
+    PortraitPlan plan;
+    for (const auto& tile : tiles) {
+        const float box_l = std::max(tile.box[0], 0.0f), box_t = std::max(tile.box[1], 0.0f);
+        const float box_r = std::min(tile.box[2], 1.0f), box_b = std::min(tile.box[3], 1.0f);
+        for (const auto& layer : tile.layers) {
+            const auto [l, t, r, b] = layer.rect;
+            if (!(r - l > 0) || !(b - t > 0)) continue;
+            const float vl = std::max(l, box_l), vt = std::max(t, box_t);
+            const float vr = std::min(r, box_r), vb = std::min(b, box_b);
+            if (!(vr - vl > least_visible) || !(vb - vt > least_visible)) continue;
+            const auto& w = layer.window;
+            PortraitPlanEntry entry;
+            entry.source = layer.input;
+            if (side_input)
+                if (auto renamed = side_input(tile.row, layer.input)) entry.source = std::move(*renamed);
+            entry.page_file = tile.scroll_page;
+            entry.frame_rect = {vl * obs::portrait_frame_width, vt * obs::portrait_frame_height,
+                                (vr - vl) * obs::portrait_frame_width, (vb - vt) * obs::portrait_frame_height};
+            entry.visible_part = {narrowed(vl, l, r, w[0], w[2]), narrowed(vt, t, b, w[1], w[3]),
+                                  narrowed(vr, l, r, w[0], w[2]), narrowed(vb, t, b, w[1], w[3])};
+            plan.push_back(std::move(entry));
+        }
+    }
+    if (background_png) {
+        PortraitPlanEntry background;
+        background.source = portrait_background_source;
+        background.image_file = *background_png;
+        background.frame_rect = {0, 0, obs::portrait_frame_width, obs::portrait_frame_height};
+        plan.insert(plan.begin(), std::move(background));
+    }
+    return plan;
 }
 
 }  // namespace app

@@ -71,6 +71,8 @@ void StagingDesk::clean_up_released_shots() {
     if (model.released_shots.empty()) return;
     const auto held_by_groups = layout_shot::shot_ids_in_use(model.layout_groups);
     bool removed = false;
+    std::vector<std::string> names;
+    bool used_files = false;
     for (auto it = model.released_shots.begin(); it != model.released_shots.end();) {
         const ShotId id = *it;
         const auto at = model.find_shot(id);
@@ -103,10 +105,26 @@ void StagingDesk::clean_up_released_shots() {
         std::erase_if(model.on_air_copies, [&](const auto& entry) { return entry.first == id; });
         model.held_program_looks.erase(id);
         hooks_->log("[take] removed released shot " + id.to_string());
+        const Shot& gone = model.layers[at->first].shots[at->second];
+        names.push_back(gone.display_name(at->second));
+        using K = show::SourceType;
+        const bool file_kind = gone.source_type == K::Video || gone.source_type == K::Image ||
+                               gone.source_type == K::SlideShow || gone.source_type == K::LowerThird;
+        if ((file_kind && !gone.source_ref.empty()) || is_audio_file_shot(gone)) used_files = true;
         model.remove_shot(at->first, at->second);
         removed = true;
     }
-    if (removed) model.mark_changed();
+    if (!removed) return;
+    model.mark_changed();
+    const char* files_stay = used_files ? " Files stay in the Media Library." : "";
+    if (names.size() == 1) {
+        status(fmt::format("Removed “{}” from the show: no layout group uses it.{}", names[0], files_stay));
+    } else {
+        std::string joined;
+        for (const auto& name : names) joined += (joined.empty() ? "" : ", ") + name;
+        status(fmt::format("Removed {} shots from the show: no layout group uses them ({}).{}", names.size(), joined,
+                           files_stay));
+    }
 }
 
 void StagingDesk::on_take_done(const std::optional<std::vector<std::size_t>>& rows) {
@@ -142,6 +160,8 @@ void StagingDesk::on_take_done(const std::optional<std::vector<std::size_t>>& ro
 }
 
 bool StagingDesk::frame_tick() {
+    refresh_unsized_masks();
+    row_timers_tick();
     const auto at = now();
     auto& clears = take_state.preview_clears;
     while (true) {
@@ -152,8 +172,10 @@ bool StagingDesk::frame_tick() {
         clear_preview_rows(rows);
     }
     retakes_due();
+    rotate_layout_groups();
     settle_edited_layout_groups(false);
     delete_groups_off_air();
+    clean_up_released_shots();
     const bool waiting = take_state.audio_retake_at || take_state.retake_after_updates;
     return step_audio_fades() || waiting;
 }
@@ -206,6 +228,10 @@ bool StagingDesk::handle_event(obs::UiEvent& event, bool& push) {
     if (auto* done = std::get_if<obs::ui_event::TakeDone>(&event)) {
         on_take_done(done->rows);
         return true;
+    }
+    if (auto* ended = std::get_if<obs::ui_event::MediaEnded>(&event)) {
+        on_media_ended(ended->input);
+        return false;  // the media reports see it too
     }
     if (auto* names = std::get_if<obs::ui_event::ShotRenamed>(&event)) {
         if (Shot* shot = model_->shot_by_id(shot_id_from_event(names->shot))) {

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace app {
 
@@ -51,6 +52,9 @@ korvane::Result<Shot> scenario_shot(const nlohmann::json& spec) {
     }
     if (spec.value("mic_input", false)) shot.audio_capture_mode = show::AudioCaptureMode::MicInput;
     if (spec.contains("volume")) shot.volume = spec["volume"].get<float>();
+    if (spec.contains("auto_hide_secs")) shot.lower_third_hide_after_secs = spec["auto_hide_secs"].get<float>();
+    if (spec.contains("auto_advance_secs")) shot.auto_advance_seconds = spec["auto_advance_secs"].get<float>();
+    if (spec.contains("looping")) shot.looping = spec["looping"].get<bool>();
     if (spec.contains("mic")) {
         shot.mic_device = spec["mic"].get<std::string>();
     }
@@ -128,6 +132,13 @@ korvane::Result<obs::UiEvent> scenario_event(const ShowModel& model, const nlohm
         return fail("\"" + name + "\" names the saved file, not " + payload.dump());
     if (name == "RecordingStopped") return obs::UiEvent{obs::ui_event::RecordingStopped{payload.get<std::string>()}};
     if (name == "ReplaySaved") return obs::UiEvent{obs::ui_event::ReplaySaved{payload.get<std::string>()}};
+    if (name == "MediaEnded") {
+        // The clip's input by name, or the input of the shot at [row, index].
+        if (payload.is_string()) return obs::UiEvent{obs::ui_event::MediaEnded{payload.get<std::string>()}};
+        auto at = shot_position(model, payload);
+        if (!at) return fail(at.error());
+        return obs::UiEvent{obs::ui_event::MediaEnded{model.layers[at->first].shots[at->second].input_name}};
+    }
     if (name == "ShotCreated") {
         auto at = shot_position(model, payload.value("shot", nlohmann::json()));
         if (!at) return fail(at.error());
@@ -151,6 +162,8 @@ korvane::Result<std::vector<Layer>> read_rows(const nlohmann::json& rows) {
         layer.audio = spec.value("audio", false);
         layer.badge = spec.value("badge", false);
         layer.auto_advance = spec.value("auto_advance", false);
+        if (spec.value("advance_on_air", false)) layer.auto_advance_target = show::AutoAdvanceTarget::Program;
+        layer.auto_advance_loop = spec.value("advance_wraps", layer.auto_advance_loop);
         layer.row = spec.value("number", std::uint32_t{0});
         if (spec.contains("role")) {
             const auto role = spec["role"].get<std::string>();
@@ -400,6 +413,65 @@ korvane::Result<void> ptz_step(ScenarioContext& context, const std::string& name
     return {};
 }
 
+std::string at_time(const ScenarioContext& context) {
+    const auto start = context.started.value_or(*context.clock);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(*context.clock - start).count();
+    return fmt::format("[t={}.{:03}] ", ms / 1000, ms % 1000);
+}
+
+// The lines of a frame that ran while time passed, with the time of the frame.
+void take_timed_lines(ScenarioContext& context) {
+    const auto stamp = at_time(context);
+    if (context.take_calls)
+        for (auto& line : context.take_calls()) context.timed_calls.push_back(stamp + line);
+    if (context.iso)
+        for (auto& line : std::exchange(context.iso->lines, {})) context.timed_calls.push_back(stamp + line);
+    if (context.take_statuses)
+        for (auto& line : context.take_statuses()) context.timed_statuses.push_back(stamp + line);
+}
+
+// The separate-file plan of the frame, through the App's own planning, its sends as lines.
+void iso_frame(ScenarioContext& context) {
+    auto& iso = *context.iso;
+    auto send = plan_iso(iso.plan, *context.model, {iso.separate_files, iso.recording, false}, *context.clock);
+    if (!send) return;
+    for (const auto& track : send->tracks) iso.lines.push_back(fmt::format("set_tracks {} {}", track.input, track.mask));
+    if (!send->entries) return;
+    iso.lines.push_back("disarm_isos");
+    for (const auto& entry : *send->entries)
+        iso.lines.push_back(fmt::format("arm_iso \"{}\" track {} source {}", entry.name, entry.track, entry.source));
+}
+
+// One frame of the window as a script sees it: OBS works off its queue, the pump drains the
+// channel, the desk's upkeep runs (timers, clears, fades), then what the frame queued runs too.
+void run_frame(ScenarioContext& context, bool obs_runs) {
+    auto& model = *context.model;
+    auto& desk = *context.desk;
+    auto others = [&](obs::UiEvent& event) {
+        if (context.camera_moves && context.camera_moves->take_event(event)) return;
+        if (context.audio && context.audio->take_event(event)) return;
+        if (context.other_events) context.other_events(event);
+    };
+    if (obs_runs) context.run_obs();
+    desk.pump(*context.events, others);
+    desk.frame_tick();
+    if (context.iso) iso_frame(context);
+    if (context.cues) context.cues->follow_preview_in_build();
+    if (context.slides)
+        for (auto& line : slide_frame_lines(model, *context.slides, *context.clock))
+            context.slide_lines.push_back(std::move(line));
+    if (context.camera_moves) context.camera_moves->upkeep();
+    if (context.audio) {
+        const bool layer_mode = !context.cue_hooks || context.cue_hooks->current == AppMode::Build;
+        context.audio->frame({layer_mode, false});
+    }
+    if (obs_runs) {
+        // What the frame queued runs too, and its answers are taken in the same frame.
+        context.run_obs();
+        desk.pump(*context.events, others);
+    }
+}
+
 korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& step) {
     auto& model = *context.model;
     auto& desk = *context.desk;
@@ -473,7 +545,17 @@ korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& s
         desk.prompt_cancel();
     } else if (name == "advance_ms") {
         if (!value.is_number_integer()) return fail("\"advance_ms\" is a number of milliseconds, not " + value.dump());
-        *context.clock += std::chrono::milliseconds(value.get<std::int64_t>());
+        // The frames of the time that passes, one every 33 ms; the step's own frame is the last.
+        auto remaining = std::chrono::milliseconds(std::max<std::int64_t>(value.get<std::int64_t>(), 0));
+        while (remaining > std::chrono::milliseconds(0)) {
+            const auto d = std::min(remaining, scenario_frame_every);
+            *context.clock += d;
+            remaining -= d;
+            if (remaining > std::chrono::milliseconds(0)) {
+                run_frame(context, context.run_obs && !step.value("hold_obs", false));
+                take_timed_lines(context);
+            }
+        }
     } else if (name == "event") {
         auto event = scenario_event(model, value);
         if (!event) return fail(event.error());
@@ -508,35 +590,17 @@ korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& s
         if (!context.camera_moves) return fail("this scenario has no PTZ cameras");
         auto ptz = ptz_step(context, name, value);
         if (!ptz) return ptz;
+    } else if (name == "record") {
+        if (!value.is_boolean()) return fail("\"record\" is true or false, not " + value.dump());
+        if (!context.iso) return fail("this scenario has no separate-file plan");
+        context.iso->recording = value.get<bool>();
     } else if (name == "frame") {
         // Nothing but a frame's upkeep.
     } else {
         return fail("unknown step \"" + name + "\"");
     }
     // A frame: OBS works off its queue, the pump drains the channel, due clears run.
-    const bool obs_runs = context.run_obs && !step.value("hold_obs", false);
-    auto others = [&](obs::UiEvent& event) {
-        if (context.camera_moves && context.camera_moves->take_event(event)) return;
-        if (context.audio && context.audio->take_event(event)) return;
-        if (context.other_events) context.other_events(event);
-    };
-    if (obs_runs) context.run_obs();
-    desk.pump(*context.events, others);
-    desk.frame_tick();
-    if (context.cues) context.cues->follow_preview_in_build();
-    if (context.slides)
-        for (auto& line : slide_frame_lines(model, *context.slides, *context.clock))
-            context.slide_lines.push_back(std::move(line));
-    if (context.camera_moves) context.camera_moves->upkeep();
-    if (context.audio) {
-        const bool layer_mode = !context.cue_hooks || context.cue_hooks->current == AppMode::Build;
-        context.audio->frame({layer_mode, false});
-    }
-    if (obs_runs) {
-        // What the frame queued runs too, and its answers are taken in the same frame.
-        context.run_obs();
-        desk.pump(*context.events, others);
-    }
+    run_frame(context, context.run_obs && !step.value("hold_obs", false));
     return {};
 }
 
@@ -554,6 +618,11 @@ korvane::Result<void> run_scenario_step(ScenarioContext& context, const nlohmann
 korvane::Result<void> run_scenario(ScenarioContext& context, const nlohmann::json& script,
                                    const std::function<void(const std::string&)>& print) {
     const auto steps = script.value("steps", nlohmann::json::array());
+    if (!context.started && context.clock) context.started = *context.clock;
+    if (script.value("separate_files", false) && !context.iso) {
+        context.iso.emplace();
+        context.iso->separate_files = true;
+    }
     for (std::size_t i = 0; i < steps.size(); ++i) {
         print(fmt::format("step {}: {}", i + 1, steps[i].dump()));
         auto done = run_scenario_step(context, steps[i]);
@@ -561,9 +630,16 @@ korvane::Result<void> run_scenario(ScenarioContext& context, const nlohmann::jso
             print("  refused: " + done.error());
             return fail(fmt::format("step {}: {}", i + 1, done.error()));
         }
+        // A step that let time pass prints every line with the time of its frame.
+        const bool timed = steps[i].is_object() && steps[i].contains("advance_ms");
+        if (timed) take_timed_lines(context);
+        for (const auto& line : std::exchange(context.timed_calls, {})) print("  obs: " + line);
         if (context.take_calls)
             for (const auto& line : context.take_calls()) print("  obs: " + line);
+        if (context.iso)
+            for (const auto& line : std::exchange(context.iso->lines, {})) print("  obs: " + line);
         for (const auto& line : std::exchange(context.slide_lines, {})) print("  obs: " + line);
+        for (const auto& line : std::exchange(context.timed_statuses, {})) print("  status: " + line);
         if (context.take_statuses)
             for (const auto& line : context.take_statuses()) print("  status: " + line);
         for (const auto& line : staging_lines(*context.model)) print("  " + line);

@@ -10,6 +10,7 @@
 //      "steps": [{"stage": [0, 1]}, {"take": true}, {"advance_ms": 450}, {"event": {"TakeDone": null}}]}
 #include "app/audio/audio_desk.h"
 #include "app/cues/cue_desk.h"
+#include "app/going_live/iso_plan.h"
 #include "app/ptz/camera_moves.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
@@ -51,6 +52,18 @@ public:
     AppMode mode() const override { return current; }
 };
 
+// The separate-file plan of a script with "separate_files" at its top: whether OBS records
+// (the "record" step), and the plan's sends as lines since the last report.
+struct ScenarioIso {
+    IsoPlanState plan;
+    bool separate_files = false;
+    bool recording = false;
+    std::vector<std::string> lines;
+};
+
+// Frames run while time passes ("advance_ms"): one every 33 ms.
+inline constexpr std::chrono::milliseconds scenario_frame_every{33};
+
 // What a step needs around the desk.
 struct ScenarioContext {
     ShowModel* model = nullptr;
@@ -79,6 +92,11 @@ struct ScenarioContext {
     SlideTimers* slides = nullptr;
     StagingObsPort* staging_obs = nullptr;
     std::vector<std::string> slide_lines;  // the slide changes since the last report
+    std::optional<ScenarioIso> iso;
+    // The script's start, t=0 of the times printed with the lines of frames that ran while time
+    // passed, and those lines ("[t=5.000] …").
+    std::optional<StagingClock::time_point> started;
+    std::vector<std::string> timed_calls, timed_statuses;
 };
 
 // Runs one step and then a frame's upkeep (OBS queue, event pump, due Preview clears). Steps:

@@ -13,6 +13,7 @@
 #include "app/not_available.h"
 #include "app/show/show_model.h"
 #include "app/staging/audio_fades.h"
+#include "app/staging/row_timers.h"
 #include "app/staging/scene_items.h"
 #include "app/staging/staging_obs_port.h"
 #include "app/staging/staging_state.h"
@@ -150,6 +151,22 @@ public:
     void prompt_take_without(const std::vector<UnfilledPart>& shown);
     void prompt_cancel() { take_state.pending_unfilled.reset(); }
     bool transition_running() const;
+
+    // ---- rows that move on by themselves ------------------------------------------------------
+    RowTimers timers;
+    // Steps an auto-advance row to its next shot: on Program (a row TAKE) when it advances on
+    // air, else in Preview.
+    void advance_row(std::size_t row);
+    // A clip played to its end: a song row leaves the air, an auto-advance row steps on.
+    void on_media_ended(const std::string& input);
+    // The frame's image timers and lower-third hide times.
+    void row_timers_tick();
+    // Rows of layout groups with auto-advance move on to their next group after its dwell time.
+    void rotate_layout_groups();
+    // Masked pictures whose size OBS hasn't reported have their transforms sent again, at most
+    // every 2 s, until it does (OBS's answer brings the size).
+    void refresh_unsized_masks();
+    std::optional<StagingClock::time_point> transforms_refreshed_at;
 
     // ---- audio levels and fades -------------------------------------------------------------
     AudioFades fades;

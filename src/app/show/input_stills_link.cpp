@@ -1,0 +1,41 @@
+// Every 3 s while connected, a still of each input the show's shots have in OBS: at most four
+// requests in flight, and a round still running when the next is due is skipped, not stacked.
+#include "app/app.h"
+
+#include "app/show/show_model.h"
+#include "app/show/source_stills.h"
+#include "obs/obs_handle.h"
+#include "obs/stills.h"
+
+#include <atomic>
+
+namespace {
+
+constexpr std::chrono::seconds stills_every{3};
+// A round that never reported its end (its task was dropped) stops holding the next ones.
+constexpr std::chrono::seconds round_given_up_after{30};
+
+}  // namespace
+
+void App::input_stills_upkeep() {
+    const auto at = now();
+    if (!input_stills_.polled_at) input_stills_.polled_at = at;  // counted from the App's start
+    auto* handle = services_.obs->handle();
+    if (!handle || !services_.obs->is_connected()) return;
+    if (std::chrono::duration_cast<std::chrono::seconds>(at - *input_stills_.polled_at) < stills_every) return;
+    input_stills_.polled_at = at;
+    auto& running = input_stills_.running;
+    if (running && running->load() && input_stills_.round_started &&
+        at - *input_stills_.round_started < round_given_up_after)
+        return;
+    std::vector<obs::SourceStillWanted> wanted;
+    for (const auto& layer : show_->layers)
+        for (const auto& shot : layer.shots) {
+            if (!shot.item_a && !shot.item_b) continue;
+            for (auto& still : app::shot_still_inputs(shot)) wanted.push_back({still.input, still.own_size});
+        }
+    if (wanted.empty()) return;
+    running = std::make_shared<std::atomic<bool>>(false);
+    input_stills_.round_started = at;
+    obs::request_source_stills_round(*handle, std::move(wanted), running);
+}

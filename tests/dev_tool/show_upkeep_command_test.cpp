@@ -1,0 +1,76 @@
+// korvane-dev's "scenario" with time passing frame by frame: a lower third hides after its time
+// and comes back when it leaves, a row of clips steps on when OBS says a clip ended, and separate
+// files arm the cameras on Program while OBS records, each line printed with its time.
+#include "support/build_paths.h"
+#include "support/program_run.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+using namespace test_support;
+
+namespace {
+
+class ShowUpkeepCommand : public testing::Test {
+protected:
+    TempDir dir;
+    IsolatedHome home;
+
+    ProgramRun scenario(const std::string& script) {
+        const auto file = dir / "scenario.json";
+        write_file(file, script);
+        return run_program({built_program("korvane-dev"), "scenario", file.string()},
+                           {{"KORVANE_LOG_DIR", dir.path().string()}, {"DISPLAY", std::nullopt}});
+    }
+    static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+};
+
+TEST_F(ShowUpkeepCommand, ALowerThirdHidesAfterItsTimeAndComesBackWhenItLeaves) {
+    const auto ran = scenario(R"({
+      "rows": [{"name": "Names", "shots": [{"name": "Ann", "kind": "LowerThird", "auto_hide_secs": 5}]}],
+      "steps": [{"stage": [0, 0]}, {"take": true}, {"advance_ms": 6000}, {"clear_row": 0}, {"advance_ms": 100}]})");
+    ASSERT_EQ(ran.exit_code, 0) << ran.err << ran.out;
+    std::smatch found;
+    static const std::regex hide(R"(obs: \[t=(\d+\.\d{3})\] set_lower_third_opacity \S+ 0\n)");
+    ASSERT_TRUE(std::regex_search(ran.out, found, hide)) << ran.out;
+    EXPECT_NEAR(std::stod(found[1]), 5.0, 0.1);
+    static const std::regex back(R"(set_lower_third_opacity \S+ 1\n)");
+    const auto after_clear = ran.out.substr(ran.out.find("step 4:"));
+    EXPECT_TRUE(std::regex_search(after_clear, back)) << after_clear;
+}
+
+TEST_F(ShowUpkeepCommand, AClipThatEndsPutsTheNextClipOfAnAutoAdvanceRowOnAir) {
+    const auto ran = scenario(R"({
+      "rows": [{"name": "Clips", "auto_advance": true, "advance_on_air": true,
+                "shots": [{"name": "First", "kind": "Video", "source": "/m/1.mp4"},
+                          {"name": "Second", "kind": "Video", "source": "/m/2.mp4"}]}],
+      "steps": [{"stage": [0, 0]}, {"take": true}, {"advance_ms": 400}, {"event": {"TakeDone": null}},
+                {"event": {"MediaEnded": [0, 0]}}, {"advance_ms": 400}, {"event": {"TakeDone": [0]}}]})");
+    ASSERT_EQ(ran.exit_code, 0) << ran.err << ran.out;
+    const auto last = ran.out.substr(ran.out.rfind("step 7:"));
+    EXPECT_TRUE(has(last, "program Second")) << last;
+}
+
+TEST_F(ShowUpkeepCommand, SeparateFilesArmTheProgramCamerasWithSafeUniqueNames) {
+    const auto ran = scenario(R"({
+      "separate_files": true,
+      "rows": [{"name": "One", "shots": [{"name": "A", "kind": "Camera", "source": "/dev/video0"}]},
+               {"name": "Two", "shots": [{"name": "A", "kind": "Camera", "source": "/dev/video1"}]},
+               {"name": "Three", "shots": [{"name": "a/b:c", "kind": "Camera", "source": "/dev/video2"}]}],
+      "steps": [{"stage": [0, 0]}, {"stage": [1, 0]}, {"stage": [2, 0]}, {"take": true},
+                {"event": {"TakeDone": null}}, {"record": true}, {"advance_ms": 600},
+                {"clear_row": 2}, {"advance_ms": 600}, {"record": false}, {"advance_ms": 600}]})");
+    ASSERT_EQ(ran.exit_code, 0) << ran.err << ran.out;
+    EXPECT_TRUE(has(ran.out, "arm_iso \"A\" track 2")) << ran.out;
+    EXPECT_TRUE(has(ran.out, "arm_iso \"A 2\" track 3")) << ran.out;
+    EXPECT_TRUE(has(ran.out, "arm_iso \"a-b-c\" track 4")) << ran.out;
+    const auto while_recording = ran.out.substr(ran.out.find("step 9:"), ran.out.find("step 10:") - ran.out.find("step 9:"));
+    EXPECT_FALSE(has(while_recording, "disarm_isos")) << "a camera leaving during the recording keeps its file";
+    const auto after = ran.out.substr(ran.out.find("step 11:"));
+    EXPECT_TRUE(has(after, "disarm_isos")) << after;
+    EXPECT_FALSE(has(after, "a-b-c")) << after;
+}
+
+}  // namespace
