@@ -29,6 +29,7 @@ protected:
 
 TEST_F(ShowUpkeepCommand, ALowerThirdHidesAfterItsTimeAndComesBackWhenItLeaves) {
     const auto ran = scenario(R"({
+      "times": true,
       "rows": [{"name": "Names", "shots": [{"name": "Ann", "kind": "LowerThird", "auto_hide_secs": 5}]}],
       "steps": [{"stage": [0, 0]}, {"take": true}, {"advance_ms": 6000}, {"clear_row": 0}, {"advance_ms": 100}]})");
     ASSERT_EQ(ran.exit_code, 0) << ran.err << ran.out;

@@ -421,7 +421,7 @@ std::string at_time(const ScenarioContext& context) {
 
 // The lines of a frame that ran while time passed, with the time of the frame.
 void take_timed_lines(ScenarioContext& context) {
-    const auto stamp = at_time(context);
+    const auto stamp = context.print_times ? at_time(context) : std::string();
     if (context.take_calls)
         for (auto& line : context.take_calls()) context.timed_calls.push_back(stamp + line);
     if (context.iso)
@@ -619,6 +619,7 @@ korvane::Result<void> run_scenario(ScenarioContext& context, const nlohmann::jso
                                    const std::function<void(const std::string&)>& print) {
     const auto steps = script.value("steps", nlohmann::json::array());
     if (!context.started && context.clock) context.started = *context.clock;
+    context.print_times = script.value("times", context.print_times);
     if (script.value("separate_files", false) && !context.iso) {
         context.iso.emplace();
         context.iso->separate_files = true;
@@ -631,7 +632,7 @@ korvane::Result<void> run_scenario(ScenarioContext& context, const nlohmann::jso
             return fail(fmt::format("step {}: {}", i + 1, done.error()));
         }
         // A step that let time pass prints every line with the time of its frame.
-        const bool timed = steps[i].is_object() && steps[i].contains("advance_ms");
+        const bool timed = context.print_times && steps[i].is_object() && steps[i].contains("advance_ms");
         if (timed) take_timed_lines(context);
         for (const auto& line : std::exchange(context.timed_calls, {})) print("  obs: " + line);
         if (context.take_calls)

@@ -33,7 +33,9 @@ struct SlideTimers;
 // for a placeholder, "mic_input", "volume", "mic" (a camera's paired microphone device),
 // "presets": [[pan, tilt], …] (a camera's presets 1-4), "slides": [file, …] with "slide_secs"
 // and "loops" (a slide show's slides), "placement" in the show file's form:
-// "Fullscreen", {"Corner": {…}}, {"Custom": {…}}).
+// "Fullscreen", {"Corner": {…}}, {"Custom": {…}}, "auto_hide_secs" (a lower third's hide time),
+// "auto_advance_secs" (an image's time on an auto-advance row), "looping"); an auto-advance row
+// may have "advance_on_air" (it steps on Program) and "advance_wraps".
 korvane::Result<std::vector<Layer>> scenario_rows(const nlohmann::json& rows);
 // Layout groups of a scripted show: "name", "preset", "row", "parts": [{"part": "Host" |
 // "Guest 2" | "Custom"…, "shot": [row, index]}], "pinned": bool.
@@ -97,6 +99,7 @@ struct ScenarioContext {
     // passed, and those lines ("[t=5.000] …").
     std::optional<StagingClock::time_point> started;
     std::vector<std::string> timed_calls, timed_statuses;
+    bool print_times = false;  // the script's "times": true
 };
 
 // Runs one step and then a frame's upkeep (OBS queue, event pump, due Preview clears). Steps:
@@ -105,6 +108,8 @@ struct ScenarioContext {
 // {"take_without_them": true}, {"cancel_prompt": true}, {"push": true}, {"advance_ms": n},
 // {"event": {"TakeDone": null | [rows]}}, {"event": {"Error": text}},
 // {"event": {"RecordingStopped": path}}, {"event": {"ReplaySaved": path}},
+// {"event": {"MediaEnded": input | [row, index]}}, {"record": true | false} (OBS records; with
+// "separate_files": true at the top of the script the separate-file plan runs every frame),
 // {"event": {"ShotCreated": {"shot": [row, index], "item_a": n, "item_b": n}}}, {"frame": true},
 // {"clear_row": row}, {"standby": true}, {"play_song": [row, index]},
 // {"fade_hold": {"shot": [row, index], "seconds": s}} (a song the next TAKE fades out),
@@ -125,7 +130,9 @@ std::string cue_line(const CueDesk& cues);
 // The cue open in Build with its picks: "build cue "Talk": Host 1 · Guest 0"; none without one.
 std::optional<std::string> build_cue_line(const CueDesk& cues, const ShowModel& model, const GroupStagingState& groups);
 // Runs every step of `script["steps"]`, printing the step, its OBS calls, its status lines and
-// the stagings after it. Stops at the first step that cannot run.
+// the stagings after it. "advance_ms" runs a frame every 33 ms of the time that passes; with
+// "times": true at the top, the lines of those frames carry their time ("obs: [t=5.016] …").
+// Stops at the first step that cannot run.
 korvane::Result<void> run_scenario(ScenarioContext& context, const nlohmann::json& script,
                                    const std::function<void(const std::string&)>& print);
 
