@@ -223,7 +223,11 @@ void App::rundown_sheet_upkeep() {
             if (item) expected.emplace_back(shot->id, *item);
             else ready = false;
         }
+        // The 9:16 still must show this cue too: the side's portrait scene built to its plan.
+        if (job.with_portrait && !portrait_side_ready(side, job.wait_portrait_updates)) ready = false;
         if (!ready && now() - job.step_started <= settle_limit) return;
+        // A portrait update that never ends is not waited for again.
+        if (!ready) job.wait_portrait_updates = false;
         job.request += 1;
         job.photographed_b = side;
         port.capture_scene_frame(job.request, side, std::move(expected));

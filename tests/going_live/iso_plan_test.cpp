@@ -16,7 +16,7 @@ TEST(IsoNames, CameraNamesBecomeSafeUniqueFileNames) {
         std::string safe;
     } cases[] = {
         {"a/b:c", "a-b-c"},          {"  Wide  ", "Wide"},   {"", "Camera"},        {"   ", "Camera"},
-        {"q?*\"<>|\\", "--------"},  {"tab\there", "tab-here"}, {"x\xc2\x85y", "x-y"}, {"Café", "Café"},
+        {"q?*\"<>|\\", "q-------"},  {"tab\there", "tab-here"}, {"x\xc2\x85y", "x-y"}, {"Café", "Café"},
     };
     for (const auto& c : cases) EXPECT_EQ(app::iso_file_safe(c.name), c.safe) << c.name;
     EXPECT_EQ(app::unique_iso_name("A", {}), "A");
