@@ -31,6 +31,8 @@ TEST(SeparateFilesOnFakeObs, ARecordingArmsTheProgramCameraAndFallingBehindStops
     server.on("GetRecordStatus", [recording](const Json&) {
         return FakeReply::ok({{"outputActive", recording->load()}, {"outputPaused", false}, {"outputDuration", 1000}});
     });
+    // The output poller reads the stream's state with the recording's in each round.
+    server.on("GetStreamStatus", [](const Json&) { return FakeReply::ok({{"outputActive", false}}); });
     auto skipped = std::make_shared<std::atomic<int>>(0);
     server.on("GetStats", [skipped](const Json&) {
         return FakeReply::ok({{"renderSkippedFrames", skipped->load()}, {"outputSkippedFrames", 0}, {"activeFps", 30.0}});
@@ -57,7 +59,10 @@ TEST(SeparateFilesOnFakeObs, ARecordingArmsTheProgramCameraAndFallingBehindStops
     EXPECT_FALSE(vendor_requests(server, "disarm_isos").empty()) << "every set disarms first";
     (void)asked;
 
-    // OBS reports the recording; then it skips frames, sample after sample.
+    // OBS reports the recording (started in OBS itself): the scripted connection watches no
+    // events, so the report goes in as OBS's event intake would send it. Then OBS skips frames,
+    // sample after sample.
+    rig.control->handle()->events().send(obs::ui_event::RecordStatus{true, false});
     ASSERT_TRUE(rig.ui.frames_until(app, [&] { return app.stream_watch().recording_since.has_value(); },
                                     std::chrono::seconds(10)));
     for (int frames : {10, 12, 14, 16, 18}) {

@@ -1,10 +1,13 @@
 // The portrait scenes in the running App, with a scripted obs-websocket server playing OBS:
 // opening the 9:16 monitor sends each side's plan once, an unchanged show sends nothing more,
 // and closing it while nothing streams takes both portrait scenes out of OBS.
+#include "app/staging/staging_desk.h"
 #include "obs/portrait_scenes.h"
 #include "support/app_on_fake_obs.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace {
 
@@ -54,4 +57,142 @@ TEST(PortraitOnFakeObs, TheMonitorBringsOnePlanPerSideAndClosingItRemovesTheScen
     std::vector<std::string> removed;
     for (const auto& request : server.requests_of("RemoveScene")) removed.push_back(request.data.value("sceneName", ""));
     EXPECT_EQ(removed, (std::vector<std::string>{obs::portrait_scene(false), obs::portrait_scene(true)}));
+}
+
+// A side is ready for a still only once the plan of what it should show now has gone to OBS,
+// and, when the caller waits for updates, OBS has answered the build. The plan follows Preview:
+// an image with a still staged there fills the 9:16 frame as the cover rule scales it.
+TEST(PortraitOnFakeObs, ASideIsReadyOnceItsCurrentPlanIsSentAndBuilt) {
+    test_support::AppOnFakeObs rig;
+    auto& server = rig.server;
+    std::atomic<bool> slow_b{false};
+    server.on("GetSceneItemList", [&](const Json& data) {
+        auto reply = FakeReply::ok({{"sceneItems", Json::array()}});
+        if (slow_b && data.value("sceneName", "") == obs::portrait_scene(true)) reply.delay = std::chrono::milliseconds(1500);
+        return reply;
+    });
+    server.on("CreateSceneItem", [](const Json&) { return FakeReply::ok({{"sceneItemId", 7}}); });
+    server.on("GetSceneItemTransform", [](const Json&) {
+        return FakeReply::ok({{"sceneItemTransform", {{"sourceWidth", 320}, {"sourceHeight", 180}}}});
+    });
+    for (const char* type : {"SetSceneItemTransform", "SetSceneItemEnabled", "SetSceneItemIndex"})
+        server.on(type, [](const Json&) { return FakeReply::ok(); });
+    rig.start({});
+    auto& app = rig.a();
+    const bool preview_side = true;  // Program starts on "Korvane A"
+    EXPECT_FALSE(app.portrait_side_ready(preview_side, false)) << "nothing sent while the picture is not wanted";
+
+    app.set_portrait_monitor_open(true);
+    ASSERT_TRUE(rig.ui.frames_until(app, [&] { return app.portrait_side_ready(preview_side, true); },
+                                    std::chrono::seconds(10)));
+
+    auto& show = app.show();
+    std::vector<app::Layer> rows(1);
+    rows[0].name = "Cards";
+    auto card = app::Shot::make("Card", show::SourceType::Image, "");
+    rows[0].shots.push_back(card);
+    show.set_layers(std::move(rows));
+    show.input_stills.set(card.input_name, obs::StillPicture{320, 180, {}});
+    show.preview.rows.resize(1);
+    show.preview.rows[0] = card.id;
+    slow_b = true;
+
+    const auto plan = app.portrait_picture_plan(app::PictureMode::Preview);
+    ASSERT_EQ(plan.size(), 1u);
+    EXPECT_EQ(plan[0].source, card.input_name);
+    const std::array<float, 4> rect{0, 285, 1080, 1350}, part{0.275f, 0, 0.725f, 1};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(plan[0].frame_rect[i], rect[i], 0.5) << i;
+        EXPECT_NEAR(plan[0].visible_part[i], part[i], 1e-3) << i;
+    }
+    EXPECT_TRUE(app.portrait_picture_plan(app::PictureMode::Program).empty()) << "Program shows nothing";
+    EXPECT_FALSE(app.portrait_side_ready(preview_side, false)) << "the new plan is not sent yet";
+
+    rig.clock += std::chrono::milliseconds(600);
+    rig.frame();
+    EXPECT_TRUE(app.portrait_side_ready(preview_side, false)) << "sent";
+    EXPECT_FALSE(app.portrait_side_ready(preview_side, true)) << "OBS is still building it";
+    EXPECT_TRUE(rig.ui.frames_until(app, [&] { return app.portrait_side_ready(preview_side, true); },
+                                    std::chrono::seconds(10)));
+
+    // On Program, a group edited in Preview shows the version that went on air; the App keeps
+    // holding the edited one.
+    show.program.rows.resize(1);
+    show.program.rows[0] = card.id;
+    const auto full_screen = app.portrait_picture_plan(app::PictureMode::Program);
+    app::LayoutGroupEdit edit;
+    edit.versions[0].placements = {{card.id, show::Placement::Custom{0.5f, 0.5f, 0.25f, 0.25f}}};
+    edit.versions[1].placements = {{card.id, show::Placement{}}};
+    edit.applied_version = true;
+    edit.on_air_version = false;
+    app.staging().groups.edited_layout_groups[app::ShotId::new_v4()] = edit;
+    const auto on_air = app.portrait_picture_plan(app::PictureMode::Program);
+    ASSERT_EQ(on_air.size(), 1u);
+    EXPECT_NE(on_air[0].frame_rect, full_screen.at(0).frame_rect) << "the corner box, not the full screen";
+    EXPECT_EQ(show.layers[0].shots[0].placement, show::Placement{}) << "the App holds the edited version again";
+}
+
+// The rundown sheet photographs a cue only once the 9:16 picture shows it too: while OBS is
+// still building the Preview side's portrait scene for the cue, no still of "Korvane B" is asked.
+TEST(PortraitOnFakeObs, TheRundownSheetWaitsForThePortraitSceneOfTheCueBeforeItsStill) {
+    test_support::AppOnFakeObs rig;
+    auto& server = rig.server;
+    std::atomic<bool> slow_b{false};
+    server.on("GetSceneItemList", [&](const Json& data) {
+        auto reply = FakeReply::ok({{"sceneItems", Json::array()}});
+        if (slow_b && data.value("sceneName", "") == obs::portrait_scene(true)) reply.delay = std::chrono::milliseconds(1500);
+        return reply;
+    });
+    server.on("CreateSceneItem", [](const Json&) { return FakeReply::ok({{"sceneItemId", 7}}); });
+    server.on("GetSceneItemTransform", [](const Json&) {
+        return FakeReply::ok({{"sceneItemTransform", {{"sourceWidth", 320}, {"sourceHeight", 180}}}});
+    });
+    for (const char* type : {"SetSceneItemTransform", "SetSceneItemEnabled", "SetSceneItemIndex"})
+        server.on(type, [](const Json&) { return FakeReply::ok(); });
+    rig.start({});
+    auto& app = rig.a();
+    app.set_portrait_monitor_open(true);
+    ASSERT_TRUE(rig.ui.frames_until(app, [&] { return app.portrait_side_ready(true, true); }, std::chrono::seconds(10)));
+
+    auto& show = app.show();
+    std::vector<app::Layer> rows(1);
+    rows[0].name = "Cards";
+    auto card = app::Shot::make("Card", show::SourceType::Image, "");
+    card.item_a = 41;
+    card.item_b = 42;
+    rows[0].shots.push_back(card);
+    show.set_layers(std::move(rows));
+    show.input_stills.set(card.input_name, obs::StillPicture{320, 180, {}});
+    app::Rundown rundown{app::ShotId::new_v4(), "Rundown 1", {}};
+    app::Cue cue;
+    cue.name = "Card";
+    cue.picks = {{app::CuePick::Kind::Shot, card.id}};
+    rundown.cues.push_back(cue);
+    show.rundowns = {rundown};
+    slow_b = true;
+    server.clear_requests();
+
+    test_support::TempDir out;
+    app.start_rundown_sheet(out.path() / "Rundown.pdf");
+    ASSERT_TRUE(app.rundown_sheet_running());
+    auto stills_of_b = [&] {
+        std::size_t n = 0;
+        for (const auto& request : server.requests_of("GetSourceScreenshot"))
+            if (request.data.value("sourceName", "") == "Korvane B") ++n;
+        return n;
+    };
+    // The cue goes into Preview; the portrait refresh sends its plan half a second later.
+    for (int i = 0; i < 3; ++i) rig.frame();
+    rig.clock += std::chrono::milliseconds(600);
+    ASSERT_TRUE(rig.ui.frames_until(app, [&] { return lists_of(server, obs::portrait_scene(true)) >= 1; },
+                                    std::chrono::seconds(5)));
+    std::chrono::steady_clock::time_point asked{};
+    for (const auto& request : server.requests_of("GetSceneItemList"))
+        if (request.data.value("sceneName", "") == obs::portrait_scene(true)) asked = request.at;
+    EXPECT_EQ(stills_of_b(), 0u) << "the portrait scene is still being built";
+    ASSERT_TRUE(rig.ui.frames_until(app, [&] { return stills_of_b() >= 1; }, std::chrono::seconds(10)));
+    std::optional<std::chrono::steady_clock::time_point> still_at;
+    for (const auto& request : server.requests_of("GetSourceScreenshot"))
+        if (request.data.value("sourceName", "") == "Korvane B" && !still_at) still_at = request.at;
+    EXPECT_GE(*still_at - asked, std::chrono::milliseconds(1400)) << "the still waited for OBS's build";
 }

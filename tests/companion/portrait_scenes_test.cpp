@@ -77,8 +77,11 @@ TEST(PortraitScenesInObs, PlannedItemsSitAtTheirBoxesAndCropsAndMissingSourcesWa
                                                               {"sceneItemId", (*item)["sceneItemId"]}})["sceneItemTransform"];
         EXPECT_NEAR(t["positionX"].get<double>(), e.x, 1);
         EXPECT_NEAR(t["positionY"].get<double>(), e.y, 1);
-        EXPECT_NEAR(t["width"].get<double>(), e.w, 1);
-        EXPECT_NEAR(t["height"].get<double>(), e.h, 1);
+        // A picture stretched to its box reports the box as its bounds; OBS's "width" is the
+        // source's own width times the scale then.
+        const bool bounded = t.value("boundsType", "OBS_BOUNDS_NONE") != "OBS_BOUNDS_NONE";
+        EXPECT_NEAR(t[bounded ? "boundsWidth" : "width"].get<double>(), e.w, 1);
+        EXPECT_NEAR(t[bounded ? "boundsHeight" : "height"].get<double>(), e.h, 1);
         EXPECT_EQ(t["cropLeft"].get<int>(), e.crop_left);
         EXPECT_EQ(t["cropRight"].get<int>(), e.crop_right);
     }

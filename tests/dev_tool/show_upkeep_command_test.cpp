@@ -34,10 +34,10 @@ TEST_F(ShowUpkeepCommand, ALowerThirdHidesAfterItsTimeAndComesBackWhenItLeaves) 
       "steps": [{"stage": [0, 0]}, {"take": true}, {"advance_ms": 6000}, {"clear_row": 0}, {"advance_ms": 100}]})");
     ASSERT_EQ(ran.exit_code, 0) << ran.err << ran.out;
     std::smatch found;
-    static const std::regex hide(R"(obs: \[t=(\d+\.\d{3})\] set_lower_third_opacity \S+ 0\n)");
+    static const std::regex hide(R"(obs: \[t=(\d+\.\d{3})\] set_lower_third_opacity .+ 0\n)");
     ASSERT_TRUE(std::regex_search(ran.out, found, hide)) << ran.out;
     EXPECT_NEAR(std::stod(found[1]), 5.0, 0.1);
-    static const std::regex back(R"(set_lower_third_opacity \S+ 1\n)");
+    static const std::regex back(R"(set_lower_third_opacity .+ 1\n)");
     const auto after_clear = ran.out.substr(ran.out.find("step 4:"));
     EXPECT_TRUE(std::regex_search(after_clear, back)) << after_clear;
 }

@@ -57,7 +57,7 @@ TEST(PortraitPlacing, ItemsFitTheirBoxByShapeAndAskForTheSharperFilterWhenBlownU
         bool sharper;
         int crop_left, crop_right;
     } cases[] = {
-        {"same shape, larger", {"a", {}, {}, {0, 0, 1080, 607.5f}, {0, 0, 1, 1}}, 1280, 720, "OBS_BOUNDS_STRETCH", 1, true, 0, 0},
+        {"same shape, larger", {"a", {}, {}, {0, 0, 1080, 607.5f}, {0, 0, 1, 1}}, 640, 360, "OBS_BOUNDS_STRETCH", 1, true, 0, 0},
         {"same shape, smaller", {"a", {}, {}, {0, 0, 1080, 607.5f}, {0, 0, 1, 1}}, 1920, 1080, "OBS_BOUNDS_STRETCH", 1, false, 0, 0},
         {"other shape", {"a", {}, {}, {0, 0, 1080, 1920}, {0, 0, 1, 1}}, 1920, 1080, "OBS_BOUNDS_NONE", 0.5625, true, 0, 0},
         {"a picture file", {"a", "/x.png", {}, {0, 0, 100, 900}, {0, 0, 1, 1}}, 16, 16, "OBS_BOUNDS_STRETCH", 1, false, 0, 0},

@@ -139,15 +139,15 @@ namespace {
 
 class GroupRotationTest : public RowTimersTest {
 protected:
-    // Row 0 holds three layout groups and no shots of its own; rows 1 to 3 each one camera.
+    // Row 0 holds three whole-layout groups and no shots of its own. The groups pick no shots,
+    // so staging one shows it at once and the test looks at the rotation alone.
     void SetUp() override {
         plain_rows(4);
         add_dividers();
-        for (std::size_t row = 1; row <= 3; ++row) add(row, "Cam " + std::to_string(row), show::SourceType::Camera);
-        for (std::size_t row = 1; row <= 3; ++row) {
-            auto& group = add_group("Solo", 0, {{show::LayoutPart::Host{}, row}});
-            group.name = "Group " + std::to_string(row);
-            group.position = row;
+        for (std::size_t i = 1; i <= 3; ++i) {
+            auto& group = add_group("", 0, {});
+            group.name = "Group " + std::to_string(i);
+            group.position = i;
         }
         auto& layer = model.layers[0];
         layer.auto_advance = true;

@@ -88,6 +88,8 @@ bool App::take_going_live_event(obs::UiEvent& event) {
         live_.record_secs = e->record_secs;
         live_.stream_reconnecting = e->stream_reconnecting;
         live_.record_paused = e->record_paused;
+        // A recording started in OBS itself counts too: its separate files follow it.
+        take_recording_state(e->record_active);
         return false;
     }
     if (auto e = std::get_if<ui_event::ReplayBufferStarted>(&event)) {

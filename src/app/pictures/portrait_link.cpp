@@ -3,10 +3,11 @@
 // taken out of OBS when it no longer is, and whether a side shows its current plan.
 #include "app/app.h"
 
-#include "app/not_available.h"
 #include "app/pictures/portrait_refresh.h"
+#include "app/pictures/portrait_tiles.h"
 #include "app/show/obs_port.h"
 #include "app/show/show_model.h"
+#include "app/staging/staging_desk.h"
 #include "graphics/banner.h"
 #include "obs/obs_handle.h"
 #include "obs/portrait_scenes.h"
@@ -20,14 +21,34 @@ std::chrono::milliseconds portrait_interval(const PortraitRefresh& refresh, Cloc
     return portrait_refresh_every;
 }
 
+// Puts one saved geometry of a layout group back: its shots' placements, its parts' boxes (a
+// Guest or numbered Custom part by its number too) and its order of parts.
+void apply_placements(ShowModel& model, const ShotId& group_id, const GroupGeometry& geometry) {
+    for (const auto& [id, placement] : geometry.placements)
+        if (Shot* shot = model.shot_by_id(id)) shot->placement = placement;
+    auto* group = model.group_by_id(group_id);
+    if (!group) return;
+    for (const auto& [part, box] : geometry.boxes)
+        for (auto& held : group->parts)
+            if (held.part == part) {
+                held.placement = box;
+                break;
+            }
+    group->order = geometry.order;
+}
+
 }  // namespace app
 
 std::vector<app::PlanTile> App::portrait_tiles(app::PictureMode mode) const {
-    (void)mode;
-    // The portrait tile stack comes with the portrait editor's tiles; until then the plan holds
-    // the background alone.
-    app::note_not_available("Portrait picture tiles");
-    return {};
+    app::TileSources sources;
+    sources.stills = &show_->input_stills;
+    sources.source_sizes = &show_->known_source_sizes;
+    if (const auto* handle = services_.obs->handle()) {
+        const auto canvas = handle->canvas_size();
+        if (canvas.width > 0 && canvas.height > 0)
+            sources.canvas_w = static_cast<float>(canvas.width), sources.canvas_h = static_cast<float>(canvas.height);
+    }
+    return app::plan_tiles(app::picture_tiles(*show_, staging_->groups, sources, mode));
 }
 
 app::PortraitPlan App::portrait_picture_plan(app::PictureMode mode) const {
@@ -50,7 +71,18 @@ app::PortraitPlan App::portrait_picture_plan(app::PictureMode mode) const {
     std::optional<std::string> background;
     if (const auto& colour = show_file_.portrait_background; colour && *colour != show::Rgb{0, 0, 0})
         background = banner::color_png(*colour, 255);
-    return app::portrait_plan_from_tiles(portrait_tiles(mode), side_input, background);
+    // Program shows the version of a group edited in Preview that is on air; the App holds the
+    // other one again afterwards, unchanged.
+    std::vector<std::pair<app::ShotId, const app::LayoutGroupEdit*>> swapped;
+    if (mode == app::PictureMode::Program)
+        for (const auto& [id, edit] : staging_->groups.edited_layout_groups)
+            if (edit.on_air_version != edit.applied_version) {
+                app::apply_placements(*show_, id, edit.versions[edit.on_air_version ? 1 : 0]);
+                swapped.emplace_back(id, &edit);
+            }
+    auto tiles = portrait_tiles(mode);
+    for (const auto& [id, edit] : swapped) app::apply_placements(*show_, id, edit->versions[edit->applied_version ? 1 : 0]);
+    return app::portrait_plan_from_tiles(tiles, side_input, background);
 }
 
 bool App::portrait_wanted() const {

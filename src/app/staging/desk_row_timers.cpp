@@ -16,7 +16,13 @@ namespace app {
 
 namespace {
 
-using Seconds = std::chrono::duration<float>;
+// A time span as the timers compare it: whole seconds plus the nanoseconds over 10^9, so that
+// 4.5 s counts as 4.5 and not as the float nearest 4 500 000 000 ns divided.
+float seconds_of(StagingClock::duration span) {
+    const auto whole = std::chrono::duration_cast<std::chrono::seconds>(span);
+    const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(span - whole);
+    return static_cast<float>(whole.count()) + static_cast<float>(nanos.count()) / 1e9f;
+}
 
 const Shot* staged_in(const ShowModel& model, const Staging& staging, std::size_t row) {
     if (row >= staging.rows.size() || !staging.rows[row] || row >= model.layers.size()) return nullptr;
@@ -89,7 +95,7 @@ void StagingDesk::row_timers_tick() {
         }
         auto found = timers.advance.find(row);
         if (found != timers.advance.end() && found->second.first == shot->id) {
-            const float elapsed = std::chrono::duration_cast<Seconds>(at - found->second.second).count();
+            const float elapsed = seconds_of(at - found->second.second);
             // A time that is not a number advances at once rather than never.
             if (!(elapsed < shot->auto_advance_seconds)) {
                 timers.advance.erase(found);
@@ -111,7 +117,7 @@ void StagingDesk::row_timers_tick() {
                 if (entry == timers.lower_thirds.end() || entry->second.first != shot->id) {
                     timers.lower_thirds[key] = {shot->id, at};
                 } else if (entry->second.second) {
-                    const float elapsed = std::chrono::duration_cast<Seconds>(at - *entry->second.second).count();
+                    const float elapsed = seconds_of(at - *entry->second.second);
                     if (elapsed >= shot->lower_third_hide_after_secs) {
                         entry->second.second.reset();
                         hide.emplace_back(row, shot->id);
@@ -217,7 +223,7 @@ void StagingDesk::rotate_layout_groups() {
             timers.group_rotation[row] = {current_id, at};
             continue;
         }
-        const float dwell = std::chrono::duration_cast<Seconds>(at - entry->second.second).count();
+        const float dwell = seconds_of(at - entry->second.second);
         if (dwell < layer.group_advance_secs) continue;
         std::stable_sort(on_row.begin(), on_row.end(), [&](std::size_t a, std::size_t b) {
             const auto& ga = model.layout_groups[a];
