@@ -21,6 +21,22 @@ std::size_t lists_of(const test_support::FakeObsServer& server, const std::strin
     return n;
 }
 
+// OBS building a portrait scene: an empty scene, items that show a 320 × 180 source; while
+// `slow_b` is set the B side's scene answers 1.5 s late.
+void script_portrait_builds(test_support::FakeObsServer& server, const std::atomic<bool>& slow_b) {
+    server.on("GetSceneItemList", [&slow_b](const Json& data) {
+        auto reply = FakeReply::ok({{"sceneItems", Json::array()}});
+        if (slow_b && data.value("sceneName", "") == obs::portrait_scene(true)) reply.delay = std::chrono::milliseconds(1500);
+        return reply;
+    });
+    server.on("CreateSceneItem", [](const Json&) { return FakeReply::ok({{"sceneItemId", 7}}); });
+    server.on("GetSceneItemTransform", [](const Json&) {
+        return FakeReply::ok({{"sceneItemTransform", {{"sourceWidth", 320}, {"sourceHeight", 180}}}});
+    });
+    for (const char* type : {"SetSceneItemTransform", "SetSceneItemEnabled", "SetSceneItemIndex"})
+        server.on(type, [](const Json&) { return FakeReply::ok(); });
+}
+
 }  // namespace
 
 TEST(PortraitOnFakeObs, TheMonitorBringsOnePlanPerSideAndClosingItRemovesTheScenes) {
@@ -63,20 +79,10 @@ TEST(PortraitOnFakeObs, TheMonitorBringsOnePlanPerSideAndClosingItRemovesTheScen
 // and, when the caller waits for updates, OBS has answered the build. The plan follows Preview:
 // an image with a still staged there fills the 9:16 frame as the cover rule scales it.
 TEST(PortraitOnFakeObs, ASideIsReadyOnceItsCurrentPlanIsSentAndBuilt) {
+    std::atomic<bool> slow_b{false};  // outlives the server that reads it
     test_support::AppOnFakeObs rig;
     auto& server = rig.server;
-    std::atomic<bool> slow_b{false};
-    server.on("GetSceneItemList", [&](const Json& data) {
-        auto reply = FakeReply::ok({{"sceneItems", Json::array()}});
-        if (slow_b && data.value("sceneName", "") == obs::portrait_scene(true)) reply.delay = std::chrono::milliseconds(1500);
-        return reply;
-    });
-    server.on("CreateSceneItem", [](const Json&) { return FakeReply::ok({{"sceneItemId", 7}}); });
-    server.on("GetSceneItemTransform", [](const Json&) {
-        return FakeReply::ok({{"sceneItemTransform", {{"sourceWidth", 320}, {"sourceHeight", 180}}}});
-    });
-    for (const char* type : {"SetSceneItemTransform", "SetSceneItemEnabled", "SetSceneItemIndex"})
-        server.on(type, [](const Json&) { return FakeReply::ok(); });
+    script_portrait_builds(server, slow_b);
     rig.start({});
     auto& app = rig.a();
     const bool preview_side = true;  // Program starts on "Korvane A"
@@ -135,20 +141,10 @@ TEST(PortraitOnFakeObs, ASideIsReadyOnceItsCurrentPlanIsSentAndBuilt) {
 // The rundown sheet photographs a cue only once the 9:16 picture shows it too: while OBS is
 // still building the Preview side's portrait scene for the cue, no still of "Korvane B" is asked.
 TEST(PortraitOnFakeObs, TheRundownSheetWaitsForThePortraitSceneOfTheCueBeforeItsStill) {
+    std::atomic<bool> slow_b{false};  // outlives the server that reads it
     test_support::AppOnFakeObs rig;
     auto& server = rig.server;
-    std::atomic<bool> slow_b{false};
-    server.on("GetSceneItemList", [&](const Json& data) {
-        auto reply = FakeReply::ok({{"sceneItems", Json::array()}});
-        if (slow_b && data.value("sceneName", "") == obs::portrait_scene(true)) reply.delay = std::chrono::milliseconds(1500);
-        return reply;
-    });
-    server.on("CreateSceneItem", [](const Json&) { return FakeReply::ok({{"sceneItemId", 7}}); });
-    server.on("GetSceneItemTransform", [](const Json&) {
-        return FakeReply::ok({{"sceneItemTransform", {{"sourceWidth", 320}, {"sourceHeight", 180}}}});
-    });
-    for (const char* type : {"SetSceneItemTransform", "SetSceneItemEnabled", "SetSceneItemIndex"})
-        server.on(type, [](const Json&) { return FakeReply::ok(); });
+    script_portrait_builds(server, slow_b);
     rig.start({});
     auto& app = rig.a();
     app.set_portrait_monitor_open(true);
