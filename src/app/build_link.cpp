@@ -24,6 +24,7 @@
 #include "app/ui/show_dialogs.h"
 #include "app/ui/widgets.h"
 #include "guests/guest_row.h"
+#include "settings/settings_file.h"
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -41,6 +42,16 @@ void make_show_16x9(App& app) {
         app.set_status(fmt::format("Can't make it 16:9 now: {}.", switched.error()), true);
 }
 
+// The guest rows "📐 Apply Layout…" offers to tick: guest rows that hold a shot.
+std::vector<app::ui::GuestRowChoice> guest_rows_to_tick(const app::ShowModel& show) {
+    std::vector<app::ui::GuestRowChoice> guests;
+    for (const auto& layer : show.layers)
+        if (layer.role && !layer.shots.empty())
+            if (const auto* guest = std::get_if<show::LayerRole::Guest>(&layer.role->value))
+                guests.push_back({guest->number, std::string(layer.name_text())});
+    return guests;
+}
+
 }  // namespace
 
 app::BuildDesk& App::build() {
@@ -55,6 +66,11 @@ app::BuildDesk& App::build() {
         hooks.save = [this] { save_settings(); };
         hooks.save_the_show = [this] { save_show(); };
         wire_side_request_hooks(hooks);
+        hooks.settings_of = [this] { return &settings_; };
+        hooks.save_now = [this] {
+            settings_file_->save(settings_);
+            return !settings_file_->last_save_failed();
+        };
         area->desk = std::make_unique<app::BuildDesk>(*show_, *staging_, hooks, audio_.get());
         build_area_ = std::move(area);
     }
@@ -132,12 +148,7 @@ void App::draw_build_area() {
         app::note_not_available("The Show Structure window");
         set_status(app::not_available_text("The Show Structure window"), true);
     }
-    // The layout choice window comes later; until then a picked layout goes to "📐 Apply Layout…".
-    if (const auto choice = std::exchange(build.state.layout_choice, std::nullopt)) {
-        show_->guest_layout.pending = choice->first;
-        show_->guest_layout.picked_guests.clear();
-        show_->guest_layout.apply_layout_open = true;
-    }
+    app::take_layout_choice(build);
     // The pop-up windows: Live Audio Sources comes before the layer and layout dialogs.
     live_audio_sources();
     app::ui::group_chooser_window(build);
@@ -147,11 +158,7 @@ void App::draw_build_area() {
         app::ui::note_window("📐 Apply Layout…");
         ImGui::SetNextWindowSize(ImVec2(420, 0), ImGuiCond_Appearing);
         if (ImGui::Begin("📐 Apply Layout…##apply_layout", &open, ImGuiWindowFlags_NoSavedSettings)) {
-            std::vector<app::ui::GuestRowChoice> guests;
-            for (const auto& layer : show_->layers)
-                if (layer.role && !layer.shots.empty())
-                    if (const auto* guest = std::get_if<show::LayerRole::Guest>(&layer.role->value))
-                        guests.push_back({guest->number, std::string(layer.name_text())});
+            const auto guests = guest_rows_to_tick(*show_);
             auto& layouts = show_->guest_layout;
             const auto answer = app::ui::apply_layout_window(layouts, guests);
             if (answer.apply && layouts.pending) {
@@ -178,6 +185,8 @@ void App::rows_panel_body() {
     app::ui::RowsPanelInputs inputs;
     // Cue building: Build mode, with no guided-tour step current in this build.
     inputs.cue_building = mode_ == app::AppMode::Build;
+    if (inputs.cue_building && cues_->build_cue)
+        if (const auto at = cues_->cue_position(cues_->build_cue)) inputs.first_cue = *at == 0;
     const auto canvas = show_->obs().canvas_size();
     inputs.header.landscape = canvas.width >= canvas.height;
     inputs.header.build_mode = mode_ == app::AppMode::Build;

@@ -36,6 +36,8 @@ public:
 
     AppSettings load();
     void save(const AppSettings& settings);
+    // Whether the last save could not write the file.
+    bool last_save_failed() const { return save_failing_; }
 
     // Where the run's credentials live (the settings' own and the guest rooms' passwords).
     credentials::CredentialStore& credential_store() { return store_; }

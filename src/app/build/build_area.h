@@ -31,6 +31,8 @@ struct FunctionBuildHooks : BuildHooks {
     std::function<std::optional<std::string>(const std::string&)> copy_to_media;
     std::function<void(const Shot&)> mic_check;
     std::function<void(const std::string&, bool)> mono;
+    std::function<settings::AppSettings*()> settings_of;
+    std::function<bool()> save_now;
     void set_status(const std::string& text) override { status(text); }
     AppMode mode() const override { return current_mode(); }
     SideTab side_tab() const override { return tab(); }
@@ -51,6 +53,8 @@ struct FunctionBuildHooks : BuildHooks {
     std::optional<std::string> copy_into_media_folder(const std::string& path) override { return copy_to_media(path); }
     void check_shot_microphone(const Shot& shot) override { mic_check(shot); }
     void set_mono(const std::string& input, bool on) override { mono(input, on); }
+    settings::AppSettings* app_settings() override { return settings_of ? settings_of() : nullptr; }
+    bool save_settings_now() override { return save_now ? save_now() : false; }
 };
 
 struct BuildArea {

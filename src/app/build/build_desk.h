@@ -21,6 +21,10 @@
 #include <utility>
 #include <vector>
 
+namespace settings {
+struct AppSettings;
+}
+
 namespace app {
 
 class AudioDesk;
@@ -61,6 +65,13 @@ public:
     }
     virtual void check_shot_microphone(const Shot& shot) { (void)shot; }
     virtual void set_mono(const std::string& input, bool on) { (void)input, (void)on; }
+    // The settings the operator's own layouts live in, and saving them at once: false when the
+    // file could not be written.
+    virtual settings::AppSettings* app_settings() { return nullptr; }
+    virtual bool save_settings_now() {
+        save_settings();
+        return true;
+    }
 };
 
 struct GroupChooserState {
@@ -106,6 +117,9 @@ struct BuildState {
     // The window or display the capture picker shows for the selected screen capture, until the
     // next change of its capture mode.
     std::optional<std::string> capture_target_text;
+    // The "▦ Save as layout" editor: the group it is open for and the name being typed.
+    std::optional<std::pair<ShotId, std::string>> save_layout_editor;
+    show::LayoutSet chooser_set = show::LayoutSet::General;  // the layout chooser's tab
 };
 
 // Whether the group is built in Preview and whether it is on air.
@@ -124,6 +138,7 @@ public:
     ShowModel& model() { return *model_; }
     const ShowModel& model() const { return *model_; }
     StagingDesk& desk() { return *desk_; }
+    const StagingDesk& desk() const { return *desk_; }
 
     // The rows panel's second phase: this frame's requests, in their fixed order.
     void carry_out(RowsPanelRequests& requests);
@@ -150,6 +165,9 @@ public:
     // The row is restarted in its timing.
     void restart_row_timer(std::size_t row) { state.row_timers[row].reset(); }
     void restart_all_row_timers();
+
+    // The settings' layout templates (none where this build keeps none).
+    std::vector<show::LayoutTemplate>* layout_templates() const { return hooks_->layout_templates(); }
 
     // Build's word on the status line.
     void status(const std::string& text) { hooks_->set_status(text); }

@@ -1,7 +1,10 @@
 #include "app/build/build_scenario.h"
 
 #include "app/show/row_queries.h"
+#include "app/build/saved_layouts.h"
 #include "json/json.h"
+#include "settings/app_settings.h"
+#include "settings/saved_layout.h"
 
 #include <fmt/format.h>
 
@@ -307,6 +310,69 @@ korvane::Result<RowsPanelRequests> rows_requests_from_json(const ShowModel& mode
     return requests;
 }
 
+// The layout steps: saving a group as a layout, a chooser's pick, deleting a saved layout and a
+// row group from a template.
+static korvane::Result<bool> run_layout_step(BuildDesk& build, const std::string& name, const nlohmann::json& value) {
+    const auto& model = build.model();
+    if (name == "save_layout") {
+        if (!value.is_array() || value.size() != 2 || !value[1].is_string())
+            return fail("save_layout takes [GROUP, NAME], not " + value.dump());
+        auto group = group_id_named(model, value[0]);
+        if (!group) return fail(group.error());
+        save_group_as_layout(build, *group, value[1].get<std::string>());
+        return true;
+    }
+    if (name == "layout_choice") {
+        if (!value.is_object() || !value.contains("source") || !value.contains("index"))
+            return fail("layout_choice takes {\"source\": \"mine\"|\"builtin\", \"index\": N, \"row\": R}");
+        const auto source = value["source"];
+        if (source != "mine" && source != "builtin") return fail("a layout's source is \"mine\" or \"builtin\"");
+        auto index = index_of(value["index"]);
+        if (!index) return fail(index.error());
+        std::optional<std::size_t> row;
+        if (value.contains("row")) {
+            auto r = index_of(value["row"]);
+            if (!r) return fail(r.error());
+            row = *r;
+        }
+        apply_layout_choice(build, source == "mine" ? LayoutSource::Mine : LayoutSource::BuiltIn, *index, row);
+        return true;
+    }
+    if (name == "delete_saved_layout") {
+        auto index = index_of(value);
+        if (!index) return fail(index.error());
+        delete_saved_layout(build, *index);
+        return true;
+    }
+    if (name == "template_group") {
+        if (!value.is_array() || value.size() != 2) return fail("template_group takes [TEMPLATE, ROW], not " + value.dump());
+        auto row = index_of(value[1]);
+        if (!row) return fail(row.error());
+        layout_shot::LayoutChoice layout;
+        if (value[0].is_string()) {
+            const auto wanted = value[0].get<std::string>();
+            const auto* settings = build.hooks().app_settings();
+            const settings::SavedLayout* mine = nullptr;
+            if (settings)
+                for (const auto& l : settings->my_layouts)
+                    if (l.name == wanted && !mine) mine = &l;
+            if (mine)
+                layout = *mine;
+            else if (const auto* built_in = layout_shot::built_in_layout(wanted))
+                layout = layout_shot::layout_choice_for_preset(*built_in, false);
+            else
+                return fail("no layout \"" + wanted + "\"");
+        } else {
+            auto read = json::from_value<settings::SavedLayout>(value[0]);
+            if (!read) return fail(read.error());
+            layout = std::move(*read);
+        }
+        new_group_from_layout(build, layout, false, std::nullopt, *row);
+        return true;
+    }
+    return false;
+}
+
 korvane::Result<bool> run_build_step(BuildDesk& build, const std::string& name, const nlohmann::json& value) {
     if (name == "rows") {
         // The side panel's fields are carried out after the rows panel's, as in a frame.
@@ -337,6 +403,7 @@ korvane::Result<bool> run_build_step(BuildDesk& build, const std::string& name, 
         build.add_part_of_kind(*kind);
         return true;
     }
+    if (auto layouts = run_layout_step(build, name, value); !layouts || *layouts) return layouts;
     if (name == "select") {
         auto at = row_shot_of(value);
         if (!at) return fail(at.error());

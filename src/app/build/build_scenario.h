@@ -6,6 +6,10 @@
 // {"rows": {"group_action": {"delete_group": "Panel"}}}; {"add_part": "Camera"} is ADD of a
 // kind; {"select": [row, shot]} selects a shot as a click on it does, and with "shift": true
 // adds it to (or takes it out of) the extra selection as a Shift-click does.
+// The layout steps: {"save_layout": [GROUP, NAME]}, {"layout_choice": {"source": "mine"|"builtin",
+// "index": N, "row": R}} (a row past the end is a new row), {"delete_saved_layout": N},
+// {"template_group": [TEMPLATE, ROW]} (a layout of Mine or a built-in one by name, or a saved
+// layout's JSON).
 #include "app/build/build_desk.h"
 #include "base/result.h"
 

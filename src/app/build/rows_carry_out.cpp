@@ -2,12 +2,14 @@
 // the whole panel has been drawn. A request naming a row or shot that no longer exists is ignored.
 #include "app/audio/audio_desk.h"
 #include "app/build/build_desk.h"
+#include "app/show/box_content.h"
 #include "app/show/group_building.h"
 #include "app/staging/group_staging.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 
 namespace app {
 
@@ -88,7 +90,7 @@ void BuildDesk::carry_out(RowsPanelRequests& r) {
         if (audio_)
             audio_->toggle_shot_mute(r.toggle_mute->first, r.toggle_mute->second);
         else
-            note_not_available("Muting a shot");
+            status("Muting needs the sound desk, which is not running here.");
     }
     if (r.open_live_audio_sources) state.live_audio_sources_open = true;
     if (r.badge_switch && valid_shot(r.badge_switch->first, r.badge_switch->second))
@@ -109,6 +111,11 @@ void BuildDesk::carry_out(RowsPanelRequests& r) {
         model.layers[r.set_group_advance->first].group_advance_secs = r.set_group_advance->second;
         model.mark_changed();
     }
+    if (r.add_name_band && valid_shot(r.add_name_band->first, r.add_name_band->second))
+        add_part_with_shot(model, r.add_name_band->first, r.add_name_band->second, std::nullopt);
+    if (r.toggle_show_all_layers) state.show_all_layers = !state.show_all_layers;
+    if (r.drag_shot) state.dragged_shot = *r.drag_shot;
+    if (r.drag_group) state.dragged_group = *r.drag_group;
     if (state.pointer_released) {
         if (r.drop_target) drop_dragged(*r.drop_target);
         state.dragged_group.reset();
@@ -235,9 +242,9 @@ void BuildDesk::add_to_row(std::size_t row) {
 }
 
 void BuildDesk::grow_layer(std::size_t row) {
-    // Only sound and badge rows grow; a picture row has no slots to add.
+    // Only sound and badge rows grow: a new slot, as their "+" makes; a picture row has none to add.
     const auto kind = model_->row_kind(row);
-    if (kind == 1 || kind == 2) note_not_available("Growing sound and badge rows");
+    if (kind == 1 || kind == 2) model_->services().add_sound_or_badge_slot(row);
 }
 
 void BuildDesk::delete_layer(std::size_t row) {
@@ -260,6 +267,12 @@ void BuildDesk::delete_layer(std::size_t row) {
 
 void BuildDesk::rename_layer(std::size_t row, const std::string& name) {
     auto& model = *model_;
+    // A row on air keeps a name: the operator finds it by it mid-show.
+    const bool on_air = row < model.program.rows.size() && model.program.rows[row].has_value();
+    if (on_air && std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isspace(c); })) {
+        status("A row on air keeps its name: type the new one over it.");
+        return;
+    }
     model.layers[row].name = name;
     model.mark_changed();
     if (!model.structure_start) return;

@@ -105,4 +105,24 @@ void carry_out_header(BuildDesk& build, const RowsHeaderRequests& r) {
     }
 }
 
+bool has_guest_rows_to_tick(const ShowModel& model) {
+    return std::any_of(model.layers.begin(), model.layers.end(), [](const Layer& layer) {
+        return layer.role && !layer.shots.empty() && std::holds_alternative<show::LayerRole::Guest>(layer.role->value);
+    });
+}
+
+void take_layout_choice(BuildDesk& build) {
+    const auto choice = std::exchange(build.state.layout_choice, std::nullopt);
+    if (!choice || choice->first >= guest_layouts().size()) return;
+    auto& model = build.model();
+    const auto& layout = guest_layouts()[choice->first];
+    if (guest_box_count(layout) > 0 && has_guest_rows_to_tick(model)) {
+        model.guest_layout.pending = choice->first;
+        model.guest_layout.picked_guests.clear();
+        model.guest_layout.apply_layout_open = true;
+        return;
+    }
+    model.apply_guest_layout(layout);
+}
+
 }  // namespace app

@@ -36,5 +36,10 @@ bool has_person_rows(const ShowModel& model);
 
 // Carries out the header's requests but "make it 16:9", which the App does.
 void carry_out_header(BuildDesk& build, const RowsHeaderRequests& requests);
+// A layout picked in the header: "📐 Apply Layout…" opens to tick guests only when the layout
+// has guest boxes and the show has guest rows with a shot; otherwise it applies at once.
+void take_layout_choice(BuildDesk& build);
+// Whether a guest row holds a shot (a guest to tick).
+bool has_guest_rows_to_tick(const ShowModel& model);
 
 }  // namespace app

@@ -79,6 +79,12 @@ struct RowsPanelRequests {
     std::optional<std::pair<std::size_t, bool>> set_advance_loop;
     std::optional<std::pair<std::size_t, float>> set_group_advance;
     std::optional<RowShot> drop_target;
+    // A drag that started on a tile this frame: a shot, or a layout group.
+    std::optional<RowShot> drag_shot;
+    std::optional<ShotId> drag_group;
+    bool toggle_show_all_layers = false;
+    // A name pill clicked: a name band for the shot at (row, index).
+    std::optional<RowShot> add_name_band;
     // Carried out as soon as the header is drawn.
     bool save_show = false;
     bool toggle_float = false;

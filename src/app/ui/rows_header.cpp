@@ -45,8 +45,10 @@ void layout_picker(const BuildDesk& build, const RowsHeaderInputs& in, WrapRow& 
     const std::string shown = current && *current < layouts.size() ? layouts[*current].name : "Layout";
     const std::string label = fmt::format("📐 {} ▾##layout_picker", shown);
     row.next(WrapRow::button_width(label));
-    if (button(label, in.landscape,
-               in.landscape ? "The guest layouts: pick one to make or open its groups" : "Layouts need a 16:9 show"))
+    const auto hover = current && *current < layouts.size()
+                           ? fmt::format("{}: click for every layout, as pictures", shown)
+                           : std::string("Every layout, as pictures");
+    if (button(label, in.landscape, in.landscape ? hover.c_str() : "Not available in 9:16 shows yet."))
         ImGui::OpenPopup("layout_picker");
     if (!ImGui::BeginPopup("layout_picker")) return;
     const auto counts = layout_group_counts(model);

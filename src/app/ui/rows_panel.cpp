@@ -1,8 +1,9 @@
 #include "app/ui/rows_panel.h"
 
-#include "app/not_available.h"
+#include "app/build/saved_layouts.h"
 #include "app/ui/group_chooser.h"
 #include "app/ui/painted.h"
+#include "app/ui/rows_list.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
 
@@ -103,75 +104,7 @@ void view_strip(BuildDesk& build) {
     ImGui::Dummy(ImVec2(0, 4));
 }
 
-// A row is drawn when the view strip's group and the row chips both let it through.
-bool row_shown(const BuildDesk& build, const RowChipFacts& chips, std::size_t row) {
-    const auto& filter = build.state.rows_filter;
-    if (filter && build.model().layers[row].group != filter) return false;
-    return row_open_by_chips(build.model(), build.state.open_rows, chips, row);
-}
-
-// One row: its name, its shots and their buttons, on one line.
-void draw_rows_panel_row(const BuildDesk& build, std::size_t row,
-                         const std::vector<StagingDesk::StackedShot>& stacked, RowsPanelRequests& requests) {
-    const auto& model = build.model();
-    const auto& layer = model.layers[row];
-    ImGui::PushID(static_cast<int>(row));
-    const auto name = layer.name ? *layer.name : fmt::format("Layer {}", row + 1);
-    text(name, layer_accent(layer.role, layer.group), fonts::TextStyle::Small);
-    ImGui::SameLine(150);
-    for (std::size_t s = 0; s < layer.shots.size(); ++s) {
-        const auto& shot = layer.shots[s];
-        ImGui::PushID(static_cast<int>(s));
-        const bool selected = model.selection == BuildSelection::of_shot(row, s);
-        const bool on_air = row < model.program.rows.size() && model.program.rows[row] == shot.id;
-        const bool staged = row < model.preview.rows.size() && model.preview.rows[row] == shot.id;
-        std::string label = shot.display_name(s);
-        if (on_air) label = "● " + label;
-        if (selected) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
-        if (button(label + "##shot", true, staged ? "In Preview" : nullptr)) requests.select_shot = RowShot{row, s};
-        if (selected) ImGui::PopStyleColor();
-        ImGui::SameLine(0, 2);
-        if (button("▶##stage_shot", true, "Stage it in Preview")) requests.stage_shot = RowShot{row, s};
-        const bool conflict = std::any_of(stacked.begin(), stacked.end(),
-                                          [&](const auto& e) { return e.row == row && e.shot == s; });
-        if (conflict) {
-            ImGui::SameLine(0, 2);
-            ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(180 / 255.0f, 110 / 255.0f, 20 / 255.0f, 1));
-            ImGui::PushStyleColor(ImGuiCol_ButtonHovered, ImVec4(220 / 255.0f, 140 / 255.0f, 30 / 255.0f, 1));
-            if (button("🔊⚠##conflict_badge", true, "Audio conflict — click to Solo or Cue"))
-                requests.open_live_audio_sources = true;
-            ImGui::PopStyleColor(2);
-        }
-        ImGui::SameLine();
-        ImGui::PopID();
-    }
-    if (button("+##add_to_row", true, "Add to this row")) requests.add_to_row = row;
-    ImGui::SameLine();
-    if (button("⏹##take_row_off_air", true, "Take this row off air")) requests.take_row_off_air = row;
-    ImGui::PopID();
-}
-
 }  // namespace
-
-void rows_list(const BuildDesk& build, const std::vector<StagingDesk::StackedShot>& stacked,
-               RowsPanelRequests& requests) {
-    const auto& model = build.model();
-    std::vector<std::size_t> shown;
-    const auto chips = row_chip_facts(build);
-    for (std::size_t row = 0; row < model.layers.size(); ++row)
-        if (row_shown(build, chips, row)) shown.push_back(row);
-    // A recorder reads every row; the window draws only the rows in sight, the others' lines
-    // kept as space so the scrolling stays the same (every row is one line high).
-    if (recorder()) {
-        for (std::size_t row : shown) draw_rows_panel_row(build, row, stacked, requests);
-        return;
-    }
-    ImGuiListClipper clipper;
-    clipper.Begin(static_cast<int>(shown.size()));
-    while (clipper.Step())
-        for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i)
-            draw_rows_panel_row(build, shown[static_cast<std::size_t>(i)], stacked, requests);
-}
 
 RowsHeaderRequests rows_panel(BuildDesk& build, const RowsPanelInputs& inputs) {
     RowsPanelRequests requests;
@@ -188,7 +121,12 @@ RowsHeaderRequests rows_panel(BuildDesk& build, const RowsPanelInputs& inputs) {
     rows_in_play_bar(build);
     view_strip(build);
     ImGui::BeginChild("##rows_scroll", ImVec2(0, std::max(64.0f, ImGui::GetContentRegionAvail().y)));
-    rows_list(build, build.desk().stacked_picture_shots(), requests);
+    RowsListInputs list;
+    list.cue_building = inputs.cue_building;
+    list.first_cue = inputs.first_cue;
+    list.stacked = build.desk().stacked_picture_shots();
+    list.chips = row_chip_facts(build);
+    rows_list(build, list, requests);
     ImGui::EndChild();
     ImGui::PopItemWidth();
     ImGui::PopID();
@@ -220,8 +158,7 @@ void group_chooser_window(BuildDesk& build) {
             model.shot_draft = std::move(draft);
         } else if (choice.empty_group) {
             chooser.open = false;
-            note_not_available("Empty layout groups");
-            model.services().set_status(not_available_text("Empty layout groups"), true);
+            make_empty_group(build, chooser.row);
         }
     }
     ImGui::End();

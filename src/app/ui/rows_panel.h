@@ -5,21 +5,21 @@
 #include "app/build/build_desk.h"
 #include "app/ui/rows_header.h"
 
+#include <optional>
+
 namespace app::ui {
 
 struct RowsPanelInputs {
     bool cue_building = false;  // Build with cue parts: no header
+    // Under cue building: whether the cue being built is the rundown's first (none: no cue of the
+    // active rundown is being built).
+    std::optional<bool> first_cue;
     RowsHeaderInputs header;
 };
 
 // Draws the panel, then carries out what was asked. Answers the header's requests; those the
 // Build desk can't carry out (making the show 16:9, the windows it opens) are the caller's.
 RowsHeaderRequests rows_panel(BuildDesk& build, const RowsPanelInputs& inputs);
-// The rows list: each row's name and its shots; a click on a shot selects it, "▶" stages it.
-// A shot sounding together with another of its scene (`stacked`) gets the audio-conflict badge,
-// which opens the Live Audio Sources window.
-void rows_list(const BuildDesk& build, const std::vector<StagingDesk::StackedShot>& stacked,
-               RowsPanelRequests& requests);
 // The group chooser window while it is open for a row; carries out the choice.
 void group_chooser_window(BuildDesk& build);
 

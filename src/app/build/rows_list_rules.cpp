@@ -1,0 +1,248 @@
+#include "app/build/rows_list_rules.h"
+
+#include "app/show/box_content.h"
+#include "app/show/guest_layouts.h"
+#include "app/show/row_groups.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace app {
+
+const std::array<PaletteColour, 8> row_palette{{
+    {"Blue", {0x89, 0xB4, 0xFA}},
+    {"Sapphire", {0x74, 0xC7, 0xEC}},
+    {"Sky", {0x89, 0xDC, 0xEB}},
+    {"Lavender", {0xB4, 0xBE, 0xFE}},
+    {"Mauve", {0xCB, 0xA6, 0xF7}},
+    {"Pink", {0xF5, 0xC2, 0xE7}},
+    {"Peach", {0xFA, 0xB3, 0x87}},
+    {"Yellow", {0xF9, 0xE2, 0xAF}},
+}};
+
+namespace {
+
+// Neighbouring plain rows get colours far apart on the palette.
+constexpr std::array<std::size_t, 8> palette_steps{0, 4, 6, 2, 5, 7, 3, 1};
+
+std::uint8_t channel(double v) { return static_cast<std::uint8_t>(std::clamp(std::round(v), 0.0, 255.0)); }
+
+show::Rgb toward(show::Rgb from, show::Rgb to, double share) {
+    show::Rgb out{};
+    for (std::size_t i = 0; i < 3; ++i) out[i] = channel(from[i] + (to[i] - from[i]) * share);
+    return out;
+}
+
+}  // namespace
+
+bool is_live_guests_row(const Layer& layer) { return layer.is_plain() && layer.name_text() == "Live guests"; }
+
+RowColour row_colour(const std::vector<Layer>& layers, std::size_t row) {
+    if (row >= layers.size()) return {};
+    const auto& layer = layers[row];
+    if (layer.color) return {RowColour::Kind::Explicit, *layer.color};
+    if (layer.role || layer.group || layer.audio) return {};
+    const auto before = static_cast<std::size_t>(
+        std::count_if(layers.begin(), layers.begin() + static_cast<std::ptrdiff_t>(row),
+                      [](const Layer& l) { return l.is_plain(); }));
+    return {RowColour::Kind::Palette, row_palette[palette_steps[before % 8]].rgb};
+}
+
+HeaderLook header_look(const RowColour& colour) {
+    constexpr show::Rgb base{0x31, 0x32, 0x44};
+    switch (colour.kind) {
+        case RowColour::Kind::None:
+            return {base, {0x46, 0x46, 0x46}, false};
+        case RowColour::Kind::Palette: {
+            show::Rgb stroke{};
+            for (std::size_t i = 0; i < 3; ++i) stroke[i] = channel((colour.rgb[i] - 70.0) * 0.55 + 70.0);
+            return {toward(base, colour.rgb, 0.16), stroke, false};
+        }
+        case RowColour::Kind::Explicit:
+            return {toward(base, colour.rgb, 0.30), colour.rgb, true};
+    }
+    return {};
+}
+
+std::vector<std::size_t> rows_display_order(const std::vector<Layer>& layers) {
+    std::vector<std::size_t> order(layers.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    auto rank = [&](std::size_t i) {
+        const auto& l = layers[i];
+        const bool other = l.role || l.group || l.audio;
+        return (l.badge ? 0 : 2) + (other ? 1 : 0);
+    };
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
+    return order;
+}
+
+std::vector<std::size_t> listed_rows(const std::vector<Layer>& layers, const RowsListView& view, int pass) {
+    std::optional<std::size_t> first_badge, first_sound;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        if (layers[i].badge && !first_badge) first_badge = i;
+        if (layers[i].audio && !first_sound) first_sound = i;
+    }
+    std::vector<std::size_t> out;
+    for (auto row : rows_display_order(layers)) {
+        const auto& layer = layers[row];
+        if (layer.badge && first_badge != row) continue;
+        if (view.cue_building && layer.audio && first_sound != row) continue;
+        if (is_live_guests_row(layer)) continue;
+        const bool badge_pass = view.cue_building && layer.badge;
+        if ((pass == 0) != badge_pass) continue;
+        if (layer.folded) continue;
+        if (view.cue_building && !layer.audio && !(layer.badge && view.first_cue)) continue;
+        if (!view.cue_building && !view.every_row &&
+            std::find(view.chosen_rows.begin(), view.chosen_rows.end(), row) == view.chosen_rows.end())
+            continue;
+        if (view.filter && layer.group && *layer.group != *view.filter) continue;
+        if (view.guest_rows_view && (layer.role || layer.group)) continue;
+        out.push_back(row);
+    }
+    return out;
+}
+
+std::string row_chip_text(const ShowModel& model, std::size_t row, bool cue_building) {
+    const auto& layer = model.layers[row];
+    if (cue_building && layer.badge) return "ALL SHOW";
+    if (cue_building && layer.audio) return "AUDIO";
+    return model.layer_tag(row).value_or(std::to_string(row + 1));
+}
+
+std::string group_label(const std::string& group) {
+    const bool show_group = group == row_groups::show_background || group == row_groups::show_title ||
+                            group == row_groups::show_lower_third || group == row_groups::show_custom;
+    return fmt::format("🏷 {}", show_group ? std::string("Show") : group);
+}
+
+std::optional<std::string> shown_layer_name(const Layer& layer, std::size_t row) {
+    const std::string name(layer.name_text());
+    if (name == fmt::format("Layer {}", row + 1)) return std::nullopt;
+    return name;
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> row_tile_list(const std::vector<Layer>& layers, std::size_t row,
+                                                               bool badge_row, bool cue_building) {
+    std::vector<std::pair<std::size_t, std::size_t>> out;
+    if (row >= layers.size()) return out;
+    const bool sound_row = cue_building && layers[row].audio;
+    if (badge_row || sound_row) {
+        for (std::size_t r = 0; r < layers.size(); ++r)
+            if (badge_row ? layers[r].badge : layers[r].audio)
+                for (std::size_t s = 0; s < layers[r].shots.size(); ++s) out.emplace_back(r, s);
+        return out;
+    }
+    for (std::size_t s = 0; s < layers[row].shots.size(); ++s) out.emplace_back(row, s);
+    return out;
+}
+
+std::optional<std::string> pick_refusal(const ShowModel& model, std::size_t row, std::size_t shot,
+                                        media::MediaKind pick) {
+    if (row >= model.layers.size() || shot >= model.layers[row].shots.size()) return std::nullopt;
+    const auto& id = model.layers[row].shots[shot].id;
+    if (row < model.program.rows.size() && model.program.rows[row] == id)
+        return "Live on Program. Stage something else here first.";
+    return box_content_refusal(model.layers, row, shot, pick);
+}
+
+TileDot tile_dot(const Shot& shot, bool on_program, bool in_preview, bool song_row) {
+    if (on_program) return {"🔴", {0xBE, 0x3C, 0x3C}};
+    if (in_preview) return {"🟢", {0x46, 0xA0, 0x46}};
+    const std::uint8_t grey = shot.item_a ? 0x80 : 0x50;
+    return {song_row ? "♪" : "▶", {grey, grey, grey}};
+}
+
+SongSwitch song_switch(bool fading_out, bool on_program) {
+    if (fading_out) return {"▶", on_program, "Fading out. Click to start it again from the top."};
+    if (on_program) return {"■", true, "Playing on air. Click to fade it out."};
+    return {"▶", false,
+            "Click to play it on air now, from the top. It plays on through every TAKE until you stop it."};
+}
+
+namespace {
+
+// The row that plays the part (not a name-band row).
+std::optional<std::size_t> part_row(const ShowModel& model, const show::LayoutPart& part) {
+    for (std::size_t r = 0; r < model.layers.size(); ++r)
+        if (auto played = model.layer_layout_part(r); played && !played->name_band && played->part == part) return r;
+    return std::nullopt;
+}
+
+// The placement the group's guest layout gives the part, when its preset is one.
+std::optional<show::Placement> preset_box(const ShowModel& model, const LayoutGroup& group, std::size_t part_index) {
+    const auto index = guest_layout_index(group.preset);
+    if (!index) return std::nullopt;
+    const auto& layout = guest_layouts()[*index];
+    const auto placements = guest_layout_box_placements(layout, model.guest_layout.pip_orientation);
+    const auto& part = group.parts[part_index].part;
+    std::size_t wanted_guest = 0;
+    if (std::holds_alternative<show::LayoutPart::Guest>(part.value))
+        for (std::size_t i = 0; i < part_index; ++i)
+            if (std::holds_alternative<show::LayoutPart::Guest>(group.parts[i].part.value)) ++wanted_guest;
+    std::size_t guest = 0;
+    for (std::size_t b = 0; b < layout.boxes.size() && b < placements.size(); ++b) {
+        const auto& role = layout.boxes[b].role.value;
+        if (std::holds_alternative<show::LayerRole::Guest>(role)) {
+            if (std::holds_alternative<show::LayoutPart::Guest>(part.value) && guest == wanted_guest) return placements[b];
+            ++guest;
+        } else if (std::holds_alternative<show::LayerRole::Host>(role)) {
+            if (std::holds_alternative<show::LayoutPart::Host>(part.value)) return placements[b];
+        } else if (std::holds_alternative<show::LayoutPart::Screen>(part.value)) {
+            return placements[b];
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<GroupTileBox> group_tile_boxes(const ShowModel& model, const LayoutGroup& group) {
+    struct Keyed {
+        int band;
+        std::int32_t order;
+        GroupTileBox box;
+    };
+    std::vector<Keyed> keyed;
+    for (std::size_t i = 0; i < group.parts.size(); ++i) {
+        const auto& part = group.parts[i];
+        const auto row = part_row(model, part.part);
+        if (!row || !part.shot) continue;
+        const auto& shots = model.layers[*row].shots;
+        const auto found = std::find_if(shots.begin(), shots.end(), [&](const Shot& s) { return s.id == *part.shot; });
+        if (found == shots.end()) continue;
+        std::optional<show::Placement> placement = part.placement;
+        if (!placement) placement = preset_box(model, group, i);
+        if (!placement) placement = found->placement;
+        const auto r = show::normalised_rect(*placement, 1920, 1080);
+        const bool custom_row = model.layers[*row].group == row_groups::show_custom;
+        keyed.push_back({static_cast<int>(layer_stack_band(model.layers[*row], &*found)),
+                         custom_row ? found->custom_order : 0,
+                         {r.x, r.y, r.w, r.h, found->id}});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return std::pair(a.band, a.order) < std::pair(b.band, b.order);
+    });
+    std::vector<GroupTileBox> out;
+    for (auto& k : keyed) out.push_back(k.box);
+    return out;
+}
+
+std::size_t filled_part_count(const LayoutGroup& group) {
+    return static_cast<std::size_t>(
+        std::count_if(group.parts.begin(), group.parts.end(), [](const GroupPart& p) { return p.shot.has_value(); }));
+}
+
+std::string group_tile_hover(const LayoutGroup& group) {
+    const auto filled = filled_part_count(group);
+    if (!group.preset.empty())
+        return fmt::format("Layout group \"{}\": {} parts. Click to stage the whole layout; click again to play its "
+                           "clips from the start. TAKE puts it on air. Drag it onto another layer's + to move it there.",
+                           group.name, filled);
+    return fmt::format("Group \"{}\": {} parts, on this row. Click to stage it; click again to play its clips from the "
+                       "start. TAKE puts it on air, over the rows below. Add its parts with ADD in the Layout row.",
+                       group.name, filled);
+}
+
+}  // namespace app

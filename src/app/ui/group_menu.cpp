@@ -1,0 +1,82 @@
+#include "app/ui/group_menu.h"
+
+#include "app/show/guest_layouts.h"
+#include "app/staging/group_staging.h"
+#include "app/ui/value_widgets.h"
+#include "app/ui/widgets.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+namespace app::ui {
+
+namespace {
+
+std::optional<GroupMenuChoice> template_entries(const BuildDesk& build, const LayoutGroup& group) {
+    const auto* templates = build.layout_templates();
+    std::vector<std::size_t> matching;
+    if (templates)
+        for (std::size_t i = 0; i < templates->size(); ++i)
+            if ((*templates)[i].preset == group.preset) matching.push_back(i);
+    const auto missing = fmt::format("No template for {} yet", group.preset);
+    record_item({"menu", "Apply template", !matching.empty(), matching.empty() ? missing : ""});
+    if (!ImGui::BeginMenu("Apply template", !matching.empty())) {
+        if (matching.empty() && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+            ImGui::SetTooltip("%s", missing.c_str());
+        return std::nullopt;
+    }
+    std::optional<GroupMenuChoice> chosen;
+    for (auto i : matching) {
+        ImGui::PushID(static_cast<int>(i));
+        if (button((*templates)[i].name, true, "This group's content in the template's boxes"))
+            chosen = GroupAction{group_action::ApplyTemplate{i, group.id}};
+        ImGui::SameLine();
+        if (button("🗑##delete_template", true, "Delete this template")) chosen = GroupAction{group_action::DeleteTemplate{i}};
+        ImGui::PopID();
+    }
+    ImGui::EndMenu();
+    return chosen;
+}
+
+}  // namespace
+
+std::optional<GroupMenuChoice> group_menu(const BuildDesk& build, const LayoutGroup& group) {
+    const auto& model = build.model();
+    std::optional<GroupMenuChoice> chosen;
+    auto pick = [&](GroupAction action) { chosen = GroupMenuChoice{std::move(action)}; };
+    if (button("Rename…")) pick(group_action::RenameGroup{group.id});
+    separator(6);
+    if (is_row_group(model, group) || group.preset.empty()) {
+        if (button("🗑 Delete group")) pick(group_action::DeleteGroup{group.id});
+        return chosen;
+    }
+    const auto keep = fmt::format(
+        "Keeps this group's boxes, landscape and portrait, as \"{}\" on this machine, to use in any show. Not its content.",
+        group.name);
+    if (button("Save arrangement as template", true, keep.c_str())) pick(group_action::SaveAsTemplate{group.id});
+    if (auto entry = template_entries(build, group)) chosen = entry;
+    // A layout with PiP boxes over the host: which side they take.
+    if (const auto index = guest_layout_index(group.preset); index && guest_layouts()[*index].host_pip) {
+        text("PiP side:");
+        const auto side = model.guest_layout.pip_orientation;
+        ImGui::SameLine();
+        if (selectable("Right##pip_side", std::nullopt, side == show::PipOrientation::Right, "PiPs down the right side"))
+            pick(group_action::SetPipSide{show::PipOrientation::Right});
+        ImGui::SameLine();
+        if (selectable("Top##pip_side", std::nullopt, side == show::PipOrientation::Top, "PiPs along the top"))
+            pick(group_action::SetPipSide{show::PipOrientation::Top});
+    }
+    bool all_layers = build.state.show_all_layers;
+    if (checkbox("Show all layers", all_layers, "Every layer of the show in the rows, not only this layout's"))
+        chosen = GroupMenuChoice{GroupMenuToggle{}};
+    separator(6);
+    if (button("🔄 Reset layout", true, "This group's boxes back to its layout's own; its parts go to standby"))
+        pick(group_action::ResetLayout{});
+    if (button("🗑 Clear layout", true, "Empties this group: its parts keep their places, with nothing in them"))
+        pick(group_action::ClearGroup{});
+    separator(6);
+    if (button("🗑 Delete layout group")) pick(group_action::DeleteGroup{group.id});
+    return chosen;
+}
+
+}  // namespace app::ui

@@ -1,0 +1,109 @@
+// A layout group's tile in its row: the miniature of its boxes (pictures only from the cache,
+// grey boxes otherwise), its state mark, the count of filled parts, and the group menu.
+#include "app/ui/rows_list.h"
+
+#include "app/staging/group_staging.h"
+#include "app/ui/group_menu.h"
+#include "app/ui/widgets.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+namespace app::ui {
+
+namespace {
+
+void paint_miniature(ImDrawList* draw, ImVec2 min, ImVec2 max, const std::vector<GroupTileBox>& boxes) {
+    draw->AddRectFilled(min, max, IM_COL32(0x11, 0x11, 0x1B, 255), 2);
+    const float w = max.x - min.x, h = max.y - min.y;
+    for (const auto& box : boxes) {
+        const ImVec2 a(min.x + box.x * w, min.y + box.y * h);
+        const ImVec2 b(min.x + (box.x + box.w) * w, min.y + (box.y + box.h) * h);
+        // No picture is fetched from here: a box whose picture is not kept is grey.
+        draw->AddRectFilled(a, b, IM_COL32(0x58, 0x5B, 0x70, 255), 1);
+        draw->AddRect(a, b, IM_COL32(0x11, 0x11, 0x1B, 255), 1);
+    }
+}
+
+}  // namespace
+
+void layout_group_tile(const RowCard& card, const LayoutGroup& group, RowsPanelRequests& requests) {
+    const auto& model = card.build->model();
+    const auto* air = card.air->of(group.id);
+    const bool on_program = air && air->on_program;
+    const bool in_preview = air && air->in_preview;
+    const char* mark = on_program ? "🔴" : in_preview ? "🟢" : "▶";
+    const ImU32 mark_colour = on_program ? IM_COL32(190, 60, 60, 255)
+                              : in_preview ? IM_COL32(70, 160, 70, 255)
+                                           : IM_COL32(128, 128, 128, 255);
+    const auto title = fmt::format("{} {}", mark, group.name);
+    const auto filled = filled_part_count(group);
+    const auto badge = fmt::format("▦ {}", filled);
+    const auto hover = group_tile_hover(group);
+    ImGui::PushID(group.id.to_string().c_str());
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ImVec2 size = card.tile;
+    bool clicked = ImGui::InvisibleButton("##group_tile", size);
+    const bool hovered = ImGui::IsItemHovered();
+    bool opened_menu = ImGui::IsItemClicked(ImGuiMouseButton_Right);
+    record_item({"tile", title, true, hover, {}, model.pinned_group == group.id});
+    record_item({"badge", badge, true, ""});
+    if (recorded_press(title)) clicked = true;
+    if (right_clicked(title)) opened_menu = true;
+    if (hovered) {
+        ImGui::SetTooltip("%s", hover.c_str());
+        if (!ImGui::IsMouseDragging(ImGuiMouseButton_Left)) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    }
+    if (ImGui::BeginDragDropSource(ImGuiDragDropFlags_None)) {
+        ImGui::SetDragDropPayload("korvane_group", &group.id, sizeof group.id);
+        text(group.name);
+        ImGui::EndDragDropSource();
+        if (!card.build->state.dragged_group) requests.drag_group = group.id;
+    }
+    auto* draw = ImGui::GetWindowDrawList();
+    // Two cards behind the tile: a stack of boxes.
+    const ImVec2 inner(size.x - 6, size.y - 6);
+    for (float off : {6.0f, 3.0f}) {
+        const ImVec2 a(at.x + off, at.y + off), b(at.x + off + inner.x, at.y + off + inner.y);
+        if (off == 3.0f) draw->AddRectFilled(a, b, IM_COL32(30, 30, 30, 255), 4);
+        draw->AddRect(a, b, IM_COL32(95, 95, 95, 255), 4);
+    }
+    const ImVec2 end(at.x + inner.x, at.y + inner.y);
+    draw->AddRectFilled(at, end, IM_COL32(0x24, 0x24, 0x2E, 255), 4);
+    const float text_h = ImGui::GetFontSize() + 2;
+    // The miniature keeps the picture's 16:9 shape inside the tile.
+    const float pic_h = std::max(4.0f, inner.y - text_h - 6);
+    const float pic_w = std::min(inner.x - 6, pic_h * 16.0f / 9.0f);
+    const ImVec2 pic_min(at.x + (inner.x - pic_w) / 2, at.y + 3);
+    paint_miniature(draw, pic_min, ImVec2(pic_min.x + pic_w, pic_min.y + pic_w * 9.0f / 16.0f),
+                    group_tile_boxes(model, group));
+    draw->PushClipRect(at, end, true);
+    const ImVec2 text_at(at.x + 5, end.y - text_h);
+    draw->AddText(text_at, mark_colour, mark);
+    draw->AddText(ImVec2(text_at.x + ImGui::CalcTextSize(mark).x + 4, text_at.y), IM_COL32(0xCD, 0xD6, 0xF4, 255),
+                  group.name.c_str());
+    draw->PopClipRect();
+    if (model.pinned_group == group.id) draw->AddRect(at, end, IM_COL32(0xF9, 0xE2, 0xAF, 255), 4, 0, 2);
+    // The count of filled parts.
+    const ImVec2 badge_min(at.x + 3, at.y + 3), badge_max(at.x + 37, at.y + 19);
+    draw->AddRectFilled(badge_min, badge_max, IM_COL32(0, 0, 0, 200), 3);
+    auto* font = ImGui::GetFont();
+    const ImVec2 badge_size = font->CalcTextSizeA(11, FLT_MAX, 0, badge.c_str());
+    draw->AddText(font, 11, ImVec2(badge_min.x + (34 - badge_size.x) / 2, badge_min.y + (16 - badge_size.y) / 2),
+                  IM_COL32(220, 220, 220, 255), badge.c_str());
+    if (clicked) requests.group_action = group_action::StageGroup{group.id};
+    if (opened_menu) ImGui::OpenPopup("group_menu");
+    if (ImGui::BeginPopup("group_menu")) {
+        if (auto action = group_menu(*card.build, group)) {
+            if (std::holds_alternative<GroupMenuToggle>(*action))
+                requests.toggle_show_all_layers = true;
+            else
+                requests.group_action = std::get<GroupAction>(*action);
+            ImGui::CloseCurrentPopup();
+        }
+        ImGui::EndPopup();
+    }
+    ImGui::PopID();
+}
+
+}  // namespace app::ui

@@ -1,0 +1,363 @@
+// The layout card of the rows list: the group Build works on (the pinned one, else the focused
+// one) or the selected shot, its parts side by side from the back of the stack to the front,
+// the ADD cell, "▦ Save as layout", and, for a group with nothing in it yet, the layout chooser.
+#include "app/ui/rows_list.h"
+
+#include "app/build/saved_layouts.h"
+#include "app/show/group_building.h"
+#include "app/ui/layout_diagram.h"
+#include "app/ui/widgets.h"
+#include "settings/app_settings.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <utility>
+
+namespace app::ui {
+
+namespace {
+
+struct PartKind {
+    const char* label;
+    show::SourceType kind;
+};
+constexpr PartKind part_kinds[] = {
+    {"Image or color", show::SourceType::Image}, {"Video", show::SourceType::Video},
+    {"Title", show::SourceType::Title},          {"Lower third", show::SourceType::LowerThird},
+    {"Scrolling text", show::SourceType::ScrollText}, {"Sound", show::SourceType::Audio},
+    {"Slide show", show::SourceType::SlideShow}, {"Camera", show::SourceType::Camera},
+    {"Screen capture", show::SourceType::ScreenCapture},
+};
+
+// Whether the shot may carry a name band: a box waiting for a kind, or a plain picture shot.
+bool may_have_name_band(const Shot& shot) {
+    if (shot.box_wants) return true;
+    if (shot.box_label) return false;
+    using K = show::SourceType;
+    switch (shot.source_type) {
+        case K::Video: case K::Image: case K::Camera: case K::ScreenCapture: case K::NdiSource:
+        case K::SlideShow: case K::BrowserSource:
+            return true;
+        default:
+            return false;
+    }
+}
+
+const Shot* band_of(const ShowModel& model, const ShotId& person, std::pair<std::size_t, std::size_t>* at) {
+    for (std::size_t r = 0; r < model.layers.size(); ++r)
+        for (std::size_t i = 0; i < model.layers[r].shots.size(); ++i) {
+            const auto& s = model.layers[r].shots[i];
+            if (s.band_of == person && !s.backing) {
+                *at = {r, i};
+                return &s;
+            }
+        }
+    return nullptr;
+}
+
+// The name pill in the tile's top-right corner: "🏷 {}" for a band, "+ Name" on the selected shot.
+void name_pill(const ShowModel& model, const Shot& shot, std::size_t row, std::size_t index, ImVec2 tile_min,
+               float tile_w, bool selected, RowsPanelRequests& requests) {
+    std::pair<std::size_t, std::size_t> band_at{};
+    const Shot* band = band_of(model, shot.id, &band_at);
+    if (!band && !selected) return;
+    std::string label;
+    std::string hover;
+    if (band) {
+        const std::string words = band->lower_third_text.empty() ? band->name : band->lower_third_text;
+        label = "🏷 " + words;
+        hover = fmt::format("Its name banner, “{}”: click for its words and look in Properties", words);
+    } else {
+        label = "+ Name";
+        hover = "A name banner along the bottom of it, which moves and sizes with it";
+    }
+    auto* font = ImGui::GetFont();
+    const float text_w = std::min(font->CalcTextSizeA(11, FLT_MAX, 0, label.c_str()).x, tile_w - 18);
+    const float w = std::max(text_w + 10, band ? 30.0f : 58.0f);
+    const ImVec2 at(tile_min.x + tile_w - 4 - w, tile_min.y + 4);
+    const ImVec2 after = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos(at);
+    ImGui::PushID("name_pill");
+    bool clicked = ImGui::InvisibleButton("##pill", ImVec2(w, 17));
+    ImGui::PopID();
+    const bool hovered = ImGui::IsItemHovered();
+    record_item({"pill", label, true, hover});
+    if (recorded_press(label)) clicked = true;
+    if (hovered) ImGui::SetTooltip("%s", hover.c_str());
+    const bool band_selected = band && model.selection == BuildSelection::of_shot(band_at.first, band_at.second);
+    auto* draw = ImGui::GetWindowDrawList();
+    draw->AddRectFilled(at, ImVec2(at.x + w, at.y + 17),
+                        band_selected ? IM_COL32(50, 95, 170, 255) : IM_COL32(0, 0, 0, hovered ? 235 : 190), 3);
+    draw->PushClipRect(at, ImVec2(at.x + w - 3, at.y + 17), true);
+    draw->AddText(font, 11, ImVec2(at.x + (w - text_w) / 2, at.y + 2), IM_COL32_WHITE, label.c_str());
+    draw->PopClipRect();
+    ImGui::SetCursorScreenPos(after);
+    if (!clicked) return;
+    if (band)
+        requests.select_shot = RowShot{band_at.first, band_at.second};
+    else
+        requests.add_name_band = RowShot{row, index};
+}
+
+void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId> group, RowsPanelRequests& requests) {
+    const auto& model = card.build->model();
+    std::optional<std::size_t> index;
+    if (!group && model.selection.is_shot() && model.selection.row == entry.row)
+        index = model.selection.shot;
+    else
+        index = model.group_part_shot_index(group, entry.row);
+    if (index && (entry.row >= model.layers.size() || *index >= model.layers[entry.row].shots.size())) index.reset();
+    float width = card.tile.x;
+    if (index && model.layers[entry.row].shots[*index].source_type == show::SourceType::Audio)
+        width = std::round(card.tile.x * 0.55f);
+    ImGui::PushID(static_cast<int>(entry.row));
+    ImGui::BeginGroup();
+    weak_text(entry.label, fonts::TextStyle::Small);
+    const bool pick_pending = model.pending_pick.has_value();
+    if (!index) {
+        const bool draft_here = model.shot_draft && model.shot_draft->row == entry.row;
+        const char* hover = pick_pending ? "Add it here" : "Add a shot";
+        const auto label = fmt::format("+ {}", entry.label);
+        bool clicked = add_tile_button("##empty_part", draft_here, width, card.tile.y);
+        record_item({"button", label, true, hover});
+        if (recorded_press(label)) clicked = true;
+        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover);
+        if (clicked) {
+            if (pick_pending)
+                requests.place_pick = RowsPanelRequests::PlacePick{entry.row, PickTarget::Slot, 0};
+            else
+                requests.add_to_row = entry.row;
+        }
+        ImGui::EndGroup();
+        ImGui::PopID();
+        return;
+    }
+    const auto& shot = model.layers[entry.row].shots[*index];
+    const bool on_program = entry.row < model.program.rows.size() && model.program.rows[entry.row] == shot.id;
+    const bool in_preview = entry.row < model.preview.rows.size() && model.preview.rows[entry.row] == shot.id;
+    const auto dot = tile_dot(shot, on_program, in_preview, false);
+    const auto title = fmt::format("{} {}", dot.mark, shot.display_name(*index));
+    const bool selected = model.selection == BuildSelection::of_shot(entry.row, *index);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    bool clicked = ImGui::InvisibleButton("##part_tile", ImVec2(width, card.tile.y));
+    record_item({"part", title, true, "", {}, selected});
+    if (recorded_press(title)) clicked = true;
+    auto* draw = ImGui::GetWindowDrawList();
+    const ImVec2 end(at.x + width, at.y + card.tile.y);
+    draw->AddRectFilled(at, end, IM_COL32(0x24, 0x24, 0x2E, 255), 4);
+    draw->PushClipRect(at, end, true);
+    const float text_h = ImGui::GetFontSize() + 2;
+    draw->AddText(ImVec2(at.x + 5, end.y - text_h), IM_COL32(dot.colour[0], dot.colour[1], dot.colour[2], 255),
+                  title.c_str());
+    draw->PopClipRect();
+    if (selected) draw->AddRect(at, end, IM_COL32(0xF9, 0xE2, 0xAF, 255), 4, 0, 2);
+    if (std::find(card.build->state.multi_selection.begin(), card.build->state.multi_selection.end(), shot.id) !=
+        card.build->state.multi_selection.end())
+        draw->AddRect(ImVec2(at.x + 1, at.y + 1), ImVec2(end.x - 1, end.y - 1), IM_COL32(180, 190, 254, 255), 4, 0, 2);
+    if (shot.box_wants) {
+        const bool guest = shot.box_wants == show::SourceType::BrowserSource;
+        const auto hover = fmt::format("{}: {}", shot.name,
+                                       guest ? "no guest yet: one admitted in Show is put here"
+                                             : "no camera yet: choose one in Feeds, now or in Show");
+        const ImVec2 b(at.x + 4, at.y + 4);
+        draw->AddRectFilled(b, ImVec2(b.x + 22, b.y + 17), IM_COL32(230, 160, 40, 255), 3);
+        draw->AddText(ImVec2(b.x + 5, b.y + 1), IM_COL32(17, 17, 27, 255), "⚠");
+        record_item({"badge", "⚠", true, hover});
+        if (ImGui::IsMouseHoveringRect(b, ImVec2(b.x + 22, b.y + 17))) ImGui::SetTooltip("%s", hover.c_str());
+    }
+    if (!pick_pending && may_have_name_band(shot))
+        name_pill(model, shot, entry.row, *index, at, width, selected, requests);
+    if (clicked) {
+        if (pick_pending) {
+            requests.place_pick = RowsPanelRequests::PlacePick{entry.row, PickTarget::Box, *index};
+        } else {
+            requests.select_shot = RowShot{entry.row, *index};
+            requests.stage_shot = RowShot{entry.row, *index};
+            requests.stage_group_row = entry.row;
+        }
+    }
+    ImGui::EndGroup();
+    ImGui::PopID();
+}
+
+void add_cell(const RowCard& card, RowsPanelRequests& requests) {
+    ImGui::BeginGroup();
+    weak_text("ADD", fonts::TextStyle::Small);
+    const char* hover = "Add a part to this group: a picture, a video, a title, a lower third, scrolling text, sound, "
+                        "a camera. As many as you like, of any kind.";
+    bool clicked = add_tile_button("##layout_add", false, card.tile.x, card.tile.y);
+    record_item({"button", "ADD", true, hover});
+    if (recorded_press("ADD")) clicked = true;
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover);
+    if (clicked) ImGui::OpenPopup("layout_row_add_part");
+    if (ImGui::BeginPopup("layout_row_add_part")) {
+        ImGui::Dummy(ImVec2(150, 0));
+        for (const auto& kind : part_kinds)
+            if (selectable(kind.label)) {
+                requests.group_action = group_action::AddPartOfKind{kind.kind};
+                ImGui::CloseCurrentPopup();
+            }
+        ImGui::EndPopup();
+    }
+    ImGui::EndGroup();
+}
+
+// CHOOSE A LAYOUT: the set tabs and a tile per layout; a pick refills the empty group.
+void layout_chooser(BuildDesk& build, const ShotId& group) {
+    auto& state = build.state;
+    auto* settings = build.hooks().app_settings();
+    weak_text("CHOOSE A LAYOUT", fonts::TextStyle::Small);
+    for (auto [set, label] : {std::pair{show::LayoutSet::General, "General"}, std::pair{show::LayoutSet::Ttrpg, "TTRPG"},
+                              std::pair{show::LayoutSet::Mine, "Mine"}}) {
+        ImGui::SameLine();
+        if (selectable(fmt::format("{}##layout_set", label), std::nullopt, state.chooser_set == set)) state.chooser_set = set;
+    }
+    const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
+    auto wrap = [&](bool first) {
+        if (first) return;
+        ImGui::SameLine();
+        if (ImGui::GetCursorScreenPos().x + 68 > right) ImGui::NewLine();
+    };
+    const bool top = build.model().guest_layout.pip_orientation == show::PipOrientation::Top;
+    if (state.chooser_set != show::LayoutSet::Mine) {
+        const auto general = layout_shot::general_layouts().size();
+        const auto set = state.chooser_set == show::LayoutSet::General ? layout_shot::general_layouts()
+                                                                        : layout_shot::ttrpg_layouts();
+        for (std::size_t i = 0; i < set.size(); ++i) {
+            std::vector<TileBox> boxes;
+            for (const auto& p : layout_shot::main_plus_pips_parts(set[i], top)) boxes.push_back({p.name, p.x, p.y, p.w, p.h});
+            wrap(i == 0);
+            if (new_group_tile(56, 32, boxes, std::string(set[i].name)))
+                apply_layout_choice(build, LayoutSource::BuiltIn,
+                                    state.chooser_set == show::LayoutSet::General ? i : general + i, std::nullopt, group);
+        }
+        return;
+    }
+    if (!settings || settings->my_layouts.empty()) {
+        weak_text("None yet: ▦ Save as layout, under a cue's PICTURE, keeps one here.");
+        return;
+    }
+    std::optional<std::size_t> deleted;
+    for (std::size_t i = 0; i < settings->my_layouts.size(); ++i) {
+        const auto& layout = settings->my_layouts[i];
+        std::vector<TileBox> boxes;
+        for (const auto& b : layout.boxes) boxes.push_back({b.label, b.rect[0], b.rect[1], b.rect[2], b.rect[3]});
+        wrap(i == 0);
+        ImGui::PushID(static_cast<int>(i));
+        if (new_group_tile(56, 32, boxes, layout.name)) apply_layout_choice(build, LayoutSource::Mine, i, std::nullopt, group);
+        if (ImGui::BeginPopupContextItem("##mine_menu")) {
+            if (button("🗑 Delete this layout")) {
+                deleted = i;
+                ImGui::CloseCurrentPopup();
+            }
+            ImGui::EndPopup();
+        }
+        ImGui::PopID();
+    }
+    if (deleted) delete_saved_layout(build, *deleted);
+}
+
+// "▦ Save as layout", or its name editor while it is open for this group.
+void save_as_layout_row(BuildDesk& build, const ShotId& group) {
+    auto& editor = build.state.save_layout_editor;
+    if (!editor || editor->first != group) {
+        if (button("▦ Save as layout", true,
+                   "These boxes as a layout of your own, for any show: each one's place, size, mask and name band, "
+                   "and what it is for. Not what is in them. It appears in CHOOSE A LAYOUT › Mine.")) {
+            const auto* g = build.model().group_by_id(group);
+            editor = {{group, g ? g->name : std::string()}};
+        }
+        return;
+    }
+    auto& name = editor->second;
+    text_field("Layout name", name, std::max(80.0f, ImGui::GetContentRegionAvail().x - 90), "Layout name");
+    const bool enter = ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGuiKey_Enter);
+    const bool usable = !std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isspace(c); });
+    ImGui::SameLine();
+    const bool save = button("✓ Save", usable, "Into CHOOSE A LAYOUT › Mine; one of the same name is replaced") ||
+                      (enter && usable);
+    ImGui::SameLine();
+    const bool cancel = button("✖", true, "Not now");
+    if (save) {
+        const auto [id, typed] = *std::exchange(editor, std::nullopt);
+        save_group_as_layout(build, id, typed);
+    } else if (cancel) {
+        editor.reset();
+    }
+}
+
+}  // namespace
+
+void layout_card(BuildDesk& build, const RowCard& card, RowsPanelRequests& requests) {
+    auto& model = build.model();
+    const auto focused = focused_layout_group(model, build.desk().groups);
+    const bool lone_shot = !model.pinned_group && plain_shot_selected(model);
+    std::optional<ShotId> group = model.pinned_group ? model.pinned_group : (lone_shot ? std::nullopt : focused);
+    if (group && !model.group_by_id(*group)) group.reset();
+    auto* draw = ImGui::GetWindowDrawList();
+    ImDrawListSplitter splitter;
+    splitter.Split(draw, 2);
+    splitter.SetCurrentChannel(draw, 1);
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    const float width = ImGui::GetContentRegionAvail().x;
+    ImGui::SetCursorScreenPos(ImVec2(top.x + 8, top.y + 8));
+    ImGui::PushID("layout_card");
+    ImGui::BeginGroup();
+    ImGui::Dummy(ImVec2(width - 16, 0));
+    if (!group && !lone_shot) {
+        weak_text("Nothing up: click a shot or a group below.");
+    } else {
+        const auto* g = group ? model.group_by_id(*group) : nullptr;
+        const auto title = g ? g->name : model.layers[model.selection.row].shots[model.selection.shot].display_name(model.selection.shot);
+        text(title, std::nullopt, fonts::TextStyle::Button);
+        if (g) {
+            ImGui::SameLine();
+            save_as_layout_row(build, g->id);
+        }
+        const auto entries = g ? box_labels(model, g->id, g->id) : selection_box_labels(model, focused);
+        const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
+        bool first = true;
+        for (const auto& entry : entries) {
+            if (!first) {
+                ImGui::SameLine(0, 6);
+                if (ImGui::GetCursorScreenPos().x + card.tile.x > right) ImGui::NewLine();
+            }
+            first = false;
+            part_cell(card, entry, group, requests);
+        }
+        const bool empty_group = g && std::none_of(g->parts.begin(), g->parts.end(),
+                                                   [](const GroupPart& p) { return p.shot.has_value(); });
+        const auto canvas = model.obs().canvas_size();
+        if (empty_group && canvas.height <= canvas.width && !model.pending_pick) {
+            layout_chooser(build, g->id);
+        } else {
+            if (!first) ImGui::SameLine(0, 6);
+            add_cell(card, requests);
+        }
+    }
+    ImGui::EndGroup();
+    ImGui::PopID();
+    const ImVec2 bottom(top.x + width, std::max(ImGui::GetItemRectMax().y, top.y + card.in->row_height) + 8);
+    splitter.SetCurrentChannel(draw, 0);
+    ImU32 fill = IM_COL32(0x1E, 0x1E, 0x2E, 255);
+    ImU32 stroke = IM_COL32(90, 95, 127, 128);
+    if (card.colour.kind != RowColour::Kind::None) {
+        const auto c = card.colour.rgb;
+        auto mix = [](int base, int to) { return static_cast<int>(std::clamp(std::round(base + (to - base) * 0.1), 0.0, 255.0)); };
+        fill = IM_COL32(mix(0x1E, c[0]), mix(0x1E, c[1]), mix(0x2E, c[2]), 255);
+        stroke = IM_COL32(static_cast<int>(c[0] * 0.8 + 0.5), static_cast<int>(c[1] * 0.8 + 0.5),
+                          static_cast<int>(c[2] * 0.8 + 0.5), 0xCC);
+    }
+    draw->AddRectFilled(top, bottom, fill, 6);
+    draw->AddRect(top, bottom, stroke, 6);
+    splitter.Merge(draw);
+    ImGui::SetCursorScreenPos(ImVec2(top.x, bottom.y));
+    ImGui::Dummy(ImVec2(0, 4));
+}
+
+}  // namespace app::ui

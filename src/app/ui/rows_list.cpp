@@ -1,0 +1,145 @@
+#include "app/ui/rows_list.h"
+
+#include "app/ui/widgets.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+
+namespace app::ui {
+
+namespace {
+
+ImU32 list_rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255) { return IM_COL32(r, g, b, a); }
+
+// The show's first badge row or sound row, added at once.
+void add_overlay_row_button(BuildDesk& build, bool badge) {
+    ImGui::PushID(badge ? "add_badge_row" : "add_sound_row");
+    auto* draw = ImGui::GetWindowDrawList();
+    ImDrawListSplitter splitter;
+    splitter.Split(draw, 2);
+    splitter.SetCurrentChannel(draw, 1);
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos(ImVec2(top.x + 8, top.y + 6));
+    ImGui::BeginGroup();
+    const ImVec2 chip = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(124, 20));
+    draw->AddRectFilled(chip, ImVec2(chip.x + 124, chip.y + 20), list_rgb(0x31, 0x32, 0x44), 4);
+    const char* chip_text = badge ? "ALL SHOW" : "AUDIO";
+    const ImVec2 size = ImGui::CalcTextSize(chip_text);
+    draw->AddText(ImVec2(chip.x + (124 - size.x) / 2, chip.y + (20 - size.y) / 2), list_rgb(0xCD, 0xD6, 0xF4), chip_text);
+    ImGui::SameLine();
+    const bool clicked = badge ? button("+ Add a badge or logo", true, "On top of every cue, for the whole show")
+                               : button("+ Add music or a sound", true, "Music, a sound effect: it plays with this cue");
+    ImGui::EndGroup();
+    const float right = top.x + ImGui::GetContentRegionAvail().x;
+    const ImVec2 bottom(right, ImGui::GetItemRectMax().y + 6);
+    splitter.SetCurrentChannel(draw, 0);
+    draw->AddRectFilled(top, bottom, list_rgb(0x1E, 0x1E, 0x2E), 6);
+    draw->AddRect(top, bottom, list_rgb(0x3C, 0x3C, 0x3C), 6);
+    splitter.Merge(draw);
+    ImGui::SetCursorScreenPos(ImVec2(top.x, bottom.y));
+    ImGui::Dummy(ImVec2(0, 4));
+    ImGui::PopID();
+    if (!clicked) return;
+    if (badge)
+        build.model().add_badge_layer();
+    else
+        build.model().add_audio_layer();
+}
+
+// The card's height, known before drawing: the rows out of sight are skipped by it.
+float row_card_height(const RowCard& card) {
+    const float margin_y = card.compact ? 5.0f : 8.0f;
+    const float min_h = card.compact ? card.header_height : card.in->row_height;
+    const float strip_h = card.tile.y + ImGui::GetStyle().ScrollbarSize + 4;
+    return margin_y * 2 + std::max(min_h, strip_h);
+}
+
+void row_card(const RowCard& card, RowsPanelRequests& requests) {
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    const float height = row_card_height(card);
+    const ImVec2 bottom(top.x + ImGui::GetContentRegionAvail().x, top.y + height);
+    // A recorder reads every row; the window draws only the rows in sight.
+    if (recorder() || ImGui::IsRectVisible(top, bottom)) {
+        ImGui::PushID(static_cast<int>(card.row));
+        auto* draw = ImGui::GetWindowDrawList();
+        ImDrawListSplitter splitter;
+        splitter.Split(draw, 2);
+        splitter.SetCurrentChannel(draw, 1);
+        const float margin_y = card.compact ? 5.0f : 8.0f;
+        ImGui::SetCursorScreenPos(ImVec2(top.x + 8, top.y + margin_y));
+        ImGui::BeginGroup();
+        row_header(card, requests);
+        ImGui::SameLine();
+        row_tiles(card, requests);
+        ImGui::EndGroup();
+        splitter.SetCurrentChannel(draw, 0);
+        draw->AddRectFilled(top, bottom, list_rgb(0x18, 0x18, 0x18), 6);
+        draw->AddRect(top, bottom, list_rgb(0x3C, 0x3C, 0x3C), 6);
+        splitter.Merge(draw);
+        ImGui::PopID();
+    }
+    ImGui::SetCursorScreenPos(ImVec2(top.x, bottom.y));
+    ImGui::Dummy(ImVec2(0, 6));
+}
+
+}  // namespace
+
+void rows_list(BuildDesk& build, const RowsListInputs& in, RowsPanelRequests& requests) {
+    const auto& model = build.model();
+    if (in.cue_building && !in.first_cue) return;
+    RowsListView view;
+    view.cue_building = in.cue_building;
+    view.first_cue = in.first_cue.value_or(false);
+    view.guest_rows_view = in.guest_rows_view;
+    view.filter = build.state.rows_filter;
+    const auto& open = build.state.open_rows;
+    const auto [chips_on, all_open] = row_chips_enabled(open, in.chips);
+    view.every_row = !chips_on || all_open;
+    if (!view.every_row)
+        for (std::size_t row = 0; row < model.layers.size(); ++row)
+            if (row_open_by_chips(model, open, in.chips, row)) view.chosen_rows.push_back(row);
+    const auto air = layout_group_air_states(model, build.desk().groups);
+    const bool any_badge = std::any_of(model.layers.begin(), model.layers.end(), [](const Layer& l) { return l.badge; });
+    const bool any_sound = std::any_of(model.layers.begin(), model.layers.end(), [](const Layer& l) { return l.audio; });
+    for (int pass : {0, 1, 2}) {
+        if (pass == 1) {
+            // The layout card, unless the Layout row is hidden; under cue building the cue's own
+            // picture is made in the cue Build panel.
+            if (!in.cue_building && !build.state.layout_row_hidden) {
+                RowCard card;
+                card.build = &build;
+                card.air = &air;
+                card.in = &in;
+                card.tile = in.thumb;
+                if (model.selection.is_shot() && model.selection.row < model.layers.size())
+                    card.colour = row_colour(model.layers, model.selection.row);
+                layout_card(build, card, requests);
+            }
+            continue;
+        }
+        if (pass == 0 && in.cue_building && view.first_cue && !any_badge) add_overlay_row_button(build, true);
+        if (pass == 2 && in.cue_building && !any_sound) add_overlay_row_button(build, false);
+        for (auto row : listed_rows(model.layers, view, pass)) {
+            if (row >= model.layers.size()) break;  // a row added by the buttons above is listed next frame
+            const auto& layer = model.layers[row];
+            RowCard card;
+            card.build = &build;
+            card.air = &air;
+            card.in = &in;
+            card.row = row;
+            card.compact = layer.audio || layer.badge;
+            card.header_height = layer.badge ? 30.0f : 40.0f;
+            card.tile = ImVec2(in.thumb.x, layer.badge ? 30.0f : card.compact ? 40.0f : in.thumb.y);
+            card.colour = row_colour(model.layers, row);
+            card.plain = layer.is_plain();
+            const bool hint_off = layer.badge || (layer.audio && in.cue_building);
+            card.drop_hint = !hint_off && (build.state.dragged_shot || (card.plain && build.state.dragged_group));
+            row_card(card, requests);
+        }
+    }
+}
+
+}  // namespace app::ui

@@ -1,0 +1,57 @@
+#pragma once
+// The rows list of the Build rows panel: one card per listed row (its header and menu on the
+// left, its tiles on the right) and the buttons that add the show's first badge and sound rows.
+// Drawing only fills the frame's requests; the panel carries them out afterwards.
+#include "app/build/build_desk.h"
+#include "app/build/rows_list_rules.h"
+#include "app/cues/rows_in_play.h"
+#include "app/staging/group_air_states.h"
+
+#include <imgui.h>
+
+#include <optional>
+#include <vector>
+
+namespace app::ui {
+
+struct RowsListInputs {
+    bool cue_building = false;
+    // Under cue building: whether the cue being built is the rundown's first; none when no cue
+    // of the active rundown is being built (nothing is listed then).
+    std::optional<bool> first_cue;
+    bool guest_rows_view = false;
+    float row_height = 96;
+    ImVec2 thumb{112, 63};
+    std::vector<StagingDesk::StackedShot> stacked;
+    RowChipFacts chips;  // the row chips narrow the rows listed outside cue building
+};
+
+// What one row card hands to its header and its tiles.
+struct RowCard {
+    const BuildDesk* build = nullptr;
+    const LayoutGroupAirStates* air = nullptr;
+    const RowsListInputs* in = nullptr;
+    std::size_t row = 0;
+    bool compact = false;
+    float header_height = 40;
+    ImVec2 tile{112, 63};
+    RowColour colour;
+    bool plain = false;
+    bool drop_hint = false;
+};
+
+// The add-row buttons add their layer at once; everything else is a request.
+void rows_list(BuildDesk& build, const RowsListInputs& inputs, RowsPanelRequests& requests);
+
+// The header column and its menu (row_header.cpp), the tile strip (row_tiles.cpp).
+void row_header(const RowCard& card, RowsPanelRequests& requests);
+void row_tiles(const RowCard& card, RowsPanelRequests& requests);
+// A layout group's tile in a row (its miniature, mark, badge and menu).
+void layout_group_tile(const RowCard& card, const LayoutGroup& group, RowsPanelRequests& requests);
+// The layout card: the group Build works on (or the selected shot) as its parts, the ADD cell,
+// "▦ Save as layout", and the layout chooser for a group with nothing in it yet.
+void layout_card(BuildDesk& build, const RowCard& card, RowsPanelRequests& requests);
+// A dashed "+" tile; true when clicked.
+bool add_tile_button(const std::string& id, bool highlighted, float w, float h);
+
+}  // namespace app::ui
