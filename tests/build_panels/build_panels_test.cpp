@@ -358,7 +358,9 @@ TEST_F(RowsList, RowsOutOfSightAreLeftOutWithTheirSpaceKept) {
     for (float scroll : {0.0f, 333.0f, 100000.0f}) {
         const auto all = draw(true, scroll);
         const auto in_sight = draw(false, scroll);
-        EXPECT_EQ(all.recorded, 40u * (1 + 25 * 2 + 2)) << "a recorder reads every row";
+        // The layout card's "Nothing up" line; per row: its chip, its four buttons (🔁 ⚙ ⏹ 🗑), 25
+        // tiles and "+".
+        EXPECT_EQ(all.recorded, 1 + 40u * (1 + 4 + 25 + 1)) << "a recorder reads every row";
         EXPECT_EQ(in_sight.scroll_max, all.scroll_max) << scroll;
         EXPECT_EQ(in_sight.end_y, all.end_y) << scroll;
         EXPECT_GT(in_sight.scroll_max, 500.0f) << "the rows run far past the area";

@@ -2,6 +2,7 @@
 // step by step against the staging desk, with the recording OBS stand-in (OBS's calls and
 // requests printed after each step) or with a real OBS (its show scenes printed after each
 // step); status lines and the stagings follow every step.
+#include "settings/app_settings.h"
 #include "command.h"
 #include "obs/obs_runtime.h"
 #include "obs_command.h"
@@ -107,6 +108,11 @@ public:
     }
     void check_shot_microphone(const app::Shot& shot) override { note("check microphone " + shot.name); }
     void set_mono(const std::string& input, bool on) override { note(fmt::format("set_mono {} {}", input, on)); }
+    // The settings' layouts, kept for the run only.
+    settings::AppSettings settings;
+    std::vector<show::LayoutTemplate>* layout_templates() override { return &settings.layout_templates; }
+    settings::AppSettings* app_settings() override { return &settings; }
+    bool save_settings_now() override { return true; }
 };
 
 // The open show's media folder: "media_folder" with the show's name ("show": with "rows" the

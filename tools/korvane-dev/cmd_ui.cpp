@@ -150,7 +150,8 @@ DevCommand ui_command(
     "[--drag AREA:I:DX,DY]... [--png FILE] | cue-build-panel [--size WxH] [--scenario FILE] [--select R,S] [--dump] "
     "[--png FILE] | shot-editor [--fixture FILE] [--file-dialog PATH] [--press LABEL]... [--type FIELD=TEXT]... "
     "[--clock-step MS] [--dump] [--png FILE] | properties_source|properties_look|properties_play|properties_audio|properties_output "
-    "--fixture FILE [--dump] [--png FILE] | guest-is-in NAME [--place LABEL]... [--press LABEL] [--png FILE] | rundown-sheet DONE TOTAL "
+    "--fixture FILE [--dump] [--png FILE] | rows-panel [--scenario FILE] [--size WxH] [--press LABEL]... [--rclick LABEL] [--dump] "
+    "[--png FILE] | guest-is-in NAME [--place LABEL]... [--press LABEL] [--png FILE] | rundown-sheet DONE TOTAL "
     "[--writing] [--press LABEL] [--png FILE] | live-audio-sources "
     "[--size WxH] [--scenario FILE] [--press LABEL]... [--dump] [--png FILE] | audio-out [--scenario FILE] "
     "[--mode build|show] [--size WxH] [--press LABEL]... [--dump] [--png FILE] | settings "
@@ -169,6 +170,7 @@ DevCommand ui_command(
         if (args[0] == "properties_source" || args[0] == "properties_look" || args[0] == "properties_play" ||
             args[0] == "properties_audio" || args[0] == "properties_output")
             return ui_properties_tab(args);
+        if (args[0] == "rows-panel") return ui_rows_panel(args);
         if (args[0] == "guest-is-in") return ui_guest_is_in(args);
         if (args[0] == "rundown-sheet") return ui_rundown_sheet(args);
         if (args[0] == "live-audio-sources") return ui_live_audio_sources(args);

@@ -19,6 +19,7 @@ int ui_portrait_editor(const std::vector<std::string>& args);
 int ui_cue_build_panel(const std::vector<std::string>& args);
 int ui_shot_editor(const std::vector<std::string>& args);
 int ui_properties_tab(const std::vector<std::string>& args);
+int ui_rows_panel(const std::vector<std::string>& args);
 int ui_show(const std::vector<std::string>& args);
 int ui_build(const std::vector<std::string>& args);
 int ui_guest_is_in(const std::vector<std::string>& args);

@@ -1,0 +1,353 @@
+// The rows list: which rows it lists and in which order and colour, the row header and its menu,
+// the shot tiles (picks, clicks, badges), group tiles, and picking a layout in the header.
+#include "app/build/build_desk.h"
+#include "app/build/rows_header_requests.h"
+#include "app/build/rows_list_rules.h"
+#include "app/build/saved_layouts.h"
+#include "app/ui/rows_list.h"
+#include "settings/app_settings.h"
+#include "picture_panels/panel_frames.h"
+#include "staging/fixture.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using picture_panels_test::PanelFrames;
+
+class RowsListStatusHooks : public app::BuildHooks {
+public:
+    std::vector<std::string> statuses;
+    settings::AppSettings settings;
+    void set_status(const std::string& text) override { statuses.push_back(text); }
+    settings::AppSettings* app_settings() override { return &settings; }
+    bool save_settings_now() override { return true; }
+};
+
+class RowsListPanel : public staging_test::StagingFixture {
+protected:
+    RowsListStatusHooks build_hooks;
+    app::BuildDesk build{model, desk, build_hooks};
+    app::ui::RowsListInputs inputs;
+    app::RowsPanelRequests requests;
+    PanelFrames frames{[this] {
+        requests = {};
+        app::ui::rows_list(build, inputs, requests);
+    }};
+
+    app::Layer& layer(std::string name) {
+        app::Layer l;
+        l.name = std::move(name);
+        model.layers.push_back(l);
+        model.preview.rows.resize(model.layers.size());
+        model.program.rows.resize(model.layers.size());
+        return model.layers.back();
+    }
+    std::vector<std::string> chips() {
+        std::vector<std::string> out;
+        for (const auto& item : frames.drawn.items)
+            if (item.kind == "text" && !item.label.empty() && item.label != "🎵" && !item.label.starts_with("Nothing up"))
+                out.push_back(item.label);
+        return out;
+    }
+};
+
+TEST_F(RowsListPanel, BadgeRowFirstPlainRowsInPaletteOrderSoundRowLast) {
+    model.set_layers({});
+    layer("Sound").audio = true;
+    layer("Layer 2");
+    layer("Badges").badge = true;
+    layer("Layer 4");
+    layer("Live guests");
+    layer("More badges").badge = true;
+    layer("Layer 7");
+    EXPECT_EQ(app::rows_display_order(model.layers), (std::vector<std::size_t>{2, 5, 1, 3, 4, 6, 0}));
+    app::RowsListView view;
+    EXPECT_EQ(app::listed_rows(model.layers, view, 2), (std::vector<std::size_t>{2, 1, 3, 6, 0}))
+        << "one badge row stands for both; Live guests is never listed";
+    EXPECT_TRUE(app::listed_rows(model.layers, view, 0).empty());
+    // Palette by the plain rows before it (badge rows count as colour rows but not as plain ones).
+    const auto blue = app::row_palette[0].rgb, mauve = app::row_palette[4].rgb, peach = app::row_palette[6].rgb;
+    using K = app::RowColour::Kind;
+    EXPECT_EQ(app::row_colour(model.layers, 1), (app::RowColour{K::Palette, blue}));
+    EXPECT_EQ(app::row_colour(model.layers, 3), (app::RowColour{K::Palette, mauve}));
+    EXPECT_EQ(app::row_colour(model.layers, 6), (app::RowColour{K::Palette, app::row_palette[2].rgb}))
+        << "Live guests is a plain row and takes its place in the palette";
+    EXPECT_EQ(app::row_colour(model.layers, 0).kind, K::None);
+    model.layers[3].color = show::Rgb{1, 2, 3};
+    EXPECT_EQ(app::row_colour(model.layers, 3), (app::RowColour{K::Explicit, {1, 2, 3}}));
+    EXPECT_EQ(app::row_colour(model.layers, 4), (app::RowColour{K::Palette, peach}))
+        << "the next plain row keeps the colour of its place";
+    frames.frame();
+    // Each row's tag, and the sound row's own name.
+    EXPECT_EQ(chips(), (std::vector<std::string>{"B1", "G1", "G2", "G4", "A1", "Sound"}));
+}
+
+TEST_F(RowsListPanel, CueBuildingListsTheSoundRowAndOnTheFirstCueTheBadgeRow) {
+    model.set_layers({});
+    layer("Layer 1");
+    inputs.cue_building = true;
+    inputs.first_cue = true;
+    frames.frame();
+    EXPECT_TRUE(frames.drawn.has("+ Add a badge or logo"));
+    EXPECT_TRUE(frames.drawn.has("+ Add music or a sound"));
+    EXPECT_FALSE(frames.drawn.has("1")) << "picture rows are built in the layout card";
+    inputs.first_cue = false;
+    frames.frame();
+    EXPECT_FALSE(frames.drawn.has("+ Add a badge or logo"));
+    frames.frame({"+ Add music or a sound"});
+    ASSERT_EQ(model.layers.size(), 2u);
+    EXPECT_TRUE(model.layers[1].audio) << "the button adds its row at once";
+    frames.frame();
+    EXPECT_EQ(chips(), (std::vector<std::string>{"AUDIO"}));
+    EXPECT_FALSE(frames.drawn.has("+ Add music or a sound"));
+    inputs.first_cue.reset();
+    frames.frame();
+    EXPECT_TRUE(frames.drawn.items.empty()) << "no cue of the rundown is being built";
+}
+
+TEST_F(RowsListPanel, HeaderShowsANameOnlyWhenGivenAndTheGroupLabel) {
+    plain_rows(3);
+    model.layers[1].name = "Desk";
+    model.layers[2].group = "Show Lower Third";
+    frames.frame();
+    EXPECT_TRUE(frames.drawn.has("Desk"));
+    EXPECT_FALSE(frames.drawn.has("Layer 1")) << "an automatic name shows only its chip";
+    EXPECT_TRUE(frames.drawn.has("🏷 Show"));
+    model.layers[2].group = "Panel";
+    frames.frame();
+    EXPECT_TRUE(frames.drawn.has("🏷 Panel"));
+    build.state.rows_filter = "Panel";
+    frames.frame();
+    EXPECT_FALSE(frames.drawn.has("🏷 Panel")) << "a filtered view names no group";
+}
+
+TEST_F(RowsListPanel, RowMenuOfAPlainRowHasNoColoursAndASingleLayerCannotBeDeleted) {
+    plain_rows(2);
+    frames.frame();
+    frames.frame({"⚙"});
+    EXPECT_TRUE(frames.drawn.has("✕ Delete Layer"));
+    EXPECT_FALSE(frames.drawn.has("⬆ Bring to Front"));
+    EXPECT_FALSE(frames.drawn.has("Blue"));
+    frames.frame({"✕ Delete Layer"});
+    EXPECT_EQ(requests.delete_layer, 0u);
+    plain_rows(1);
+    model.layers[0].audio = true;
+    frames.frame({"⚙"});
+    EXPECT_FALSE(frames.drawn.has("✕ Delete Layer"));
+    EXPECT_TRUE(frames.drawn.has("⬆ Bring to Front"));
+    frames.frame({"Mauve"});
+    ASSERT_TRUE(requests.set_layer_color);
+    EXPECT_EQ(requests.set_layer_color->second, app::row_palette[4].rgb);
+}
+
+TEST_F(RowsListPanel, ClickingATileStagesItAndAgainTakesItOutOfPreview) {
+    plain_rows(1);
+    add(0, "Wide");
+    frames.frame({"▶ Wide"});
+    EXPECT_EQ(requests.stage_shot, (app::RowShot{0, 0}));
+    EXPECT_EQ(requests.select_shot, (app::RowShot{0, 0}));
+    model.preview.rows[0] = id(0, 0);
+    frames.frame({"🟢 Wide"});
+    EXPECT_FALSE(requests.stage_shot);
+    EXPECT_EQ(requests.unstage_preview_row, 0u);
+    EXPECT_EQ(requests.select_shot, (app::RowShot{0, 0}));
+    // The mute badge of a shot that sounds neither selects nor stages it.
+    add(0, "Clip", show::SourceType::Video);
+    frames.frame({"🔊"});
+    EXPECT_EQ(requests.toggle_mute, (app::RowShot{0, 1}));
+    EXPECT_FALSE(requests.select_shot);
+    EXPECT_FALSE(requests.stage_shot);
+}
+
+TEST_F(RowsListPanel, APendingPickShowsEachTilesAnswer) {
+    plain_rows(1);
+    add(0, "Clip", show::SourceType::Video);
+    add(0, "Band", show::SourceType::LowerThird);
+    auto& box = add(0, "GM");
+    box.box_wants = show::SourceType::Camera;
+    add(0, "Live", show::SourceType::Image);
+    model.program.rows[0] = id(0, 3);
+    model.pending_pick = app::PendingPick{"/tmp/a.png", media::MediaKind::Picture};
+    frames.frame();
+    struct Case {
+        std::string tile;
+        bool takes;
+        std::string hover;
+    };
+    for (const auto& c : {Case{"▶ Clip", false, "Only a picture shot can take a picture."},
+                          Case{"▶ Band", true, "Replace this shot's file"},
+                          Case{"▶ GM", false, "A camera's place: choose its camera in Properties."},
+                          Case{"🔴 Live", false, "Live on Program. Stage something else here first."}}) {
+        const auto& item = frames.item(c.tile);
+        EXPECT_EQ(item.enabled, c.takes) << c.tile;
+        EXPECT_EQ(item.hover, c.hover) << c.tile;
+    }
+    frames.frame({"▶ Clip"});
+    EXPECT_FALSE(requests.place_pick) << "a refused tile does nothing";
+    EXPECT_FALSE(requests.select_shot);
+    frames.frame({"▶ Band"});
+    ASSERT_TRUE(requests.place_pick);
+    EXPECT_EQ(requests.place_pick->shot, 1u);
+    EXPECT_EQ(requests.place_pick->target, app::PickTarget::Box);
+    frames.frame({"+"});
+    ASSERT_TRUE(requests.place_pick);
+    EXPECT_EQ(requests.place_pick->target, app::PickTarget::Slot);
+}
+
+TEST_F(RowsListPanel, BadgeRowListsEveryBadgeWithItsSwitch) {
+    model.set_layers({});
+    layer("Badges").badge = true;
+    layer("More").badge = true;
+    add(0, "Logo");
+    add(1, "Bug");
+    model.program.rows[1] = id(1, 0);
+    frames.frame();
+    EXPECT_TRUE(frames.drawn.has("▶ Logo"));
+    EXPECT_TRUE(frames.drawn.has("🔴 Bug")) << "the second badge row's tiles follow the first's";
+    const auto& on = frames.drawn.items;
+    EXPECT_EQ(std::count_if(on.begin(), on.end(), [](const auto& i) { return i.label == "ON"; }), 1);
+    EXPECT_EQ(std::count_if(on.begin(), on.end(), [](const auto& i) { return i.label == "OFF"; }), 1);
+    frames.frame({"ON"});
+    EXPECT_EQ(requests.badge_switch, (app::RowShot{1, 0}));
+    EXPECT_EQ(app::song_switch(false, true).label, "■");
+    EXPECT_EQ(app::song_switch(true, true).hover, "Fading out. Click to start it again from the top.");
+}
+
+TEST_F(RowsListPanel, GroupTileCountsFilledPartsAndMarksItsState) {
+    model.set_layers(app::ShowModel::default_layers());
+    model.apply_guest_layout_by_index(*app::guest_layout_index("Host + 2 Guest PIP"));
+    // The rows that play Host and Guests 1 and 2, each with a shot.
+    std::vector<std::pair<show::LayoutPart, std::size_t>> parts;
+    for (std::size_t r = 0; r < model.layers.size(); ++r)
+        if (auto played = model.layer_layout_part(r); played && !played->name_band) {
+            add(r, "Person " + std::to_string(r));
+            parts.push_back({played->part, r});
+        }
+    ASSERT_GE(parts.size(), 3u);
+    auto& group = add_group("Host + 2 Guest PIP", 0, parts);
+    group.parts.push_back({});
+    group.parts.back().part = show::LayoutPart::CustomN{7};
+    const auto boxes = app::group_tile_boxes(model, group);
+    EXPECT_EQ(boxes.size(), parts.size()) << "a part no row plays has no box";
+    const auto filled = app::filled_part_count(group);
+    EXPECT_EQ(filled, parts.size());
+    frames.frame();
+    EXPECT_TRUE(frames.drawn.has("▶ Host + 2 Guest PIP"));
+    EXPECT_TRUE(frames.drawn.has(fmt::format("▦ {}", filled)));
+    EXPECT_NE(frames.item("▶ Host + 2 Guest PIP").hover.find(fmt::format("{} parts", filled)), std::string::npos);
+    frames.frame({"▶ Host + 2 Guest PIP"});
+    ASSERT_TRUE(requests.group_action);
+    EXPECT_TRUE(std::holds_alternative<app::group_action::StageGroup>(*requests.group_action));
+    frames.drawn.right_press.insert("▶ Host + 2 Guest PIP");
+    frames.frame();
+    frames.frame();
+    EXPECT_TRUE(frames.drawn.has("Save arrangement as template"));
+    EXPECT_FALSE(frames.drawn.has("🗑 Delete group")) << "a whole-layout group's menu";
+    const auto* apply = frames.drawn.find("Apply template");
+    ASSERT_NE(apply, nullptr);
+    EXPECT_FALSE(apply->enabled);
+    EXPECT_EQ(apply->hover, "No template for Host + 2 Guest PIP yet");
+}
+
+TEST_F(RowsListPanel, APickedLayoutAsksForGuestsOnlyWhenThereAreGuestsToTick) {
+    plain_rows(2);
+    build.state.layout_choice = {{*app::guest_layout_index("Solo"), 1}};
+    app::take_layout_choice(build);
+    EXPECT_FALSE(model.guest_layout.apply_layout_open);
+    EXPECT_EQ(model.guest_layout.current, app::guest_layout_index("Solo")) << "applied at once";
+    const auto pip = *app::guest_layout_index("Host + 2 Guest PIP");
+    build.state.layout_choice = {{pip, 1}};
+    app::take_layout_choice(build);
+    EXPECT_FALSE(model.guest_layout.apply_layout_open) << "no guest rows yet";
+    for (std::size_t r = 0; r < model.layers.size(); ++r)
+        if (model.layers[r].role && std::holds_alternative<show::LayerRole::Guest>(model.layers[r].role->value)) add(r, "Ana");
+    build.state.layout_choice = {{pip, 1}};
+    app::take_layout_choice(build);
+    EXPECT_TRUE(model.guest_layout.apply_layout_open);
+    EXPECT_EQ(model.guest_layout.pending, pip);
+}
+
+TEST_F(RowsListPanel, AnEmptyGroupOffersTheLayoutsAndSavesBackAsALayout) {
+    plain_rows(1);
+    app::make_empty_group(build, 0);
+    frames.frame();
+    EXPECT_TRUE(frames.drawn.has("CHOOSE A LAYOUT"));
+    EXPECT_FALSE(frames.drawn.has("ADD")) << "the chooser stands in for ADD";
+    frames.frame({"Main + 2 PiPs"});
+    ASSERT_EQ(model.layout_groups.size(), 1u) << "the empty group is refilled";
+    const auto& group = model.layout_groups[0];
+    EXPECT_EQ(group.name, "Main + 2 PiPs");
+    EXPECT_EQ(group.parts.size(), 3u);
+    frames.frame();
+    EXPECT_FALSE(frames.drawn.has("CHOOSE A LAYOUT"));
+    EXPECT_TRUE(frames.drawn.has("ADD"));
+    EXPECT_EQ(frames.drawn.labels("part").size(), 3u);
+    EXPECT_FALSE(frames.drawn.has("+ Name")) << "a labelled box waiting for nothing takes no name";
+
+    // Save as layout: the editor opens on the group's name; Save keeps it in Mine.
+    frames.frame({"▦ Save as layout"});
+    frames.frame({"✓ Save"});
+    ASSERT_EQ(build_hooks.settings.my_layouts.size(), 1u);
+    EXPECT_EQ(build_hooks.settings.my_layouts[0].name, "Main + 2 PiPs");
+    EXPECT_EQ(build_hooks.settings.my_layouts[0].boxes.size(), 3u);
+}
+
+TEST_F(RowsListPanel, MineListsSavedLayoutsOrSaysHowToKeepOne) {
+    plain_rows(1);
+    app::make_empty_group(build, 0);
+    build.state.chooser_set = show::LayoutSet::Mine;
+    frames.frame();
+    EXPECT_TRUE(frames.drawn.has("None yet: ▦ Save as layout, under a cue's PICTURE, keeps one here."));
+    build_hooks.settings.my_layouts.push_back({"Corner", {settings::SavedBox{"Logo", {0.8f, 0.05f, 0.15f, 0.1f}}}});
+    frames.frame({"Corner"});
+    EXPECT_EQ(model.layout_groups[0].name, "Corner");
+    EXPECT_EQ(model.layout_groups[0].parts.size(), 1u);
+}
+
+TEST_F(RowsListPanel, OnlyTheSelectedPartOffersANameBand) {
+    model.set_layers(app::ShowModel::default_layers());
+    model.apply_guest_layout_by_index(*app::guest_layout_index("Host + 2 Guest PIP"));
+    std::vector<std::pair<show::LayoutPart, std::size_t>> parts;
+    for (std::size_t r = 0; r < model.layers.size(); ++r)
+        if (auto played = model.layer_layout_part(r); played && !played->name_band && model.layers[r].shots.empty()) {
+            add(r, "Cam " + std::to_string(r), show::SourceType::Camera);
+            parts.push_back({played->part, r});
+        }
+    model.pinned_group = add_group("Host + 2 Guest PIP", 0, parts).id;
+    frames.frame();
+    const auto cells = frames.drawn.labels("part");
+    ASSERT_EQ(cells.size(), parts.size());
+    EXPECT_TRUE(frames.drawn.labels("pill").empty());
+    frames.frame({cells[1]});
+    build.carry_out(requests);
+    frames.frame();
+    EXPECT_EQ(frames.drawn.labels("pill"), (std::vector<std::string>{"+ Name"}));
+    frames.frame({"+ Name"});
+    EXPECT_TRUE(requests.add_name_band);
+}
+
+TEST_F(RowsListPanel, AnOnAirRowKeepsAName) {
+    plain_rows(2);
+    add(0, "Wide");
+    model.program.rows[0] = id(0, 0);
+    struct Case {
+        std::size_t row;
+        std::string name;
+        std::string kept;
+    };
+    for (const auto& c : {Case{0, "  ", "Layer 1"}, Case{0, "Desk", "Desk"}, Case{1, "", ""}}) {
+        app::RowsPanelRequests r;
+        r.rename_layer = {{c.row, c.name}};
+        build.carry_out(r);
+        EXPECT_EQ(model.layers[c.row].name_text(), c.kept) << c.row << " '" << c.name << "'";
+    }
+    EXPECT_EQ(build_hooks.statuses.back(), "A row on air keeps its name: type the new one over it.");
+    app::RowsPanelRequests mute;
+    mute.toggle_mute = app::RowShot{0, 0};
+    build.carry_out(mute);
+    EXPECT_EQ(build_hooks.statuses.back(), "Muting needs the sound desk, which is not running here.");
+}
+
+}  // namespace

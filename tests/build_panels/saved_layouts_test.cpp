@@ -1,0 +1,165 @@
+// Layouts of the operator's own and groups from layouts: saving a group's boxes (their order,
+// replacing by name, nothing for a blank name or no boxes, a failed save changing nothing),
+// deleting one, and making row groups from a chosen layout or a large template.
+#include "app/build/build_desk.h"
+#include "app/build/saved_layouts.h"
+#include "settings/app_settings.h"
+#include "staging/fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LayoutBuildHooks : public app::BuildHooks {
+public:
+    std::vector<std::string> statuses;
+    settings::AppSettings settings;
+    bool save_works = true;
+    int saves = 0;
+    void set_status(const std::string& text) override { statuses.push_back(text); }
+    settings::AppSettings* app_settings() override { return &settings; }
+    bool save_settings_now() override {
+        ++saves;
+        return save_works;
+    }
+};
+
+class SavedLayouts : public staging_test::StagingFixture {
+protected:
+    LayoutBuildHooks hooks;
+    app::BuildDesk build{model, desk, hooks};
+
+    const app::LayoutGroup& only_group() {
+        EXPECT_EQ(model.layout_groups.size(), 1u);
+        return model.layout_groups.front();
+    }
+    std::string last_status() const { return hooks.statuses.empty() ? "" : hooks.statuses.back(); }
+};
+
+TEST_F(SavedLayouts, ABuiltInLayoutBecomesARowGroupAndSavesBackAsTheSameBoxes) {
+    plain_rows(1);
+    const auto side_by_side = 4u;  // "Side by side" in chooser order
+    ASSERT_EQ(app::built_in_layout_at(side_by_side)->name, "Side by side");
+    app::apply_layout_choice(build, app::LayoutSource::BuiltIn, side_by_side, std::nullopt);
+    const auto& group = only_group();
+    EXPECT_EQ(group.name, "Side by side");
+    EXPECT_EQ(group.parts.size(), 2u);
+    EXPECT_EQ(model.pinned_group, group.id);
+    EXPECT_EQ(last_status(), "Side by side: choose what goes in each box, on its tile.");
+
+    app::save_group_as_layout(build, group.id, "  Two up ");
+    ASSERT_EQ(hooks.settings.my_layouts.size(), 1u);
+    const auto& saved = hooks.settings.my_layouts[0];
+    EXPECT_EQ(saved.name, "Two up");
+    ASSERT_EQ(saved.boxes.size(), 2u);
+    EXPECT_EQ(saved.boxes[0].label, "Left");
+    EXPECT_NEAR(saved.boxes[1].rect[0], 0.5f, 1e-4);
+    EXPECT_EQ(hooks.settings.layout_set, show::LayoutSet::Mine);
+    EXPECT_EQ(last_status(), "Layout \"Two up\" saved (2 boxes): CHOOSE A LAYOUT › Mine, in any show.");
+    app::save_group_as_layout(build, group.id, "Two up");
+    EXPECT_EQ(hooks.settings.my_layouts.size(), 1u);
+    EXPECT_EQ(last_status(), "Layout \"Two up\" saved again (2 boxes), in CHOOSE A LAYOUT › Mine.");
+
+    // The saved layout on a new row gives the same boxes.
+    app::apply_layout_choice(build, app::LayoutSource::Mine, 0, model.layers.size());
+    ASSERT_EQ(model.layout_groups.size(), 2u);
+    const auto& again = model.layout_groups.back();
+    EXPECT_EQ(again.name, "Two up");
+    ASSERT_EQ(again.parts.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto at = app::find_shot(model.layers, *again.parts[i].shot);
+        ASSERT_TRUE(at);
+        const auto& shot = model.layers[at->row].shots[at->index];
+        EXPECT_EQ(shot.box_label, saved.boxes[i].label);
+        const auto r = show::normalised_rect(shot.placement, 1920, 1080);
+        EXPECT_NEAR(r.x, saved.boxes[i].rect[0], 1e-4);
+        EXPECT_NEAR(r.w, saved.boxes[i].rect[2], 1e-4);
+    }
+}
+
+TEST_F(SavedLayouts, BoxesComeInCustomOrderAndBlankOrEmptySavesNothing) {
+    plain_rows(1);
+    app::apply_layout_choice(build, app::LayoutSource::BuiltIn, 7, std::nullopt);  // "Three across"
+    const auto& group = only_group();
+    std::vector<std::string> labels;
+    for (const auto& part : group.parts) {
+        const auto at = app::find_shot(model.layers, *part.shot);
+        labels.push_back(*model.layers[at->row].shots[at->index].box_label);
+    }
+    ASSERT_EQ(labels, (std::vector<std::string>{"1", "2", "3"}));
+    // "3" first; "1" and "2" keep their part order.
+    for (const auto& part : group.parts) {
+        const auto at = app::find_shot(model.layers, *part.shot);
+        auto& shot = model.layers[at->row].shots[at->index];
+        shot.custom_order = shot.box_label == "3" ? -1 : 5;
+    }
+    app::save_group_as_layout(build, group.id, "Across");
+    ASSERT_EQ(hooks.settings.my_layouts.size(), 1u);
+    std::vector<std::string> saved;
+    for (const auto& box : hooks.settings.my_layouts[0].boxes) saved.push_back(box.label);
+    EXPECT_EQ(saved, (std::vector<std::string>{"3", "1", "2"}));
+
+    const auto statuses = hooks.statuses.size();
+    app::save_group_as_layout(build, group.id, "   ");
+    EXPECT_EQ(hooks.statuses.size(), statuses) << "a blank name closes silently";
+    app::make_empty_group(build, 0);
+    const auto empty = model.layout_groups.back().id;
+    EXPECT_EQ(model.pinned_group, empty);
+    app::save_group_as_layout(build, empty, "Nothing");
+    EXPECT_EQ(last_status(), "This group has no boxes to save yet.");
+    EXPECT_EQ(hooks.settings.my_layouts.size(), 1u);
+}
+
+TEST_F(SavedLayouts, AFailedSaveOrAnIndexPastTheEndChangesNothing) {
+    plain_rows(1);
+    app::apply_layout_choice(build, app::LayoutSource::BuiltIn, 0, std::nullopt);
+    const auto id = only_group().id;
+    hooks.save_works = false;
+    app::save_group_as_layout(build, id, "Full");
+    EXPECT_TRUE(hooks.settings.my_layouts.empty());
+    EXPECT_EQ(hooks.settings.layout_set, show::LayoutSet::General);
+    EXPECT_EQ(last_status(), "Layout \"Full\" not saved: the settings file could not be written.");
+    hooks.save_works = true;
+    app::save_group_as_layout(build, id, "Full");
+    ASSERT_EQ(hooks.settings.my_layouts.size(), 1u);
+    const auto saves = hooks.saves;
+    app::delete_saved_layout(build, 1);
+    app::apply_layout_choice(build, app::LayoutSource::Mine, 3, std::nullopt);
+    app::apply_layout_choice(build, app::LayoutSource::BuiltIn, 99, std::nullopt);
+    EXPECT_EQ(hooks.saves, saves);
+    EXPECT_EQ(model.layout_groups.size(), 1u);
+    hooks.save_works = false;
+    app::delete_saved_layout(build, 0);
+    EXPECT_EQ(hooks.settings.my_layouts.size(), 1u) << "the list stays as the file has it";
+    hooks.save_works = true;
+    app::delete_saved_layout(build, 0);
+    EXPECT_TRUE(hooks.settings.my_layouts.empty());
+    EXPECT_EQ(last_status(), "Layout \"Full\" deleted from Mine. Groups made with it stay.");
+}
+
+TEST_F(SavedLayouts, ALargeTemplateGetsTwentyPartsAndPeopleBoxesKeepTheirNames) {
+    plain_rows(1);
+    model.layers[0].name = "Live guests";
+    settings::SavedLayout big{"Wall", {}};
+    for (int i = 0; i < 25; ++i) {
+        settings::SavedBox box;
+        box.label = i == 0 ? "GM" : "Tile";
+        box.job = i == 0 ? settings::BoxJob::Camera : settings::BoxJob::Any;
+        box.rect = {0.04f * static_cast<float>(i), 0, 0.04f, 0.04f};
+        big.boxes.push_back(box);
+    }
+    add(0, "GM");  // a shot already named like the camera box
+    app::new_group_from_layout(build, big, false, std::nullopt, std::nullopt);
+    const auto& group = only_group();
+    EXPECT_EQ(group.parts.size(), 20u);
+    EXPECT_NE(group.layer, 0u) << "the Live guests row is never used";
+    std::vector<std::string> names;
+    for (const auto& part : group.parts) {
+        const auto at = app::find_shot(model.layers, *part.shot);
+        names.push_back(model.layers[at->row].shots[at->index].name);
+    }
+    EXPECT_EQ(names[0], "GM") << "a camera's place keeps its label";
+    EXPECT_NE(names[1], names[2]) << "other boxes get names of their own";
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// korvane-dev's layout commands from the real program: the boxes of a built-in layout, the rows
+// panel over a scenario's show (group tiles, picking a layout), and the layout scenario steps.
+#include "support/build_paths.h"
+#include "support/program_run.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+using namespace test_support;
+
+namespace {
+
+// Host and two guests, each with a camera, and a whole-layout group of the three.
+const std::string host2_rows =
+    R"("rows": [{"name": "Host", "role": "Host", "shots": [{"name": "", "kind": "Camera"}]},
+                {"name": "Ana", "role": "Guest 1", "shots": ["Ana cam"]},
+                {"name": "Ben", "role": "Guest 2", "shots": ["Ben cam"]},
+                {"name": "Layer 4"}],
+       "groups": [{"name": "Host + 2 Guest PIP", "preset": "Host + 2 Guest PIP", "row": 3,
+                   "parts": [{"part": "Host", "shot": [0, 0]}, {"part": "Guest 1", "shot": [1, 0]},
+                             {"part": "Guest 2", "shot": [2, 0]}]}])";
+
+class LayoutCommands : public testing::Test {
+protected:
+    TempDir dir;
+    IsolatedHome home;
+
+    ProgramRun run(std::vector<std::string> args) {
+        args.insert(args.begin(), built_program("korvane-dev"));
+        return run_program(args, {{"KORVANE_LOG_DIR", dir.path().string()}, {"DISPLAY", std::nullopt}});
+    }
+    std::string scenario_file(const std::string& rows, const std::string& steps) {
+        const auto file = dir / "scenario.json";
+        write_file(file, "{" + rows + R"(, "steps": )" + steps + "}");
+        return file.string();
+    }
+    static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+};
+
+TEST_F(LayoutCommands, LayoutPresetPrintsPipRowsAndColumns) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {{"Main + 3 PiPs", "--pip-orientation", "top"},
+         {"Main\t0,0,1,1\tsquare\tunnamed\n", "PiP 1\t0.73,0.03,0.24,0.24\t", "PiP 2\t0.47,0.03,", "PiP 3\t0.21,0.03,"}},
+        {{"Main + 3 PiPs", "--pip-orientation", "right"}, {"PiP 1\t0.73,0.03,", "PiP 2\t0.73,0.29,", "PiP 3\t0.73,0.55,"}},
+        {{"Table · 4"}, {"GM\t0.015,0.025,0.225,0.3\trounded\tnamed\n", "Chat\t0.76,0.675,0.225,0.3\tsquare\tunnamed\n"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"layout-preset"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto ran = run(args);
+        ASSERT_EQ(ran.exit_code, 0) << ran.err;
+        for (const auto& line : c.lines) EXPECT_TRUE(has(ran.out, line)) << line << "\n" << ran.out;
+    }
+    const auto full = run({"layout-preset", "Full screen"});
+    EXPECT_EQ(full.out, "Main\t0,0,1,1\tsquare\tunnamed\n");
+    EXPECT_EQ(run({"layout-preset", "Nope"}).exit_code, 1);
+    EXPECT_EQ(run({"layout-preset", "Full screen", "--pip-orientation", "left"}).exit_code, 2);
+}
+
+TEST_F(LayoutCommands, TheRowsPanelShowsAGroupOnAirWithItsFilledParts) {
+    const auto file = scenario_file(host2_rows, R"([{"stage_group": "Host + 2 Guest PIP"}, {"take": true}])");
+    const auto ran = run({"ui", "rows-panel", "--scenario", file, "--dump"});
+    ASSERT_EQ(ran.exit_code, 0) << ran.err;
+    EXPECT_TRUE(has(ran.out, "tile\t🔴 Host + 2 Guest PIP\tenabled")) << ran.out;
+    EXPECT_TRUE(has(ran.out, "badge\t▦ 3\t")) << ran.out;
+    EXPECT_TRUE(has(ran.out, "tile\t🔴 Camera 1\t")) << ran.out;
+}
+
+TEST_F(LayoutCommands, APickedLayoutAsksForGuestsOnlyWhenItHasGuestBoxesAndTheShowGuests) {
+    const auto bare = scenario_file(R"("rows": [{"name": "Layer 1", "shots": ["Wide"]}])", "[]");
+    const auto solo = run({"ui", "rows-panel", "--scenario", bare, "--press", "📐 Layout ▾", "--press", "Solo", "--dump"});
+    ASSERT_EQ(solo.exit_code, 0) << solo.err;
+    EXPECT_FALSE(has(solo.out, "📐 Apply Layout…")) << solo.out;
+    EXPECT_TRUE(has(solo.out, "📐 Solo ▾")) << "applied: the picker names it\n" << solo.out;
+
+    const auto guests = scenario_file(host2_rows, "[]");
+    const auto pip = run({"ui", "rows-panel", "--scenario", guests, "--press", "📐 Layout ▾", "--press",
+                          "Host + 2 Guest PIP", "--dump"});
+    ASSERT_EQ(pip.exit_code, 0) << pip.err;
+    EXPECT_TRUE(has(pip.out, "window\t📐 Apply Layout…")) << pip.out;
+}
+
+TEST_F(LayoutCommands, LayoutStepsSaveChooseAndDeleteLayouts) {
+    const auto file = scenario_file(R"("rows": [{"name": "Layer 1"}])", R"([
+        {"layout_choice": {"source": "builtin", "index": 4, "row": 0}},
+        {"save_layout": ["Side by side", "Two up"]},
+        {"save_layout": ["Side by side", "Two up"]},
+        {"layout_choice": {"source": "mine", "index": 0, "row": 9}},
+        {"layout_choice": {"source": "mine", "index": 5}},
+        {"delete_saved_layout": 3},
+        {"delete_saved_layout": 0}])");
+    const auto ran = run({"scenario", file});
+    ASSERT_EQ(ran.exit_code, 0) << ran.out << ran.err;
+    for (const auto* line : {"Side by side: choose what goes in each box, on its tile.",
+                             "Layout \"Two up\" saved (2 boxes): CHOOSE A LAYOUT › Mine, in any show.",
+                             "Layout \"Two up\" saved again (2 boxes), in CHOOSE A LAYOUT › Mine.",
+                             "Two up: choose what goes in each box, on its tile.",
+                             "Layout \"Two up\" deleted from Mine. Groups made with it stay."})
+        EXPECT_TRUE(has(ran.out, line)) << line << "\n" << ran.out;
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// ui rows-panel: the Build rows panel (header, rows list, tiles) over a show a scenario builds,
+// its buttons pressed (or right-clicked) by label; --dump prints the drawn items, status lines are
+// printed as they come, --png draws the panel into a picture.
+#include "ui_panels.h"
+
+#include "app/build/build_desk.h"
+#include "app/build/rows_header_requests.h"
+#include "app/ui/panel_runner.h"
+#include "app/ui/rows_panel.h"
+#include "geometry_args.h"
+#include "panel_show.h"
+#include "settings/app_settings.h"
+
+#include <fmt/format.h>
+
+#include <cstdio>
+
+namespace {
+
+class PanelBuildHooks : public app::BuildHooks {
+public:
+    app::ScenarioCueHooks* cue_hooks = nullptr;
+    settings::AppSettings settings;
+    void set_status(const std::string& text) override { fmt::print("status: {}\n", text); }
+    app::AppMode mode() const override { return cue_hooks->current; }
+    std::vector<show::LayoutTemplate>* layout_templates() override { return &settings.layout_templates; }
+    settings::AppSettings* app_settings() override { return &settings; }
+    bool save_settings_now() override { return true; }
+};
+
+}  // namespace
+
+int ui_rows_panel(const std::vector<std::string>& args) {
+    const auto opts =
+        geometry_args::options(args, 1, {"--size", "--scenario", "--press", "--rclick", "--png"}, {"--dump"});
+    if (!opts) return 2;
+    const auto [width, height] = panel_size(*opts, {900, 600});
+    PanelShow show;
+    show.cue_hooks.current = app::AppMode::Show;
+    PanelBuildHooks build_hooks;
+    build_hooks.cue_hooks = &show.cue_hooks;
+    app::BuildDesk build(show.model, show.desk, build_hooks);
+    if (auto file = opts->value("--scenario"))
+        if (!show.run_scenario(*file, [&](app::ScenarioContext& context) { context.build = &build; })) return 1;
+
+    std::optional<std::filesystem::path> png;
+    if (auto file = opts->value("--png")) png = *file;
+    PanelRunner runner(width, height, png);
+    if (runner.failure()) {
+        std::fprintf(stderr, "ui: %s\n", runner.failure()->c_str());
+        return 1;
+    }
+    app::ui::RowsPanelInputs inputs;
+    inputs.cue_building = false;
+    inputs.header.landscape = true;
+    auto& model = show.model;
+    app::ui::Recorder drawn;
+    auto body = [&] {
+        const auto header = app::ui::rows_panel(build, inputs);
+        (void)header;
+        app::take_layout_choice(build);
+        app::ui::group_chooser_window(build);
+        if (model.guest_layout.apply_layout_open) app::ui::record_item({"window", "📐 Apply Layout…", true, ""});
+    };
+    runner.frame(body, drawn);
+    for (const auto& label : opts->all("--press")) {
+        drawn.press.insert(label);
+        runner.frame(body, drawn);
+        runner.frame(body, drawn);
+    }
+    for (const auto& label : opts->all("--rclick")) {
+        drawn.right_press.insert(label);
+        runner.frame(body, drawn);
+        runner.frame(body, drawn);
+    }
+    runner.frame(body, drawn);
+    if (opts->flag("--dump"))
+        for (const auto& item : drawn.items) fmt::print("{}\t{}\t{}\n", item.kind, item.label, item.enabled ? "enabled" : "disabled");
+    if (png && !runner.write_png()) return 1;
+    return 0;
+}
