@@ -164,7 +164,7 @@ void App::draw_build_area() {
             if (answer.apply && layouts.pending) {
                 const auto index = *std::exchange(layouts.pending, std::nullopt);
                 auto picked = std::exchange(layouts.picked_guests, {});
-                show_->apply_guest_layout(app::guest_layouts()[index], picked);
+                show_->apply_chosen_guest_layout(index, picked);
                 layouts.apply_layout_open = false;
             } else if (answer.cancel) {
                 layouts.pending.reset();

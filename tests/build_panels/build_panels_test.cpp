@@ -4,6 +4,7 @@
 #include "app/ui/cue_build_panel.h"
 #include "app/ui/group_chooser.h"
 #include "app/ui/kind_picker.h"
+#include "app/ui/rows_list.h"
 #include "app/ui/rows_panel.h"
 #include "app/ui/source_chooser.h"
 #include "picture_panels/panel_frames.h"
@@ -378,9 +379,10 @@ TEST_F(CueBuildPanel, AnUnnamedFirstCameraIsCameraOneInTheRowsAndTheStrip) {
         app::ui::Recorder drawn;
         app::RowsPanelRequests requests;
         runner.frame([&] { app::ui::rows_list(build, {}, requests); }, drawn);
-        EXPECT_TRUE(drawn.has("Camera 1"));
-        EXPECT_TRUE(drawn.has("Camera 2"));
-        EXPECT_FALSE(drawn.has("Camera 3"));
+        // The tiles read their Preview/Program dot first.
+        EXPECT_TRUE(drawn.has("▶ Camera 1"));
+        EXPECT_TRUE(drawn.has("▶ Camera 2"));
+        EXPECT_FALSE(drawn.has("▶ Camera 3"));
     }
     model.selection = app::BuildSelection::of_shot(0, 0);
     EXPECT_TRUE(frame_at(500).has("Camera 1"));

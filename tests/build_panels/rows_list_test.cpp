@@ -312,6 +312,9 @@ TEST_F(RowsListPanel, OnlyTheSelectedPartOffersANameBand) {
     std::vector<std::pair<show::LayoutPart, std::size_t>> parts;
     for (std::size_t r = 0; r < model.layers.size(); ++r)
         if (auto played = model.layer_layout_part(r); played && !played->name_band && model.layers[r].shots.empty()) {
+            // Guests 3 and 4 have no box in this layout.
+            if (auto* guest = std::get_if<show::LayoutPart::Guest>(&played->part.value); guest && guest->number > 2)
+                continue;
             add(r, "Cam " + std::to_string(r), show::SourceType::Camera);
             parts.push_back({played->part, r});
         }

@@ -122,7 +122,7 @@ void take_layout_choice(BuildDesk& build) {
         model.guest_layout.apply_layout_open = true;
         return;
     }
-    model.apply_guest_layout(layout);
+    model.apply_guest_layout_by_index(choice->first);
 }
 
 }  // namespace app

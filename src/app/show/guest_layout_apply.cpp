@@ -259,7 +259,13 @@ void ShowModel::apply_guest_layout_by_index(std::size_t index) {
         guest_layout.apply_layout_open = true;
         return;
     }
-    apply_guest_layout(layout);
+    apply_chosen_guest_layout(index);
+}
+
+void ShowModel::apply_chosen_guest_layout(std::size_t index, std::optional<std::vector<std::uint32_t>> guests) {
+    const auto table = guest_layouts();
+    if (index >= table.size()) return;
+    apply_guest_layout(table[index], std::move(guests));
     guest_layout.current = index;
     services_->set_show_layout(index);
 }

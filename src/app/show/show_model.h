@@ -412,6 +412,8 @@ public:
     std::optional<std::size_t> name_band_row_of(const show::LayerRole& role) const;
     void apply_guest_layout(const GuestLayout& layout, std::optional<std::vector<std::uint32_t>> guests = std::nullopt);
     void apply_guest_layout_by_index(std::size_t index);
+    // The table's layout applied and made the show's layout, with no questions asked.
+    void apply_chosen_guest_layout(std::size_t index, std::optional<std::vector<std::uint32_t>> guests = std::nullopt);
     std::optional<std::size_t> guest_layout_for_count() const;
     void place_person_name_bands(std::size_t row, const show::Placement& box, bool force);
     void sync_following_name_bands(const Shot& person);
