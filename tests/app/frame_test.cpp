@@ -369,6 +369,11 @@ TEST(Frame, AudioOutsBusCardsAreInSightOrScrolledToInBothModes) {
 TEST(Frame, ShowsSidePanelHoldsTheRowsAndTheGuestsAndNothingFloatsOverTheMonitors) {
     Headless ui;
     Rig rig;
+    // A row card's "🗑" (its layer keeps the automatic name, which the card leaves to the chip).
+    auto rows_drawn = [&] {
+        return std::any_of(ui.drawn.items.begin(), ui.drawn.items.end(),
+                           [](const auto& item) { return item.hover == "Wipe Row"; });
+    };
     ui.frame(*rig.app);
     rig.connect_now();
     rig.app->set_build_mode(false);
@@ -376,7 +381,7 @@ TEST(Frame, ShowsSidePanelHoldsTheRowsAndTheGuestsAndNothingFloatsOverTheMonitor
     ui.frame(*rig.app, {"🔨 Build"});
     ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.has("[🔨 Build]"));
-    EXPECT_TRUE(ui.drawn.has("Layer 1")) << "the rows are drawn in the side panel";
+    EXPECT_TRUE(rows_drawn()) << "the rows are drawn in the side panel";
     EXPECT_EQ(drawn_window("###rows_panel"), nullptr) << "no floating rows window";
     EXPECT_EQ(ImGui::FindWindowByName("Guests"), nullptr) << "no floating Guests window";
 
@@ -384,13 +389,14 @@ TEST(Frame, ShowsSidePanelHoldsTheRowsAndTheGuestsAndNothingFloatsOverTheMonitor
     ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.has("[📹 Guests]"));
     EXPECT_TRUE(ui.drawn.has("Guest PiP"));
-    EXPECT_FALSE(ui.drawn.has("Layer 1"));
+    EXPECT_FALSE(rows_drawn());
 
-    // Build has neither tab: the Library stands in their place, and the rows dock under the monitors.
+    // Build has neither tab: the Library stands in their place, and the rows panel docks under the monitors.
     rig.app->set_build_mode(true);
     ui.frame(*rig.app);
     ui.frame(*rig.app);
     EXPECT_FALSE(ui.drawn.has("📹 Guests"));
     EXPECT_FALSE(ui.drawn.has("Guest PiP"));
-    EXPECT_TRUE(ui.drawn.has("Layer 1"));
+    EXPECT_TRUE(ui.drawn.has("Show all layers")) << "the rows panel is docked";
+    EXPECT_FALSE(rows_drawn()) << "Build works on a cue: its picture rows are made in the cue's own card";
 }

@@ -74,8 +74,7 @@ int ui_rows_panel(const std::vector<std::string>& args) {
         runner.frame(body, drawn);
     }
     runner.frame(body, drawn);
-    if (opts->flag("--dump"))
-        for (const auto& item : drawn.items) fmt::print("{}\t{}\t{}\n", item.kind, item.label, item.enabled ? "enabled" : "disabled");
+    if (opts->flag("--dump")) print_drawn_items(drawn);
     if (png && !runner.write_png()) return 1;
     return 0;
 }
