@@ -71,6 +71,12 @@ app::BuildDesk& App::build() {
             settings_file_->save(settings_);
             return !settings_file_->last_save_failed();
         };
+        hooks.anchor = [this](const std::string& name, app::AnchorRect rect, bool clipped) {
+            if (clipped)
+                note_anchor_clipped(name, rect);
+            else
+                note_anchor(name, rect);
+        };
         area->desk = std::make_unique<app::BuildDesk>(*show_, *staging_, hooks, audio_.get());
         build_area_ = std::move(area);
     }

@@ -23,6 +23,8 @@ public:
     void set_status(const std::string& text) override { statuses.push_back(text); }
     settings::AppSettings* app_settings() override { return &settings; }
     bool save_settings_now() override { return true; }
+    mutable std::vector<std::string> anchors;
+    void note_anchor(const std::string& name, app::AnchorRect, bool) const override { anchors.push_back(name); }
 };
 
 class RowsListPanel : public staging_test::StagingFixture {
@@ -43,6 +45,27 @@ protected:
         model.preview.rows.resize(model.layers.size());
         model.program.rows.resize(model.layers.size());
         return model.layers.back();
+    }
+    // "Host + 2 Guest PIP" applied, a camera on each row that plays one of its parts (Guests 3
+    // and 4 have no box in it), and the whole-layout group of them.
+    app::LayoutGroup& host_and_two_guests() {
+        model.set_layers(app::ShowModel::default_layers());
+        model.apply_guest_layout_by_index(*app::guest_layout_index("Host + 2 Guest PIP"));
+        std::vector<std::pair<show::LayoutPart, std::size_t>> parts;
+        for (std::size_t r = 0; r < model.layers.size(); ++r)
+            if (auto played = model.layer_layout_part(r); played && !played->name_band && model.layers[r].shots.empty()) {
+                if (auto* guest = std::get_if<show::LayoutPart::Guest>(&played->part.value); guest && guest->number > 2)
+                    continue;
+                add(r, "Cam " + std::to_string(r), show::SourceType::Camera);
+                parts.push_back({played->part, r});
+            }
+        return add_group("Host + 2 Guest PIP", 0, parts);
+    }
+    // Right-clicks an item and draws the menu it opens.
+    void right_click(const std::string& label) {
+        frames.drawn.right_press.insert(label);
+        frames.frame();
+        frames.frame();
     }
     std::vector<std::string> chips() {
         std::vector<std::string> out;
@@ -307,21 +330,11 @@ TEST_F(RowsListPanel, MineListsSavedLayoutsOrSaysHowToKeepOne) {
 }
 
 TEST_F(RowsListPanel, OnlyTheSelectedPartOffersANameBand) {
-    model.set_layers(app::ShowModel::default_layers());
-    model.apply_guest_layout_by_index(*app::guest_layout_index("Host + 2 Guest PIP"));
-    std::vector<std::pair<show::LayoutPart, std::size_t>> parts;
-    for (std::size_t r = 0; r < model.layers.size(); ++r)
-        if (auto played = model.layer_layout_part(r); played && !played->name_band && model.layers[r].shots.empty()) {
-            // Guests 3 and 4 have no box in this layout.
-            if (auto* guest = std::get_if<show::LayoutPart::Guest>(&played->part.value); guest && guest->number > 2)
-                continue;
-            add(r, "Cam " + std::to_string(r), show::SourceType::Camera);
-            parts.push_back({played->part, r});
-        }
-    model.pinned_group = add_group("Host + 2 Guest PIP", 0, parts).id;
+    const auto& group = host_and_two_guests();
+    model.pinned_group = group.id;
     frames.frame();
     const auto cells = frames.drawn.labels("part");
-    ASSERT_EQ(cells.size(), parts.size());
+    ASSERT_EQ(cells.size(), group.parts.size());
     EXPECT_TRUE(frames.drawn.labels("pill").empty());
     frames.frame({cells[1]});
     build.carry_out(requests);
@@ -351,6 +364,91 @@ TEST_F(RowsListPanel, AnOnAirRowKeepsAName) {
     mute.toggle_mute = app::RowShot{0, 0};
     build.carry_out(mute);
     EXPECT_EQ(build_hooks.statuses.back(), "Muting needs the sound desk, which is not running here.");
+}
+
+TEST_F(RowsListPanel, GroupMenuGrowsTheGuestLayoutAndResetsOnlyThePinnedGroup) {
+    const auto group = host_and_two_guests().id;
+    struct Case {
+        const char* layout;
+        bool grows;
+        std::string hover;
+    };
+    for (const auto& c : {Case{"Solo", true, "Switches to \"Host + 1 Guest PIP\""},
+                          Case{"Host + 4 Guest PIP", false, "No larger layout in this family"}}) {
+        model.guest_layout.current = app::guest_layout_index(c.layout);
+        right_click("▶ Host + 2 Guest PIP");
+        const auto& grow = frames.item("➕ Add guest");
+        EXPECT_EQ(grow.enabled, c.grows) << c.layout;
+        EXPECT_EQ(grow.hover, c.hover) << c.layout;
+    }
+    for (const auto& label : {"🔄 Reset layout", "🗑 Clear layout"}) {
+        EXPECT_FALSE(frames.item(label).enabled) << label;
+        EXPECT_EQ(frames.item(label).hover, "Click a group first.") << label;
+    }
+    model.pinned_group = group;
+    frames.frame();
+    EXPECT_TRUE(frames.item("🔄 Reset layout").enabled);
+    frames.frame({"🗑 Clear layout"});
+    ASSERT_TRUE(requests.group_action);
+    EXPECT_TRUE(std::holds_alternative<app::group_action::ClearGroup>(*requests.group_action));
+}
+
+TEST_F(RowsListPanel, PartMenuOffersStandbyOnlyInPreviewAndMovesWithinTheStack) {
+    const auto& group = host_and_two_guests();
+    model.pinned_group = group.id;
+    frames.frame();
+    const auto cells = frames.drawn.labels("part");
+    ASSERT_GE(cells.size(), 3u);
+    EXPECT_TRUE(frames.drawn.has("BOTTOM"));
+    EXPECT_TRUE(frames.drawn.has("TOP"));
+    right_click(cells[0]);
+    EXPECT_FALSE(frames.drawn.has("Standby")) << "not in Preview";
+    EXPECT_TRUE(frames.drawn.has("Remove from this group"));
+    EXPECT_FALSE(frames.item("Move down").enabled) << "the back of the stack";
+    EXPECT_EQ(frames.item("Move down").hover, "Already as far as it goes this way.");
+    frames.frame({"Move up"});
+    ASSERT_TRUE(requests.group_action);
+    const auto* move = std::get_if<app::group_action::MovePart>(&*requests.group_action);
+    ASSERT_NE(move, nullptr);
+    EXPECT_TRUE(move->toward_front);
+
+    // The part in Preview can go to standby.
+    const auto row = group.parts[0].shot ? model.find_shot(*group.parts[0].shot)->first : 0;
+    model.preview.rows[row] = group.parts[0].shot;
+    frames.frame();
+    const auto staged = frames.drawn.labels("part");
+    const auto in_preview = std::find_if(staged.begin(), staged.end(), [](const std::string& l) { return l.starts_with("🟢"); });
+    ASSERT_NE(in_preview, staged.end());
+    right_click(*in_preview);
+    frames.frame({"Standby"});
+    EXPECT_EQ(requests.unstage_group_row, row);
+}
+
+TEST_F(RowsListPanel, TheRowsPanelRecordsItsTourPlaces) {
+    host_and_two_guests();
+    frames.frame();
+    build_hooks.anchors.clear();
+    frames.frame();
+    const auto& seen = build_hooks.anchors;
+    auto has = [&](const std::string& name) { return std::find(seen.begin(), seen.end(), name) != seen.end(); };
+    EXPECT_TRUE(has("group:Host + 2 Guest PIP"));
+    EXPECT_TRUE(has("layout_card"));
+    model.pinned_group = model.layout_groups[0].id;
+    frames.frame();
+    EXPECT_TRUE(has("layout_add"));
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const std::string& n) { return n.starts_with("part:Cam "); }));
+
+    // An empty group's chooser: each layout is a place.
+    model.layout_groups.clear();
+    model.pinned_group.reset();
+    plain_rows(1);
+    app::make_empty_group(build, 0);
+    frames.frame();
+    EXPECT_TRUE(has("layout:Full screen"));
+    // Its boxes, once chosen, are places to fill.
+    frames.frame({"Main + PiP"});
+    frames.frame();
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const std::string& n) { return n.starts_with("place:"); }));
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ struct FunctionBuildHooks : BuildHooks {
     std::function<void(const std::string&, bool)> mono;
     std::function<settings::AppSettings*()> settings_of;
     std::function<bool()> save_now;
+    std::function<void(const std::string&, AnchorRect, bool)> anchor;
     void set_status(const std::string& text) override { status(text); }
     AppMode mode() const override { return current_mode(); }
     SideTab side_tab() const override { return tab(); }
@@ -55,6 +56,9 @@ struct FunctionBuildHooks : BuildHooks {
     void set_mono(const std::string& input, bool on) override { mono(input, on); }
     settings::AppSettings* app_settings() override { return settings_of ? settings_of() : nullptr; }
     bool save_settings_now() override { return save_now ? save_now() : false; }
+    void note_anchor(const std::string& name, AnchorRect rect, bool clipped) const override {
+        if (anchor) anchor(name, rect, clipped);
+    }
 };
 
 struct BuildArea {

@@ -8,6 +8,7 @@
 #include "app/build/rows_requests.h"
 #include "app/build/side_requests.h"
 #include "app/cues/rows_in_play.h"
+#include "app/onboarding/tour_anchors.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
 
@@ -45,6 +46,11 @@ public:
     virtual std::vector<show::LayoutTemplate>* layout_templates() { return nullptr; }
     virtual void save_settings() {}
     virtual void save_show() {}
+    // A place in the rows panel a guided tour may point at, as drawn this frame; `clipped` for
+    // one inside the scrolled rows (only its visible part counts).
+    virtual void note_anchor(const std::string& name, AnchorRect rect, bool clipped) const {
+        (void)name, (void)rect, (void)clipped;
+    }
     // OBS's own dialogs and lists for an input; the lists come back as reports.
     virtual void open_input_properties(const std::string& input) { (void)input; }
     virtual void open_input_filters(const std::string& input) { (void)input; }

@@ -38,6 +38,40 @@ std::optional<GroupMenuChoice> template_entries(const BuildDesk& build, const La
     return chosen;
 }
 
+// The guest layout's entries: grow it by a guest, the PiP side, every layer as rows, and the
+// pinned group's reset and clear.
+template <typename Pick, typename Toggle>
+void layout_menu_entries(const BuildDesk& build, Pick pick, Toggle toggle_all_layers) {
+    const auto& model = build.model();
+    const auto larger = model.guest_layout_for_count();
+    const auto grow_hover = larger && *larger < guest_layouts().size()
+                                ? fmt::format("Switches to \"{}\"", guest_layouts()[*larger].name)
+                                : std::string("No larger layout in this family");
+    if (button("➕ Add guest", larger.has_value(), grow_hover.c_str())) pick(group_action::FitGuestLayout{});
+    text("PiP side:");
+    const auto side = model.guest_layout.pip_orientation;
+    ImGui::SameLine();
+    if (selectable("▶ Right##pip_side", std::nullopt, side == show::PipOrientation::Right))
+        pick(group_action::SetPipSide{show::PipOrientation::Right});
+    ImGui::SameLine();
+    if (selectable("▲ Top##pip_side", std::nullopt, side == show::PipOrientation::Top))
+        pick(group_action::SetPipSide{show::PipOrientation::Top});
+    separator(6);
+    bool all_layers = build.state.show_all_layers;
+    if (checkbox("Show all layers", all_layers, "The layers this row stands for, as ordinary rows too")) toggle_all_layers();
+    const bool pinned = model.pinned_group.has_value();
+    if (button("🔄 Reset layout", pinned,
+               pinned ? "This group's boxes back to its layout's own; its parts go to standby. Other groups and the "
+                        "shots are untouched."
+                      : "Click a group first."))
+        pick(group_action::ResetLayout{});
+    if (button("🗑 Clear layout", pinned,
+               pinned ? "Empties this group: its parts keep their places, with nothing in them. Its content leaves the "
+                        "show, except what another group uses. Files stay in the Media Library."
+                      : "Click a group first."))
+        pick(group_action::ClearGroup{});
+}
+
 }  // namespace
 
 std::optional<GroupMenuChoice> group_menu(const BuildDesk& build, const LayoutGroup& group) {
@@ -55,25 +89,7 @@ std::optional<GroupMenuChoice> group_menu(const BuildDesk& build, const LayoutGr
         group.name);
     if (button("Save arrangement as template", true, keep.c_str())) pick(group_action::SaveAsTemplate{group.id});
     if (auto entry = template_entries(build, group)) chosen = entry;
-    // A layout with PiP boxes over the host: which side they take.
-    if (const auto index = guest_layout_index(group.preset); index && guest_layouts()[*index].host_pip) {
-        text("PiP side:");
-        const auto side = model.guest_layout.pip_orientation;
-        ImGui::SameLine();
-        if (selectable("Right##pip_side", std::nullopt, side == show::PipOrientation::Right, "PiPs down the right side"))
-            pick(group_action::SetPipSide{show::PipOrientation::Right});
-        ImGui::SameLine();
-        if (selectable("Top##pip_side", std::nullopt, side == show::PipOrientation::Top, "PiPs along the top"))
-            pick(group_action::SetPipSide{show::PipOrientation::Top});
-    }
-    bool all_layers = build.state.show_all_layers;
-    if (checkbox("Show all layers", all_layers, "Every layer of the show in the rows, not only this layout's"))
-        chosen = GroupMenuChoice{GroupMenuToggle{}};
-    separator(6);
-    if (button("🔄 Reset layout", true, "This group's boxes back to its layout's own; its parts go to standby"))
-        pick(group_action::ResetLayout{});
-    if (button("🗑 Clear layout", true, "Empties this group: its parts keep their places, with nothing in them"))
-        pick(group_action::ClearGroup{});
+    layout_menu_entries(build, pick, [&] { chosen = GroupMenuChoice{GroupMenuToggle{}}; });
     separator(6);
     if (button("🗑 Delete layout group")) pick(group_action::DeleteGroup{group.id});
     return chosen;

@@ -46,6 +46,7 @@ void layout_group_tile(const RowCard& card, const LayoutGroup& group, RowsPanelR
     bool clicked = ImGui::InvisibleButton("##group_tile", size);
     const bool hovered = ImGui::IsItemHovered();
     bool opened_menu = ImGui::IsItemClicked(ImGuiMouseButton_Right);
+    note_rows_anchor(*card.build, "group:" + group.name);
     record_item({"tile", title, true, hover, {}, model.pinned_group == group.id});
     record_item({"badge", badge, true, ""});
     if (recorded_press(title)) clicked = true;

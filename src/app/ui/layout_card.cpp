@@ -104,6 +104,42 @@ void name_pill(const ShowModel& model, const Shot& shot, std::size_t row, std::s
         requests.add_name_band = RowShot{row, index};
 }
 
+// A part's right-click menu: standby and remove while a group is pinned, and its place in the
+// stack. True when an entry was chosen.
+bool part_menu(const BuildDesk& build, std::size_t row, bool in_preview, RowsPanelRequests& requests) {
+    bool chosen = false;
+    if (build.model().pinned_group) {
+        if (in_preview && button("Standby", true, "Out of Preview for now; still this group's. Click the part to bring it back.")) {
+            requests.unstage_group_row = row;
+            chosen = true;
+        }
+        if (button("Remove from this group", true,
+                   "This group shows nothing here. The shot leaves the show, unless another group uses it. Its file "
+                   "stays in the Media Library.")) {
+            requests.drop_row_from_group = row;
+            chosen = true;
+        }
+        separator(6);
+    }
+    const auto [up, down] = build.part_order_moves(row);
+    constexpr const char* no_further = "Already as far as it goes this way.";
+    if (button("Move up", up,
+               up ? "One place toward TOP in the Layout row: in front of the part beside it, empty or not. Other groups "
+                    "keep their own order."
+                  : no_further)) {
+        requests.group_action = group_action::MovePart{row, true};
+        chosen = true;
+    }
+    if (button("Move down", down,
+               down ? "One place toward BOTTOM in the Layout row: behind the part beside it, empty or not. Other "
+                      "groups keep their own order."
+                    : no_further)) {
+        requests.group_action = group_action::MovePart{row, false};
+        chosen = true;
+    }
+    return chosen;
+}
+
 void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId> group, RowsPanelRequests& requests) {
     const auto& model = card.build->model();
     std::optional<std::size_t> index;
@@ -145,8 +181,12 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
     const bool selected = model.selection == BuildSelection::of_shot(entry.row, *index);
     const ImVec2 at = ImGui::GetCursorScreenPos();
     bool clicked = ImGui::InvisibleButton("##part_tile", ImVec2(width, card.tile.y));
+    bool open_menu = ImGui::IsItemClicked(ImGuiMouseButton_Right);
+    if (!blank_name(shot.name)) note_rows_anchor(*card.build, "part:" + shot.name);
+    if (shot.box_label && !shot.box_wants) note_rows_anchor(*card.build, "place:" + *shot.box_label);
     record_item({"part", title, true, "", {}, selected});
     if (recorded_press(title)) clicked = true;
+    if (right_clicked(title)) open_menu = true;
     auto* draw = ImGui::GetWindowDrawList();
     const ImVec2 end(at.x + width, at.y + card.tile.y);
     draw->AddRectFilled(at, end, IM_COL32(0x24, 0x24, 0x2E, 255), 4);
@@ -172,6 +212,11 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
     }
     if (!pick_pending && may_have_name_band(shot))
         name_pill(model, shot, entry.row, *index, at, width, selected, requests);
+    if (open_menu) ImGui::OpenPopup("part_menu");
+    if (ImGui::BeginPopup("part_menu")) {
+        if (part_menu(*card.build, entry.row, in_preview, requests)) ImGui::CloseCurrentPopup();
+        ImGui::EndPopup();
+    }
     if (clicked) {
         if (pick_pending) {
             requests.place_pick = RowsPanelRequests::PlacePick{entry.row, PickTarget::Box, *index};
@@ -185,12 +230,21 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
     ImGui::PopID();
 }
 
+// "BOTTOM" or "TOP", level with the middle of the cells.
+void stack_marker(const char* label, const char* hover) {
+    ImGui::BeginGroup();
+    ImGui::Dummy(ImVec2(0, 24));
+    text(label, ImGui::GetStyle().Colors[ImGuiCol_TextDisabled], fonts::TextStyle::Small, hover);
+    ImGui::EndGroup();
+}
+
 void add_cell(const RowCard& card, RowsPanelRequests& requests) {
     ImGui::BeginGroup();
     weak_text("ADD", fonts::TextStyle::Small);
     const char* hover = "Add a part to this group: a picture, a video, a title, a lower third, scrolling text, sound, "
                         "a camera. As many as you like, of any kind.";
     bool clicked = add_tile_button("##layout_add", false, card.tile.x, card.tile.y);
+    note_rows_anchor(*card.build, "layout_add");
     record_item({"button", "ADD", true, hover});
     if (recorded_press("ADD")) clicked = true;
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover);
@@ -232,7 +286,9 @@ void layout_chooser(BuildDesk& build, const ShotId& group) {
             std::vector<TileBox> boxes;
             for (const auto& p : layout_shot::main_plus_pips_parts(set[i], top)) boxes.push_back({p.name, p.x, p.y, p.w, p.h});
             wrap(i == 0);
-            if (new_group_tile(56, 32, boxes, std::string(set[i].name)))
+            const bool picked = new_group_tile(56, 32, boxes, std::string(set[i].name));
+            note_rows_anchor(build, "layout:" + std::string(set[i].name), false);
+            if (picked)
                 apply_layout_choice(build, LayoutSource::BuiltIn,
                                     state.chooser_set == show::LayoutSet::General ? i : general + i, std::nullopt, group);
         }
@@ -249,7 +305,9 @@ void layout_chooser(BuildDesk& build, const ShotId& group) {
         for (const auto& b : layout.boxes) boxes.push_back({b.label, b.rect[0], b.rect[1], b.rect[2], b.rect[3]});
         wrap(i == 0);
         ImGui::PushID(static_cast<int>(i));
-        if (new_group_tile(56, 32, boxes, layout.name)) apply_layout_choice(build, LayoutSource::Mine, i, std::nullopt, group);
+        const bool picked = new_group_tile(56, 32, boxes, layout.name);
+        note_rows_anchor(build, "layout:" + layout.name, false);
+        if (picked) apply_layout_choice(build, LayoutSource::Mine, i, std::nullopt, group);
         if (ImGui::BeginPopupContextItem("##mine_menu")) {
             if (button("🗑 Delete this layout")) {
                 deleted = i;
@@ -277,7 +335,7 @@ void save_as_layout_row(BuildDesk& build, const ShotId& group) {
     auto& name = editor->second;
     text_field("Layout name", name, std::max(80.0f, ImGui::GetContentRegionAvail().x - 90), "Layout name");
     const bool enter = ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGuiKey_Enter);
-    const bool usable = !std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isspace(c); });
+    const bool usable = !blank_name(name);
     ImGui::SameLine();
     const bool save = button("✓ Save", usable, "Into CHOOSE A LAYOUT › Mine; one of the same name is replaced") ||
                       (enter && usable);
@@ -321,7 +379,14 @@ void layout_card(BuildDesk& build, const RowCard& card, RowsPanelRequests& reque
         }
         const auto entries = g ? box_labels(model, g->id, g->id) : selection_box_labels(model, focused);
         const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
+        // Outside Build's own editing the stack's ends are named, for the right-click moves.
+        const bool markers = !entries.empty() && !card.in->cue_building;
         bool first = true;
+        if (markers) {
+            stack_marker("BOTTOM", "The back of the stack: the part beside this is behind all the others. Right-click "
+                                   "a part to move it up or down.");
+            first = false;
+        }
         for (const auto& entry : entries) {
             if (!first) {
                 ImGui::SameLine(0, 6);
@@ -338,6 +403,11 @@ void layout_card(BuildDesk& build, const RowCard& card, RowsPanelRequests& reque
         } else {
             if (!first) ImGui::SameLine(0, 6);
             add_cell(card, requests);
+        }
+        if (markers) {
+            ImGui::SameLine(0, 6);
+            stack_marker("TOP", "The front of the stack: the part beside this is in front of all the others in this "
+                                "group. Your own layers are in front of the whole group.");
         }
     }
     ImGui::EndGroup();
@@ -356,6 +426,7 @@ void layout_card(BuildDesk& build, const RowCard& card, RowsPanelRequests& reque
     draw->AddRectFilled(top, bottom, fill, 6);
     draw->AddRect(top, bottom, stroke, 6);
     splitter.Merge(draw);
+    build.hooks().note_anchor("layout_card", {top.x, top.y, bottom.x, bottom.y}, true);
     ImGui::SetCursorScreenPos(ImVec2(top.x, bottom.y));
     ImGui::Dummy(ImVec2(0, 4));
 }

@@ -19,10 +19,6 @@ namespace {
 
 ImU32 header_u32(show::Rgb c, std::uint8_t alpha = 255) { return IM_COL32(c[0], c[1], c[2], alpha); }
 
-bool name_is_blank(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
-}
-
 // The "Color:" line: the palette's swatches and "None".
 void layer_colour_picker(const Layer& layer, std::size_t row, RowsPanelRequests& requests) {
     text("Color:");
@@ -59,7 +55,7 @@ void row_menu(const RowCard& card, RowsPanelRequests& requests) {
     ImGui::SameLine();
     std::string group = layer.group.value_or("");
     if (text_field("Group:", group, 180, "none"))
-        requests.set_layer_group = {{card.row, name_is_blank(group) ? std::nullopt : std::optional<std::string>(group)}};
+        requests.set_layer_group = {{card.row, blank_name(group) ? std::nullopt : std::optional<std::string>(group)}};
     if (!card.plain) {
         layer_colour_picker(layer, card.row, requests);
         separator(6);

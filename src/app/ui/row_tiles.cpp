@@ -256,7 +256,7 @@ void row_tiles(const RowCard& card, RowsPanelRequests& requests) {
     std::stable_sort(groups.begin(), groups.end(),
                      [](const LayoutGroup* a, const LayoutGroup* b) { return a->position < b->position; });
     const float height = card.tile.y + ImGui::GetStyle().ScrollbarSize + 4;
-    ImGui::BeginChild("##tiles", ImVec2(0, height), false, ImGuiWindowFlags_HorizontalScrollbar);
+    ImGui::BeginChild("##tiles", ImVec2(-8, height), false, ImGuiWindowFlags_HorizontalScrollbar);
     if (drop_gap(card)) requests.drop_target = RowShot{card.row, 0};
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         const auto [row, index] = tiles[i];

@@ -6,6 +6,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cctype>
 
 namespace app::ui {
 
@@ -48,6 +49,19 @@ void add_overlay_row_button(BuildDesk& build, bool badge) {
     else
         build.model().add_audio_layer();
 }
+
+}  // namespace
+
+bool blank_name(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
+}
+
+void note_rows_anchor(const BuildDesk& build, const std::string& name, bool clipped) {
+    const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+    build.hooks().note_anchor(name, {min.x, min.y, max.x, max.y}, clipped);
+}
+
+namespace {
 
 // The card's height, known before drawing: the rows out of sight are skipped by it.
 float row_card_height(const RowCard& card) {

@@ -51,6 +51,10 @@ void layout_group_tile(const RowCard& card, const LayoutGroup& group, RowsPanelR
 // The layout card: the group Build works on (or the selected shot) as its parts, the ADD cell,
 // "▦ Save as layout", and the layout chooser for a group with nothing in it yet.
 void layout_card(BuildDesk& build, const RowCard& card, RowsPanelRequests& requests);
+// Empty or only white space: no name at all.
+bool blank_name(const std::string& text);
+// The last drawn item as a place a guided tour may point at; `clipped` inside the scrolled rows.
+void note_rows_anchor(const BuildDesk& build, const std::string& name, bool clipped = true);
 // A dashed "+" tile; true when clicked.
 bool add_tile_button(const std::string& id, bool highlighted, float w, float h);
 
