@@ -229,11 +229,19 @@ TEST_F(RowsListPanel, BadgeRowListsEveryBadgeWithItsSwitch) {
     frames.frame();
     EXPECT_TRUE(frames.drawn.has("▶ Logo"));
     EXPECT_TRUE(frames.drawn.has("🔴 Bug")) << "the second badge row's tiles follow the first's";
+    // The row's own switch (every badge: one is on air) first, then each tile's.
     const auto& on = frames.drawn.items;
-    EXPECT_EQ(std::count_if(on.begin(), on.end(), [](const auto& i) { return i.label == "ON"; }), 1);
+    EXPECT_EQ(std::count_if(on.begin(), on.end(), [](const auto& i) { return i.label == "ON"; }), 2);
     EXPECT_EQ(std::count_if(on.begin(), on.end(), [](const auto& i) { return i.label == "OFF"; }), 1);
+    EXPECT_EQ(frames.item("ON").hover,
+              "A badge is on air. Click to take every badge off, now. Each badge has its own switch beside its tile.");
     frames.frame({"ON"});
-    EXPECT_EQ(requests.badge_switch, (app::RowShot{1, 0}));
+    EXPECT_TRUE(requests.restart_badges);
+    EXPECT_FALSE(requests.badge_switch);
+    frames.frame({"OFF"});
+    EXPECT_EQ(requests.badge_switch, (app::RowShot{0, 0}));
+    EXPECT_FALSE(requests.restart_badges);
+    EXPECT_NE(std::find(build_hooks.anchors.begin(), build_hooks.anchors.end(), "badge_button"), build_hooks.anchors.end());
     EXPECT_EQ(app::song_switch(false, true).label, "■");
     EXPECT_EQ(app::song_switch(true, true).hover, "Fading out. Click to start it again from the top.");
 }

@@ -88,6 +88,19 @@ void row_buttons(const RowCard& card, const std::string& chip, ImVec4 chip_colou
                          "with no TAKE. Place, size, crop and mask it like any shot. Rename it in ⚙.",
                          layer.name_text())
                  .c_str());
+        next();
+        const auto badge_rows = model.badge_rows();
+        const bool on = std::any_of(badge_rows.begin(), badge_rows.end(), [&](std::size_t r) {
+            return r < model.program.rows.size() && model.program.rows[r].has_value();
+        });
+        const char* hover = on ? "A badge is on air. Click to take every badge off, now. Each badge has its own switch "
+                                 "beside its tile."
+                               : "All off. Click to put every badge on air, now, over everything. Each badge has its "
+                                 "own switch beside its tile.";
+        if (on) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
+        if (button(on ? "ON##all_badges" : "OFF##all_badges", true, hover)) requests.restart_badges = true;
+        if (on) ImGui::PopStyleColor();
+        note_rows_anchor(*card.build, "badge_button");
     } else if (!layer.folded || layer.auto_advance) {
         next();
         const char* hover = group_row ? "Auto-advance: the next group on this row comes up after the time set below."
