@@ -459,4 +459,30 @@ TEST_F(RowsListPanel, TheRowsPanelRecordsItsTourPlaces) {
     EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const std::string& n) { return n.starts_with("place:"); }));
 }
 
+TEST_F(RowsListPanel, AnEmptyBoxAsksWhatItHoldsThenSaysWhereToFinishIt) {
+    plain_rows(1);
+    app::make_empty_group(build, 0);
+    frames.frame();
+    frames.frame({"Main + PiP"});
+    frames.frame();
+    const auto chips = frames.drawn.labels("chip");
+    EXPECT_EQ(chips, (std::vector<std::string>(2, "Choose… ▾"))) << "one per box of the layout";
+    const auto cells = frames.drawn.labels("part");
+    ASSERT_EQ(cells.size(), 2u);
+    frames.frame({cells[1]});
+    frames.frame();
+    EXPECT_TRUE(frames.drawn.has("Screen capture"));
+    EXPECT_FALSE(frames.drawn.has("Sound")) << "a box holds a picture";
+    frames.frame({"Camera"});
+    ASSERT_TRUE(requests.box_kind);
+    EXPECT_EQ(requests.box_kind->second, show::SourceType::Camera);
+    const auto [row, index] = requests.box_kind->first;
+    build.carry_out(requests);
+    EXPECT_EQ(model.layers[row].shots[index].box_wants, show::SourceType::Camera);
+    EXPECT_EQ(model.selection, app::BuildSelection::of_shot(row, index));
+    frames.frame();
+    EXPECT_EQ(frames.drawn.labels("chip"), (std::vector<std::string>{"Choose… ▾", "Finish it in Properties →"}));
+    EXPECT_TRUE(frames.drawn.has("⚠")) << "the box now waits for a camera";
+}
+
 }  // namespace

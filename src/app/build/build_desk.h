@@ -125,6 +125,8 @@ struct BuildState {
     std::optional<std::string> capture_target_text;
     // The "▦ Save as layout" editor: the group it is open for and the name being typed.
     std::optional<std::pair<ShotId, std::string>> save_layout_editor;
+    // The box last given a kind, whose tile says where to finish it.
+    std::optional<std::pair<ShotId, show::SourceType>> last_box_kind;
     show::LayoutSet chooser_set = show::LayoutSet::General;  // the layout chooser's tab
 };
 

@@ -85,6 +85,8 @@ struct RowsPanelRequests {
     bool toggle_show_all_layers = false;
     // A name pill clicked: a name band for the shot at (row, index).
     std::optional<RowShot> add_name_band;
+    // What an empty box (at row, index) is to hold, chosen on its tile.
+    std::optional<std::pair<RowShot, show::SourceType>> box_kind;
     // Carried out as soon as the header is drawn.
     bool save_show = false;
     bool toggle_float = false;

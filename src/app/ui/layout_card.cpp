@@ -34,6 +34,39 @@ constexpr PartKind part_kinds[] = {
     {"Screen capture", show::SourceType::ScreenCapture},
 };
 
+// Where to finish a box once its kind is chosen.
+const char* box_kind_hint(show::SourceType kind) {
+    using K = show::SourceType;
+    if (kind == K::Video || kind == K::Image) return "Pick it in the Library →";
+    if (kind == K::Title || kind == K::ScrollText) return "Type its words in Properties →";
+    return "Finish it in Properties →";
+}
+
+// A chip across the middle of a tile; the tile under it takes the click.
+void tile_chip(const std::string& label, ImVec2 tile_min, ImVec2 tile_size) {
+    auto* font = ImGui::GetFont();
+    const float text_w = std::min(font->CalcTextSizeA(11, FLT_MAX, 0, label.c_str()).x, tile_size.x - 14);
+    const ImVec2 at(tile_min.x + (tile_size.x - text_w - 10) / 2, tile_min.y + tile_size.y / 2 - 12);
+    auto* draw = ImGui::GetWindowDrawList();
+    draw->AddRectFilled(at, ImVec2(at.x + text_w + 10, at.y + 17), IM_COL32(50, 95, 170, 230), 3);
+    draw->PushClipRect(at, ImVec2(at.x + text_w + 7, at.y + 17), true);
+    draw->AddText(font, 11, ImVec2(at.x + 5, at.y + 2), IM_COL32_WHITE, label.c_str());
+    draw->PopClipRect();
+    record_item({"chip", label, true, ""});
+}
+
+// "In {}:" and the kinds a box can hold; the chosen one becomes the box's request.
+void box_content_menu(const Shot& shot, std::size_t row, std::size_t index, RowsPanelRequests& requests) {
+    text(fmt::format("In {}:", shot.box_label ? *shot.box_label : std::string("the box")));
+    for (const auto& kind : part_kinds) {
+        if (kind.kind == show::SourceType::Audio || kind.kind == show::SourceType::LowerThird) continue;
+        if (selectable(kind.label)) {
+            requests.box_kind = {{RowShot{row, index}, kind.kind}};
+            ImGui::CloseCurrentPopup();
+        }
+    }
+}
+
 // Whether the shot may carry a name band: a box waiting for a kind, or a plain picture shot.
 bool may_have_name_band(const Shot& shot) {
     if (shot.box_wants) return true;
@@ -212,6 +245,18 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
     }
     if (!pick_pending && may_have_name_band(shot))
         name_pill(model, shot, entry.row, *index, at, width, selected, requests);
+    // An empty box asks what it is for; once told, it says where to finish it.
+    const auto& last_kind = card.build->state.last_box_kind;
+    const bool empty_box = shot.box_label && !shot.box_wants && !pick_pending;
+    if (last_kind && last_kind->first == shot.id)
+        tile_chip(box_kind_hint(last_kind->second), at, ImVec2(width, card.tile.y));
+    else if (empty_box)
+        tile_chip("Choose… ▾", at, ImVec2(width, card.tile.y));
+    if (empty_box && clicked) ImGui::OpenPopup("box_content_menu");
+    if (ImGui::BeginPopup("box_content_menu")) {
+        box_content_menu(shot, entry.row, *index, requests);
+        ImGui::EndPopup();
+    }
     if (open_menu) ImGui::OpenPopup("part_menu");
     if (ImGui::BeginPopup("part_menu")) {
         if (part_menu(*card.build, entry.row, in_preview, requests)) ImGui::CloseCurrentPopup();
