@@ -85,6 +85,7 @@ class StagingDesk;
 class StagingHooks;
 class StagingObsPort;
 struct PanelPicture;
+struct DestinationRequests;
 struct PtzPanelReport;
 struct StagedSound;
 struct GuestRoomLife;
@@ -459,6 +460,26 @@ public:
     std::optional<std::filesystem::path> open_destination_page();
     void update_test_outputs();
     void end_destination_test(const std::string& why);
+    // OBS's stream output is live (as the stream status or the output poll last said).
+    bool streaming_now() const { return obs_.streaming || live_.stream_active; }
+    bool in_tutorial_run() const;
+    // The show's selection (show_destinations.cpp): `id` selected last, or left out.
+    void set_in_show(const korvane::Uuid& id, bool selected);
+    app::SiteEntries site_entries() const;
+    // Forgets the destination's keys, then its record; a record whose keys the keyring keeps
+    // stays on `destinations_to_remove` until a later keyring pass. False: no such destination.
+    bool remove_destination_for_good(const korvane::Uuid& id);
+    // Preflight's streaming sections (destinations_section.cpp, stream_health_list.cpp) and
+    // the destinations panel (destinations_panel.cpp).
+    void preflight_destinations();
+    void destinations_list(bool editable);
+    void destinations_details(bool editable);
+    void destinations_panel(const korvane::Uuid& id, bool editable);
+    void stream_health_section(bool& upload_test_requested);
+    // The Stream Monitor and the Stream Health Report windows (stream_monitor_link.cpp), drawn
+    // while their flags are set.
+    void stream_monitor_window();
+    void stream_health_report_window();
 
     // The maker's service (maker_service_link.cpp): a set-up stage reached, told once per machine
     // when pings are allowed; a bug report from the dialog, whose outcome the frame shows.
@@ -848,6 +869,12 @@ private:
     void destination_test_steps();
     std::optional<app::SitePlan> plan_site(const show::Destination& d, bool portrait, std::string& failure);
     destinations::KeyStore& stream_keys();
+    void drop_destination(const korvane::Uuid& id);
+    void retry_key_removals();
+    // The destinations panel's requests, applied after it is drawn (destinations_panel.cpp).
+    void apply_destination_requests(show::Destination& d, app::DestinationRequests& asked);
+    void start_destination_test(const show::Destination& d, bool confirmed);
+    void open_site_page(const show::Destination& d, const std::string& address);
 
     // The guest lists (guests/guest_lists.cpp): the pollers of both rooms started while the room
     // runs, and what they report taken in each frame; the side panel's Guests tab.

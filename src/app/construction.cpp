@@ -203,6 +203,9 @@ App::App(std::vector<std::string> args, app::Services services)
     // The update check at launch, when the settings allow it.
     start_launch_update_check();
 
+    // The sites chosen last carry over until a show file brings its own.
+    live_.show_destinations = settings_.last_destinations;
+
     // The work an interrupted run left in the recovery snapshot.
     load_recovery_snapshot();
 

@@ -70,7 +70,8 @@ void App::update() {
     app::draw_parked_room_prompt(*this);
     draw_guest_is_in();
     live_guest_looks_window();
-    // 17. The crash notice; the stream health report is not in this build.
+    // 17. The Stream Health Report, then the crash notice.
+    stream_health_report_window();
     draw_crash_notice();
     // 18. Update results.
     update_check_upkeep();
@@ -139,6 +140,7 @@ void App::update() {
     draw_main_windows();
     draw_trash_window();
     preflight_window();
+    stream_monitor_window();
     // 32. The tour's ring, over everything the frame drew.
     tour_highlight();
     // 33. Drawn again after 33 ms.

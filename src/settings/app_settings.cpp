@@ -85,13 +85,14 @@ struct json::Record<settings::AppSettings> {
             field("telemetry_origin", &S::telemetry_origin, none),
             field("update_origin", &S::update_origin, none),
             field("reachability_targets", &S::reachability_targets, none),
-            field("upload_test_url", &S::upload_test_url, none));
+            field("upload_test_url", &S::upload_test_url, none),
+            field("destinations_to_remove", &S::destinations_to_remove, std::vector<korvane::Uuid>{}));
     }
 };
 
 namespace settings {
 
-static_assert(json::detail::field_count<AppSettings> == 76);
+static_assert(json::detail::field_count<AppSettings> == 77);
 
 AppSettings AppSettings::record_default() {
     AppSettings settings;

@@ -130,6 +130,9 @@ struct AppSettings {
     // endpoint; none: the hosts this build ships with; an empty one switches the check off.
     std::optional<std::vector<std::string>> reachability_targets;
     OptionalText upload_test_url;
+    // Destinations removed for good whose keys the keyring would not delete yet: each stays until
+    // a later keyring pass deletes its keys.
+    std::vector<korvane::Uuid> destinations_to_remove;
 
     bool operator==(const AppSettings&) const = default;
 

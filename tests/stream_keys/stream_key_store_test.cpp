@@ -1,5 +1,6 @@
 // Stream keys on a real Secret Service keyring (this program runs in its own D-Bus session with
-// an unlocked keyring), the older key file beside it, and korvane-dev's destinations commands.
+// an unlocked keyring), the older key file beside it, korvane-dev's destinations commands and the
+// destinations panel over them.
 #include "destinations/key_store.h"
 #include "destinations/platforms.h"
 #include "process/child_process.h"
@@ -11,7 +12,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -20,6 +23,25 @@ using test_support::run_program;
 std::string keyring_lookup(const std::string& account) {
     auto out = process::capture_output({"secret-tool", "lookup", "service", "Korvane stream key", "account", account});
     return out ? *out : "<none>";
+}
+
+std::string read_all(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every file under the folder holding the text.
+std::vector<std::filesystem::path> files_holding(const std::filesystem::path& folder, const std::string& text) {
+    std::vector<std::filesystem::path> found;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, std::filesystem::directory_options::skip_permission_denied, ec);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        if (it->is_regular_file(ec) && read_all(it->path()).find(text) != std::string::npos) found.push_back(it->path());
+    }
+    return found;
 }
 
 unsigned mode_of(const std::filesystem::path& file) {
@@ -120,4 +142,49 @@ TEST(DestinationsCommand, AddsADestinationSavesItsKeyOnTheKeyringAndListsIt) {
         EXPECT_EQ(run.exit_code, bad.code) << bad.args.back() << ": " << run.err;
         EXPECT_FALSE(run.err.empty());
     }
+}
+
+// The destinations panel on the real keyring, through korvane-dev ui destinations: a key pasted in
+// the Setup view lands on the keyring and nowhere else, the show's selection reaches settings.json
+// (except in a tutorial run), and a revealed key is never printed.
+TEST(DestinationsPanelOnTheKeyring, AKeyPastedInSetupIsKeptOnlyOnTheKeyring) {
+    const auto dev = test_support::built_program("korvane-dev");
+    const std::string key = "pasted-key-8c1f";
+    auto added = run_program({dev, "destinations", "add", "Custom", "--name", "Panel site", "--server", "rtmp://127.0.0.1:1/live"});
+    ASSERT_EQ(added.exit_code, 0) << added.err;
+    const std::string id = added.out.substr(6, 36);
+
+    auto saved = run_program({dev, "ui", "destinations", "--click", "Panel site", "--press", "Add key", "--set",
+                              "Paste the key=" + key, "--press", "Save", "--dump"});
+    ASSERT_EQ(saved.exit_code, 0) << saved.err;
+    EXPECT_NE(saved.out.find("status: Stream key saved."), std::string::npos) << saved.out;
+    EXPECT_EQ(keyring_lookup(id), key);
+    EXPECT_EQ(saved.out.find(key), std::string::npos) << "the key is never printed";
+
+    // Shown in clear in the panel, still never printed.
+    auto revealed = run_program({dev, "ui", "destinations", "--click", "Panel site", "--press", "Setup", "--press",
+                                 "Show##landscape", "--dump"});
+    ASSERT_EQ(revealed.exit_code, 0) << revealed.err;
+    EXPECT_EQ(revealed.out.find(key), std::string::npos) << revealed.out;
+    EXPECT_NE(revealed.out.find("•••"), std::string::npos) << revealed.out;
+
+    // A tutorial run changes the selection for its own run only.
+    const char* home = std::getenv("HOME");
+    ASSERT_TRUE(home);
+    auto tutorial_folder = std::filesystem::path(home) / "tour";
+    auto listed_before = run_program({dev, "destinations", "selected"});
+    auto in_tutorial = run_program({dev, "ui", "destinations", "--click", "Panel site", "--press", "Show", "--press",
+                                    "Selected for this show"},
+                                   {{"KORVANE_TUTORIAL", tutorial_folder.string()}});
+    ASSERT_EQ(in_tutorial.exit_code, 0) << in_tutorial.err;
+    EXPECT_EQ(run_program({dev, "destinations", "selected"}).out, listed_before.out);
+    EXPECT_EQ(listed_before.out.find(id), std::string::npos);
+
+    auto chosen = run_program({dev, "ui", "destinations", "--click", "Panel site", "--press", "Show", "--press",
+                               "Selected for this show"});
+    ASSERT_EQ(chosen.exit_code, 0) << chosen.err;
+    auto listed = run_program({dev, "destinations", "selected"});
+    EXPECT_EQ(listed.out, id + " \"Panel site\"\n");
+
+    EXPECT_TRUE(files_holding(home, key).empty()) << files_holding(home, key).front();
 }

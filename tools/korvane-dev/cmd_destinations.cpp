@@ -1,5 +1,6 @@
-// destinations add|key|list: the stream destinations in settings.json and their keys in the
-// user's keyring, as the program keeps them. A key is never printed.
+// destinations add|key|list|selected: the stream destinations in settings.json, their keys in the
+// user's keyring and the sites selected for the show, as the program keeps them. A key is never
+// printed.
 #include "command.h"
 
 #include "destinations/key_store.h"
@@ -17,7 +18,8 @@ namespace {
 constexpr const char* destinations_usage =
     "usage: korvane-dev destinations add PLATFORM [--name NAME] [--server URL] [--landscape] [--portrait]\n"
     "       korvane-dev destinations key ID landscape|portrait [KEY]   (the key from standard input without KEY)\n"
-    "       korvane-dev destinations list\n";
+    "       korvane-dev destinations list\n"
+    "       korvane-dev destinations selected\n";
 
 // The settings as the program reads them; false (with the notices printed) when the file could
 // not be used: it was kept aside, and nothing is written over it here.
@@ -106,18 +108,31 @@ int list_destinations() {
     return 0;
 }
 
+// The show's selection as the App starts with it, in the order the sites were selected.
+int list_selected() {
+    settings::AppSettings s;
+    if (!load_destination_settings(s)) return 1;
+    for (const auto& id : s.last_destinations) {
+        auto d = std::find_if(s.destinations.begin(), s.destinations.end(), [&](const show::Destination& x) { return x.id == id; });
+        if (d == s.destinations.end()) continue;
+        std::printf("%s \"%s\"\n", d->id.to_string().c_str(), d->name.c_str());
+    }
+    return 0;
+}
+
 int run_destinations(const std::vector<std::string>& args) {
     if (args.empty()) return std::fputs(destinations_usage, stderr), 2;
     if (args[0] == "add") return add_destination(args);
     if (args[0] == "key") return save_destination_key(args);
     if (args[0] == "list" && args.size() == 1) return list_destinations();
+    if (args[0] == "selected" && args.size() == 1) return list_selected();
     return std::fputs(destinations_usage, stderr), 2;
 }
 
 DevCommand destinations_command("destinations",
                                 "destinations add PLATFORM [--name NAME] [--server URL] [--landscape] [--portrait] |\n"
-                                "                              key ID landscape|portrait [KEY] | list   stream "
-                                "destinations and their keys (keyring)",
+                                "                              key ID landscape|portrait [KEY] | list | selected   "
+                                "stream destinations, their keys (keyring) and the show's selection",
                                 run_destinations);
 
 }  // namespace

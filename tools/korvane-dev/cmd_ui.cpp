@@ -158,6 +158,10 @@ DevCommand ui_command(
     "[--tab basic|advanced|diagnostics|midi] [--press LABEL]... [--type FIELD=TEXT]... [--dump] [--png FILE] | textures FILE... [--side N] | widgets [--sort LABEL] "
     "[--dump] [--png FILE] | status-bar --stats FILE [--size WxH] [--dump] [--png FILE] | show [--scenario FILE] "
     "[--size WxH] [--press LABEL]... [--dump] [--png FILE] | build [--scenario FILE] [--size WxH] [--press LABEL]... "
+    "[--dump] [--png FILE] | destinations [--fixture FILE] [--click NAME]... "
+    "[--press LABEL]... [--set LABEL=TEXT]... [--live] [--dump] [--png FILE] | stream-monitor --stats FILE "
+    "[--press LABEL]... [--dump] [--png FILE] | stream-health-report --stats FILE [--dump] [--png FILE] | "
+    "stream-health-list --stats FILE [--upload-mbps N] [--dump] [--png FILE] | machine-load --history FILE --cpu N "
     "[--dump] [--png FILE]",
     [](const std::vector<std::string>& args) -> int {
         if (args.empty()) return 2;
@@ -181,6 +185,11 @@ DevCommand ui_command(
         if (args[0] == "status-bar") return ui_status_bar(args);
         if (args[0] == "show") return ui_show(args);
         if (args[0] == "build") return ui_build(args);
+        if (args[0] == "destinations") return ui_destinations(args);
+        if (args[0] == "stream-monitor") return ui_stream_monitor(args);
+        if (args[0] == "stream-health-report") return ui_stream_health_report(args);
+        if (args[0] == "stream-health-list") return ui_stream_health_list(args);
+        if (args[0] == "machine-load") return ui_machine_load(args);
         return 2;
     });
 

@@ -30,3 +30,8 @@ int ui_settings(const std::vector<std::string>& args);
 int ui_textures(const std::vector<std::string>& args);
 int ui_widgets(const std::vector<std::string>& args);
 int ui_status_bar(const std::vector<std::string>& args);
+int ui_destinations(const std::vector<std::string>& args);
+int ui_stream_monitor(const std::vector<std::string>& args);
+int ui_stream_health_report(const std::vector<std::string>& args);
+int ui_stream_health_list(const std::vector<std::string>& args);
+int ui_machine_load(const std::vector<std::string>& args);

@@ -33,13 +33,14 @@ void App::merge_destination_keys() {
     if (!changed) return;
     if (live_.show_destinations.empty() && settings_.last_destinations.empty())
         for (const auto& d : settings_.destinations) live_.show_destinations.push_back(d.id);
-    settings_.last_destinations = live_.show_destinations;
+    if (!in_tutorial_run()) settings_.last_destinations = live_.show_destinations;
     save_settings();
     live_.stream_key_cache.reset();
 }
 
 void App::fill_stream_key_cache() {
     if (live_.stream_key_cache) return;
+    retry_key_removals();
     std::map<std::string, std::string> cache;
     for (const auto& d : settings_.destinations) {
         for (bool portrait : {false, true}) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -158,6 +159,20 @@ std::pair<bool, std::string> test_stream_outcome(const TestStream& stream);
 std::string test_card_clock(Clock::duration elapsed, std::string_view local_time);
 std::int64_t test_seconds_left(Clock::duration elapsed);
 
+// What OBS last reported of its own stream service.
+struct ObsStreamService {
+    std::string type;
+    std::optional<std::string> server;
+    bool key_set = false;
+};
+
+// The site entries Preflight shows: those selected for the show, in selection order, and the
+// others (platforms without a destination first within their platform).
+struct SiteEntries {
+    std::vector<SiteEntry> selected;
+    std::vector<SiteEntry> others;
+};
+
 struct GoingLive {
     // Destinations and keys.
     std::optional<std::map<std::string, std::string>> stream_key_cache;  // key name → masked
@@ -167,9 +182,16 @@ struct GoingLive {
 
     // The destinations panel's choice and key edit.
     std::uint64_t site_selections = 0;
+    std::uint64_t in_show_toggles = 0;
     std::optional<korvane::Uuid> selected_destination;
     bool destination_setup_view = false;
-    std::optional<std::string> revealed_key;  // the key name whose key is shown
+    std::optional<std::pair<std::string, std::string>> revealed_key;  // (key name, key), shown in the panel only
+    std::set<korvane::Uuid> ready_destinations;  // marked "✓ Ready" since the program started
+    std::optional<korvane::Uuid> send_prompt;    // the audience warning of a test that sends for real
+    bool destinations_tiles = true;
+    std::optional<bool> other_sites_unfolded;  // none: unfolded while nothing is selected
+    std::optional<ObsStreamService> obs_stream_service;
+    bool obs_stream_service_asked = false;  // while connected
     std::optional<korvane::Uuid> remove_confirm;
     std::optional<std::pair<korvane::Uuid, show::StreamShape>> key_edit;
     std::string key_edit_text;

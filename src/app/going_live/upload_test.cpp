@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
@@ -35,9 +36,9 @@ bool upload_test_button(const UploadTest& test, bool streaming, const std::strin
     return ui::button(testing ? "Testing upload…" : "Test upload", enabled, hover.c_str());
 }
 
-std::optional<std::uint32_t> kbps_field(const char* id, std::uint32_t value, bool enabled) {
+std::optional<std::uint32_t> kbps_field(const char* id, std::uint32_t value, bool enabled, const char* hover) {
     const std::string shown = value == 0 ? std::string("not read yet") : fmt::format("{} kbps", value);
-    ui::record_item({"combo", id, enabled, "", shown});
+    ui::record_item({"combo", id, enabled, hover ? hover : "", shown});
     std::optional<std::uint32_t> chosen;
     ImGui::PushID(id);
     ImGui::BeginDisabled(!enabled);
@@ -51,6 +52,7 @@ std::optional<std::uint32_t> kbps_field(const char* id, std::uint32_t value, boo
                 chosen = kbps;
         ImGui::EndCombo();
     }
+    if (hover && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", hover);
     ImGui::EndDisabled();
     ImGui::PopID();
     return chosen;

@@ -20,6 +20,7 @@ struct UploadTest {
 // "Test upload" / "Testing upload…"; true when clicked. `service_page`: the host named in its hover.
 bool upload_test_button(const UploadTest& test, bool streaming, const std::string& service_page);
 // A bitrate drop-down under `id` ("wide_kbps", "tall_kbps"); the newly chosen kb/s, or none.
-std::optional<std::uint32_t> kbps_field(const char* id, std::uint32_t value, bool enabled = true);
+std::optional<std::uint32_t> kbps_field(const char* id, std::uint32_t value, bool enabled = true,
+                                        const char* hover = nullptr);
 
 }  // namespace app

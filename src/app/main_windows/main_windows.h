@@ -88,6 +88,7 @@ struct MainWindows {
     std::uint8_t settings_tab = 0;
     SettingsWindowState settings_window;
     bool stream_monitor_open = false;
+    bool stream_health_report_open = false;
     bool mock_monitors_pinned = false;
     std::optional<Area> open_menu_area;  // the open menu of the bar, as last drawn
     bool confirm_clear_residual = false;  // "Clear Residual Shots" asked while live

@@ -7,5 +7,10 @@ namespace app {
 
 // False when the link isn't an https link or xdg-open couldn't be started.
 bool open_https_link(std::string_view url);
+// An address the operator typed that may be opened: http or https (any case), a host, and no
+// white space or control characters; anything else could steer the browser or xdg-open.
+bool openable_web_address(std::string_view url);
+// The same as open_https_link for such an address.
+bool open_web_address(std::string_view url);
 
 }  // namespace app

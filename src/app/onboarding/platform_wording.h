@@ -32,6 +32,9 @@ inline constexpr const char* microphone_help =
     "This user account can't reach the sound server. Log in to a desktop session of this user (PipeWire or PulseAudio "
     "runs there), or add the account to the \"audio\" group, then come back.";
 
+// Where stream keys are kept: the user's keyring (the Secret Service) on this computer.
+inline constexpr const char* keychain = "keyring";
+
 // The Preflight window's permissions card.
 inline constexpr const char* permissions_header = "WHAT THIS COMPUTER LETS KORVANE USE";
 inline constexpr const char* allow_all_hover =

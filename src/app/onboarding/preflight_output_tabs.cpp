@@ -1,9 +1,11 @@
-// The tops of the Preflight Checklist's "📡 Streaming" and "⏺ Recording" tabs: the upload test
-// with the two stream bitrate fields, and the restart of Korvane's OBS for new recording
-// settings. The sections around them belong to parts of Korvane this build doesn't have yet.
+// The Preflight Checklist's "📡 Streaming" tab (the stream health section with the upload test,
+// then the stream destinations) and the top of its "⏺ Recording" tab, the restart of Korvane's
+// OBS for new recording settings; the rest of the Recording tab belongs to a part of Korvane this
+// build doesn't have yet.
 #include "app/app.h"
 
 #include "app/going_live/outside_hosts.h"
+#include "app/going_live/stream_health_list.h"
 #include "app/going_live/upload_test.h"
 #include "app/going_live/stream_health_state.h"
 #include "app/not_available.h"
@@ -18,6 +20,7 @@
 #include <imgui.h>
 
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -74,42 +77,64 @@ void App::upload_test_upkeep() {
 }
 
 void App::preflight_streaming_tab() {
-    auto& test = health().upload;
-    const bool streaming = live_.stream_active || obs_.streaming;
-    if (app::upload_test_button(test, streaming, std::string(speed_test::service_page))) {
+    // OBS's own stream service, read once per connection, for the destinations' summary.
+    auto* handle = services_.obs->handle();
+    const bool connected = handle && services_.obs->is_connected();
+    if (!connected) live_.obs_stream_service_asked = false;
+    else if (!live_.obs_stream_service && !std::exchange(live_.obs_stream_service_asked, true)) handle->read_stream_service();
+    merge_destination_keys();
+    fill_stream_key_cache();
+    bool test_requested = false;
+    stream_health_section(test_requested);
+    if (test_requested) {
         ++tour_.counted.upload_tests;
         start_upload_test();
     }
-    note_anchor("test_upload");
-    ImGui::SameLine();
-    if (test.measurement)
-        app::ui::text(fmt::format("Upload: {:.1f} Mbps (measured {})", test.measurement->first, test.measurement->second));
-    else if (test.error)
-        app::ui::text(fmt::format("Upload test failed: {}", *test.error), ImVec4(220 / 255.f, 90 / 255.f, 90 / 255.f, 1));
-    else
-        app::ui::weak_text("Not measured yet.");
+    app::ui::separator(12);
+    preflight_destinations();
+}
 
-    std::uint32_t wide = 0;
-    if (onboarding_)
-        if (const auto& read = onboarding_->check_facts.output_settings) wide = app::landscape_kbps(*read);
-    auto* handle = services_.obs->handle();
-    const bool connected = handle && services_.obs->is_connected();
-    app::ui::text("Landscape stream");
-    ImGui::SameLine(140);
-    if (auto chosen = app::kbps_field("wide_kbps", wide, connected)) {
-        handle->set_simple_output_parameter("VBitrate", std::to_string(*chosen));
-        handle->refresh_output_settings();
-        say(fmt::format("Landscape stream bitrate set to {} kbps.", *chosen));
+void App::stream_health_section(bool& upload_test_requested) {
+    const auto selected = app::selected_destinations(settings_.destinations, live_.show_destinations);
+    const auto setup = stream_setup();
+    app::StreamHealthFacts facts;
+    facts.selected = selected;
+    facts.cache = live_.stream_key_cache.value_or(app::KeyCache{});
+    facts.ready = live_.ready_destinations;
+    facts.streaming = streaming_now();
+    facts.reconnecting = live_.stream_reconnecting;
+    facts.bytes = stream_watch_.stream_bytes;
+    facts.duration_secs = live_.stream_secs;
+    facts.skipped_frames = stream_watch_.stream_skipped;
+    facts.total_frames = stream_watch_.stream_total;
+    facts.congestion = stream_watch_.congestion;
+    facts.portrait_streaming = live_.portrait_streaming;
+    facts.portrait = live_.portrait_output;
+    facts.site_outputs = live_.site_outputs;
+    facts.now = now();
+    facts.video_kbps = setup.video_kbps;
+    facts.portrait_kbps = settings_.portrait_kbps;
+
+    app::StreamHealthListView view;
+    view.needs = app::stream_needs(selected, setup.video_kbps, setup.audio_kbps, settings_.portrait_kbps);
+    view.rows = app::stream_health_rows(facts);
+    view.video_kbps = setup.video_kbps;
+    if (onboarding_ && onboarding_->check_facts.output_settings) view.output_mode = onboarding_->check_facts.output_settings->mode;
+    view.streaming = facts.streaming;
+    view.portrait_kbps = settings_.portrait_kbps;
+    view.portrait_streaming = live_.portrait_streaming;
+    const auto answer = app::stream_health_list(view, health().upload, std::string(speed_test::service_page));
+    note_anchor("test_upload", answer.test_button);
+    upload_test_requested = upload_test_requested || answer.test_upload;
+    if (answer.landscape_kbps) {
+        if (auto* handle = services_.obs->handle()) handle->set_stream_bitrate(*answer.landscape_kbps);
+        say(fmt::format("Landscape stream bitrate set to {} kbps.", *answer.landscape_kbps));
     }
-    app::ui::text("Portrait stream");
-    ImGui::SameLine(140);
-    if (auto chosen = app::kbps_field("tall_kbps", settings_.portrait_kbps)) {
-        settings_.portrait_kbps = *chosen;
+    if (answer.portrait_kbps) {
+        settings_.portrait_kbps = *answer.portrait_kbps;
         save_settings();
-        say(fmt::format("Portrait stream bitrate set to {} kbps.", *chosen));
+        say(fmt::format("Portrait stream bitrate set to {} kbps.", *answer.portrait_kbps));
     }
-    app::ui::separator(6);
-    rest_of_tab_not_available(app::PreflightTab::Streaming);
 }
 
 void App::preflight_recording_tab() {

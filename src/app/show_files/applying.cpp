@@ -143,8 +143,10 @@ void App::apply_show_content(show::ProjectFile document, const std::optional<fs:
     show_file_.portrait_background = opened.content.portrait_background;
     if (document.destinations) {
         live_.show_destinations = *document.destinations;
-        settings_.last_destinations = live_.show_destinations;
-        save_settings();
+        if (!in_tutorial_run()) {
+            settings_.last_destinations = live_.show_destinations;
+            save_settings();
+        }
     }
     show_file_.missing_media = app::MissingMedia::collect(model.layers);
     show_file_.files_missing_now = show_file_.missing_media;

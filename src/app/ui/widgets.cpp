@@ -78,7 +78,8 @@ bool button(const std::string& label, bool enabled, const char* hover, ImVec2 si
     bool clicked = ImGui::Button(label.c_str(), size);
     ImGui::EndDisabled();
     if (hover && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", hover);
-    if (current && enabled && current->press.erase(visible_label(label))) clicked = true;
+    // A press may name the button by its full label ("Show##landscape") where labels repeat.
+    if (current && enabled && (current->press.erase(visible_label(label)) || current->press.erase(label))) clicked = true;
     return clicked;
 }
 
@@ -131,14 +132,16 @@ bool recorded_text_field(const std::string& label, std::string& value, float wid
     bool changed = ImGui::InputTextWithHint(id.c_str(), hint ? hint : "", value.data(), value.capacity() + 1,
                                             ImGuiInputTextFlags_CallbackResize | flags, grow_string, &value);
     if (current) {
+        // A field is found by its row's label, or else by its hint.
         auto typed = current->type.find(visible_label(label));
-        if (typed != current->type.end()) {
+        if (typed == current->type.end() && hint && *hint) typed = current->type.find(hint);
+        if (typed != current->type.end() && !drawing_disabled()) {
             value = typed->second;
             current->type.erase(typed);
             changed = true;
         }
         current->items.push_back(
-            {"field", visible_label(label), true, "", secret ? std::string(value.size(), '*') : value, false});
+            {"field", visible_label(label), !drawing_disabled(), "", secret ? std::string(value.size(), '*') : value, false});
     }
     return changed;
 }
@@ -149,8 +152,8 @@ bool text_field(const std::string& label, std::string& value, float width, const
     return recorded_text_field(label, value, width, hint, ImGuiInputTextFlags_None, false);
 }
 
-bool secret_field(const std::string& label, std::string& value, float width) {
-    return recorded_text_field(label, value, width, nullptr, ImGuiInputTextFlags_Password, true);
+bool secret_field(const std::string& label, std::string& value, float width, const char* hint) {
+    return recorded_text_field(label, value, width, hint, ImGuiInputTextFlags_Password, true);
 }
 
 bool card(const std::string& label, bool enabled, ImVec2 size, const std::function<void()>& draw) {

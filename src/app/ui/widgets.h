@@ -32,7 +32,7 @@ struct Recorder {
     std::set<std::string> right_press;   // items to report as right-clicked, by label, once each
     std::set<std::string> double_press;  // items to report as double-clicked, by label, once each
     std::map<std::string, float> enter;  // values to type into value widgets, by label, once each
-    std::map<std::string, std::string> type;  // texts to type into text fields, by their row's label, once each
+    std::map<std::string, std::string> type;  // texts to type into text fields, by their row's label or hint, once each
 
     // The first item with this label (and kind, when given).
     const DrawnItem* find(std::string_view label, std::string_view kind = {}) const;
@@ -67,7 +67,7 @@ bool selectable(const std::string& text, std::optional<ImVec4> color = std::null
 // whether the text changed.
 bool text_field(const std::string& label, std::string& value, float width, const char* hint = nullptr);
 // A text field whose characters are hidden; the recorder notes it with its value masked.
-bool secret_field(const std::string& label, std::string& value, float width);
+bool secret_field(const std::string& label, std::string& value, float width, const char* hint = nullptr);
 // A framed card of the given size that senses clicks; `draw` fills it. Disabled cards never
 // report a click.
 bool card(const std::string& label, bool enabled, ImVec2 size, const std::function<void()>& draw);

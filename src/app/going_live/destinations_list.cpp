@@ -1,0 +1,207 @@
+// Preflight's destinations area: every site the operator can stream to, those selected for the
+// show first and the others under a header that folds them away, as tiles or as a list. A click
+// on a site opens it in the details area below.
+#include "app/app.h"
+
+#include "app/going_live/destination_panel_views.h"
+#include "app/ui/text_fit.h"
+#include "app/ui/widgets.h"
+#include "ui/colors.h"
+#include "ui/fonts.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+namespace c = app::destination_colours;
+
+ImU32 u32(std::uint32_t rgb, float alpha = 1.0f) { return ImGui::GetColorU32(colors::rgb(rgb, alpha)); }
+
+struct Clicks {
+    std::optional<app::SiteEntry> entry;
+    bool header = false;
+};
+
+bool entry_is(const app::SiteEntry& entry, const std::optional<korvane::Uuid>& id) {
+    const auto* own = std::get_if<korvane::Uuid>(&entry);
+    return own && id && *own == *id;
+}
+
+// A 10 × 10 square with a dot of radius 4 in the platform colour (dimmed, alpha too, for a site
+// that is not set up).
+void site_dot(std::uint32_t rgb, bool set_up) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(10, 10));
+    const float alpha = set_up ? 1.0f : std::round(255 * 0.45f) / 255;
+    ImGui::GetWindowDrawList()->AddCircleFilled(ImVec2(at.x + 5, at.y + 5), 4,
+                                                u32(set_up ? rgb : app::dimmed_colour(rgb), alpha));
+}
+
+}  // namespace
+
+namespace app {
+
+// "▾ Other sites" / "▸ Other sites · N"; true when clicked.
+bool other_sites_header(App& app, std::size_t count, bool unfolded) {
+    const std::string label = unfolded ? std::string("▾ Other sites") : fmt::format("▸ Other sites · {}", count);
+    const bool clicked = ui::selectable(label + "##other_sites", colors::rgb(c::hint), false,
+                                        unfolded ? "Fold them away" : "Show them, to choose one for this show or set one up");
+    if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    app.note_anchor_clipped("dest_other_sites", last_item_area());
+    ImGui::Dummy(ImVec2(0, 2));
+    return clicked;
+}
+
+}  // namespace app
+
+namespace {
+
+// One 96 × 36 tile; true when clicked.
+bool site_tile(App& app, const app::SiteEntry& entry, const app::KeyCache& cache) {
+    const auto& live = app.going_live();
+    const auto* id = std::get_if<korvane::Uuid>(&entry);
+    const bool ready = id && live.ready_destinations.contains(*id);
+    const auto facts = app::tile_facts(entry, app.settings().destinations, cache, ready);
+    if (!facts) return false;
+    const bool opened = entry_is(entry, live.selected_destination);
+    const std::string tile_id = id ? id->to_string() : facts->name;
+    app::ui::record_item({"tile", facts->name, true, facts->tooltip, facts->set_up ? "set up" : "not set up", opened});
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ImVec2 size(96, 36);
+    bool clicked = ImGui::InvisibleButton(("##tile" + tile_id).c_str(), size);
+    const bool hovered = ImGui::IsItemHovered();
+    if (app::ui::recorded_press(facts->name)) clicked = true;
+    auto* draw = ImGui::GetWindowDrawList();
+    const ImVec2 end(at.x + size.x, at.y + size.y);
+    const std::uint32_t platform = app::platform_colour(facts->platform);
+    draw->AddRectFilled(at, end, u32(hovered ? 0x45475a : 0x313244), 6);
+    if (opened) draw->AddRect(at, end, u32(platform), 6, 0, 2);
+    else draw->AddRect(at, end, u32(0x585b70), 6, 0, 1);
+    // The name, in the platform colour (dimmed for a site that is not set up), centred.
+    ImFont* font = fonts::font(fonts::TextStyle::Body);
+    const float font_size = 14;
+    const std::string name = app::elide_to_width(facts->name, 84, [&](std::string_view t) {
+        return font->CalcTextSizeA(font_size, FLT_MAX, 0, t.data(), t.data() + t.size()).x;
+    });
+    const ImVec2 text = font->CalcTextSizeA(font_size, FLT_MAX, 0, name.c_str());
+    const ImU32 name_colour = facts->set_up ? u32(platform) : u32(app::dimmed_colour(platform), 115 / 255.0f);
+    draw->AddText(font, font_size, ImVec2(at.x + (size.x - text.x) / 2, at.y + (size.y - text.y) / 2), name_colour,
+                  name.c_str());
+    if (facts->ready) {
+        ImFont* small = fonts::font(fonts::TextStyle::Small);
+        const ImVec2 tick = small->CalcTextSizeA(11, FLT_MAX, 0, "✓");
+        draw->AddText(small, 11, ImVec2(end.x - 5 - tick.x, at.y + 3), u32(c::good), "✓");
+    }
+    if (hovered) {
+        ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+        ImGui::SetTooltip("%s", facts->tooltip.c_str());
+    }
+    app.note_anchor_clipped("site:" + facts->name, app::last_item_area());
+    return clicked;
+}
+
+void site_tile_row(App& app, const std::vector<app::SiteEntry>& entries, const char* empty, const app::KeyCache& cache,
+                   Clicks& clicks) {
+    if (entries.empty()) {
+        app::ui::text(empty, colors::rgb(c::quiet));
+        return;
+    }
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(10, 10));
+    // The framed area's margin stays free on the right.
+    const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x - 12;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i > 0) {
+            const float last = ImGui::GetItemRectMax().x;
+            if (last + 10 + 96 <= right) ImGui::SameLine();
+        }
+        if (site_tile(app, entries[i], cache)) clicks.entry = entries[i];
+    }
+    ImGui::PopStyleVar();
+}
+
+void site_tiles(App& app, const app::SiteEntries& entries, const app::KeyCache& cache, bool unfolded, Clicks& clicks) {
+    app::ui::text("Selected for this show", colors::rgb(c::hint), fonts::TextStyle::Small);
+    site_tile_row(app, entries.selected, "None yet. Click a site, then tick Selected for this show.", cache, clicks);
+    ImGui::Dummy(ImVec2(0, 10));
+    clicks.header = app::other_sites_header(app, entries.others.size(), unfolded);
+    if (unfolded) site_tile_row(app, entries.others, "Every site is selected.", cache, clicks);
+}
+
+void site_row(App& app, const app::SiteEntry& entry, bool in_show, const app::KeyCache& cache, Clicks& clicks) {
+    const auto& live = app.going_live();
+    const auto cells = app::destination_key_cells(entry, app.settings().destinations, cache);
+    if (!cells) return;
+    const auto* id = std::get_if<korvane::Uuid>(&entry);
+    const bool opened = entry_is(entry, live.selected_destination);
+    const bool ready = id && live.ready_destinations.contains(*id);
+    ImGui::TableNextRow(0, 22);
+    ImGui::TableNextColumn();
+    ImGui::PushID(id ? id->to_string().c_str() : cells->name.c_str());
+    const ImVec2 cell = ImGui::GetCursorPos();
+    bool clicked = ImGui::Selectable("##row", opened, ImGuiSelectableFlags_SpanAllColumns | ImGuiSelectableFlags_AllowItemOverlap,
+                                     ImVec2(0, 20));
+    app::ui::record_item({"site", cells->name, true, cells->set_up ? "" : "Not set up yet. Click to set it up.",
+                          fmt::format("{} | {}", cells->landscape.text, cells->portrait.text), opened});
+    if (app::ui::recorded_press(cells->name)) clicked = true;
+    if (!cells->set_up && ImGui::IsItemHovered()) ImGui::SetTooltip("Not set up yet. Click to set it up.");
+    ImGui::SetCursorPos(ImVec2(cell.x, cell.y + 5));
+    site_dot(app::platform_colour(cells->platform), cells->set_up);
+    ImGui::SameLine();
+    ImGui::SetCursorPosY(cell.y + 2);
+    ImGui::TextColored(cells->set_up ? ImGui::GetStyleColorVec4(ImGuiCol_Text) : colors::rgb(c::quiet), "%s",
+                       cells->name.c_str());
+    ImGui::TableNextColumn();
+    ImGui::TextColored(colors::rgb(cells->landscape.colour), "%s", cells->landscape.text.c_str());
+    ImGui::TableNextColumn();
+    ImGui::TextColored(colors::rgb(cells->portrait.colour), "%s", cells->portrait.text.c_str());
+    ImGui::TableNextColumn();
+    if (in_show) ImGui::TextColored(colors::rgb(c::tick), "✓");
+    ImGui::TableNextColumn();
+    if (ready) ImGui::TextColored(colors::rgb(c::tick), "✓");
+    ImGui::PopID();
+    if (clicked) clicks.entry = entry;
+}
+
+void site_list(App& app, const app::SiteEntries& entries, const app::KeyCache& cache, bool unfolded, Clicks& clicks) {
+    std::size_t rows = entries.selected.size() + (unfolded ? entries.others.size() : 0);
+    const float height = 20 + app::destinations_list_height(rows, unfolded);
+    const auto flags = ImGuiTableFlags_ScrollY | ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerH;
+    if (!ImGui::BeginTable("destinations_list", 5, flags, ImVec2(ImGui::GetContentRegionAvail().x - 12, height))) return;
+    ImGui::TableSetupScrollFreeze(0, 1);
+    ImGui::TableSetupColumn("Site", ImGuiTableColumnFlags_WidthStretch);
+    ImGui::TableSetupColumn("▭ Landscape", ImGuiTableColumnFlags_WidthFixed, 104);
+    ImGui::TableSetupColumn("▯ Portrait", ImGuiTableColumnFlags_WidthFixed, 104);
+    ImGui::TableSetupColumn("In show", ImGuiTableColumnFlags_WidthFixed, 52);
+    ImGui::TableSetupColumn("Ready", ImGuiTableColumnFlags_WidthFixed, 44);
+    ImGui::TableHeadersRow();
+    for (const auto& entry : entries.selected) site_row(app, entry, true, cache, clicks);
+    ImGui::TableNextRow(0, 22);
+    ImGui::TableNextColumn();
+    clicks.header = app::other_sites_header(app, entries.others.size(), unfolded);
+    if (unfolded)
+        for (const auto& entry : entries.others) site_row(app, entry, false, cache, clicks);
+    ImGui::EndTable();
+}
+
+}  // namespace
+
+void App::destinations_list(bool editable) {
+    const app::KeyCache cache = live_.stream_key_cache.value_or(app::KeyCache{});
+    const auto entries = site_entries();
+    const bool unfolded = app::other_sites_unfolded(live_.other_sites_unfolded, !entries.selected.empty());
+    Clicks clicks;
+    if (live_.destinations_tiles) {
+        if (unfolded) ImGui::BeginChild("##site_tiles", ImVec2(ImGui::GetContentRegionAvail().x - 12, 222));
+        site_tiles(*this, entries, cache, unfolded, clicks);
+        if (unfolded) ImGui::EndChild();
+    } else {
+        site_list(*this, entries, cache, unfolded, clicks);
+    }
+    if (clicks.header) live_.other_sites_unfolded = !unfolded;
+    if (clicks.entry) select_destination(*clicks.entry, editable);
+}

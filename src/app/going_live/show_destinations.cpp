@@ -1,0 +1,105 @@
+// The destinations selected for the show: the selection in the order it was made, mirrored into
+// the settings outside a tutorial run; the site entries Preflight lists; and removing a
+// destination for good, which waits until the keyring has let go of its keys.
+#include "app/app.h"
+
+#include "app/going_live/destination_views.h"
+#include "destinations/key_store.h"
+#include "diagnostics/log.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+bool App::in_tutorial_run() const {
+    const char* folder = std::getenv("KORVANE_TUTORIAL");
+    return folder && *folder;
+}
+
+void App::set_in_show(const korvane::Uuid& id, bool selected) {
+    std::erase(live_.show_destinations, id);
+    if (selected) live_.show_destinations.push_back(id);
+    // A tutorial run leaves the operator's own choice alone.
+    if (in_tutorial_run()) return;
+    settings_.last_destinations = live_.show_destinations;
+    save_settings();
+}
+
+app::SiteEntries App::site_entries() const {
+    app::SiteEntries entries;
+    const auto& list = settings_.destinations;
+    for (const auto& id : live_.show_destinations)
+        if (app::find_destination(list, id)) entries.selected.emplace_back(id);
+    auto selected = [&](const korvane::Uuid& id) {
+        return std::find(live_.show_destinations.begin(), live_.show_destinations.end(), id) !=
+               live_.show_destinations.end();
+    };
+    for (auto platform : {show::StreamPlatform::YouTube, show::StreamPlatform::Twitch, show::StreamPlatform::Facebook,
+                          show::StreamPlatform::Kick, show::StreamPlatform::Custom}) {
+        const bool any = std::any_of(list.begin(), list.end(), [&](const show::Destination& d) { return d.platform == platform; });
+        if (!any && platform != show::StreamPlatform::Custom) entries.others.emplace_back(platform);
+        for (const auto& d : list)
+            if (d.platform == platform && !selected(d.id)) entries.others.emplace_back(d.id);
+    }
+    return entries;
+}
+
+void App::drop_destination(const korvane::Uuid& id) {
+    std::erase_if(settings_.destinations, [&](const show::Destination& d) { return d.id == id; });
+    std::erase(settings_.destinations_to_remove, id);
+    set_in_show(id, false);
+    live_.ready_destinations.erase(id);
+    if (live_.selected_destination == id) live_.selected_destination.reset();
+}
+
+bool App::remove_destination_for_good(const korvane::Uuid& id) {
+    const auto* d = app::find_destination(settings_.destinations, id);
+    if (!d) return false;
+    const std::string name = d->name;
+    for (bool portrait : {false, true}) live_.unstored_keys.erase(destinations::key_name(id, portrait));
+    live_.remove_confirm.reset();
+    live_.key_edit.reset();
+    live_.revealed_key.reset();
+    live_.stream_key_cache.reset();
+    if (auto forgotten = stream_keys().forget_keys(id); !forgotten) {
+        // The record stays, so its keys are never left in the keyring with nothing to reach them.
+        if (std::find(settings_.destinations_to_remove.begin(), settings_.destinations_to_remove.end(), id) ==
+            settings_.destinations_to_remove.end())
+            settings_.destinations_to_remove.push_back(id);
+        set_in_show(id, false);
+        live_.ready_destinations.erase(id);
+        live_.selected_destination.reset();
+        save_settings();
+        set_status(fmt::format("Couldn't remove its keys: {}. {} stays until the keyring deletes them; Korvane tries "
+                               "again the next time it reads the keys.",
+                               forgotten.error(), name),
+                   true);
+        return true;
+    }
+    drop_destination(id);
+    save_settings();
+    return true;
+}
+
+void App::retry_key_removals() {
+    if (settings_.destinations_to_remove.empty()) return;
+    bool changed = false;
+    for (const auto& id : std::vector(settings_.destinations_to_remove)) {
+        const auto* d = app::find_destination(settings_.destinations, id);
+        if (!d) {
+            std::erase(settings_.destinations_to_remove, id);
+            changed = true;
+            continue;
+        }
+        const std::string name = d->name;
+        if (auto forgotten = stream_keys().forget_keys(id); !forgotten) {
+            diagnostics::log(fmt::format("The keys of a removed destination still can't be deleted: {}", forgotten.error()));
+            continue;
+        }
+        drop_destination(id);
+        changed = true;
+        say(fmt::format("{} is removed: the keyring has deleted its keys.", name));
+    }
+    if (changed) save_settings();
+}

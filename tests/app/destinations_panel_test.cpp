@@ -1,0 +1,240 @@
+// Preflight's "📡 StreamingTabRig" tab on frames of the real App: the show's selection and where it is
+// kept, the destinations section with its summary and the details panel's Setup and Show views,
+// keys saved and removed through a keyring that may refuse, and the stream health list.
+#include "fakes.h"
+
+#include "app/onboarding/onboarding.h"
+#include "app/onboarding/preflight_rules.h"
+#include "destinations/key_store.h"
+#include "destinations/platforms.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using namespace app_test;
+
+// A keyring that can be told to refuse deleting.
+struct StubbornKeyring : MemoryKeyring {
+    bool refuse_remove = false;
+    korvane::Result<void> remove(std::string_view account) override {
+        if (refuse_remove) return korvane::fail(std::string("the keyring is locked"));
+        return MemoryKeyring::remove(account);
+    }
+};
+
+show::Destination custom_site(const char* name, const char* server = "rtmp://127.0.0.1/live") {
+    auto d = destinations::new_destination(show::StreamPlatform::Custom);
+    d.name = name;
+    d.server = server;
+    return d;
+}
+
+struct StreamingTabRig {
+    Headless ui;
+    StubbornKeyring stream_keyring;
+    std::unique_ptr<destinations::KeyStore> keys;
+    std::unique_ptr<Rig> rig;
+
+    explicit StreamingTabRig(std::vector<show::Destination> list, std::vector<korvane::Uuid> selected = {}) {
+        auto s = settings::AppSettings::record_default();
+        s.local_network_asked = true;
+        s.private_obs = false;
+        s.stream_keys_in_keychain = true;
+        s.destinations = std::move(list);
+        s.last_destinations = std::move(selected);
+        rig = std::make_unique<Rig>(s, std::vector<std::string>{}, std::nullopt, [this](app::Services& services) {
+            keys = std::make_unique<destinations::KeyStore>(stream_keyring, std::filesystem::path("/nonexistent/keys.json"));
+            services.stream_keys = keys.get();
+        });
+        rig->app->windows().start_screen_open = false;
+        ui.frame(*rig->app);
+        rig->connect_now();
+        ui.frame(*rig->app);
+        rig->app->windows().preflight_open = true;
+        rig->app->onboarding().preflight_tab = app::PreflightTab::StreamingTabRig;
+        frame();
+    }
+    App& app() { return *rig->app; }
+    app::GoingLive& live() { return rig->app->going_live(); }
+    void frame(std::set<std::string> press = {}) { ui.frame(*rig->app, std::move(press)); }
+    void type(const std::string& field, const std::string& text) {
+        ui.drawn.type = {{field, text}};
+        frame();
+        frame();
+    }
+    const app::ui::DrawnItem* item(const std::string& label, const std::string& kind = {}) { return ui.drawn.find(label, kind); }
+    std::string last_status() { return app().status().history.empty() ? "" : app().status().history.back().text; }
+};
+
+}  // namespace
+
+TEST(ShowDestinations, SelectionOrderAndWhereItIsKept) {
+    auto a = custom_site("A"), b = custom_site("B");
+    StreamingTabRig s({a, b}, {b.id});
+    EXPECT_EQ(s.live().show_destinations, std::vector{b.id}) << "the run starts with the last selection";
+    s.app().set_in_show(a.id, true);
+    s.app().set_in_show(b.id, true);
+    EXPECT_EQ(s.live().show_destinations, (std::vector{a.id, b.id})) << "selecting again moves it to the end";
+    EXPECT_EQ(s.rig->settings_file.load().last_destinations, (std::vector{a.id, b.id}));
+    s.live().show_destinations.push_back(a.id);
+    s.app().set_in_show(a.id, false);
+    EXPECT_EQ(s.live().show_destinations, std::vector{b.id}) << "deselecting removes every copy";
+
+    // A tutorial run leaves the operator's own choice alone.
+    ::setenv("KORVANE_TUTORIAL", (s.rig->folder.path() / "tour").c_str(), 1);
+    const auto before = s.rig->settings_file.load();
+    s.app().set_in_show(a.id, true);
+    ::unsetenv("KORVANE_TUTORIAL");
+    EXPECT_EQ(s.live().show_destinations, (std::vector{b.id, a.id}));
+    EXPECT_EQ(s.rig->settings_file.load(), before);
+}
+
+TEST(ShowDestinations, OtherSitesListPlatformsWithoutDestinationsInPlatformOrder) {
+    auto yt = destinations::new_destination(show::StreamPlatform::YouTube);
+    auto kick = destinations::new_destination(show::StreamPlatform::Kick);
+    auto mine = custom_site("Mine");
+    StreamingTabRig s({mine, kick, yt});
+    const auto entries = s.app().site_entries();
+    EXPECT_TRUE(entries.selected.empty());
+    const std::vector<app::SiteEntry> expected{yt.id, show::StreamPlatform::Twitch, show::StreamPlatform::Facebook, kick.id,
+                                               mine.id};
+    EXPECT_EQ(entries.others, expected);
+}
+
+TEST(StreamingTab, HoldsTheHealthListAndTheDestinationsWithNothingMissing) {
+    StreamingTabRig s({});
+    for (const char* label : {"Test upload", "+ Custom RTMP", "Stream Destinations", "Stream Health"})
+        EXPECT_TRUE(s.item(label)) << label;
+    for (const auto& label : s.ui.drawn.labels("text"))
+        EXPECT_EQ(label.find("Preflight tab 📡 StreamingTabRig"), std::string::npos) << label;
+    EXPECT_TRUE(s.item("None selected: Start Stream uses OBS's own settings"));
+    EXPECT_TRUE(s.item("Click a site to see its details."));
+    EXPECT_TRUE(s.item("OBS's own stream", "stream_row"));
+
+    s.frame({"+ Custom RTMP"});
+    s.frame();
+    ASSERT_EQ(s.app().settings().destinations.size(), 1u);
+    const auto made = s.app().settings().destinations[0];
+    EXPECT_EQ(made.name, "Custom RTMP");
+    EXPECT_EQ(s.live().selected_destination, made.id);
+    EXPECT_TRUE(s.live().destination_setup_view);
+    EXPECT_TRUE(s.item("Server", "field"));
+    EXPECT_EQ(s.item("Custom RTMP", "tile")->value, "set up") << "listed among the other sites, unfolded";
+    EXPECT_EQ(s.rig->settings_file.load().destinations.size(), 1u);
+}
+
+TEST(StreamingTab, AKeySavedInTheSetupViewAndTheSiteSelectedForTheShow) {
+    auto site = custom_site("Local");
+    StreamingTabRig s({site});
+    s.frame({"Local"});
+    s.frame();
+    EXPECT_TRUE(s.live().destination_setup_view) << "no key yet: Setup";
+    s.frame({"Add key"});
+    s.frame();
+    s.type("Paste the key", "  secret-123 ");
+    s.frame({"Save"});
+    s.frame();
+    EXPECT_EQ(s.stream_keyring.items[site.id.to_string()], "secret-123");
+    EXPECT_EQ(s.last_status(), "Stream key saved.");
+    for (const auto& item : s.ui.drawn.items) EXPECT_EQ(item.value.find("secret-123"), std::string::npos) << item.label;
+
+    s.frame({"Show"});
+    s.frame();
+    s.frame({"Selected for this show"});
+    s.frame();
+    EXPECT_EQ(s.live().show_destinations, std::vector{site.id});
+    EXPECT_EQ(s.rig->settings_file.load().last_destinations, std::vector{site.id});
+    EXPECT_TRUE(s.item("Start Stream goes to ▭ Local"));
+    const auto* row = s.item("Local", "stream_row");
+    ASSERT_TRUE(row);
+    EXPECT_NE(row->value.find("ready"), std::string::npos) << row->value;
+}
+
+TEST(StreamingTab, RemoveForGoodWaitsUntilTheKeyringLetsGoOfTheKeys) {
+    auto site = custom_site("Gone");
+    StreamingTabRig s({site}, {site.id});
+    s.stream_keyring.items[site.id.to_string()] = "old-key";
+    s.live().stream_key_cache.reset();
+    s.app().select_destination(site.id, true);
+    s.live().destination_setup_view = true;
+    s.frame();
+    s.frame({"Remove…"});
+    s.frame();
+    s.stream_keyring.refuse_remove = true;
+    s.frame({"Remove permanently"});
+    s.frame();
+    EXPECT_NE(s.last_status().find("Couldn't remove its keys: the keyring is locked"), std::string::npos) << s.last_status();
+    ASSERT_EQ(s.app().settings().destinations.size(), 1u) << "the record stays while its key does";
+    EXPECT_EQ(s.rig->settings_file.load().destinations_to_remove, std::vector{site.id});
+    EXPECT_TRUE(s.live().show_destinations.empty());
+
+    s.stream_keyring.refuse_remove = false;
+    s.live().stream_key_cache.reset();  // the next keyring pass
+    s.frame();
+    EXPECT_TRUE(s.app().settings().destinations.empty());
+    EXPECT_TRUE(s.stream_keyring.items.empty());
+    const auto kept = s.rig->settings_file.load();
+    EXPECT_TRUE(kept.destinations.empty());
+    EXPECT_TRUE(kept.destinations_to_remove.empty());
+    EXPECT_TRUE(s.item("Click a site to see its details."));
+}
+
+TEST(StreamingTab, WhileLiveOnlyTheViewSwitchKeyDisplayAndChoicesStayUsable) {
+    auto site = custom_site("Live site");
+    StreamingTabRig s({site}, {site.id});
+    s.stream_keyring.items[site.id.to_string()] = "k";
+    s.live().stream_key_cache.reset();
+    s.app().select_destination(site.id, true);
+    s.live().destination_setup_view = true;
+    s.live().stream_active = true;
+    s.frame();
+    s.frame();
+    EXPECT_TRUE(s.item("Editing disabled while streaming."));
+    EXPECT_FALSE(s.item("+ Custom RTMP")->enabled);
+    for (const char* label : {"Server", "Page", "Extra", "Name"}) EXPECT_FALSE(s.item(label, "field")->enabled) << label;
+    EXPECT_FALSE(s.item("▭ Landscape", "checkbox")->enabled);
+    EXPECT_FALSE(s.item("Change")->enabled);
+    EXPECT_FALSE(s.item("Remove…")->enabled);
+    EXPECT_TRUE(s.item("Show", "button")->enabled);
+    EXPECT_TRUE(s.item("Setup", "choice")->enabled);
+    s.frame({"Show"});
+    s.frame();
+    EXPECT_FALSE(s.item("Selected for this show")->enabled);
+    EXPECT_EQ(s.item("Test this site")->hover, "Not while streaming");
+}
+
+TEST(StreamingTab, ASiteThatShowsTestsToItsAudienceAsksFirstAndPagesMustBeWebAddresses) {
+    auto site = custom_site("Audience");
+    site.page_url = "file:///etc/passwd";
+    StreamingTabRig s({site});
+    s.stream_keyring.items[site.id.to_string()] = "k";
+    s.live().stream_key_cache.reset();
+    s.app().select_destination(site.id, true);
+    s.frame();
+    s.frame();
+    ASSERT_FALSE(s.live().destination_setup_view);
+    s.frame({"Open its page ↗"});
+    s.frame();
+    EXPECT_EQ(s.last_status(), "That page address can't be opened: it must start with http:// or https://.");
+
+    s.frame({"Test this site"});
+    s.frame();
+    EXPECT_FALSE(s.live().destination_test) << "it sends for real: the warning first";
+    EXPECT_TRUE(s.item("⚠ Audience shows the test to its audience"));
+    s.live().stream_active = true;
+    s.frame({"Send it"});
+    s.frame();
+    EXPECT_EQ(s.last_status(), "Not while streaming: the test would use the same keys.");
+    EXPECT_FALSE(s.live().destination_test);
+    s.live().stream_active = false;
+    s.frame({"Test this site"});
+    s.frame({"Send it"});
+    s.frame();
+    ASSERT_TRUE(s.live().destination_test);
+    EXPECT_EQ(s.live().destination_test->streams.size(), 1u);
+    EXPECT_EQ(s.live().destination_test->streams[0].kbps, 6000u) << "no video bitrate reported";
+    EXPECT_TRUE(s.item("Stop test"));
+}
