@@ -60,10 +60,9 @@ int ui_destinations(const std::vector<std::string>& args) {
         fixture.file = std::make_unique<settings::SettingsFile>(fixture.folder / "settings.json", credentials::system_store());
         for (const auto& notice : fixture.file->take_notices()) std::fprintf(stderr, "%s\n", notice.text.c_str());
         const auto loaded = fixture.file->load();
-        for (const auto& notice : fixture.file->take_notices()) {
+        // A keyring that doesn't answer is told, not fatal: the destinations come from the file.
+        for (const auto& notice : fixture.file->take_notices())
             std::fprintf(stderr, "%s: %s\n", file->c_str(), notice.text.c_str());
-            if (notice.is_error) return 1;
-        }
         if (loaded.destinations.empty()) return std::fprintf(stderr, "ui: %s holds no destinations\n", file->c_str()), 1;
     }
     const auto [width, height] = panel_size(*opts, {620, 900});
