@@ -1,4 +1,4 @@
-// Preflight's "📡 StreamingTabRig" tab on frames of the real App: the show's selection and where it is
+// Preflight's "📡 Streaming" tab on frames of the real App: the show's selection and where it is
 // kept, the destinations section with its summary and the details panel's Setup and Show views,
 // keys saved and removed through a keyring that may refuse, and the stream health list.
 #include "fakes.h"
@@ -54,7 +54,7 @@ struct StreamingTabRig {
         rig->connect_now();
         ui.frame(*rig->app);
         rig->app->windows().preflight_open = true;
-        rig->app->onboarding().preflight_tab = app::PreflightTab::StreamingTabRig;
+        rig->app->onboarding().preflight_tab = app::PreflightTab::Streaming;
         frame();
     }
     App& app() { return *rig->app; }
@@ -109,7 +109,7 @@ TEST(StreamingTab, HoldsTheHealthListAndTheDestinationsWithNothingMissing) {
     for (const char* label : {"Test upload", "+ Custom RTMP", "Stream Destinations", "Stream Health"})
         EXPECT_TRUE(s.item(label)) << label;
     for (const auto& label : s.ui.drawn.labels("text"))
-        EXPECT_EQ(label.find("Preflight tab 📡 StreamingTabRig"), std::string::npos) << label;
+        EXPECT_EQ(label.find("Preflight tab 📡 Streaming"), std::string::npos) << label;
     EXPECT_TRUE(s.item("None selected: Start Stream uses OBS's own settings"));
     EXPECT_TRUE(s.item("Click a site to see its details."));
     EXPECT_TRUE(s.item("OBS's own stream", "stream_row"));

@@ -97,7 +97,7 @@ bool App::take_going_live_event(obs::UiEvent& event) {
         return false;
     }
     if (auto e = std::get_if<ui_event::StreamService>(&event)) {
-        live_.obs_stream_service = app::ObsStreamService{e->type, e->server, e->key && !e->key->empty()};
+        live_.obs_stream_service = app::ObsStreamService{e->type, e->server, e->key && !e->key->reveal().empty()};
         if (e->start_refused) refuse_stream_start();
         else if (!e->key || e->key->reveal().empty()) ++live_.keys_taken_back;
         return false;
