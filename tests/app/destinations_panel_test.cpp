@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -66,6 +67,16 @@ struct StreamingTabRig {
         frame();
     }
     const app::ui::DrawnItem* item(const std::string& label, const std::string& kind = {}) { return ui.drawn.find(label, kind); }
+    // An item of the details panel: the main window has a "Show" of its own above it.
+    const app::ui::DrawnItem* panel_item(const std::string& label, const std::string& kind) {
+        const auto& items = ui.drawn.items;
+        auto at = std::find_if(items.begin(), items.end(), [](const auto& i) { return i.kind == "choice" && i.label == "Show"; });
+        for (; at != items.end(); ++at)
+            if (at->label == label && at->kind == kind) return &*at;
+        return nullptr;
+    }
+    // The panel's own view switch.
+    void switch_view(const char* view) { frame({std::string(view) + "##dest_view"}); }
     std::string last_status() { return app().status().history.empty() ? "" : app().status().history.back().text; }
 };
 
@@ -141,7 +152,7 @@ TEST(StreamingTab, AKeySavedInTheSetupViewAndTheSiteSelectedForTheShow) {
     EXPECT_EQ(s.last_status(), "Stream key saved.");
     for (const auto& item : s.ui.drawn.items) EXPECT_EQ(item.value.find("secret-123"), std::string::npos) << item.label;
 
-    s.frame({"Show"});
+    s.switch_view("Show");
     s.frame();
     s.frame({"Selected for this show"});
     s.frame();
@@ -198,11 +209,15 @@ TEST(StreamingTab, WhileLiveOnlyTheViewSwitchKeyDisplayAndChoicesStayUsable) {
     EXPECT_FALSE(s.item("▭ Landscape", "checkbox")->enabled);
     EXPECT_FALSE(s.item("Change")->enabled);
     EXPECT_FALSE(s.item("Remove…")->enabled);
-    EXPECT_TRUE(s.item("Show", "button")->enabled);
+    ASSERT_TRUE(s.panel_item("Show", "button")) << "the key's own Show";
+    EXPECT_TRUE(s.panel_item("Show", "button")->enabled);
     EXPECT_TRUE(s.item("Setup", "choice")->enabled);
-    s.frame({"Show"});
+    s.switch_view("Show");
     s.frame();
-    EXPECT_FALSE(s.item("Selected for this show")->enabled);
+    ASSERT_FALSE(s.live().destination_setup_view);
+    ASSERT_TRUE(s.item("Selected for this show", "checkbox"));
+    EXPECT_FALSE(s.item("Selected for this show", "checkbox")->enabled);
+    ASSERT_TRUE(s.item("Test this site"));
     EXPECT_EQ(s.item("Test this site")->hover, "Not while streaming");
 }
 

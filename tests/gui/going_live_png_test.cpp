@@ -45,14 +45,19 @@ TEST(GoingLivePng, TheDestinationsSectionWithThreeSites) {
     EXPECT_EQ(drawn.width, 620);
     const auto& text = drawn.run.out;
     EXPECT_TRUE(has_line(text, "tile\tMy YouTube\tenabled")) << text;
-    EXPECT_TRUE(has_line(text, "tile\tStudio server")) << text;
-    EXPECT_TRUE(has_line(text, "tile\tFacebook\tenabled\tnot set up")) << text;
+    // One site is selected for the show, so the others start folded away.
+    EXPECT_TRUE(has_line(text, "selectable\t▸ Other sites · 4\tenabled")) << text;
+    EXPECT_FALSE(has_line(text, "tile\tStudio server")) << text;
     EXPECT_TRUE(has_line(text, "text\tClick a site to see its details.")) << text;
     EXPECT_TRUE(has_line(text, "button\t+ Custom RTMP\tenabled")) << text;
 
-    // A click opens the site's details.
-    drawn = draw(xvfb, logs, {"destinations", "--fixture", fixture, "--click", "Studio server"}, (out / "d2.png").string());
+    // Unfolded, they show; a click opens the site's details.
+    drawn = draw(xvfb, logs, {"destinations", "--fixture", fixture, "--press", "▸ Other sites · 4", "--click", "Studio server"},
+                 (out / "d2.png").string());
     ASSERT_EQ(drawn.run.exit_code, 0) << drawn.run.err;
+    EXPECT_TRUE(has_line(drawn.run.out, "selectable\t▾ Other sites\tenabled")) << drawn.run.out;
+    EXPECT_TRUE(has_line(drawn.run.out, "tile\tFacebook\tenabled\tnot set up")) << drawn.run.out;
+    EXPECT_TRUE(has_line(drawn.run.out, "tile\tStudio server\tenabled\tset up\ton")) << drawn.run.out;
     EXPECT_TRUE(has_line(drawn.run.out, "field\tName\tenabled\tStudio server")) << drawn.run.out;
     EXPECT_FALSE(has_line(drawn.run.out, "text\tClick a site to see its details."));
 

@@ -69,8 +69,10 @@ std::pair<float, float> panel_size(const geometry_args::Options& opts, std::pair
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-void print_drawn_items(const app::ui::Recorder& drawn) {
+void print_drawn_items(const app::ui::Recorder& drawn, const DrawnItemsPrint& how) {
+    auto shown = [&](const std::string& text) { return how.shown ? how.shown(text) : text; };
     for (const auto& item : drawn.items)
-        fmt::print("{}\t{}\t{}{}{}\n", item.kind, item.label, item.enabled ? "enabled" : "disabled",
-                   item.value.empty() ? "" : "\t" + item.value, item.selected ? "\ton" : "");
+        fmt::print("{}\t{}\t{}{}{}{}\n", item.kind, shown(item.label), item.enabled ? "enabled" : "disabled",
+                   item.value.empty() ? "" : "\t" + shown(item.value), item.selected ? "\ton" : "",
+                   how.hover && !item.hover.empty() ? "\thover: " + shown(item.hover) : "");
 }

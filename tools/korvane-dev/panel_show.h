@@ -32,8 +32,16 @@ struct PanelShow {
     bool run_scenario(const std::string& file, const std::function<void(app::ScenarioContext&)>& more = {});
 };
 
-// --dump: the items the last frame drew, one per line: kind, label, enabled, value, "on" when selected.
-void print_drawn_items(const app::ui::Recorder& drawn);
+// How --dump prints: with each item's tooltip, and through `shown`, which may hide a text part
+// (a stream key shown in clear) before it is printed.
+struct DrawnItemsPrint {
+    bool hover = false;
+    std::function<std::string(const std::string&)> shown;
+};
+
+// --dump: the items the last frame drew, one per line: kind, label, enabled, value, "on" when
+// selected, and "hover: …" when asked.
+void print_drawn_items(const app::ui::Recorder& drawn, const DrawnItemsPrint& how = {});
 
 // The panel's size: --size WxH, else the command's own.
 std::pair<float, float> panel_size(const geometry_args::Options& opts, std::pair<float, float> otherwise);

@@ -118,10 +118,7 @@ int ui_destinations(const std::vector<std::string>& args) {
     print_status();
     if (opts->flag("--dump")) {
         const auto& revealed = app.going_live().revealed_key;
-        for (const auto& item : drawn.items)
-            fmt::print("{}\t{}\t{}{}{}\n", item.kind, hidden(item.label, revealed), item.enabled ? "enabled" : "disabled",
-                       item.value.empty() ? "" : "\t" + hidden(item.value, revealed),
-                       item.hover.empty() ? "" : "\thover: " + hidden(item.hover, revealed));
+        print_drawn_items(drawn, {.hover = true, .shown = [&](const std::string& text) { return hidden(text, revealed); }});
     }
     if (png && !runner.write_png()) return 1;
     return 0;

@@ -34,12 +34,6 @@
 
 namespace {
 
-void dump_items(const app::ui::Recorder& drawn) {
-    for (const auto& item : drawn.items)
-        fmt::print("{}\t{}\t{}{}{}\n", item.kind, item.label, item.enabled ? "enabled" : "disabled",
-                   item.value.empty() ? "" : "\t" + item.value, item.hover.empty() ? "" : "\thover: " + item.hover);
-}
-
 korvane::Result<nlohmann::json> read_object(const std::string& path) {
     auto text = read_input_text(path);
     if (!text) return korvane::fail(text.error());
@@ -68,7 +62,7 @@ std::unique_ptr<PanelRunner> runner_of(const geometry_args::Options& opts, std::
 }
 
 int finish(const geometry_args::Options& opts, PanelRunner& runner, const app::ui::Recorder& drawn) {
-    if (opts.flag("--dump")) dump_items(drawn);
+    if (opts.flag("--dump")) print_drawn_items(drawn, {.hover = true, .shown = {}});
     if (opts.value("--png") && !runner.write_png()) return 1;
     return 0;
 }

@@ -28,8 +28,11 @@ void row_label(const char* text) {
     const float x = ImGui::GetCursorPosX();
     ImGui::AlignTextToFramePadding();
     ui::text(text);
-    ImGui::SameLine(x + 54);
+    ui::same_line_at(x + 54);
 }
+
+// The room from the cursor to the area's right margin.
+float room_left(const PanelView& view) { return view.right - ImGui::GetCursorPosX(); }
 
 // The space a right-aligned button of this label takes.
 float button_width(const std::string& label) {
@@ -57,7 +60,7 @@ void key_row(show::Destination& d, show::StreamShape shape, bool editable, Panel
     }
     ImGui::EndDisabled();
     if (ticked) {
-        ImGui::SameLine(std::max(left + 130, ImGui::GetCursorPosX()));
+        ui::same_line_at(left + 130);
         const auto cached = view.cache.find(name);
         if (view.key_edit != shape) {
             ImGui::BeginDisabled(!editable);
@@ -72,7 +75,7 @@ void key_row(show::Destination& d, show::StreamShape shape, bool editable, Panel
                 if (ui::button((shown ? "Hide" : "Show") + which)) asked.reveal = std::pair(shape, !shown);
                 ImGui::SameLine();
                 const std::string& key = shown ? view.revealed->second : cached->second;
-                const float room = std::max(ImGui::GetContentRegionAvail().x, 20.0f);
+                const float room = std::max(room_left(view), 20.0f);
                 ui::text(elide_to_width(key, room, measure_with(ImGui::GetFont())), colors::rgb(c::key_text));
             }
         } else {
@@ -125,11 +128,12 @@ void destination_header(show::Destination& d, bool editable, const PanelView& vi
     const float right = view.right;
     const float setup_width = ImGui::CalcTextSize("Setup").x, show_width = ImGui::CalcTextSize("Show").x;
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
-    ImGui::SameLine(std::max(ImGui::GetCursorPosX(), right - setup_width - spacing - show_width));
-    if (ui::choice("Show", !asked.setup_view, "Each show: select it, get it ready, test it")) asked.setup_view = false;
+    ui::same_line_at(right - setup_width - spacing - show_width);
+    // "##dest_view": the main window's own "Show" mode has the same label.
+    if (ui::choice("Show##dest_view", !asked.setup_view, "Each show: select it, get it ready, test it")) asked.setup_view = false;
     asked.areas["dest_show"] = last_item_area();
     ImGui::SameLine();
-    if (ui::choice("Setup", asked.setup_view, "Once per site: server, keys, its page, limits")) asked.setup_view = true;
+    if (ui::choice("Setup##dest_view", asked.setup_view, "Once per site: server, keys, its page, limits")) asked.setup_view = true;
     asked.areas["dest_setup"] = last_item_area();
 }
 
@@ -139,7 +143,7 @@ void destination_setup_view(show::Destination& d, bool editable, PanelView& view
     // Server.
     row_label("Server");
     ImGui::BeginDisabled(!editable);
-    if (ui::text_field("Server", d.server, ImGui::GetContentRegionAvail().x, "rtmp://…")) {
+    if (ui::text_field("Server", d.server, room_left(view), "rtmp://…")) {
         asked.changed = true;
         asked.drop_ready = true;
     }
@@ -156,7 +160,7 @@ void destination_setup_view(show::Destination& d, bool editable, PanelView& view
     const auto& defaults = destinations::platform_defaults(d.platform);
     const std::string page_hint = defaults.page ? std::string(*defaults.page) : std::string("https://…");
     ImGui::BeginDisabled(!editable);
-    if (optional_field("Page", d.page_url, ImGui::GetContentRegionAvail().x, page_hint.c_str())) {
+    if (optional_field("Page", d.page_url, room_left(view), page_hint.c_str())) {
         asked.changed = true;
         asked.forget_icon = true;
     }
@@ -195,7 +199,7 @@ void destination_setup_view(show::Destination& d, bool editable, PanelView& view
     row_label("Extra");
     const bool twitch = d.platform == show::StreamPlatform::Twitch;
     ImGui::BeginDisabled(!editable);
-    if (optional_field("Extra", d.stream_extra, ImGui::GetContentRegionAvail().x - (twitch ? 112 : 0),
+    if (optional_field("Extra", d.stream_extra, room_left(view) - (twitch ? 112 : 0),
                        "Nothing added to the key"))
         asked.changed = true;
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
@@ -239,7 +243,7 @@ void destination_setup_view(show::Destination& d, bool editable, PanelView& view
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
     auto from_right = [&](float width) {
         const float x = std::max(ImGui::GetCursorPosX(), right - width);
-        if (in_row) ImGui::SameLine(x);
+        if (in_row) ui::same_line_at(x);
         else ImGui::SetCursorPosX(x);
     };
     if (!view.confirming_remove) {

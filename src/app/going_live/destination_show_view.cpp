@@ -24,12 +24,13 @@ void step_number(const char* number) {
     ImGui::AlignTextToFramePadding();
     const ImVec2 at = ImGui::GetCursorPos();
     ui::text(number, colors::rgb(c::step));
-    ImGui::SameLine(at.x + 18);
+    ui::same_line_at(at.x + 18);
 }
 
 // One line, cut with "…" to the room left in the row.
 void fitted_text(const std::string& text, std::uint32_t rgb, const char* hover = nullptr) {
-    const float room = std::max(ImGui::GetContentRegionAvail().x, 20.0f);
+    // The framed area keeps a 12-point margin on the right, where its text wraps.
+    const float room = std::max(ImGui::GetContentRegionAvail().x - 12, 20.0f);
     ui::text(elide_to_width(text, room, measure_with(ImGui::GetFont())), colors::rgb(rgb), fonts::TextStyle::Body, hover);
 }
 

@@ -40,7 +40,7 @@ void App::preflight_destinations() {
     const float custom_width = label_width("+ Custom RTMP") + style.FramePadding.x * 2;
     const float switch_width = label_width("▦ Tiles") + style.ItemSpacing.x + label_width("☰ List");
     const float right = ImGui::GetWindowContentRegionMax().x;
-    ImGui::SameLine(std::max(ImGui::GetCursorPosX(), right - custom_width - 12 - switch_width - style.ItemSpacing.x));
+    app::ui::same_line_at(right - custom_width - 12 - switch_width - style.ItemSpacing.x);
     ImGui::AlignTextToFramePadding();
     if (app::ui::choice("▦ Tiles", live_.destinations_tiles)) live_.destinations_tiles = true;
     ImGui::SameLine();

@@ -83,7 +83,7 @@ bool choice(const std::string& label, bool selected, const char* hover) {
     note("choice", label, hover, {}, selected);
     bool clicked = ImGui::Selectable(label.c_str(), selected, 0, ImGui::CalcTextSize(label.c_str(), nullptr, true));
     tooltip(hover);
-    return recorded_press(item_name(label)) || clicked;
+    return recorded_press(item_name(label)) || recorded_press(label) || clicked;
 }
 
 bool combo(const std::string& id, const std::string& shown, const std::vector<std::string>& options, int& index,

@@ -2,6 +2,7 @@
 
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace app::ui {
@@ -43,7 +44,9 @@ void record_item(DrawnItem item) {
 }
 
 bool recorded_press(std::string_view label) {
-    return current && current->press.erase(visible_label(label)) > 0 && !drawing_disabled();
+    // By the visible label, or by the full one ("Show##dest_view") where a visible label repeats.
+    return current && (current->press.erase(visible_label(label)) > 0 || current->press.erase(std::string(label)) > 0) &&
+           !drawing_disabled();
 }
 
 std::optional<float> recorded_entry(std::string_view label) {
@@ -129,21 +132,26 @@ bool recorded_text_field(const std::string& label, std::string& value, float wid
                          ImGuiInputTextFlags flags, bool secret) {
     ImGui::SetNextItemWidth(width);
     const std::string id = "##field_" + label;
-    bool changed = ImGui::InputTextWithHint(id.c_str(), hint ? hint : "", value.data(), value.capacity() + 1,
-                                            ImGuiInputTextFlags_CallbackResize | flags, grow_string, &value);
-    if (current) {
+    bool typed_here = false;
+    if (current && !drawing_disabled()) {
         // A field is found by its row's label, or else by its hint.
         auto typed = current->type.find(visible_label(label));
         if (typed == current->type.end() && hint && *hint) typed = current->type.find(hint);
-        if (typed != current->type.end() && !drawing_disabled()) {
+        if (typed != current->type.end()) {
             value = typed->second;
             current->type.erase(typed);
-            changed = true;
+            typed_here = true;
+            // A field being edited keeps its own copy of the text and would write it back over
+            // what was typed: it lets go, and shows the typed text from the next frame on.
+            if (ImGui::GetActiveID() == ImGui::GetID(id.c_str())) ImGui::ClearActiveID();
         }
+    }
+    bool changed = ImGui::InputTextWithHint(id.c_str(), hint ? hint : "", value.data(), value.capacity() + 1,
+                                            ImGuiInputTextFlags_CallbackResize | flags, grow_string, &value);
+    if (current)
         current->items.push_back(
             {"field", visible_label(label), !drawing_disabled(), "", secret ? std::string(value.size(), '*') : value, false});
-    }
-    return changed;
+    return changed || typed_here;
 }
 
 }  // namespace
@@ -195,6 +203,11 @@ void spinner() {
     ImVec2 centre(pos.x + size / 2, pos.y + size / 2);
     draw->PathArcTo(centre, size * 0.4f, t, t + 4.2f, 16);
     draw->PathStroke(ImGui::GetColorU32(ImGuiCol_Text), 0, 2.0f);
+}
+
+void same_line_at(float x) {
+    ImGui::SameLine();
+    ImGui::SetCursorPosX(std::max(x, ImGui::GetCursorPosX()));
 }
 
 void separator(float spacing) {

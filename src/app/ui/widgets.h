@@ -73,6 +73,10 @@ bool secret_field(const std::string& label, std::string& value, float width, con
 bool card(const std::string& label, bool enabled, ImVec2 size, const std::function<void()>& draw);
 void spinner();
 void separator(float spacing);
+// On the same line, at `x` in the coordinates GetCursorPosX gives, or right after the item before
+// when that ends further right. ImGui::SameLine(x) counts from the start of an enclosing group
+// instead, which puts x too far right inside a framed box.
+void same_line_at(float x);
 void note_window(const std::string& title);
 
 }  // namespace app::ui
