@@ -196,7 +196,9 @@ TEST(StreamingTab, RemoveForGoodWaitsUntilTheKeyringLetsGoOfTheKeys) {
 TEST(StreamingTab, WhileLiveOnlyTheViewSwitchKeyDisplayAndChoicesStayUsable) {
     auto site = custom_site("Live site");
     StreamingTabRig s({site}, {site.id});
-    s.stream_keyring.items[site.id.to_string()] = "k";
+    // A key lent to a test is masked in every text for the rest of the run: one like a real key,
+    // so that it masks nothing else.
+    s.stream_keyring.items[site.id.to_string()] = "live_7f3kq92x";
     s.live().stream_key_cache.reset();
     s.app().select_destination(site.id, true);
     s.live().destination_setup_view = true;
@@ -225,7 +227,7 @@ TEST(StreamingTab, ASiteThatShowsTestsToItsAudienceAsksFirstAndPagesMustBeWebAdd
     auto site = custom_site("Audience");
     site.page_url = "file:///etc/passwd";
     StreamingTabRig s({site});
-    s.stream_keyring.items[site.id.to_string()] = "k";
+    s.stream_keyring.items[site.id.to_string()] = "live_7f3kq92x";
     s.live().stream_key_cache.reset();
     s.app().select_destination(site.id, true);
     s.frame();
