@@ -70,8 +70,14 @@ struct SourceChooserReports;
 
 namespace obs {
 struct InputProbeResult;
+enum class InputRole;
+}
+namespace feeds_table {
+struct FeedRow;
 }
 namespace app {
+struct FeedsTabState;
+struct NamedDevice;
 struct ShowStructure;
 struct SetLevelRuns;
 // The desks and their ports are held by pointer: a file that works with one includes its header.
@@ -87,6 +93,7 @@ class StagingObsPort;
 struct PanelPicture;
 struct DestinationRequests;
 struct PtzPanelReport;
+struct PtzPanelView;
 struct StagedSound;
 struct GuestRoomLife;
 struct StillTexture;
@@ -525,6 +532,24 @@ public:
     // The Guests tab with every section drawn one after the other, for headless runs that have
     // no side panel (korvane-dev guests).
     void guests_tab_unfolded();
+    // The Feeds tab's state and queries (feeds/feeds_tab.cpp); `use_feed` puts a listed feed
+    // into the selected place (or the shot being set up).
+    app::FeedsTabState& feeds_state();
+    void take_device_list(obs::InputRole role, std::vector<app::NamedDevice> devices);
+    const app::Shot* shot_for_device(const std::string& device) const;
+    std::optional<ptz::UsbCameraId> ptz_state_of_device(const std::string& device) const;
+    std::uint8_t ptz_slot_of_device(const std::string& device) const;
+    std::vector<feeds_table::FeedRow> feed_rows();
+    bool use_feed(const std::string& name, const std::string& value);
+    // The Feeds tab (feeds/feeds_tab.cpp, feeds_table_view.cpp): OBS's cameras and NDI sources,
+    // the chosen feed's picture or PTZ panel, and the table that puts a feed into a place.
+    void feeds_tab();
+    void choose_feed(const std::string& device);
+    // A PTZ panel's report carried out for the shot, as the panel's host does.
+    void carry_out_ptz_report(const app::PtzPanelReport& report, app::Shot& shot, const ptz::UsbCameraId& camera,
+                              bool slots_changed) {
+        apply_ptz_panel_actions(report, shot, camera, slots_changed);
+    }
     // A director page as answering or not, from its guest list's last good answer.
     app::PageState director_page_state(const char* page) const;
     // Live guests mode and featuring one guest (guests/live_guests_mode.cpp).
@@ -770,6 +795,10 @@ private:
     // A camera shot's PTZ panel in Build's Properties: its presets, or the slot it edits; false
     // when the shot has no camera the PTZ thread reported with pan and tilt (ptz_section.cpp).
     bool ptz_section(app::Shot& shot);
+    // The panel's view of the shot's camera (wide: the Feeds tab's layout), none while the camera
+    // hasn't reported pan and tilt; the panel drawn from it, its report carried out.
+    std::optional<app::PtzPanelView> ptz_panel_view(app::Shot& shot, bool wide);
+    app::PtzPanelReport ptz_panel_for(app::Shot& shot, const app::PtzPanelView& view);
     std::array<std::optional<app::PanelPicture>, 5> ptz_slot_pictures(const app::Shot& shot);
     std::optional<app::PanelPicture> ptz_live_picture(const app::Shot& shot);
     // What the PTZ panel reported for the shot; `slots_changed`: its slot fields were edited.
@@ -882,6 +911,13 @@ private:
     void drain_room_guest_list();
     void drain_waiting_guest_list();
     void guests_tab();
+    void feeds_refresh();
+    void feeds_list_view();
+    void feeds_table_view();
+    void feed_picture_status(const std::string& device, std::uint8_t slot);
+    bool feed_ptz_area(app::Shot& shot, const std::string& device, const std::string& name, std::uint8_t slot);
+    void feed_camera_row(const std::string& device, const std::string& name, const app::PtzPanelView* view);
+    std::string camera_busy_text(const std::string& device, const std::string& other) const;
     // The Guests tab's sections (guests/room_panel.cpp) and the room's upkeep after a stop.
     void guest_room_panel();
     void guests_list();
@@ -1101,4 +1137,5 @@ private:
         std::optional<app::Clock::time_point> polled_at, round_started;
         std::shared_ptr<std::atomic<bool>> running;
     } input_stills_;
+    std::shared_ptr<app::FeedsTabState> feeds_;    // made at first use
 };

@@ -17,6 +17,7 @@
 #include "obs/obs_handle.h"
 #include "obs/obs_windows.h"
 #include "obs/plugin_commands.h"
+#include "private_obs/capture_sources.h"
 
 #include <fmt/format.h>
 
@@ -124,12 +125,16 @@ void App::shot_source_body(app::Shot& shot) {
         const auto& listed = window ? facts_.capture_windows : facts_.capture_displays;
         if (!listed) {
             facts.capture_list = app::ui::CaptureListState::Loading;
-        } else if (listed->empty()) {
-            facts.capture_list = app::ui::CaptureListState::Failed;
-            facts.capture_failure = window ? "OBS listed no windows." : "OBS listed no displays.";
         } else {
-            facts.capture_list = app::ui::CaptureListState::Ready;
-            for (const auto& entry : *listed) facts.capture_items.emplace_back(entry.name, entry.value);
+            std::vector<capture_sources::ListItem> items;
+            for (const auto& entry : *listed) items.push_back({entry.name, entry.value});
+            if (auto offered = capture_sources::picker_items(window, items)) {
+                facts.capture_list = app::ui::CaptureListState::Ready;
+                facts.capture_items = std::move(*offered);
+            } else {
+                facts.capture_list = app::ui::CaptureListState::Failed;
+                facts.capture_failure = offered.error();
+            }
         }
     }
     app::ui::shot_source_rows(shot, facts, build_area_->side_requests);

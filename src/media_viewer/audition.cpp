@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <cstdio>
 #include <thread>
 
 namespace media_viewer {
@@ -27,6 +28,7 @@ std::expected<std::unique_ptr<Audition>, std::string> Audition::start(const std:
         state->played.fetch_add(fill_output(state->queue, buffer, channels, viewer_gain().load(std::memory_order_relaxed)));
     });
     if (!stream) return std::unexpected(fmt::format("The sound output can't be opened: {}", stream.error()));
+    (*stream)->on_error([](const std::string& error) { std::fprintf(stderr, "audio playback stream error: %s\n", error.c_str()); });
     if (auto started = (*stream)->play(); !started)
         return std::unexpected(fmt::format("The sound output won't start: {}", started.error()));
     audition->stream_ = std::move(*stream);

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <cmath>
 #include <limits>
@@ -129,6 +130,7 @@ void start_sound(ViewerPlayback& playback, const std::string& path, const std::o
         playback.sound_note = fmt::format("The sound output can't be opened: {}", stream.error());
         return;
     }
+    (*stream)->on_error([](const std::string& error) { std::fprintf(stderr, "viewer sound error: %s\n", error.c_str()); });
     if (auto started = (*stream)->play(); !started) {
         playback.sound_note = fmt::format("The sound output won't start: {}", started.error());
         return;

@@ -47,9 +47,19 @@ private:
         while (running_.load()) {
             fill_(buffer);
             snd_pcm_sframes_t written = snd_pcm_writei(pcm_, buffer.data(), alsa_period_frames);
-            if (written < 0 && snd_pcm_recover(pcm_, static_cast<int>(written), 1) < 0) break;
+            if (written < 0)
+                if (int e = snd_pcm_recover(pcm_, static_cast<int>(written), 1); e < 0) {
+                    if (report_) report_(snd_strerror(e));
+                    break;
+                }
         }
     }
+    std::function<void(const std::string&)> report_;
+
+public:
+    void on_error(std::function<void(const std::string&)> report) override { report_ = std::move(report); }
+
+private:
     snd_pcm_t* pcm_;
     OutputConfig config_;
     FillBuffer fill_;

@@ -25,6 +25,8 @@ class OutputStream {
 public:
     virtual ~OutputStream() = default;
     virtual std::expected<void, std::string> play() = 0;
+    // Told, on the output's thread, when the stream fails and can't recover; set before `play`.
+    virtual void on_error(std::function<void(const std::string&)> report) { (void)report; }
 };
 
 class OutputDevice {

@@ -1,5 +1,5 @@
 // The side dock in the App's frame: Show's narrow dock shows one pane at a time, Build's wide one
-// the cue Build panel and the library side by side with the divider; tabs this build lacks say so.
+// the cue Build panel and the library side by side with the divider.
 #include "app/show/show_model.h"
 #include "fakes.h"
 #include "headless.h"
@@ -48,10 +48,11 @@ TEST(SideDockFrame, ShowHoldsOnePaneAndBuildTheCuePanelBesideTheLibrary) {
     EXPECT_TRUE(ui.drawn.has("[⚙ Properties]"));
     EXPECT_TRUE(rig.app->side_dock().library_rect);
 
-    // The feeds tab has no body in this build: its pane says so.
+    // Build's Feeds tab is the table view, still asking OBS for its lists.
     rig.app->show_side_tab(app::SideTab::Feeds);
     ui.frame(*rig.app);
-    EXPECT_TRUE(ui.drawn.has("🎥 Feeds is not available in this build yet"));
+    EXPECT_TRUE(ui.drawn.has("🔄 Refresh"));
+    EXPECT_TRUE(ui.drawn.has("Asking OBS…"));
 }
 
 TEST(SideDockFrame, TheStripFollowsTheModeAndTheBuildButtonOpensTheCueInPreview) {

@@ -53,6 +53,23 @@ struct PacedDevice : ndi::OutputDevice {
     }
 };
 
+// A sound output whose stream fails at once, as a pulled USB headset does, told on its own thread.
+struct FailingDevice : ndi::OutputDevice {
+    std::string name() const override { return "Headset"; }
+    std::optional<ndi::OutputConfig> default_config() const override { return ndi::OutputConfig{48000, 2}; }
+    struct Stream : ndi::OutputStream {
+        std::function<void(const std::string&)> report;
+        void on_error(std::function<void(const std::string&)> r) override { report = std::move(r); }
+        std::expected<void, std::string> play() override {
+            std::thread([r = report] { if (r) r("No such device"); }).join();
+            return {};
+        }
+    };
+    std::expected<std::unique_ptr<ndi::OutputStream>, std::string> build_stream(ndi::OutputConfig, ndi::FillBuffer) override {
+        return std::make_unique<Stream>();
+    }
+};
+
 struct TestAudioHost : ndi::AudioHost {
     std::shared_ptr<ndi::OutputDevice> device;
     std::shared_ptr<ndi::OutputDevice> default_output() override { return device; }
@@ -198,6 +215,22 @@ TEST_F(ViewerRun, TheAuditionPlaysTheStretchBetweenTheHandlesOnce) {
     EXPECT_FALSE((*audition)->playing());
     EXPECT_FALSE((*audition)->decoded_nothing());
     EXPECT_NEAR(double((*audition)->frames_played()), 0.5 * 48000, 480) << "half a second, played once";
+}
+
+TEST_F(ViewerRun, AFailingSoundStreamIsReportedOnStandardError) {
+    host->device = std::make_shared<FailingDevice>();
+    const auto file = dir.path() / "tone.wav";
+    library_test::make_sound(file, 1);
+    testing::internal::CaptureStderr();
+    auto audition = media_viewer::Audition::start(file, 0.0f, 0.5f, std::nullopt, std::nullopt);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "audio playback stream error: No such device\n");
+    ASSERT_TRUE(audition);
+
+    auto open = clip(dir.path() / "clip.mp4", 1);
+    MediaViewer viewer(open);
+    testing::internal::CaptureStderr();
+    viewer.play(std::nullopt, std::nullopt);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "viewer sound error: No such device\n");
 }
 
 }  // namespace

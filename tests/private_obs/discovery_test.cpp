@@ -164,12 +164,54 @@ TEST(InstallRow, ButtonAndLabelFollowTheState) {
 }
 
 TEST(CaptureSources, DesktopFurnitureIsNotOffered) {
-    EXPECT_FALSE(capture_sources::is_user_window(false, std::string("DOCK")));
-    EXPECT_TRUE(capture_sources::is_user_window(false, std::string("Dockyard")));
-    EXPECT_TRUE(capture_sources::is_user_window(true, std::string("Dock")));
+    EXPECT_FALSE(capture_sources::is_user_window(false, std::string("XFCE4-Panel")));
+    EXPECT_TRUE(capture_sources::is_user_window(false, std::string("xfce4-panel-extra")));
+    EXPECT_TRUE(capture_sources::is_user_window(true, std::string("gnome-shell")));
     EXPECT_TRUE(capture_sources::is_user_window(false, std::nullopt));
-    EXPECT_FALSE(capture_sources::is_user_window(false, std::string("xfce4-panel")));
+    EXPECT_TRUE(capture_sources::is_user_window(false, std::string("Dock"))) << "no such furniture on Linux";
     EXPECT_TRUE(capture_sources::is_user_window(false, std::string("Firefox")));
+}
+
+TEST(CaptureSources, DisplaysAndWindowsAsThePickersOfferThem) {
+    using capture_sources::CaptureChoice;
+    using Json = nlohmann::json;
+    // xshm_input's screens, with a placeholder entry that takes no number.
+    const auto displays = capture_sources::display_choices(
+        {{"Screen 0 (1920x1080 @ 0,0)", 0}, {"", "DUMMY"}, {": HDMI-1", 1}, {":", 2}, {"  ", 3}});
+    ASSERT_TRUE(displays);
+    std::vector<std::string> labels;
+    for (const auto& choice : *displays) labels.push_back(choice.label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"Screen 0 (1920x1080 @ 0,0)", "Display 2 — HDMI-1", "Display 3",
+                                                "Display 4"}));
+    EXPECT_EQ((*displays)[1].value, Json(1));
+    EXPECT_EQ(capture_sources::display_choices({{"x", "DUMMY"}}).error(),
+              "Korvane could not read this machine's displays. Use OBS's own picker below.");
+
+    struct Entry {
+        std::string name;
+        std::optional<std::string> owner;
+        std::string title;
+    };
+    for (const auto& e : std::vector<Entry>{{"[firefox] Korvane notes", "firefox", "Korvane notes"},
+                                            {" [obs]:: Projector ", "obs", "Projector"},
+                                            {"[setup.exe] Install", "setup", "Install"},
+                                            {"[SETUP.EXE] Install", "SETUP.EXE", "Install"},
+                                            {"Terminal", std::nullopt, "Terminal"},
+                                            {"[] Untitled", std::nullopt, "[] Untitled"}})
+        EXPECT_EQ(capture_sources::parse_window_entry(e.name), std::pair(e.owner, e.title)) << e.name;
+
+    const std::vector<capture_sources::ListItem> windows{
+        {"[firefox] Notes", "w1"}, {"[xfce4-panel] xfce4-panel", "w2"}, {"Terminal", "w3"}, {"[thunar] Home", "w4"},
+        {"[firefox] Mail", "w5"}};
+    const auto offered = capture_sources::window_choices(windows, false);
+    ASSERT_TRUE(offered);
+    EXPECT_EQ(offered->size(), 4u) << "the panel is hidden";
+    EXPECT_EQ(capture_sources::unique_names(*offered), (std::vector<std::string>{"firefox", "thunar"}));
+    EXPECT_EQ(capture_sources::window_choices(windows, true)->size(), 5u);
+    EXPECT_EQ(capture_sources::window_choices({{"[gnome-shell] Top bar", 1}}, false).error(),
+              "Every window here belongs to the system. Turn on Show all, or use OBS's own picker below.");
+    EXPECT_EQ(capture_sources::window_choices({}, true).error(),
+              "Korvane could not read this machine's window list. Use OBS's own picker below.");
 }
 
 TEST(RevealInFinder, OpensTheFolderThroughXdgOpen) {

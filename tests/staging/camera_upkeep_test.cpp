@@ -1,6 +1,7 @@
 // The camera moves' frame beyond the TAKE: camera inputs made ready in OBS once, slot stills once
 // the camera is there, the focus check's stills (one in flight, a lost one asked again), the
-// focus a TAKE carries to a live camera, and live cameras locked again off Program.
+// focus a TAKE carries to a live camera, live cameras locked again off Program, and a camera that
+// gains pan and tilt announced and sent Home.
 #include "camera_moves_fixture.h"
 
 namespace {
@@ -170,6 +171,46 @@ TEST_F(CameraUpkeepTest, AnUnlockedCameraLocksAgainOffProgram) {
     model.program.rows = {std::nullopt};
     moves.upkeep();
     EXPECT_TRUE(moves.unlocked_cameras.empty());
+}
+
+// The first report with pan and tilt makes a camera usable (status line, Home move), also when it
+// had reported before without them.
+TEST_F(CameraMovesTest, ACameraThatGainsPanAndTiltIsAnnouncedAndGoesHome) {
+    on_air = false;
+    model.program.rows = {std::nullopt};
+    const ptz::UsbCameraId late{0x15300000, 0x046d, 0x085f};
+    app::Layer row;
+    row.name = "Late";
+    auto shot = app::Shot::make("Late", show::SourceType::Camera, "0x15300000046d085f");
+    shot.input_name = "late input";
+    row.shots.push_back(shot);
+    auto layers = model.layers;
+    layers.push_back(row);
+    model.set_layers(layers);
+
+    struct Case {
+        const char* what;
+        bool pan_tilt;
+        std::vector<std::string> statuses;
+        std::vector<std::string> sent;
+    };
+    const std::vector<Case> cases{
+        {"without pan and tilt: nothing to say or move", false, {}, {}},
+        {"pan and tilt came: announced and sent Home",
+         true,
+         {"PTZ camera: pan -170° to 170°, tilt -30° to 90° (USB 046d:085f)."},
+         {"aim 0,0", "lens auto"}},
+        {"reported again: nothing new", true, {}, {}},
+    };
+    for (const auto& c : cases) {
+        ptz::PtzCameraState state;
+        if (c.pan_tilt) state.pan_range = {-170, 170}, state.tilt_range = {-30, 90}, state.step = 1;
+        reports->send(ptz::event::State{late, state});
+        moves.upkeep();
+        std::erase(sent, "watch");
+        EXPECT_EQ(std::exchange(hooks.statuses, {}), c.statuses) << c.what;
+        EXPECT_EQ(std::exchange(sent, {}), c.sent) << c.what;
+    }
 }
 
 }  // namespace

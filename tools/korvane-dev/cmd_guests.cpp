@@ -4,6 +4,7 @@
 // shot. --connect connects to OBS first (the settings' OBS, or Korvane's private one).
 #include "command.h"
 #include "input_file.h"
+#include "headless_run.h"
 #include "interrupt.h"
 #include "status_printer.h"
 
@@ -131,23 +132,11 @@ DevCommand guests_command(
         };
         StatusPrinter statuses;
         auto run_for = [&](std::chrono::milliseconds span) {
-            const auto until = std::chrono::steady_clock::now() + span;
-            do {
-                frame();
-                statuses.print_new(app);
-                print_sent();
-                std::this_thread::sleep_for(std::chrono::milliseconds(33));
-            } while (!interrupted() && std::chrono::steady_clock::now() < until);
+            run_frames_for(span, frame, [&] { statuses.print_new(app); print_sent(); });
         };
         frame();
         if (connect) {
-            app.connect_obs(true);
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (!interrupted() && !app.obs_view().connected_once && std::chrono::steady_clock::now() < until) {
-                frame();
-                std::this_thread::sleep_for(std::chrono::milliseconds(33));
-            }
-            if (!app.obs_view().connected_once) {
+            if (!connect_headless(app, frame)) {
                 statuses.print_new(app);
                 ImGui::DestroyContext();
                 return std::fprintf(stderr, "guests: OBS did not connect\n"), 1;

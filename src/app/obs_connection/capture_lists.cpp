@@ -6,6 +6,7 @@
 #include "app/build/build_area.h"
 #include "app/ui/source_chooser.h"
 #include "obs/device_lists.h"
+#include "private_obs/capture_sources.h"
 
 void App::capture_choices(app::ui::SourceChooserInputs& chooser) {
     auto& area = *build_area_;
@@ -17,13 +18,16 @@ void App::capture_choices(app::ui::SourceChooserInputs& chooser) {
         chooser.capture_list = app::ui::CaptureListState::Loading;
         return;
     }
-    if (listed->empty()) {
+    std::vector<capture_sources::ListItem> items;
+    for (const auto& entry : *listed) items.push_back({entry.name, entry.value});
+    auto offered = capture_sources::picker_items(window, items);
+    if (!offered) {
         chooser.capture_list = app::ui::CaptureListState::Failed;
-        chooser.capture_failure = window ? "OBS listed no windows." : "OBS listed no displays.";
+        chooser.capture_failure = offered.error();
         return;
     }
     chooser.capture_list = app::ui::CaptureListState::Ready;
-    for (const auto& entry : *listed) chooser.capture_items.emplace_back(entry.name, entry.value);
+    chooser.capture_items = std::move(*offered);
 }
 
 void App::ask_capture_lists(const app::ui::SourceChooserReports& chooser) {

@@ -108,7 +108,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
     else if (auto e = std::get_if<ui_event::InputSettingsDrift>(&event))
         take_shot_drift(*e);
     else if (auto e = std::get_if<ui_event::DeviceList>(&event))
-        show_->take_device_list(static_cast<obs::InputRole>(e->role), named_devices(e->devices));
+        take_device_list(static_cast<obs::InputRole>(e->role), named_devices(e->devices));
     // Recording settings written into OBS's profile take effect at its next start: once per run,
     // Korvane's own OBS is restarted for them.
     else if (auto e = std::get_if<ui_event::RecordingSetup>(&event)) {

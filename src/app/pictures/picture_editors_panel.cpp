@@ -297,7 +297,7 @@ void App::side_tab_body() {
                 ImGui::EndChild();
             }
             return;
-        case app::SideTab::Feeds: app::ui::weak_text(app::not_available_text("🎥 Feeds")); return;
+        case app::SideTab::Feeds: feeds_tab(); return;
         case app::SideTab::Audio: audio_out_tab(); return;
         case app::SideTab::Trim: trim_tab(); return;
         case app::SideTab::Picture: picture_tab(); return;

@@ -114,12 +114,16 @@ void CameraMoves::placeholder_upkeep() {
 // ---- moves ----------------------------------------------------------------------------------
 
 void CameraMoves::send_lens(const ptz::UsbCameraId& camera, std::optional<std::uint16_t> focus) {
-    ptz_.commands.send(ptz::command::Lens{camera, focus});
+    const ptz::PtzCommand command = ptz::command::Lens{camera, focus};
+    if (on_command) on_command(command);
+    ptz_.commands.send(command);
     last_lens_[camera] = focus;
 }
 
 void CameraMoves::aim(const ptz::UsbCameraId& camera, float pan, float tilt) {
-    ptz_.commands.send(ptz::command::Aim{camera, pan, tilt});
+    const ptz::PtzCommand command = ptz::command::Aim{camera, pan, tilt};
+    if (on_command) on_command(command);
+    ptz_.commands.send(command);
     last_aims_[camera] = {pan, tilt};
 }
 
@@ -131,10 +135,8 @@ std::optional<std::pair<float, float>> CameraMoves::last_aim(const ptz::UsbCamer
 
 void CameraMoves::send_ptz_move(const ptz::UsbCameraId& camera, const Shot& shot, std::uint8_t slot) {
     const auto aim = slot_aim(shot, slot);
-    if (auto entry = states_.find(camera); entry != states_.end() && usable_for_aiming(entry->second)) {
-        ptz_.commands.send(ptz::command::Aim{camera, aim.first, aim.second});
-        last_aims_[camera] = aim;
-    }
+    if (auto entry = states_.find(camera); entry != states_.end() && usable_for_aiming(entry->second))
+        this->aim(camera, aim.first, aim.second);
     send_lens(camera, slot <= 4 ? shot.ptz_focus[slot] : std::nullopt);
 }
 
@@ -234,8 +236,10 @@ void CameraMoves::apply_camera_reports() {
     if (!ptz_.events) return;
     while (auto report = ptz_.events->try_recv()) {
         if (auto* s = std::get_if<ptz::event::State>(&*report)) {
+            // Usable means pan and tilt: a camera that first reported without them and now has
+            // them is as new as one reporting for the first time.
             auto entry = states_.find(s->camera);
-            const bool was_usable = entry != states_.end() && std::holds_alternative<ptz::PtzCameraState>(entry->second);
+            const bool was_usable = entry != states_.end() && usable_for_aiming(entry->second);
             const bool newly_usable = !was_usable && s->state.pan_range && s->state.tilt_range;
             if (newly_usable)
                 status(fmt::format("PTZ camera: pan {:.0f}° to {:.0f}°, tilt {:.0f}° to {:.0f}° (USB {:04x}:{:04x}).",
@@ -278,14 +282,18 @@ void CameraMoves::send_home(const ptz::UsbCameraId& camera) {
 }
 
 void CameraMoves::watch_cameras() {
+    const auto watch = [&](const std::string& device) {
+        auto camera = ptz::usb_camera_id(device);
+        if (!camera || states_.contains(*camera)) return;
+        states_[*camera] = CameraWatching{};
+        ptz_.commands.send(ptz::command::Watch{*camera});
+    };
     for (const auto& layer : model_->layers)
-        for (const auto& shot : layer.shots) {
-            if (!is_camera(shot)) continue;
-            auto camera = ptz::usb_camera_id(shot.source_ref);
-            if (!camera || states_.contains(*camera)) continue;
-            states_[*camera] = CameraWatching{};
-            ptz_.commands.send(ptz::command::Watch{*camera});
-        }
+        for (const auto& shot : layer.shots)
+            if (is_camera(shot)) watch(shot.source_ref);
+    // The cameras OBS lists too: the Feeds tab marks the ones that can be aimed.
+    if (model_->camera_devices)
+        for (const auto& device : *model_->camera_devices) watch(device.id);
 }
 
 void CameraMoves::upkeep() {

@@ -143,6 +143,8 @@ public:
     std::optional<std::pair<float, float>> last_aim(const ptz::UsbCameraId& camera) const;
     // A lens command (none: autofocus), kept as the camera's last lens value.
     void send_lens(const ptz::UsbCameraId& camera, std::optional<std::uint16_t> focus);
+    // Sees every Aim and Lens command as it goes to the PTZ thread (korvane-dev prints them).
+    std::function<void(const ptz::PtzCommand&)> on_command;
     // The PTZ editor of the shot closes: a focus map or focus check of it ends and sends the focus
     // back, and a finished map that waited for Save is dropped.
     void close_editor(const ShotId& shot);

@@ -143,13 +143,13 @@ std::optional<app::PanelPicture> App::ptz_live_picture(const app::Shot& shot) {
     return app::PanelPicture{moves.picture_texture, picture.still.width, picture.still.height};
 }
 
-bool App::ptz_section(app::Shot& shot) {
+std::optional<app::PtzPanelView> App::ptz_panel_view(app::Shot& shot, bool wide) {
     const auto camera = ptz::usb_camera_id(shot.source_ref);
-    if (!camera) return false;
+    if (!camera) return std::nullopt;
     auto& moves = *camera_moves_;
     const auto entry = moves.camera_states().find(*camera);
     const auto* state = entry != moves.camera_states().end() ? std::get_if<ptz::PtzCameraState>(&entry->second) : nullptr;
-    if (!state || !state->pan_range || !state->tilt_range) return false;
+    if (!state || !state->pan_range || !state->tilt_range) return std::nullopt;
     const std::string device = device_of(shot);
 
     app::PtzPanelView view;
@@ -157,6 +157,7 @@ bool App::ptz_section(app::Shot& shot) {
     view.device_id = device;
     view.shot = shot.id;
     view.camera = *camera;
+    view.wide = wide;
     if (moves.editor && moves.editor->first == shot.id) view.shown_slot = std::min<std::uint8_t>(moves.editor->second, 4);
     view.live = moves.camera_on_air(device);
     view.moving_live = moves.unlocked_cameras.contains(device);
@@ -187,10 +188,20 @@ bool App::ptz_section(app::Shot& shot) {
         view.focus_map_total = run->steps.size();
     }
     view.slot_pictures = ptz_slot_pictures(shot);
+    return view;
+}
 
+app::PtzPanelReport App::ptz_panel_for(app::Shot& shot, const app::PtzPanelView& view) {
     const auto before = SlotSettings::of(shot);
-    const auto report = app::ptz_panel(view, app::PtzSlotFields::of(shot));
-    apply_ptz_panel_actions(report, shot, *camera, !(SlotSettings::of(shot) == before));
+    auto report = app::ptz_panel(view, app::PtzSlotFields::of(shot));
+    apply_ptz_panel_actions(report, shot, view.camera, !(SlotSettings::of(shot) == before));
+    return report;
+}
+
+bool App::ptz_section(app::Shot& shot) {
+    const auto view = ptz_panel_view(shot, false);
+    if (!view) return false;
+    ptz_panel_for(shot, *view);
     return true;
 }
 

@@ -2,6 +2,9 @@
 // names of the devices the shots use, and the microphones waiting to be paired with a camera.
 #include "app/show/show_model.h"
 
+#include "ptz/camera_id.h"
+#include "ptz/stand_in.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -18,6 +21,8 @@ const NamedDevice* device_with_id(const std::vector<NamedDevice>& devices, const
 
 void ShowModel::take_device_list(obs::InputRole role, std::vector<NamedDevice> devices) {
     if (role == obs::InputRole::Camera) {
+        // The simulated PTZ camera stands in for every camera while it is configured.
+        if (ptz::stand_in()) devices = {NamedDevice{"PTZ Webcam", std::string(ptz::stand_in_ref)}};
         for (auto& layer : layers)
             for (auto& shot : layer.shots)
                 if (shot.source_type == show::SourceType::Camera)

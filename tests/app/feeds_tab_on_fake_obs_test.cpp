@@ -1,0 +1,44 @@
+// The Feeds tab on a scripted OBS: a feed a shot uses that OBS no longer lists stays as a
+// missing row and can't be picked (no input is made for it), while a listed one is taken.
+#include "app/feeds/feeds_state.h"
+#include "app/feeds/feeds_table.h"
+#include "app/show/show_model.h"
+#include "obs/device_lists.h"
+#include "status_history.h"
+#include "support/app_on_fake_obs.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using test_support::FakeReply;
+using Json = nlohmann::json;
+
+}  // namespace
+
+TEST(FeedsTabOnFakeObs, AMissingFeedStaysMarkedAndPickingItMakesNoInput) {
+    test_support::AppOnFakeObs rig;
+    rig.server.on("CreateInput", [](const Json&) { return FakeReply::ok({{"inputUuid", "u1"}, {"sceneItemId", 7}}); });
+    rig.start({});
+    auto& app = rig.a();
+    auto& show = app.show();
+    show.layers[0].shots = {app::Shot::make("Cam 1", show::SourceType::Camera, "gone-cam")};
+    app.take_device_list(obs::InputRole::Camera, {{"Desk Camera", "desk"}});
+    app.take_device_list(obs::InputRole::NdiSource, {});
+
+    std::vector<std::string> lines;
+    for (const auto& row : app.feed_rows()) lines.push_back(feeds_table::row_line(row, false));
+    EXPECT_EQ(lines, (std::vector<std::string>{"📷 Desk Camera | Other | — | listed",
+                                               "📷 Cam 1's feed | — | Cam 1 · Layer 1 | missing"}));
+
+    show.selection = app::BuildSelection::of_shot(0, 0);
+    EXPECT_FALSE(app.use_feed("Cam 1's feed", "gone-cam"));
+    EXPECT_TRUE(app_test::status_said(app, "Cam 1's feed isn't listed by OBS now: plug it in or choose another."));
+    for (int i = 0; i < 10; ++i) rig.frame();
+    EXPECT_TRUE(rig.server.requests_of("CreateInput").empty());
+
+    // A listed camera goes into the place, and OBS gets its input.
+    EXPECT_TRUE(app.use_feed("Desk Camera", "desk"));
+    EXPECT_TRUE(rig.server.wait_for_requests(1, std::chrono::seconds(10), "CreateInput"));
+    EXPECT_EQ(show.layers[0].shots.at(0).source_ref, "desk");
+}
