@@ -398,5 +398,11 @@ TEST(Frame, ShowsSidePanelHoldsTheRowsAndTheGuestsAndNothingFloatsOverTheMonitor
     EXPECT_FALSE(ui.drawn.has("📹 Guests"));
     EXPECT_FALSE(ui.drawn.has("Guest PiP"));
     EXPECT_TRUE(ui.drawn.has("Show all layers")) << "the rows panel is docked";
-    EXPECT_FALSE(rows_drawn()) << "Build works on a cue: its picture rows are made in the cue's own card";
+    // Build works on a cue: its picture rows are made in the cue's own card, and only sound and
+    // badge rows keep a card in the list.
+    const auto wiped_rows = std::count_if(ui.drawn.items.begin(), ui.drawn.items.end(),
+                                          [](const auto& item) { return item.hover == "Wipe Row"; });
+    const auto sound_and_badge_rows = std::count_if(rig.app->show().layers.begin(), rig.app->show().layers.end(),
+                                          [](const auto& layer) { return layer.audio || layer.badge; });
+    EXPECT_EQ(wiped_rows, sound_and_badge_rows);
 }

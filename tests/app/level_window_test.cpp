@@ -57,7 +57,7 @@ struct LevelRig {
     }
 };
 
-nlohmann::json heard(double lufs, int loud_ms) {
+nlohmann::json probe_heard(double lufs, int loud_ms) {
     return {{"frames", 48000}, {"channels", nlohmann::json::array()}, {"loudness_lufs", lufs}, {"loud_ms", loud_ms}};
 }
 
@@ -130,13 +130,13 @@ TEST(LevelWindow, ASetLevelFromTheWindowStoresTheTrimAndPutsTheFaderBack) {
     EXPECT_TRUE(l.ui.drawn.has("Listening… 0 s"));
 
     // Too little sound: the run keeps the outcome and the row offers Set level again.
-    l.probe_answer(input, 7, heard(-20.0, 1500));
+    l.probe_answer(input, 7, probe_heard(-20.0, 1500));
     l.ui.frame(*l.rig.app);
     EXPECT_TRUE(l.ui.drawn.has("⚠ Heard too little to level"));
     EXPECT_FALSE(l.rig.app->show().shot_by_id(id)->level);
 
     l.ui.frame(*l.rig.app, {"🎚 Set level"});
-    l.probe_answer(input, 8, heard(-20.0, 5000));
+    l.probe_answer(input, 8, probe_heard(-20.0, 5000));
     const auto* shot = l.rig.app->show().shot_by_id(id);
     ASSERT_TRUE(shot->level);
     EXPECT_FLOAT_EQ(shot->level->trim_db, 4.0f);
@@ -147,6 +147,6 @@ TEST(LevelWindow, ASetLevelFromTheWindowStoresTheTrimAndPutsTheFaderBack) {
     EXPECT_TRUE(l.ui.drawn.has("✓ Levelled +4.0 dB"));
 
     // An answer no run waits for changes nothing.
-    l.probe_answer(input, 99, heard(-30.0, 5000));
+    l.probe_answer(input, 99, probe_heard(-30.0, 5000));
     EXPECT_FLOAT_EQ(l.rig.app->show().shot_by_id(id)->level->trim_db, 4.0f);
 }

@@ -71,7 +71,9 @@ TEST_F(RowsRequests, AnOnAirGroupIsRefusedUntilItsRowIsTakenOffAir) {
     EXPECT_TRUE(program_items().empty());
 
     step(R"({"rows": {"group_action": {"delete_group": "Panel"}}})");
-    EXPECT_EQ(statuses(), std::vector<std::string>{"Deleted the group \"Panel\"."});
+    // The group's shots that no other group uses leave the show with it.
+    EXPECT_EQ(statuses(), (std::vector<std::string>{"Deleted the group \"Panel\".",
+                                                    "Removed “Logo” from the show: no layout group uses it."}));
     EXPECT_TRUE(model.layout_groups.empty());
 }
 

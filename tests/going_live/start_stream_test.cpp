@@ -41,8 +41,11 @@ struct StreamRig : ScriptedAppRig {
 
     // `older` gives the records of the settings file the one shape older versions wrote.
     // `adjust` changes the settings the App starts with.
+    // `stored` are keys already in the keyring when the App starts.
     explicit StreamRig(std::vector<show::Destination> list, std::vector<std::optional<std::string>> older = {},
-                       const std::function<void(settings::AppSettings&)>& adjust = {}) {
+                       const std::function<void(settings::AppSettings&)>& adjust = {},
+                       const std::map<std::string, std::string>& stored = {}) {
+        for (const auto& [name, key] : stored) (void)stream_keyring.set(name, key);
         isolate_logs();
         settings::AppSettings s;
         s.private_obs = true;
@@ -79,7 +82,14 @@ struct StreamRig : ScriptedAppRig {
         server.on_vendor("korvane", "stop_portrait_out", [](const Json&) { return FakeReply::ok({{"ok", true}}); });
 
         start([this](app::Services& s) { s.stream_keys = &keys; });
-        for (const auto& d : list) app->going_live().show_destinations.push_back(d.id);
+        // The App carries the last show's destinations over; the list is this show's in any case.
+        // Records an older shape merged away at start stay out.
+        auto& chosen = app->going_live().show_destinations;
+        const auto& kept = app->settings().destinations;
+        for (const auto& d : list)
+            if (std::find(chosen.begin(), chosen.end(), d.id) == chosen.end() &&
+                std::any_of(kept.begin(), kept.end(), [&](const show::Destination& k) { return k.id == d.id; }))
+                chosen.push_back(d.id);
     }
 
     void stream_reported(bool active) {
@@ -379,9 +389,8 @@ TEST(StartStream, KeysLeftInTheLegacyFileOrRefusedByTheKeyringAreUsed) {
 TEST(MergeDestinationKeys, OlderOneShapeRecordsMergeOnceAndTheirKeysFollow) {
     auto wide = destinations::new_destination(show::StreamPlatform::YouTube);
     auto tall = destinations::new_destination(show::StreamPlatform::YouTube);
-    StreamRig rig({wide, tall}, {"Landscape", "Portrait"});
-    ASSERT_TRUE(rig.stream_keyring.set(wide.id.to_string(), "wide-key"));
-    ASSERT_TRUE(rig.stream_keyring.set(tall.id.to_string(), "tall-key"));
+    StreamRig rig({wide, tall}, {"Landscape", "Portrait"}, {},
+                  {{wide.id.to_string(), "wide-key"}, {tall.id.to_string(), "tall-key"}});
     rig.app->merge_destination_keys();
 
     ASSERT_EQ(rig.app->settings().destinations.size(), 1u);
@@ -543,7 +552,9 @@ TEST(SelectDestination, APlatformEntryMakesADestinationOnlyWhereTheListIsEditabl
     EXPECT_EQ(rig.settings_file.load().destinations.size(), 2u);
 
     // An existing destination opens its Setup view while it isn't set up.
+    // Saved behind the App's back: its key cache is read again.
     ASSERT_TRUE(rig.keys.save_key(site.id, show::StreamShape::Landscape, "local-key"));
+    live.stream_key_cache.reset();
     rig.app->fill_stream_key_cache();
     rig.app->select_destination(site.id, true);
     EXPECT_FALSE(live.destination_setup_view);

@@ -64,7 +64,7 @@ TEST(StreamMonitor, WorstDipsMinutesAndCounts) {
     const auto dip = app::worst_dip(history, app::Stage::Upload);
     ASSERT_TRUE(dip);
     EXPECT_EQ(dip->low, 50);
-    EXPECT_EQ(dip->secs, 2);
+    EXPECT_EQ(dip->secs, 4) << "two readings, 2 s each";
     EXPECT_EQ(dip->frames_lost, 4u);
     EXPECT_FALSE(app::worst_dip(history, app::Stage::Render));
     const auto equal = app::worst_dip(readings({70, 80, 90, 70}), app::Stage::Upload);

@@ -276,7 +276,10 @@ TEST(LiveAudioSourcesOnFakeObs, RestoreAllUnmutesASoloedAwaySourceThatLeftItsSce
 TEST(LiveAudioSourcesOnFakeObs, TheRowsConflictBadgeOpensTheWindow) {
     LiveAudioRig r;
     r.stage({"Host", "Music"}, {0, 1}, {});
-    r.app().set_build_mode(true);
+    // The rows with their tiles: Show's "🔨 Build" side tab (Build makes picture rows in the cue's card).
+    r.app().set_build_mode(false);
+    r.rig.ui.frame(r.app());
+    r.rig.ui.frame(r.app(), {"🔨 Build"});
     r.rig.ui.frame(r.app());
     EXPECT_FALSE(r.drawn().has("🔊 Live Audio Sources"));
     r.rig.ui.frame(r.app(), {"🔊⚠"});

@@ -37,7 +37,7 @@ struct FeedStep {
     nlohmann::json value;
 };
 
-bool fraction(const nlohmann::json& v) { return v.is_number() && v.get<double>() >= 0 && v.get<double>() <= 1; }
+bool is_fraction(const nlohmann::json& v) { return v.is_number() && v.get<double>() >= 0 && v.get<double>() <= 1; }
 
 std::variant<std::vector<FeedStep>, std::string> read_feed_steps(const nlohmann::json& script) {
     if (!script.is_array()) return std::string("the script is not a list of steps");
@@ -51,7 +51,7 @@ std::variant<std::vector<FeedStep>, std::string> read_feed_steps(const nlohmann:
         if (key == "tab") ok = value == "feeds";
         else if (key == "view") ok = value == "list" || value == "table";
         else if (key == "choose" || key == "use_in_preview") ok = value.is_string();
-        else if (key == "pad_drag") ok = value.is_array() && value.size() == 2 && fraction(value[0]) && fraction(value[1]);
+        else if (key == "pad_drag") ok = value.is_array() && value.size() == 2 && is_fraction(value[0]) && is_fraction(value[1]);
         else if (key == "zoom") ok = value.is_number() && value.get<double>() >= 1 && value.get<double>() <= 2;
         else if (key == "save_preset") ok = value.is_number_unsigned() && value.get<std::uint64_t>() <= 4;
         else if (key == "pick")

@@ -84,11 +84,11 @@ ObsSubcommand fix_scenes_command(
         return 1;
     });
 
-using json = nlohmann::json;
+using PlanJson = nlohmann::json;
 
 korvane::Result<obs::PortraitPlan> read_plan(const std::string& text) {
     auto fail = [](std::string why) { return korvane::Result<obs::PortraitPlan>(std::unexpected(std::move(why))); };
-    json parsed = json::parse(text, nullptr, false);
+    PlanJson parsed = PlanJson::parse(text, nullptr, false);
     if (!parsed.is_array()) return fail("a plan is a JSON list of items");
     obs::PortraitPlan plan;
     for (const auto& item : parsed) {
@@ -116,12 +116,12 @@ korvane::Result<obs::PortraitPlan> read_plan(const std::string& text) {
 }
 
 asio::awaitable<void> print_portrait_items(obsws::Client& client, std::string scene) {
-    json ask = {{"sceneName", scene}};
+    PlanJson ask = {{"sceneName", scene}};
     auto listed = co_await client.call("GetSceneItemList", std::move(ask));
     if (!listed) co_return;
-    for (const auto& item : listed->value("sceneItems", json::array())) {
+    for (const auto& item : listed->value("sceneItems", PlanJson::array())) {
         if (!item.value("sceneItemEnabled", false)) continue;
-        const auto& t = item.value("sceneItemTransform", json::object());
+        const auto& t = item.value("sceneItemTransform", PlanJson::object());
         std::printf("  %s: x=%.1f y=%.1f w=%.1f h=%.1f crop=%d,%d,%d,%d\n", item.value("sourceName", "").c_str(),
                     t.value("positionX", 0.0), t.value("positionY", 0.0), t.value("width", 0.0),
                     t.value("height", 0.0), t.value("cropLeft", 0), t.value("cropTop", 0), t.value("cropRight", 0),
