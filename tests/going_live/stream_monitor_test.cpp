@@ -3,6 +3,7 @@
 // line. Each window's content drawn in a headless frame says what it should.
 #include "app/going_live/stream_monitor.h"
 #include "app/ui/panel_runner.h"
+#include "support/app_headless.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,10 @@ std::deque<stream_health::FigureReading> readings(std::initializer_list<std::opt
 }
 
 std::vector<std::string> drawn_texts(const std::function<void()>& body) {
-    PanelRunner runner(600, 700, std::nullopt);
+    // The program's one ImGui context, which the App tests here draw in too: a context of the
+    // panel's own would leave them none when it goes.
+    app_test::Headless shared;
+    PanelRunner runner(600, 700, std::nullopt, false);
     app::ui::Recorder drawn;
     runner.frame(body, drawn);
     return drawn.labels("text");
