@@ -71,12 +71,15 @@ void App::fit_guest_picture(const std::string& stream_id, bool portrait) {
         const auto [width, height] = obs::note_guest_frame_size(ready, {canvas.width, canvas.height});
         show_->known_source_sizes[shot.id] = {width, height};
         if (!handle) continue;  // OBS gets the new page and look when it connects
-        obs::update_shot_sources(*handle, ready, {0, 1});
+        const auto other_side = static_cast<std::uint8_t>(1 - program_side);
         if (auto held = show_->held_program_looks.find(shot.id); held != show_->held_program_looks.end()) {
-            // Program keeps the placement last sent to it until the next TAKE.
+            // Program keeps the placement last sent to it until the next TAKE: the page (one
+            // input for both scenes) is updated through the other side only.
+            obs::update_shot_sources(*handle, ready, {other_side});
             obs::reapply_guest_look(*handle, ready, {program_side}, held->second);
-            obs::reapply_guest_look(*handle, ready, {static_cast<std::uint8_t>(1 - program_side)}, std::nullopt);
+            obs::reapply_guest_look(*handle, ready, {other_side}, std::nullopt);
         } else {
+            obs::update_shot_sources(*handle, ready, {0, 1});
             obs::reapply_guest_look(*handle, ready, {0, 1}, std::nullopt);
         }
         if (show_->is_on_air(shot.id)) show_->pending_shot_updates[shot.id] = std::chrono::steady_clock::now();
