@@ -190,10 +190,9 @@ TEST(LiveGuestsOnFakeObs, AGuestTurningTheirPhoneUprightGetsAnUprightPageAndNoCr
             }
 
     // A first landscape report is how pages start: nothing to refit, nothing said.
-    const auto settings_sent = rig.server.requests_of("SetInputSettings").size();
     app.note_guest_orientations({{"g1", 640, 480}});
     EXPECT_FALSE(app_test::status_said(app, "Ann's picture is landscape: their picture fits it now."));
-    EXPECT_EQ(rig.server.requests_of("SetInputSettings").size(), settings_sent);
+    for (const auto& id : guest_shots) EXPECT_EQ(app.show().shot_by_id(id)->crop.left, 40u) << "not refitted";
 
     // OBS takes the sound and settings the refit pushes.
     rig.server.on("SetInputVolume", [](const Json&) { return FakeReply::ok({}); });
