@@ -45,5 +45,6 @@ TEST(LeftoverCleanupOnPrivateObs, AShotDeletedWhileObsStartsAgainLeavesNoInputBe
     EXPECT_TRUE(k.frames_until([&] { return !obs_inputs(*obs).contains(deleted_input); }, 20s))
         << "the deleted shot's input stayed in OBS\n"
         << k.log();
-    EXPECT_TRUE(obs_inputs(*obs).contains(kept_input));
+    // The kept shot is made again by the resync if OBS lost it; it is there once that settles.
+    EXPECT_TRUE(k.frames_until([&] { return obs_inputs(*obs).contains(kept_input); }, 20s)) << k.log();
 }
