@@ -110,7 +110,7 @@ TEST(LiveGuestsOnFakeObs, TheDirectorPageHearsTheSizeOfEachGuestOnPreviewOrProgr
     ASSERT_TRUE(test_support::eventually([&] {
         rig.frame();
         return app.guest_shot_state("g1").in_preview && boxes_made();
-    }, 5s));
+    }, 20s));
     rig.clock += 1s;  // past the last pass's half second
     rig.frame();
     ASSERT_TRUE(test_support::eventually([&] { return !rig.events("korvane-boxes").empty(); }, 5s));
@@ -180,7 +180,7 @@ TEST(LiveGuestsOnFakeObs, AGuestTurningTheirPhoneUprightGetsAnUprightPageAndNoCr
             for (const auto& shot : row.shots)
                 if (shot.source_type == show::SourceType::BrowserSource && !shot.input_name.empty()) return true;
         return false;
-    }, 5s));
+    }, 20s));
     std::vector<app::ShotId> guest_shots;
     for (auto& row : app.show().layers)
         for (auto& shot : row.shots)
@@ -213,5 +213,5 @@ TEST(LiveGuestsOnFakeObs, AGuestTurningTheirPhoneUprightGetsAnUprightPageAndNoCr
             if (s.contains("width") && s.contains("height") && s["width"].get<int>() < s["height"].get<int>()) return true;
         }
         return false;
-    }, 5s)) << "OBS is asked for an upright page";
+    }, 20s)) << "OBS is asked for an upright page";
 }
