@@ -1,6 +1,6 @@
 #include "obs/device_lists.h"
 
-#include "base/async_mutex.h"
+#include "obs/connection_locks.h"
 #include "base/result.h"
 #include "obs/obs_runtime.h"
 #include "obs/plugin_requests.h"
@@ -67,17 +67,13 @@ asio::awaitable<void> remove_probe(obsws::Client& client, const std::string& nam
 constexpr std::chrono::milliseconds probe_release_pause{50};
 
 // Probes share fixed names, so two lists asked at once (on connecting, and by a shot being
-// committed) take turns: otherwise one would remove the probe the other is still reading.
-korvane::AsyncMutex& probe_lock() {
-    // Never destroyed: at exit it would wake waiters whose runtime is already gone.
-    static auto* lock = new korvane::AsyncMutex(korvane::lasting_lock_executor());
-    return *lock;
-}
+// committed) take turns under the connection's probe lock: otherwise one would remove the probe
+// the other is still reading.
 
 // The probe's property items; the error text of the request that failed. The probe goes again
 // once made, whether its list could be read or not.
 asio::awaitable<korvane::Result<Json>> probe_items(obsws::Client& client, const Probe& probe) {
-    auto guard = co_await probe_lock().lock();
+    auto guard = co_await connection_locks(client).probe.lock();
     if (!guard) co_return korvane::fail("cancelled");
     auto inputs = co_await client.call("GetInputList");
     if (!inputs) co_return korvane::fail(inputs.error().text());

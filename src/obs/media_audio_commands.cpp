@@ -166,8 +166,8 @@ void ObsHandle::set_muted(std::string input, bool muted) {
 void ObsHandle::set_audio_monitor(std::string input, show::AudioMonitor monitor) {
     one_shot(*this, "set audio monitor", NotConnected::Report,
              [input = std::move(input), monitor](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
-                 // Read and set under the program-wide lock, so two changes never interleave.
-                 auto guard = co_await monitor_type_lock().lock();
+                 // Read and set under the connection's lock, so two changes never interleave.
+                 auto guard = co_await connection_locks(*client).monitor_type.lock();
                  if (!guard) co_return;
                  std::string wanted(monitor_type_name(monitor));
                  json query = {{"inputName", input}};

@@ -251,7 +251,7 @@ json page_settings(const std::string& page) {
 asio::awaitable<std::optional<std::int64_t>> ensure_portrait_input(obsws::Client& client, const std::string& scene,
                                                                    const std::string& name, const std::string& kind,
                                                                    json settings, bool page) {
-    auto guard = co_await input_creation_lock().lock();
+    auto guard = co_await connection_locks(client).input_creation.lock();
     auto existing = co_await existing_input_names(client);
     if (existing.contains(name)) {
         if (page) {

@@ -124,11 +124,16 @@ public:
         return end_reason_;
     }
     std::string next_id() { return std::to_string(++last_id_); }
+    const std::uint64_t serial = next_serial();
     const asio::strand<asio::any_io_executor>& strand() const { return strand_; }
 
     ServerInfo info;
 
 private:
+    static std::uint64_t next_serial() {
+        static std::atomic<std::uint64_t> last{0};
+        return ++last;
+    }
     static asio::awaitable<void> read_loop(std::shared_ptr<Connection> self);
     void wait_for_answer(OpCode op, std::string id, std::string text, Waiter waiter);
     void give_up_waiting(const std::string& id);
@@ -553,6 +558,7 @@ asio::awaitable<Reply<void>> Client::reidentify(std::uint32_t event_subscription
 
 std::shared_ptr<EventStream> Client::events(std::size_t capacity) { return connection_->subscribe(capacity); }
 const ServerInfo& Client::info() const { return connection_->info; }
+std::uint64_t Client::serial() const { return connection_->serial; }
 bool Client::is_open() const { return connection_->is_open(); }
 std::optional<Error> Client::end_reason() const { return connection_->end_reason(); }
 void Client::close() { connection_->close(); }

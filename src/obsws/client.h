@@ -119,6 +119,9 @@ public:
     std::shared_ptr<EventStream> events(std::size_t capacity = 100);
 
     const ServerInfo& info() const;
+    // A number no other connection of this process has: what belongs to one connection (the
+    // locks its jobs share) is found by it.
+    std::uint64_t serial() const;
     bool is_open() const;
     // Why the connection ended; none while it is open.
     std::optional<Error> end_reason() const;

@@ -45,7 +45,7 @@ bool item_lists(const json& reply, std::optional<ItemId> id, const std::string& 
 // The shared camera input's one hidden item in "Korvane Required", made under the lock.
 asio::awaitable<Outcome> ensure_required_item(obsws::Client& client, const ObsShot& shot, const std::string& kind,
                                               CanvasSize canvas) {
-    auto guard = co_await input_creation_lock().lock();
+    auto guard = co_await connection_locks(client).input_creation.lock();
     if (!guard) co_return obsws::failed(obsws::Error::transport("the wait for the input-creation lock was given up"));
     std::string scene(required_scene);
     json list_data = {{"sceneName", scene}};

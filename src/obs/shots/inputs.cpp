@@ -54,18 +54,6 @@ asio::awaitable<obsws::Reply<ItemId>> create_item(obsws::Client& client, const s
 
 }  // namespace
 
-korvane::AsyncMutex& input_creation_lock() {
-    // Never destroyed: at exit it would wake waiters whose runtime is already gone.
-    static auto* lock = new korvane::AsyncMutex(korvane::lasting_lock_executor());
-    return *lock;
-}
-
-korvane::AsyncMutex& monitor_type_lock() {
-    // Never destroyed: at exit it would wake waiters whose runtime is already gone.
-    static auto* lock = new korvane::AsyncMutex(korvane::lasting_lock_executor());
-    return *lock;
-}
-
 asio::awaitable<InputNames> existing_input_names(obsws::Client& client) {
     InputNames names;
     auto reply = co_await client.call("GetInputList");
@@ -79,7 +67,7 @@ asio::awaitable<InputNames> existing_input_names(obsws::Client& client) {
 
 asio::awaitable<obsws::Reply<ItemId>> ensure_input(std::optional<json> settings, std::string name, std::string kind,
                                                    obsws::Client& client, const InputNames& known, std::uint8_t side) {
-    auto guard = co_await input_creation_lock().lock();
+    auto guard = co_await connection_locks(client).input_creation.lock();
     if (!guard) co_return obsws::failed(obsws::Error::transport("the wait for the input-creation lock was given up"));
     auto list = co_await client.call("GetInputList");
     bool exists = list ? lists_input(*list, name) : known.count(name) > 0;
@@ -112,7 +100,7 @@ asio::awaitable<obsws::Reply<ItemId>> ensure_scene_item(obsws::Client& client, s
 asio::awaitable<obsws::Reply<ItemId>> ensure_own_scene_item(std::optional<ItemId> remembered,
                                                             std::optional<json> settings, obsws::Client& client,
                                                             std::string name, std::string kind, std::uint8_t side) {
-    auto guard = co_await input_creation_lock().lock();
+    auto guard = co_await connection_locks(client).input_creation.lock();
     if (!guard) co_return obsws::failed(obsws::Error::transport("the wait for the input-creation lock was given up"));
     json data = {{"sceneName", scene_of(side)}};
     auto list = co_await client.call("GetSceneItemList", std::move(data));

@@ -2,7 +2,7 @@
 // Making inputs and scene items exist exactly once: look OBS's state up, create only what is
 // missing (every created item hidden), and treat "already exists" as there. The look-up-then-
 // create sequences run under the process-wide input-creation lock, never re-entered.
-#include "base/async_mutex.h"
+#include "obs/connection_locks.h"
 #include "obs/ui_event.h"
 #include "obsws/client.h"
 
@@ -16,11 +16,6 @@
 #include <vector>
 
 namespace obs {
-
-// The process-wide input-creation lock (shared with the session set-up and the portrait scenes).
-korvane::AsyncMutex& input_creation_lock();
-// The process-wide audio-monitor lock, held across one read-then-set of a monitoring type.
-korvane::AsyncMutex& monitor_type_lock();
 
 // What a shot build returns: its items in both show scenes, its second input's items, and the
 // failures of the later steps ("label: error"), in order.

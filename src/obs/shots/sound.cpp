@@ -29,7 +29,7 @@ std::string_view monitor_type_name(show::AudioMonitor monitor) {
 
 asio::awaitable<obsws::Reply<MonitorChange>> set_audio_monitor_if_needed(obsws::Client& client, std::string input,
                                                                          show::AudioMonitor monitor) {
-    auto guard = co_await monitor_type_lock().lock();
+    auto guard = co_await connection_locks(client).monitor_type.lock();
     if (!guard) co_return obsws::failed(obsws::Error::transport("the wait for the monitor lock was given up"));
     std::string wanted(monitor_type_name(monitor));
     json query = {{"inputName", input}};
