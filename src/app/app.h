@@ -108,6 +108,8 @@ struct FolderPick;
 struct RundownSheetJob;
 class SheetWriter;
 struct UpdateChecks;
+struct TravelPackJob;
+enum class MenuAction;
 class MonitorDesk;
 struct MonitorFeed;
 struct MonitorBusLevels;
@@ -371,6 +373,13 @@ public:
     const app::ShowFileState& show_file() const { return show_file_; }
     bool save_show();
     bool save_show_as(const std::string& name);
+    // Travel packs: the sample show carried with the program, a pack the operator picks (both
+    // unpacked on a worker), and packing, which this build doesn't have yet.
+    void open_sample_show();
+    void unpack_travel_pack(const std::filesystem::path& pack);
+    void unpack_travel_pack_dialog();
+    void pack_travel_dialog();
+    bool travel_pack_running() const { return travel_job_ != nullptr; }
     void new_show();
     korvane::Result<void> write_show(const std::filesystem::path& path, show_format::ShowFormat record);
     bool show_has_unsaved_changes() const;
@@ -748,6 +757,12 @@ private:
     void menu_bar();
     void monitors_menu();
     void file_menu();
+    void help_menu();
+    void file_menu_action(app::MenuAction action);
+    void help_menu_action(app::MenuAction action);
+    void travel_pack_upkeep();
+    void draw_show_utility_windows();
+    void draw_manual_report_window();
     void clear_residual_shots();
     void draw_clear_residual_confirm();
     void draw_obs_video_window();
@@ -1085,6 +1100,8 @@ private:
     std::shared_ptr<app::SlideTimers> slide_timers_;  // made at first use
     std::shared_ptr<app::RundownPanelState> rundown_panel_;  // made at first use
     std::shared_ptr<app::FolderPick> folder_pick_;    // while a folder picker is open
+    std::shared_ptr<app::FolderPick> travel_pick_;    // while the travel pack's file picker is open
+    std::shared_ptr<app::TravelPackJob> travel_job_;  // while a travel pack is unpacked
     std::shared_ptr<app::RundownSheetJob> sheet_job_;  // while a rundown sheet is made
     std::shared_ptr<app::SheetWriter> sheet_writer_;   // made at first use
     std::shared_ptr<app::FolderPick> sheet_pick_;      // while the sheet's save dialog is open
@@ -1116,6 +1133,7 @@ private:
     std::optional<std::string> bug_report_reply_;
     std::shared_ptr<app::MonitorDesk> monitors_;  // made at first use, in the window's GL context
     app::BugReportForm bug_report_form_;
+    app::BugReportForm manual_report_form_;  // Help › Send Diagnostics to Support
     bool crash_notice_shown_ = true;  // until dismissed, while there is a crash to tell of
     std::shared_ptr<app::MediaLibrary> library_;
     std::shared_ptr<app::TextureHost> texture_host_;    // made in the frame, with the window's context

@@ -3,6 +3,7 @@
 // notice's form, which says after a crash that there was one until it is dismissed.
 // The settings record what was sent before anything is queued, so a lost ping never repeats.
 #include "app/app.h"
+#include "app/main_windows/window_frame.h"
 #include "app/ui/widgets.h"
 #include "private_obs/discovery.h"
 
@@ -132,4 +133,32 @@ void App::draw_crash_notice() {
     if (bug_report_reply_) app::ui::text(*bug_report_reply_);
     ImGui::End();
     ImGui::PopStyleColor();
+}
+
+// Help › Send Diagnostics to Support: the same report as after a crash, asked for by the
+// operator, with what they write about the problem.
+void App::draw_manual_report_window() {
+    auto& form = manual_report_form_;
+    if (!form.open) return;
+    bool open = true;
+    if (app::begin_centred_window("📤 Send Diagnostics to Support", open, 480, false)) {
+        ImGui::PushTextWrapPos(0);
+        app::ui::text("This sends the log tail, the version and OS details and what you write below to Korvane's "
+                      "servers so the problem can be reviewed. No other files are read or sent.");
+        ImGui::PopTextWrapPos();
+        app::ui::text_field("##manual_report_description", form.description, 440, "What went wrong?");
+        ImGui::Checkbox("Include my email so I can be contacted about this", &form.email_on);
+        if (form.email_on) {
+            app::ui::text_field("##manual_report_email", form.email, 260, "you@example.com");
+        }
+        if (app::ui::button("Send Report")) {
+            auto fields = app::bug_report_fields(form);
+            open = false;
+            send_bug_report("manual_app", fields.description.value_or(""), std::move(fields.contact_email));
+        }
+        ImGui::SameLine();
+        if (app::ui::button("Cancel")) open = false;
+    }
+    ImGui::End();
+    if (!open) form.open = false;
 }

@@ -84,6 +84,7 @@ struct json::Record<settings::AppSettings> {
             field("portrait_kbps", &S::portrait_kbps, std::uint32_t{6000}),
             field("telemetry_origin", &S::telemetry_origin, none),
             field("update_origin", &S::update_origin, none),
+            field("maker_web_site", &S::maker_web_site, none),
             field("reachability_targets", &S::reachability_targets, none),
             field("upload_test_url", &S::upload_test_url, none),
             field("destinations_to_remove", &S::destinations_to_remove, std::vector<korvane::Uuid>{}));
@@ -92,7 +93,7 @@ struct json::Record<settings::AppSettings> {
 
 namespace settings {
 
-static_assert(json::detail::field_count<AppSettings> == 77);
+static_assert(json::detail::field_count<AppSettings> == 78);
 
 AppSettings AppSettings::record_default() {
     AppSettings settings;

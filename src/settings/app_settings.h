@@ -126,6 +126,7 @@ struct AppSettings {
     std::uint32_t portrait_kbps = 6000;
     OptionalText telemetry_origin;                   // pings and bug reports; none: the maker's service
     OptionalText update_origin;                      // none: the maker's update service
+    OptionalText maker_web_site;                     // the Help menu's pages; none: the maker's web site
     // The internet check's targets ("A.B.C.D:PORT", tried in order) and the upload test's
     // endpoint; none: the hosts this build ships with; an empty one switches the check off.
     std::optional<std::vector<std::string>> reachability_targets;

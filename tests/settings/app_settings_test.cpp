@@ -13,7 +13,7 @@ using namespace settings;
 
 namespace {
 
-// The 77 keys in the order the file holds them.
+// The keys in the order the file holds them.
 const std::vector<std::string> declared_keys = {
     "obs_path", "media_folder", "use_media_library_for_recordings", "hf_api_token", "ai_model_override",
     "bulk_media_folder", "obs_user_profile", "obs_user_scene_collection", "obs_projectors_always_on_top",
@@ -29,7 +29,7 @@ const std::vector<std::string> declared_keys = {
     "meter_decay_rate", "monitor_speaker_device", "monitor_output_name", "viewer_output_name", "viewer_volume_db",
     "monitor_output_id", "midi_enabled", "midi_device_name", "destinations", "stream_keys_in_keychain",
     "stream_key_in_obs", "last_destinations", "phone_app_areas", "new_parts_in_portrait", "layout_templates",
-    "portrait_kbps", "telemetry_origin", "update_origin", "reachability_targets", "upload_test_url",
+    "portrait_kbps", "telemetry_origin", "update_origin", "maker_web_site", "reachability_targets", "upload_test_url",
     "destinations_to_remove"};
 
 std::vector<std::string> top_level_keys(const std::string& text) {
@@ -148,7 +148,7 @@ AppSettings everything_set() {
 
 }  // namespace
 
-TEST(AppSettingsRecord, TheFileHoldsAll77KeysInDeclarationOrder) {
+TEST(AppSettingsRecord, TheFileHoldsEveryKeyInDeclarationOrder) {
     for (const AppSettings& settings : {AppSettings{}, AppSettings::record_default(), everything_set()}) {
         std::string text = write_app_settings(settings);
         EXPECT_EQ(top_level_keys(text), declared_keys);
@@ -284,10 +284,10 @@ TEST(AppSettingsRecord, TheArrayForm) {
     struct Case {
         std::string text, error;
     } cases[] = {
-        {"[null, null, false]", "invalid length 3, expected struct AppSettings with 77 elements at line 1 column 19"},
-        {"[null, null]", "invalid length 3, expected struct AppSettings with 77 elements at line 1 column 12"},
-        {"[null]", "invalid length 1, expected struct AppSettings with 77 elements at line 1 column 6"},
-        {"[]", "invalid length 0, expected struct AppSettings with 77 elements at line 1 column 2"},
+        {"[null, null, false]", "invalid length 3, expected struct AppSettings with 78 elements at line 1 column 19"},
+        {"[null, null]", "invalid length 3, expected struct AppSettings with 78 elements at line 1 column 12"},
+        {"[null]", "invalid length 1, expected struct AppSettings with 78 elements at line 1 column 6"},
+        {"[]", "invalid length 0, expected struct AppSettings with 78 elements at line 1 column 2"},
         {seventy_three, "trailing characters at line 1 column " + std::to_string(surplus_column)},
     };
     for (const auto& c : cases) EXPECT_EQ(settings_error_of(c.text), c.error) << c.text;

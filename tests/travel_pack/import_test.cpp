@@ -4,9 +4,9 @@
 #include "travel_pack/import.h"
 #include "show_format/show_format.h"
 #include "support/temp_dir.h"
+#include "support/travel_packs.h"
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <map>
 
@@ -14,28 +14,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using test_support::make_pack;
+
 const std::string manifest = R"({"format":1,"show":"Sunday Service","created_by":"Korvane 1.1.17","missing":["gone.mov"]})";
 
 std::string show_json(const std::string& name) {
     show_format::ShowFormat show;
     show.name = name;
     return *show.to_json();
-}
-
-// A ZIP holding the given entries (name → bytes), in the given order.
-fs::path make_pack(const fs::path& file, const std::vector<std::pair<std::string, std::string>>& entries) {
-    int error = 0;
-    zip_t* zip = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!zip) throw std::runtime_error("zip_open");
-    std::vector<std::string> kept;
-    kept.reserve(entries.size());
-    for (const auto& [name, bytes] : entries) {
-        kept.push_back(bytes);
-        zip_source_t* source = zip_source_buffer(zip, kept.back().data(), kept.back().size(), 0);
-        if (zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) throw std::runtime_error("zip_file_add");
-    }
-    if (zip_close(zip) != 0) throw std::runtime_error("zip_close");
-    return file;
 }
 
 struct Folders {

@@ -51,7 +51,7 @@ std::optional<Step> parse_step(const std::string& text) {
     const bool needs_argument = step.action == "open" || step.action == "save-as" || step.action == "wait" ||
                                 step.action == "press" || step.action == "set" || step.action == "png" ||
                                 step.action == "rclick" || step.action == "dclick" || step.action == "light" ||
-                                step.action == "sheet" || step.action == "probe";
+                                step.action == "sheet" || step.action == "probe" || step.action == "unpack";
     const bool known = needs_argument || step.action == "save" || step.action == "new-show" || step.action == "dump";
     if (!known || needs_argument != (eq != std::string::npos)) return std::nullopt;
     if (step.action == "set" && step.argument.find('=') == std::string::npos) return std::nullopt;
@@ -71,7 +71,7 @@ public:
         : steps_(std::move(steps)), drawn_(drawn), picture_(picture) {}
     bool done(const App& app) const {
         return next_ >= steps_.size() && !waiting_until_ && !app.obs_facts().pending_video_switch && !ui_pending_ &&
-               !picture_file_ && !app.rundown_sheet_running();
+               !picture_file_ && !app.rundown_sheet_running() && !app.travel_pack_running();
     }
     // A press or a text that the last frame had no item for; the run ends with it.
     std::optional<std::string> missed() const { return missed_; }
@@ -104,8 +104,10 @@ public:
             picture_file_.reset();
             if (missed_) return;
         }
+        // A travel pack being unpacked holds the next step until its result is in.
+        if (app.travel_pack_running()) return;
         while (next_ < steps_.size() && !waiting_until_ && !app.obs_facts().pending_video_switch && !ui_pending_ &&
-               !picture_file_) {
+               !picture_file_ && !app.travel_pack_running()) {
             // A sheet right after an open waits for OBS to have made the show's shots (30 s at
             // most), as an operator would see them there before asking for one.
             if (steps_[next_].action == "sheet" && !shots_made(app)) {
@@ -118,6 +120,7 @@ public:
             // comes after it.
             if (step.action == "open") app.open_show_or_ask(step.argument), ui_pending_ = true;
             else if (step.action == "save") app.save_show(), ui_pending_ = true;
+            else if (step.action == "unpack") app.unpack_travel_pack(step.argument);
             else if (step.action == "save-as") app.save_show_as(step.argument), ui_pending_ = true;
             else if (step.action == "new-show") app.new_show(), ui_pending_ = true;
             else if (step.action == "press") {
@@ -305,7 +308,8 @@ DevCommand app_command(
     "app [--connect] [--seconds N] [--no-exit] [--monitors] [--setup-rows] [--do ACTION]... [--restart-obs-after S]  run the App's frames "
     "headless (your settings, Korvane's private OBS), print its status lines; --connect presses Connect to OBS, the "
     "exit step runs at the end; each --do (open=PATH, save, save-as=NAME, new-show, wait=SECONDS, press=LABEL, "
-    "rclick=LABEL, dclick=LABEL, set=LABEL=TEXT, light=AREA, probe=SHOT:FILE, dump, png=FILE, sheet=RUNDOWN) runs in "
+    "rclick=LABEL, dclick=LABEL, set=LABEL=TEXT, light=AREA, probe=SHOT:FILE, unpack=PACK, dump, png=FILE, "
+    "sheet=RUNDOWN) runs in "
     "order once OBS is connected, and the run "
     "ends after the last (press clicks the button, card, selectable or checkbox of that label in the next frame, "
     "rclick and dclick right-click and double-click it, set types into the field of the row labelled LABEL, dump "
@@ -313,7 +317,8 @@ DevCommand app_command(
     "hidden window into FILE: it needs an X display such as Xvfb; sheet makes the named rundown's sheet into "
     "the KORVANE_SHEET_DIR folder without the save dialog and prints its steps as \"sheet open|still|no-picture N\" "
     "and \"sheet write\"; probe marks SHOT's mic check pending and takes FILE, the data of an "
-    "\"input_probe_result\" event, as the plugin's result for it); --restart-obs-after "
+    "\"input_probe_result\" event, as the plugin's result for it; unpack unpacks the travel pack PACK as File › "
+    "Unpack a Travel Pack… does, and the next step waits for its result); --restart-obs-after "
     "restarts OBS for new recording settings S seconds after it connected; --monitors prints each change of the "
     "Preview and Program monitors and each feed request; --setup-rows prints each change of a row of the set-up card "
     "as \"setup: NAME | KIND | DETAIL\"",

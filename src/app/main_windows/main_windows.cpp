@@ -34,43 +34,9 @@ void App::draw_main_windows() {
     draw_obs_video_window();
     draw_settings_window();
     folder_change_dialogs();
-}
-
-void App::file_menu() {
-    if (app::ui::button("🩺 Pre-show…")) {
-        windows_.listed_shows = saved_shows();
-        select_listed_show();
-        windows_.preshow_open = true;
-        ImGui::CloseCurrentPopup();
-    }
-    if (app::ui::button("✚ New show…")) {
-        reset_show_schedule(false);
-        ImGui::CloseCurrentPopup();
-    }
-    if (app::ui::button("💾 Save show")) {
-        save_show();
-        ImGui::CloseCurrentPopup();
-    }
-    if (app::ui::button("💾 Save Show As…", true,
-                        "Saves what is on screen as a SEPARATE show under a new name. The show you started from is "
-                        "left as it was.")) {
-        show_file_.save_as_prompt = std::string();
-        show_file_.save_as_refusal.reset();
-        ImGui::CloseCurrentPopup();
-    }
-    if (app::ui::button("Clear This Show's Content…", true,
-                        "Clears this show's content and leaves the structure standing — everything you marked in Show "
-                        "Content stays, along with your placeholders, layers and layout. To start a SEPARATE show from "
-                        "this one, use Save Show As.")) {
-        windows_.clear_content_open = true;
-        ImGui::CloseCurrentPopup();
-    }
-    ImGui::Separator();
-    if (app::ui::button("⚙ Settings…")) {
-        open_settings_window();
-        ImGui::CloseCurrentPopup();
-    }
-    app::ui::button("Not available yet", false);
+    draw_show_utility_windows();
+    travel_pack_upkeep();
+    draw_manual_report_window();
 }
 
 void App::clear_residual_shots() {

@@ -80,6 +80,9 @@ struct MainWindows {
     // "✓ Show created" while set; "Clear this show's content?" while the flag is.
     std::optional<ui::ShowCreated> show_created;
     bool clear_content_open = false;
+    // File › Show Content… and Check Media…
+    bool show_content_open = false;
+    bool missing_media_open = false;
 
     // Set by the menu bar; their windows come with their own subsystems.
     bool preflight_open = false;

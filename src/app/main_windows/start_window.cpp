@@ -17,10 +17,7 @@
 #include "app/ui/widgets.h"
 #include "base/unicode_text.h"
 #include "diagnostics/log.h"
-#include "platform/paths.h"
 #include "private_obs/discovery.h"
-#include "show_format/show_list.h"
-#include "travel_pack/import.h"
 #include "ui/colors.h"
 
 #include <fmt/format.h>
@@ -54,43 +51,6 @@ std::size_t total_shots(const app::RecoverySnapshot& snapshot) {
     std::size_t n = 0;
     for (const auto& layer : snapshot.content.layers) n += layer.shots.size();
     return n;
-}
-
-// The sample show: the travel pack carried with the program, unpacked into the Shows folder and
-// opened. The pack is small, so it is unpacked within the frame.
-void open_sample_show(App& app) {
-    const auto pack = private_obs::sample_show_path();
-    if (!pack) {
-        app.set_status("This copy of Korvane has no sample show.", true);
-        return;
-    }
-    const auto& media = app.settings().media_folder;
-    if (!media || unicode_text::is_blank(*media)) {
-        app.set_status("Set a Media Library folder first (Settings).", true);
-        return;
-    }
-    const auto shows = show_format::shows_folder(app.settings().bulk_media_folder);
-    if (!shows) {
-        app.set_status("Couldn't find the Shows folder - set the bulk media folder in Settings.", true);
-        return;
-    }
-    const std::atomic<bool> never_cancelled = false;
-    auto done = travel_pack::import(*pack, *shows, std::string(unicode_text::trim(*media)), paths::app_cache_dir(), {},
-                                    never_cancelled);
-    if (!done) {
-        app.set_status(fmt::format("Travel pack: {}", done.error()), true);
-        return;
-    }
-    app.set_status(fmt::format("Unpacked “{}”: {} file{} copied, {} already here.", done->show_name, done->copied,
-                           done->copied == 1 ? "" : "s", done->already_here),
-               false);
-    if (!done->missing.empty())
-        app.set_status(fmt::format("{} file{} weren't in the pack - they were missing on the computer it came from.",
-                               done->missing.size(), done->missing.size() == 1 ? "" : "s"),
-                   true);
-    app.windows().listed_shows = app.saved_shows();
-    app.windows().start_screen_open = false;
-    app.open_show_or_ask(done->show_path);
 }
 
 }  // namespace
@@ -222,7 +182,7 @@ void App::draw_start_window() {
     }
     if (chose.sample) {
         app::log_path("chose: the sample show");
-        open_sample_show(*this);
+        open_sample_show();
     }
     if (chose.empty || chose.sample || chose.create || chose.open || !open) w.start_screen_open = false;
     if (!open || chose.empty) {

@@ -6,7 +6,6 @@
 #include "app/going_live/stage_figures.h"
 #include "app/guests/guest_list_watch.h"
 #include "app/guests/room_life.h"
-#include "app/not_available.h"
 #include "app/onboarding/preflight_rules.h"
 #include "app/onboarding/status_checks.h"
 #include "app/texts.h"
@@ -34,11 +33,6 @@ void bar_separator() {
     ImGui::SameLine(0, 0);
     ImGui::Dummy(ImVec2(3, 0));
     ImGui::SameLine();
-}
-
-// A menu body of a subsystem this build doesn't have yet.
-void menu_not_available() {
-    app::ui::button("Not available yet", false);
 }
 
 // A clickable coloured label of the bar; whether it was clicked.
@@ -135,7 +129,7 @@ void App::menu_bar() {
             else if (std::string_view(title) == "File") file_menu();
             else if (std::string_view(title) == "Edit") edit_menu();
             else if (std::string_view(title) == "Tools") app::tools_menu_body(obs_.rehearse_on_air_rules, tools);
-            else menu_not_available();
+            else if (std::string_view(title) == "Help") help_menu();
             const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
             windows_.open_menu_area = app::Area{pos.x, pos.y, pos.x + size.x, pos.y + size.y};
             ImGui::EndPopup();

@@ -1,0 +1,65 @@
+#pragma once
+// The one travel-pack job at a time: unpacking runs on a worker thread that reports its
+// progress and its result through a channel the frame drains; the frame shows a progress window
+// with Cancel until the result arrives.
+#include "base/channel.h"
+#include "base/result.h"
+#include "travel_pack/import.h"
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace app {
+
+struct TravelPackProgress {
+    std::uint64_t done = 0;
+    std::uint64_t total = 0;
+    std::string text;
+};
+
+struct TravelPackUnpacked {
+    korvane::Result<travel_pack::ImportSummary> result;
+};
+
+using TravelPackMessage = std::variant<TravelPackProgress, TravelPackUnpacked>;
+
+struct TravelPackJob {
+    std::string title;  // "Unpacking “{}”"
+    TravelPackProgress progress;
+    std::shared_ptr<std::atomic<bool>> cancel = std::make_shared<std::atomic<bool>>(false);
+    // Set by the worker once it can send nothing more: a job that ended with no result lost it.
+    std::shared_ptr<std::atomic<bool>> ended = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<Channel<TravelPackMessage>> messages = std::make_shared<Channel<TravelPackMessage>>();
+};
+
+struct TravelPackPlaces {
+    std::filesystem::path shows;
+    std::filesystem::path media;
+    std::filesystem::path cache;
+};
+
+// Starts unpacking `pack` on a worker thread.
+TravelPackJob start_unpack(const std::filesystem::path& pack, TravelPackPlaces places);
+
+// What the frame takes from a job's channel in one go.
+struct TravelPackDrain {
+    std::optional<korvane::Result<travel_pack::ImportSummary>> unpacked;
+    bool lost = false;  // the worker ended without a result
+};
+TravelPackDrain drain_travel_pack(TravelPackJob& job);
+
+// The status lines of an unpacked show: the summary, then one line per file stored under a new name.
+std::vector<std::string> unpacked_lines(const travel_pack::ImportSummary& summary);
+std::string missing_from_pack_text(std::size_t missing);
+// "Travel pack cancelled - nothing was left half-done." for a cancel, else "Travel pack: {}".
+std::string travel_pack_failure_text(const std::string& error);
+bool travel_pack_cancelled(const std::string& error);
+// "{} of {} files"
+std::string travel_pack_count_text(const TravelPackProgress& progress);
+
+}  // namespace app

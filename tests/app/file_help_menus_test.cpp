@@ -1,0 +1,183 @@
+// The File and Help menus on frames of the real App: their items and when each can be used,
+// what the items open, and a travel pack unpacked on a worker while the frame goes on drawing.
+#include "fakes.h"
+#include "status_history.h"
+
+#include "app/main_windows/menu_items.h"
+#include "app/main_windows/travel_pack_job.h"
+#include "show_format/show_format.h"
+#include "support/temp_dir.h"
+#include "support/travel_packs.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace app_test;
+namespace fs = std::filesystem;
+
+const app::MenuItem* find_item(const std::vector<app::MenuItem>& items, app::MenuAction action) {
+    for (const auto& item : items)
+        if (item.action == action) return &item;
+    return nullptr;
+}
+
+TEST(FileMenu, PackingWaitsForASavedNamedShowAndNoRunningJob) {
+    struct Case {
+        std::optional<std::string> name;
+        bool has_file, job_running, packable, unpackable;
+        std::string current;
+    } cases[] = {
+        {"Sunday", true, false, true, true, "Current show: Sunday"},
+        {"Sunday", false, false, false, true, "Current show: Sunday"},  // never saved
+        {"Untitled", true, false, false, true, "Current show: Untitled"},
+        {"untitled", true, false, true, true, "Current show: untitled"},  // only exactly "Untitled" waits
+        {"Sunday", true, true, false, false, "Current show: Sunday"},
+        {std::nullopt, false, false, false, true, "Current show: none"},
+    };
+    for (const auto& c : cases) {
+        const auto items = app::file_menu_items({c.name, c.has_file, c.job_running});
+        const auto* pack = find_item(items, app::MenuAction::PackForTravel);
+        ASSERT_TRUE(pack);
+        EXPECT_EQ(pack->enabled, c.packable) << c.current << " file " << c.has_file << " job " << c.job_running;
+        EXPECT_EQ(pack->disabled_hover, "Save the show first.");
+        EXPECT_EQ(find_item(items, app::MenuAction::UnpackTravelPack)->enabled, c.unpackable);
+        EXPECT_TRUE(std::any_of(items.begin(), items.end(), [&](const auto& i) { return i.label == c.current; }))
+            << c.current;
+    }
+    const auto items = app::file_menu_items({"Sunday", true, false});
+    std::vector<std::string> labels;
+    for (const auto& item : items) labels.push_back(item.label);
+    EXPECT_EQ(labels, (std::vector<std::string>{
+                          "🆕 New Show…", "📂 Open Show…", "💾 Save Show", "💾 Save Show As…", "Pack Show for Travel…",
+                          "Unpack a Travel Pack…", "", "🩺 Pre-show…", "🗺 Show Structure…",
+                          "Clear This Show's Content…", "Current show: Sunday", "🗂 Show Content…",
+                          "⚠ Check Media…", "", "⚙ Settings…"}));
+}
+
+TEST(HelpMenu, ItemsFollowTheCrashReportsTheSampleShowAndAFoundUpdate) {
+    auto items = app::help_menu_items({false, std::nullopt, 0, "korvane.app"});
+    const auto* crash = find_item(items, app::MenuAction::KorvaneCrashReport);
+    EXPECT_EQ(crash->label, "🗒 Show Korvane Crash Report… (none)");
+    EXPECT_FALSE(crash->enabled);
+    const auto* sample = find_item(items, app::MenuAction::SampleShow);
+    EXPECT_FALSE(sample->enabled);
+    EXPECT_EQ(sample->disabled_hover, "This copy of Korvane has no sample show.");
+    EXPECT_TRUE(find_item(items, app::MenuAction::CheckForUpdates));
+    EXPECT_FALSE(find_item(items, app::MenuAction::UpdateAvailable));
+    EXPECT_EQ(find_item(items, app::MenuAction::WebSite)->label, "🌐 korvane.app");
+
+    items = app::help_menu_items({true, "1.2.0", 3, "korvane.app"});
+    EXPECT_EQ(find_item(items, app::MenuAction::KorvaneCrashReport)->label, "🗒 Show Korvane Crash Report… (3)");
+    EXPECT_TRUE(find_item(items, app::MenuAction::KorvaneCrashReport)->enabled);
+    EXPECT_TRUE(find_item(items, app::MenuAction::SampleShow)->enabled);
+    EXPECT_EQ(find_item(items, app::MenuAction::UpdateAvailable)->label, "⬆ Update Available (1.2.0)…");
+    EXPECT_FALSE(find_item(items, app::MenuAction::CheckForUpdates)) << "no new check from the menu once one was found";
+}
+
+TEST(TravelPackTexts, CountsAndPlurals) {
+    travel_pack::ImportSummary one;
+    one.show_name = "Sunday";
+    one.copied = 1;
+    one.new_names = {{"intro.mov", "intro (2).mov"}};
+    EXPECT_EQ(app::unpacked_lines(one),
+              (std::vector<std::string>{"Unpacked “Sunday”: 1 file copied, 0 already here.",
+                                        "A different intro.mov was already in your Media Library; the packed one is "
+                                        "intro (2).mov."}));
+    travel_pack::ImportSummary two;
+    two.show_name = "Sunday";
+    two.copied = 2;
+    two.already_here = 3;
+    EXPECT_EQ(app::unpacked_lines(two).front(), "Unpacked “Sunday”: 2 files copied, 3 already here.");
+    EXPECT_EQ(app::missing_from_pack_text(1),
+              "1 file weren't in the pack - they were missing on the computer it came from.");
+    EXPECT_EQ(app::missing_from_pack_text(2),
+              "2 files weren't in the pack - they were missing on the computer it came from.");
+    EXPECT_EQ(app::travel_pack_failure_text("Cancelled."), "Travel pack cancelled - nothing was left half-done.");
+    EXPECT_EQ(app::travel_pack_failure_text("That file isn't a Korvane travel pack."),
+              "Travel pack: That file isn't a Korvane travel pack.");
+    EXPECT_EQ(app::travel_pack_count_text({3, 7, "intro.mov"}), "3 of 7 files");
+}
+
+struct MenuDesk {
+    test_support::TempDir root;
+    Headless ui;
+    Rig rig{[&] {
+        settings::AppSettings s;
+        s.bulk_media_folder = (root.path() / "bulk").string();
+        s.media_folder = (root.path() / "media").string();
+        return s;
+    }()};
+    MenuDesk() {
+        ui.frame(*rig.app);
+        rig.connect_now();
+        ui.frame(*rig.app);
+        rig.app->windows().start_screen_open = false;
+        ui.frame(*rig.app);
+    }
+    void frame(std::set<std::string> press = {}) { ui.frame(*rig.app, std::move(press)); }
+    App& app() { return *rig.app; }
+};
+
+TEST(FileAndHelpMenus, TheMenuBarDrawsThemAndTheirItemsOpenTheirWindows) {
+    MenuDesk d;
+    d.frame({"File"});
+    d.frame({"⚠ Check Media…"});
+    ASSERT_TRUE(d.ui.drawn.find("Pack Show for Travel…", "button"));
+    EXPECT_FALSE(d.ui.drawn.find("Pack Show for Travel…", "button")->enabled) << "never saved";
+    EXPECT_TRUE(d.ui.drawn.has("Current show: none"));
+    EXPECT_FALSE(d.ui.drawn.find("Not available yet", "button"));
+    d.frame();
+    EXPECT_TRUE(d.app().windows().missing_media_open);
+    EXPECT_TRUE(d.ui.drawn.has("✓ Every file this show points at is on this machine."));
+
+    d.frame({"Help"});
+    d.frame({"📊 Stream Health Report…"});
+    ASSERT_TRUE(d.ui.drawn.find("🗒 Show Korvane Crash Report… (none)", "button"));
+    EXPECT_FALSE(d.ui.drawn.find("🗒 Show Korvane Crash Report… (none)", "button")->enabled);
+    EXPECT_TRUE(d.app().windows().stream_health_report_open);
+
+    d.frame({"Help"});
+    d.frame({"📤 Send Diagnostics to Support"});
+    d.frame();
+    EXPECT_TRUE(d.ui.drawn.find("Send Report", "button")) << "the diagnostics form is open";
+    d.frame({"Cancel"});
+    d.frame();
+    EXPECT_FALSE(d.ui.drawn.find("Send Report", "button"));
+}
+
+TEST(FileAndHelpMenus, APackIsUnpackedOnAWorkerAndItsShowOpened) {
+    MenuDesk d;
+    show_format::ShowFormat show;
+    show.name = "Sunday Service";
+    const auto pack = test_support::make_pack(
+        d.root.path() / "Sunday Service.zip",
+        {{"pack.json", R"({"format":1,"show":"Sunday Service","created_by":"Korvane 1.1.17","missing":["gone.mov"]})"},
+         {"show.json", *show.to_json()},
+         {"media/intro.mov", "movie"},
+         {"media/lyrics.txt", "Amazing"}});
+    d.app().unpack_travel_pack(pack);
+    EXPECT_TRUE(d.app().travel_pack_running());
+
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (d.app().travel_pack_running() && std::chrono::steady_clock::now() < until) {
+        d.frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_FALSE(d.app().travel_pack_running());
+    EXPECT_TRUE(status_said(d.app(), "Unpacked “Sunday Service”: 2 files copied, 0 already here.", false));
+    EXPECT_TRUE(status_said(d.app(), "1 file weren't in the pack - they were missing on the computer it came from.",
+                            true));
+    EXPECT_EQ(d.app().show_name(), std::optional<std::string>("Sunday Service"));
+
+    // Not a pack: said, and nothing is opened.
+    test_support::write_file(d.root.path() / "text.zip", "not a zip");
+    d.app().unpack_travel_pack(d.root.path() / "text.zip");
+    while (d.app().travel_pack_running() && std::chrono::steady_clock::now() < until) d.frame();
+    EXPECT_TRUE(status_said(d.app(), "Travel pack: That file isn't a Korvane travel pack.", true));
+}
+
+}  // namespace
