@@ -2,6 +2,7 @@
 #include "fixture.h"
 
 #include "app/audio/sound_list.h"
+#include "guests/stage.h"
 
 #include <fmt/format.h>
 
@@ -107,6 +108,24 @@ TEST_F(SoundList, AGuestOfTheRoomIsOneSourceWhateverShotShowsIt) {
     no_guests.guest_of = [](const app::Shot&) { return std::optional<std::string>("ann-stream"); };
     no_guests.room_has_guests = true;
     EXPECT_EQ(lines(), (std::vector<std::string>{"Ann [1,2] source Idle", "👥 Live guests [] source Idle"}));
+}
+
+TEST_F(SoundList, TheLiveGuestsEntryStandsForTheGuestPictureOnProgramElseInPreview) {
+    rows({"Stage", "Stage PiP"});
+    auto& full = add(0, "Ann", SourceType::BrowserSource);
+    full.stage_of = guests::stage_key_text({guests::StageKind::GuestFull, "ann"});
+    auto& pip = add(1, "Bob", SourceType::BrowserSource);
+    pip.stage_of = guests::stage_key_text({guests::StageKind::GuestPip, "bob"});
+    cue({}).live_guests = true;
+    in_preview(0, 0);
+    auto channels = app::audio_channels(model, no_guests);
+    ASSERT_EQ(channels.size(), 1u);
+    EXPECT_EQ(channels[0].shot, (std::pair<std::size_t, std::size_t>{0, 0}));
+    EXPECT_EQ(channels[0].state, app::ChannelState::Preview);
+    on_program(1, 0);
+    channels = app::audio_channels(model, no_guests);
+    EXPECT_EQ(channels[0].shot, (std::pair<std::size_t, std::size_t>{1, 0})) << "Program comes first";
+    EXPECT_EQ(channels[0].state, app::ChannelState::Program);
 }
 
 }  // namespace

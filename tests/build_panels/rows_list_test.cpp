@@ -184,6 +184,23 @@ TEST_F(RowsListPanel, ClickingATileStagesItAndAgainTakesItOutOfPreview) {
     EXPECT_FALSE(requests.stage_shot);
 }
 
+TEST_F(RowsListPanel, ShotsSharingAnInputCarryAChipNamingThemAll) {
+    plain_rows(2);
+    for (auto [row, name] : {std::pair{0, "Pulpit"}, std::pair{0, "Pulpit close"}, std::pair{1, "Pulpit wide"}}) {
+        auto& shot = add(row, name, show::SourceType::Camera);
+        shot.input_name = "pulpit camera";
+        shot.shares_input = true;
+    }
+    add(1, "Organ", show::SourceType::Camera).input_name = "organ camera";
+    frames.frame();
+    std::vector<const app::ui::DrawnItem*> shared;
+    for (const auto& item : frames.drawn.items)
+        if (item.label == "🔗3") shared.push_back(&item);
+    ASSERT_EQ(shared.size(), 3u) << "one chip on each of the three, none on the organ";
+    EXPECT_EQ(shared.front()->hover,
+              "Shared by Pulpit, Pulpit close, Pulpit wide: a change to it changes each of them");
+}
+
 TEST_F(RowsListPanel, APendingPickShowsEachTilesAnswer) {
     plain_rows(1);
     add(0, "Clip", show::SourceType::Video);

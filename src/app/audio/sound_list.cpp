@@ -3,10 +3,10 @@
 // OBS input that carries its sound, so two shots of one microphone are one entry.
 #include "app/audio/sound_list.h"
 
-#include "app/not_available.h"
 #include "app/show/row_queries.h"
 #include "app/staging/audio_fades.h"
 #include "app/staging/stacking.h"
+#include "guests/stage.h"
 
 #include <algorithm>
 
@@ -98,11 +98,28 @@ public:
     }
 
     void add_live_guests() {
-        // Which staged rows show a guest's stage picture is the guest stage's to say; until it
-        // is built the entry rests.
-        note_not_available("Guest stage pictures");
-        entries_.push_back({std::nullopt, std::string(live_guests_channel_name), {}, ChannelKind::Source,
-                            ChannelState::Idle});
+        // The entry stands for the first row on Program, else in Preview, that shows a guest's
+        // full or PiP stage picture; with none it rests.
+        std::optional<std::pair<std::size_t, std::size_t>> shown;
+        ChannelState state = ChannelState::Idle;
+        for (const auto& [staging, side] : {std::pair{&model_.program, ChannelState::Program},
+                                            std::pair{&model_.preview, ChannelState::Preview}}) {
+            if (shown) break;
+            for (std::size_t row = 0; row < staging->rows.size() && row < model_.layers.size() && !shown; ++row) {
+                if (!staging->rows[row]) continue;
+                const auto& shots = model_.layers[row].shots;
+                for (std::size_t i = 0; i < shots.size(); ++i) {
+                    if (shots[i].id != *staging->rows[row] || !shots[i].stage_of) continue;
+                    const auto key = guests::parse_stage_key(*shots[i].stage_of);
+                    if (key && !guests::is_host_key(*key) && (guests::is_full_picture(*key) || guests::is_pip_picture(*key))) {
+                        shown = std::pair{row, i};
+                        state = side;
+                    }
+                    break;
+                }
+            }
+        }
+        entries_.push_back({shown, std::string(live_guests_channel_name), {}, ChannelKind::Source, state});
         memory_.push_back({"live guests", {}, 2, false});
     }
 
@@ -167,7 +184,9 @@ std::vector<AudioChannel> audio_channels(const ShowModel& model, const SoundList
 
     for (const auto* staging : {&model.program, &model.preview}) {
         const auto state = staging == &model.program ? ChannelState::Program : ChannelState::Preview;
-        for (const auto& [row, i] : rows::audible_staged_shots(model, *staging, true)) list.take_shot(row, i, state);
+        // A guest's stage picture is heard through the "👥 Live guests" entry, not one of its own.
+        for (const auto& [row, i] : rows::audible_staged_shots(model, *staging, true))
+            if (!model.layers[row].shots[i].stage_of) list.take_shot(row, i, state);
     }
     return list.take();
 }

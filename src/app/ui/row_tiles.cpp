@@ -85,6 +85,18 @@ TileAnswer shot_tile(const RowCard& card, const Shot& shot, const std::string& l
         if (refusal) draw->AddRectFilled(at, end, IM_COL32(0, 0, 0, 150), 4);
         else if (hovered) draw->AddRect(at, end, pick_blue, 4, 0, 2);
     }
+    // Shots sharing one OBS input carry a chip naming how many share it, at the top left.
+    if (const auto sharing = card.build->model().shots_sharing_input(shot); !sharing.empty()) {
+        std::vector<std::string> names{shot.name};
+        for (const auto& [row, index] : sharing) names.push_back(card.build->model().layers[row].shots[index].name);
+        const std::string chip = fmt::format("🔗{}", names.size());
+        const std::string chip_hover =
+            fmt::format("Shared by {}: a change to it changes each of them", fmt::join(names, ", "));
+        const ImVec2 after = ImGui::GetCursorScreenPos();
+        ImGui::SetCursorScreenPos(ImVec2(at.x + 3, at.y + 2));
+        text(chip, std::nullopt, fonts::TextStyle::Small, chip_hover.c_str());
+        ImGui::SetCursorScreenPos(after);
+    }
     if (can_sound || stacked) {
         // The badges sit over the tile's top-right corner.
         const ImVec2 after = ImGui::GetCursorScreenPos();
