@@ -290,6 +290,10 @@ public:
     const app::MicChecks& mic_checks() const { return mic_checks_; }
     app::SideTab side_tab() const { return side_tab_; }
     const app::PictureEditors& picture_editors() const { return editors_; }
+    app::PictureEditors& picture_editors() { return editors_; }
+    app::Clock::time_point now() const { return services_.now(); }
+    // The canvas is wider than tall and the show makes a 9:16 picture beside it.
+    bool portrait_room() const;
     const app::DockKeep& side_dock() const { return dock_; }
     // A new sound or badge on a row (or a new shot on any other row), opened as the pending new shot.
     void add_sound_or_badge_slot(std::size_t row);
@@ -1053,7 +1057,6 @@ private:
     std::vector<std::string> sound_file_inputs() const;
     void act_on_close_choice(int choice);
 
-    app::Clock::time_point now() const { return services_.now(); }
 
     app::Services services_;
     window_shell::WindowHost* host_ = nullptr;

@@ -252,11 +252,6 @@ void App::draw_cue_build_panel() {
     bodies.source = [&](app::Shot& shot) { properties_source_body(shot); };
     auto& area = *build_area_;
     bodies.look = [&](app::Shot&) {
-        // Boxes outlined together with this one are arranged against it.
-        const auto& outlined = build.state.multi_selection;
-        std::optional<app::ArrangeAction> arrange;
-        if (!outlined.empty()) app::ui::arrangement_rows(outlined.size() + 1, arrange);
-        if (arrange) area.side_requests.selection_tool = *arrange;
         if (app::ui::button("📐 Place it…", true, "Its place, crop and mask in the picture, by hand")) open_pip = true;
     };
     app::properties_tab_bodies(*this, bodies);

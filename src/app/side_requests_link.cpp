@@ -128,7 +128,8 @@ void App::shot_source_body(app::Shot& shot) {
         } else {
             std::vector<capture_sources::ListItem> items;
             for (const auto& entry : *listed) items.push_back({entry.name, entry.value});
-            if (auto offered = capture_sources::picker_items(window, items)) {
+            // Windows: the system's own are left out unless the operator asked for them.
+            if (auto offered = capture_sources::picker_items(window, items, build.state.show_all_windows)) {
                 facts.capture_list = app::ui::CaptureListState::Ready;
                 facts.capture_items = std::move(*offered);
             } else {
@@ -136,6 +137,11 @@ void App::shot_source_body(app::Shot& shot) {
                 facts.capture_failure = offered.error();
             }
         }
+        facts.show_all_windows = build.state.show_all_windows;
+        facts.windows_listed = window && listed && !listed->empty();
+        const std::size_t preview = services_.obs->handle() && services_.obs->handle()->program_is_b() ? 0 : 1;
+        facts.zoom = shot.zoom[preview];
+        facts.zoom_centre = shot.zoom_centre[preview];
     }
     app::ui::shot_source_rows(shot, facts, build_area_->side_requests);
 }

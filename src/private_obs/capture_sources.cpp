@@ -83,8 +83,8 @@ std::vector<std::string> unique_names(const std::vector<CaptureChoice>& choices)
 }
 
 std::expected<std::vector<std::pair<std::string, nlohmann::json>>, std::string> picker_items(
-    bool windows, const std::vector<ListItem>& items) {
-    const auto choices = windows ? window_choices(items, false) : display_choices(items);
+    bool windows, const std::vector<ListItem>& items, bool show_all) {
+    const auto choices = windows ? window_choices(items, show_all) : display_choices(items);
     if (!choices) return std::unexpected(choices.error());
     std::vector<std::pair<std::string, nlohmann::json>> out;
     for (const auto& choice : *choices) out.emplace_back(choice.label, choice.value);

@@ -1,6 +1,8 @@
 // Headless frames of a shot's Properties tabs: the Source tab's rows by kind (file row, source
 // line, feed status, placeholders, capture kind on air), the boxes that wait for a camera or a
-// guest, the Play tab's loop rules, and the placement editor's kind choices with the seat.
+// guest, the Play tab's loop rules, and the placement editor's kind choices with the seat; the
+// Look tab's outlined boxes, 9:16 rows and box editor strip; the Audio tab's paired microphone,
+// fader and stacked sound; a slide show's run in Preview, scrolling words and a capture's zoom.
 #include "app/ui/placement_editor.h"
 #include "app/ui/properties_panel.h"
 #include "app/ui/properties_source_tab.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 
 namespace {
 
@@ -257,3 +260,255 @@ TEST(PlacementEditor, ATitleIsOfferedNoCornerAndA916ShowNoCornerPip) {
 }
 
 }  // namespace
+
+TEST(PropertiesLookTab, OutlinedBoxesThePortraitRowsAndTheBoxEditorStrip) {
+    struct Case {
+        const char* what;
+        K kind;
+        bool band;  // a name band without backing
+        bool cue_parts_build;
+        std::size_t outlined;
+        std::optional<bool> in_portrait;
+        bool portrait_room;
+        std::vector<std::string> shown;
+        std::vector<std::string> absent;
+    } const cases[] = {
+        {"two parts outlined in Build", K::Video, false, true, 1, std::nullopt, false,
+         {"▣ 2 parts selected", "Left", "+ Names", "Their bands", "−"}, {"▣ 2 bands selected", "In the 9:16 picture"}},
+        {"name bands outlined: only the bands header", K::LowerThird, true, true, 2, std::nullopt, false,
+         {"▣ 3 bands selected", "✕"}, {"Left", "+ Names", "Their bands"}},
+        {"nothing outlined", K::Video, false, true, 0, true, false, {"In the 9:16 picture"}, {"✕", "▯ Portrait:"}},
+        {"outlined outside Build: no header", K::Video, false, false, 3, true, true,
+         {"▯ Portrait:", "📐 Place it…"}, {"▣ 4 parts selected", "In the 9:16 picture"}},
+        {"no room for a tall picture", K::Video, false, false, 0, std::nullopt, false, {"Opacity:"}, {"▯ Portrait:"}},
+    };
+    for (const auto& c : cases) {
+        auto shot = shot_of(c.kind);
+        if (c.band) shot.band_of = app::ShotId::new_v4();
+        app::ui::TabFacts facts;
+        facts.cue_parts_build = c.cue_parts_build;
+        facts.outlined = c.outlined;
+        facts.part_in_portrait = c.in_portrait;
+        facts.portrait_room = c.portrait_room;
+        app::ui::TabRequests requests;
+        PanelFrames frames([&] { app::ui::properties_look_tab(shot, facts, requests); });
+        frames.frame();
+        for (const auto& label : c.shown) EXPECT_TRUE(drawn_as(frames.drawn, label)) << c.what << ": " << label;
+        for (const auto& label : c.absent) EXPECT_FALSE(drawn_as(frames.drawn, label)) << c.what << ": " << label;
+    }
+
+    auto shot = shot_of(K::Video);
+    app::ui::TabFacts facts;
+    facts.cue_parts_build = true;
+    facts.outlined = 1;
+    facts.part_in_portrait = true;
+    app::ui::TabRequests requests;
+    PanelFrames frames([&] { app::ui::properties_look_tab(shot, facts, requests); });
+    frames.frame({"✕", "In the 9:16 picture"});
+    ASSERT_TRUE(requests.arrange);
+    EXPECT_EQ(requests.arrange->kind, app::end_multi_selection);
+    EXPECT_EQ(requests.in_portrait, false) << "unticked: the 9:16 picture is made without it";
+    EXPECT_FALSE(requests.box_strip) << "no picture edits this shot";
+    requests = {};
+    frames.frame({"+"});
+    ASSERT_TRUE(requests.arrange);
+    EXPECT_EQ(requests.arrange->kind, 0u);
+    EXPECT_FLOAT_EQ(requests.arrange->value, 0.05f);
+    // While the box editor edits this shot, its strip is kept under the tab's rows.
+    facts.box_strip_height = 240;
+    requests = {};
+    frames.frame();
+    ASSERT_TRUE(requests.box_strip);
+    EXPECT_FLOAT_EQ((*requests.box_strip)[3], 240.0f);
+    EXPECT_GT((*requests.box_strip)[2], 0.0f);
+}
+
+TEST(PropertiesAudioTab, AMicrophoneRidesACameraAndBringsItsFader) {
+    const std::optional<std::vector<app::NamedDevice>> microphones =
+        std::vector<app::NamedDevice>{{"Desk mic", "alsa_input.desk"}, {"Lapel", "alsa_input.lapel"}};
+    app::ui::TabFacts facts;
+    facts.microphones = &microphones;
+    auto camera = shot_of(K::Camera, "/dev/video0");
+    app::ui::TabRequests requests;
+    PanelFrames frames([&] { app::ui::properties_audio_tab(camera, facts, requests); });
+    frames.frame();
+    EXPECT_EQ(frames.item("shot_mic_rides").value, "None");
+    for (const char* absent : {"Level", "Mono", "shot_monitor_combo"})
+        EXPECT_FALSE(drawn_as(frames.drawn, absent)) << "no microphone yet: " << absent;
+    EXPECT_FALSE(requests.mic_changed);
+
+    frames.frame({}, {{"shot_mic_rides", 2}});
+    EXPECT_EQ(camera.mic_device, "alsa_input.lapel");
+    EXPECT_EQ(camera.mic_device_name, "Lapel");
+    EXPECT_TRUE(requests.mic_changed);
+    requests = {};
+    frames.frame();
+    EXPECT_FALSE(requests.mic_changed) << "a frame without a pick changes nothing";
+    for (const char* shown : {"Level", "Mono", "shot_monitor_combo"})
+        EXPECT_TRUE(drawn_as(frames.drawn, shown)) << "with its microphone: " << shown;
+
+    // "None" drops the pairing again.
+    frames.frame({}, {{"shot_mic_rides", 0}});
+    EXPECT_FALSE(camera.mic_device);
+    EXPECT_TRUE(requests.mic_changed);
+
+    // Before OBS listed its microphones the list is asked for, and the pairing kept.
+    const std::optional<std::vector<app::NamedDevice>> unlisted;
+    facts.microphones = &unlisted;
+    camera.mic_device = "alsa_input.desk";
+    requests = {};
+    frames.frame();
+    EXPECT_TRUE(requests.microphones_wanted);
+    EXPECT_EQ(camera.mic_device, "alsa_input.desk");
+}
+
+TEST(PropertiesAudioTab, TheFaderAndAnotherSourceOnTheSameBus) {
+    struct Case {
+        const char* what;
+        float volume;
+        std::optional<float> typed;
+        float expected;
+    } const cases[] = {
+        {"a moved fader", 0.8f, 0.25f, 0.25f},
+        {"past the top", 0.8f, 3.0f, 1.0f},
+        {"untouched", 0.4f, std::nullopt, 0.4f},
+    };
+    for (const auto& c : cases) {
+        auto clip = shot_of(K::Video, "/clips/a.mp4");
+        clip.volume = c.volume;
+        app::ui::TabFacts facts;
+        app::ui::TabRequests requests;
+        PanelFrames frames([&] { app::ui::properties_audio_tab(clip, facts, requests); });
+        std::map<std::string, float> enter;
+        if (c.typed) enter["Level"] = *c.typed;
+        frames.frame({}, enter);
+        EXPECT_FLOAT_EQ(clip.volume, c.expected) << c.what;
+    }
+    auto clip = shot_of(K::Video, "/clips/a.mp4");
+    app::ui::TabFacts facts;
+    app::ui::TabRequests requests;
+    PanelFrames frames([&] { app::ui::properties_audio_tab(clip, facts, requests); });
+    frames.frame();
+    EXPECT_FALSE(drawn_as(frames.drawn, "🔊⚠ Also live with another audio source"));
+    facts.stacking = true;
+    frames.frame({"🔊⚠ Also live with another audio source"});
+    EXPECT_EQ(frames.item("🔊⚠ Also live with another audio source").hover, "Click to Solo or Cue this shot's audio.");
+    EXPECT_TRUE(requests.solo_or_cue);
+}
+
+TEST(PropertiesSourceTab, ASlideShowsSummaryAndItsRunInPreview) {
+    show::SlideShow none;
+    EXPECT_EQ(app::ui::slideshow_summary_text(none), "No slides yet — open Edit slides and add some from the Library.");
+    show::SlideShow three;
+    three.slides = {{"/s/1.png", 5}, {"/s/2.png", 5}, {"/s/3.png", 2.5f}};
+    EXPECT_EQ(app::ui::slideshow_summary_text(three), "3 slides, 12.5s a pass, looping");
+    show::SlideShow one;
+    one.slides = {{"/s/1.png", 30}};
+    one.loops = false;
+    one.standby_at_end = true;
+    EXPECT_EQ(app::ui::slideshow_summary_text(one), "1 slide, 30s a pass, then standby");
+    one.standby_at_end = false;
+    EXPECT_EQ(app::ui::slideshow_summary_text(one), "1 slide, 30s a pass, holds on the last");
+
+    struct Case {
+        const char* what;
+        std::size_t slides;
+        bool in_preview, on_program;
+        bool enabled;
+        const char* hover;
+    } const cases[] = {
+        {"staged with slides", 2, true, false, true, nullptr},
+        {"one slide", 1, true, false, false, "It needs two slides or more."},
+        {"not staged", 3, false, false, false, "Stage it in Preview first."},
+        {"on air", 3, true, true, false, "It is on air: Preview and Program show the same picture, so it can't be run "
+                                         "here without moving what is on air."},
+    };
+    for (const auto& c : cases) {
+        auto shot = shot_of(K::SlideShow);
+        for (std::size_t i = 0; i < c.slides; ++i) shot.slideshow.slides.push_back({"/s/a.png", 4});
+        app::ui::SourceTabFacts facts;
+        facts.in_preview = c.in_preview;
+        facts.on_program = c.on_program;
+        app::ui::SourceTabRequests requests;
+        PanelFrames frames([&] { app::ui::properties_source_tab(shot, facts, requests); });
+        frames.frame({"▶ Run in Preview"});
+        EXPECT_EQ(frames.item("▶ Run in Preview").enabled, c.enabled) << c.what;
+        if (c.hover) EXPECT_EQ(frames.item("▶ Run in Preview").hover, c.hover) << c.what;
+        EXPECT_EQ(requests.run_in_preview.has_value(), c.enabled) << c.what;
+    }
+    auto shot = shot_of(K::SlideShow);
+    app::ui::SourceTabFacts facts;
+    facts.slides_running = true;
+    app::ui::SourceTabRequests requests;
+    PanelFrames frames([&] { app::ui::properties_source_tab(shot, facts, requests); });
+    frames.frame({"⏹ Stop in Preview"});
+    EXPECT_EQ(requests.run_in_preview, false);
+}
+
+TEST(PropertiesSourceTab, ScrollingWordsRollHoldAndTheirSpeed) {
+    auto words = shot_of(K::ScrollText, "First line\nSecond");
+    app::ui::SourceTabFacts facts;
+    app::ui::SourceTabRequests requests;
+    PanelFrames frames([&] { app::ui::properties_source_tab(words, facts, requests); });
+    frames.frame({"Hold"});
+    EXPECT_FALSE(frames.item("▶ Roll").enabled) << "rolling already";
+    EXPECT_EQ(requests.scroll, app::ui::ScrollCommand::Hold);
+    EXPECT_TRUE(drawn_as(frames.drawn, "Band, backdrop and chords: in Edit text…"));
+    facts.words_held = true;
+    requests = {};
+    frames.frame({"▶ Roll"});
+    EXPECT_EQ(requests.scroll, app::ui::ScrollCommand::Roll);
+    requests = {};
+    frames.frame();
+    EXPECT_FALSE(requests.scroll_changed);
+    frames.frame({"Loop"}, {{"shot_scroll_speed", 40}});
+    EXPECT_FLOAT_EQ(words.scroll.speed, 40.0f);
+    EXPECT_TRUE(words.scroll.looping);
+    EXPECT_TRUE(requests.scroll_changed);
+}
+
+TEST(PropertiesSourceTab, ACapturesZoomAndTheSystemsOwnWindows) {
+    auto capture = shot_of(K::ScreenCapture);
+    capture.capture_mode = show::CaptureMode::Window;
+    app::ui::ShotSourceFacts facts;
+    facts.windows_listed = true;
+    app::SidePanelRequests requests;
+    PanelFrames frames([&] { app::ui::shot_source_rows(capture, facts, requests); });
+    frames.frame();
+    EXPECT_FALSE(drawn_as(frames.drawn, "Across:")) << "the whole window: no centre";
+    EXPECT_TRUE(drawn_as(frames.drawn, "Include the system's own windows — Control Center, the Dock, panels and the desktop"));
+    frames.frame({"Include the system's own windows — Control Center, the Dock, panels and the desktop"},
+                 {{"Zoom:", 1.5f}});
+    EXPECT_EQ(requests.show_all_windows, true);
+    ASSERT_TRUE(requests.capture_zoom);
+    EXPECT_EQ(requests.capture_zoom->shot, capture.id);
+    EXPECT_FLOAT_EQ(requests.capture_zoom->zoom, 1.5f);
+
+    struct Case {
+        const char* what;
+        float zoom;
+        std::array<float, 2> centre;
+        std::map<std::string, float> typed;
+        bool changed;
+        float zoom_after;
+        std::array<float, 2> centre_after;
+    } const cases[] = {
+        {"zoomed in: the centre moves", 1.5f, {0.5f, 0.5f}, {{"Across:", 0.2f}}, true, 1.5f, {0.2f, 0.5f}},
+        {"a kept zoom that is no number is the whole window", std::numeric_limits<float>::quiet_NaN(), {0.5f, 0.5f},
+         {}, false, 1.0f, {0.5f, 0.5f}},
+        {"a kept centre that is no number starts from the middle", 1.5f,
+         {std::numeric_limits<float>::quiet_NaN(), 0.3f}, {{"Down:", 0.6f}}, true, 1.5f, {0.5f, 0.6f}},
+        {"past the deepest zoom", 1.0f, {0.5f, 0.5f}, {{"Zoom:", 9.0f}}, true, 2.0f, {0.5f, 0.5f}},
+    };
+    for (const auto& c : cases) {
+        float zoom = c.zoom;
+        auto centre = c.centre;
+        bool changed = false;
+        PanelFrames rows([&] { changed = app::ui::capture_zoom_rows(zoom, centre); });
+        rows.frame({}, c.typed);
+        EXPECT_EQ(changed, c.changed) << c.what;
+        EXPECT_FLOAT_EQ(zoom, c.zoom_after) << c.what;
+        EXPECT_FLOAT_EQ(centre[0], c.centre_after[0]) << c.what;
+        EXPECT_FLOAT_EQ(centre[1], c.centre_after[1]) << c.what;
+    }
+}

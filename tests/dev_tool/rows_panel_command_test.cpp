@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
+#include <sstream>
+
 using namespace test_support;
 
 namespace {
@@ -104,3 +108,35 @@ TEST_F(LayoutCommands, LayoutStepsSaveChooseAndDeleteLayouts) {
 }
 
 }  // namespace
+
+TEST_F(LayoutCommands, ThePortraitPlanOfFourGuestsAndAScreen) {
+    const auto script = test_data_dir() + "/scenarios/four_guests_share.json";
+    const auto ran = run({"scenario", script, "--portrait-plan", "preview"});
+    ASSERT_EQ(ran.exit_code, 0) << ran.err;
+    const auto at = ran.out.find("plan preview 1080x1920\n");
+    ASSERT_NE(at, std::string::npos) << ran.out;
+    // One entry a line: input, rectangle, window. The screen band first, then two rows of guests.
+    std::vector<std::array<float, 4>> rects;
+    std::istringstream lines(ran.out.substr(at));
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line)) {
+        const auto tab = line.find('\t');
+        if (tab == std::string::npos) break;
+        std::array<float, 4> r{};
+        ASSERT_EQ(std::sscanf(line.c_str() + tab + 1, "%f,%f,%f,%f", &r[0], &r[1], &r[2], &r[3]), 4) << line;
+        rects.push_back(r);
+    }
+    ASSERT_EQ(rects.size(), 5u) << ran.out;
+    EXPECT_NEAR(rects[0][1], 345.6f, 0.2f) << ran.out;
+    EXPECT_NEAR(rects[0][1] + rects[0][3], 953.1f, 0.2f) << ran.out;
+    for (std::size_t i = 1; i < rects.size(); ++i) {
+        EXPECT_GE(rects[i][1], rects[0][1] + rects[0][3] - 0.5f) << "guest " << i << " below the band\n" << ran.out;
+        EXPECT_LE(rects[i][0] + rects[i][2], 1080.5f) << ran.out;
+    }
+    EXPECT_NEAR(rects[1][1], rects[2][1], 0.5f) << "guests 1 and 2 share a row\n" << ran.out;
+    EXPECT_NEAR(rects[3][1], rects[4][1], 0.5f) << "guests 3 and 4 share a row\n" << ran.out;
+    EXPECT_GT(rects[3][1], rects[1][1]) << ran.out;
+
+    EXPECT_EQ(run({"scenario", script, "--portrait-plan", "sideways"}).exit_code, 2);
+}

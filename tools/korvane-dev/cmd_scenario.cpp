@@ -1,7 +1,8 @@
-// scenario FILE [--obs [--host H] [--port P] [--password PW]]: a scripted show staged and taken
-// step by step against the staging desk, with the recording OBS stand-in (OBS's calls and
-// requests printed after each step) or with a real OBS (its show scenes printed after each
-// step); status lines and the stagings follow every step.
+// scenario FILE [--portrait-plan preview|program] [--obs [--host H] [--port P] [--password PW]]: a
+// scripted show staged and taken step by step against the staging desk, with the recording OBS
+// stand-in (OBS's calls and requests printed after each step) or with a real OBS (its show scenes
+// printed after each step); status lines and the stagings follow every step. --portrait-plan
+// prints, after the last step, the 9:16 picture's plan of that side, one entry a line.
 #include "settings/app_settings.h"
 #include "command.h"
 #include "obs/obs_runtime.h"
@@ -20,6 +21,7 @@
 #include "app/ptz/camera_move_hooks.h"
 #include "app/ptz/camera_moves_on_obs.h"
 #include "app/ptz/recording_camera_moves_obs.h"
+#include "app/pictures/portrait_tiles.h"
 #include "app/staging/scenario_obs.h"
 #include "app/staging/staging_obs_link.h"
 #include "obs/obs_handle.h"
@@ -174,6 +176,28 @@ std::string ptz_command_text(const ptz::PtzCommand& command) {
     return "ptz: watch";
 }
 
+// The 9:16 plan as "plan preview|program 1080x1920", then "input<TAB>x,y,w,h<TAB>window" lines.
+// No pictures are taken here: every input stands as a 16:9 still.
+void print_portrait_plan(const app::ShowModel& model, const app::GroupStagingState& groups, app::PictureMode mode) {
+    app::InputStills stills;
+    for (const auto& layer : model.layers)
+        for (const auto& shot : layer.shots)
+            for (const auto* input : {&shot.input_name, &shot.background_input_name})
+                if (!input->empty()) stills.set(*input, obs::StillPicture{16, 9, std::vector<std::uint8_t>(16 * 9 * 4)});
+    app::TileSources sources;
+    sources.stills = &stills;
+    sources.source_sizes = &model.known_source_sizes;
+    const auto plan = app::portrait_plan_from_tiles(app::plan_tiles(app::picture_tiles(model, groups, sources, mode)),
+                                                    {}, std::nullopt);
+    std::printf("plan %s 1080x1920\n", mode == app::PictureMode::Program ? "program" : "preview");
+    for (const auto& entry : plan) {
+        const auto& r = entry.frame_rect;
+        const auto& w = entry.visible_part;
+        std::printf("%s\t%s\t%s\n", entry.source.c_str(), fmt::format("{:g},{:g},{:g},{:g}", r[0], r[1], r[2], r[3]).c_str(),
+                    fmt::format("{:g},{:g},{:g},{:g}", w[0], w[1], w[2], w[3]).c_str());
+    }
+}
+
 // What the audio desk of a run goes through, and what OBS holds of the show's sound (none: nothing).
 struct ScenarioAudio {
     app::AudioObsPort* port = nullptr;
@@ -183,7 +207,7 @@ struct ScenarioAudio {
 int run_with(const std::string& file, const nlohmann::json& script, app::StagingObsPort& port, NoShotObs& shot_obs,
              app::CameraMovesObs& camera_obs, ScenarioAudio audio_obs, obs::UiEventChannel& events,
              const std::function<bool(app::ShowModel&)>& prepare, std::function<void()> run_obs,
-             std::function<std::vector<std::string>()> obs_lines) {
+             std::function<std::vector<std::string>()> obs_lines, std::optional<app::PictureMode> plan) {
     app::ShowServices services;
     app::ShowModel model(shot_obs, services);
     PrintingHooks hooks;
@@ -250,10 +274,11 @@ int run_with(const std::string& file, const nlohmann::json& script, app::Staging
     };
     auto ran = app::run_scenario(context, script, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
     if (!ran) std::fprintf(stderr, "%s: %s\n", file.c_str(), ran.error().c_str());
+    if (ran && plan) print_portrait_plan(model, desk.groups, *plan);
     return ran ? 0 : 1;
 }
 
-int with_stand_in(const std::string& file, const nlohmann::json& script) {
+int with_stand_in(const std::string& file, const nlohmann::json& script, std::optional<app::PictureMode> plan) {
     auto channel = std::make_shared<obs::UiEventChannel>();
     app::RecordingStagingObs obs{obs::UiEventSender(channel)};
     NoShotObs shot_obs;
@@ -283,7 +308,7 @@ int with_stand_in(const std::string& file, const nlohmann::json& script) {
         return out;
     };
     const int code = run_with(file, script, obs, shot_obs, camera_obs, {&audio_obs, {}}, *channel, prepare,
-                              [&] { obs.run_queue(); }, all_lines);
+                              [&] { obs.run_queue(); }, all_lines, plan);
     for (int side = 0; side < 2; ++side) {
         std::printf("%s shows:", app::RecordingStagingObs::scene_name(side == 1));
         for (auto id : obs.shown(side == 1)) std::printf(" %lld", static_cast<long long>(id));
@@ -292,7 +317,8 @@ int with_stand_in(const std::string& file, const nlohmann::json& script) {
     return code;
 }
 
-int with_real_obs(const std::string& file, const nlohmann::json& script, const ObsDevOptions& options) {
+int with_real_obs(const std::string& file, const nlohmann::json& script, const ObsDevOptions& options,
+                  std::optional<app::PictureMode> plan) {
     auto [handle, channel] = obs::ObsHandle::create();
     auto client = boost::asio::co_spawn(handle->runtime().executor(), obsws::Client::connect(handle->runtime().executor(), options.connect),
                                         boost::asio::use_future)
@@ -320,7 +346,7 @@ int with_real_obs(const std::string& file, const nlohmann::json& script, const O
         return app::scenario_audio_obs_lines(*h, app::show_audio_inputs(model));
     };
     return run_with(file, script, *port, shot_obs, *camera_obs, {audio_port.get(), audio_lines}, *channel, prepare,
-                    run_obs, lines);
+                    run_obs, lines, plan);
 }
 
 int scenario(const std::vector<std::string>& args) {
@@ -336,17 +362,28 @@ int scenario(const std::vector<std::string>& args) {
                      script ? "a scenario is a JSON object with \"rows\" and \"steps\"" : script.error().c_str());
         return 1;
     }
-    if (args.size() == 1) return with_stand_in(args[0], *script);
-    if (args[1] != "--obs") return 2;
+    std::vector<std::string> rest(args.begin() + 1, args.end());
+    std::optional<app::PictureMode> plan;
+    if (rest.size() >= 1 && rest[0] == "--portrait-plan") {
+        if (rest.size() < 2) return 2;
+        if (rest[1] == "preview") plan = app::PictureMode::Preview;
+        else if (rest[1] == "program") plan = app::PictureMode::Program;
+        else return 2;
+        rest.erase(rest.begin(), rest.begin() + 2);
+    }
+    if (rest.empty()) return with_stand_in(args[0], *script, plan);
+    if (rest[0] != "--obs") return 2;
     ObsDevOptions options;
-    if (!parse_obs_dev_options({args.begin() + 2, args.end()}, options)) return 2;
+    if (!parse_obs_dev_options({rest.begin() + 1, rest.end()}, options)) return 2;
     if (!options.rest.empty()) return 2;
-    return with_real_obs(args[0], *script, options);
+    return with_real_obs(args[0], *script, options, plan);
 }
 
 DevCommand scenario_command("scenario",
-                            "scenario FILE [--obs [--host H] [--port P] [--password PW]]  a scripted show staged and\n"
-                            "                              taken against the OBS stand-in, or a real OBS with --obs",
+                            "scenario FILE [--portrait-plan preview|program] [--obs [--host H] [--port P] [--password PW]]\n"
+                            "                              a scripted show staged and taken against the OBS stand-in, or\n"
+                            "                              a real OBS with --obs; --portrait-plan prints that side's 9:16\n"
+                            "                              plan after the last step",
                             scenario);
 
 }  // namespace

@@ -23,6 +23,7 @@ namespace {
 struct PropertiesFixture {
     app::Shot shot;
     std::optional<std::vector<app::NamedDevice>> cameras;
+    std::optional<std::vector<app::NamedDevice>> microphones;
     app::ui::TabFacts tab;
     app::ui::SourceTabFacts source;
     std::vector<std::pair<std::string, std::string>> guests;
@@ -30,7 +31,9 @@ struct PropertiesFixture {
 
 // {"kind": "Camera", "name": "", "source_ref": "", "box_wants": "Camera", "stage_of": "",
 //  "cameras": [["Desk cam", "/dev/video0"]], "on_program": false, "layer_auto_advances": false,
-//  "compiled_loop": false, "guests": [["Ana", "stream-ana"]]}; "cameras" missing: not listed yet.
+//  "compiled_loop": false, "guests": [["Ana", "stream-ana"]], "microphones": [["Desk mic", "mic-1"]],
+//  "mic_device": "mic-1", "cue_parts_build": false, "outlined": 0, "band": false, "stacking": false,
+//  "in_portrait": true, "portrait_room": false}; "cameras" or "microphones" missing: not listed yet.
 korvane::Result<PropertiesFixture> properties_fixture_from(const std::string& text) {
     auto object = fixture_object(text);
     if (!object) return korvane::fail(object.error());
@@ -55,6 +58,19 @@ korvane::Result<PropertiesFixture> properties_fixture_from(const std::string& te
             f.cameras.emplace();
             for (const auto& c : j.at("cameras")) f.cameras->push_back({c.at(0).get<std::string>(), c.at(1).get<std::string>()});
         }
+        if (j.contains("microphones")) {
+            f.microphones.emplace();
+            for (const auto& c : j.at("microphones"))
+                f.microphones->push_back({c.at(0).get<std::string>(), c.at(1).get<std::string>()});
+        }
+        if (const auto mic = j.value("mic_device", std::string()); !mic.empty()) f.shot.mic_device = mic;
+        if (j.value("band", false)) f.shot.band_of = app::ShotId::new_v4();
+        f.shot.backing = j.value("backing", false);
+        f.tab.cue_parts_build = j.value("cue_parts_build", false);
+        f.tab.outlined = j.value("outlined", std::size_t{0});
+        f.tab.stacking = j.value("stacking", false);
+        f.tab.portrait_room = j.value("portrait_room", false);
+        if (j.contains("in_portrait")) f.tab.part_in_portrait = j.at("in_portrait").get<bool>();
         if (j.contains("guests"))
             for (const auto& g : j.at("guests")) f.guests.emplace_back(g.at(0).get<std::string>(), g.at(1).get<std::string>());
         f.source.on_program = j.value("on_program", false);
@@ -110,6 +126,7 @@ int ui_properties_tab(const std::vector<std::string>& args) {
     }
     auto& f = *parsed;
     f.source.cameras = &f.cameras;
+    f.tab.microphones = &f.microphones;
     PanelRunner runner(460, 420, png ? std::optional<std::filesystem::path>(*png) : std::nullopt);
     if (runner.failure()) {
         std::fprintf(stderr, "ui: %s\n", runner.failure()->c_str());
@@ -136,7 +153,7 @@ int ui_properties_tab(const std::vector<std::string>& args) {
         } else if (tab == "properties_play") {
             app::ui::properties_play_tab(f.shot, f.tab);
         } else if (tab == "properties_audio") {
-            app::ui::properties_audio_tab(f.shot, tab_requests);
+            app::ui::properties_audio_tab(f.shot, f.tab, tab_requests);
         } else {
             app::ui::properties_output_tab(f.shot, f.tab);
         }
@@ -145,6 +162,9 @@ int ui_properties_tab(const std::vector<std::string>& args) {
     runner.frame(body, drawn);
     if (dump) print_drawn_items(drawn);
     if (source_requests.fetch_devices) fmt::print("request: fetch devices\n");
+    if (tab_requests.arrange) fmt::print("request: arrange {}\n", tab_requests.arrange->kind);
+    if (tab_requests.mic_changed) fmt::print("request: microphone {}\n", f.shot.mic_device.value_or("none"));
+    if (tab_requests.microphones_wanted) fmt::print("request: microphones\n");
     if (png && !runner.write_png()) return 1;
     return 0;
 }

@@ -119,6 +119,7 @@ struct BuildState {
     std::optional<std::pair<std::size_t, int>> layout_choice;
     // OBS was asked for its windows or displays for a shot's capture picker and has not answered.
     bool window_list_pending = false;
+    bool show_all_windows = false;  // the system's own windows offered for window capture
     bool display_list_pending = false;
     // The window or display the capture picker shows for the selected screen capture, until the
     // next change of its capture mode.
@@ -209,6 +210,8 @@ private:
     void microphone_action(const MicrophoneAction& action);
     void reset_portrait(const ShotId& id);
     void picture_or_colour(std::size_t row, std::size_t shot, bool solid);
+    // A paired microphone chosen or dropped in Properties: the shot's inputs made again with it.
+    void change_camera_mic(const SidePanelRequests::MicChange& change);
     void commit_edit(const SidePanelRequests::EditCommit& edit);
     void switch_capture_mode(std::size_t row, std::size_t shot, show::CaptureMode mode);
     void remove_shot_with_report(std::size_t row, std::size_t shot);

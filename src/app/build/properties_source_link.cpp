@@ -5,6 +5,8 @@
 #include "app/build/build_area.h"
 #include "app/not_available.h"
 #include "app/show/show_model.h"
+#include "app/show/slide_shows_on_air.h"
+#include "app/staging/staging_desk.h"
 #include "app/ui/properties_source_tab.h"
 
 namespace {
@@ -30,6 +32,9 @@ void App::properties_source_body(app::Shot& shot) {
     facts.show_media_folder = show_media_folder();
     facts.cameras = &show_->camera_devices;
     facts.ndi_sources = &show_->ndi_sources;
+    facts.slides_running = slide_timers().preview_rolls.contains(shot.id);
+    auto& held = staging_->take_state.held_scrolling_words;
+    facts.words_held = held.contains(shot.id);
     app::ui::SourceTabRequests requests;
     app::ui::properties_source_tab(shot, facts, requests);
     ptz_section(shot);
@@ -50,6 +55,31 @@ void App::properties_source_body(app::Shot& shot) {
     }
     if (requests.camera_pick && placed) side.camera_pick = std::pair{app::RowShot{sel.row, sel.shot}, *requests.camera_pick};
     if (requests.add_to_library && placed) side.copy_into_media_folder.emplace(app::RowShot{sel.row, sel.shot});
+    if (requests.run_in_preview && *requests.run_in_preview && facts.in_preview && !facts.on_program)
+        slide_timers().preview_rolls.insert(shot.id);
+    else if (requests.run_in_preview && !*requests.run_in_preview)
+        end_slide_timer(shot.id);
+    if (requests.scroll) {
+        // The page of the words takes the command; Hold and Reset leave them held.
+        auto& obs = *services_.staging_obs;
+        const auto id = shot.id.to_string();
+        switch (*requests.scroll) {
+        case app::ui::ScrollCommand::Roll:
+            obs.emit_browser_event(id, "play", std::nullopt);
+            held.erase(shot.id);
+            break;
+        case app::ui::ScrollCommand::Hold:
+            obs.emit_browser_event(id, "pause", std::nullopt);
+            held.insert(shot.id);
+            break;
+        case app::ui::ScrollCommand::Reset:
+            obs.emit_browser_event(id, "pause", std::nullopt);
+            obs.emit_browser_event(id, "top", std::nullopt);
+            held.insert(shot.id);
+            break;
+        }
+    }
+    if (requests.scroll_changed && placed) side.scroll_page = app::RowShot{sel.row, sel.shot};
     if (requests.edit_text) not_yet(*this, "The text editor");
     if (requests.banner_editor) not_yet(*this, "The banner editor");
 }

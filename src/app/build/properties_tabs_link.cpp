@@ -1,28 +1,65 @@
 #include "app/build/properties_tabs_link.h"
 
 #include "app/app.h"
+#include "app/build/build_desk.h"
 #include "app/build/side_requests.h"
+#include "app/pictures/tall_parts.h"
 #include "app/show/row_queries.h"
 #include "app/show/show_model.h"
+#include "app/staging/staging_desk.h"
+#include "app/ui/pip_tab.h"
+
+#include <algorithm>
 
 namespace app {
+namespace {
 
-ui::TabFacts properties_tab_facts(const App& app, const Shot& shot) {
+// The row's part in the selected layout group with its in-9:16 flag (true when the group has no
+// such part yet); none when the row plays no part, or only a name band's.
+std::optional<bool> row_part_in_portrait(const ShowModel& show, std::size_t row) {
+    const auto played = show.layer_layout_part(row);
+    if (!played || played->name_band || !show.selected_group()) return std::nullopt;
+    if (!show.group_by_id(*show.selected_group())) return std::nullopt;
+    for (const auto& part : selected_group_parts(show))
+        if (part.part == played->part) return part.in_portrait;
+    return true;
+}
+
+bool stacked(App& app, const ShowModel& show) {
+    const auto& sel = show.selection;
+    if (!sel.is_shot()) return false;
+    const auto list = app.staging().stacked_picture_shots();
+    return std::any_of(list.begin(), list.end(), [&](const auto& s) { return s.row == sel.row && s.shot == sel.shot; });
+}
+
+}  // namespace
+
+ui::TabFacts properties_tab_facts(App& app, const Shot& shot) {
     const auto& show = app.show();
     ui::TabFacts facts;
     facts.cue_parts_build = app.mode() == AppMode::Build && (!app.tour().step || app.show_file().tour_current_screens);
     const auto canvas = show.obs().canvas_size();
     facts.portrait_show = canvas.height > canvas.width;
+    facts.portrait_room = app.portrait_room();
     if (const auto at = show.find_shot(shot.id)) {
         const auto& layer = show.layers[at->first];
         facts.badge_layer = layer.badge;
         facts.layer_auto_advances = layer.auto_advance;
         facts.layer_default_placement = layer.default_placement;
+        facts.part_in_portrait = row_part_in_portrait(show, at->first);
     }
     if (const auto size = show.known_source_sizes.find(shot.id); size != show.known_source_sizes.end())
         facts.crop_context = ui::CropContext{{size->second.first, size->second.second},
                                              canvas.width > 0 ? canvas.width : 1920.0f,
                                              canvas.height > 0 ? canvas.height : 1080.0f};
+    if (facts.cue_parts_build) facts.outlined = app.build().state.multi_selection.size();
+    // The box editor joins the Look tab while the open picture edits this shot.
+    const auto& picture = app.picture_editors().pip.picture;
+    if (picture && picture->selected < picture->items.size() && picture->items[picture->selected].shot_id == shot.id)
+        facts.box_strip_height = app.picture_editors().box_strip_height;
+    facts.stacking = stacked(app, show);
+    facts.on_air = show.program.holds(shot.id);
+    facts.microphones = &show.audio_inputs;
     return facts;
 }
 
@@ -32,13 +69,40 @@ void properties_tab_bodies(App& app, ui::PropertiesBodies& bodies) {
         ui::TabRequests requests;
         ui::properties_look_tab(shot, properties_tab_facts(app, shot), requests);
         if (look) look(shot);
+        auto& side = app.side_requests();
+        if (requests.arrange) side.selection_tool = *requests.arrange;
+        auto& editors = app.picture_editors();
+        if (requests.open_portrait_place) {
+            editors.tab = PictureEditors::Tab::PiP;
+            editors.pip.view = PipTabView::PortraitPlace;
+        }
+        if (requests.in_portrait) {
+            const auto& sel = app.show().selection;
+            if (const auto played = app.show().layer_layout_part(sel.row)) {
+                TallPartEdit edit;
+                edit.value = TallPartEdit::SetInPortrait{played->part, *requests.in_portrait};
+                edit_selected_parts(app.show(), editors.portrait.picked, edit);
+            }
+        }
+        if (requests.box_strip) {
+            const auto& r = *requests.box_strip;
+            ui::pip_editor_panel(editors.pip, app.show(), ScreenRect{r[0], r[1], r[2], r[3]}, app.now());
+        }
     };
     bodies.play = [&app](Shot& shot) { ui::properties_play_tab(shot, properties_tab_facts(app, shot)); };
     // "Mono" is written by its request, after the side areas, with OBS's downmix of the shot's sound.
     bodies.audio = [&app](Shot& shot) {
         ui::TabRequests requests;
-        ui::properties_audio_tab(shot, requests);
-        if (requests.mono) app.side_requests().microphone_action = mic_action::Mono{rows::sound_input(shot), shot.id, *requests.mono};
+        const auto mic_before = shot.mic_device;
+        const auto mic_name_before = shot.mic_device_name;
+        ui::properties_audio_tab(shot, properties_tab_facts(app, shot), requests);
+        auto& side = app.side_requests();
+        if (requests.mono) side.microphone_action = mic_action::Mono{rows::sound_input(shot), shot.id, *requests.mono};
+        if (requests.microphones_wanted && !app.show().audio_inputs) side.device_list_refresh = 1;
+        if (requests.solo_or_cue) side.open_live_audio_sources = true;
+        const auto& sel = app.show().selection;
+        if (requests.mic_changed && sel.is_shot())
+            side.camera_mic = SidePanelRequests::MicChange{sel.row, sel.shot, mic_before, mic_name_before};
     };
     bodies.output = [&app](Shot& shot) { ui::properties_output_tab(shot, properties_tab_facts(app, shot)); };
 }

@@ -8,7 +8,7 @@ class App;
 
 namespace app {
 
-ui::TabFacts properties_tab_facts(const App& app, const Shot& shot);
+ui::TabFacts properties_tab_facts(App& app, const Shot& shot);
 // Fills the four bodies; a Look body already given is drawn under the tab's own rows.
 void properties_tab_bodies(App& app, ui::PropertiesBodies& bodies);
 

@@ -75,6 +75,25 @@ void BuildDesk::switch_capture_mode(std::size_t row, std::size_t index, show::Ca
     state.capture_target_text.reset();
 }
 
+void BuildDesk::change_camera_mic(const SidePanelRequests::MicChange& change) {
+    Shot& shot = model_->layers[change.row].shots[change.shot];
+    if (shot.source_type != show::SourceType::Camera || shot.mic_device == change.before) return;
+    const auto mic = shot.mic_device;
+    const auto name = shot.mic_device_name;
+    // The old microphone's input goes out of OBS with the shot; it is found by the old pairing.
+    shot.mic_device = change.before;
+    shot.mic_device_name = change.before_name;
+    if (!clear_for_rebuild(change.row, change.shot,
+                           "That camera is on air. Take it off Program first — pairing a microphone makes its "
+                           "inputs again in OBS."))
+        return;
+    rebuild_in_obs(change.row, change.shot, [&](Shot& rebuilt) {
+        rebuilt.mic_device = mic;
+        rebuilt.mic_device_name = name;
+    });
+    if (valid_shot(change.row, change.shot)) model_->share_camera_mic(model_->layers[change.row].shots[change.shot]);
+}
+
 void BuildDesk::picture_or_colour(std::size_t row, std::size_t index, bool solid) {
     const auto& shot = model_->layers[row].shots[index];
     if (shot.source_type != show::SourceType::Image || (shot.image_mode == show::ImageMode::SolidColor) == solid) return;

@@ -2,6 +2,7 @@
 // fixed order, each once. A request naming a row or shot that no longer exists is dropped
 // quietly; each refusal ends only its own request.
 #include "app/build/build_desk.h"
+#include "app/show/shot_zoom.h"
 
 #include <fmt/format.h>
 
@@ -76,6 +77,12 @@ void BuildDesk::carry_out_side(SidePanelRequests& r) {
         state.display_list_pending = true;
         hooks_->list_displays();
     }
+    if (r.camera_mic && valid_shot(r.camera_mic->row, r.camera_mic->shot)) change_camera_mic(*r.camera_mic);
+    if (r.show_all_windows) state.show_all_windows = *r.show_all_windows;
+    // A zoom changed in Properties shows in Preview's scene; Program keeps its own until TAKE.
+    if (r.capture_zoom)
+        set_shot_zoom(*model_, r.capture_zoom->shot, !model_->obs().program_is_b(), r.capture_zoom->zoom,
+                      r.capture_zoom->centre);
     if (r.capture_mode && valid_shot(r.capture_mode->row, r.capture_mode->shot))
         switch_capture_mode(r.capture_mode->row, r.capture_mode->shot, r.capture_mode->mode);
     if (r.capture_target_text) state.capture_target_text = *r.capture_target_text;

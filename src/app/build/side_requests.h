@@ -6,6 +6,7 @@
 #include "app/build/rows_requests.h"
 #include "app/show/show_model.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -59,6 +60,21 @@ struct SidePanelRequests {
         show::CaptureMode mode = show::CaptureMode::Display;
     };
     std::optional<CaptureModeChange> capture_mode;
+    // A camera shot's paired microphone, changed in place: what it was, to undo a refused change.
+    struct MicChange {
+        std::size_t row = 0, shot = 0;
+        std::optional<std::string> before;
+        std::string before_name;
+    };
+    std::optional<MicChange> camera_mic;
+    // The Preview scene's zoom of a capture shot, and the point it centres on.
+    struct CaptureZoom {
+        ShotId shot;
+        float zoom = 1.0f;
+        std::array<float, 2> centre{0.5f, 0.5f};
+    };
+    std::optional<CaptureZoom> capture_zoom;
+    std::optional<bool> show_all_windows;  // the system's own windows offered in the window list
     std::optional<std::string> capture_target_text;
     std::optional<RowShot> update_both_sides;
     std::optional<std::string> open_filters;  // an OBS input

@@ -1,6 +1,7 @@
 #pragma once
 // What the App keeps for the picture editors between frames: the PiP picture and its view, the
 // tall canvas's picked part, the open Properties tab, and which of the two the side panel shows.
+#include "app/build/edit_commits.h"
 #include "app/pictures/pip_editor.h"
 #include "app/pictures/properties_tabs.h"
 #include "app/ui/pip_tab.h"
@@ -14,6 +15,10 @@ struct PictureEditors {
     ui::PortraitDesk portrait;
     PropertiesChoice properties;
     bool tall_monitor_open = false;  // the 9:16 monitor (none in this build yet)
+    float box_strip_height = 240;    // the box editor's strip under the Look tab
+    // Properties outside Build: the edits of the shown shot, committed by the same rule.
+    EditCommitState commits;
+    std::optional<ShotId> commits_for;
 };
 
 }  // namespace app

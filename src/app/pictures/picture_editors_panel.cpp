@@ -14,7 +14,7 @@
 #include "app/build/build_desk.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/not_available.h"
-#include "app/ui/arrangement_rows.h"
+#include "app/ui/cue_build_panel.h"
 #include "app/ui/properties_panel.h"
 #include "app/ui/shared_widgets.h"
 #include "app/ui/side_dock.h"
@@ -25,6 +25,7 @@
 
 #include <fmt/format.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <chrono>
 #include <cstdio>
@@ -327,16 +328,30 @@ void App::shot_editors_body() {
         bool open_pip = false;
         app::ui::PropertiesBodies bodies;
         bodies.source = [&](app::Shot& source) { properties_source_body(source); };
-        // Boxes outlined together with this one are arranged against it.
-        auto& outlined = build().state.multi_selection;
-        std::optional<app::ArrangeAction> arrange;
         bodies.look = [&](app::Shot&) {
-            if (mode_ == app::AppMode::Build && !outlined.empty()) app::ui::arrangement_rows(outlined.size() + 1, arrange);
             if (app::ui::button("📐 Place it…", true, "Its place, crop and mask in the picture, by hand")) open_pip = true;
         };
         app::properties_tab_bodies(*this, bodies);
+        if (editors_.commits_for != shot->id) {
+            editors_.commits = {};
+            editors_.commits_for = shot->id;
+        }
+        const app::Shot before = *shot;
+        build();
+        auto& words = build_area_->cue_panel.words_field;
+        words = 0;
         app::ui::shot_properties_panel(editors_.properties, *shot, facts, requests, bodies);
-        if (arrange) side_requests().selection_tool = *arrange;
+        // The same commit rule as Build's: once no pointer is held and no other field has the focus.
+        if (app::ui::shot_changed_since_snapshot(*shot, before)) editors_.commits.dirty = true;
+        const ImGuiID active = ImGui::GetActiveID();
+        const auto focus = active == 0                    ? app::EditFocus::None
+                           : words != 0 && active == words ? app::EditFocus::Words
+                                                           : app::EditFocus::OtherField;
+        const auto step = app::edit_commit_step(editors_.commits, *shot, focus,
+                                                ImGui::IsMouseDown(0) || ImGui::IsMouseDown(1), now());
+        if (step.commit)
+            side_requests().edit_commit = app::SidePanelRequests::EditCommit{sel.row, sel.shot, true, step.commit->stack_changed};
+        if (step.repaint_after) request_repaint_after(*step.repaint_after);
         if (requests.own_copy) {
             app::note_not_available("A layout group's own copy of a shot");
             set_status(app::not_available_text("A layout group's own copy of a shot"), true);

@@ -97,6 +97,14 @@ bool App::portrait_wanted() const {
     });
 }
 
+bool App::portrait_room() const {
+    const auto canvas = show_->obs().canvas_size();
+    if (!(canvas.width > canvas.height)) return false;
+    return portrait_monitor_open() ||
+           std::any_of(settings_.destinations.begin(), settings_.destinations.end(),
+                       [](const show::Destination& d) { return d.portrait; });
+}
+
 void App::portrait_upkeep() {
     if (!portrait_) portrait_ = std::make_shared<app::PortraitRefresh>();
     auto& refresh = *portrait_;

@@ -9,7 +9,8 @@
 
 namespace app::ui {
 
-// `selected` counts the shown shot with the outlined ones. Only the last click of a frame counts.
-void arrangement_rows(std::size_t selected, std::optional<ArrangeAction>& request);
+// `selected` counts the shown shot with the outlined ones; with `bands` the outlined are name
+// bands, which share a look but are not arranged. Only the last click of a frame counts.
+void arrangement_rows(std::size_t selected, std::optional<ArrangeAction>& request, bool bands = false);
 
 }  // namespace app::ui

@@ -10,6 +10,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace app::ui {
 namespace {
@@ -140,7 +141,54 @@ void source_line(Shot& shot, const SourceTabFacts& facts, SourceTabRequests& req
     label(shown, shown.c_str());
 }
 
+void run_in_preview_row(const Shot& shot, const SourceTabFacts& facts, SourceTabRequests& requests) {
+    const bool enough = shot.slideshow.slides.size() >= 2;
+    const bool can_run = facts.in_preview && !facts.on_program && enough;
+    if (facts.slides_running) {
+        if (button("⏹ Stop in Preview##shot_slides_run", true, "Back to its first slide; Program is not touched."))
+            requests.run_in_preview = false;
+        return;
+    }
+    const char* hover = !enough           ? "It needs two slides or more."
+                        : facts.on_program ? "It is on air: Preview and Program show the same picture, so it can't be "
+                                             "run here without moving what is on air."
+                        : !facts.in_preview ? "Stage it in Preview first."
+                                            : "Plays its slides in Preview, timed as on air, before it goes out.";
+    if (button("▶ Run in Preview##shot_slides_run", can_run, hover)) requests.run_in_preview = true;
+}
+
+void scroll_rows(Shot& shot, const SourceTabFacts& facts, SourceTabRequests& requests) {
+    ImGui::Dummy(ImVec2(0, 4));
+    if (button("▶ Roll##shot_scroll_roll", facts.words_held, "The words roll on from where they are"))
+        requests.scroll = ScrollCommand::Roll;
+    same_line();
+    if (button("Hold##shot_scroll_hold", !facts.words_held, "The words stop where they are"))
+        requests.scroll = ScrollCommand::Hold;
+    same_line();
+    if (button("Reset##shot_scroll_reset", true, "Back to the top, held")) requests.scroll = ScrollCommand::Reset;
+    float speed = std::isfinite(shot.scroll.speed) ? shot.scroll.speed : 20.0f;
+    if (slider_float("##shot_scroll_speed", speed, 1.0f, 120.0f, "%.0f lines/min", "How fast the words roll") &&
+        std::isfinite(speed)) {
+        shot.scroll.speed = std::clamp(speed, 1.0f, 120.0f);
+        requests.scroll_changed = true;
+    }
+    same_line();
+    if (checkbox("Loop##shot_scroll_loop", shot.scroll.looping,
+                 "At the last line, hold three seconds and start again from the top"))
+        requests.scroll_changed = true;
+    weak_text("Band, backdrop and chords: in Edit text…");
+}
+
 }  // namespace
+
+std::string slideshow_summary_text(const show::SlideShow& slides) {
+    if (slides.slides.empty()) return "No slides yet — open Edit slides and add some from the Library.";
+    float pass = 0;
+    for (const auto& slide : slides.slides)
+        if (std::isfinite(slide.secs) && slide.secs > 0) pass += slide.secs;
+    const char* end = slides.loops ? ", looping" : slides.standby_at_end ? ", then standby" : ", holds on the last";
+    return fmt::format("{} slide{}, {}s a pass{}", slides.slides.size(), slides.slides.size() == 1 ? "" : "s", pass, end);
+}
 
 bool file_in_folder(const std::filesystem::path& file, const std::filesystem::path& folder) {
     auto f = file.begin();
@@ -166,9 +214,9 @@ std::string words_preview(const std::string& words) {
 void properties_source_tab(Shot& shot, const SourceTabFacts& facts, SourceTabRequests& requests) {
     ImGui::PushID("properties_source");
     if (shot.source_type == K::SlideShow) {
-        const auto slides = shot.slideshow.slides.size();
-        label(fmt::format("{} · {} slide{}", shot.slideshow.name.empty() ? "Slides" : shot.slideshow.name, slides,
-                          slides == 1 ? "" : "s"));
+        label(fmt::format("Slideshow: {}", shot.slideshow.name.empty() ? "Slides" : shot.slideshow.name));
+        label(slideshow_summary_text(shot.slideshow));
+        run_in_preview_row(shot, facts, requests);
     }
     if (has_file_row(shot, facts.cue_parts_mode)) file_row(shot, facts, requests);
     if (shot.source_type != K::ScreenCapture && shot.source_type != K::Title && shot.source_type != K::ScrollText)
@@ -176,6 +224,7 @@ void properties_source_tab(Shot& shot, const SourceTabFacts& facts, SourceTabReq
     if (shot.source_type == K::Title || shot.source_type == K::ScrollText) {
         label(words_preview(shot.source_ref));
         if (button("🅰 Edit text…##shot_edit_text")) requests.edit_text = true;
+        if (shot.source_type == K::ScrollText) scroll_rows(shot, facts, requests);
     }
     if (shot.source_type == K::BrowserSource) {
         label("Edit page URL:");

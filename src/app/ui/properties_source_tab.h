@@ -27,7 +27,11 @@ struct SourceTabFacts {
     // The feeds OBS listed (name, id); none until the list arrived.
     const std::optional<std::vector<NamedDevice>>* cameras = nullptr;
     const std::optional<std::vector<NamedDevice>>* ndi_sources = nullptr;
+    bool slides_running = false;  // the slide show runs in Preview
+    bool words_held = false;      // the scrolling words are held
 };
+
+enum class ScrollCommand : std::uint8_t { Roll, Hold, Reset };
 
 struct SourceTabRequests {
     bool change_file = false;      // "📂 Change File…": the open-file dialog for this shot
@@ -37,7 +41,13 @@ struct SourceTabRequests {
     bool edit_text = false;
     bool banner_editor = false;
     unsigned words_field = 0;      // the lower third's words field, as ImGui knows it
+    std::optional<bool> run_in_preview;    // start (true) or stop a slide show's run in Preview
+    std::optional<ScrollCommand> scroll;   // the scrolling words' controls
+    bool scroll_changed = false;           // speed or loop: the page is made again
 };
+
+// "{} slide{}, {}s a pass{}", or the line that says there are no slides yet.
+std::string slideshow_summary_text(const show::SlideShow& slides);
 
 // Whether the file lies inside the folder, compared part by part.
 bool file_in_folder(const std::filesystem::path& file, const std::filesystem::path& folder);

@@ -1,5 +1,6 @@
 #include "app/ui/properties_tab_bodies.h"
 
+#include "app/ui/arrangement_rows.h"
 #include "app/ui/picture_widgets.h"
 #include "app/ui/placement_editor.h"
 #include "app/ui/value_widgets.h"
@@ -7,6 +8,10 @@
 
 #include <imgui.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace app::ui {
@@ -21,11 +26,91 @@ constexpr const char* compiled_loop_note =
 
 bool crop_is_zero(const show::Crop& crop) { return crop == show::Crop{}; }
 
+// "▯ Portrait:" and the way to the shot's place in the tall picture.
+void portrait_way_row(TabRequests& requests) {
+    label("▯ Portrait:");
+    same_line();
+    if (button("📐 Place it…##portrait_place", true,
+               "Its place in the portrait picture, apart from the landscape one above. Dragging it in the tall Preview "
+               "does the same."))
+        requests.open_portrait_place = true;
+}
+
+// Where the box editor is drawn over the tab: the whole width, the remembered height.
+void box_editor_strip(float height, TabRequests& requests) {
+    ImGui::Dummy(ImVec2(0, 4));
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const float width = ImGui::GetContentRegionAvail().x;
+    ImGui::Dummy(ImVec2(width, height));
+    requests.box_strip = std::array<float, 4>{at.x, at.y, width, height};
+}
+
+void solo_or_cue_button(TabRequests& requests) {
+    ImGui::Dummy(ImVec2(0, 6));
+    const ImVec4 fill(0xb4 / 255.0f, 0x6e / 255.0f, 0x14 / 255.0f, 1);
+    ImGui::PushStyleColor(ImGuiCol_Button, fill);
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, ImVec4(fill.x * 1.15f, fill.y * 1.15f, fill.z * 1.15f, 1));
+    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1, 1, 1, 1));
+    const bool clicked = button("🔊⚠ Also live with another audio source##shot_stacking", true,
+                                "Click to Solo or Cue this shot's audio.");
+    ImGui::PopStyleColor(3);
+    if (clicked) requests.solo_or_cue = true;
+}
+
 }  // namespace
+
+void multi_selection_rows(const Shot& shot, std::size_t outlined, std::optional<ArrangeAction>& request) {
+    const bool bands = shot.source_type == K::LowerThird && !shot.backing && shot.band_of.has_value();
+    arrangement_rows(outlined + 1, request, bands);
+}
+
+void mic_rides_shot_panel(Shot& shot, const std::optional<std::vector<NamedDevice>>* microphones,
+                          TabRequests& requests) {
+    const auto before = shot.mic_device;
+    label("🎤 Microphone:", "Rides this shot on one layer, with the shot's own fader.");
+    same_line();
+    std::vector<std::string> names{"None"};
+    int index = 0;
+    const bool listed = microphones && microphones->has_value();
+    if (listed)
+        for (const auto& device : **microphones) {
+            if (shot.mic_device && device.id == *shot.mic_device) index = static_cast<int>(names.size());
+            names.push_back(device.name);
+        }
+    std::string shown = "None";
+    if (shot.mic_device) shown = shot.mic_device_name.empty() ? *shot.mic_device : shot.mic_device_name;
+    if (!listed && shot.mic_device) shown += " (asking OBS…)";
+    const bool picked = combo("##shot_mic_rides", shown, names, index, 220,
+                              "Rides this shot on one layer, with the shot's own fader.");
+    if (ImGui::IsItemClicked() || !listed) requests.microphones_wanted = true;
+    if (picked && index >= 0 && static_cast<std::size_t>(index) < names.size()) {
+        if (index == 0) {
+            shot.mic_device.reset();
+            shot.mic_device_name.clear();
+        } else {
+            const auto& device = (**microphones)[static_cast<std::size_t>(index - 1)];
+            shot.mic_device = device.id;
+            shot.mic_device_name = device.name;
+        }
+    }
+    if (shot.mic_device != before) requests.mic_changed = true;
+}
+
+std::optional<float> source_level_fader(float volume, bool on_air) {
+    float value = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+    const char* hover = on_air ? "This source's level: the same as its channel in Show's Audio Out, and in every cue "
+                                 "that uses it. On air now: the change is heard at once."
+                               : "This source's level: the same as its channel in Show's Audio Out, and in every cue "
+                                 "that uses it.";
+    if (!slider_float("Level##shot_volume", value, 0, 1, "%.2f", hover)) return std::nullopt;
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
+}
 
 void properties_look_tab(Shot& shot, const TabFacts& facts, TabRequests& requests) {
     if (shot.source_type == K::Audio) return;
     ImGui::PushID("properties_look");
+    if (facts.outlined > 0 && facts.cue_parts_build) multi_selection_rows(shot, facts.outlined, requests.arrange);
     auto candidate = shot.seat ? shot.seat : facts.box_placement;
     const auto noted = shot.placement;
     if (shot.source_type != K::LowerThird) {
@@ -47,11 +132,19 @@ void properties_look_tab(Shot& shot, const TabFacts& facts, TabRequests& request
         shot.seat = candidate;
         requests.placement_changed = true;
     }
+    if (!facts.cue_parts_build && facts.portrait_room) portrait_way_row(requests);
     const bool custom = std::holds_alternative<show::Placement::Custom>(shot.placement.value);
     const bool solid = shot.source_type == K::Image && shot.image_mode == show::ImageMode::SolidColor;
     if (!custom && (shot.source_type == K::SlideShow || (solid && !crop_is_zero(shot.crop))))
         crop_section("shot_crop", shot.crop, facts.crop_context, solid);
+    if (facts.cue_parts_build && facts.part_in_portrait) {
+        bool in = *facts.part_in_portrait;
+        if (checkbox("In the 9:16 picture##shot_in_portrait", in,
+                     "Left out, the 9:16 picture is made without it. The 16:9 keeps it."))
+            requests.in_portrait = in;
+    }
     if (!(shot.source_type == K::LowerThird && facts.cue_parts_build)) opacity_row(shot.opacity);
+    if (facts.cue_parts_build && facts.box_strip_height > 0) box_editor_strip(facts.box_strip_height, requests);
     ImGui::PopID();
 }
 
@@ -96,11 +189,10 @@ void properties_play_tab(Shot& shot, const TabFacts& facts) {
     ImGui::PopID();
 }
 
-void properties_audio_tab(Shot& shot, TabRequests& requests) {
+void properties_audio_tab(Shot& shot, const TabFacts& facts, TabRequests& requests) {
     ImGui::PushID("properties_audio");
     if (shot.source_type == K::Camera) {
-        weak_text(shot.mic_device ? "Its microphone rides with this shot: " + shot.mic_device_name
-                                  : std::string("No microphone rides with this shot; pair one in 🎥 Feeds."));
+        mic_rides_shot_panel(shot, facts.microphones, requests);
         ImGui::Dummy(ImVec2(0, 10));
     }
     const bool sounds = shot.source_type == K::Video || shot.source_type == K::Audio ||
@@ -110,7 +202,7 @@ void properties_audio_tab(Shot& shot, TabRequests& requests) {
         ImGui::PopID();
         return;
     }
-    slider_float("Volume##shot_volume", shot.volume, 0, 1, "%.2f");
+    if (auto volume = source_level_fader(shot.volume, facts.on_air)) shot.volume = *volume;
     ImGui::Dummy(ImVec2(0, 8));
     const std::vector<std::string> options{"Off (not monitored locally)", "Monitor Only (mutes stream/record!)",
                                            "Monitor + Output"};
@@ -125,6 +217,7 @@ void properties_audio_tab(Shot& shot, TabRequests& requests) {
                  "OBS's Downmix to Mono for this shot: both ears get the same sound. For a mic that arrives on one side "
                  "only, which the Mic check calls out. Applies at once and is saved with the show."))
         requests.mono = mono;
+    if (facts.stacking) solo_or_cue_button(requests);
     ImGui::Dummy(ImVec2(0, 10));
     ImGui::PopID();
 }

@@ -7,6 +7,9 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace app::ui {
 
 namespace {
@@ -33,6 +36,12 @@ void shot_capture_rows(Shot& shot, const ShotSourceFacts& in, SidePanelRequests&
     kind_option("Whole display", show::CaptureMode::Display);
     same_line();
     kind_option("One window", show::CaptureMode::Window);
+    if (window && in.windows_listed) {
+        bool all = in.show_all_windows;
+        if (checkbox("Include the system's own windows — Control Center, the Dock, panels and the desktop##shot_capture_app",
+                     all, "Offered too: the desktop's own windows, which are left out of the list unless this is on."))
+            out.show_all_windows = all;
+    }
     const char* row_label = window ? "Window:" : "Display:";
     if (in.capture_list == CaptureListState::Ready) {
         std::vector<std::string> names;
@@ -73,6 +82,11 @@ void shot_capture_rows(Shot& shot, const ShotSourceFacts& in, SidePanelRequests&
     same_line();
     if (button("🖥 OBS's picker…", true, "OBS's own properties dialog of this capture. OBS will come to the front."))
         out.open_properties = shot.input_name;
+    weak_text("Only the chosen window goes live — everything else on your screen stays private. The mouse cursor is "
+              "shown. Same setting as OBS's own dialog: change it in either place and this follows.");
+    float zoom = in.zoom;
+    auto centre = in.zoom_centre;
+    if (capture_zoom_rows(zoom, centre)) out.capture_zoom = SidePanelRequests::CaptureZoom{shot.id, zoom, centre};
 }
 
 void picture_rows(const Shot& shot, const ShotSourceFacts& in, SidePanelRequests& out) {
@@ -114,6 +128,28 @@ void microphone_rows(Shot& shot, const ShotSourceFacts& in, SidePanelRequests& o
 }
 
 }  // namespace
+
+bool capture_zoom_rows(float& zoom, std::array<float, 2>& centre) {
+    if (!std::isfinite(zoom)) zoom = 1.0f;
+    float shown = std::clamp(zoom, 1.0f, 2.0f);
+    bool changed = slider_float("Zoom:##shot_capture_zoom", shown, 1.0f, 2.0f, "%.2f×",
+                                "1× shows the whole window. Higher zooms into part of it");
+    if (changed && std::isfinite(shown)) zoom = std::clamp(shown, 1.0f, 2.0f);
+    else changed = false;
+    if (zoom <= 1.0f) return changed;
+    for (auto& c : centre)
+        if (!std::isfinite(c)) c = 0.5f;
+    float x = std::clamp(centre[0], 0.0f, 1.0f), y = std::clamp(centre[1], 0.0f, 1.0f);
+    const bool moved_x = slider_float("Across:##shot_capture_zoom_x", x, 0.0f, 1.0f, "%.2f",
+                                      "Where the zoomed view is centred, from the left edge (0) to the right (1)");
+    const bool moved_y = slider_float("Down:##shot_capture_zoom_y", y, 0.0f, 1.0f, "%.2f",
+                                      "Where the zoomed view is centred, from the top (0) to the bottom (1)");
+    if ((moved_x || moved_y) && std::isfinite(x) && std::isfinite(y)) {
+        centre = {std::clamp(x, 0.0f, 1.0f), std::clamp(y, 0.0f, 1.0f)};
+        changed = true;
+    }
+    return changed;
+}
 
 void shot_source_rows(Shot& shot, const ShotSourceFacts& in, SidePanelRequests& out) {
     switch (shot.source_type) {

@@ -6,6 +6,7 @@
 #include "app/build/side_requests.h"
 #include "app/ui/source_chooser.h"
 
+#include <array>
 #include <string>
 
 namespace app::ui {
@@ -20,7 +21,17 @@ struct ShotSourceFacts {
     std::vector<std::pair<std::string, nlohmann::json>> capture_items;
     bool list_pending = false;
     std::optional<std::string> capture_target_text;
+    // A window list may hold the system's own windows, offered only when asked for.
+    bool show_all_windows = false;
+    bool windows_listed = false;  // the window list has at least one choice
+    // The zoom of the Preview scene's picture of the shot, and its centre.
+    float zoom = 1.0f;
+    std::array<float, 2> zoom_centre{0.5f, 0.5f};
 };
+
+// "Zoom:" on the capture's zoom factor (1 shows the whole window); then, zoomed in, the centre
+// of the view. Answers whether either changed; values that are not finite are dropped.
+bool capture_zoom_rows(float& zoom, std::array<float, 2>& centre);
 
 void shot_source_rows(Shot& shot, const ShotSourceFacts& facts, SidePanelRequests& requests);
 
