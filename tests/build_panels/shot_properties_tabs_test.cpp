@@ -344,6 +344,7 @@ TEST(PropertiesAudioTab, AMicrophoneRidesACameraAndBringsItsFader) {
     requests = {};
     frames.frame();
     EXPECT_FALSE(requests.mic_changed) << "a frame without a pick changes nothing";
+    EXPECT_EQ(frames.item("shot_mic_rides").value, "Lapel");
     for (const char* shown : {"Level", "Mono", "shot_monitor_combo"})
         EXPECT_TRUE(drawn_as(frames.drawn, shown)) << "with its microphone: " << shown;
 

@@ -79,6 +79,7 @@ void mic_rides_shot_panel(Shot& shot, const std::optional<std::vector<NamedDevic
         }
     std::string shown = "None";
     if (shot.mic_device) shown = shot.mic_device_name.empty() ? *shot.mic_device : shot.mic_device_name;
+    if (index > 0) shown = names[static_cast<std::size_t>(index)];  // as OBS lists it now
     if (!listed && shot.mic_device) shown += " (asking OBS…)";
     const bool picked = combo("##shot_mic_rides", shown, names, index, 220,
                               "Rides this shot on one layer, with the shot's own fader.");
