@@ -266,7 +266,54 @@ std::optional<std::filesystem::path> data_folder(const char* name) {
     return *data / name;
 }
 
+// The code points from `x` on the baseline, blended in `color`; glyph pixels outside the picture
+// are dropped and glyphs without an outline only move the pen.
+void draw_glyphs(RgbaPicture& picture, const Font& font, const std::vector<char32_t>& text, float px, float x,
+                 float baseline, const show::Rgb& color) {
+    const auto w = static_cast<std::int64_t>(picture.width), h = static_cast<std::int64_t>(picture.height);
+    const float scale = px / (font.ascent - font.descent);
+    const float base_floor = std::floor(baseline);
+    std::vector<unsigned char> glyph;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int cp = static_cast<int>(text[i]);
+        if (i > 0) x += stbtt_GetCodepointKernAdvance(&font.info, static_cast<int>(text[i - 1]), cp) * scale;
+        const float x_floor = std::floor(x);
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetCodepointBitmapBoxSubpixel(&font.info, cp, scale, scale, x - x_floor, baseline - base_floor, &x0, &y0,
+                                            &x1, &y1);
+        const int gw = x1 - x0, gh = y1 - y0;
+        if (gw > 0 && gh > 0 && gw <= 8192 && gh <= 8192) {
+            glyph.assign(std::size_t(gw) * gh, 0);
+            stbtt_MakeCodepointBitmapSubpixel(&font.info, glyph.data(), gw, gh, gw, scale, scale, x - x_floor,
+                                              baseline - base_floor, cp);
+            for (int gy = 0; gy < gh; ++gy) {
+                const auto py = static_cast<std::int64_t>(base_floor) + y0 + gy;
+                if (py < 0 || py >= h) continue;
+                for (int gx = 0; gx < gw; ++gx) {
+                    const auto px_at = static_cast<std::int64_t>(x_floor) + x0 + gx;
+                    const auto cover = glyph[std::size_t(gy) * gw + gx];
+                    if (px_at < 0 || px_at >= w || cover == 0) continue;
+                    blend_glyph(&picture.rgba[(std::size_t(py) * w + px_at) * 4], color, cover / 255.0f);
+                }
+            }
+        }
+        int advance = 0, bearing = 0;
+        stbtt_GetCodepointHMetrics(&font.info, cp, &advance, &bearing);
+        x += advance * scale;
+    }
+}
+
 }  // namespace
+
+void draw_line_centered(RgbaPicture& picture, const Words& words, float pixel_size, float center_x, float baseline) {
+    const auto text = code_points(unicode_text::trim(words.text));
+    auto font = font_for(words);
+    if (text.empty() || !font || !(pixel_size > 0)) return;
+    draw_glyphs(picture, *font, text, pixel_size, center_x - measure(*font, text, pixel_size) / 2, baseline,
+                words.color);
+}
+
+bool has_face(const Words& words) { return font_for(words) != nullptr; }
 
 SourceRect cover_crop(std::uint32_t source_w, std::uint32_t source_h, std::uint32_t target_w, std::uint32_t target_h) {
     const double k = double(std::max<std::uint32_t>(target_w, 1)) / std::max<std::uint32_t>(target_h, 1);
@@ -351,38 +398,10 @@ RgbaPicture draw_text_band(const show::BannerLook& look, const Words& words, con
         px = room * px / text_w;
         text_w = measure(*font, text, px);
     }
-    float x = words.center ? (w - text_w) / 2 : margin;
+    const float x = words.center ? (w - text_w) / 2 : margin;
     const float scale = px / (font->ascent - font->descent);
     const float baseline = (h + font->ascent * scale + font->descent * scale) / 2;
-    const float base_floor = std::floor(baseline);
-    std::vector<unsigned char> glyph;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const int cp = static_cast<int>(text[i]);
-        if (i > 0) x += stbtt_GetCodepointKernAdvance(&font->info, static_cast<int>(text[i - 1]), cp) * scale;
-        const float x_floor = std::floor(x);
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        stbtt_GetCodepointBitmapBoxSubpixel(&font->info, cp, scale, scale, x - x_floor, baseline - base_floor, &x0, &y0,
-                                            &x1, &y1);
-        const int gw = x1 - x0, gh = y1 - y0;
-        if (gw > 0 && gh > 0 && gw <= 8192 && gh <= 8192) {
-            glyph.assign(std::size_t(gw) * gh, 0);
-            stbtt_MakeCodepointBitmapSubpixel(&font->info, glyph.data(), gw, gh, gw, scale, scale, x - x_floor,
-                                              baseline - base_floor, cp);
-            for (int gy = 0; gy < gh; ++gy) {
-                const auto py = static_cast<std::int64_t>(base_floor) + y0 + gy;
-                if (py < 0 || py >= h) continue;
-                for (int gx = 0; gx < gw; ++gx) {
-                    const auto px_at = static_cast<std::int64_t>(x_floor) + x0 + gx;
-                    const auto cover = glyph[std::size_t(gy) * gw + gx];
-                    if (px_at < 0 || px_at >= w || cover == 0) continue;
-                    blend_glyph(&picture.rgba[(std::size_t(py) * w + px_at) * 4], words.color, cover / 255.0f);
-                }
-            }
-        }
-        int advance = 0, bearing = 0;
-        stbtt_GetCodepointHMetrics(&font->info, cp, &advance, &bearing);
-        x += advance * scale;
-    }
+    draw_glyphs(picture, *font, text, px, x, baseline, words.color);
     return picture;
 }
 

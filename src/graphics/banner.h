@@ -82,6 +82,12 @@ SourceRect cover_crop(std::uint32_t source_w, std::uint32_t source_h, std::uint3
 // Source-over of one colour at `coverage` onto an unpremultiplied RGBA pixel.
 void blend_glyph(std::uint8_t* pixel, const show::Rgb& color, float coverage);
 
+// One line of the words at `pixel_size`, centred on `center_x` with its baseline at `baseline`,
+// blended in the words' colour; pixels outside the picture are dropped.
+void draw_line_centered(RgbaPicture& picture, const Words& words, float pixel_size, float center_x, float baseline);
+// Whether the words' face, or the renderer's own stand-in, can be drawn at all.
+bool has_face(const Words& words);
+
 // The width the words take at `pixel_size` in the face the band would use (advances and
 // kerning, not ink); 0 without a face.
 float text_width(const Words& words, float pixel_size);
