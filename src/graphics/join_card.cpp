@@ -26,7 +26,7 @@ banner::Words card_face(std::string text) {
 
 float width_at(const std::string& text, float pixel_size) { return banner::text_width(card_face(text), pixel_size); }
 
-std::string joined(const std::vector<std::string>& words, std::size_t from, std::size_t to) {
+std::string words_between(const std::vector<std::string>& words, std::size_t from, std::size_t to) {
     std::string out;
     for (std::size_t i = from; i < to; ++i) out += (i == from ? "" : " ") + words[i];
     return out;
@@ -70,7 +70,7 @@ std::pair<std::string, std::string> best_two_lines(const std::vector<std::string
     std::pair<std::string, std::string> best;
     float best_cost = std::numeric_limits<float>::infinity();
     for (std::size_t cut = 1; cut < words.size(); ++cut) {
-        auto first = joined(words, 0, cut), second = joined(words, cut, words.size());
+        auto first = words_between(words, 0, cut), second = words_between(words, cut, words.size());
         const float cost = std::max(width(first), width(second));
         if (cost < best_cost) best_cost = cost, best = {std::move(first), std::move(second)};
     }
