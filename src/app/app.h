@@ -68,6 +68,9 @@ struct SourceChooserInputs;
 struct SourceChooserReports;
 }  // namespace app::ui
 
+namespace banner {
+struct RgbaPicture;
+}
 namespace obs {
 struct InputProbeResult;
 enum class InputRole;
@@ -96,6 +99,8 @@ struct PtzPanelReport;
 struct PtzPanelView;
 struct StagedSound;
 struct GuestRoomLife;
+struct InviteDesk;
+struct InviteChoice;
 struct StillTexture;
 struct InputStill;
 struct BandPictureChoices;
@@ -541,6 +546,19 @@ public:
     std::vector<app::GuestPlace> guest_shot_choices() const;
     // A black guest shot re-linked to a guest in the room, or deleted.
     void relink_black_shot(const app::ShotId& shot, const std::string& stream_id);
+    // The invite link and QR code window (guests/invite_window.cpp): opened on a guest's own link or
+    // the room's public one (the waiting room's), drawn by the frame, its choice carried out there.
+    app::InviteDesk& invite_desk();
+    std::optional<std::string> waiting_room_link() const;
+    void open_public_invite();
+    void open_guest_invite(const std::string& stream_id);
+    void invite_window();
+    void close_invite_window();
+    std::optional<banner::RgbaPicture> invite_qr_image(const std::string& link);
+    // "Join card.png" in the show's media folder; none (with a status line) when it can't be made.
+    std::optional<std::filesystem::path> save_join_card(const std::string& link);
+    // The join card on the top layer, staged in Preview; false when it couldn't be.
+    bool put_join_card_on_screen(const std::string& link);
     void delete_black_shot(const app::ShotId& shot);
     // The Guests tab with every section drawn one after the other, for headless runs that have
     // no side panel (korvane-dev guests).
@@ -998,7 +1016,6 @@ private:
     // The selected shot of this type when a picked picture may go into it now.
     app::Shot* shot_for_picked_picture(const std::filesystem::path& path, show::SourceType type);
     void act_on_guest_choice(const guests_table::GuestTableAction& action);
-    void refuse_guest_action(std::string_view what);
     // The room panel's invite row and issue rows, and the admitted guests' join checks
     // (guests/room_issues.cpp).
     void invite_row();
@@ -1009,6 +1026,10 @@ private:
     // green room, the looks' host and guest; what OBS sent taken in by the event pump.
     void put_still(std::optional<app::StillTexture>& slot, const char* name, const obs::StillPicture& picture);
     void drop_still(std::optional<app::StillTexture>& slot);
+    // True when the choice closes the invite window (the join card went on screen).
+    bool carry_out_invite_choice(const std::string& link, const std::optional<std::string>& guest_name,
+                                 bool public_link, const app::InviteChoice& choice);
+    void take_invite_save_answer();
     app::ui::GuestFacePicture green_room_picture(const std::string& link);
     void green_room_upkeep();
     void take_green_room_still(const obs::StillPicture& picture);
@@ -1100,6 +1121,7 @@ private:
     app::GuestPages guest_pages_;
     std::shared_ptr<app::GuestListWatches> guest_lists_;
     std::shared_ptr<app::GuestRoomLife> room_life_;  // made at first use
+    std::shared_ptr<app::InviteDesk> invite_desk_;   // made when an invite is first opened
     std::shared_ptr<app::SlideTimers> slide_timers_;  // made at first use
     std::shared_ptr<app::RundownPanelState> rundown_panel_;  // made at first use
     std::shared_ptr<app::FolderPick> folder_pick_;    // while a folder picker is open

@@ -58,7 +58,10 @@ void App::update() {
     // 7. Appearance: the theme is dark always; nothing reports a change here.
     // 8. The start-up switches' one-off connect.
     startup_switches();
-    // 9–11. Environment refresh, guest windows: not in this build.
+    // 9. Environment refresh: not in this build.
+    // 10. The guest invite window, while an invite is open.
+    invite_window();
+    // 11. Guest room prompts (below, after the close dialog).
     // 12. A TAKE waiting for the operator to confirm it without its unfilled parts.
     draw_pending_take();
     // 13–14. Stream Deck keys: not in this build.

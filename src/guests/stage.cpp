@@ -112,7 +112,7 @@ StageGeometry stage_layout(const settings::LiveStage& stage, float cw, float ch)
     return {box, pip_band, band};
 }
 
-StageGeometry stage_for_canvas(const settings::LiveStage& stage, float cw, float ch) {
+StageGeometry portrait_stage(const settings::LiveStage& stage, float cw, float ch) {
     const auto c = stage_layout(stage, cw, ch);
     auto tall = stage;
     tall.pip = stage.pip_tall;
@@ -126,6 +126,24 @@ StageGeometry stage_for_canvas(const settings::LiveStage& stage, float cw, float
     t.band.x = bx;
     t.band.w = b;
     return t;
+}
+
+show::NormRect drag_box(show::NormRect box, bool moving, int corner, float dx, float dy, float cw, float ch) {
+    if (moving) {
+        box.x += dx;
+        box.y += dy;
+        const auto r = clamp_rect(box);
+        const auto m = margins_of(cw, ch);
+        const float snap_x = not_below_zero(r.x + r.w / 2 < 0.5f ? m.mx : 1 - m.mx - r.w);
+        const float snap_y = not_below_zero(r.y + r.h / 2 < 0.5f ? m.my : 1 - m.my - r.h);
+        if (std::abs(snap_x - r.x) < 0.02f && std::abs(snap_y - r.y) < 0.02f) return {snap_x, snap_y, r.w, r.h};
+        return r;
+    }
+    const bool left = corner == 0 || corner == 2, top = corner == 0 || corner == 1;
+    const float w = std::clamp(left ? box.w - dx : box.w + dx, 0.08f, 1.0f);
+    const float h = box.h * w / std::max(box.w, 0.0001f);
+    show::NormRect out{left ? box.x + box.w - w : box.x, top ? box.y + box.h - h : box.y, w, h};
+    return clamp_rect(out);
 }
 
 std::array<std::optional<StageKey>, 4> stage_keys(const settings::LiveStage& stage, bool guest_full,

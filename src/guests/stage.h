@@ -42,7 +42,12 @@ std::optional<StageKey> parse_stage_key(std::string_view text);
 show::NormRect clamp_rect(show::NormRect rect);
 StageGeometry stage_layout(const settings::LiveStage& stage, float canvas_w, float canvas_h);
 // The stage on the 1080 x 1920 portrait picture of a show whose canvas has that size.
-StageGeometry stage_for_canvas(const settings::LiveStage& stage, float canvas_w, float canvas_h);
+StageGeometry portrait_stage(const settings::LiveStage& stage, float canvas_w, float canvas_h);
+// The box after a drag of (dx, dy) frame fractions: moved (and snapped onto the nearest margin
+// corner within 0.02), or resized from `corner` (0 top-left, 1 top-right, 2 bottom-left,
+// 3 bottom-right) keeping its shape and the opposite corner.
+show::NormRect drag_box(show::NormRect box, bool moving, int corner, float dx, float dy, float canvas_w,
+                        float canvas_h);
 
 // The four slots of one guest's stage with the host: full picture, PiP picture, lower third,
 // band; a missing host or a band switched off leaves its slot empty.

@@ -3,8 +3,11 @@
 #include "support/build_paths.h"
 #include "support/fake_guest_service.h"
 #include "support/program_run.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <regex>
 
 using namespace test_support;
 using namespace std::chrono_literals;
@@ -67,3 +70,25 @@ TEST(GuestCommands, GuestPollPrintsListsStatsAndNoDirector) {
 }
 
 }  // namespace
+
+TEST(GuestCommands, JoinCardAndQrReadBackAsTheLink) {
+    TempDir dir;
+    const std::string link = "https://guests.korvane.app/?room=Friday_Live_1218_ab12cd_waiting&roombitrate=0";
+    auto run = dev({"joincard", "--link", link, "--show", "Friday Live", "--out", (dir / "card.png").string()});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    std::smatch size;
+    ASSERT_TRUE(std::regex_search(run.out, size, std::regex(": ([0-9]+)x([0-9]+)\n"))) << run.out;
+    EXPECT_GE(std::stoul(size[1]), 300u);
+    EXPECT_GE(std::stoul(size[2]), 300u);
+    run = dev({"qr", link, "--out", (dir / "qr.png").string(), "--scale", "4"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    for (const char* file : {"card.png", "qr.png"}) {
+        const auto read = run_program({"zbarimg", "--raw", "-q", (dir / file).string()});
+        EXPECT_EQ(read.out, link + "\n") << file << ": " << read.err;
+    }
+    // Bad arguments: a message and exit 1; missing ones: usage and exit 2.
+    EXPECT_EQ(dev({"qr", std::string(3000, 'a'), "--out", (dir / "x.png").string()}).exit_code, 1);
+    EXPECT_EQ(dev({"qr", "x", "--out", (dir / "x.png").string(), "--scale", "0"}).exit_code, 1);
+    EXPECT_EQ(dev({"qr", "x"}).exit_code, 2);
+    EXPECT_EQ(dev({"joincard", "--link", link, "--out", (dir / "no/such/folder/c.png").string()}).exit_code, 1);
+}

@@ -129,3 +129,65 @@ TEST(GuestsScript, BadScriptsAreRefusedWithAMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The value of one mailto: header (subject, body), decoded.
+std::string mail_part(const std::string& mailto, const std::string& name) {
+    const auto at = mailto.find(name + "=");
+    if (at == std::string::npos) return {};
+    const auto end = mailto.find('&', at);
+    const std::string raw = mailto.substr(at + name.size() + 1, end == std::string::npos ? end : end - at - name.size() - 1);
+    std::string out;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '%' && i + 2 < raw.size()) {
+            out += static_cast<char>(std::stoi(raw.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += raw[i];
+        }
+    }
+    return out;
+}
+
+std::string line_starting(const std::string& out, const std::string& start) {
+    const auto at = out.find("\n" + start);
+    if (at == std::string::npos) return out.starts_with(start) ? out.substr(0, out.find('\n')) : std::string();
+    return out.substr(at + 1, out.find('\n', at + 1) - at - 1);
+}
+
+}  // namespace
+
+TEST(GuestsScript, TheInviteWindowMailsSavesAndCopiesAGuestsCode) {
+    IsolatedHome home;
+    FakeGuestService fake;
+    const auto script = home.path() / "script.json";
+    write_file(script, R"([{"room_base": "Friday Live"}, {"new_show_room": true}, {"invite": "../a/b:c"},
+                           {"invite": "public", "action": "email"}])");
+    auto run = guests_script(script, fake.site());
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const auto mail = line_starting(run.out, "opened: mailto:");
+    ASSERT_FALSE(mail.empty()) << run.out;
+    EXPECT_EQ(mail.find(' ', 8), std::string::npos) << "one argument, every space encoded: " << mail;
+    EXPECT_EQ(mail_part(mail, "subject"), "Join Friday Live as a guest");
+    EXPECT_NE(mail_part(mail, "body").find("_waiting"), std::string::npos) << mail;
+
+    // The guest invited by name is the selected one; the list is kept for the session only.
+    write_file(script, R"([{"room_base": "Friday Live"}, {"new_show_room": true}, {"invite": "../a/b:c"},
+                           {"invite": "selected", "action": "save_as"}, {"invite": "selected", "action": "email"},
+                           {"invite": "selected", "action": "copy"}, {"invite": "nobody", "action": "copy"}])");
+    run = guests_script(script, fake.site());
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const auto saved = line_starting(run.out, "save as: ");
+    ASSERT_FALSE(saved.empty()) << run.out;
+    EXPECT_TRUE(saved.starts_with("save as: Invite - ") && saved.ends_with(".png")) << saved;
+    EXPECT_EQ(saved.find('/'), std::string::npos) << saved;
+    EXPECT_EQ(saved.find(".."), std::string::npos) << saved;
+    EXPECT_EQ(mail_part(line_starting(run.out, "opened: "), "subject"), "Your link to join Friday Live");
+    EXPECT_NE(run.out.find("status: Copied the QR code. Paste it into a message.\n"), std::string::npos) << run.out;
+    std::smatch bytes;
+    ASSERT_TRUE(std::regex_search(run.out, bytes, std::regex("clipboard: image/png ([0-9]+) bytes"))) << run.out;
+    EXPECT_GT(std::stoul(bytes[1]), 1000u);
+    // A guest the room doesn't list has no invite window.
+    EXPECT_NE(run.out.find("no invite window for nobody\n"), std::string::npos) << run.out;
+}

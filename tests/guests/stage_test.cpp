@@ -56,7 +56,7 @@ TEST(StageLayout, BoxBandAndLowerThirdOnCanvases) {
 
 TEST(StageLayout, ThePortraitPictureKeepsTheBandsProportions) {
     settings::LiveStage stage;
-    const auto tall = guests::stage_for_canvas(stage, 1920, 1080);
+    const auto tall = guests::portrait_stage(stage, 1920, 1080);
     // 0.45 x 0.09 of 1920 x 1080 is 5:1; on 1080 x 1920 the band's height is 0.050625.
     EXPECT_NEAR(tall.band.w * 1080 / (tall.band.h * 1920), 864.0 / 97.2, 1e-3);
     EXPECT_NEAR(tall.band.x, 0.04f, 1e-4);
@@ -103,3 +103,42 @@ TEST(StageKeys, SlotsForEachArrangement) {
 }
 
 }  // namespace
+
+TEST(StageLayout, PortraitBandOfATallShowKeepsItsWidth) {
+    settings::LiveStage stage;
+    const auto tall = guests::portrait_stage(stage, 1080, 1920);
+    EXPECT_NEAR(tall.band.x, 0.04f, 1e-4);
+    EXPECT_NEAR(tall.band.y, 0.91f, 1e-4);
+    EXPECT_NEAR(tall.band.w, 0.84f, 1e-4);
+    EXPECT_NEAR(tall.band.h, 0.050625f, 1e-5);
+}
+
+TEST(DragBox, MovesSnapsAndResizesFromACorner) {
+    using show::NormRect;
+    struct Case {
+        const char* what;
+        NormRect box;
+        bool moving;
+        int corner;
+        float dx, dy;
+        NormRect want;
+    } cases[] = {
+        // Margins on 1920 x 1080: 0.0225 across, 0.04 down.
+        {"dropped near the top-left corner lands on it", {0.3f, 0.3f, 0.2f, 0.2f}, true, 0, -0.29f, -0.25f,
+         {0.0225f, 0.04f, 0.2f, 0.2f}},
+        {"0.03 away across stays where dropped", {0.3f, 0.3f, 0.2f, 0.2f}, true, 0, -0.25f, -0.26f,
+         {0.05f, 0.04f, 0.2f, 0.2f}},
+        {"near the bottom-right corner", {0.5f, 0.5f, 0.2f, 0.2f}, true, 0, 0.27f, 0.25f,
+         {0.7775f, 0.76f, 0.2f, 0.2f}},
+        {"kept inside the frame", {0.5f, 0.5f, 0.2f, 0.2f}, true, 0, 0.6f, 0.0f, {0.8f, 0.5f, 0.2f, 0.2f}},
+        {"top-left resize keeps the bottom-right corner", {0.4f, 0.4f, 0.2f, 0.2f}, false, 0, -0.1f, 0.3f,
+         {0.3f, 0.3f, 0.3f, 0.3f}},
+        {"bottom-right resize keeps the top-left corner", {0.4f, 0.4f, 0.2f, 0.1f}, false, 3, 0.1f, 0.0f,
+         {0.4f, 0.4f, 0.3f, 0.15f}},
+        {"never narrower than 0.08", {0.4f, 0.4f, 0.2f, 0.2f}, false, 1, -0.5f, 0.0f, {0.4f, 0.52f, 0.08f, 0.08f}},
+    };
+    for (const auto& c : cases) {
+        const auto got = guests::drag_box(c.box, c.moving, c.corner, c.dx, c.dy, 1920, 1080);
+        expect_near(got, c.want, c.what);
+    }
+}

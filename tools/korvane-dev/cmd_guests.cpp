@@ -9,8 +9,10 @@
 #include "status_printer.h"
 
 #include "app/app.h"
+#include "app/guests/invite_desk.h"
 #include "app/guests/room_life.h"
 #include "vdo_ninja/guest_api.h"
+#include "app/ui/hidden_gl_window.h"
 #include "app/ui/widgets.h"
 #include "ui/headless.h"
 
@@ -41,6 +43,15 @@ std::variant<std::vector<GuestStep>, std::string> read_guest_steps(const nlohman
     for (std::size_t i = 0; i < script.size(); ++i) {
         const auto& item = script[i];
         const auto where = "step " + std::to_string(i + 1);
+        if (item.is_object() && item.size() == 2 && item.contains("invite") && item.contains("action")) {
+            const auto& action = item["action"];
+            const bool known = action == "email" || action == "save_as" || action == "copy" || action == "join_card";
+            if (!item["invite"].is_string() || !known)
+                return where + ": \"invite\" takes a guest's id or \"public\", and \"action\" one of email, "
+                               "save_as, copy, join_card";
+            steps.push_back({"invite_action", item});
+            continue;
+        }
         if (!item.is_object() || item.size() != 1) return where + " is not an object of one key";
         const auto& [key, value] = *item.items().begin();
         bool ok = false;
@@ -68,6 +79,31 @@ std::variant<std::vector<GuestStep>, std::string> read_guest_steps(const nlohman
     return steps;
 }
 
+// The button of the invite window each scripted action presses.
+std::string invite_button(const std::string& action) {
+    if (action == "email") return "✉ Email…";
+    if (action == "save_as") return "💾 Save image…";
+    if (action == "copy") return "▦ Copy QR image";
+    return "🖼 Save to Library";
+}
+
+// The desktop's mail opener, save dialog and clipboard, recorded instead of reached.
+void record_invite_outlets(app::InviteOutlets& outlets) {
+    outlets.open_mail = [](const std::string& link) {
+        std::printf("opened: %s\n", link.c_str());
+        return true;
+    };
+    outlets.copy_png = [](std::span<const std::uint8_t> png) -> korvane::Result<void> {
+        std::printf("clipboard: image/png %zu bytes\n", png.size());
+        return {};
+    };
+    outlets.choose_save_file = [](app::FolderPick& pick, const std::string& file_name) {
+        std::printf("save as: %s\n", file_name.c_str());
+        pick.answers->send(std::optional<std::filesystem::path>());
+    };
+    outlets.copy_text = [](const std::string& text) { std::printf("clipboard: text %s\n", text.c_str()); };
+}
+
 std::string joined_items(const std::vector<std::string>& items) {
     std::string out;
     for (const auto& item : items) out += (out.empty() ? "" : ", ") + item;
@@ -76,25 +112,30 @@ std::string joined_items(const std::vector<std::string>& items) {
 
 DevCommand guests_command(
     "guests",
-    "guests SCRIPT.json [--connect]  run the App headless (settings from HOME) through guest-room steps: "
+    "guests SCRIPT.json [--connect] [--png FILE]  run the App headless (settings from HOME) through guest-room steps: "
     "{\"room_base\": TEXT}, {\"new_show_room\": true}, {\"start_room\": true}, {\"wait_ms\": N}, {\"admit\": ID}, "
     "{\"place\": ID}, {\"out_of_lineup\": ID}, {\"kick\": ID}, {\"rename\": [ID, NAME]}, {\"put_on_stage\": ID}, "
     "{\"host_pip\": BOOL}, {\"press\": LABEL} (clicks it in the next frame; the Guests tab is drawn with every "
     "section), {\"stop_room\": true}, {\"confirm\": true} (answers an open \"Stop the guest room?\"), "
     "{\"select_guest\": ID}, {\"invite\": NAME} (a guest invited by name, seated in the first free place), "
-    "{\"seat_spotlight\": ID} (the seated player into the Spotlight cue), {\"live_guests\": BOOL}, {\"feature\": ID} (into Live guests mode, then the guest "
+    "{\"seat_spotlight\": ID} (the seated player into the Spotlight cue), "
+    "{\"invite\": ID|\"public\"|\"selected\", \"action\": \"email\"|\"save_as\"|\"copy\"|\"join_card\"} (opens the invite window "
+    "and presses that button; the mail opener, save dialog and clipboard print \"opened: URL\", \"save as: NAME\", "
+    "\"clipboard: image/png N bytes\" instead), {\"live_guests\": BOOL}, {\"feature\": ID} (into Live guests mode, then the guest "
     "in Preview), {\"spotlight\": ID}, {\"obs_stats\": {\"render_skipped\": N, \"output_skipped\": N, \"frames\": N}} "
     "(OBS's statistics as if OBS reported them), {\"guest_size\": [ID, W, H]} (the size the guest sends); prints each step's status lines and what the room sent to OBS (\"vendor: EVENT JSON\", "
-    "\"removed: NAME\"), then room, lineup, rows and the stage shots",
+    "\"removed: NAME\"), then room, lineup, rows and the stage shots; --png draws the last frame into FILE (needs an X display)",
     [](const std::vector<std::string>& args) -> int {
-        std::optional<std::string> path;
+        std::optional<std::string> path, png;
         bool connect = false;
-        for (const auto& arg : args) {
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            const auto& arg = args[i];
             if (arg == "--connect") connect = true;
+            else if (arg == "--png" && i + 1 < args.size()) png = args[++i];
             else if (!path && !arg.starts_with("--")) path = arg;
             else return std::fprintf(stderr, "guests: unknown argument '%s'\n", arg.c_str()), 2;
         }
-        if (!path) return std::fprintf(stderr, "usage: korvane-dev guests SCRIPT.json [--connect]\n"), 2;
+        if (!path) return std::fprintf(stderr, "usage: korvane-dev guests SCRIPT.json [--connect] [--png FILE]\n"), 2;
         auto text = read_input_text(*path);
         if (!text) return std::fprintf(stderr, "guests: %s\n", text.error().c_str()), 1;
         auto script = nlohmann::json::parse(*text, nullptr, false);
@@ -105,7 +146,19 @@ DevCommand guests_command(
 
         stop_on_interrupt();
         headless::create_context();
+        // A picture of the last frame needs a renderer: every frame then goes through a hidden window.
+        std::unique_ptr<HiddenGlWindow> picture;
+        if (png) {
+            const ImVec2 size = ImGui::GetIO().DisplaySize;
+            picture = std::make_unique<HiddenGlWindow>(static_cast<int>(size.x), static_cast<int>(size.y));
+            if (picture->failure()) {
+                std::fprintf(stderr, "guests: %s\n", picture->failure()->c_str());
+                ImGui::DestroyContext();
+                return 1;
+            }
+        }
         App app({});
+        record_invite_outlets(app.invite_desk().outlets);
         app::ui::Recorder drawn;
         app::ui::set_recorder(&drawn);
         std::optional<std::string> pressing;
@@ -114,6 +167,7 @@ DevCommand guests_command(
             ImGui::GetIO().DeltaTime = 1.0f / 30.0f;
             ImGui::NewFrame();
             drawn.items.clear();
+            if (picture) picture->new_frame();
             app.update();
             // The window's side panel waits for OBS; the Guests tab is drawn on its own here.
             ImGui::SetNextWindowPos(ImVec2(0, 0));
@@ -174,6 +228,21 @@ DevCommand guests_command(
                                            {"outputSkippedFrames", v["output_skipped"]},
                                            {"outputTotalFrames", frames}});
             }
+            else if (step.kind == "invite_action") {
+                auto who = v["invite"].get<std::string>();
+                if (who == "selected") who = app.guest_room().selected_guest.value_or("");
+                app.close_invite_window();
+                if (who == "public") app.open_public_invite();
+                else app.open_guest_invite(who);
+                frame();
+                if (!app.invite_desk().link) {
+                    statuses.print_new(app);
+                    std::printf("no invite window for %s\n", v["invite"].get<std::string>().c_str());
+                } else {
+                    pressing = invite_button(v["action"].get<std::string>());
+                    drawn.press.insert(*pressing);
+                }
+            }
             else if (step.kind == "select_guest") app.guest_room().selected_guest = v.get<std::string>();
             else if (step.kind == "press") {
                 pressing = v.get<std::string>();
@@ -195,6 +264,16 @@ DevCommand guests_command(
             print_sent();
         }
 
+        if (picture) {
+            // A window opened in the last step sizes itself over the next frames.
+            for (int i = 0; i < 3; ++i) frame();
+            if (!picture->write_png(*png)) {
+                app.on_exit();
+                picture.reset();
+                ImGui::DestroyContext();
+                return std::fprintf(stderr, "guests: the frame couldn't be drawn into %s\n", png->c_str()), 1;
+            }
+        }
         const auto& settings = app.settings();
         std::printf("room: %s\n", settings.vdo_ninja_room.value_or("(none)").c_str());
         std::printf("lineup: %s\n", joined_items(app.guest_room().lineup).c_str());
@@ -210,6 +289,7 @@ DevCommand guests_command(
                                 shot.stage_of->c_str(), shot.source_ref.c_str());
         std::fflush(stdout);
         app.on_exit();
+        picture.reset();
         ImGui::DestroyContext();
         return 0;
     });

@@ -84,11 +84,6 @@ void App::act_on_guest_choice(const GuestTableAction& action) {
         case Kind::Admit: admit_guest(id); break;
         case Kind::IntoLive: place_in_live_guests(id); break;
         case Kind::Kick: kick_guest(id); break;
-        case Kind::InviteLink: refuse_guest_action("The invite link and QR code window"); break;
+        case Kind::InviteLink: open_guest_invite(id); break;
     }
-}
-
-void App::refuse_guest_action(std::string_view what) {
-    app::note_not_available(what);
-    set_status(app::not_available_text(what), true);
 }

@@ -109,7 +109,7 @@ void App::live_guest_looks_tab(bool companion) {
         const ImVec2 b(a.x + size.companion_width, a.y + size.height);
         auto* draw = ImGui::GetWindowDrawList();
         draw->AddRectFilled(a, b, IM_COL32(24, 24, 24, 255));
-        const auto tall = guests::stage_for_canvas(settings_.live_stage, cw, ch);
+        const auto tall = guests::portrait_stage(settings_.live_stage, cw, ch);
         for (const auto& r : {tall.pip, tall.band})
             draw->AddRect(ImVec2(a.x + r.x * (b.x - a.x), a.y + r.y * (b.y - a.y)),
                           ImVec2(a.x + (r.x + r.w) * (b.x - a.x), a.y + (r.y + r.h) * (b.y - a.y)),

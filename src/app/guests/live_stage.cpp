@@ -195,7 +195,7 @@ std::optional<app::ShotId> App::put_guest_on_stage(const std::string& stream_id)
         show.mark_changed();
     }
 
-    const auto portrait = guests::stage_for_canvas(settings_.live_stage, canvas.width, canvas.height);
+    const auto portrait = guests::portrait_stage(settings_.live_stage, canvas.width, canvas.height);
     std::vector<app::GroupPart> parts;
     for (std::size_t slot = 0; slot < 4; ++slot) {
         if (!slots[slot]) continue;
@@ -256,7 +256,7 @@ void App::guest_name_banners() {
 
     // A. The group parts' places in the 9:16 picture.
     const bool landscape = canvas.width > canvas.height;
-    const auto tall = guests::stage_for_canvas(stage, canvas.width, canvas.height);
+    const auto tall = guests::portrait_stage(stage, canvas.width, canvas.height);
     std::map<app::ShotId, std::optional<show::Placement>> portrait_of;
     for (const auto& row : show.layers)
         for (const auto& shot : row.shots)

@@ -112,7 +112,7 @@ void App::invite_row() {
     auto& life = room_life();
     if (app::ui::button("▦ Public join QR", true,
                         "For the screen: anyone who scans it lands in the waiting room, where you Admit them."))
-        refuse_guest_action("The invite link and QR code window");
+        open_public_invite();
     ImGui::SameLine();
     const float width = std::max(60.0f, ImGui::GetContentRegionAvail().x - 80);
     app::ui::text_field("Invite a guest by name", life.invite_name_text, width, "Invite a guest by name");

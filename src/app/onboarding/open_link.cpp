@@ -48,4 +48,13 @@ bool openable_web_address(std::string_view url) {
 
 bool open_web_address(std::string_view url) { return openable_web_address(url) && spawn_xdg_open(url); }
 
+bool open_mail_link(std::string_view url) {
+    if (!starts_with_any_case(url, "mailto:")) return false;
+    const bool clean = std::none_of(url.begin(), url.end(), [](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return c <= 0x20 || c == 0x7f;
+    });
+    return clean && spawn_xdg_open(url);
+}
+
 }  // namespace app

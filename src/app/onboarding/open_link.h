@@ -12,5 +12,8 @@ bool open_https_link(std::string_view url);
 bool openable_web_address(std::string_view url);
 // The same as open_https_link for such an address.
 bool open_web_address(std::string_view url);
+// A mailto: link (its parts already percent-encoded) for the desktop's mail program; false for
+// anything else, or a link with white space or control characters in it.
+bool open_mail_link(std::string_view url);
 
 }  // namespace app
