@@ -4,6 +4,7 @@
 #include "platform/credentials.h"
 #include "support/build_paths.h"
 #include "support/fake_guest_service.h"
+#include "support/obs_instance.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
@@ -190,4 +191,23 @@ TEST(GuestsScript, TheInviteWindowMailsSavesAndCopiesAGuestsCode) {
     EXPECT_GT(std::stoul(bytes[1]), 1000u);
     // A guest the room doesn't list has no invite window.
     EXPECT_NE(run.out.find("no invite window for nobody\n"), std::string::npos) << run.out;
+}
+
+TEST(GuestsScript, TheInviteWindowsCodeReadsBackFromTheScreen) {
+    IsolatedHome home;
+    FakeGuestService fake;
+    Xvfb xvfb;
+    const auto script = home.path() / "script.json";
+    write_file(script, R"([{"room_base": "Friday Live"}, {"new_show_room": true}, {"invite": "Ann Lee"},
+                           {"invite": "selected", "action": "copy"}])");
+    const auto png = home.path() / "invite.png";
+    auto run = run_program({built_program("korvane-dev"), "guests", script.string(), "--png", png.string()},
+                           {{"KORVANE_GUESTS_SITE", fake.site()},
+                            {"KORVANE_GUEST_SERVICE", std::nullopt},
+                            {"DISPLAY", xvfb.display()}});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    // The window's QR texture, as drawn, is the guest's own link.
+    const auto read = run_program({"zbarimg", "--raw", "-q", png.string()});
+    EXPECT_NE(read.out.find("&label=Ann%20Lee&"), std::string::npos) << read.out << read.err;
+    EXPECT_NE(read.out.find("&push="), std::string::npos) << read.out;
 }

@@ -163,21 +163,25 @@ bool App::stage_preview(float width, float height, float cw, float ch, const std
         return std::pair(ImVec2(a.x + r.x * width, a.y + r.y * height),
                          ImVec2(a.x + (r.x + r.w) * width, a.y + (r.y + r.h) * height));
     };
-    // Dragging the corner box moves it; it is saved once the pointer is let go.
+    // Dragging the corner box moves it, snapping onto a margin corner when dropped near one; it is
+    // saved once the pointer is let go. The drag counts from where the box was when it began, so a
+    // snapped box can be pulled away again slowly.
     bool changed = false;
     const auto [pip_a, pip_b] = to_screen(geometry.pip);
+    auto* kept = ImGui::GetStateStorage();
+    const ImGuiID start_x = ImGui::GetID("drag_from_x"), start_y = ImGui::GetID("drag_from_y");
     if (ImGui::IsItemActivated()) {
         const ImVec2 at = ImGui::GetIO().MousePos;
         life.looks_dragging = at.x >= pip_a.x && at.x <= pip_b.x && at.y >= pip_a.y && at.y <= pip_b.y;
+        kept->SetFloat(start_x, geometry.pip.x);
+        kept->SetFloat(start_y, geometry.pip.y);
     }
     if (!ImGui::IsItemActive()) life.looks_dragging = false;
     if (life.looks_dragging) {
-        const ImVec2 delta = ImGui::GetIO().MouseDelta;
-        if (delta.x != 0 || delta.y != 0) {
-            auto moved = geometry.pip;
-            moved.x += delta.x / width;
-            moved.y += delta.y / height;
-            moved = guests::clamp_rect(moved);
+        const ImVec2 total = ImGui::GetMouseDragDelta(ImGuiMouseButton_Left, 0.0f);
+        const show::NormRect from{kept->GetFloat(start_x), kept->GetFloat(start_y), geometry.pip.w, geometry.pip.h};
+        const auto moved = guests::drag_box(from, true, 0, total.x / width, total.y / height, cw, ch);
+        if (moved != geometry.pip) {
             stage.pip = std::array<float, 4>{moved.x, moved.y, moved.w, moved.h};
             geometry = guests::stage_layout(stage, cw, ch);
             changed = true;
