@@ -75,7 +75,7 @@ struct StartScreenRig {
     }
 };
 
-constexpr const char* banner = "⬆ Korvane 1.2.0 is available (you have 1.1.17).";
+constexpr const char* offer_text = "⬆ Korvane 1.2.0 is available (you have 1.1.17).";
 
 }  // namespace
 
@@ -83,11 +83,11 @@ TEST(UpdateBanner, ANewerReleaseIsOfferedOnTheStartScreenOnlyWhenTheCheckIsOn) {
     UpdateService service(R"({"version":"1.2.0","url":"https://downloads.example/k-1.2.0.tar.gz","notes":"Faster"})");
     StartScreenRig off(service.origin(), false);
     StartScreenRig on(service.origin(), true);
-    ASSERT_TRUE(on.banner_shows(banner));
+    ASSERT_TRUE(on.banner_shows(offer_text));
     EXPECT_EQ(service.asked(), std::vector<std::string>{"/latest/version.json?cb"}) << "one request, the check that is on";
     ASSERT_TRUE(on.ui.drawn.find("Start", "window"));
     off.ui.frame(*off.rig->app);
-    EXPECT_FALSE(off.ui.drawn.has(banner));
+    EXPECT_FALSE(off.ui.drawn.has(offer_text));
 
     on.ui.frame(*on.rig->app, {"See what's new…"});
     EXPECT_TRUE(status_said(*on.rig->app, "The Check for Updates window is not available in this build yet", true));

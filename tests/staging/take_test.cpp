@@ -377,3 +377,17 @@ TEST(DeskShowServices, TheModelsStagingRequestsReachTheDesk) {
 }
 
 }  // namespace
+
+TEST_F(TakeTest, PreviewClearedAfterATakeRedrawsTheGuestsNameBandsOnlyWithAStage) {
+    desk.stage_shot(0, 0);
+    desk.take_pressed();
+    settle();
+    EXPECT_EQ(hooks.name_bands_rebuilt, 0);
+
+    model.layers[1].shots[0].stage_of = "guest-band:ab";
+    clock += 10s;
+    desk.stage_shot(1, 0);
+    desk.take_pressed();
+    settle();
+    EXPECT_EQ(hooks.name_bands_rebuilt, 1);
+}

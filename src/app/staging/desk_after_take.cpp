@@ -36,6 +36,11 @@ void StagingDesk::clear_preview_rows(const std::optional<std::vector<std::size_t
     if (changed) push_staging_to_obs();
     if (!rows) hooks_->open_next_cue();
     hooks_->after_preview_clear();
+    // The guests' name bands follow who the TAKE left on the stage.
+    const bool stage_in_show = std::any_of(model.layers.begin(), model.layers.end(), [](const Layer& layer) {
+        return std::any_of(layer.shots.begin(), layer.shots.end(), [](const Shot& shot) { return shot.stage_of.has_value(); });
+    });
+    if (stage_in_show) hooks_->guest_name_banners();
     clean_up_released_shots();
 }
 
