@@ -6,6 +6,7 @@
 #include "app/audio/level_reports.h"
 #include "app/audio/mic_check.h"
 #include "app/controllers.h"
+#include "app/deck/deck_keys.h"
 #include "app/going_live/going_live.h"
 #include "app/going_live/obs_outputs.h"
 #include "app/going_live/stream_watch.h"
@@ -25,6 +26,7 @@
 #include "app/pictures/portrait_plan.h"
 #include "app/show_files/show_file_state.h"
 #include "app/show_files/show_preview.h"
+#include "app/tools/tools_menu.h"
 #include "app/ui/guest_face.h"
 #include "app/ui/side_dock.h"
 #include "base/channel.h"
@@ -45,6 +47,9 @@
 
 class App;
 
+namespace streamdeck {
+class StreamDeckController;
+}
 namespace shm_ring {
 class RingReader;
 }
@@ -163,7 +168,7 @@ struct Services {
     std::unique_ptr<ObsReadiness> readiness;
     std::unique_ptr<ShowFiles> show_files;
     std::unique_ptr<GuestRoom> guest_room;
-    std::unique_ptr<DeviceController> stream_deck;
+    std::unique_ptr<streamdeck::StreamDeckController> stream_deck;
     std::unique_ptr<DeviceController> midi;
     std::unique_ptr<DeviceController> ptz;
     std::unique_ptr<DeviceController> ndi_finder;
@@ -336,6 +341,20 @@ public:
     void edit_menu();
     void decide_cue_undo();
     void carry_out_cue_undo();
+    // Tools menu: what it shows, and its requests carried out after the top bar (tools_link.cpp).
+    app::ToolsMenuFacts tools_menu_facts() const;
+    void carry_out_tools_requests();
+    void resync_all_shots();
+    // The Stream Deck (deck/deck_link.cpp, deck/deck_keys_window.cpp).
+    bool deck_connected() const;
+    const app::DeckState& deck() const { return deck_; }
+    void connect_deck();
+    void disconnect_deck();
+    void open_deck_keys_window();
+    app::DeckFacts deck_facts();
+    void carry_out_deck_command(const app::DeckCommand& command);
+    void deck_upkeep();
+    void draw_deck_keys_window();
     // The Start screen, Pre-show window and show form (main_windows/), and the menu bar's flags.
     app::MainWindows& windows() { return windows_; }
     const app::MainWindows& windows() const { return windows_; }
@@ -1136,6 +1155,8 @@ private:
     app::ShowFileState show_file_;
     app::AppMode mode_ = app::AppMode::Show;
     app::MainWindows windows_;
+    app::ToolsRequests tools_asked_;  // raised by the Tools menu this frame
+    app::DeckState deck_;
     app::SideTab side_tab_ = app::SideTab::Library;
     bool library_first_ = false;  // the side panel shows the Library even while a shot is selected
     app::DockKeep dock_;

@@ -11,6 +11,7 @@
 #include "app/monitors/ndi_controller.h"
 #include "app/onboarding/default_folders.h"
 #include "app/ptz/camera_moves.h"
+#include "streamdeck/deck_controller.h"
 #include "app/show/mask_pictures.h"
 #include "app/show/obs_shot_form.h"
 #include "app/show/show_model.h"
@@ -52,7 +53,7 @@ Services default_services() {
     s.private_obs = private_obs_process();
     s.readiness = obs_readiness_probe();
     s.guest_room = guest_room_not_available();
-    s.stream_deck = controller_not_available("Stream Deck");
+    s.stream_deck = std::make_unique<streamdeck::StreamDeckController>(streamdeck::hidapi_backend);
     s.midi = controller_not_available("MIDI");
     s.ptz = controller_not_available("PTZ");
     s.ndi_finder = ndi_runtime_controller();

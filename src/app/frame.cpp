@@ -64,7 +64,8 @@ void App::update() {
     // 11. Guest room prompts (below, after the close dialog).
     // 12. A TAKE waiting for the operator to confirm it without its unfilled parts.
     draw_pending_take();
-    // 13–14. Stream Deck keys: not in this build.
+    // 13–14. The Stream Deck keys window.
+    draw_deck_keys_window();
     // 15. Quit rewiring.
     quit_rewiring();
     // 16. Close requests and the close dialog.
@@ -100,7 +101,8 @@ void App::update() {
     }
     // 23. Recovery snapshot.
     services_.show_files->write_recovery_snapshot();
-    // 24. Stream Deck events: not in this build.
+    // 24. Stream Deck events, and its faces at most once a second.
+    deck_upkeep();
     // 25. The per-frame show upkeep; of it, this build has the watchdogs over OBS, staging's
     // timers, going live and the pictures of shots made or changed in OBS.
     obs_watchdogs();
@@ -129,6 +131,7 @@ void App::update() {
     decide_cue_undo();
     draw_top_panel();
     carry_out_cue_undo();
+    carry_out_tools_requests();
     // In Build the open cue follows what Preview holds.
     cues_->follow_preview_in_build();
     // 27–32. The Build area, pop-up windows, tour: not in this build; the central panel holds

@@ -9,6 +9,8 @@
 #include "settings/settings_file.h"
 #include "support/memory_keyring.h"
 #include "support/temp_dir.h"
+#include "streamdeck/deck_controller.h"
+#include "streamdeck/fake_hid.h"
 
 #include <functional>
 #include <map>
@@ -195,7 +197,12 @@ struct FakeServices {
         auto g = std::make_unique<FakeGuestRoom>(calls);
         guests = g.get();
         s.guest_room = std::move(g);
-        s.stream_deck = app::controller_not_available("Stream Deck");
+        // A deck that is never plugged in: Connect ends with the "No Stream Deck found" error.
+        s.stream_deck = std::make_unique<streamdeck::StreamDeckController>([] {
+            auto deck = streamdeck::fake_deck_with_keys(15);
+            deck->plugged = false;
+            return streamdeck::fake_hid_backend(deck);
+        });
         s.midi = app::controller_not_available("MIDI");
         s.ptz = app::controller_not_available("PTZ");
         s.ndi_finder = app::controller_not_available("NDI finder");

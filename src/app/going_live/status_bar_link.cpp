@@ -30,6 +30,7 @@ app::StatusBarModel App::status_bar_model() {
     m.separate_files_stopped = stream_watch_.iso_stopped;
     m.midi_enabled = settings_.midi_enabled;
     if (midi_) m.midi_device = midi_->port;
+    if (deck_.connected) m.stream_deck_keys = deck_.keys;
     m.plugin_outdated = obs_.companion_outdated;
     m.internet_reachable = h.internet_reachable;
     for (const auto& stacked : staging_->stacked_picture_shots())

@@ -9,11 +9,6 @@ namespace app {
 
 namespace {
 
-bool plays_a_file(const Shot& shot) {
-    return shot.source_type == show::SourceType::Video ||
-           (shot.source_type == show::SourceType::Audio && shot.audio_capture_mode == show::AudioCaptureMode::File);
-}
-
 const Shot* first_shot_with_input(const ShowModel& show, const std::string& input) {
     for (const auto& layer : show.layers)
         for (const auto& shot : layer.shots)
@@ -31,7 +26,14 @@ bool input_on_air(const ShowModel& show, const std::string& input) {
     return false;
 }
 
-obs::ShotInputSettings settings_of(const Shot& ready) {
+}  // namespace
+
+bool plays_a_file(const Shot& shot) {
+    return shot.source_type == show::SourceType::Video ||
+           (shot.source_type == show::SourceType::Audio && shot.audio_capture_mode == show::AudioCaptureMode::File);
+}
+
+obs::ShotInputSettings shot_input_settings_of(const Shot& ready) {
     obs::ShotInputSettings out;
     out.input = ready.input_name;
     if (plays_a_file(ready)) out.file = ready.source_ref;
@@ -42,8 +44,6 @@ obs::ShotInputSettings settings_of(const Shot& ready) {
     out.monitor = ready.audio_monitor;
     return out;
 }
-
-}  // namespace
 
 DriftHandling handle_drift(const ShowModel& show, const std::vector<obs::ui_event::DriftEntry>& entries) {
     DriftHandling out;
@@ -69,7 +69,7 @@ DriftHandling handle_drift(const ShowModel& show, const std::vector<obs::ui_even
 std::optional<obs::ShotInputSettings> shot_by_input_name(ShowModel& show, const std::string& input) {
     const Shot* shot = first_shot_with_input(show, input);
     if (!shot) return std::nullopt;
-    return settings_of(show.shot_for_obs(*shot));
+    return shot_input_settings_of(show.shot_for_obs(*shot));
 }
 
 bool past_trim_end(const ShowModel& show, const std::string& input, std::uint64_t cursor_ms) {
@@ -83,7 +83,7 @@ std::vector<obs::ShotInputSettings> media_shot_settings(ShowModel& show) {
     for (const auto& layer : show.layers)
         for (const auto& shot : layer.shots)
             if (plays_a_file(shot) && !shot.input_name.empty() && seen.insert(shot.input_name).second)
-                out.push_back(settings_of(show.shot_for_obs(shot)));
+                out.push_back(shot_input_settings_of(show.shot_for_obs(shot)));
     return out;
 }
 

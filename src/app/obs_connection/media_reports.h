@@ -55,6 +55,12 @@ std::optional<obs::ShotInputSettings> shot_by_input_name(ShowModel& show, const 
 // position has reached.
 bool past_trim_end(const ShowModel& show, const std::string& input, std::uint64_t cursor_ms);
 
+// A video shot, or a sound shot that plays a file.
+bool plays_a_file(const Shot& shot);
+
+// The settings OBS is to hold for a shot in its OBS-ready form (ShowModel::shot_for_obs).
+obs::ShotInputSettings shot_input_settings_of(const Shot& ready);
+
 // The shots the drift check and the audit look at: every video shot and every audio shot that
 // plays a file, in row order, one per input name.
 std::vector<obs::ShotInputSettings> media_shot_settings(ShowModel& show);

@@ -3,12 +3,25 @@
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
 
+#include <fmt/format.h>
 #include <imgui.h>
 
 namespace app {
 
-void tools_menu_body(bool rehearsing, ToolsRequests& requests) {
-    bool flag = rehearsing;
+namespace {
+
+// One item: raises its request and closes the menu when used.
+void item(const std::string& label, bool enabled, const char* hover, bool& request) {
+    if (ui::button(label, enabled, hover)) {
+        request = true;
+        ImGui::CloseCurrentPopup();
+    }
+}
+
+}  // namespace
+
+void tools_menu_body(const ToolsMenuFacts& facts, ToolsRequests& requests) {
+    bool flag = facts.rehearsing;
     if (ui::checkbox("Rehearse with on-air rules", flag,
                      "Treat Program as on air while not streaming or recording: a PTZ camera on air stays still (its "
                      "placeholder in Preview, the light sweep at TAKE), and Build doesn't open the cue on air. Off: "
@@ -17,18 +30,47 @@ void tools_menu_body(bool rehearsing, ToolsRequests& requests) {
         // One opening of the menu raises the request once.
         ImGui::CloseCurrentPopup();
     }
-    if (ui::button("🔄 Refresh Media Library", true,
-                   "Re-read the media folder — use after adding or removing files outside Korvane.")) {
-        requests.refresh_library = true;
-        ImGui::CloseCurrentPopup();
-    }
-    if (ui::button("🎚 Level the show's sound…", true,
-                   "Every live sound (the game, each mic) to the same level, one at a time, with its fader back to 0 dB")) {
-        requests.level_sound = true;
-        ImGui::CloseCurrentPopup();
-    }
     ImGui::Separator();
-    ui::button("Not available yet", false);
+    // The hover text shows only while the item can be used.
+    const char* clear_hover =
+        "Take every layer off air and empty every Preview, back to the grey state before anything was staged. Shots, "
+        "layers and the show are untouched — this only clears what is on air.";
+    item(clear_to_standby_label(facts.layers_live), facts.obs_connected, facts.obs_connected ? clear_hover : nullptr,
+         requests.clear_to_standby);
+    ImGui::Separator();
+    item("🎚 Level the show's sound…", true,
+         "Every live sound (the game, each mic) to the same level, one at a time, with its fader back to 0 dB",
+         requests.level_sound);
+    ImGui::Separator();
+    item(resync_all_label(facts.drifted), true,
+         "Push every shot's settings back to OBS. Shots currently on air are skipped — pushing settings can reload a "
+         "clip.",
+         requests.resync_all);
+    ImGui::Separator();
+    item("🔄 Refresh Media Library", true,
+         "Re-read the media folder — use after adding or removing files outside Korvane.", requests.refresh_library);
+    ImGui::Separator();
+    item("🎛 Stream Deck keys…", true,
+         "What each key of the Stream Deck does: pick a key, choose from a list. Pages of keys, and back to the "
+         "standard ones.",
+         requests.deck_keys_window);
+    if (facts.deck_connected)
+        item("🎛 Disconnect Stream Deck", true, nullptr, requests.deck_disconnect);
+    else
+        item("🎛 Connect Stream Deck", true,
+             "Cues on the top keys, the show keys, a page key and TAKE last (Tools › Stream Deck keys changes them). "
+             "Quit Elgato's own Stream Deck software first — it holds the device open exclusively.",
+             requests.deck_connect);
+}
+
+std::string clear_to_standby_label(std::size_t layers_live) {
+    if (layers_live == 0) return "⏹ Clear all layers to standby";
+    return fmt::format("⏹ Clear all layers to standby ({} live)", layers_live);
+}
+
+std::string resync_all_label(std::size_t drifted) {
+    if (drifted == 0) return "⟳ Resync all shots to OBS";
+    return fmt::format("⟳ Resync all shots to OBS ({} drifted)", drifted);
 }
 
 std::string rehearse_toggled_text(bool now_on, bool live, bool camera_held) {

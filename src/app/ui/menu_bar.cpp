@@ -97,7 +97,7 @@ void App::menu_bar() {
     static constexpr const char* menus[] = {"File", "Edit", "Monitors", "Tools", "Help"};
     bool close_menu = false;
     bool any_open = false;
-    app::ToolsRequests tools;
+    tools_asked_ = {};
     for (const char* title : menus) any_open = any_open || ImGui::IsPopupOpen(fmt::format("{}_menu", title).c_str());
     if (any_open) {
         const ImGuiIO& io = ImGui::GetIO();
@@ -128,7 +128,7 @@ void App::menu_bar() {
             if (std::string_view(title) == "Monitors") monitors_menu();
             else if (std::string_view(title) == "File") file_menu();
             else if (std::string_view(title) == "Edit") edit_menu();
-            else if (std::string_view(title) == "Tools") app::tools_menu_body(obs_.rehearse_on_air_rules, tools);
+            else if (std::string_view(title) == "Tools") app::tools_menu_body(tools_menu_facts(), tools_asked_);
             else if (std::string_view(title) == "Help") help_menu();
             const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
             windows_.open_menu_area = app::Area{pos.x, pos.y, pos.x + size.x, pos.y + size.y};
@@ -139,13 +139,6 @@ void App::menu_bar() {
         ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
     }
     bar_separator();
-    if (tools.refresh_library) rescan_media_library();
-    if (tools.level_sound) open_level_window();
-    if (tools.rehearse_toggled) {
-        obs_.rehearse_on_air_rules = !obs_.rehearse_on_air_rules;
-        say(app::rehearse_toggled_text(obs_.rehearse_on_air_rules, obs_.streaming || obs_.recording,
-                                       !staging_->ptz_placeholders.empty()));
-    }
 
     const bool connected = services_.obs->is_connected();
     if (connected) {

@@ -1,0 +1,31 @@
+#include "app/tools/resync_all.h"
+
+#include "app/obs_connection/media_reports.h"
+#include "app/show/show_model.h"
+
+#include <fmt/format.h>
+
+namespace app {
+
+ResyncPlan resync_plan(ShowModel& show) {
+    ResyncPlan plan;
+    for (std::size_t row = 0; row < show.layers.size() && row < show.program.rows.size(); ++row) {
+        const auto& slot = show.program.rows[row];
+        if (!slot) continue;
+        // Whatever its kind, a shot on Program counts as skipped.
+        for (const auto& shot : show.layers[row].shots)
+            if (shot.id == *slot) plan.on_air.insert(shot.input_name);
+    }
+    for (const auto& layer : show.layers)
+        for (const auto& shot : layer.shots)
+            if (plays_a_file(shot) && !plan.on_air.count(shot.input_name))
+                plan.shots.push_back(shot_input_settings_of(show.shot_for_obs(shot)));
+    return plan;
+}
+
+std::string resync_status(std::size_t resynced, std::size_t on_air) {
+    return fmt::format("Resynced {} shot(s) to OBS{}", resynced,
+                       on_air > 0 ? fmt::format(" — skipped {} on air", on_air) : std::string());
+}
+
+}  // namespace app

@@ -1,0 +1,34 @@
+#pragma once
+// Tools › "⟳ Resync all shots to OBS": every shot that plays a file gets its settings pushed to
+// OBS again, except those on Program, whose settings could reload a clip on air.
+#include "obs/shot_input_settings.h"
+
+#include <cstddef>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace app {
+
+class ShowModel;
+
+// The settings pushed by a resync, in this order.
+inline const std::vector<std::string> resync_fields = {"looping", "hold_last_frame", "volume", "muted", "monitoring"};
+
+struct ResyncPlan {
+    std::set<std::string> on_air;               // OBS input names of the shots on Program
+    std::vector<obs::ShotInputSettings> shots;  // in row and shot order, one per shot
+};
+ResyncPlan resync_plan(ShowModel& show);
+
+// "Resynced {} shot(s) to OBS", with " — skipped {} on air" when something is on Program.
+std::string resync_status(std::size_t resynced, std::size_t on_air);
+
+// The drifted shots that stay recorded: those on air, which the resync skipped.
+template <class Record>
+void keep_drift_on_air(std::map<std::string, Record>& drifted, const std::set<std::string>& on_air) {
+    std::erase_if(drifted, [&](const auto& entry) { return !on_air.count(entry.first); });
+}
+
+}  // namespace app
