@@ -127,7 +127,7 @@ void App::draw_deck_keys_window() {
                 labels.push_back(streamdeck::action_label(choices[i]));
                 if (choices[i] == action) index = static_cast<int>(i);
             }
-            if (app::ui::combo("deck_key_action", streamdeck::action_label(action), labels, index, 210) &&
+            if (app::ui::combo("##deck_key_action", streamdeck::action_label(action), labels, index, 210) &&
                 !(choices[static_cast<std::size_t>(index)] == action)) {
                 action = choices[static_cast<std::size_t>(index)];
                 changed = true;
