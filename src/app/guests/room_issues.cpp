@@ -4,6 +4,7 @@
 // Also the join checks that notice an admitted guest who never arrived.
 #include "app/app.h"
 #include "app/guests/issue_row.h"
+#include "app/guests/room_health.h"
 #include "app/guests/room_issues.h"
 #include "app/guests/room_life.h"
 #include "app/show/show_model.h"
