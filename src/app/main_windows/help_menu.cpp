@@ -39,10 +39,18 @@ void open_page(const std::string& url) {
 }  // namespace
 
 void App::help_menu() {
+    // The crash reports and the sample show are looked for on disk once, as the menu opens, not
+    // in every frame it stays open.
+    static std::size_t crash_reports = 0;
+    static bool sample_show_carried = false;
+    if (ImGui::IsWindowAppearing()) {
+        crash_reports = diagnostics::crash_report_count();
+        sample_show_carried = private_obs::sample_show_path().has_value();
+    }
     app::HelpMenuFacts facts;
-    facts.sample_show_carried = private_obs::sample_show_path().has_value();
+    facts.sample_show_carried = sample_show_carried;
     if (updates_->offer) facts.update_version = updates_->offer->version;
-    facts.crash_reports = diagnostics::crash_report_count();
+    facts.crash_reports = crash_reports;
     facts.web_site = shown_address(web_site(settings_));
     if (auto action = app::draw_menu_items(app::help_menu_items(facts))) {
         ImGui::CloseCurrentPopup();
