@@ -967,6 +967,8 @@ private:
     void drain_room_guest_list();
     void drain_waiting_guest_list();
     void guests_tab();
+    // The guest tiles of the cue open in Show, at the top of the Guests tab (feeds/feed_picker_tiles.cpp).
+    void feed_picker_tiles();
     void feeds_refresh();
     void feeds_list_view();
     void feeds_table_view();

@@ -169,6 +169,8 @@ bool ndi_webcam_entry(std::string_view name) {
 
 }  // namespace
 
+// The PipeWire captures are never probed: each one made opens the desktop's screen-sharing
+// dialog, and they list no windows or displays.
 std::optional<CaptureKind> window_capture_kind(const std::vector<std::string>& offered) {
     auto has = [&](std::string_view kind) { return std::ranges::find(offered, kind) != offered.end(); };
     if (has("window_capture")) return CaptureKind{"window_capture", "window", std::nullopt};

@@ -21,8 +21,12 @@ std::string_view role_name(InputRole role) {
 const std::vector<std::string_view>& role_candidates(InputRole role) {
     static const std::map<InputRole, std::vector<std::string_view>> table = {
         {InputRole::Camera, {"av_capture_input_v2", "av_capture_input", "v4l2_input"}},
-        {InputRole::DisplayCapture, {"screen_capture", "xshm_input"}},
-        {InputRole::WindowCapture, {"screen_capture", "xcomposite_input"}},
+        // On a Wayland desktop only the PipeWire captures work; the desktop's screen-sharing
+        // dialog chooses what they show.
+        {InputRole::DisplayCapture,
+         {"screen_capture", "xshm_input", "pipewire-desktop-capture-source", "pipewire-screen-capture-source"}},
+        {InputRole::WindowCapture,
+         {"screen_capture", "xcomposite_input", "pipewire-window-capture-source", "pipewire-screen-capture-source"}},
         {InputRole::NdiSource, {"ndi_source"}},
         {InputRole::Title, {"text_ft2_source_v2", "text_ft2_source"}},
         {InputRole::Microphone, {"coreaudio_input_capture", "pulse_input_capture"}},

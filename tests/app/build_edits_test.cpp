@@ -124,8 +124,10 @@ TEST(BuildEdits, ASecondPlaceForTheSameCameraInTheOpenCueIsRefused) {
     // The place that shows the camera may take another one, and another cue may use it.
     EXPECT_TRUE(rig.show().set_slot_source(0, 1, show::SourceType::Camera, "/dev/video1", "Side camera").first);
     rig.app->cues().open_cue(rig.intro);
-    EXPECT_TRUE(rig.show().set_slot_source(1, 0, show::SourceType::Camera, "/dev/video1", "Side camera").first)
+    EXPECT_TRUE(rig.show().set_slot_source(0, 0, show::SourceType::Camera, "/dev/video1", "Side camera").first)
         << "Intro doesn't show the Host's second shot";
+    // Whichever cue is open, the guest's place is in Talk, which shows that camera already.
+    EXPECT_FALSE(rig.show().set_slot_source(1, 0, show::SourceType::Camera, "/dev/video1", "Side camera").first);
 }
 
 TEST(CueUndo, PicksTakenOutWithPreviewAreOneStepThatEditUndoPutsBack) {

@@ -1,6 +1,7 @@
 // Room guests in shots: a guest put into a box becomes a web-page shot on their solo link, and
 // the guest-page pass parks the pages of guest shots off screen after the transition plus 5
 // seconds (at once for guests being hung up or never on screen) and restores them when staged.
+#include "app/cues/cue_desk.h"
 #include "app/guests/guest_page_pass.h"
 #include "app/staging/staging_desk.h"
 #include "fakes.h"
@@ -171,3 +172,33 @@ TEST(GuestsInShots, ExitHangsUpTheGuestsOfBothRoomsOnBothPages) {
 }
 
 }  // namespace
+
+// The Guests tab's tiles: the cue in Preview's guest box as an amber tile; chosen, it names who
+// can go there, and a Live guest's button puts them in.
+TEST(GuestsInShots, TheGuestTilesPutALiveGuestIntoTheCuesBox) {
+    GuestRig rig;
+    rig.app->set_build_mode(false);
+    app::Cue cue;
+    cue.picks.push_back({app::CuePick::Kind::Shot, rig.box});
+    rig.app->cues().active_rundown() = {cue};
+    rig.app->cues().preview_cue() = cue.id;
+    rig.app->guest_room().lineup = {"ab"};
+    rig.app->show_side_tab(app::SideTab::Guests);
+    rig.ui.frame(*rig.app);
+    const auto* tile = rig.ui.drawn.find("Guest box", "tile");
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->value, "⚠ To connect");
+    EXPECT_TRUE(rig.ui.drawn.has("Click an empty tile (amber) to fill it."));
+
+    rig.ui.frame(*rig.app, {"Guest box"});
+    rig.ui.frame(*rig.app);
+    EXPECT_TRUE(rig.ui.drawn.has("Guest box: pick who goes here"));
+    const auto* button = rig.ui.drawn.find("→ Choir & Band", "button");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->hover, "Choir & Band in Guest box.");
+
+    rig.ui.frame(*rig.app, {"→ Choir & Band"});
+    const auto& shot = rig.app->show().layers[1].shots.at(0);
+    EXPECT_EQ(shot.source_type, show::SourceType::BrowserSource);
+    EXPECT_FALSE(shot.box_wants);
+}

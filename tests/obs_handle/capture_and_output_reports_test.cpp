@@ -62,6 +62,9 @@ TEST(CaptureKinds, TheFirstKindOBSOffersChoosesPropertyAndSettings) {
         {{"screen_capture"}, "screen_capture", "window", "screen_capture", "display_uuid", {{"type", 1}}, {{"type", 0}}},
         {{"xcomposite_input", "xshm_input"}, "xcomposite_input", "capture_window", "xshm_input", "screen", nullptr, nullptr},
         {{"ffmpeg_source"}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr, nullptr},
+        // Never probed: a PipeWire capture made opens the desktop's screen-sharing dialog.
+        {{"pipewire-desktop-capture-source", "pipewire-window-capture-source"}, std::nullopt, std::nullopt,
+         std::nullopt, std::nullopt, nullptr, nullptr},
     };
     for (const auto& c : cases) {
         auto window = obs::window_capture_kind(c.offered);

@@ -67,6 +67,11 @@ TEST(ShotInputSettings, CapturesCamerasAndDevicesUseTheKindsOwnKeys) {
     EXPECT_EQ(*obs::shot_input_settings(screen, "screen_capture", {}), (Json{{"type", 1}, {"window", "12\r\nEditor\r\nedit"}}));
     screen.capture_display = 1;
     EXPECT_EQ(*obs::shot_input_settings(screen, "xshm_input", {}), (Json{{"screen", 1}}));
+    // PipeWire's captures are pointed by the desktop's own dialog: nothing of ours to send.
+    EXPECT_EQ(*obs::shot_input_settings(screen, "pipewire-desktop-capture-source", {}), Json::object());
+    screen.capture_window.reset();
+    screen.capture_mode = show::CaptureMode::Window;
+    EXPECT_EQ(*obs::shot_input_settings(screen, "pipewire-window-capture-source", {}), Json::object());
 
     obs::ObsShot mic;
     mic.source_type = show::SourceType::Audio;

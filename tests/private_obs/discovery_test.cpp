@@ -125,6 +125,29 @@ TEST(InputKinds, FirstOfferedCandidateWins) {
     EXPECT_FALSE(obs::discover_input_kinds({"Color_Source_v3"}).contains(obs::InputRole::SolidColour));
 }
 
+TEST(InputKinds, PipeWireCapturesOnlyWhereX11OnesAreMissing) {
+    struct Case {
+        std::vector<std::string> offered;
+        const char* display;
+        const char* window;
+    };
+    const std::vector<Case> cases{
+        {{"xshm_input", "xcomposite_input", "pipewire-desktop-capture-source", "pipewire-window-capture-source"},
+         "xshm_input", "xcomposite_input"},
+        {{"pipewire-desktop-capture-source", "pipewire-window-capture-source"}, "pipewire-desktop-capture-source",
+         "pipewire-window-capture-source"},
+        {{"pipewire-screen-capture-source"}, "pipewire-screen-capture-source", "pipewire-screen-capture-source"},
+        {{"xshm_input"}, "xshm_input", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto kinds = obs::discover_input_kinds(c.offered);
+        EXPECT_EQ(kinds.contains(obs::InputRole::DisplayCapture) ? kinds.at(obs::InputRole::DisplayCapture) : "",
+                  c.display ? c.display : "");
+        EXPECT_EQ(kinds.contains(obs::InputRole::WindowCapture) ? kinds.at(obs::InputRole::WindowCapture) : "",
+                  c.window ? c.window : "");
+    }
+}
+
 // ---- the Settings row of the private OBS -----------------------------------------------------
 
 TEST(InstallRow, ButtonAndLabelFollowTheState) {

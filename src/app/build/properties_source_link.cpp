@@ -31,6 +31,8 @@ void App::properties_source_body(app::Shot& shot) {
     facts.media_folder_set = settings_.media_folder && !settings_.media_folder->empty();
     facts.show_media_folder = show_media_folder();
     facts.cameras = &show_->camera_devices;
+    if (shot.source_type == show::SourceType::Camera && !shot.stage_of)
+        facts.camera_uses = app::camera_shots_by_device(*show_, shot.id);
     facts.ndi_sources = &show_->ndi_sources;
     facts.slides_running = slide_timers().preview_rolls.contains(shot.id);
     auto& held = staging_->take_state.held_scrolling_words;

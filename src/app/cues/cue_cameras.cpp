@@ -1,5 +1,7 @@
-// The cameras of the cue the operator works on: a camera shows in one place per cue.
+// The cue the operator works on, and the cameras that cues already hold: a camera shows in one
+// place per cue.
 #include "app/cues/cue_desk.h"
+#include "app/feeds/camera_cue_uses.h"
 
 namespace app {
 
@@ -17,27 +19,8 @@ const Cue* CueDesk::find_cue(const ShotId& id) const {
     return nullptr;
 }
 
-std::map<std::string, std::string> CueDesk::cameras_in_current_cue(const ShotId& leaving_out) const {
-    std::map<std::string, std::string> cameras;
-    const Cue* cue = current_cue();
-    if (!cue) return cameras;
-    const auto& model = *model_;
-    auto note = [&](const std::optional<ShotId>& id) {
-        if (!id || *id == leaving_out) return;
-        const auto at = model.find_shot(*id);
-        if (!at) return;
-        const Shot& shot = model.layers[at->first].shots[at->second];
-        if (shot.source_type != show::SourceType::Camera || shot.box_wants || shot.source_ref.empty()) return;
-        cameras.try_emplace(shot.source_ref, shot.display_name(at->second));
-    };
-    for (const auto& pick : cue->picks) {
-        if (pick.kind == CuePick::Kind::Shot) {
-            note(pick.id);
-        } else if (const LayoutGroup* group = model.group_by_id(pick.id)) {
-            for (const auto& part : group->parts) note(part.shot);
-        }
-    }
-    return cameras;
+std::map<std::string, std::string> CueDesk::camera_conflicts(const ShotId& leaving_out) const {
+    return app::camera_conflicts(*model_, leaving_out);
 }
 
 }  // namespace app

@@ -117,9 +117,8 @@ public:
     const Cue* find_cue(const ShotId& id) const;
     // The cue the operator works on: in Build the one open there, else the one in Preview.
     const Cue* current_cue() const;
-    // Each camera source the current cue shows (its shot picks and its groups' parts) with the
-    // name of the shot that shows it; `leaving_out` is not counted.
-    std::map<std::string, std::string> cameras_in_current_cue(const ShotId& leaving_out) const;
+    // Each camera a cue showing `leaving_out` already shows elsewhere, with the shot that holds it.
+    std::map<std::string, std::string> camera_conflicts(const ShotId& leaving_out) const;
 
     // ---- opening a cue ---------------------------------------------------------------------
     void open_cue(const ShotId& id);

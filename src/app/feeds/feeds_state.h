@@ -2,13 +2,16 @@
 // What the Feeds tab keeps between frames: the NDI source list (the camera list is the show
 // model's), when each feed was first listed, when the lists were last asked for, and the feed
 // whose picture is shown. Nothing here is saved.
+#include "app/feeds/feed_picker.h"
 #include "app/feeds/feeds_table.h"
+#include "app/guests/still_texture.h"
 #include "app/ptz/ptz_panel.h"
 #include "app/show/show_model.h"
 #include "ptz/ptz_thread.h"
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -26,6 +29,15 @@ struct FeedsTabState {
     // The list or table view drawn last, and its rows: what korvane-dev prints.
     bool table_view = false;
     std::vector<std::string> lines;
+    // The guest tile chosen last (never cleared: ignored while it names no tile), and the tiles'
+    // stills as textures by OBS input, each with the picture it was made from.
+    std::optional<PickerPlace> tile_selection;
+    struct TileStill {
+        const void* from = nullptr;
+        std::optional<StillTexture> texture;
+        bool drawn = false;
+    };
+    std::map<std::string, TileStill> tile_stills;
 };
 
 // Notes the ids of a new list: now for ids not seen before, an hour ago for those of the first

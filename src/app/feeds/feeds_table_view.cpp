@@ -79,7 +79,7 @@ void App::feeds_table_view() {
 
     std::map<std::string, std::string> busy;
     if (shot && kind == show::SourceType::Camera)
-        for (const auto& [device, other] : cues_->cameras_in_current_cue(shot->id))
+        for (const auto& [device, other] : cues_->camera_conflicts(shot->id))
             busy[device] = camera_busy_text(device, other);
     std::optional<std::pair<std::string, std::string>> current;
     if (shot && feed_shot_kind(shot->source_type) && !shot->source_ref.empty()) current = std::pair{shot->source_ref, shot->name};

@@ -7,6 +7,7 @@
 #include "app/show/join_card_place.h"
 #include "app/show/show_model.h"
 #include "app/show/shot_names.h"
+#include "app/ui/widgets.h"
 
 #include "app/monitors/texture_host.h"
 #include "graphics/join_card.h"

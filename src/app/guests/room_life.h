@@ -6,6 +6,7 @@
 #include "app/guests/guest_boxes.h"
 #include "app/guests/guest_ladder.h"
 #include "app/guests/room_pages.h"
+#include "app/guests/still_texture.h"
 #include "app/show/shot_id.h"
 #include "app/status_line.h"
 #include "base/channel.h"
@@ -26,13 +27,6 @@ namespace app {
 
 inline constexpr const char* director_page = "__korvane_director";
 inline constexpr const char* waiting_director_page = "__korvane_waiting_director";
-
-// A still of an OBS source as a GUI texture.
-struct StillTexture {
-    void* id = nullptr;
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-};
 
 // The properties panel's picture of the selected guest: a hidden page in OBS on the guest's
 // link, a still asked for every second while the panel draws it, closed 0.6 s after it stopped.

@@ -44,6 +44,7 @@ void draw_no_browser_source_note(const app::Onboarding* onboarding) {
 }  // namespace
 
 void App::guests_tab() {
+    feed_picker_tiles();
     app::draw_pip_arrangement_chooser(*this);
     auto& life = room_life();
     ImGui::Dummy(ImVec2(6, 0));

@@ -51,7 +51,7 @@ public:
             cues->set_cue_undo(*cues->build_cue, CueUndoGroup{before.id, before.name, before.parts}, std::string(), what);
     }
     std::map<std::string, std::string> camera_shots_by_device(const ShotId& leaving_out) override {
-        return cues ? cues->cameras_in_current_cue(leaving_out) : std::map<std::string, std::string>{};
+        return cues ? cues->camera_conflicts(leaving_out) : std::map<std::string, std::string>{};
     }
 };
 

@@ -102,6 +102,7 @@ void shot_face(CueBuildPanelState& state, BuildDesk& build, const CueBuildInputs
     PropertiesFacts facts;
     facts.private_obs_mode = in.private_obs_mode;
     facts.cameras = in.cameras;
+    if (shot.box_wants == show::SourceType::Camera) facts.camera_uses = camera_shots_by_device(model, shot.id);
     facts.admitted_guests = in.admitted_guests;
     for (const auto& group : model.layout_groups)
         if (group_holds_shot(model.layout_groups, shot.id, group.id)) facts.sharing_groups.push_back(group.name);

@@ -1,5 +1,6 @@
 #include "app/ui/properties_panel.h"
 
+#include "app/feeds/part_camera_picker.h"
 #include "app/not_available.h"
 #include "app/ui/painted.h"
 #include "app/ui/placement_rows.h"
@@ -99,14 +100,15 @@ void placeholder_rows(const Shot& shot, const PropertiesFacts& facts, Properties
     if (camera) {
         label("Camera:");
         ImGui::SameLine();
-        if (facts.cameras && *facts.cameras)
-            for (const auto& device : **facts.cameras) names.push_back(device.name);
-        const bool picked = combo("##placeholder_camera", "Not chosen yet", names, index, 220,
-                                  "Its camera, chosen here or in Feeds: now, or in Show when it is there. Until then the "
-                                  "cue shows its name.");
-        if (ImGui::IsItemClicked() || !facts.cameras || !*facts.cameras) requests.camera_list_wanted = true;
-        if (picked && index >= 0 && static_cast<std::size_t>(index) < names.size())
-            requests.placeholder_camera = (**facts.cameras)[static_cast<std::size_t>(index)];
+        static const std::optional<std::vector<NamedDevice>> not_asked;
+        const auto& cameras = facts.cameras ? *facts.cameras : not_asked;
+        bool clicked = false;
+        auto picked = camera_chooser_combo("##placeholder_camera", "Not chosen yet", 220,
+                                           "Its camera, chosen here or in Feeds: now, or in Show when it is there. Until "
+                                           "then the cue shows its name.",
+                                           cameras, facts.camera_uses, std::nullopt, clicked);
+        if (clicked || !cameras) requests.camera_list_wanted = true;
+        if (picked) requests.placeholder_camera = std::move(*picked);
         return;
     }
     label("Guest:");

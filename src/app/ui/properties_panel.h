@@ -2,11 +2,13 @@
 // Shot Properties: the header row, the shared-groups notice, the row of five tabs and the open
 // tab's content. The tab bodies are drawn by the functions the caller gives; a tab without one
 // says so.
+#include "app/feeds/camera_cue_uses.h"
 #include "app/pictures/properties_tabs.h"
 #include "app/show/layers.h"
 #include "app/show/show_model.h"
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <utility>
 #include <string>
@@ -22,6 +24,7 @@ struct PropertiesFacts {
     // For a box that waits for a camera or a guest: the cameras OBS listed (none until the list
     // arrived) and the guests admitted to the show (name, stream id).
     const std::optional<std::vector<NamedDevice>>* cameras = nullptr;
+    std::map<std::string, DeviceCueUse> camera_uses;  // the cues holding each camera, this shot left out
     std::vector<std::pair<std::string, std::string>> admitted_guests;
 };
 

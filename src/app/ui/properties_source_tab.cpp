@@ -1,5 +1,6 @@
 #include "app/ui/properties_source_tab.h"
 
+#include "app/feeds/part_camera_picker.h"
 #include "app/status_line.h"
 #include "app/ui/painted.h"
 #include "app/ui/value_widgets.h"
@@ -102,17 +103,15 @@ void feed_status(Shot& shot, const SourceTabFacts& facts, SourceTabRequests& req
         shown = "⚠ Not found";
         missing = true;
     }
-    std::vector<std::string> names;
-    if (list_received(list))
-        for (const auto& device : **list) names.push_back(device.name);
-    int index = -1;
+    static const std::optional<std::vector<NamedDevice>> not_asked;
     const std::string hover = fmt::format("This part's camera: pick another to change it. {}", id_line);
     if (missing) ImGui::PushStyleColor(ImGuiCol_Text, amber);
-    const bool picked = combo("##shot_camera_feed", shown, names, index, 220, hover.c_str());
+    bool clicked = false;
+    auto picked = camera_chooser_combo("##shot_camera_feed", shown, 220, hover.c_str(), list ? *list : not_asked,
+                                       facts.camera_uses, shot.source_ref, clicked);
     if (missing) ImGui::PopStyleColor();
-    if (ImGui::IsItemClicked()) requests.fetch_devices = true;
-    if (picked && index >= 0 && static_cast<std::size_t>(index) < names.size())
-        requests.camera_pick = (**list)[static_cast<std::size_t>(index)];
+    if (clicked) requests.fetch_devices = true;
+    if (picked) requests.camera_pick = std::move(*picked);
 }
 
 void source_line(Shot& shot, const SourceTabFacts& facts, SourceTabRequests& requests) {

@@ -4,12 +4,14 @@
 // the picture-or-colour switch and the microphone rows are shot_source_rows'.
 // It edits the shot in place where a field is all that changes; anything that needs OBS, a dialog
 // or the show goes to its requests, which the caller carries out after drawing.
+#include "app/feeds/camera_cue_uses.h"
 #include "app/show/show_model.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -27,6 +29,7 @@ struct SourceTabFacts {
     // The feeds OBS listed (name, id); none until the list arrived.
     const std::optional<std::vector<NamedDevice>>* cameras = nullptr;
     const std::optional<std::vector<NamedDevice>>* ndi_sources = nullptr;
+    std::map<std::string, DeviceCueUse> camera_uses;  // the cues holding each camera, this shot left out
     bool slides_running = false;  // the slide show runs in Preview
     bool words_held = false;      // the scrolling words are held
 };

@@ -112,6 +112,8 @@ std::optional<json> shot_input_settings(const ObsShot& shot, std::string_view ki
             return json{{private_obs::device_key_of_kind(kind), shot.source_ref}, {"enable_audio", false}};
         case SourceType::NdiSource: return json{{"ndi_source_name", shot.source_ref}};
         case SourceType::ScreenCapture: {
+            // A PipeWire capture has no display or window to name: the desktop's dialog asks.
+            if (kind.starts_with("pipewire-")) return json::object();
             bool mac_capture = kind == "screen_capture";
             if (shot.capture_mode == show::CaptureMode::Display && shot.capture_display) {
                 if (mac_capture) return json{{"type", 0}, {"display_uuid", *shot.capture_display}};

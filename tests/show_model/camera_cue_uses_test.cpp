@@ -1,0 +1,92 @@
+// Which cues hold each camera, the conflict that keeps one camera to one place per cue, and the
+// camera list of a part's camera menus built from them.
+#include "fixture.h"
+
+#include "app/feeds/part_camera_picker.h"
+
+namespace show_model_test {
+namespace {
+
+class CameraCueUses : public ShowFixture {
+protected:
+    app::ShotId camera(const std::string& name, const std::string& device) {
+        return add(0, name, show::SourceType::Camera, device).id;
+    }
+    // Cues 1..n of the active rundown, each showing the given shots.
+    void cues(const std::vector<std::vector<app::ShotId>>& shows) {
+        model.rundowns.resize(1);
+        model.active_rundown = 0;
+        for (const auto& shots : shows) {
+            app::Cue cue;
+            for (const auto& id : shots) cue.picks.push_back({app::CuePick::Kind::Shot, id});
+            model.rundowns[0].cues.push_back(cue);
+        }
+    }
+};
+
+TEST_F(CameraCueUses, ConflictOnlyWithinACueThatShowsThePlace) {
+    const auto place = camera("Host", "cam-a");
+    const auto close = camera("Close", "cam-x");
+    const auto wide = camera("Wide", "cam-x");
+    const auto unused = camera("Spare", "cam-y");
+    (void)unused;
+    cues({{place, close}, {wide}, {wide}});
+
+    auto uses = app::camera_shots_by_device(model, place);
+    ASSERT_TRUE(uses.contains("cam-x"));
+    EXPECT_EQ(uses["cam-x"].cues, (std::vector<std::uint64_t>{1, 2, 3}));
+    EXPECT_EQ(uses["cam-x"].conflict, "Close");
+    EXPECT_FALSE(uses.contains("cam-y")) << "no cue shows it";
+    EXPECT_FALSE(uses.contains("cam-a")) << "only the place itself uses it";
+
+    // The other shot only in a later cue: shared, no conflict.
+    model.rundowns[0].cues.clear();
+    cues({{place}, {close}});
+    uses = app::camera_shots_by_device(model, place);
+    EXPECT_EQ(uses["cam-x"].cues, (std::vector<std::uint64_t>{2}));
+    EXPECT_FALSE(uses["cam-x"].conflict);
+    EXPECT_TRUE(app::camera_conflicts(model, place).empty());
+}
+
+TEST_F(CameraCueUses, PlaceholdersAndStagePicturesNeverCount) {
+    const auto place = camera("Host", "cam-a");
+    const auto waiting = camera("Camera 1", "cam-x");
+    const auto stage = camera("Stage", "cam-x");
+    model.layers[0].shots[1].box_wants = show::SourceType::Camera;
+    model.layers[0].shots[2].stage_of = "guest-1";
+    cues({{place, waiting, stage}});
+    EXPECT_TRUE(app::camera_shots_by_device(model, place).empty());
+}
+
+TEST(CameraPicker, EachCameraByTheFirstRuleThatHolds) {
+    const std::vector<app::NamedDevice> cameras{{"Desk", "d"}, {"Side", "s"}, {"Roof", "r"}, {"Spare", "x"}};
+    std::map<std::string, app::DeviceCueUse> uses;
+    uses["s"] = {{3}, std::string("Guest 2")};
+    uses["r"] = {{2, 5}, std::nullopt};
+    uses["d"] = {{1}, std::string("Host")};  // the part's own camera: the tick wins
+    const auto entries = app::camera_pick_entries(cameras, uses, std::string("d"));
+    struct Row {
+        std::string label;
+        bool enabled;
+        std::string hover;
+    };
+    const std::vector<Row> expected{
+        {"✓ Desk", false, "This part's camera now."},
+        {"⚠ Side · in this cue", false,
+         "Side is Guest 2 in this cue already: a camera is in one place at a time. Change Guest 2 first."},
+        {"Roof · cues 2, 5", true, "Roof is in cues 2, 5 too: one camera, shared, each place with its own size and crop."},
+        {"Spare", true, ""},
+    };
+    ASSERT_EQ(entries.size(), expected.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].label, expected[i].label);
+        EXPECT_EQ(entries[i].enabled, expected[i].enabled) << expected[i].label;
+        EXPECT_EQ(entries[i].hover, expected[i].hover) << expected[i].label;
+    }
+    EXPECT_EQ(app::camera_picker_note(std::nullopt), "Asking OBS…");
+    EXPECT_EQ(app::camera_picker_note(std::vector<app::NamedDevice>{}), "No camera on this computer");
+    EXPECT_FALSE(app::camera_picker_note(cameras));
+}
+
+}  // namespace
+}  // namespace show_model_test
