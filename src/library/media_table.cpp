@@ -131,21 +131,24 @@ std::optional<std::vector<float>> column_dividers(const ColumnPlan& plan, const 
     return resizable;
 }
 
-void sortable_header(const std::string& label, std::uint8_t column, bool numeric, std::uint8_t& current,
-                     bool& descending) {
-    const bool is_current = current == column;
-    const std::string text = library::sort_header_text(label, is_current, descending);
+bool sort_header_label(const std::string& label, bool current, bool descending, bool numeric) {
+    const std::string text = library::sort_header_text(label, current, descending);
     const char* hover = "Sort by this column; click again to reverse";
     if (numeric) {
         const float room = ImGui::GetContentRegionAvail().x - ImGui::CalcTextSize(text.c_str()).x;
         if (room > 0) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + room);
     }
-    if (!is_current) ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+    if (!current) ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
     const bool clicked = ImGui::Selectable((text + "##sort" + label).c_str(), false, 0, ImGui::CalcTextSize(text.c_str()));
-    if (!is_current) ImGui::PopStyleColor();
+    if (!current) ImGui::PopStyleColor();
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover);
-    app::ui::record_item({"header", text, true, hover, "", is_current});
-    if (!clicked && !app::ui::recorded_press("sort:" + label)) return;
+    app::ui::record_item({"header", text, true, hover, "", current});
+    return clicked || app::ui::recorded_press("sort:" + label);
+}
+
+void sortable_header(const std::string& label, std::uint8_t column, bool numeric, std::uint8_t& current,
+                     bool& descending) {
+    if (!sort_header_label(label, current == column, descending, numeric)) return;
     library::SortState<library::MediaColumn> sort{static_cast<library::MediaColumn>(current), descending};
     sort.click(static_cast<library::MediaColumn>(column));
     current = static_cast<std::uint8_t>(sort.column);

@@ -44,6 +44,9 @@ std::optional<std::vector<float>> column_dividers(const ColumnPlan& plan, const 
 // Keeps the resizable widths under `id` (in the window that `column_widths` reads them in).
 void store_column_widths(const std::string& id, const std::vector<float>& widths);
 
+// A sortable header's label: "{label} ▲"/"▼" on the current column (right-aligned when
+// `numeric`), the bare label dimmed on the others; answers whether it was clicked.
+bool sort_header_label(const std::string& label, bool current, bool descending, bool numeric);
 // A sortable column's header, columns named by their small numbers: the label with " ▲" or " ▼"
 // on the current column; a click on it reverses the direction, a click on another makes that one
 // current, descending for the columns 2, 4, 7, 8 and 9.

@@ -2,6 +2,7 @@
 // The Pre-show list's rows: the listed shows the filter and search let through, sorted by one
 // of its columns. The filter is `listed_show_matches`; nothing else decides what is listed.
 #include "show_format/show_calendar.h"
+#include "library/sort_columns.h"
 #include "show_format/show_list.h"
 
 #include <filesystem>
@@ -12,7 +13,8 @@
 
 namespace show_format {
 
-enum class ShowListColumn { Name, Shape, Schedule, LastSaved };
+// The show list's columns are the sortable tables' own.
+using ShowListColumn = library::ShowListColumn;
 
 struct ShowListRow {
     std::string name;

@@ -313,6 +313,12 @@ TEST(PreshowCalendar, TheDayPanelAndTheListOpenAShowThroughTheirMenus) {
     d.frame({"All"});
     d.frame();
     ASSERT_TRUE(d.ui.drawn.find("Solo", "row"));
+    // The list's headers sort it: newest first at the start, a name click sorts by name A to Z.
+    EXPECT_TRUE(d.ui.drawn.find("Last saved ▼", "header"));
+    d.frame({"sort:Name"});
+    d.frame();
+    EXPECT_TRUE(d.ui.drawn.find("Name ▲", "header"));
+    EXPECT_TRUE(d.ui.drawn.find("Last saved", "header"));
     d.type("Show list search", "zzz");
     d.frame();
     d.frame();

@@ -132,3 +132,29 @@ TEST(GuestFace, TheSelectedGuestShowsTheirPictureWhileInARoomAndTheirActions) {
 }
 
 }  // namespace
+
+TEST(LiveLooks, BuildsWindowShapesTheCornerBoxAndShowsTabLeavesItAlone) {
+    RoomRig rig;
+    rig.ui.frame(rig.a());
+    rig.connect_now();
+    rig.a().set_build_mode(false);
+    rig.a().set_live_guests_mode(true);
+    rig.ui.frame(rig.a());
+    rig.ui.frame(rig.a(), {"👥 Live guest looks"});
+    rig.ui.frame(rig.a());
+    ASSERT_TRUE(rig.ui.drawn.has("In the corner:"));
+    EXPECT_FALSE(rig.ui.drawn.find("stage_mask", "combo")) << "Show places the box; its shape is made in Build";
+
+    rig.a().set_build_mode(true);
+    rig.ui.frame(rig.a(), {"👥 Live guest looks"});
+    rig.ui.drawn.enter = {{"stage_mask", 3.0f}};
+    rig.ui.frame(rig.a());
+    ASSERT_TRUE(rig.ui.drawn.find("stage_mask", "combo"));
+    EXPECT_EQ(rig.a().settings().live_stage.pip_mask, show::MaskShape::Ellipse);
+    rig.ui.drawn.enter = {{"stage_mask_rotation", 30.0f}};
+    rig.ui.frame(rig.a());
+    EXPECT_FLOAT_EQ(rig.a().settings().live_stage.pip_mask_fit.rotation, 30.0f);
+    rig.ui.frame(rig.a());
+    EXPECT_FLOAT_EQ(rig.settings_file.load().live_stage.pip_mask_fit.rotation, 30.0f)
+        << "saved like the stage's other changes";
+}

@@ -255,6 +255,8 @@ DevCommand guests_command(
             if (pressing && drawn.press.contains(*pressing)) {
                 std::fprintf(stderr, "guests: no item \"%s\" to press in the window\n", pressing->c_str());
                 app.on_exit();
+                // The renderer goes before the context it was made in.
+                picture.reset();
                 ImGui::DestroyContext();
                 return 1;
             }

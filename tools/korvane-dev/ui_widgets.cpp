@@ -1,7 +1,9 @@
 // ui widgets: the shared widgets side by side in one frame, drawn through the same functions the
 // panels use: level meters through the meter smoothing, channel cards in their three states,
 // pills, a media table sorted by a clicked header, a result preview, a layout diagram with an
-// edited box, new-group tiles and the side dock with its properties and library panes. --sort LABEL clicks that header first;
+// edited box, new-group tiles, the side dock with its properties and library panes, and the
+// table cells (tick-all, the show list's header, destinations cells) and stage mask rows.
+// --sort LABEL clicks that header first; --press LABEL presses an item ("tick_all", "tick:NAME");
 // --dump prints the drawn items.
 #include "ui_panels.h"
 
@@ -13,6 +15,7 @@
 #include "app/ui/side_dock.h"
 #include "geometry_args.h"
 #include "panel_show.h"
+#include "ui_widget_cells.h"
 #include "library/media_table.h"
 #include "library/sort_columns.h"
 
@@ -157,9 +160,9 @@ void result_previews() {
 }  // namespace
 
 int ui_widgets(const std::vector<std::string>& args) {
-    const auto opts = geometry_args::options(args, 1, {"--size", "--sort", "--png"}, {"--dump"});
+    const auto opts = geometry_args::options(args, 1, {"--size", "--sort", "--press", "--png"}, {"--dump"});
     if (!opts) return 2;
-    const auto [width, height] = panel_size(*opts, {1100, 640});
+    const auto [width, height] = panel_size(*opts, {1500, 700});
     std::optional<std::filesystem::path> png;
     if (auto file = opts->value("--png")) png = *file;
     PanelRunner runner(width, height, png);
@@ -175,6 +178,7 @@ int ui_widgets(const std::vector<std::string>& args) {
     auto now = app::MeterBallistics::Clock::now();
     bool first = true;
     app::DockKeep dock;
+    WidgetCells cells;
     auto body = [&] {
         ImGui::BeginGroup();
         meters(smoothing, now, first);
@@ -214,6 +218,10 @@ int ui_widgets(const std::vector<std::string>& args) {
         app::dock_frame("##dock", 600, true, 600, [&] { app::side_dock_body(dock, state, bodies); });
         ImGui::EndChild();
         ImGui::EndGroup();
+        ImGui::SameLine(0, 30);
+        ImGui::BeginGroup();
+        draw_widget_cells(cells);
+        ImGui::EndGroup();
     };
     app::ui::Recorder drawn;
     runner.frame(body, drawn);
@@ -223,6 +231,14 @@ int ui_widgets(const std::vector<std::string>& args) {
         runner.frame(body, drawn);
         if (!drawn.press.empty()) {
             std::fprintf(stderr, "ui: no sortable header \"%s\"\n", sort->c_str());
+            return 1;
+        }
+    }
+    if (auto press = opts->value("--press")) {
+        drawn.press = {*press};
+        runner.frame(body, drawn);
+        if (!drawn.press.empty()) {
+            std::fprintf(stderr, "ui: nothing to press called \"%s\"\n", press->c_str());
             return 1;
         }
     }

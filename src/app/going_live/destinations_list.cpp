@@ -4,6 +4,7 @@
 #include "app/app.h"
 
 #include "app/going_live/destination_panel_views.h"
+#include "app/ui/table_cells.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/widgets.h"
 #include "ui/colors.h"
@@ -30,16 +31,6 @@ struct Clicks {
 bool entry_is(const app::SiteEntry& entry, const std::optional<korvane::Uuid>& id) {
     const auto* own = std::get_if<korvane::Uuid>(&entry);
     return own && id && *own == *id;
-}
-
-// A 10 × 10 square with a dot of radius 4 in the platform colour (dimmed, alpha too, for a site
-// that is not set up).
-void site_dot(std::uint32_t rgb, bool set_up) {
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::Dummy(ImVec2(10, 10));
-    const float alpha = set_up ? 1.0f : std::round(255 * 0.45f) / 255;
-    ImGui::GetWindowDrawList()->AddCircleFilled(ImVec2(at.x + 5, at.y + 5), 4,
-                                                u32(set_up ? rgb : app::dimmed_colour(rgb), alpha));
 }
 
 }  // namespace
@@ -149,20 +140,17 @@ void site_row(App& app, const app::SiteEntry& entry, bool in_show, const app::Ke
                           fmt::format("{} | {}", cells->landscape.text, cells->portrait.text), opened});
     if (app::ui::recorded_press(cells->name)) clicked = true;
     if (!cells->set_up && ImGui::IsItemHovered()) ImGui::SetTooltip("Not set up yet. Click to set it up.");
-    ImGui::SetCursorPos(ImVec2(cell.x, cell.y + 5));
-    site_dot(app::platform_colour(cells->platform), cells->set_up);
-    ImGui::SameLine();
-    ImGui::SetCursorPosY(cell.y + 2);
-    ImGui::TextColored(cells->set_up ? ImGui::GetStyleColorVec4(ImGuiCol_Text) : colors::rgb(c::quiet), "%s",
-                       cells->name.c_str());
+    ImGui::SetCursorPos(ImVec2(cell.x, cell.y + 2));
+    app::ui::site_cell({cells->name, nullptr, app::ui::opaque(app::platform_colour(cells->platform)), cells->set_up,
+                        colors::rgb(c::quiet)});
     ImGui::TableNextColumn();
-    ImGui::TextColored(colors::rgb(cells->landscape.colour), "%s", cells->landscape.text.c_str());
+    app::ui::text_cell(cells->landscape.text, colors::rgb(cells->landscape.colour));
     ImGui::TableNextColumn();
-    ImGui::TextColored(colors::rgb(cells->portrait.colour), "%s", cells->portrait.text.c_str());
+    app::ui::text_cell(cells->portrait.text, colors::rgb(cells->portrait.colour));
     ImGui::TableNextColumn();
-    if (in_show) ImGui::TextColored(colors::rgb(c::tick), "✓");
+    app::ui::check_cell(in_show, colors::rgb(c::tick));
     ImGui::TableNextColumn();
-    if (ready) ImGui::TextColored(colors::rgb(c::tick), "✓");
+    app::ui::check_cell(ready, colors::rgb(c::tick));
     ImGui::PopID();
     if (clicked) clicks.entry = entry;
 }
@@ -178,11 +166,16 @@ void site_list(App& app, const app::SiteEntries& entries, const app::KeyCache& c
     ImGui::TableSetupColumn("▯ Portrait", ImGuiTableColumnFlags_WidthFixed, 104);
     ImGui::TableSetupColumn("In show", ImGuiTableColumnFlags_WidthFixed, 52);
     ImGui::TableSetupColumn("Ready", ImGuiTableColumnFlags_WidthFixed, 44);
-    ImGui::TableHeadersRow();
+    ImGui::TableNextRow(ImGuiTableRowFlags_Headers);
+    for (const char* label : {"Site", "▭ Landscape", "▯ Portrait", "In show", "Ready"}) {
+        ImGui::TableNextColumn();
+        app::ui::header_label(label);
+    }
     for (const auto& entry : entries.selected) site_row(app, entry, true, cache, clicks);
     ImGui::TableNextRow(0, 22);
     ImGui::TableNextColumn();
-    clicks.header = app::other_sites_header(app, entries.others.size(), unfolded);
+    // The other sites' fold header; the table's fold toggle collects its click.
+    clicks.header = app::other_sites_header(app, entries.others.size(), unfolded) || clicks.header;
     if (unfolded)
         for (const auto& entry : entries.others) site_row(app, entry, false, cache, clicks);
     ImGui::EndTable();

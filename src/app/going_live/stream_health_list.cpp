@@ -1,5 +1,6 @@
 #include "app/going_live/stream_health_list.h"
 
+#include "app/ui/table_cells.h"
 #include "app/ui/widgets.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
@@ -63,38 +64,32 @@ void health_table(const std::vector<StreamHealthRow>& rows) {
         ImGui::TableSetupColumn(column.label, column.width > 0 ? ImGuiTableColumnFlags_WidthFixed : ImGuiTableColumnFlags_WidthStretch,
                                 column.width);
     ImGui::TableNextRow(ImGuiTableRowFlags_Headers, 20);
-    for (int i = 0; i < 6; ++i) {
-        ImGui::TableSetColumnIndex(i);
-        ImGui::TableHeader(columns[i].label);
-        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", columns[i].tip);
+    for (const auto& column : columns) {
+        ImGui::TableNextColumn();
+        ui::header_label(column.label, column.tip);
     }
     int index = 0;
     for (const auto& row : rows) {
         ImGui::PushID(index++);
         ImGui::TableNextRow(0, 22);
         ImGui::TableNextColumn();
-        const ImVec2 at = ImGui::GetCursorScreenPos();
-        ImGui::Dummy(ImVec2(10, 10));
-        ImGui::GetWindowDrawList()->AddCircleFilled(ImVec2(at.x + 5, at.y + 5 + 2), 4,
-                                                    ImGui::GetColorU32(colors::rgb(row.dot_colour)));
-        ImGui::SameLine();
-        ImGui::TextUnformatted(row.site.c_str());
+        ui::site_cell({row.site, nullptr, ui::opaque(row.dot_colour), true});
         if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", row.site.c_str());
         ImGui::TableNextColumn();
-        ImGui::TextUnformatted(row.portrait ? "▯" : "▭");
+        ui::text_cell(row.portrait ? "▯" : "▭");
         ImGui::TableNextColumn();
-        if (row.tested) ImGui::TextColored(colors::rgb(0x5ac85a), "✓");
-        else ImGui::TextColored(colors::rgb(0x9399b2), "—");
+        if (row.tested) ui::check_cell(true, colors::rgb(0x5ac85a));
+        else ui::text_cell("—", colors::rgb(0x9399b2));
         ImGui::TableNextColumn();
         const auto b = badge(row.status);
-        ImGui::TextColored(colors::rgb(tone_colour(b.tone)), "%s", b.word.c_str());
+        ui::text_cell(b.word, colors::rgb(tone_colour(b.tone)));
         std::string detail = b.detail;
         if (row.status_extra) detail += " " + *row.status_extra;
         if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", detail.c_str());
         ImGui::TableNextColumn();
-        ImGui::TextUnformatted(row.bitrate.empty() ? "—" : row.bitrate.c_str());
+        ui::text_cell(row.bitrate.empty() ? "—" : row.bitrate);
         ImGui::TableNextColumn();
-        ImGui::TextUnformatted(row.dropped.empty() ? "—" : row.dropped.c_str());
+        ui::text_cell(row.dropped.empty() ? "—" : row.dropped);
         ImGui::PopID();
         ui::record_item({"stream_row", row.site, true, detail,
                          fmt::format("{} | {} | {} | {} | {}", row.portrait ? "▯" : "▭", row.tested ? "✓" : "—", b.word,

@@ -8,6 +8,7 @@
 #include "app/show/show_model.h"
 
 #include "app/library/media_library.h"
+#include "app/ui/mask_controls.h"
 #include "app/ui/widgets.h"
 #include "guests/stage.h"
 
@@ -314,6 +315,14 @@ void App::live_looks_controls(const app::BandPictureChoices& bands, bool& change
             changed = true;
         }
     }
+    // The corner box's shape, made in Build.
+    if (mode_ == app::AppMode::Build) {
+        const auto shape = stage.pip_mask;
+        const auto fit = stage.pip_mask_fit;
+        app::ui::stage_mask_rows(stage.pip_mask, stage.pip_mask_fit);
+        if (stage.pip_mask != shape || !(stage.pip_mask_fit == fit)) changed = true;
+    }
+    ImGui::Separator();
     changed = ImGui::Checkbox("Host's name", &stage.host_name_on) || changed;
     ImGui::SameLine();
     changed = app::ui::text_field("Host's name", stage.host_name, -1, "Host") || changed;

@@ -1,6 +1,7 @@
 #include "app/main_windows/preshow_body.h"
 
 #include "app/main_windows/show_form.h"
+#include "app/ui/table_cells.h"
 #include "app/ui/widgets.h"
 #include "show_format/show_list_rows.h"
 #include "ui/colors.h"
@@ -349,16 +350,7 @@ void list_body(MainWindows& w, const PreshowBodyInputs& in, PreshowRequests& ask
                                                               {"Last saved", ShowListColumn::LastSaved}};
     for (const auto& [label, column] : columns) {
         ImGui::TableNextColumn();
-        const bool sorting = w.show_list_sort_column == column;
-        const std::string text =
-            sorting ? fmt::format("{} {}", label, w.show_list_sort_descending ? "▼" : "▲") : std::string(label);
-        if (ui::selectable(text, std::nullopt, false, "Sort by this column; click again to reverse")) {
-            if (sorting) w.show_list_sort_descending = !w.show_list_sort_descending;
-            else {
-                w.show_list_sort_column = column;
-                w.show_list_sort_descending = column == ShowListColumn::LastSaved;
-            }
-        }
+        ui::show_list_header(label, column, w.show_list_sort_column, w.show_list_sort_descending);
     }
     const auto selected_before = w.preshow_selected;
     for (const auto& row : rows) {

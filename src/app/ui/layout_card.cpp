@@ -6,6 +6,7 @@
 #include "app/build/saved_layouts.h"
 #include "app/show/group_building.h"
 #include "app/ui/layout_diagram.h"
+#include "app/ui/shared_widgets.h"
 #include "app/ui/widgets.h"
 #include "settings/app_settings.h"
 
@@ -44,14 +45,8 @@ const char* box_kind_hint(show::SourceType kind) {
 
 // A chip across the middle of a tile; the tile under it takes the click.
 void tile_chip(const std::string& label, ImVec2 tile_min, ImVec2 tile_size) {
-    auto* font = ImGui::GetFont();
-    const float text_w = std::min(font->CalcTextSizeA(11, FLT_MAX, 0, label.c_str()).x, tile_size.x - 14);
-    const ImVec2 at(tile_min.x + (tile_size.x - text_w - 10) / 2, tile_min.y + tile_size.y / 2 - 12);
-    auto* draw = ImGui::GetWindowDrawList();
-    draw->AddRectFilled(at, ImVec2(at.x + text_w + 10, at.y + 17), IM_COL32(50, 95, 170, 230), 3);
-    draw->PushClipRect(at, ImVec2(at.x + text_w + 7, at.y + 17), true);
-    draw->AddText(font, 11, ImVec2(at.x + 5, at.y + 2), IM_COL32_WHITE, label.c_str());
-    draw->PopClipRect();
+    pill_label(ImGui::GetWindowDrawList(), tile_min, ImVec2(tile_min.x + tile_size.x, tile_min.y + tile_size.y), label,
+               IM_COL32(137, 180, 250, 235));
     record_item({"chip", label, true, ""});
 }
 

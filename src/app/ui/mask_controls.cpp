@@ -136,6 +136,30 @@ void mask_controls(show::MaskShape& shape, show::MaskFit& fit) {
     color_button("##mask_border_color", fit.stroke_color, txt::border_color_hover);
 }
 
+void stage_mask_rows(show::MaskShape& shape, show::MaskFit& fit) {
+    ImGui::PushID("stage_mask");
+    constexpr float slider_width = 110;
+    mask_shape_row("stage_mask", shape);
+    same_line();
+    ImGui::SetNextItemWidth(slider_width);
+    percent_slider("Size", txt::mask_size_hover, fit.size, 0.05f, 1.0f);
+    if (shape != show::MaskShape::None) {
+        ImGui::SetNextItemWidth(slider_width);
+        percent_slider("X", txt::mask_x_hover, fit.x, -0.5f, 0.5f);
+        same_line();
+        ImGui::SetNextItemWidth(slider_width);
+        percent_slider("Y", txt::mask_y_hover, fit.y, -0.5f, 0.5f);
+        ImGui::SetNextItemWidth(slider_width);
+        percent_slider("Corner", txt::mask_corner_hover, fit.corner, 0.0f, 1.0f);
+        if (shape != show::MaskShape::Circle) {
+            same_line();
+            drag_float("##stage_mask_rotation", fit.rotation, 0.5f, -180.0f, 180.0f, "Rotate %.0f°",
+                       txt::mask_rotate_hover, slider_width);
+        }
+    }
+    ImGui::PopID();
+}
+
 void crop_side_grid(const std::string& id, show::Crop& crop) {
     ImGui::PushID(id.c_str());
     const std::array<std::pair<const char*, std::uint32_t*>, 4> sides{

@@ -26,6 +26,9 @@ struct CoverWindow {
 CoverWindow cover_window(float rect_w, float rect_h, float tex_w, float tex_h);
 
 void mask_controls(show::MaskShape& shape, show::MaskFit& fit);
+// The live stage's corner box: its shape and size; while a shape is on, where it sits, how far
+// it turns and how round its corners are.
+void stage_mask_rows(show::MaskShape& shape, show::MaskFit& fit);
 // "Mask:" and the shape chooser under `id`.
 void mask_shape_row(const std::string& id, show::MaskShape& shape);
 // The border field's shown value: the stroke as a percentage with one decimal.
