@@ -821,6 +821,8 @@ private:
     // The rows panel's body at the cursor, with its header's requests carried out; in Build it
     // fills the docked window, in Show the side panel's Build tab.
     void rows_panel_body();
+    // The cue being built: its name, length, background audio and notes, under the rows.
+    void cue_properties_card();
     // The cue Build panel in the side panel, in Build (build_link.cpp).
     void draw_cue_build_panel();
     // The Screen Capture choices of the shot draft: the lists OBS gave, asked once per opening.

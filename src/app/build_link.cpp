@@ -8,6 +8,7 @@
 #include "app/build/build_area.h"
 #include "app/build/build_prep.h"
 #include "app/build/placeholder_picks.h"
+#include "app/build/rows_list_rules.h"
 #include "app/build/properties_tabs_link.h"
 #include "app/cues/cue_desk.h"
 #include "app/ptz/ptz_inheritance.h"
@@ -17,6 +18,7 @@
 #include "app/not_available.h"
 #include "app/show/sound_badge_slots.h"
 #include "app/ui/arrangement_rows.h"
+#include "app/ui/cue_properties_row.h"
 #include "app/guests/live_guests.h"
 #include "app/ui/group_chooser.h"
 #include "app/ui/properties_tab_bodies.h"
@@ -158,6 +160,7 @@ void App::draw_build_area() {
     // The pop-up windows: Live Audio Sources comes before the layer and layout dialogs.
     live_audio_sources();
     app::ui::group_chooser_window(build);
+    app::ui::rename_group_window(build);
     app::ui::delete_layer_dialog(build);
     if (show_->guest_layout.apply_layout_open) {
         bool open = true;
@@ -192,7 +195,13 @@ void App::rows_panel_body() {
     // Cue building: Build mode, with no guided-tour step current in this build.
     inputs.cue_building = mode_ == app::AppMode::Build;
     if (inputs.cue_building && cues_->build_cue)
-        if (const auto at = cues_->cue_position(cues_->build_cue)) inputs.first_cue = *at == 0;
+        if (const auto at = cues_->cue_position(cues_->build_cue)) {
+            inputs.first_cue = *at == 0;
+            if (const auto* cue = cues_->cue_in_view(cues_->build_cue)) {
+                inputs.cue_has_picture = app::cue_has_picture(*show_, cue->picks);
+                if (!cue->live_guests) inputs.cue_card = [this] { cue_properties_card(); };
+            }
+        }
     const auto canvas = show_->obs().canvas_size();
     inputs.header.landscape = canvas.width >= canvas.height;
     inputs.header.build_mode = mode_ == app::AppMode::Build;
@@ -202,6 +211,20 @@ void App::rows_panel_body() {
     if (show_file_.last_save) inputs.header.saved_at = show_file_.last_save->second;
     const auto header = app::ui::rows_panel(build, inputs);
     if (header.make_16x9) make_show_16x9(*this);
+}
+
+void App::cue_properties_card() {
+    const auto at = cues_->cue_position(cues_->build_cue);
+    if (!at || show_->active_rundown >= show_->rundowns.size()) return;
+    auto& cue = show_->rundowns[show_->active_rundown].cues[*at];
+    auto& buffers = build_area_->cue_card_row;
+    // An edit left unfinished on another cue is dropped.
+    if (!buffers || buffers->cue != cue.id) buffers = app::ui::cue_row_buffers(cue);
+    const bool audio_row_filled =
+        std::ranges::any_of(show_->layers, [](const app::Layer& layer) { return layer.audio && !layer.shots.empty(); });
+    const std::string name_before = cue.name;
+    app::ui::cue_properties_row(cue, *buffers, audio_row_filled);
+    if (cue.name != name_before) ++cues_->cue_renames;
 }
 
 void App::draw_cue_build_panel() {

@@ -5,6 +5,8 @@
 #include "app/build/rows_list_rules.h"
 #include "app/build/saved_layouts.h"
 #include "app/ui/rows_list.h"
+#include "app/ui/widgets.h"
+#include "app/show/box_content.h"
 #include "settings/app_settings.h"
 #include "picture_panels/panel_frames.h"
 #include "staging/fixture.h"
@@ -484,6 +486,7 @@ TEST_F(RowsListPanel, AnEmptyBoxAsksWhatItHoldsThenSaysWhereToFinishIt) {
     frames.frame();
     const auto chips = frames.drawn.labels("chip");
     EXPECT_EQ(chips, (std::vector<std::string>(2, "Choose… ▾"))) << "one per box of the layout";
+    build.carry_out(requests);  // as the panel does after each frame: the first box's list opened by itself
     const auto cells = frames.drawn.labels("part");
     ASSERT_EQ(cells.size(), 2u);
     frames.frame({cells[1]});
@@ -500,6 +503,181 @@ TEST_F(RowsListPanel, AnEmptyBoxAsksWhatItHoldsThenSaysWhereToFinishIt) {
     frames.frame();
     EXPECT_EQ(frames.drawn.labels("chip"), (std::vector<std::string>{"Choose… ▾", "Finish it in Properties →"}));
     EXPECT_TRUE(frames.drawn.has("⚠")) << "the box now waits for a camera";
+}
+
+TEST_F(RowsListPanel, TheLayoutCardFollowsTheCuesPictureUnderCueBuildingAndPartsOutsideIt) {
+    plain_rows(1);
+    add(0, "Wide");
+    struct Case {
+        bool cue_building;
+        bool cue_has_picture;
+        bool parts_hidden;
+        bool card;
+    };
+    for (const auto& c : {Case{false, false, false, true}, Case{false, false, true, false},
+                          Case{true, false, false, false}, Case{true, true, true, true}}) {
+        inputs.cue_building = c.cue_building;
+        inputs.first_cue = false;
+        inputs.cue_has_picture = c.cue_has_picture;
+        build.state.layout_row_hidden = c.parts_hidden;
+        frames.frame();
+        EXPECT_EQ(frames.drawn.has("Nothing up: click a shot or a group below."), c.card)
+            << c.cue_building << c.cue_has_picture << c.parts_hidden;
+    }
+}
+
+TEST_F(RowsListPanel, ACuesPictureIsAGroupThatExistsOrAShotOffTheSoundAndBadgeRows) {
+    model.set_layers(app::ShowModel::default_layers());  // Layer 1, Badge, Audio
+    add(0, "Wide");
+    add(1, "Logo");
+    add(2, "Song", show::SourceType::Audio);
+    const auto group = add_group("", 0, {}).id;
+    using P = app::CuePick;
+    struct Case {
+        std::vector<P> picks;
+        bool picture;
+    };
+    const std::vector<Case> cases{
+        {{}, false},
+        {{P{P::Kind::Shot, id(2, 0)}, P{P::Kind::Shot, id(1, 0)}}, false},
+        {{P{P::Kind::Shot, id(2, 0)}, P{P::Kind::Shot, id(0, 0)}}, true},
+        {{P{P::Kind::Group, group}}, true},
+        {{P{P::Kind::Group, app::ShotId{}}}, false},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(app::cue_has_picture(model, cases[i].picks), cases[i].picture) << i;
+}
+
+TEST_F(RowsListPanel, TheLayoutCardEndsBeforeAnAreaKeptClear) {
+    struct Case {
+        float available;
+        std::optional<app::KeepClear> clear;
+        float width;
+    };
+    // The card at x 10, y 100, at least 96 high.
+    for (const auto& c : {Case{600, std::nullopt, 600}, Case{600, app::KeepClear{400, 150}, 374},
+                          Case{600, app::KeepClear{400, 196}, 600}, Case{600, app::KeepClear{100, 0}, 160},
+                          Case{120, app::KeepClear{50, 0}, 120}, Case{600, app::KeepClear{900, 0}, 600}})
+        EXPECT_FLOAT_EQ(app::layout_card_width(c.available, 10, 100, 96, c.clear), c.width) << c.width;
+}
+
+TEST_F(RowsListPanel, APartChangesWhatItIsInTheSamePlace) {
+    plain_rows(1);
+    struct Case {
+        show::SourceType kind;
+        bool changeable;
+    };
+    for (const auto& c : {Case{show::SourceType::Video, true}, Case{show::SourceType::Title, true},
+                          Case{show::SourceType::Audio, false}, Case{show::SourceType::LowerThird, false},
+                          Case{show::SourceType::BrowserSource, false}}) {
+        model.layers[0].shots.clear();
+        add(0, "Thing", c.kind);
+        model.selection = app::BuildSelection::of_shot(0, 0);
+        frames.frame();
+        EXPECT_EQ(frames.drawn.has("✏ Thing"), c.changeable) << static_cast<int>(c.kind);
+    }
+    model.layers[0].shots.clear();
+    add(0, "Clip", show::SourceType::Video);
+    model.selection = app::BuildSelection::of_shot(0, 0);
+    frames.frame({"✏ Clip"});
+    frames.frame();
+    EXPECT_TRUE(frames.drawn.has("Change to:"));
+    EXPECT_FALSE(frames.drawn.has("Sound"));
+    EXPECT_FALSE(frames.drawn.has("Lower third"));
+    frames.frame({"Camera"});
+    ASSERT_TRUE(requests.box_kind);
+    EXPECT_EQ(requests.box_kind->second, show::SourceType::Camera);
+    EXPECT_EQ(requests.box_kind->first, (app::RowShot{0, 0}));
+}
+
+TEST_F(RowsListPanel, APictureChosenForABoxLeavesItOpenToTheLibrarysPick) {
+    plain_rows(1);
+    app::make_empty_group(build, 0);
+    frames.frame();
+    frames.frame({"Main + PiP"});
+    // The layout's first box opens its list by itself, naming the box.
+    frames.frame();
+    EXPECT_TRUE(frames.drawn.has("In Main:"));
+    EXPECT_TRUE(requests.awaiting_box_opened);
+    build.carry_out(requests);
+    EXPECT_FALSE(build.state.box_awaiting_content);
+    frames.frame({"Image or color"});
+    ASSERT_TRUE(requests.box_kind);
+    const auto [row, index] = requests.box_kind->first;
+    build.carry_out(requests);
+    EXPECT_FALSE(model.layers[row].shots[index].box_wants) << "a picture box waits for no camera or guest";
+    EXPECT_EQ(app::pick_refusal(model, row, index, media::MediaKind::Picture), std::nullopt);
+    frames.frame();
+    EXPECT_TRUE(frames.drawn.has("Pick it in the Library →"));
+}
+
+TEST_F(RowsListPanel, PeoplesCellsCarryABannerTabAndStagedTilesSayHowToUnstage) {
+    const auto& group = host_and_two_guests();
+    model.pinned_group = group.id;
+    frames.frame();
+    const auto tabs = frames.drawn.labels("tab");
+    ASSERT_FALSE(tabs.empty());
+    EXPECT_EQ(tabs.front(), "+ Banner") << "no name banner yet";
+    frames.frame({"+ Banner"});
+    ASSERT_TRUE(requests.add_to_row);
+    EXPECT_EQ(model.layers[*requests.add_to_row].group, "Overlays") << "the person's band row";
+
+    // A part the pinned group put on standby says how to bring it back.
+    const auto row = model.find_shot(*group.parts[0].shot)->first;
+    model.parked_rows[group.id].insert(row);
+    frames.frame();
+    EXPECT_EQ(frames.item("▶ Cam " + std::to_string(row)).hover, "On standby: click to bring it back");
+
+    // A staged shot's tile in its row says a second click takes it out of Preview.
+    model.pinned_group.reset();
+    model.preview.rows[row] = group.parts[0].shot;
+    frames.frame();
+    const auto tiles = frames.drawn.labels("tile");
+    const auto staged = std::find_if(tiles.begin(), tiles.end(), [](const std::string& l) { return l.starts_with("🟢"); });
+    ASSERT_NE(staged, tiles.end());
+    EXPECT_EQ(frames.item(*staged).hover, "In Preview: click again to take it out");
+}
+
+TEST_F(RowsListPanel, WhileBuildingNameBandsAreChipsUnlessACellShowsThem) {
+    plain_rows(1);
+    app::apply_layout_choice(build, app::LayoutSource::BuiltIn, 9, std::nullopt);  // "Table · 4"
+    const auto& group = model.layout_groups.back();
+    // "Map" waits for nothing, so no pill shows its band: the band is a chip after the cells.
+    const auto map = std::find_if(group.parts.begin(), group.parts.end(), [&](const app::GroupPart& p) {
+        const auto at = app::find_shot(model.layers, *p.shot);
+        return model.layers[at->row].shots[at->index].box_label == "Map";
+    });
+    ASSERT_NE(map, group.parts.end());
+    const auto at = *app::find_shot(model.layers, *map->shot);
+    app::add_part_with_shot(model, at.row, at.index, std::nullopt);
+    model.selection = {};
+    inputs.cue_building = true;
+    inputs.first_cue = false;
+    inputs.cue_has_picture = true;
+    frames.frame();
+    EXPECT_EQ(frames.drawn.labels("part").size(), 8u) << "one cell per box, none for a band";
+    const auto pills = frames.drawn.labels("pill");
+    EXPECT_NE(std::find(pills.begin(), pills.end(), "🏷 GM"), pills.end());
+    const auto selectables = frames.drawn.labels("selectable");
+    EXPECT_NE(std::find(selectables.begin(), selectables.end(), "🏷 Map"), selectables.end());
+    EXPECT_EQ(std::find(selectables.begin(), selectables.end(), "🏷 GM"), selectables.end()) << "shown on its pill";
+    inputs.cue_building = false;
+    frames.frame();
+    EXPECT_GT(frames.drawn.labels("part").size(), 8u) << "outside building a band is a part like any";
+}
+
+TEST_F(RowsListPanel, UnderCueBuildingTheCuesPropertiesComeAfterTheRows) {
+    model.set_layers(app::ShowModel::default_layers());
+    inputs.cue_card = [] { app::ui::text("cue properties"); };
+    inputs.first_cue = false;
+    for (const bool building : {true, false}) {
+        inputs.cue_building = building;
+        frames.frame();
+        EXPECT_EQ(frames.drawn.has("cue properties"), building);
+    }
+    inputs.cue_building = true;
+    frames.frame();
+    const auto& items = frames.drawn.items;
+    EXPECT_EQ(items.back().label, "cue properties") << "after the sound row";
 }
 
 }  // namespace

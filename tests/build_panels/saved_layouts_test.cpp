@@ -3,6 +3,8 @@
 // deleting one, and making row groups from a chosen layout or a large template.
 #include "app/build/build_desk.h"
 #include "app/build/saved_layouts.h"
+#include "app/show/group_building.h"
+#include "app/staging/stacking.h"
 #include "settings/app_settings.h"
 #include "staging/fixture.h"
 
@@ -160,6 +162,57 @@ TEST_F(SavedLayouts, ALargeTemplateGetsTwentyPartsAndPeopleBoxesKeepTheirNames) 
     }
     EXPECT_EQ(names[0], "GM") << "a camera's place keeps its label";
     EXPECT_NE(names[1], names[2]) << "other boxes get names of their own";
+}
+
+// A layout lists its boxes back to front, so the layout card's BOTTOM..TOP and the scene's
+// stacking both follow it: a PiP sits over the main picture, the players over the table.
+TEST_F(SavedLayouts, ALayoutsLaterBoxesStackInFrontOfItsEarlierOnes) {
+    struct Case {
+        std::size_t layout;
+        std::vector<std::string> back_to_front;
+    };
+    const std::vector<Case> cases{
+        {1, {"Main", "PiP 1"}},
+        {3, {"Main", "PiP 1", "PiP 2", "PiP 3"}},
+        {6, {"Main", "Side"}},
+        {9, {"Background", "Map", "GM", "Player 1", "Player 2", "Player 3", "Player 4", "Chat"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(app::built_in_layout_at(c.layout)->name));
+        app::apply_layout_choice(build, app::LayoutSource::BuiltIn, c.layout, model.layers.size());
+        const auto& group = model.layout_groups.back();
+        std::vector<std::string> listed;
+        for (const auto& box : app::box_labels(model, group.id, group.id)) {
+            const auto index = model.group_part_shot_index(group.id, box.row);
+            if (index && !model.layers[box.row].shots[*index].band_of) listed.push_back(box.label);  // name bands aside
+        }
+        EXPECT_EQ(listed, c.back_to_front);
+        std::vector<app::StackingKey> keys;
+        for (const auto& part : group.parts) {
+            const auto at = app::find_shot(model.layers, *part.shot);
+            ASSERT_TRUE(at);
+            if (model.layers[at->row].shots[at->index].band_of) continue;
+            keys.push_back(app::stacking_key(model.layers, model.layers[at->row], &model.layers[at->row].shots[at->index]));
+        }
+        for (std::size_t i = 1; i < keys.size(); ++i) EXPECT_TRUE(app::stacking_less(keys[i - 1], keys[i])) << i;
+    }
+}
+
+TEST_F(SavedLayouts, ARenamedGroupTakesTheTrimmedNameAndABlankOneChangesNothing) {
+    plain_rows(1);
+    app::make_empty_group(build, 0);
+    const auto id = only_group().id;
+    struct Case {
+        std::string typed;
+        std::string name;
+    };
+    for (const auto& c : {Case{"  Interview ", "Interview"}, Case{"   ", "Interview"}, Case{"", "Interview"},
+                          Case{"Panel", "Panel"}}) {
+        app::rename_group(build, id, c.typed);
+        EXPECT_EQ(only_group().name, c.name) << "'" << c.typed << "'";
+    }
+    app::rename_group(build, app::ShotId{}, "Nobody");  // a group gone since: nothing happens
+    EXPECT_EQ(only_group().name, "Panel");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // that reach the rest of the App, and the cue Build panel's own state.
 #include "app/build/build_desk.h"
 #include "app/build/build_screen.h"
+#include "app/cues/cue_cards.h"
 #include "app/main_windows/folder_pick.h"
 #include "ptz/camera_id.h"
 #include "app/ui/cue_build_panel.h"
@@ -92,6 +93,8 @@ struct BuildArea {
     // Properties' "📂 Change File…" dialog while it is open, and the shot it is for.
     std::shared_ptr<FolderPick> shot_browse;
     std::optional<ShotId> shot_browse_for;
+    // The cue properties card's name and length as typed, for the cue they belong to.
+    std::optional<CueRowBuffers> cue_card_row;
     // The device lists were asked for the selected shot (once per selection).
     std::optional<ShotId> devices_asked_for;
 };

@@ -128,6 +128,8 @@ struct BuildState {
     std::optional<std::pair<ShotId, std::string>> save_layout_editor;
     // The box last given a kind, whose tile says where to finish it.
     std::optional<std::pair<ShotId, show::SourceType>> last_box_kind;
+    // The box of a layout just made whose list of kinds opens by itself on its tile.
+    std::optional<ShotId> box_awaiting_content;
     show::LayoutSet chooser_set = show::LayoutSet::General;  // the layout chooser's tab
 };
 

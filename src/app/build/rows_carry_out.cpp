@@ -113,13 +113,14 @@ void BuildDesk::carry_out(RowsPanelRequests& r) {
     }
     if (r.add_name_band && valid_shot(r.add_name_band->first, r.add_name_band->second))
         add_part_with_shot(model, r.add_name_band->first, r.add_name_band->second, std::nullopt);
+    if (r.awaiting_box_opened) state.box_awaiting_content.reset();
     if (r.box_kind && valid_shot(r.box_kind->first.first, r.box_kind->first.second)) {
-        // The box is selected so that Properties shows what to finish.
-        auto& shot = model.layers[r.box_kind->first.first].shots[r.box_kind->first.second];
-        shot.box_wants = r.box_kind->second;
-        state.last_box_kind = {{shot.id, r.box_kind->second}};
-        model.selection = BuildSelection::of_shot(r.box_kind->first.first, r.box_kind->first.second);
-        model.mark_changed();
+        // The box is selected so that Properties shows what to finish; a camera or a guest makes
+        // it a place that waits, any other kind a new shot drafted in its place and size.
+        const auto [row, index] = r.box_kind->first;
+        state.last_box_kind = {{model.layers[row].shots[index].id, r.box_kind->second}};
+        model.selection = BuildSelection::of_shot(row, index);
+        set_box_wants(row, index, r.box_kind->second);
     }
     if (r.toggle_show_all_layers) state.show_all_layers = !state.show_all_layers;
     if (r.drag_shot) state.dragged_shot = *r.drag_shot;

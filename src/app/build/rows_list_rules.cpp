@@ -104,6 +104,21 @@ std::vector<std::size_t> listed_rows(const std::vector<Layer>& layers, const Row
     return out;
 }
 
+bool cue_has_picture(const ShowModel& model, const std::vector<CuePick>& picks) {
+    return std::any_of(picks.begin(), picks.end(), [&](const CuePick& pick) {
+        if (pick.kind == CuePick::Kind::Group) return model.group_by_id(pick.id) != nullptr;
+        const auto at = find_shot(model.layers, pick.id);
+        return at && !model.layers[at->row].audio && !model.layers[at->row].badge;
+    });
+}
+
+float layout_card_width(float available, float card_left, float card_top, float min_height,
+                        const std::optional<KeepClear>& keep_clear) {
+    float width = available;
+    if (keep_clear && keep_clear->top < card_top + min_height) width = keep_clear->left - 16 - card_left;
+    return std::clamp(width, std::min(available, 160.0f), available);
+}
+
 std::string row_chip_text(const ShowModel& model, std::size_t row, bool cue_building) {
     const auto& layer = model.layers[row];
     if (cue_building && layer.badge) return "ALL SHOW";

@@ -3,6 +3,7 @@
 // each row's colour and chip, the tiles of a row's strip, and whether a tile takes the Library's
 // pending pick. The panel draws from these every frame; nothing here walks more than the rows.
 #include "app/build/build_desk.h"
+#include "app/cues/rundown.h"
 #include "media/media_kind.h"
 #include "show_records/color.h"
 
@@ -57,6 +58,19 @@ struct RowsListView {
 };
 // The rows a pass (0: badge rows under cue building; 2: the rest) lists, in display order.
 std::vector<std::size_t> listed_rows(const std::vector<Layer>& layers, const RowsListView& view, int pass);
+
+// Whether a cue's picks give it a picture: a group that still exists, or a shot on a row that is
+// neither a sound row nor a badge row. Under cue building the list then shows the layout card.
+bool cue_has_picture(const ShowModel& model, const std::vector<CuePick>& picks);
+
+// The layout card's width: the available width, narrowed to end 16 points before an area to keep
+// clear whose top lies above the card's top plus its minimum height; never below
+// min(available, 160).
+struct KeepClear {
+    float left = 0, top = 0;
+};
+float layout_card_width(float available, float card_left, float card_top, float min_height,
+                        const std::optional<KeepClear>& keep_clear);
 
 // "ALL SHOW"/"AUDIO" under cue building; else the row's tag, else its 1-based number.
 std::string row_chip_text(const ShowModel& model, std::size_t row, bool cue_building);

@@ -87,6 +87,8 @@ struct RowsPanelRequests {
     std::optional<RowShot> add_name_band;
     // What an empty box (at row, index) is to hold, chosen on its tile.
     std::optional<std::pair<RowShot, show::SourceType>> box_kind;
+    // The box a new layout waits on has opened its list: it waits no more.
+    bool awaiting_box_opened = false;
     // Carried out as soon as the header is drawn.
     bool save_show = false;
     bool toggle_float = false;

@@ -107,6 +107,9 @@ void new_group_from_layout(BuildDesk& build, const layout_shot::LayoutChoice& la
         shot.mask = b.mask;
         shot.mask_fit = b.mask_fit;
         shot.custom_stack = b.stack;
+        // A layout lists its boxes back to front: a later box (a PiP) stacks over an earlier one
+        // (the main picture), which the rows' own priorities, newest lowest, would turn round.
+        shot.custom_order = static_cast<std::int32_t>(box);
         shot.refresh_input_names();
         model.obs().create_shot(model.shot_for_obs(shot), std::nullopt);
         model.restage_when_created.insert(shot.id);
@@ -151,6 +154,8 @@ void new_group_from_layout(BuildDesk& build, const layout_shot::LayoutChoice& la
         }
     model.selection = selection;
     build.desk().stage_layout_group(id);
+    if (const auto* made = model.group_by_id(id); made && !made->parts.empty())
+        build.state.box_awaiting_content = made->parts.front().shot;
     build.status(fmt::format("{}: choose what goes in each box, on its tile.", layout.name));
 }
 
@@ -265,6 +270,14 @@ void delete_saved_layout(BuildDesk& build, std::size_t index) {
         return;
     }
     build.status(fmt::format("Layout \"{}\" deleted from Mine. Groups made with it stay.", gone->name));
+}
+
+void rename_group(BuildDesk& build, const ShotId& group_id, const std::string& typed) {
+    const auto name = std::string(unicode_text::trim(typed));
+    auto* group = build.model().group_by_id(group_id);
+    if (name.empty() || !group) return;
+    group->name = name;
+    build.model().mark_changed();
 }
 
 }  // namespace app

@@ -32,4 +32,7 @@ void make_empty_group(BuildDesk& build, std::size_t row);
 void save_group_as_layout(BuildDesk& build, const ShotId& group, const std::string& name);
 void delete_saved_layout(BuildDesk& build, std::size_t index);
 
+// "Rename layout shot" confirmed: the group takes the trimmed name; a blank one changes nothing.
+void rename_group(BuildDesk& build, const ShotId& group, const std::string& typed);
+
 }  // namespace app

@@ -3,6 +3,7 @@
 // the ADD cell, "▦ Save as layout", and, for a group with nothing in it yet, the layout chooser.
 #include "app/ui/rows_list.h"
 
+#include "app/build/rows_list_rules.h"
 #include "app/build/saved_layouts.h"
 #include "app/show/group_building.h"
 #include "app/ui/layout_diagram.h"
@@ -50,16 +51,58 @@ void tile_chip(const std::string& label, ImVec2 tile_min, ImVec2 tile_size) {
     record_item({"chip", label, true, ""});
 }
 
-// "In {}:" and the kinds a box can hold; the chosen one becomes the box's request.
-void box_content_menu(const Shot& shot, std::size_t row, std::size_t index, RowsPanelRequests& requests) {
-    text(fmt::format("In {}:", shot.box_label ? *shot.box_label : std::string("the box")));
-    for (const auto& kind : part_kinds) {
-        if (kind.kind == show::SourceType::Audio || kind.kind == show::SourceType::LowerThird) continue;
-        if (selectable(kind.label)) {
-            requests.box_kind = {{RowShot{row, index}, kind.kind}};
-            ImGui::CloseCurrentPopup();
-        }
+// A box's or a part's kind list ("In {}:" or "Change to:"): the part kinds but sound and lower
+// third, and "Guest" when guests are offered; the chosen one becomes the box's request.
+void kind_menu(const std::string& heading, bool guests, std::size_t row, std::size_t index,
+               RowsPanelRequests& requests) {
+    ImGui::Dummy(ImVec2(160, 0));
+    text(heading);
+    auto choose = [&](const char* label, show::SourceType kind) {
+        if (!selectable(label)) return;
+        requests.box_kind = {{RowShot{row, index}, kind}};
+        ImGui::CloseCurrentPopup();
+    };
+    for (const auto& kind : part_kinds)
+        if (kind.kind != show::SourceType::Audio && kind.kind != show::SourceType::LowerThird) choose(kind.label, kind.kind);
+    if (guests) choose("Guest", show::SourceType::BrowserSource);
+}
+
+// Whether "✏" may change what the part is: a box waiting for a kind, or a plain shot of a kind
+// that can become another in the same place.
+bool changeable_part(const Shot& shot) {
+    if (shot.box_wants) return true;
+    if (shot.box_label) return false;
+    using K = show::SourceType;
+    switch (shot.source_type) {
+        case K::Video: case K::Image: case K::Camera: case K::ScreenCapture: case K::Title: case K::ScrollText:
+        case K::SlideShow:
+            return true;
+        default:
+            return false;
     }
+}
+
+// The "✏" on a part's label line; true when clicked.
+bool change_button(const std::string& name) {
+    const char* hover = "Change what this part is (a picture, a camera, a title …), in the same place and size";
+    ImGui::SameLine(0, 4);
+    auto* font = ImGui::GetFont();
+    const ImVec2 size = font->CalcTextSizeA(12, FLT_MAX, 0, "✏");
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::PushID("part_change");
+    bool clicked = ImGui::InvisibleButton("##pencil", ImVec2(size.x + 2, size.y));
+    ImGui::PopID();
+    const bool hovered = ImGui::IsItemHovered();
+    const auto label = "✏ " + name;
+    record_item({"button", label, true, hover});
+    if (recorded_press(label)) clicked = true;
+    if (hovered) {
+        ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+        ImGui::SetTooltip("%s", hover);
+    }
+    const ImU32 colour = hovered ? IM_COL32(0xF9, 0xE2, 0xAF, 255) : ImGui::GetColorU32(ImGuiCol_TextDisabled);
+    ImGui::GetWindowDrawList()->AddText(font, 12, at, colour, "✏");
+    return clicked;
 }
 
 // Whether the shot may carry a name band: a box waiting for a kind, or a plain picture shot.
@@ -89,11 +132,13 @@ const Shot* band_of(const ShowModel& model, const ShotId& person, std::pair<std:
 }
 
 // The name pill in the tile's top-right corner: "🏷 {}" for a band, "+ Name" on the selected shot.
-void name_pill(const ShowModel& model, const Shot& shot, std::size_t row, std::size_t index, ImVec2 tile_min,
-               float tile_w, bool selected, RowsPanelRequests& requests) {
+std::optional<ShotId> name_pill(const ShowModel& model, const Shot& shot, std::size_t row, std::size_t index,
+                                ImVec2 tile_min, float tile_w, bool selected, RowsPanelRequests& requests) {
     std::pair<std::size_t, std::size_t> band_at{};
     const Shot* band = band_of(model, shot.id, &band_at);
-    if (!band && !selected) return;
+    if (!band && !selected) return std::nullopt;
+    std::optional<ShotId> shown;
+    if (band) shown = band->id;
     std::string label;
     std::string hover;
     if (band) {
@@ -125,11 +170,12 @@ void name_pill(const ShowModel& model, const Shot& shot, std::size_t row, std::s
     draw->AddText(font, 11, ImVec2(at.x + (w - text_w) / 2, at.y + 2), IM_COL32_WHITE, label.c_str());
     draw->PopClipRect();
     ImGui::SetCursorScreenPos(after);
-    if (!clicked) return;
+    if (!clicked) return shown;
     if (band)
         requests.select_shot = RowShot{band_at.first, band_at.second};
     else
         requests.add_name_band = RowShot{row, index};
+    return shown;
 }
 
 // A part's right-click menu: standby and remove while a group is pinned, and its place in the
@@ -168,14 +214,59 @@ bool part_menu(const BuildDesk& build, std::size_t row, bool in_preview, RowsPan
     return chosen;
 }
 
-void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId> group, RowsPanelRequests& requests) {
-    const auto& model = card.build->model();
+// The shot a part (or its band row) shows: the selected one on that row while the card shows no
+// group, else the group's.
+std::optional<std::size_t> part_shot_index(const ShowModel& model, std::size_t row, std::optional<ShotId> group) {
     std::optional<std::size_t> index;
-    if (!group && model.selection.is_shot() && model.selection.row == entry.row)
+    if (!group && model.selection.is_shot() && model.selection.row == row)
         index = model.selection.shot;
     else
-        index = model.group_part_shot_index(group, entry.row);
-    if (index && (entry.row >= model.layers.size() || *index >= model.layers[entry.row].shots.size())) index.reset();
+        index = model.group_part_shot_index(group, row);
+    if (index && (row >= model.layers.size() || *index >= model.layers[row].shots.size())) index.reset();
+    return index;
+}
+
+ImU32 staging_colour(const ShowModel& model, std::size_t row, const ShotId& id) {
+    if (row < model.program.rows.size() && model.program.rows[row] == id) return IM_COL32(190, 60, 60, 255);
+    if (row < model.preview.rows.size() && model.preview.rows[row] == id) return IM_COL32(70, 160, 70, 255);
+    return IM_COL32(0xCD, 0xD6, 0xF4, 255);
+}
+
+// The tab at a person's cell's lower left: "+ Banner" to make their name banner, "🏷 Banner"
+// to select it, coloured by where it is staged.
+void banner_tab(const ShowModel& model, std::size_t band_row, std::optional<ShotId> group, ImVec2 tile_min,
+                float tile_h, RowsPanelRequests& requests) {
+    const auto band = part_shot_index(model, band_row, group);
+    const std::string label = band ? "🏷 Banner" : "+ Banner";
+    const char* hover = band ? "Its background, opacity, corners and words" : "Add a name banner for them";
+    auto* font = ImGui::GetFont();
+    const float w = font->CalcTextSizeA(11, FLT_MAX, 0, label.c_str()).x + 10;
+    const float text_h = ImGui::GetFontSize() + 2;
+    const ImVec2 at(tile_min.x + 4, tile_min.y + tile_h - text_h - 19);
+    const ImVec2 after = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos(at);
+    ImGui::PushID(static_cast<int>(band_row));
+    bool clicked = ImGui::InvisibleButton("layout_banner", ImVec2(w, 17));
+    ImGui::PopID();
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover);
+    record_item({"tab", label, true, hover});
+    if (recorded_press(label)) clicked = true;
+    auto* draw = ImGui::GetWindowDrawList();
+    draw->AddRectFilled(at, ImVec2(at.x + w, at.y + 17), IM_COL32(0, 0, 0, 190), 3);
+    const ImU32 colour = band ? staging_colour(model, band_row, model.layers[band_row].shots[*band].id) : IM_COL32_WHITE;
+    draw->AddText(font, 11, ImVec2(at.x + 5, at.y + 2), colour, label.c_str());
+    ImGui::SetCursorScreenPos(after);
+    if (!clicked) return;
+    if (band)
+        requests.select_shot = RowShot{band_row, *band};
+    else
+        requests.add_to_row = band_row;
+}
+
+void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId> group, std::vector<ShotId>& pill_bands,
+               RowsPanelRequests& requests) {
+    const auto& model = card.build->model();
+    const auto index = part_shot_index(model, entry.row, group);
     float width = card.tile.x;
     if (index && model.layers[entry.row].shots[*index].source_type == show::SourceType::Audio)
         width = std::round(card.tile.x * 0.55f);
@@ -183,6 +274,18 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
     ImGui::BeginGroup();
     weak_text(entry.label, fonts::TextStyle::Small);
     const bool pick_pending = model.pending_pick.has_value();
+    const bool guests_offered = card.in->cue_building;
+    if (index && !pick_pending && changeable_part(model.layers[entry.row].shots[*index])) {
+        const auto& shot = model.layers[entry.row].shots[*index];
+        if (change_button(shot.display_name(*index))) {
+            ImGui::OpenPopup("part_change_menu");
+            ImGui::SetNextWindowPos(ImVec2(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y));
+        }
+        if (ImGui::BeginPopup("part_change_menu")) {
+            kind_menu("Change to:", guests_offered, entry.row, *index, requests);
+            ImGui::EndPopup();
+        }
+    }
     if (!index) {
         const bool draft_here = model.shot_draft && model.shot_draft->row == entry.row;
         const char* hover = pick_pending ? "Add it here" : "Add a shot";
@@ -210,9 +313,12 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
     const ImVec2 at = ImGui::GetCursorScreenPos();
     bool clicked = ImGui::InvisibleButton("##part_tile", ImVec2(width, card.tile.y));
     bool open_menu = ImGui::IsItemClicked(ImGuiMouseButton_Right);
+    // A part the pinned group put on standby comes back with a click.
+    const char* standby = model.part_on_standby(entry.row) && !in_preview ? "On standby: click to bring it back" : "";
+    if (*standby && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", standby);
     if (!blank_name(shot.name)) note_rows_anchor(*card.build, "part:" + shot.name);
     if (shot.box_label && !shot.box_wants) note_rows_anchor(*card.build, "place:" + *shot.box_label);
-    record_item({"part", title, true, "", {}, selected});
+    record_item({"part", title, true, standby, {}, selected});
     if (recorded_press(title)) clicked = true;
     if (right_clicked(title)) open_menu = true;
     auto* draw = ImGui::GetWindowDrawList();
@@ -239,7 +345,9 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
         if (ImGui::IsMouseHoveringRect(b, ImVec2(b.x + 22, b.y + 17))) ImGui::SetTooltip("%s", hover.c_str());
     }
     if (!pick_pending && may_have_name_band(shot))
-        name_pill(model, shot, entry.row, *index, at, width, selected, requests);
+        if (const auto band = name_pill(model, shot, entry.row, *index, at, width, selected, requests))
+            pill_bands.push_back(*band);
+    if (entry.band_row) banner_tab(model, *entry.band_row, group, at, card.tile.y, requests);
     // An empty box asks what it is for; once told, it says where to finish it.
     const auto& last_kind = card.build->state.last_box_kind;
     const bool empty_box = shot.box_label && !shot.box_wants && !pick_pending;
@@ -247,9 +355,16 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
         tile_chip(box_kind_hint(last_kind->second), at, ImVec2(width, card.tile.y));
     else if (empty_box)
         tile_chip("Choose… ▾", at, ImVec2(width, card.tile.y));
-    if (empty_box && clicked) ImGui::OpenPopup("box_content_menu");
+    // The box a new layout waits on opens its list at once, naming itself, under its tile.
+    const bool awaited = empty_box && card.build->state.box_awaiting_content == shot.id;
+    if (empty_box && (clicked || awaited)) {
+        ImGui::OpenPopup("box_content_menu");
+        ImGui::SetNextWindowPos(ImVec2(at.x, end.y));
+    }
+    if (awaited) requests.awaiting_box_opened = true;
     if (ImGui::BeginPopup("box_content_menu")) {
-        box_content_menu(shot, entry.row, *index, requests);
+        kind_menu(fmt::format("In {}:", shot.box_label ? *shot.box_label : std::string("the box")), guests_offered,
+                  entry.row, *index, requests);
         ImGui::EndPopup();
     }
     if (open_menu) ImGui::OpenPopup("part_menu");
@@ -268,6 +383,32 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
     }
     ImGui::EndGroup();
     ImGui::PopID();
+}
+
+struct BannerChip {
+    std::string words;
+    std::size_t row = 0;
+    std::size_t index = 0;
+    ShotId band;
+    bool selected = false;
+};
+
+// The group's name banners that no cell shows as a pill: one chip each, a click selects it.
+void banner_chips(const std::vector<BannerChip>& chips, float tile_h, RowsPanelRequests& requests) {
+    ImGui::BeginGroup();
+    weak_text("NAMES", fonts::TextStyle::Small);
+    ImGui::Dummy(ImVec2(0, std::max(0.0f, tile_h / 2 - 14)));
+    bool first = true;
+    for (const auto& chip : chips) {
+        if (!first) ImGui::SameLine(0, 4);
+        first = false;
+        ImGui::PushID(static_cast<int>(chip.row));
+        if (selectable("🏷 " + chip.words, std::nullopt, chip.selected,
+                       "Its name banner: click for its words and look in Properties"))
+            requests.select_shot = RowShot{chip.row, chip.index};
+        ImGui::PopID();
+    }
+    ImGui::EndGroup();
 }
 
 // "BOTTOM" or "TOP", level with the middle of the cells.
@@ -402,7 +543,8 @@ void layout_card(BuildDesk& build, const RowCard& card, RowsPanelRequests& reque
     splitter.Split(draw, 2);
     splitter.SetCurrentChannel(draw, 1);
     const ImVec2 top = ImGui::GetCursorScreenPos();
-    const float width = ImGui::GetContentRegionAvail().x;
+    const float width =
+        layout_card_width(ImGui::GetContentRegionAvail().x, top.x, top.y, card.in->row_height, card.in->keep_clear);
     ImGui::SetCursorScreenPos(ImVec2(top.x + 8, top.y + 8));
     ImGui::PushID("layout_card");
     ImGui::BeginGroup();
@@ -418,7 +560,7 @@ void layout_card(BuildDesk& build, const RowCard& card, RowsPanelRequests& reque
             save_as_layout_row(build, g->id);
         }
         const auto entries = g ? box_labels(model, g->id, g->id) : selection_box_labels(model, focused);
-        const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
+        const float right = top.x + width - 8;
         // Outside Build's own editing the stack's ends are named, for the right-click moves.
         const bool markers = !entries.empty() && !card.in->cue_building;
         bool first = true;
@@ -427,13 +569,34 @@ void layout_card(BuildDesk& build, const RowCard& card, RowsPanelRequests& reque
                                    "a part to move it up or down.");
             first = false;
         }
+        std::vector<BannerChip> banners;
+        std::vector<ShotId> pill_bands;
         for (const auto& entry : entries) {
+            // While building, a person's name band is no box of its own but a chip after the boxes.
+            if (const auto index = part_shot_index(model, entry.row, group); index && card.in->cue_building) {
+                const auto& shot = model.layers[entry.row].shots[*index];
+                if (shot.band_of) {
+                    if (!shot.backing)
+                        banners.push_back({blank_name(shot.lower_third_text) ? shot.name : shot.lower_third_text,
+                                           entry.row, *index, shot.id,
+                                           model.selection == BuildSelection::of_shot(entry.row, *index)});
+                    continue;
+                }
+            }
             if (!first) {
                 ImGui::SameLine(0, 6);
                 if (ImGui::GetCursorScreenPos().x + card.tile.x > right) ImGui::NewLine();
             }
             first = false;
-            part_cell(card, entry, group, requests);
+            part_cell(card, entry, group, pill_bands, requests);
+        }
+        std::erase_if(banners, [&](const BannerChip& chip) {
+            return std::find(pill_bands.begin(), pill_bands.end(), chip.band) != pill_bands.end();
+        });
+        if (!banners.empty()) {
+            if (!first) ImGui::SameLine(0, 6);
+            banner_chips(banners, card.tile.y, requests);
+            first = false;
         }
         const bool empty_group = g && std::none_of(g->parts.begin(), g->parts.end(),
                                                    [](const GroupPart& p) { return p.shot.has_value(); });

@@ -46,7 +46,7 @@ struct TileAnswer {
 
 TileAnswer shot_tile(const RowCard& card, const Shot& shot, const std::string& label, const TileDot& dot,
                      bool selected, bool can_sound, bool stacked, const std::optional<std::string>& refusal,
-                     bool pick_pending) {
+                     bool pick_pending, const char* staged_hover) {
     TileAnswer answer;
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const ImVec2 size = card.tile;
@@ -61,7 +61,10 @@ TileAnswer shot_tile(const RowCard& card, const Shot& shot, const std::string& l
         answer.drag_started = true;
     }
     std::string hover;
-    if (pick_pending) hover = refusal ? *refusal : "Replace this shot's file";
+    if (pick_pending)
+        hover = refusal ? *refusal : "Replace this shot's file";
+    else if (staged_hover)
+        hover = staged_hover;
     record_item({"tile", label, !(pick_pending && refusal), hover, {}, selected});
     if (recorded_press(label)) answer.clicked = true;
     if (right_clicked(label)) answer.right_clicked = answer.clicked = true;
@@ -179,8 +182,11 @@ void draw_shot(const RowCard& card, std::size_t row, std::size_t index, std::siz
     std::optional<std::string> refusal;
     if (pick_pending) refusal = pick_refusal(model, row, index, model.pending_pick->kind);
     ImGui::PushID(static_cast<int>(row * 4096 + index));
+    // A second click on a staged tile takes it out of Preview: its hover says so.
+    const char* staged_hover = in_preview && !song_row ? "In Preview: click again to take it out" : nullptr;
     const auto answer = shot_tile(card, shot, label, dot, selected, can_carry_sound(shot),
-                                  is_stacked(card, row, index, in_preview, on_program), refusal, pick_pending);
+                                  is_stacked(card, row, index, in_preview, on_program), refusal, pick_pending,
+                                  staged_hover);
     const ImVec2 tile_min = answer.min;
     if (answer.mute) requests.toggle_mute = RowShot{row, index};
     if (answer.shared_sound) requests.open_live_audio_sources = true;

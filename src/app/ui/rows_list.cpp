@@ -14,28 +14,23 @@ namespace {
 
 ImU32 list_rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255) { return IM_COL32(r, g, b, a); }
 
-// The show's first badge row or sound row, added at once.
-void add_overlay_row_button(BuildDesk& build, bool badge) {
-    ImGui::PushID(badge ? "add_badge_row" : "add_sound_row");
+// A card of the list's own (fill #1E1E2E, 1-point #3C3C3C stroke, corner 6, margins 8 × 6) as
+// wide as the list, around what `contents` draws; the cursor goes on 4 points below it.
+void list_card(const char* id, const std::function<void()>& contents) {
+    ImGui::PushID(id);
     auto* draw = ImGui::GetWindowDrawList();
     ImDrawListSplitter splitter;
     splitter.Split(draw, 2);
     splitter.SetCurrentChannel(draw, 1);
     const ImVec2 top = ImGui::GetCursorScreenPos();
+    const float width = ImGui::GetContentRegionAvail().x;
     ImGui::SetCursorScreenPos(ImVec2(top.x + 8, top.y + 6));
     ImGui::BeginGroup();
-    const ImVec2 chip = ImGui::GetCursorScreenPos();
-    ImGui::Dummy(ImVec2(124, 20));
-    draw->AddRectFilled(chip, ImVec2(chip.x + 124, chip.y + 20), list_rgb(0x31, 0x32, 0x44), 4);
-    const char* chip_text = badge ? "ALL SHOW" : "AUDIO";
-    const ImVec2 size = ImGui::CalcTextSize(chip_text);
-    draw->AddText(ImVec2(chip.x + (124 - size.x) / 2, chip.y + (20 - size.y) / 2), list_rgb(0xCD, 0xD6, 0xF4), chip_text);
-    ImGui::SameLine();
-    const bool clicked = badge ? button("+ Add a badge or logo", true, "On top of every cue, for the whole show")
-                               : button("+ Add music or a sound", true, "Music, a sound effect: it plays with this cue");
+    ImGui::PushItemWidth(width - 16);
+    contents();
+    ImGui::PopItemWidth();
     ImGui::EndGroup();
-    const float right = top.x + ImGui::GetContentRegionAvail().x;
-    const ImVec2 bottom(right, ImGui::GetItemRectMax().y + 6);
+    const ImVec2 bottom(top.x + width, ImGui::GetItemRectMax().y + 6);
     splitter.SetCurrentChannel(draw, 0);
     draw->AddRectFilled(top, bottom, list_rgb(0x1E, 0x1E, 0x2E), 6);
     draw->AddRect(top, bottom, list_rgb(0x3C, 0x3C, 0x3C), 6);
@@ -43,6 +38,24 @@ void add_overlay_row_button(BuildDesk& build, bool badge) {
     ImGui::SetCursorScreenPos(ImVec2(top.x, bottom.y));
     ImGui::Dummy(ImVec2(0, 4));
     ImGui::PopID();
+}
+
+// The show's first badge row or sound row, added at once.
+void add_overlay_row_button(BuildDesk& build, bool badge) {
+    bool clicked = false;
+    list_card(badge ? "add_badge_row" : "add_sound_row", [&] {
+        auto* draw = ImGui::GetWindowDrawList();
+        const ImVec2 chip = ImGui::GetCursorScreenPos();
+        ImGui::Dummy(ImVec2(124, 20));
+        draw->AddRectFilled(chip, ImVec2(chip.x + 124, chip.y + 20), list_rgb(0x31, 0x32, 0x44), 4);
+        const char* chip_text = badge ? "ALL SHOW" : "AUDIO";
+        const ImVec2 size = ImGui::CalcTextSize(chip_text);
+        draw->AddText(ImVec2(chip.x + (124 - size.x) / 2, chip.y + (20 - size.y) / 2), list_rgb(0xCD, 0xD6, 0xF4),
+                      chip_text);
+        ImGui::SameLine();
+        clicked = badge ? button("+ Add a badge or logo", true, "On top of every cue, for the whole show")
+                        : button("+ Add music or a sound", true, "Music, a sound effect: it plays with this cue");
+    });
     if (!clicked) return;
     if (badge)
         build.model().add_badge_layer();
@@ -120,9 +133,10 @@ void rows_list(BuildDesk& build, const RowsListInputs& in, RowsPanelRequests& re
     const bool any_sound = std::any_of(model.layers.begin(), model.layers.end(), [](const Layer& l) { return l.audio; });
     for (int pass : {0, 1, 2}) {
         if (pass == 1) {
-            // The layout card, unless the Layout row is hidden; under cue building the cue's own
-            // picture is made in the cue Build panel.
-            if (!in.cue_building && !build.state.layout_row_hidden) {
+            // The layout card: under cue building while the cue has a picture, otherwise unless
+            // the Layout row is hidden ("Parts" in Hide ▾).
+            const bool card_shown = in.cue_building ? in.cue_has_picture : !build.state.layout_row_hidden;
+            if (card_shown) {
                 RowCard card;
                 card.build = &build;
                 card.air = &air;
@@ -154,6 +168,7 @@ void rows_list(BuildDesk& build, const RowsListInputs& in, RowsPanelRequests& re
             row_card(card, requests);
         }
     }
+    if (in.cue_building && in.cue_card) list_card("cue_properties_card", in.cue_card);
 }
 
 }  // namespace app::ui

@@ -9,6 +9,7 @@
 
 #include <imgui.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -19,7 +20,15 @@ struct RowsListInputs {
     // Under cue building: whether the cue being built is the rundown's first; none when no cue
     // of the active rundown is being built (nothing is listed then).
     std::optional<bool> first_cue;
+    // Under cue building: whether the cue being built has a picture (the layout card then shows
+    // it, whatever the "Parts" flag says).
+    bool cue_has_picture = false;
     bool guest_rows_view = false;
+    // An area the frame keeps clear, which narrows the layout card; none: as wide as the panel.
+    std::optional<KeepClear> keep_clear;
+    // Under cue building: the cue's own properties (name, length, background audio, notes),
+    // drawn in a card after the rows; none for a Live guests cue.
+    std::function<void()> cue_card;
     float row_height = 96;
     ImVec2 thumb{112, 63};
     std::vector<StagingDesk::StackedShot> stacked;

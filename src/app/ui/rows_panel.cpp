@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace app::ui {
 
@@ -124,6 +125,8 @@ RowsHeaderRequests rows_panel(BuildDesk& build, const RowsPanelInputs& inputs) {
     RowsListInputs list;
     list.cue_building = inputs.cue_building;
     list.first_cue = inputs.first_cue;
+    list.cue_has_picture = inputs.cue_has_picture;
+    list.cue_card = inputs.cue_card;
     list.stacked = build.desk().stacked_picture_shots();
     list.chips = row_chip_facts(build);
     rows_list(build, list, requests);
@@ -133,6 +136,25 @@ RowsHeaderRequests rows_panel(BuildDesk& build, const RowsPanelInputs& inputs) {
     build.state.pointer_released = ImGui::IsMouseReleased(ImGuiMouseButton_Left);
     build.carry_out(requests);
     return header;
+}
+
+void rename_group_window(BuildDesk& build) {
+    auto& rename = build.state.group_rename;
+    if (!rename) return;
+    bool ok = false;
+    note_window("Rename layout shot");
+    ImGui::SetNextWindowSize(ImVec2(320, 0), ImGuiCond_Appearing);
+    if (ImGui::Begin("Rename layout shot##group_rename", nullptr,
+                     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings)) {
+        text_field("Name", rename->second, 220, "Layout name");
+        const bool enter = ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGuiKey_Enter);
+        ImGui::SameLine();
+        ok = button("OK") || enter;
+    }
+    ImGui::End();
+    if (!ok) return;
+    const auto [id, typed] = *std::exchange(rename, std::nullopt);
+    rename_group(build, id, typed);
 }
 
 void group_chooser_window(BuildDesk& build) {

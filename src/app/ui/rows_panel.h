@@ -5,6 +5,7 @@
 #include "app/build/build_desk.h"
 #include "app/ui/rows_header.h"
 
+#include <functional>
 #include <optional>
 
 namespace app::ui {
@@ -14,6 +15,8 @@ struct RowsPanelInputs {
     // Under cue building: whether the cue being built is the rundown's first (none: no cue of the
     // active rundown is being built).
     std::optional<bool> first_cue;
+    bool cue_has_picture = false;  // the cue being built has a picture
+    std::function<void()> cue_card;  // its properties card, under the rows
     RowsHeaderInputs header;
 };
 
@@ -22,5 +25,7 @@ struct RowsPanelInputs {
 RowsHeaderRequests rows_panel(BuildDesk& build, const RowsPanelInputs& inputs);
 // The group chooser window while it is open for a row; carries out the choice.
 void group_chooser_window(BuildDesk& build);
+// "Rename layout shot" while a group's rename is open (the group menu's "Rename…").
+void rename_group_window(BuildDesk& build);
 
 }  // namespace app::ui
