@@ -114,6 +114,7 @@ TEST_F(RowsListPanel, CueBuildingListsTheSoundRowAndOnTheFirstCueTheBadgeRow) {
     layer("Layer 1");
     inputs.cue_building = true;
     inputs.first_cue = true;
+    inputs.cue_has_picture = true;  // the layout card, not the picture chooser
     frames.frame();
     EXPECT_TRUE(frames.drawn.has("+ Add a badge or logo"));
     EXPECT_TRUE(frames.drawn.has("+ Add music or a sound"));
@@ -678,6 +679,30 @@ TEST_F(RowsListPanel, UnderCueBuildingTheCuesPropertiesComeAfterTheRows) {
     frames.frame();
     const auto& items = frames.drawn.items;
     EXPECT_EQ(items.back().label, "cue properties") << "after the sound row";
+}
+
+TEST_F(RowsListPanel, ACueWithoutAPictureChoosesOneInTheLayoutCardsPlace) {
+    model.set_layers(app::ShowModel::default_layers());
+    inputs.cue_building = true;
+    inputs.first_cue = false;
+    inputs.cue_has_picture = false;  // a sound pick only, say
+    frames.frame();
+    EXPECT_TRUE(frames.drawn.has("PICTURE"));
+    EXPECT_TRUE(frames.drawn.has("CHOOSE A LAYOUT"));
+    EXPECT_FALSE(frames.drawn.has("Nothing up: click a shot or a group below.")) << "no layout card";
+    const auto layers = model.layers.size();
+    frames.frame({"👥 Live guests"});
+    ASSERT_GT(model.layers.size(), layers);
+    EXPECT_TRUE(app::is_live_guests_row(model.layers[layers])) << "a Live guests row is made";
+    ASSERT_EQ(model.layout_groups.size(), 1u);
+    EXPECT_EQ(model.layout_groups[0].layer, layers) << "and made a group's row";
+    frames.frame({"👥 Live guests"});
+    EXPECT_EQ(std::count_if(model.layers.begin(), model.layers.end(), app::is_live_guests_row), 1) << "the row there is used again";
+    EXPECT_FALSE(frames.drawn.has("▦ " + model.layout_groups[0].name)) << "the Live guests row's groups are not offered";
+    frames.frame({"Main + PiP"});
+    EXPECT_EQ(model.layout_groups.back().name, "Main + PiP");
+    frames.frame();
+    EXPECT_TRUE(frames.drawn.has("▦ Main + PiP"));
 }
 
 }  // namespace

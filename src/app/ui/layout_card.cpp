@@ -442,8 +442,38 @@ void add_cell(const RowCard& card, RowsPanelRequests& requests) {
     ImGui::EndGroup();
 }
 
-// CHOOSE A LAYOUT: the set tabs and a tile per layout; a pick refills the empty group.
-void layout_chooser(BuildDesk& build, const ShotId& group) {
+// "▦ Save as layout", or its name editor while it is open for this group.
+void save_as_layout_row(BuildDesk& build, const ShotId& group) {
+    auto& editor = build.state.save_layout_editor;
+    if (!editor || editor->first != group) {
+        if (button("▦ Save as layout", true,
+                   "These boxes as a layout of your own, for any show: each one's place, size, mask and name band, "
+                   "and what it is for. Not what is in them. It appears in CHOOSE A LAYOUT › Mine.")) {
+            const auto* g = build.model().group_by_id(group);
+            editor = {{group, g ? g->name : std::string()}};
+        }
+        return;
+    }
+    auto& name = editor->second;
+    text_field("Layout name", name, std::max(80.0f, ImGui::GetContentRegionAvail().x - 90), "Layout name");
+    const bool enter = ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGuiKey_Enter);
+    const bool usable = !blank_name(name);
+    ImGui::SameLine();
+    const bool save = button("✓ Save", usable, "Into CHOOSE A LAYOUT › Mine; one of the same name is replaced") ||
+                      (enter && usable);
+    ImGui::SameLine();
+    const bool cancel = button("✖", true, "Not now");
+    if (save) {
+        const auto [id, typed] = *std::exchange(editor, std::nullopt);
+        save_group_as_layout(build, id, typed);
+    } else if (cancel) {
+        editor.reset();
+    }
+}
+
+}  // namespace
+
+void layout_chooser(BuildDesk& build, std::optional<ShotId> group) {
     auto& state = build.state;
     auto* settings = build.hooks().app_settings();
     weak_text("CHOOSE A LAYOUT", fonts::TextStyle::Small);
@@ -500,37 +530,6 @@ void layout_chooser(BuildDesk& build, const ShotId& group) {
     }
     if (deleted) delete_saved_layout(build, *deleted);
 }
-
-// "▦ Save as layout", or its name editor while it is open for this group.
-void save_as_layout_row(BuildDesk& build, const ShotId& group) {
-    auto& editor = build.state.save_layout_editor;
-    if (!editor || editor->first != group) {
-        if (button("▦ Save as layout", true,
-                   "These boxes as a layout of your own, for any show: each one's place, size, mask and name band, "
-                   "and what it is for. Not what is in them. It appears in CHOOSE A LAYOUT › Mine.")) {
-            const auto* g = build.model().group_by_id(group);
-            editor = {{group, g ? g->name : std::string()}};
-        }
-        return;
-    }
-    auto& name = editor->second;
-    text_field("Layout name", name, std::max(80.0f, ImGui::GetContentRegionAvail().x - 90), "Layout name");
-    const bool enter = ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGuiKey_Enter);
-    const bool usable = !blank_name(name);
-    ImGui::SameLine();
-    const bool save = button("✓ Save", usable, "Into CHOOSE A LAYOUT › Mine; one of the same name is replaced") ||
-                      (enter && usable);
-    ImGui::SameLine();
-    const bool cancel = button("✖", true, "Not now");
-    if (save) {
-        const auto [id, typed] = *std::exchange(editor, std::nullopt);
-        save_group_as_layout(build, id, typed);
-    } else if (cancel) {
-        editor.reset();
-    }
-}
-
-}  // namespace
 
 void layout_card(BuildDesk& build, const RowCard& card, RowsPanelRequests& requests) {
     auto& model = build.model();

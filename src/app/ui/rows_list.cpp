@@ -14,32 +14,6 @@ namespace {
 
 ImU32 list_rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255) { return IM_COL32(r, g, b, a); }
 
-// A card of the list's own (fill #1E1E2E, 1-point #3C3C3C stroke, corner 6, margins 8 × 6) as
-// wide as the list, around what `contents` draws; the cursor goes on 4 points below it.
-void list_card(const char* id, const std::function<void()>& contents) {
-    ImGui::PushID(id);
-    auto* draw = ImGui::GetWindowDrawList();
-    ImDrawListSplitter splitter;
-    splitter.Split(draw, 2);
-    splitter.SetCurrentChannel(draw, 1);
-    const ImVec2 top = ImGui::GetCursorScreenPos();
-    const float width = ImGui::GetContentRegionAvail().x;
-    ImGui::SetCursorScreenPos(ImVec2(top.x + 8, top.y + 6));
-    ImGui::BeginGroup();
-    ImGui::PushItemWidth(width - 16);
-    contents();
-    ImGui::PopItemWidth();
-    ImGui::EndGroup();
-    const ImVec2 bottom(top.x + width, ImGui::GetItemRectMax().y + 6);
-    splitter.SetCurrentChannel(draw, 0);
-    draw->AddRectFilled(top, bottom, list_rgb(0x1E, 0x1E, 0x2E), 6);
-    draw->AddRect(top, bottom, list_rgb(0x3C, 0x3C, 0x3C), 6);
-    splitter.Merge(draw);
-    ImGui::SetCursorScreenPos(ImVec2(top.x, bottom.y));
-    ImGui::Dummy(ImVec2(0, 4));
-    ImGui::PopID();
-}
-
 // The show's first badge row or sound row, added at once.
 void add_overlay_row_button(BuildDesk& build, bool badge) {
     bool clicked = false;
@@ -64,6 +38,30 @@ void add_overlay_row_button(BuildDesk& build, bool badge) {
 }
 
 }  // namespace
+
+void list_card(const char* id, const std::function<void()>& contents, const ListCardLook& look) {
+    ImGui::PushID(id);
+    auto* draw = ImGui::GetWindowDrawList();
+    ImDrawListSplitter splitter;
+    splitter.Split(draw, 2);
+    splitter.SetCurrentChannel(draw, 1);
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    const float width = ImGui::GetContentRegionAvail().x;
+    ImGui::SetCursorScreenPos(ImVec2(top.x + 8, top.y + look.margin_y));
+    ImGui::BeginGroup();
+    ImGui::PushItemWidth(width - 16);
+    contents();
+    ImGui::PopItemWidth();
+    ImGui::EndGroup();
+    const ImVec2 bottom(top.x + width, std::max(ImGui::GetItemRectMax().y, top.y + look.min_height) + look.margin_y);
+    splitter.SetCurrentChannel(draw, 0);
+    draw->AddRectFilled(top, bottom, list_rgb(0x1E, 0x1E, 0x2E), 6);
+    draw->AddRect(top, bottom, look.stroke, 6);
+    splitter.Merge(draw);
+    ImGui::SetCursorScreenPos(ImVec2(top.x, bottom.y));
+    ImGui::Dummy(ImVec2(0, 4));
+    ImGui::PopID();
+}
 
 bool blank_name(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
@@ -136,7 +134,9 @@ void rows_list(BuildDesk& build, const RowsListInputs& in, RowsPanelRequests& re
             // The layout card: under cue building while the cue has a picture, otherwise unless
             // the Layout row is hidden ("Parts" in Hide ▾).
             const bool card_shown = in.cue_building ? in.cue_has_picture : !build.state.layout_row_hidden;
-            if (card_shown) {
+            if (in.cue_building && !in.cue_has_picture) {
+                cue_picture_chooser(build, in);
+            } else if (card_shown) {
                 RowCard card;
                 card.build = &build;
                 card.air = &air;

@@ -57,6 +57,20 @@ void row_header(const RowCard& card, RowsPanelRequests& requests);
 void row_tiles(const RowCard& card, RowsPanelRequests& requests);
 // A layout group's tile in a row (its miniature, mark, badge and menu).
 void layout_group_tile(const RowCard& card, const LayoutGroup& group, RowsPanelRequests& requests);
+// A card of the list's own (fill #1E1E2E, 1-point stroke, corner 6, 8 points of margin left and
+// right) as wide as the list, around what `contents` draws; the cursor goes on 4 points below it.
+struct ListCardLook {
+    float margin_y = 6;
+    ImU32 stroke = IM_COL32(0x3C, 0x3C, 0x3C, 255);
+    float min_height = 0;  // of the contents
+};
+void list_card(const char* id, const std::function<void()>& contents, const ListCardLook& look = {});
+// CHOOSE A LAYOUT: the set tabs and a tile per layout; a pick refills the empty group, or with
+// none makes a new row group.
+void layout_chooser(BuildDesk& build, std::optional<ShotId> group);
+// The cue picture chooser, in the layout card's place while the cue being built has no picture:
+// "Live guests", a layout, or one of the show's groups.
+void cue_picture_chooser(BuildDesk& build, const RowsListInputs& in);
 // The layout card: the group Build works on (or the selected shot) as its parts, the ADD cell,
 // "▦ Save as layout", and the layout chooser for a group with nothing in it yet.
 void layout_card(BuildDesk& build, const RowCard& card, RowsPanelRequests& requests);

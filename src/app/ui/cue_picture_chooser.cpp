@@ -1,0 +1,66 @@
+// The cue picture chooser of the rows list: while the cue being built shows no picture yet, the
+// layout card's place offers what to start it from: the room's live guests, a layout (made into
+// a new row group) or one of the show's groups, staged as it is.
+#include "app/ui/rows_list.h"
+
+#include "app/build/rows_list_rules.h"
+#include "app/ui/widgets.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+
+namespace app::ui {
+
+namespace {
+
+// The chooser's left column.
+void picture_column() {
+    ImGui::BeginGroup();
+    ImGui::Dummy(ImVec2(124, 0));
+    text("PICTURE", std::nullopt, fonts::TextStyle::Heading);
+    weak_text("None yet: black", fonts::TextStyle::Small);
+    ImGui::EndGroup();
+}
+
+}  // namespace
+
+void cue_picture_chooser(BuildDesk& build, const RowsListInputs& in) {
+    auto& model = build.model();
+    bool live_guests = false;
+    std::optional<ShotId> staged;
+    const ListCardLook look{8, IM_COL32(90, 95, 127, 128), in.row_height};
+    list_card("cue_picture_chooser", [&] {
+        picture_column();
+        ImGui::SameLine(0, 12);
+        ImGui::BeginGroup();
+        live_guests = button("👥 Live guests", true, "The room's guests, laid out as they come in: this cue goes to them");
+        // The show's groups, but those of the Live guests row.
+        bool first = true;
+        for (const auto& group : model.layout_groups) {
+            if (group.layer < model.layers.size() && is_live_guests_row(model.layers[group.layer])) continue;
+            if (!first) ImGui::SameLine(0, 4);
+            first = false;
+            ImGui::PushID(&group);
+            if (button("▦ " + group.name, true, "This group, as it is, for this cue's picture")) staged = group.id;
+            ImGui::PopID();
+        }
+        const auto canvas = model.obs().canvas_size();
+        if (canvas.height <= canvas.width) layout_chooser(build, std::nullopt);
+        ImGui::EndGroup();
+    }, look);
+    if (live_guests) {
+        // The show's Live guests row, made when it has none, becomes a group's row.
+        const auto found = std::find_if(model.layers.begin(), model.layers.end(), is_live_guests_row);
+        std::size_t row = static_cast<std::size_t>(found - model.layers.begin());
+        if (found == model.layers.end()) {
+            model.push_layer();
+            row = model.layers.size() - 1;
+            model.layers[row].name = "Live guests";
+        }
+        model.make_layer_a_group(row);
+    }
+    if (staged) build.desk().stage_layout_group(*staged);
+}
+
+}  // namespace app::ui
