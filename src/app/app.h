@@ -5,6 +5,7 @@
 #include "app/app_state.h"
 #include "app/audio/level_reports.h"
 #include "app/audio/mic_check.h"
+#include "app/audio/shot_audio_status.h"
 #include "app/controllers.h"
 #include "app/deck/deck_keys.h"
 #include "app/going_live/going_live.h"
@@ -291,12 +292,19 @@ public:
     // input; `feed_probe` marks the named shot's check pending and takes `data` as the plugin's
     // result for it (its id and input set to the check's); answers why it could not.
     void check_shot_microphone(const app::ShotId& id);
+    // What a shot's Level section says of its sound (audio/shot_audio_link.cpp): none for a shot
+    // without sound, or with nothing to say; the second form reads a shot being edited.
+    std::optional<app::ShotAudioStatus> shot_audio_status(std::size_t layer, std::size_t shot) const;
+    std::optional<app::ShotAudioStatus> shot_audio_status_of(const app::Shot& shot) const;
     // Set level: an 8 s listen to the shot's live sound, then its trim to the show's standard;
     // the "Level the show's sound" window walks every live sound through it.
     void start_set_level(const app::ShotId& id);
     void open_level_window();
     app::SetLevelRuns& set_levels();
     std::optional<std::string> feed_probe(const std::string& shot_name, nlohmann::json data);
+    // "🎚 Set level" on the named shot; the data last fed to its check (feed_probe) comes back as
+    // the plugin's result of the listen, so a run can be replayed without a microphone.
+    std::optional<std::string> feed_set_level(const std::string& shot_name);
     const app::MicChecks& mic_checks() const { return mic_checks_; }
     app::SideTab side_tab() const { return side_tab_; }
     const app::PictureEditors& picture_editors() const { return editors_; }
@@ -1176,6 +1184,7 @@ private:
     app::MicChecks mic_checks_;
     std::shared_ptr<app::SetLevelRuns> set_levels_;  // made at the first Set level or window
     std::uint64_t fed_probe_ids_ = 0;
+    std::map<app::ShotId, nlohmann::json> fed_probes_;
     std::optional<std::chrono::milliseconds> repaint_this_frame_;
     bool frame_undo_requested_ = false;  // Edit › Undo or Ctrl+Z in this frame
     std::shared_ptr<Channel<std::optional<std::string>>> bug_report_channel_ =

@@ -48,3 +48,41 @@ TEST(MicCheckIntake, TheVerdictOfThePendingCheckIsSaidAndAStaleResultChangesNoth
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MicCheckIntake, SetLevelReplaysTheCheckAndTheLevelRowSaysWhatItDid) {
+    IntakeRig rig;
+    auto shot = app::Shot::make("Mic", show::SourceType::Audio, "alsa_input.usb");
+    shot.audio_capture_mode = show::AudioCaptureMode::MicInput;
+    rig.app->show().layers[0].shots.push_back(shot);
+
+    auto status = rig.app->shot_audio_status(0, rig.app->show().layers[0].shots.size() - 1);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->check_headline, "Not checked yet");
+    EXPECT_EQ(status->level_headline, "Not levelled yet");
+
+    EXPECT_FALSE(rig.app->feed_probe("Mic", heard));
+    EXPECT_FALSE(rig.app->feed_set_level("Mic"));
+    rig.ui.frame(*rig.app);
+    EXPECT_EQ(last_said(*rig.app), "Levelled \"Mic\" +4.0 dB: heard -20.0 LUFS over 5.0 s.");
+    status = rig.app->shot_audio_status(0, rig.app->show().layers[0].shots.size() - 1);
+    EXPECT_EQ(status->check_headline, "Live: hearing sound, peak -12 dB");
+    EXPECT_EQ(status->check_tone, app::MicTone::Ok);
+    EXPECT_EQ(status->level_headline, "Levelled +4.0 dB");
+    EXPECT_EQ(status->level_tone, app::MicTone::Ok);
+
+    // Too quiet to level: the run keeps its refusal and the shot its old level.
+    Json quiet = heard;
+    quiet["loudness_lufs"] = -46;
+    EXPECT_FALSE(rig.app->feed_probe("Mic", quiet));
+    EXPECT_FALSE(rig.app->feed_set_level("Mic"));
+    status = rig.app->shot_audio_status(0, rig.app->show().layers[0].shots.size() - 1);
+    EXPECT_EQ(status->level_headline, "Too quiet to level: +30 dB");
+    EXPECT_EQ(status->level_tone, app::MicTone::Warn);
+    EXPECT_FLOAT_EQ(rig.app->show().layers[0].shots.back().level->trim_db, 4.0f);
+
+    EXPECT_EQ(rig.app->feed_set_level("Nobody"), "no shot \"Nobody\" in the show");
+}
+
+}  // namespace

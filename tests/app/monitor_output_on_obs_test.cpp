@@ -18,8 +18,10 @@ using Json = nlohmann::json;
 namespace {
 
 struct MonitorRig : ScriptedAppRig {
-    MonitorRig() {
+    // `saved`: the settings file the App starts with.
+    explicit MonitorRig(const char* saved = nullptr) {
         isolate_logs();
+        if (saved) std::ofstream(folder.path() / "settings.json") << saved;
         // The plugin answers each request with its list and the device OBS monitors through.
         server.on_vendor("korvane", "monitoring_device", [](const Json&) {
             return FakeReply::ok({{"ok", true},
@@ -84,6 +86,25 @@ TEST(MonitorOutputOnObs, TheTabFollowsObsUntilADeviceIsChosenAndOnlyTheOneSettin
     EXPECT_EQ(rig.device_choices().size(), choices);
     EXPECT_FALSE(rig.app->settings().monitor_speaker_device);
     EXPECT_FALSE(rig.app->settings().monitor_output_id);
+}
+
+TEST(MonitorOutputOnObs, AnOlderChoiceIsLoadedAndSentToAnObsThatMonitorsElsewhere) {
+    // An older file names the device in the key that no longer is written.
+    MonitorRig rig(R"({"monitor_output_name": "Headphones"})");
+    EXPECT_EQ(rig.app->settings().monitor_speaker_device, "Headphones");
+    // OBS reports Speakers: it is sent the choice without the operator doing anything.
+    ASSERT_TRUE(rig.ui.frames_until(*rig.app, [&] { return !rig.device_choices().empty(); }, 3s));
+    EXPECT_EQ(rig.device_choices().back(), (Json{{"name", "Headphones"}, {"id", "alsa.phones"}}));
+    // Still elsewhere at the next reads: asked again only after 30 s.
+    for (int read = 0; read < 3; ++read) {
+        rig.clock += 6s;
+        rig.ui.frame(*rig.app);
+        std::this_thread::sleep_for(100ms);
+        rig.ui.frame(*rig.app);
+    }
+    EXPECT_EQ(rig.device_choices().size(), 1u);
+    rig.clock += 15s;
+    ASSERT_TRUE(rig.ui.frames_until(*rig.app, [&] { return rig.device_choices().size() == 2; }, 3s));
 }
 
 }  // namespace

@@ -332,24 +332,24 @@ TEST(PropertiesAudioTab, AMicrophoneRidesACameraAndBringsItsFader) {
     app::ui::TabRequests requests;
     PanelFrames frames([&] { app::ui::properties_audio_tab(camera, facts, requests); });
     frames.frame();
-    EXPECT_EQ(frames.item("shot_mic_rides").value, "None");
+    EXPECT_EQ(frames.item("draft_mic_pair").value, "None — camera is video only");
     for (const char* absent : {"Level", "Mono", "shot_monitor_combo"})
         EXPECT_FALSE(drawn_as(frames.drawn, absent)) << "no microphone yet: " << absent;
     EXPECT_FALSE(requests.mic_changed);
 
-    frames.frame({}, {{"shot_mic_rides", 2}});
+    frames.frame({}, {{"draft_mic_pair", 2}});
     EXPECT_EQ(camera.mic_device, "alsa_input.lapel");
     EXPECT_EQ(camera.mic_device_name, "Lapel");
     EXPECT_TRUE(requests.mic_changed);
     requests = {};
     frames.frame();
     EXPECT_FALSE(requests.mic_changed) << "a frame without a pick changes nothing";
-    EXPECT_EQ(frames.item("shot_mic_rides").value, "Lapel");
+    EXPECT_EQ(frames.item("draft_mic_pair").value, "Lapel");
     for (const char* shown : {"Level", "Mono", "shot_monitor_combo"})
         EXPECT_TRUE(drawn_as(frames.drawn, shown)) << "with its microphone: " << shown;
 
     // "None" drops the pairing again.
-    frames.frame({}, {{"shot_mic_rides", 0}});
+    frames.frame({}, {{"draft_mic_pair", 0}});
     EXPECT_FALSE(camera.mic_device);
     EXPECT_TRUE(requests.mic_changed);
 
@@ -363,6 +363,66 @@ TEST(PropertiesAudioTab, AMicrophoneRidesACameraAndBringsItsFader) {
     EXPECT_EQ(camera.mic_device, "alsa_input.desk");
 }
 
+TEST(PropertiesAudioTab, TheCamerasOwnMicrophoneComesFirstAndAMissingOneSaysSo) {
+    std::optional<std::vector<app::NamedDevice>> microphones =
+        std::vector<app::NamedDevice>{{"Desk mic", "d"}, {"Studio Cam", "s"}};
+    app::ui::TabFacts facts;
+    facts.microphones = &microphones;
+    auto camera = shot_of(K::Camera, "/dev/video0");
+    camera.device_name = "Studio Cam";
+    app::ui::TabRequests requests;
+    PanelFrames frames([&] { app::ui::properties_audio_tab(camera, facts, requests); });
+    frames.frame({}, {{"draft_mic_pair", 1}});
+    EXPECT_EQ(camera.mic_device, "s") << "listed last by OBS, offered first";
+
+    struct Case {
+        const char* what;
+        std::optional<std::string> device;
+        std::string name;
+        bool listed;
+        const char* shown;
+    } const cases[] = {
+        {"unplugged, with its name", "gone", "Old headset", true, "Old headset (not connected)"},
+        {"unplugged, no name", "gone", "", true, "gone (not connected)"},
+        {"no list yet, with its name", "d", "Desk mic", false, "Desk mic"},
+        {"no list yet, no name", "d", "", false, "Asking OBS…"},
+        {"none", std::nullopt, "", true, "None — camera is video only"},
+    };
+    const std::optional<std::vector<app::NamedDevice>> unlisted;
+    for (const auto& c : cases) {
+        camera.mic_device = c.device;
+        camera.mic_device_name = c.name;
+        facts.microphones = c.listed ? &microphones : &unlisted;
+        requests = {};
+        frames.frame();
+        EXPECT_EQ(frames.item("draft_mic_pair").value, c.shown) << c.what;
+        EXPECT_EQ(requests.microphones_wanted, !c.listed && c.device) << c.what;
+        EXPECT_FALSE(requests.mic_changed) << c.what;
+    }
+}
+
+TEST(PropertiesAudioTab, TheLevelRowOffersItsButtonsByTheStatus) {
+    auto mic = shot_of(K::Audio, "alsa_input.usb");
+    mic.audio_capture_mode = show::AudioCaptureMode::MicInput;
+    app::ui::TabFacts facts;
+    app::ui::TabRequests requests;
+    PanelFrames frames([&] { app::ui::properties_audio_tab(mic, facts, requests); });
+    frames.frame();
+    for (const char* absent : {"🎙 Check again", "🎚 Set level"})
+        EXPECT_FALSE(drawn_as(frames.drawn, absent)) << "no status: " << absent;
+    app::ShotAudioFacts none;
+    facts.audio_status = app::shot_audio_status(mic, none);
+    frames.frame({"🎙 Check again"});
+    ASSERT_TRUE(requests.level_action);
+    EXPECT_EQ(requests.level_action->kind, app::LevelAction::Kind::CheckMic);
+    EXPECT_EQ(requests.level_action->shot, mic.id);
+    EXPECT_TRUE(drawn_as(frames.drawn, "Not checked yet"));
+    EXPECT_TRUE(drawn_as(frames.drawn, "Not levelled yet"));
+    requests = {};
+    frames.frame({"🎚 Set level"});
+    EXPECT_EQ(requests.level_action->kind, app::LevelAction::Kind::SetLevel);
+}
+
 TEST(PropertiesAudioTab, TheFaderAndAnotherSourceOnTheSameBus) {
     struct Case {
         const char* what;
@@ -370,8 +430,9 @@ TEST(PropertiesAudioTab, TheFaderAndAnotherSourceOnTheSameBus) {
         std::optional<float> typed;
         float expected;
     } const cases[] = {
-        {"a moved fader", 0.8f, 0.25f, 0.25f},
-        {"past the top", 0.8f, 3.0f, 1.0f},
+        {"a moved fader, in dB", 0.8f, -12.0f, 0.25118864f},
+        {"past the top: a gain of 1.5", 0.8f, 10.0f, 1.5f},
+        {"the bottom is 0.001, not 0", 0.8f, -60.0f, 0.001f},
         {"untouched", 0.4f, std::nullopt, 0.4f},
     };
     for (const auto& c : cases) {
@@ -381,7 +442,7 @@ TEST(PropertiesAudioTab, TheFaderAndAnotherSourceOnTheSameBus) {
         app::ui::TabRequests requests;
         PanelFrames frames([&] { app::ui::properties_audio_tab(clip, facts, requests); });
         std::map<std::string, float> enter;
-        if (c.typed) enter["Level"] = *c.typed;
+        if (c.typed) enter["level_db"] = *c.typed;
         frames.frame({}, enter);
         EXPECT_FLOAT_EQ(clip.volume, c.expected) << c.what;
     }

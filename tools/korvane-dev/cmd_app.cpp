@@ -51,7 +51,8 @@ std::optional<Step> parse_step(const std::string& text) {
     const bool needs_argument = step.action == "open" || step.action == "save-as" || step.action == "wait" ||
                                 step.action == "press" || step.action == "set" || step.action == "png" ||
                                 step.action == "rclick" || step.action == "dclick" || step.action == "light" ||
-                                step.action == "sheet" || step.action == "probe" || step.action == "unpack";
+                                step.action == "sheet" || step.action == "probe" || step.action == "unpack" ||
+                                step.action == "set-level";
     const bool known = needs_argument || step.action == "save" || step.action == "new-show" || step.action == "dump";
     if (!known || needs_argument != (eq != std::string::npos)) return std::nullopt;
     if (step.action == "set" && step.argument.find('=') == std::string::npos) return std::nullopt;
@@ -143,6 +144,9 @@ public:
                 if (!text) missed_ = text.error();
                 else if (data.is_discarded()) missed_ = file + " is not JSON";
                 else if (auto refused = app.feed_probe(step.argument.substr(0, colon), data)) missed_ = *refused;
+                if (missed_) return;
+            } else if (step.action == "set-level") {
+                if (auto refused = app.feed_set_level(step.argument)) missed_ = *refused;
                 if (missed_) return;
             } else if (step.action == "light") {
                 show::Step light;
@@ -308,7 +312,7 @@ DevCommand app_command(
     "app [--connect] [--seconds N] [--no-exit] [--monitors] [--setup-rows] [--do ACTION]... [--restart-obs-after S]  run the App's frames "
     "headless (your settings, Korvane's private OBS), print its status lines; --connect presses Connect to OBS, the "
     "exit step runs at the end; each --do (open=PATH, save, save-as=NAME, new-show, wait=SECONDS, press=LABEL, "
-    "rclick=LABEL, dclick=LABEL, set=LABEL=TEXT, light=AREA, probe=SHOT:FILE, unpack=PACK, dump, png=FILE, "
+    "rclick=LABEL, dclick=LABEL, set=LABEL=TEXT, light=AREA, probe=SHOT:FILE, set-level=SHOT, unpack=PACK, dump, png=FILE, "
     "sheet=RUNDOWN) runs in "
     "order once OBS is connected, and the run "
     "ends after the last (press clicks the button, card, selectable or checkbox of that label in the next frame, "
@@ -317,7 +321,8 @@ DevCommand app_command(
     "hidden window into FILE: it needs an X display such as Xvfb; sheet makes the named rundown's sheet into "
     "the KORVANE_SHEET_DIR folder without the save dialog and prints its steps as \"sheet open|still|no-picture N\" "
     "and \"sheet write\"; probe marks SHOT's mic check pending and takes FILE, the data of an "
-    "\"input_probe_result\" event, as the plugin's result for it; unpack unpacks the travel pack PACK as File › "
+    "\"input_probe_result\" event, as the plugin's result for it; set-level presses 🎚 Set level on SHOT, and the "
+    "data last probed into SHOT comes back as the result of its listen; unpack unpacks the travel pack PACK as File › "
     "Unpack a Travel Pack… does, and the next step waits for its result); --restart-obs-after "
     "restarts OBS for new recording settings S seconds after it connected; --monitors prints each change of the "
     "Preview and Program monitors and each feed request; --setup-rows prints each change of a row of the set-up card "

@@ -154,7 +154,8 @@ DevCommand ui_command(
     "[--png FILE] | guest-is-in NAME [--place LABEL]... [--press LABEL] [--png FILE] | rundown-sheet DONE TOTAL "
     "[--writing] [--press LABEL] [--png FILE] | live-audio-sources "
     "[--size WxH] [--scenario FILE] [--press LABEL]... [--dump] [--png FILE] | audio-out [--scenario FILE] "
-    "[--mode build|show] [--size WxH] [--press LABEL]... [--dump] [--png FILE] | settings "
+    "[--mode build|show] [--size WxH] [--press LABEL]... [--dump] [--png FILE] | level-show --scenario FILE [--size WxH] "
+    "[--dump] [--png FILE] | settings "
     "[--tab basic|advanced|diagnostics|midi] [--press LABEL]... [--type FIELD=TEXT]... [--dump] [--png FILE] | textures FILE... [--side N] | widgets [--sort LABEL] [--press LABEL] "
     "[--dump] [--png FILE] | status-bar --stats FILE [--size WxH] [--dump] [--png FILE] | show [--scenario FILE] "
     "[--size WxH] [--press LABEL]... [--dump] [--png FILE] | build [--scenario FILE] [--size WxH] [--press LABEL]... "
@@ -179,6 +180,7 @@ DevCommand ui_command(
         if (args[0] == "rundown-sheet") return ui_rundown_sheet(args);
         if (args[0] == "live-audio-sources") return ui_live_audio_sources(args);
         if (args[0] == "audio-out") return ui_audio_out(args);
+        if (args[0] == "level-show") return ui_level_show(args);
         if (args[0] == "settings") return ui_settings(args);
         if (args[0] == "textures") return ui_textures(args);
         if (args[0] == "widgets") return ui_widgets(args);

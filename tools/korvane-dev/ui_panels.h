@@ -26,6 +26,7 @@ int ui_guest_is_in(const std::vector<std::string>& args);
 int ui_rundown_sheet(const std::vector<std::string>& args);
 int ui_live_audio_sources(const std::vector<std::string>& args);
 int ui_audio_out(const std::vector<std::string>& args);
+int ui_level_show(const std::vector<std::string>& args);
 int ui_settings(const std::vector<std::string>& args);
 int ui_textures(const std::vector<std::string>& args);
 int ui_widgets(const std::vector<std::string>& args);

@@ -5,12 +5,14 @@
 
 #include "panel_show.h"
 
+#include "app/audio/shot_audio_status.h"
 #include "app/ui/panel_runner.h"
 #include "app/ui/properties_panel.h"
 #include "app/ui/properties_source_tab.h"
 #include "app/ui/properties_tab_bodies.h"
 #include "app/ui/shot_source_rows.h"
 #include "input_file.h"
+#include "obs/event_intake.h"
 #include "show_records/source_kinds.h"
 
 #include <fmt/format.h>
@@ -27,13 +29,17 @@ struct PropertiesFixture {
     app::ui::TabFacts tab;
     app::ui::SourceTabFacts source;
     std::vector<std::pair<std::string, std::string>> guests;
+    std::optional<nlohmann::json> probe;  // a finished mic check's result
 };
 
 // {"kind": "Camera", "name": "", "source_ref": "", "box_wants": "Camera", "stage_of": "",
 //  "cameras": [["Desk cam", "/dev/video0"]], "on_program": false, "layer_auto_advances": false,
 //  "compiled_loop": false, "guests": [["Ana", "stream-ana"]], "microphones": [["Desk mic", "mic-1"]],
 //  "mic_device": "mic-1", "cue_parts_build": false, "outlined": 0, "band": false, "stacking": false,
-//  "in_portrait": true, "portrait_room": false}; "cameras" or "microphones" missing: not listed yet.
+//  "in_portrait": true, "portrait_room": false, "mic_input": false, "device_name": "", "mic_device_name": "",
+//  "muted": false, "volume": 1.0, "level": {"trim_db": 4, "heard_lufs": -20, "measured_for": "mic-1"},
+//  "probe": {…the data of an "input_probe_result" event…}, "input_level_db": -18};
+//  "cameras" or "microphones" missing: not listed yet.
 korvane::Result<PropertiesFixture> properties_fixture_from(const std::string& text) {
     auto object = fixture_object(text);
     if (!object) return korvane::fail(object.error());
@@ -64,6 +70,18 @@ korvane::Result<PropertiesFixture> properties_fixture_from(const std::string& te
                 f.microphones->push_back({c.at(0).get<std::string>(), c.at(1).get<std::string>()});
         }
         if (const auto mic = j.value("mic_device", std::string()); !mic.empty()) f.shot.mic_device = mic;
+        f.shot.mic_device_name = j.value("mic_device_name", std::string());
+        f.shot.device_name = j.value("device_name", std::string());
+        if (j.value("mic_input", false)) f.shot.audio_capture_mode = show::AudioCaptureMode::MicInput;
+        f.shot.muted = j.value("muted", false);
+        f.shot.volume = j.value("volume", 1.0f);
+        if (j.contains("level")) {
+            auto level = json::from_value<show::Level>(j.at("level"));
+            if (!level) return korvane::fail("\"level\": " + level.error());
+            f.shot.level = *level;
+        }
+        if (j.contains("probe")) f.probe = j.at("probe");
+        if (j.contains("input_level_db")) f.tab.input_level_db = j.at("input_level_db").get<float>();
         if (j.value("band", false)) f.shot.band_of = app::ShotId::new_v4();
         f.shot.backing = j.value("backing", false);
         f.tab.cue_parts_build = j.value("cue_parts_build", false);
@@ -125,6 +143,27 @@ int ui_properties_tab(const std::vector<std::string>& args) {
         return 1;
     }
     auto& f = *parsed;
+    // The Level section's status, with the fixture's check as if it had just come back.
+    app::MicChecks checks;
+    const auto now = std::chrono::steady_clock::now();
+    if (f.probe) {
+        const std::string device = f.shot.source_type == show::SourceType::Camera ? f.shot.mic_device.value_or("")
+                                                                                  : f.shot.source_ref;
+        checks.start(f.shot.id, f.shot.input_name, device, now);
+        auto data = *f.probe;
+        data["probe_id"] = 1;
+        data["input_name"] = f.shot.input_name;
+        const auto result = obs::parse_input_probe_result(data);
+        if (!result) {
+            std::fprintf(stderr, "ui: %s: \"probe\" is not a probe result\n", fixture->c_str());
+            return 1;
+        }
+        checks.finished(*result, now);
+    }
+    app::ShotAudioFacts audio_facts;
+    audio_facts.checks = &checks;
+    audio_facts.now = now;
+    f.tab.audio_status = app::shot_audio_status(f.shot, audio_facts);
     f.source.cameras = &f.cameras;
     f.tab.microphones = &f.microphones;
     PanelRunner runner(460, 420, png ? std::optional<std::filesystem::path>(*png) : std::nullopt);
@@ -165,6 +204,9 @@ int ui_properties_tab(const std::vector<std::string>& args) {
     if (tab_requests.arrange) fmt::print("request: arrange {}\n", tab_requests.arrange->kind);
     if (tab_requests.mic_changed) fmt::print("request: microphone {}\n", f.shot.mic_device.value_or("none"));
     if (tab_requests.microphones_wanted) fmt::print("request: microphones\n");
+    if (tab_requests.level_action)
+        fmt::print("request: {}\n", tab_requests.level_action->kind == app::LevelAction::Kind::CheckMic ? "check again"
+                                                                                                        : "set level");
     if (png && !runner.write_png()) return 1;
     return 0;
 }

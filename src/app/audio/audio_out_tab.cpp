@@ -89,6 +89,11 @@ AudioOutTabAnswer audio_out_tab(AudioDesk& audio, const AudioOutFacts& facts, co
                                 bool docked) {
     AudioOutTabAnswer answer;
     answer.bus_changed = audio_out_head(audio, facts);
+    ImGui::SameLine();
+    answer.open_level_window =
+        button("🎚 Level…##level_show_sound", true,
+               "Level the show's sound: every live sound (the game, each mic) to the same level, one at a time, with "
+               "its fader back to 0 dB");
     separator(6.0f);
     // The monitor row keeps its place at the foot below the space and separator.
     const float foot = 32.0f + ImGui::GetFrameHeightWithSpacing();

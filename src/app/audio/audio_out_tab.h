@@ -25,6 +25,7 @@ struct AudioOutTabAnswer {
     bool bus_changed = false;  // the monitor bus changed: the caller syncs monitoring
     MonitorRowAnswer monitor;
     std::optional<ImVec2> monitor_row_at;  // the monitor row's top-left, the tour's anchor
+    bool open_level_window = false;        // "🎚 Level the show's sound…"
 };
 
 // The whole tab in the space left to it; `facts.compact` picks the layout, `docked` whether

@@ -2,6 +2,7 @@
 
 #include "app/audio/audio_widgets.h"
 #include "app/audio/filter_editor.h"
+#include "app/cues/shot_cue_badge.h"
 #include "app/show/row_queries.h"
 #include "app/staging/audio_fades.h"
 #include "app/staging/stacking.h"
@@ -10,6 +11,7 @@
 #include "app/ui/widgets.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <imgui_internal.h>
 
 #include <algorithm>
@@ -17,6 +19,12 @@
 namespace app::ui {
 
 namespace {
+
+// "cue 3", "cues 2, 5", or "a cue" when no cue of the rundown shows the place.
+std::string place_cue_label(const std::vector<std::uint64_t>& cues) {
+    if (cues.empty()) return "a cue";
+    return fmt::format("{} {}", cues.size() == 1 ? "cue" : "cues", fmt::join(cues, ", "));
+}
 
 const ImVec4 program_red(190 / 255.0f, 60 / 255.0f, 60 / 255.0f, 1.0f);
 const ImVec4 preview_green(70 / 255.0f, 160 / 255.0f, 70 / 255.0f, 1.0f);
@@ -142,8 +150,7 @@ void channel_strips(AudioDesk& audio, const AudioOutFacts& facts) {
                     return s.box_wants == show::SourceType::BrowserSource || s.box_wants == show::SourceType::Camera;
                 });
                 if (place != shots.end()) {
-                    // Which cues show the place belongs to the rundown; until it answers, "a cue".
-                    const std::string cue = "a cue";
+                    const std::string cue = place_cue_label(rundown_cues_showing(model, place->id));
                     const auto hover =
                         fmt::format("{}: {} expects a {} here, not connected yet. Click the cue's ⚠ in the rundown to "
                                     "connect it.",

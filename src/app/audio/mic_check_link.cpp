@@ -63,11 +63,19 @@ bool App::take_mic_check_event(obs::UiEvent& event) {
     return false;
 }
 
-std::optional<std::string> App::feed_probe(const std::string& shot_name, nlohmann::json data) {
-    const app::Shot* shot = nullptr;
-    for (const auto& layer : show_->layers)
+namespace {
+
+const app::Shot* shot_named(const app::ShowModel& show, const std::string& name) {
+    for (const auto& layer : show.layers)
         for (const auto& s : layer.shots)
-            if (!shot && s.name == shot_name) shot = &s;
+            if (s.name == name) return &s;
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<std::string> App::feed_probe(const std::string& shot_name, nlohmann::json data) {
+    const app::Shot* shot = shot_named(*show_, shot_name);
     if (!shot) return fmt::format("no shot \"{}\" in the show", shot_name);
     if (!checkable(*shot)) return fmt::format("\"{}\" is not a microphone or a camera with one", shot_name);
     const std::string& input = app::rows::sound_input(*shot);
@@ -77,6 +85,26 @@ std::optional<std::string> App::feed_probe(const std::string& shot_name, nlohman
     mic_checks_.accepted(input, id, std::nullopt);
     data["probe_id"] = id;
     data["input_name"] = input;
+    fed_probes_[shot->id] = data;
+    obs::UiEvent event = obs::ui_event::MicCheckResult{std::move(data)};
+    apply_obs_event(event);
+    return std::nullopt;
+}
+
+std::optional<std::string> App::feed_set_level(const std::string& shot_name) {
+    const app::Shot* shot = shot_named(*show_, shot_name);
+    if (!shot) return fmt::format("no shot \"{}\" in the show", shot_name);
+    const auto id = shot->id;
+    const std::string input = app::rows::sound_input(*shot);
+    start_set_level(id);
+    if (!set_levels().runs.contains(id))
+        return fmt::format("\"{}\" has no live device for Set level", shot_name);
+    const auto fed = fed_probes_.find(id);
+    if (fed == fed_probes_.end()) return std::nullopt;  // the plugin's own answer comes in 8 s
+    const std::uint64_t probe = ++fed_probe_ids_;
+    set_levels().accepted(input, probe, std::nullopt);
+    auto data = fed->second;
+    data["probe_id"] = probe;
     obs::UiEvent event = obs::ui_event::MicCheckResult{std::move(data)};
     apply_obs_event(event);
     return std::nullopt;

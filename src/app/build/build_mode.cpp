@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "app/cues/cue_desk.h"
 
+#include "app/build/build_desk.h"
 #include "app/build/build_entry.h"
 #include "app/staging/build_entry_edits.h"
 #include "app/show/capture_targets.h"

@@ -60,6 +60,10 @@ ui::TabFacts properties_tab_facts(App& app, const Shot& shot) {
     facts.stacking = stacked(app, show);
     facts.on_air = show.program.holds(shot.id);
     facts.microphones = &show.audio_inputs;
+    facts.audio_status = app.shot_audio_status_of(shot);
+    const auto& levels = app.level_reports().input_levels;
+    if (auto level = levels.find(rows::sound_input(shot)); level != levels.end()) facts.input_level_db = level->second;
+    facts.meter = app.settings().meter_decay_rate;
     return facts;
 }
 
@@ -100,6 +104,10 @@ void properties_tab_bodies(App& app, ui::PropertiesBodies& bodies) {
         if (requests.mono) side.microphone_action = mic_action::Mono{rows::sound_input(shot), shot.id, *requests.mono};
         if (requests.microphones_wanted && !app.show().audio_inputs) side.device_list_refresh = 1;
         if (requests.solo_or_cue) side.open_live_audio_sources = true;
+        if (requests.level_action) {
+            if (requests.level_action->kind == LevelAction::Kind::CheckMic) app.check_shot_microphone(requests.level_action->shot);
+            else app.start_set_level(requests.level_action->shot);
+        }
         const auto& sel = app.show().selection;
         if (requests.mic_changed && sel.is_shot())
             side.camera_mic = SidePanelRequests::MicChange{sel.row, sel.shot, mic_before, mic_name_before};

@@ -10,6 +10,7 @@
 #include "app/ui/widgets.h"
 
 #include "app/monitors/texture_host.h"
+#include "app/ui/widgets.h"
 #include "graphics/join_card.h"
 #include "graphics/png_file.h"
 #include "graphics/qr.h"

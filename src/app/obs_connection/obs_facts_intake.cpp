@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 
 namespace app {
 
@@ -93,6 +95,20 @@ void App::take_monitoring_devices(obs::ui_event::MonitoringDevices& reported) {
     if (!reported.current_name.empty())
         facts_.monitoring_device_current = app::MonitoringDevice{reported.current_name, reported.current_id};
     const auto& chosen = settings_.monitor_speaker_device;
-    if (reported.current_name.empty() || !chosen || *chosen == reported.current_name)
+    if (reported.current_name.empty() || !chosen || *chosen == reported.current_name) {
         facts_.monitoring_device_retry_at.reset();
+        return;
+    }
+    // OBS monitors through another device than the chosen one (a new or restarted OBS starts with
+    // its own): it is sent the choice again while it lists that device, at most every 30 s, and
+    // not while a choice just sent may still be on its way.
+    const auto listed = std::ranges::find(facts_.monitoring_devices, *chosen, &app::MonitoringDevice::name);
+    if (listed == facts_.monitoring_devices.end() || listed->id.empty()) return;
+    const auto at = now();
+    if (facts_.monitor_output_applied_at && at - *facts_.monitor_output_applied_at < std::chrono::seconds(3)) return;
+    if (facts_.monitoring_device_retry_at && at < *facts_.monitoring_device_retry_at) return;
+    facts_.monitoring_device_retry_at = at + std::chrono::seconds(30);
+    facts_.monitor_output_applied_at = at;
+    if (auto* handle = services_.obs->handle())
+        handle->set_monitoring_device(obs::ui_event::MonitoringDevice{listed->name, listed->id});
 }

@@ -58,6 +58,11 @@ korvane::Result<Shot> scenario_shot(const nlohmann::json& spec) {
     if (spec.contains("mic")) {
         shot.mic_device = spec["mic"].get<std::string>();
     }
+    if (spec.contains("level")) {
+        auto level = json::from_value<show::Level>(spec["level"]);
+        if (!level) return fail("\"level\": " + level.error());
+        shot.level = *level;
+    }
     if (spec.contains("placement")) {
         auto placement = json::from_value<show::Placement>(spec["placement"]);
         if (!placement) return fail("\"placement\": " + placement.error());

@@ -1,5 +1,7 @@
 #include "app/ui/properties_tab_bodies.h"
 
+#include "app/audio/level_section.h"
+#include "app/show/mic_order.h"
 #include "app/ui/arrangement_rows.h"
 #include "app/ui/picture_widgets.h"
 #include "app/ui/placement_editor.h"
@@ -66,46 +68,75 @@ void multi_selection_rows(const Shot& shot, std::size_t outlined, std::optional<
 
 void mic_rides_shot_panel(Shot& shot, const std::optional<std::vector<NamedDevice>>* microphones,
                           TabRequests& requests) {
+    constexpr const char* none = "None — camera is video only";
     const auto before = shot.mic_device;
-    label("🎤 Microphone:", "Rides this shot on one layer, with the shot's own fader.");
-    same_line();
-    std::vector<std::string> names{"None"};
-    int index = 0;
     const bool listed = microphones && microphones->has_value();
-    if (listed)
-        for (const auto& device : **microphones) {
-            if (shot.mic_device && device.id == *shot.mic_device) index = static_cast<int>(names.size());
-            names.push_back(device.name);
+    const std::vector<NamedDevice> no_devices;
+    const auto ordered = order_mic_devices(shot.device_name, shot.source_ref, listed ? **microphones : no_devices);
+    std::vector<const NamedDevice*> entries;
+    if (ordered.own) entries.push_back(ordered.own);
+    entries.insert(entries.end(), ordered.others.begin(), ordered.others.end());
+    std::string shown = none;
+    if (shot.mic_device) {
+        const auto found = std::find_if(entries.begin(), entries.end(),
+                                        [&](const NamedDevice* d) { return d->id == *shot.mic_device; });
+        if (!listed) {
+            requests.microphones_wanted = true;
+            shown = shot.mic_device_name.empty() ? "Asking OBS…" : shot.mic_device_name;
+        } else if (found != entries.end()) {
+            shown = (*found)->name;
+        } else {
+            shown = fmt::format("{} (not connected)",
+                                shot.mic_device_name.empty() ? *shot.mic_device : shot.mic_device_name);
         }
-    std::string shown = "None";
-    if (shot.mic_device) shown = shot.mic_device_name.empty() ? *shot.mic_device : shot.mic_device_name;
-    if (index > 0) shown = names[static_cast<std::size_t>(index)];  // as OBS lists it now
-    if (!listed && shot.mic_device) shown += " (asking OBS…)";
-    const bool picked = combo("##shot_mic_rides", shown, names, index, 220,
-                              "Rides this shot on one layer, with the shot's own fader.");
-    if (ImGui::IsItemClicked() || !listed) requests.microphones_wanted = true;
-    if (picked && index >= 0 && static_cast<std::size_t>(index) < names.size()) {
-        if (index == 0) {
+    }
+    label("Microphone:");
+    same_line();
+    record_item({.kind = "combo", .label = "draft_mic_pair", .value = shown});
+    std::optional<std::optional<std::string>> picked;
+    ImGui::SetNextItemWidth(190);
+    ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(240, 260));
+    if (ImGui::BeginCombo("##draft_mic_pair", shown.c_str())) {
+        if (choice(none, !shot.mic_device)) picked = std::optional<std::string>();
+        if (!listed) {
+            requests.microphones_wanted = true;
+            spinner();
+            ImGui::SameLine();
+            weak_text("Asking OBS…");
+        } else if (entries.empty()) {
+            weak_text("No microphones found.");
+        }
+        for (const NamedDevice* device : entries) {
+            const std::string entry = device == ordered.own ? "🎙 " + device->name : device->name;
+            ImGui::PushID(device->id.c_str());
+            if (choice(entry, shot.mic_device == device->id)) picked = device->id;
+            ImGui::PopID();
+        }
+        ImGui::EndCombo();
+    }
+    if (ImGui::IsItemClicked()) requests.microphones_wanted = true;
+    // The recorder picks by position: 0 for none, then the list as shown.
+    if (auto typed = recorded_entry("draft_mic_pair"); typed && *typed >= 0) {
+        const auto at = static_cast<std::size_t>(*typed);
+        if (at == 0) picked = std::optional<std::string>();
+        else if (at <= entries.size()) picked = entries[at - 1]->id;
+    }
+    ImGui::PushTextWrapPos(0);
+    weak_text("Rides this shot on one layer, with the shot's own fader. A microphone that is not tied to one camera is "
+              "better as its own Audio shot.");
+    ImGui::PopTextWrapPos();
+    if (picked) {
+        if (!*picked) {
             shot.mic_device.reset();
             shot.mic_device_name.clear();
         } else {
-            const auto& device = (**microphones)[static_cast<std::size_t>(index - 1)];
-            shot.mic_device = device.id;
-            shot.mic_device_name = device.name;
+            const auto device = std::find_if(entries.begin(), entries.end(),
+                                             [&](const NamedDevice* d) { return d->id == **picked; });
+            shot.mic_device = **picked;
+            shot.mic_device_name = device != entries.end() ? (*device)->name : std::string();
         }
     }
     if (shot.mic_device != before) requests.mic_changed = true;
-}
-
-std::optional<float> source_level_fader(float volume, bool on_air) {
-    float value = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
-    const char* hover = on_air ? "This source's level: the same as its channel in Show's Audio Out, and in every cue "
-                                 "that uses it. On air now: the change is heard at once."
-                               : "This source's level: the same as its channel in Show's Audio Out, and in every cue "
-                                 "that uses it.";
-    if (!slider_float("Level##shot_volume", value, 0, 1, "%.2f", hover)) return std::nullopt;
-    if (!std::isfinite(value)) return std::nullopt;
-    return value;
 }
 
 void properties_look_tab(Shot& shot, const TabFacts& facts, TabRequests& requests) {
@@ -203,7 +234,10 @@ void properties_audio_tab(Shot& shot, const TabFacts& facts, TabRequests& reques
         ImGui::PopID();
         return;
     }
-    if (auto volume = source_level_fader(shot.volume, facts.on_air)) shot.volume = *volume;
+    LevelSourceReading reading{facts.input_level_db, facts.on_air};
+    if (auto volume = properties_level(reading, facts.meter, facts.audio_status ? &*facts.audio_status : nullptr,
+                                       requests.level_action, shot.volume))
+        shot.volume = *volume;
     ImGui::Dummy(ImVec2(0, 8));
     const std::vector<std::string> options{"Off (not monitored locally)", "Monitor Only (mutes stream/record!)",
                                            "Monitor + Output"};

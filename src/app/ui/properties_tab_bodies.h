@@ -1,6 +1,7 @@
 #pragma once
 // The Look, Play, Audio and Output tabs of a shot's Properties. Each edits the shot in place; what
 // needs OBS or the show goes to the requests, which the caller carries out after drawing.
+#include "app/audio/level_section.h"
 #include "app/build/arrange_selection.h"
 #include "app/show/layers.h"
 #include "app/show/show_model.h"
@@ -30,6 +31,9 @@ struct TabFacts {
     bool stacking = false;  // another source sounds on the same bus at once
     bool on_air = false;
     const std::optional<std::vector<NamedDevice>>* microphones = nullptr;
+    std::optional<ShotAudioStatus> audio_status;  // the Level section's check, warnings and levelling
+    std::optional<float> input_level_db;          // what the shot's input sends now
+    ::settings::MeterDecay meter = ::settings::MeterDecay::Fast;
 };
 
 struct TabRequests {
@@ -42,6 +46,7 @@ struct TabRequests {
     bool mic_changed = false;               // the paired microphone was chosen or dropped
     bool microphones_wanted = false;        // the microphone list, again
     bool solo_or_cue = false;               // "🔊⚠ Also live with another audio source"
+    std::optional<LevelAction> level_action;  // "🎙 Check again" or "🎚 Set level"
 };
 
 // The "▣ n parts selected" (or bands) header of boxes outlined together, with its "✕", and,
@@ -49,8 +54,6 @@ struct TabRequests {
 void multi_selection_rows(const Shot& shot, std::size_t outlined, std::optional<ArrangeAction>& request);
 // The microphone that rides a camera shot: chosen from OBS's list, or none.
 void mic_rides_shot_panel(Shot& shot, const std::optional<std::vector<NamedDevice>>* microphones, TabRequests& requests);
-// The shot's level; answers the new volume when the operator moved it.
-std::optional<float> source_level_fader(float volume, bool on_air);
 
 void properties_look_tab(Shot& shot, const TabFacts& facts, TabRequests& requests);
 void properties_play_tab(Shot& shot, const TabFacts& facts);
