@@ -48,6 +48,7 @@ void App::audio_out_tab() {
     app::MonitorRowFacts monitor;
     monitor.devices = facts_.monitoring_devices;
     monitor.chosen = settings_.monitor_speaker_device;
+    monitor.obs_answered = services_.obs->is_connected() && facts_.monitoring_device_current.has_value();
     std::optional<std::string> reported;
     if (facts_.monitoring_device_current) reported = facts_.monitoring_device_current->name;
     monitor.status = app::monitor_output_status(monitor.chosen, monitor.devices, reported,

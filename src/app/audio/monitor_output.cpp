@@ -18,6 +18,9 @@ const ImVec4 neutral_grey(160 / 255.0f, 160 / 255.0f, 160 / 255.0f, 1.0f);
 constexpr const char* pick_id = "monitor_output_banner_pick";
 constexpr const char* follow_obs_label = "Whatever OBS is set to";
 constexpr const char* needs_obs = "Needs OBS connected and the plugin installed.";
+// OBS answered but lists nothing: on Linux it monitors through the sound server, and there is none.
+constexpr const char* obs_lists_none =
+    "OBS lists no output device to monitor through: no sound server is running for it. It keeps its own setting.";
 
 }  // namespace
 
@@ -65,7 +68,7 @@ MonitorRowAnswer monitor_output_row(const MonitorRowFacts& facts) {
     ImGui::PopStyleColor();
     if (open) {
         if (ImGui::Selectable(follow_obs_label, !facts.chosen)) answer.follow_obs = true;
-        if (facts.devices.empty()) weak_text(needs_obs);
+        if (facts.devices.empty()) weak_text(facts.obs_answered ? obs_lists_none : needs_obs);
         for (std::size_t i = 0; i < facts.devices.size(); ++i) {
             ImGui::PushID(static_cast<int>(i));
             if (ImGui::Selectable(facts.devices[i].name.c_str(), facts.chosen == facts.devices[i].name))

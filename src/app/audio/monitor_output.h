@@ -30,6 +30,7 @@ struct MonitorRowFacts {
     MonitorOutputStatus status;
     std::vector<obs::ui_event::MonitoringDevice> devices;
     std::optional<std::string> chosen;
+    bool obs_answered = false;  // OBS is connected and its plugin reported the list, even an empty one
 };
 
 // What the operator did in the row: opened the list (the caller asks OBS for its devices), or
