@@ -40,8 +40,9 @@ struct Rig {
     std::map<std::string, std::pair<float, std::chrono::steady_clock::time_point>> last_loud;
     std::map<std::string, float> file_heard;
     std::map<std::string, std::string> file_failures;
+    std::set<std::string> file_asked, file_silent;
     app::ShotAudioFacts facts(std::chrono::steady_clock::time_point now) {
-        return {&checks, &runs, &last_loud, 0, 0, &file_heard, &file_failures, now};
+        return {&checks, &runs, &last_loud, 0, 0, &file_heard, &file_failures, &file_asked, &file_silent, now};
     }
 };
 
@@ -124,6 +125,7 @@ TEST(ShotAudioStatus, LevellingLineOfDevicesAndFiles) {
     auto shot = mic_shot();
     const auto line = [&](const app::Shot& s, std::chrono::steady_clock::time_point now) {
         const auto status = app::shot_audio_status(s, rig.facts(now));
+        if (!status) return Line("(no status)", Tone::Plain);
         return std::pair{status->level_headline.value_or(""), status->level_tone};
     };
     EXPECT_EQ(line(shot, t0), Line("Not levelled yet", Tone::Plain));
@@ -145,7 +147,13 @@ TEST(ShotAudioStatus, LevellingLineOfDevicesAndFiles) {
         EXPECT_EQ(line(shot, t0 + c.after), Line(c.headline, c.tone)) << c.after.count();
 
     auto file = app::Shot::make("Song", K::Audio, "/m/song.wav");
+    EXPECT_EQ(line(file, t0).first, "(no status)") << "nobody asked to measure it: nothing to say";
+    rig.file_asked.insert("/m/song.wav");
     EXPECT_EQ(line(file, t0).first, "Measuring its loudness…");
+    rig.file_silent.insert("/m/song.wav");
+    EXPECT_EQ(line(file, t0), Line("No sound in this file", Tone::Plain));
+    rig.file_heard["/m/song.wav"] = -20.0f;
+    EXPECT_EQ(line(file, t0), Line("Measured -20.0 LUFS", Tone::Plain)) << "not set by itself";
     rig.file_heard["/m/song.wav"] = -45.0f;
     EXPECT_EQ(line(file, t0), Line("Too quiet to level: +29 dB", Tone::Warn));
     rig.file_failures["/m/song.wav"] = "no audio stream";

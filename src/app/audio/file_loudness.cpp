@@ -49,6 +49,7 @@ bool FileLoudness::intake(const std::optional<std::string>& ffmpeg_override) {
         auto& [file, result] = *answer;
         if (!result) failures_[file] = result.error();
         else if (*result) heard_[file] = **result;
+        else silent_.insert(file);
         start_next(ffmpeg_override);
     }
     return running_;

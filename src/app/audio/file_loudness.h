@@ -31,6 +31,10 @@ public:
     const std::map<std::string, float>& heard() const { return heard_; }
     // Files whose measuring failed, with ffmpeg's words.
     const std::map<std::string, std::string>& failures() const { return failures_; }
+    // Every file asked for: measured, failed, or still waiting for ffmpeg.
+    const std::set<std::string>& asked() const { return seen_; }
+    // Files measured with no audible sound.
+    const std::set<std::string>& silent() const { return silent_; }
 
 private:
     using Answer = std::pair<std::string, korvane::Result<std::optional<float>>>;
@@ -38,6 +42,7 @@ private:
     std::map<std::string, float> heard_;
     std::map<std::string, std::string> failures_;
     std::set<std::string> seen_;
+    std::set<std::string> silent_;
     std::deque<std::string> queue_;
     bool running_ = false;
     std::shared_ptr<Channel<Answer>> answers_ = std::make_shared<Channel<Answer>>();

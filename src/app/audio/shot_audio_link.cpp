@@ -19,6 +19,8 @@ std::optional<app::ShotAudioStatus> App::shot_audio_status_of(const app::Shot& s
     if (loudness_) {
         facts.file_heard = &loudness_->heard();
         facts.file_failures = &loudness_->failures();
+        facts.file_asked = &loudness_->asked();
+        facts.file_silent = &loudness_->silent();
     }
     facts.now = now();
     return app::shot_audio_status(shot, facts);

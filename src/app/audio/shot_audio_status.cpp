@@ -123,7 +123,16 @@ void file_level_line(ShotAudioStatus& status, const Shot& shot, const ShotAudioF
     if (facts.file_heard)
         if (auto heard = facts.file_heard->find(path); heard != facts.file_heard->end()) {
             const auto fix = show::level_fix_for(path, heard->second);
-            if (!fix) {
+            if (fix) {
+                // Files are measured for the Pre-show checks; their trim is not set by itself yet.
+                status.level_headline = fmt::format("Measured {:.1f} LUFS", heard->second);
+                status.level_detail = fmt::format(
+                    "Set to the show's standard {:.0f} LUFS it would take {:+.1f} dB. Korvane doesn't set a file's "
+                    "level by itself yet: it plays as it is, and its fader sets its level.",
+                    show::standard_lufs, fix->trim_db);
+                return;
+            }
+            {
                 const float gain = fix.error().gain_db;
                 status.level_headline = fmt::format("{} to level: {:+.0f} dB", gain > 0 ? "Too quiet" : "Too loud", gain);
                 status.level_tone = MicTone::Warn;
@@ -134,8 +143,15 @@ void file_level_line(ShotAudioStatus& status, const Shot& shot, const ShotAudioF
                 return;
             }
         }
+    if (facts.file_silent && facts.file_silent->contains(path)) {
+        status.level_headline = "No sound in this file";
+        status.level_detail = "Nothing to level: the file has no audible sound.";
+        return;
+    }
+    // Nothing is said of a file nobody asked ffmpeg to measure.
+    if (!facts.file_asked || !facts.file_asked->contains(path)) return;
     status.level_headline = "Measuring its loudness…";
-    status.level_detail = "Korvane measures the whole file once, then sets its level.";
+    status.level_detail = "Korvane measures the whole file once.";
 }
 
 void device_level_line(ShotAudioStatus& status, const Shot& shot, const std::string& device,

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +40,8 @@ struct ShotAudioFacts {
     // The show's files: measured loudness, and ffmpeg's words where measuring failed.
     const std::map<std::string, float>* file_heard = nullptr;
     const std::map<std::string, std::string>* file_failures = nullptr;
+    const std::set<std::string>* file_asked = nullptr;   // files given to ffmpeg to measure
+    const std::set<std::string>* file_silent = nullptr;  // measured, with no audible sound
     std::chrono::steady_clock::time_point now{};
 };
 
