@@ -1,6 +1,7 @@
 // One frame of the main window, in its fixed order. Steps of subsystems this build does not
 // have yet are named where they belong, so the order stays visible as they arrive.
 #include "app/app.h"
+#include "app/audio/audio_desk.h"
 #include "app/onboarding/onboarding.h"
 #include "app/ptz/camera_moves.h"
 #include "app/show/show_model.h"
@@ -237,6 +238,7 @@ void App::apply_obs_news(app::ObsNews& news) {
                 if (settings_.private_obs) services_.obs->show_obs_window(false);
                 ask_device_lists();
                 ask_obs_facts();
+                audio_->forget_global_filter_targets();
                 // Lists and reports of the last OBS don't hold for this one; the audit waits for
                 // the resync below to land.
                 facts_.capture_windows.reset();

@@ -92,6 +92,14 @@ TEST_F(GlobalFilters, TheStackReachesStagedSoundsEveryTwoSeconds) {
     obs.connected = true;
     frame();
     EXPECT_THAT(take_calls("add filter"), ElementsAre("add filter [Limiter] to [Cam mic]"));
+
+    // A new OBS session: a restarted OBS made the inputs again, each gets the stack anew.
+    audio.forget_global_filter_targets();
+    clock += std::chrono::seconds(2);
+    frame();
+    EXPECT_THAT(take_calls("add filter"),
+                ElementsAre("add filter [Limiter] to [" + std::min(input, std::string("Cam mic")) + ", " +
+                            std::max(input, std::string("Cam mic")) + "]"));
 }
 
 TEST_F(GlobalFilters, EachStagedSoundGetsTheStackOnceMutedOrSilentAndStagingItAgainAddsNothing) {

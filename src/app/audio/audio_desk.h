@@ -100,6 +100,9 @@ public:
     std::map<std::string, bool, std::less<>> input_has_filters;
     std::optional<std::string> layer_filters_input;  // the input whose list was asked for
     void sync_global_filters();
+    // A new OBS session (a restarted OBS made its inputs again): every staged sound gets the
+    // global stack anew; inputs that kept theirs are left as they are.
+    void forget_global_filter_targets() { global_filter_targets.clear(); }
     void apply_global_filter_changes(const std::vector<FilterChange>& changes);
     void apply_layer_filter_change(std::size_t row, const std::string& input, const std::vector<FilterChange>& changes);
     // The "🎚" of a layer: its panel opens and OBS is asked for its input's filters.
