@@ -118,6 +118,7 @@ TEST(GuestsScript, BadScriptsAreRefusedWithAMessage) {
         {R"([{"fly": true}])", "step 1: unknown step \"fly\""},
         {R"([{"admit": 3}])", "step 1: \"admit\" has a value of the wrong kind"},
         {R"([{"rename": ["x"]}])", "\"rename\" has a value of the wrong kind"},
+        {R"([{"build_mode": "yes"}])", "\"build_mode\" has a value of the wrong kind"},
     };
     for (const auto& c : cases) {
         write_file(script, c.text);
@@ -210,4 +211,20 @@ TEST(GuestsScript, TheInviteWindowsCodeReadsBackFromTheScreen) {
     const auto read = run_program({"zbarimg", "--raw", "-q", png.string()});
     EXPECT_NE(read.out.find("&label=Ann%20Lee&"), std::string::npos) << read.out << read.err;
     EXPECT_NE(read.out.find("&push="), std::string::npos) << read.out;
+}
+
+TEST(GuestsScript, AnItemMissingWhileAPictureIsAskedForEndsWithItsMessage) {
+    IsolatedHome home;
+    FakeGuestService fake;
+    Xvfb xvfb;
+    const auto script = home.path() / "script.json";
+    write_file(script, R"([{"build_mode": true}, {"press": "Nothing like it"}])");
+    const auto png = home.path() / "missing.png";
+    auto run = run_program({built_program("korvane-dev"), "guests", script.string(), "--png", png.string()},
+                           {{"KORVANE_GUESTS_SITE", fake.site()},
+                            {"KORVANE_GUEST_SERVICE", std::nullopt},
+                            {"DISPLAY", xvfb.display()}});
+    EXPECT_EQ(run.exit_code, 1) << run.err;
+    EXPECT_NE(run.err.find("no item \"Nothing like it\" to press"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("panicked"), std::string::npos) << "the renderer goes before its context: " << run.err;
 }

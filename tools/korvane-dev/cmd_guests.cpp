@@ -70,6 +70,7 @@ std::variant<std::vector<GuestStep>, std::string> read_guest_steps(const nlohman
         else if (key == "new_show_room" || key == "start_room" || key == "stop_room" || key == "confirm")
             ok = value == true;
         else if (key == "host_pip") ok = value.is_boolean();
+        else if (key == "build_mode") ok = value.is_boolean();
         else if (key == "wait_ms") ok = value.is_number_unsigned() && value.get<std::uint64_t>() <= 600000;
         else if (key == "rename") ok = value.is_array() && value.size() == 2 && value[0].is_string() && value[1].is_string();
         else return where + ": unknown step \"" + key + "\"";
@@ -115,7 +116,7 @@ DevCommand guests_command(
     "guests SCRIPT.json [--connect] [--png FILE]  run the App headless (settings from HOME) through guest-room steps: "
     "{\"room_base\": TEXT}, {\"new_show_room\": true}, {\"start_room\": true}, {\"wait_ms\": N}, {\"admit\": ID}, "
     "{\"place\": ID}, {\"out_of_lineup\": ID}, {\"kick\": ID}, {\"rename\": [ID, NAME]}, {\"put_on_stage\": ID}, "
-    "{\"host_pip\": BOOL}, {\"press\": LABEL} (clicks it in the next frame; the Guests tab is drawn with every "
+    "{\"host_pip\": BOOL}, {\"build_mode\": BOOL}, {\"press\": LABEL} (clicks it in the next frame; the Guests tab is drawn with every "
     "section), {\"stop_room\": true}, {\"confirm\": true} (answers an open \"Stop the guest room?\"), "
     "{\"select_guest\": ID}, {\"invite\": NAME} (a guest invited by name, seated in the first free place), "
     "{\"seat_spotlight\": ID} (the seated player into the Spotlight cue), "
@@ -213,6 +214,7 @@ DevCommand guests_command(
             else if (step.kind == "rename") app.rename_guest(v[0].get<std::string>(), v[1].get<std::string>());
             else if (step.kind == "put_on_stage") app.put_guest_on_stage(v.get<std::string>());
             else if (step.kind == "host_pip") app.set_live_host_pip(v.get<bool>());
+            else if (step.kind == "build_mode") app.set_build_mode(v.get<bool>());
             else if (step.kind == "stop_room") app.request_stop_guest_room();
             else if (step.kind == "live_guests") app.set_live_guests_mode(v.get<bool>());
             else if (step.kind == "feature") app.set_live_guests_mode(true), app.spotlight_guest(v.get<std::string>());
