@@ -88,4 +88,25 @@ TEST(SideRequestsInApp, TheAudioTabsMonoIsWrittenByItsRequest) {
     EXPECT_FALSE(rig.shot(0).mono);
 }
 
+TEST(SideRequestsInApp, TheLevelRowChecksTheMicrophoneAndStartsSetLevel) {
+    SideRig rig;
+    rig.shot(0).source_type = show::SourceType::Audio;
+    rig.shot(0).audio_capture_mode = show::AudioCaptureMode::MicInput;
+    rig.shot(0).source_ref = "alsa_input.usb";
+    const auto id = rig.shot(0).id;
+    rig.select(0);
+    rig.frame({app::tab_label(app::PropertiesTab::Audio)});
+    rig.frame({"🎙 Check again"});
+    ASSERT_TRUE(rig.app->mic_checks().checks.contains(id));
+    EXPECT_EQ(rig.app->mic_checks().checks.at(id).state, app::MicCheck::State::Pending);
+    EXPECT_EQ(rig.app->mic_checks().devices.at(id), "alsa_input.usb");
+    rig.frame();
+    EXPECT_TRUE(rig.ui.drawn.find("Checking…")) << "the check line shows it under the fader";
+    rig.frame({"🎚 Set level"});
+    EXPECT_TRUE(rig.app->set_levels().runs.contains(id));
+    rig.frame();
+    EXPECT_TRUE(rig.ui.drawn.find("Listening 8 s… speak or play normally"));
+}
+
 }  // namespace
+
