@@ -23,14 +23,22 @@ struct MonitorRig : ScriptedAppRig {
         isolate_logs();
         if (saved) std::ofstream(folder.path() / "settings.json") << saved;
         // The plugin answers each request with its list and the device OBS monitors through.
-        server.on_vendor("korvane", "monitoring_device", [](const Json&) {
+        // OBS keeps monitoring through Speakers; the answer to a choice names it by a second id,
+        // so a test can tell when that answer has been taken.
+        server.on_vendor("korvane", "monitoring_device", [](const Json& data) {
+            const bool choice = data.is_object() && data.contains("name");
             return FakeReply::ok({{"ok", true},
                                   {"devices", Json::array({{{"name", "Speakers"}, {"id", "alsa.spk"}},
                                                            {{"name", "Headphones"}, {"id", "alsa.phones"}}})},
                                   {"current_name", "Speakers"},
-                                  {"current_id", "alsa.spk"}});
+                                  {"current_id", choice ? answer_to_choice : "alsa.spk"}});
         });
         start();
+    }
+    static constexpr const char* answer_to_choice = "alsa.spk.after-choice";
+    bool choice_answer_taken() const {
+        const auto& current = app->obs_facts().monitoring_device_current;
+        return current && current->id == answer_to_choice;
     }
     std::vector<Json> device_choices() const {
         std::vector<Json> out;
@@ -71,7 +79,7 @@ TEST(MonitorOutputOnObs, TheTabFollowsObsUntilADeviceIsChosenAndOnlyTheOneSettin
     EXPECT_EQ(saved["monitor_speaker_device"], "Headphones");
     EXPECT_TRUE(saved["monitor_output_name"].is_null());
     // OBS still reports Speakers: the choice shows for under 3 s, then the mismatch.
-    rig.ui.frame(*rig.app);
+    ASSERT_TRUE(rig.ui.frames_until(*rig.app, [&] { return rig.choice_answer_taken(); }, 3s));
     EXPECT_EQ(rig.row_text(), "Headphones");
     rig.clock += 3s;
     rig.ui.frame(*rig.app);
