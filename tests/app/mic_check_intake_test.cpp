@@ -47,6 +47,29 @@ TEST(MicCheckIntake, TheVerdictOfThePendingCheckIsSaidAndAStaleResultChangesNoth
     EXPECT_EQ(rig.app->feed_probe("Nobody", heard), "no shot \"Nobody\" in the show");
 }
 
+TEST(MicCheckIntake, TheMonoFlagThePluginReportsDecidesTheOneEarVerdict) {
+    IntakeRig rig;
+    auto shot = app::Shot::make("Mic", show::SourceType::Audio, "alsa_input.usb");
+    shot.audio_capture_mode = show::AudioCaptureMode::MicInput;
+    rig.app->show().layers[0].shots.push_back(shot);
+    const std::string input = app::rows::sound_input(shot);
+    Json right_only = heard;
+    right_only["channels"][0] = Json::parse(R"({"peak_db": -100, "rms_db": -100, "zero_fraction": 1.0})");
+
+    EXPECT_FALSE(rig.app->feed_probe("Mic", right_only));
+    rig.ui.frame(*rig.app);
+    EXPECT_EQ(last_said(*rig.app),
+              "Mic check on \"Mic\": ⚠ Right channel only: one ear. Loudness -20.0 LUFS over 5.0 s of sound.");
+    // The plugin says the input is made mono; a failed read keeps what was known.
+    rig.report(obs::ui_event::MonoResult{input, true, std::nullopt});
+    rig.report(obs::ui_event::MonoResult{input, std::nullopt, "no answer"});
+    EXPECT_EQ(last_said(*rig.app), "Couldn't read or set Mono on \"" + input + "\": no answer.");
+    EXPECT_FALSE(rig.app->feed_probe("Mic", right_only));
+    rig.ui.frame(*rig.app);
+    EXPECT_EQ(last_said(*rig.app),
+              "Mic check on \"Mic\": ✓ Live: -27 dB, made mono. Loudness -20.0 LUFS over 5.0 s of sound.");
+}
+
 }  // namespace
 
 namespace {
