@@ -70,7 +70,7 @@ void App::draw_level_window() {
     if (!inputs.rows.empty() || listening) request_repaint_after(100ms);
     bool open = true;
     app::LevelWindowOutputs outputs;
-    if (app::begin_centred_window("Level the show's sound", open, 620, true))
+    if (app::begin_centred_window("Level the show's sound", open, app::ui::level_window_width(), true))
         app::ui::level_window_body(inputs, outputs);
     ImGui::End();
     if (outputs.set_level) {
