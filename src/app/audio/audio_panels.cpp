@@ -399,7 +399,10 @@ void place_strip(const AudioChannel& entry, const std::string& id, const std::st
     level_card(id, state_card_border(CardState::None, false), false,
                [&](float, float) {
                    text(header);
+                   // Wrapped inside the strip's width, as wide as any other strip.
+                   ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + strip_slot - 8);
                    weak_text(place);
+                   ImGui::PopTextWrapPos();
                    ImGui::Dummy(ImVec2(strip_slot - 8, strip_fader));
                },
                strip_card_height);
