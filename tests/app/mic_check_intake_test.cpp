@@ -3,10 +3,14 @@
 #include "intake_rig.h"
 
 #include "app/show/row_queries.h"
+#include "support/media_fixtures.h"
+
+#include <fmt/format.h>
 
 #include <gtest/gtest.h>
 
 using namespace app_test;
+using namespace std::chrono_literals;
 using Json = nlohmann::json;
 
 namespace {
@@ -106,6 +110,38 @@ TEST(MicCheckIntake, SetLevelReplaysTheCheckAndTheLevelRowSaysWhatItDid) {
     EXPECT_FLOAT_EQ(rig.app->show().layers[0].shots.back().level->trim_db, 4.0f);
 
     EXPECT_EQ(rig.app->feed_set_level("Nobody"), "no shot \"Nobody\" in the show");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FileLevels, AMeasuredFileLevelsItselfAndOneTooQuietPlaysAsItIs) {
+    IntakeRig rig;
+    const auto song = rig.folder.path() / "song.wav";
+    const auto whisper = rig.folder.path() / "whisper.wav";
+    library_test::make_sound(song, 2);
+    library_test::make_with_ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440:duration=2", "-af", "volume=-40dB"},
+                                   whisper);
+    auto& shots = rig.app->show().layers[0].shots;
+    shots.push_back(app::Shot::make("Song", show::SourceType::Audio, song.string()));
+    shots.push_back(app::Shot::make("Whisper", show::SourceType::Audio, whisper.string()));
+    const auto song_id = shots[shots.size() - 2].id, whisper_id = shots.back().id;
+    const auto& show = rig.app->show();
+    ASSERT_TRUE(rig.ui.frames_until(*rig.app, [&] { return show.shot_by_id(song_id)->level.has_value(); }, 60s));
+    const auto level = *show.shot_by_id(song_id)->level;
+    EXPECT_EQ(level.measured_for, song.string());
+    EXPECT_NEAR(level.trim_db, -16.0f - level.heard_lufs, 1e-4);
+    const auto& history = rig.app->status().history;
+    EXPECT_TRUE(std::any_of(history.begin(), history.end(), [&](const auto& line) {
+        return line.text == fmt::format("Levelled \"Song\" {:+.1f} dB to the show's standard.", level.trim_db);
+    }));
+    // Some 60 dB under the standard: too far to level, so it keeps no trim and says how far.
+    ASSERT_TRUE(rig.ui.frames_until(*rig.app, [&] {
+        const auto status = rig.app->shot_audio_status_of(*show.shot_by_id(whisper_id));
+        return status && status->level_headline && status->level_headline->starts_with("Too quiet to level");
+    }, 60s));
+    EXPECT_FALSE(show.shot_by_id(whisper_id)->level);
 }
 
 }  // namespace
