@@ -26,8 +26,18 @@ void App::start_audio() {
     audio_ = std::make_unique<AudioDesk>(*show_, *staging_, *services_.audio_obs, [this] { return services_.now(); });
 }
 
+namespace {
+
+// Layer mode: Build, or a guided tour on its own screens; the mixer then follows the stack.
+bool audio_layer_mode(app::AppMode mode, bool tour_step, bool tour_current_screens) {
+    return mode == app::AppMode::Build || (tour_step && !tour_current_screens);
+}
+
+}  // namespace
+
 void App::audio_upkeep() {
-    app::AudioFrameFacts facts{mode_ == app::AppMode::Build, settings_.midi_enabled};
+    app::AudioFrameFacts facts{audio_layer_mode(mode_, tour_.step.has_value(), show_file_.tour_current_screens),
+                               settings_.midi_enabled};
     facts.guests.guest_of = [view = guest_view()](const app::Shot& shot) { return app::guest_stream_of_shot(view, shot); };
     facts.guests.room_has_guests = !guest_room_.room_guest_ids.empty();
     audio_->frame(facts);
@@ -37,8 +47,14 @@ void App::audio_upkeep() {
 
 void App::audio_out_tab() {
     app::ui::AudioOutFacts facts;
-    facts.layer_mode = mode_ == app::AppMode::Build;
+    facts.layer_mode = audio_layer_mode(mode_, tour_.step.has_value(), show_file_.tour_current_screens);
     facts.compact = app::ui::audio_out_compact(facts.layer_mode, audio_->wide_mixer);
+    if (!facts.layer_mode) {
+        app::SoundListGuests guests;
+        guests.guest_of = [view = guest_view()](const app::Shot& shot) { return app::guest_stream_of_shot(view, shot); };
+        guests.room_has_guests = !guest_room_.room_guest_ids.empty();
+        facts.sound_list = app::audio_channels(*show_, guests);
+    }
     facts.decay = settings_.meter_decay_rate;
     std::tie(facts.program_title, facts.preview_title) = monitor_bus_labels();
     facts.buses = app::bus_meters(*this);

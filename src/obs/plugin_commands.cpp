@@ -45,10 +45,11 @@ void set_mix_sources(ObsHandle& handle, std::string bus_id, std::vector<std::str
              });
 }
 
-void set_mono(ObsHandle& handle, std::string input, bool mono) {
+void set_mono(ObsHandle& handle, std::string input, std::optional<bool> mono) {
     one_shot(handle, "mono", NotConnected::Silent,
              [input = std::move(input), mono](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
-                 json data = {{"input_name", input}, {"mono", mono}};
+                 json data = {{"input_name", input}};
+                 if (mono) data["mono"] = *mono;
                  auto reply = co_await client->call_vendor(std::string(plugin_vendor), "mono", std::move(data));
                  ui_event::MonoResult result{input, std::nullopt, std::nullopt};
                  if (!reply) {

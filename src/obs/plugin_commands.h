@@ -18,8 +18,9 @@ namespace obs {
 // when the plugin said "ok": false; other failures: Error "set mix sources: {}". Not connected:
 // reported.
 void set_mix_sources(ObsHandle& handle, std::string bus_id, std::vector<std::string> source_names);
-// Always MonoResult; silent without a connection.
-void set_mono(ObsHandle& handle, std::string input, bool mono);
+// Sets the input's force-mono flag, or with none only asks for it; always MonoResult with the
+// flag the plugin reports; silent without a connection.
+void set_mono(ObsHandle& handle, std::string input, std::optional<bool> mono);
 // The "probe_input" request data.
 nlohmann::json mic_check_request(const std::string& input, std::uint32_t window_ms);
 // MicCheckStarted with the check's id or why it didn't start; silent without a connection.

@@ -3,10 +3,14 @@
 #include "intake_rig.h"
 
 #include "app/show/row_queries.h"
+#include "support/media_fixtures.h"
+
+#include <fmt/format.h>
 
 #include <gtest/gtest.h>
 
 using namespace app_test;
+using namespace std::chrono_literals;
 using Json = nlohmann::json;
 
 namespace {
@@ -47,6 +51,29 @@ TEST(MicCheckIntake, TheVerdictOfThePendingCheckIsSaidAndAStaleResultChangesNoth
     EXPECT_EQ(rig.app->feed_probe("Nobody", heard), "no shot \"Nobody\" in the show");
 }
 
+TEST(MicCheckIntake, TheMonoFlagThePluginReportsDecidesTheOneEarVerdict) {
+    IntakeRig rig;
+    auto shot = app::Shot::make("Mic", show::SourceType::Audio, "alsa_input.usb");
+    shot.audio_capture_mode = show::AudioCaptureMode::MicInput;
+    rig.app->show().layers[0].shots.push_back(shot);
+    const std::string input = app::rows::sound_input(shot);
+    Json right_only = heard;
+    right_only["channels"][0] = Json::parse(R"({"peak_db": -100, "rms_db": -100, "zero_fraction": 1.0})");
+
+    EXPECT_FALSE(rig.app->feed_probe("Mic", right_only));
+    rig.ui.frame(*rig.app);
+    EXPECT_EQ(last_said(*rig.app),
+              "Mic check on \"Mic\": ⚠ Right channel only: one ear. Loudness -20.0 LUFS over 5.0 s of sound.");
+    // The plugin says the input is made mono; a failed read keeps what was known.
+    rig.report(obs::ui_event::MonoResult{input, true, std::nullopt});
+    rig.report(obs::ui_event::MonoResult{input, std::nullopt, "no answer"});
+    EXPECT_EQ(last_said(*rig.app), "Couldn't read or set Mono on \"" + input + "\": no answer.");
+    EXPECT_FALSE(rig.app->feed_probe("Mic", right_only));
+    rig.ui.frame(*rig.app);
+    EXPECT_EQ(last_said(*rig.app),
+              "Mic check on \"Mic\": ✓ Live: -27 dB, made mono. Loudness -20.0 LUFS over 5.0 s of sound.");
+}
+
 }  // namespace
 
 namespace {
@@ -83,6 +110,38 @@ TEST(MicCheckIntake, SetLevelReplaysTheCheckAndTheLevelRowSaysWhatItDid) {
     EXPECT_FLOAT_EQ(rig.app->show().layers[0].shots.back().level->trim_db, 4.0f);
 
     EXPECT_EQ(rig.app->feed_set_level("Nobody"), "no shot \"Nobody\" in the show");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FileLevels, AMeasuredFileLevelsItselfAndOneTooQuietPlaysAsItIs) {
+    IntakeRig rig;
+    const auto song = rig.folder.path() / "song.wav";
+    const auto whisper = rig.folder.path() / "whisper.wav";
+    library_test::make_sound(song, 2);
+    library_test::make_with_ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440:duration=2", "-af", "volume=-40dB"},
+                                   whisper);
+    auto& shots = rig.app->show().layers[0].shots;
+    shots.push_back(app::Shot::make("Song", show::SourceType::Audio, song.string()));
+    shots.push_back(app::Shot::make("Whisper", show::SourceType::Audio, whisper.string()));
+    const auto song_id = shots[shots.size() - 2].id, whisper_id = shots.back().id;
+    const auto& show = rig.app->show();
+    ASSERT_TRUE(rig.ui.frames_until(*rig.app, [&] { return show.shot_by_id(song_id)->level.has_value(); }, 60s));
+    const auto level = *show.shot_by_id(song_id)->level;
+    EXPECT_EQ(level.measured_for, song.string());
+    EXPECT_NEAR(level.trim_db, -16.0f - level.heard_lufs, 1e-4);
+    const auto& history = rig.app->status().history;
+    EXPECT_TRUE(std::any_of(history.begin(), history.end(), [&](const auto& line) {
+        return line.text == fmt::format("Levelled \"Song\" {:+.1f} dB to the show's standard.", level.trim_db);
+    }));
+    // Some 60 dB under the standard: too far to level, so it keeps no trim and says how far.
+    ASSERT_TRUE(rig.ui.frames_until(*rig.app, [&] {
+        const auto status = rig.app->shot_audio_status_of(*show.shot_by_id(whisper_id));
+        return status && status->level_headline && status->level_headline->starts_with("Too quiet to level");
+    }, 60s));
+    EXPECT_FALSE(show.shot_by_id(whisper_id)->level);
 }
 
 }  // namespace

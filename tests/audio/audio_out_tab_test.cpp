@@ -70,6 +70,7 @@ protected:
         app::ui::AudioOutFacts facts;
         facts.layer_mode = layer_mode;
         facts.compact = app::ui::audio_out_compact(layer_mode, audio.wide_mixer);
+        if (!layer_mode) facts.sound_list = app::audio_channels(model, {});
         drawn.press = std::move(press);
         drawn.enter = std::move(enter);
         runner.frame([&] { answer = app::ui::audio_out_tab(audio, facts, monitor, docked); }, drawn);
@@ -105,6 +106,32 @@ TEST_F(AudioOutTab, BuildIsCompactWithAtMostThreeStripsAndShowIsFullWithTheFilte
     // Compact: the filters float (the caller draws them), nothing docks in the tab.
     tab(true);
     EXPECT_FALSE(drawn.has("🎚 Filters — A"));
+}
+
+TEST_F(AudioOutTab, ShowsStripsFollowTheSoundListAndAnEmptyPlaceIsMarkedMissing) {
+    rows({"Mics", "Guests"});
+    auto& mic = add(0, "Mic", SourceType::Audio);
+    mic.input_name = "mic input";
+    auto& place = add(1, "Guest 1", SourceType::Image);
+    place.box_wants = SourceType::BrowserSource;
+    auto& first = model.rundowns.emplace_back().cues.emplace_back();
+    first.picks.push_back({app::CuePick::Kind::Shot, shot(0, 0).id});
+    first.picks.push_back({app::CuePick::Kind::Shot, shot(1, 0).id});
+    model.rundowns[0].cues.emplace_back().picks.push_back({app::CuePick::Kind::Shot, shot(1, 0).id});
+    on_program(0, 0);
+    frame(false);
+    tab(false);
+    EXPECT_EQ(strips(), 2u);
+    EXPECT_TRUE(drawn.has("Audio 1") && drawn.has("Audio 2"));
+    EXPECT_TRUE(drawn.has("Mic: cue 1.")) << "a source's name carries its cue";
+    const auto* chip = drawn.find("⚠ Missing", "chip");
+    ASSERT_TRUE(chip);
+    EXPECT_EQ(chip->value, "Guest 1 · Cues 1, 2");
+    EXPECT_EQ(chip->hover,
+              "Guest 1: cues 1, 2 expects a guest here, not connected yet. Click the cue's ⚠ in the rundown to connect "
+              "it.");
+    // The slots left over are filled, in Show as in Build.
+    EXPECT_TRUE(std::ranges::any_of(drawn.items, [](const auto& item) { return item.kind == "filler"; }));
 }
 
 TEST_F(AudioOutTab, AShowWithoutLayersStillShowsTheCards) {

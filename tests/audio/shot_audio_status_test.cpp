@@ -153,7 +153,7 @@ TEST(ShotAudioStatus, LevellingLineOfDevicesAndFiles) {
     rig.file_silent.insert("/m/song.wav");
     EXPECT_EQ(line(file, t0), Line("No sound in this file", Tone::Plain));
     rig.file_heard["/m/song.wav"] = -20.0f;
-    EXPECT_EQ(line(file, t0), Line("Measured -20.0 LUFS", Tone::Plain)) << "not set by itself";
+    EXPECT_EQ(line(file, t0), Line("Levelled +4.0 dB", Tone::Ok)) << "the frame levels it at once";
     rig.file_heard["/m/song.wav"] = -45.0f;
     EXPECT_EQ(line(file, t0), Line("Too quiet to level: +29 dB", Tone::Warn));
     rig.file_failures["/m/song.wav"] = "no audio stream";

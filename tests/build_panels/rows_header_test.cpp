@@ -1,5 +1,6 @@
 // Headless frames of the rows header and the cue Build panel's file view and guest face: the
 // layer limit, hiding rows, the save strip, "Make it 16:9", the picture's room and renames.
+#include "app/show/row_queries.h"
 #include "app/build/build_desk.h"
 #include "app/build/rows_header_requests.h"
 #include "app/build/video_16x9.h"
@@ -103,6 +104,19 @@ TEST_F(RowsHeader, ASecondBadgeRowIsRefused) {
     frames.frame({"Badge layer"});
     EXPECT_EQ(model.badge_rows().size(), 1u);
     EXPECT_EQ(build_hooks.statuses.back(), "The badge row is already there: its + adds a badge.");
+}
+
+TEST_F(RowsHeader, AThirteenthSoundRowIsRefused) {
+    plain_rows(1);
+    for (int i = 0; i < 11; ++i) model.add_audio_layer();
+    frames.frame({"+ Add Layer ▾"});
+    frames.frame({"Audio layer"});
+    ASSERT_EQ(app::rows::audio_rows(model, app::rows::all(model)).size(), 12u) << "the 12th is made";
+    const auto rows = model.layers.size();
+    frames.frame({"+ Add Layer ▾"});
+    frames.frame({"Audio layer"});
+    EXPECT_EQ(model.layers.size(), rows);
+    EXPECT_EQ(build_hooks.statuses.back(), "A show holds up to 12 sounds. Delete one first.");
 }
 
 TEST_F(RowsHeader, TheStripFollowsModeAndSaves) {

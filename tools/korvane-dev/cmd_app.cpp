@@ -35,6 +35,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <set>
 #include <utility>
 
 namespace {
@@ -91,6 +92,11 @@ public:
         // A press or a text took effect in the frame just drawn, or had nothing to act on.
         if (ui_pending_) {
             ui_pending_ = false;
+            // A number set took effect when either its field or its value widget took it.
+            for (const auto& label : std::exchange(numbers_set_, {})) {
+                if (!drawn_.enter.contains(label)) drawn_.type.erase(label);
+                drawn_.enter.erase(label);
+            }
             if (!drawn_.press.empty()) missed_ = "no item \"" + *drawn_.press.begin() + "\" to press in the window";
             else if (!drawn_.right_press.empty())
                 missed_ = "no item \"" + *drawn_.right_press.begin() + "\" to right-click in the window";
@@ -155,7 +161,15 @@ public:
                 app.start_tour({light});
             } else if (step.action == "set") {
                 auto eq = step.argument.find('=');
-                drawn_.type[step.argument.substr(0, eq)] = step.argument.substr(eq + 1);
+                const std::string label = step.argument.substr(0, eq), value = step.argument.substr(eq + 1);
+                drawn_.type[label] = value;
+                // A number also goes to a value widget of that label (a slider, a list's place).
+                char* end = nullptr;
+                const float number = std::strtof(value.c_str(), &end);
+                if (!value.empty() && *end == '\0') {
+                    drawn_.enter[label] = number;
+                    numbers_set_.insert(label);
+                }
                 ui_pending_ = true;
             } else if (step.action == "dump") {
                 for (const auto& item : drawn_.items)
@@ -207,6 +221,7 @@ private:
     int picture_in_ = 0;
     bool ui_pending_ = false;
     std::optional<std::string> missed_;
+    std::set<std::string> numbers_set_;  // labels a number was set into this frame
     std::size_t next_ = 0;
     std::optional<std::chrono::steady_clock::time_point> waiting_until_;
 };
@@ -316,7 +331,9 @@ DevCommand app_command(
     "sheet=RUNDOWN) runs in "
     "order once OBS is connected, and the run "
     "ends after the last (press clicks the button, card, selectable or checkbox of that label in the next frame, "
-    "rclick and dclick right-click and double-click it, set types into the field of the row labelled LABEL, dump "
+    "rclick and dclick right-click and double-click it, set types into the field of the row labelled LABEL (a "
+    "number also into the value widget of that label, e.g. set=monitor_output_banner_pick=2 picks the second "
+    "device), dump "
     "prints every item of the last frame as kind, label, enabled|disabled, png draws the last frame through a "
     "hidden window into FILE: it needs an X display such as Xvfb; sheet makes the named rundown's sheet into "
     "the KORVANE_SHEET_DIR folder without the save dialog and prints its steps as \"sheet open|still|no-picture N\" "

@@ -56,11 +56,14 @@ void full_body(AudioDesk& audio, const AudioOutFacts& facts, bool docked) {
     // The two cards side by side, each as wide as its column and margins (bus_cards).
     const float column = bus_card_column({facts.program_title, facts.preview_title});
     const float cards = 2 * std::max(120.0f, column + 12.0f) + ImGui::GetStyle().ItemSpacing.x;
-    const float strips = audio_out_strips_width(available, dock, cards);
+    // The gaps the row puts between its pieces: before the divider and the cards, and around the dock's space.
+    const float gaps = ImGui::GetStyle().ItemSpacing.x * (dock > 0 ? 4.0f : 2.0f);
+    const float strips = audio_out_strips_width(available - gaps, dock, cards);
     layout_line(audio, available, std::max(cards, cards_column_width), dock, strips);
     ImGui::BeginChild("##audio_strips", ImVec2(std::max(strips, 1.0f), height), false,
                       ImGuiWindowFlags_HorizontalScrollbar);
     if (audio.model().layers.empty()) weak_text("No layers yet.");
+    else if (!facts.layer_mode) live_source_strips(audio, facts, strips);
     else channel_strips(audio, facts);
     ImGui::EndChild();
     if (dock > 0) {

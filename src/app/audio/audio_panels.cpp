@@ -7,6 +7,7 @@
 #include "app/staging/audio_fades.h"
 #include "app/staging/stacking.h"
 #include "app/ui/shared_widgets.h"
+#include "app/ui/text_fit.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
 
@@ -15,6 +16,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace app::ui {
 
@@ -328,6 +330,147 @@ void audio_windows(AudioDesk& audio, bool docked, std::optional<ImVec2> anchor) 
         if (!open) audio.audio_channels_open = false;
     }
     filters_windows(audio, docked, anchor);
+}
+
+
+namespace {
+
+// ---- the Show-mode strips: one per entry of the show's sound list ------------------------
+
+constexpr float strip_fader = 168.0f;
+constexpr float strip_card_height = strip_fader + 150.0f;
+constexpr float strip_slot = 88.0f;
+
+const ImU32 missing_amber = IM_COL32(230, 160, 40, 255);
+
+std::string source_cue_label(const std::vector<std::uint32_t>& cues) {
+    if (cues.empty()) return {};
+    return fmt::format("{} {}", cues.size() == 1 ? "cue" : "cues", fmt::join(cues, ", "));
+}
+
+std::vector<std::uint64_t> wide_cues(const std::vector<std::uint32_t>& cues) { return {cues.begin(), cues.end()}; }
+
+void strip_card_hover(const std::string& hover) {
+    if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", hover.c_str());
+}
+
+void source_strip(AudioDesk& audio, const AudioOutFacts& facts, const AudioChannel& entry, const std::string& id,
+                  const std::string& header, const std::string& cue) {
+    auto& model = audio.model();
+    const auto [row, index] = *entry.shot;
+    const Shot* shot = checked_shot(model, row, index);
+    if (!shot) return;
+    const bool audio_row = model.layers[row].audio;
+    StripInputs in;
+    in.header = header;
+    in.name = cue.empty() ? entry.name : fmt::format("{}: {}.", entry.name, cue);
+    in.volume = shot->volume;
+    in.muted = shot->muted;
+    in.decay = facts.decay;
+    const std::string& input = rows::sound_input(*shot);
+    if (auto level = audio.input_levels.find(input); level != audio.input_levels.end()) in.level_db = level->second;
+    if (auto known = audio.input_has_filters.find(input); known != audio.input_has_filters.end())
+        in.has_filters = known->second;
+    if (audio_row && is_audio_file_shot(*shot))
+        in.song = SongState{model.program.holds(shot->id), audio.desk().fades.names(shot->id)};
+    std::vector<StripEvent> events;
+    std::optional<std::uint8_t> side;
+    if (entry.state == ChannelState::Idle) {
+        in.can_solo = false;
+        ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.55f);
+        level_card(id, state_card_border(CardState::None, false), false, [&](float, float) { channel_strip(id, in, events); },
+                   strip_card_height);
+        ImGui::PopStyleVar();
+        strip_card_hover(audio_row ? fmt::format("{} Not playing now: ▶ plays it on air, its fader sets its level.", in.name)
+                             : fmt::format("{} Not playing now: its fader sets its level for when it plays.", in.name));
+    } else {
+        side = entry.state == ChannelState::Preview ? 1 : 0;
+        in.soloed = audio.solo_monitor[*side] == shot->id;
+        const bool preferred = layer_audio_shot(model, row).preferred;
+        level_card(id, state_card_border(*side ? CardState::On : CardState::Off, preferred), false,
+                   [&](float, float) { channel_strip(id, in, events); }, strip_card_height);
+    }
+    apply_strip_events(audio, row, index, side, events);
+}
+
+void place_strip(const AudioChannel& entry, const std::string& id, const std::string& header, const std::string& cue) {
+    const char* place = entry.kind == ChannelKind::GuestPlace ? "a guest" : "a camera and its mic";
+    ImGui::BeginDisabled();
+    level_card(id, state_card_border(CardState::None, false), false,
+               [&](float, float) {
+                   text(header);
+                   // Wrapped inside the strip's width, as wide as any other strip.
+                   ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + strip_slot - 8);
+                   weak_text(place);
+                   ImGui::PopTextWrapPos();
+                   ImGui::Dummy(ImVec2(strip_slot - 8, strip_fader));
+               },
+               strip_card_height);
+    ImGui::EndDisabled();
+    const std::string hover =
+        fmt::format("{}: {} expects {} here, not connected yet. Click the cue's ⚠ in the rundown to connect it.",
+                    entry.name, cue.empty() ? "a cue" : cue, place);
+    strip_card_hover(hover);
+    const auto cues = cue_numbers_label(wide_cues(entry.cues));
+    missing_chip(ImGui::GetWindowDrawList(), ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), entry.name, cues);
+    record_item({"chip", "⚠ Missing", true, hover, fmt::format("{} · {}", entry.name, cues), false});
+}
+
+// A sound of the live stage with nobody on it: a grey, silent strip.
+void nobody_strip(const AudioChannel& entry, const std::string& id, const std::string& header) {
+    StripInputs in;
+    in.header = header;
+    in.name = entry.name;
+    in.volume = 0.0f;
+    in.can_solo = false;
+    std::vector<StripEvent> ignored;
+    ImGui::BeginDisabled();
+    level_card(id, state_card_border(CardState::None, false), false, [&](float, float) { channel_strip(id, in, ignored); },
+               strip_card_height);
+    ImGui::EndDisabled();
+    strip_card_hover("Nobody is up on the live stage");
+}
+
+}  // namespace
+
+void missing_chip(ImDrawList* draw, ImVec2 min, ImVec2 max, const std::string& name, const std::string& cues) {
+    draw->PushClipRect(ImVec2(min.x - 2, min.y - 2), ImVec2(max.x + 2, max.y + 2), true);
+    draw->AddRect(ImVec2(min.x + 1, min.y + 1), ImVec2(max.x - 1, max.y - 1), missing_amber, 4, 0, 2);
+    const float width = max.x - min.x - 8;
+    const float top = min.y + (max.y - min.y - 64) / 2;
+    const ImVec2 panel(min.x + 4, top);
+    draw->AddRectFilled(panel, ImVec2(panel.x + width, top + 64), IM_COL32(0, 0, 0, 215), 4);
+    ImFont* font = ImGui::GetFont();
+    const auto centred = [&](const std::string& text, float size, float y, ImU32 colour) {
+        const auto measure = [&](std::string_view t) { return font->CalcTextSizeA(size, FLT_MAX, 0, t.data(), t.data() + t.size()).x; };
+        const std::string shown = elide_to_width(text, width - 6, measure);
+        draw->AddText(font, size, ImVec2(panel.x + (width - measure(shown)) / 2, y), colour, shown.c_str());
+    };
+    centred("⚠ Missing", 13, top + 5, missing_amber);
+    centred(name, 12, top + 32 - 6, IM_COL32(255, 255, 255, 255));
+    centred(cues, 12, top + 64 - 5 - 12, missing_amber);
+    draw->PopClipRect();
+}
+
+void live_source_strips(AudioDesk& audio, const AudioOutFacts& facts, float width) {
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    const int fit = std::max(0, static_cast<int>(std::floor((width + spacing) / (spacing + strip_slot))));
+    int drawn = 0;
+    for (std::size_t k = 0; k < facts.sound_list.size(); ++k) {
+        const auto& entry = facts.sound_list[k];
+        if (k > 0) ImGui::SameLine();
+        const std::string header = fmt::format("Audio {}", k + 1);
+        const std::string cue = source_cue_label(entry.cues);
+        const std::string id = fmt::format("##strip_source_{}", k + 1);
+        if (entry.kind != ChannelKind::Source) place_strip(entry, id, header, cue);
+        else if (entry.shot) source_strip(audio, facts, entry, id, header, cue);
+        else nobody_strip(entry, id, header);
+        ++drawn;
+    }
+    if (drawn < fit || facts.sound_list.empty()) {
+        if (drawn > 0) ImGui::SameLine();
+        empty_strip_slots(facts.sound_list.empty() ? std::max(fit, 1) : fit - drawn, drawn, strip_card_height);
+    }
 }
 
 }  // namespace app::ui

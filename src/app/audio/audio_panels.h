@@ -38,11 +38,19 @@ struct AudioOutFacts {
         std::optional<std::pair<float, float>> offsets;
     };
     std::optional<std::array<BusMeter, 2>> buses;
+    // The show's sound list, which the strips follow outside layer mode.
+    std::vector<AudioChannel> sound_list;
 };
 
 // The head row; answers whether the monitor bus changed (the caller syncs monitoring).
 bool audio_out_head(AudioDesk& audio, const AudioOutFacts& facts);
 void channel_strips(AudioDesk& audio, const AudioOutFacts& facts);
+// The Show-mode strips in `width`: one per entry of `facts.sound_list` ("Audio 1" on), a place
+// without its guest or camera under the "⚠ Missing" chip, the free slots that fit filled.
+void live_source_strips(AudioDesk& audio, const AudioOutFacts& facts, float width);
+// The "⚠ Missing" chip over a strip's rectangle: an amber border, and on a dark panel the name
+// and the cue numbers label, each cut to fit.
+void missing_chip(ImDrawList* draw, ImVec2 min, ImVec2 max, const std::string& name, const std::string& cues);
 // Both bus cards; a trim change sends the new bus levels.
 void bus_cards(AudioDesk& audio, const AudioOutFacts& facts);
 // The body of "🔊 Audio channels"; a move of (row, up) to apply.

@@ -51,7 +51,10 @@ bool App::take_set_level_result(const obs::InputProbeResult& result) {
     shot.level = *answer->level;
     if (auto* handle = services_.obs->handle())
         obs::set_shot_level(*handle, app::rows::sound_input(shot), answer->level->trim_db);
-    if (from_window) audio_->set_shot_volume(at->first, at->second, 1.0f);
+    if (from_window) {
+        audio_->set_shot_volume(at->first, at->second, 1.0f);
+        audio_->note_channel_level(shot.id, 1.0f);  // a MIDI fader picks the new level up again
+    }
     say(app::levelled_text(shot.name, answer->level->trim_db, answer->level->heard_lufs, answer->heard_seconds));
     return true;
 }
@@ -70,7 +73,7 @@ void App::draw_level_window() {
     if (!inputs.rows.empty() || listening) request_repaint_after(100ms);
     bool open = true;
     app::LevelWindowOutputs outputs;
-    if (app::begin_centred_window("Level the show's sound", open, 620, true))
+    if (app::begin_centred_window("Level the show's sound", open, app::ui::level_window_width(), true))
         app::ui::level_window_body(inputs, outputs);
     ImGui::End();
     if (outputs.set_level) {

@@ -166,6 +166,13 @@ void vu_meter(const std::string& key, settings::MeterDecay style, float width, s
     record_item({.kind = "meter", .label = key, .value = fmt::format("{:.1f}", levels.shown_db)});
 }
 
+float level_window_width() {
+    const auto& style = ImGui::GetStyle();
+    const auto button_width = [&](const char* label) { return ImGui::CalcTextSize(label).x + 2 * style.FramePadding.x; };
+    const float row = 140 + 140 + 210 + button_width("🎚 Set level") + button_width("Skip") + 4 * style.ItemSpacing.x;
+    return std::max(620.0f, row + 2 * style.WindowPadding.x + style.ScrollbarSize);
+}
+
 void level_window_body(const LevelWindowInputs& inputs, LevelWindowOutputs& outputs) {
     text(fmt::format("Every live sound to the same level ({:.0f} LUFS), its fader back to 0 dB. One at a time.",
                      set_level_target_lufs));

@@ -47,6 +47,8 @@ struct LevelWindowOutputs {
 namespace ui {
 // The window's body.
 void level_window_body(const LevelWindowInputs& inputs, LevelWindowOutputs& outputs);
+// The window's width: 620 points, or what a row needs in this screen's fonts when that is more.
+float level_window_width();
 // One bar meter, 8 points high: −60 dB empty, 0 dB full, red above −3, yellow above −12, a white
 // peak line; its smoothing kept under "vu_meter" and `key`.
 void vu_meter(const std::string& key, settings::MeterDecay style, float width, std::optional<float> level_db);

@@ -31,11 +31,20 @@ void App::check_shot_microphone(const app::ShotId& id) {
     if (!shot || !checkable(*shot)) return;
     const std::string& input = app::rows::sound_input(*shot);
     mic_checks_.start(id, input, mic_device_of(*shot), now());
-    if (auto* handle = services_.obs->handle()) obs::probe_microphone(*handle, input, quick_check_ms);
+    if (auto* handle = services_.obs->handle()) {
+        // Asked without a value, the plugin only tells the input's mono flag: the verdict needs it.
+        obs::set_mono(*handle, input, std::nullopt);
+        obs::probe_microphone(*handle, input, quick_check_ms);
+    }
 }
 
 bool App::take_mic_check_event(obs::UiEvent& event) {
     namespace ui_event = obs::ui_event;
+    // The flag is kept; a failure is still said by the reports.
+    if (auto e = std::get_if<ui_event::MonoResult>(&event)) {
+        if (e->mono) mic_checks_.input_mono[e->input] = *e->mono;
+        return false;
+    }
     if (auto e = std::get_if<ui_event::MicCheckStarted>(&event)) {
         // A Set level listen waiting on the input takes its answer when no quick check does.
         if (!mic_checks_.waits_for_id(e->input) && take_set_level_started(e->input, e->probe_id, e->error)) return true;

@@ -102,15 +102,19 @@ void fill_warnings(ShotAudioStatus& status, const Shot& shot, const ShotAudioFac
         status.warnings.emplace_back("Monitor Only: not on the stream", "You hear it; the stream and the recording don't.");
 }
 
+void levelled_file_line(ShotAudioStatus& status, const show::Level& level) {
+    status.level_headline = fmt::format("Levelled {:+.1f} dB", level.trim_db);
+    status.level_tone = MicTone::Ok;
+    status.level_detail = fmt::format(
+        "The file measures {:.1f} LUFS (ffmpeg's EBU R128 meter, the whole file), so Korvane sets it {:+.1f} dB "
+        "to the show's standard {:.0f} LUFS. Its fader then works from there.",
+        level.heard_lufs, level.trim_db, show::standard_lufs);
+}
+
 void file_level_line(ShotAudioStatus& status, const Shot& shot, const ShotAudioFacts& facts) {
     const std::string& path = shot.source_ref;
     if (shot.level && shot.level->measured_for == path) {
-        status.level_headline = fmt::format("Levelled {:+.1f} dB", shot.level->trim_db);
-        status.level_tone = MicTone::Ok;
-        status.level_detail = fmt::format(
-            "The file measures {:.1f} LUFS (ffmpeg's EBU R128 meter, the whole file), so Korvane sets it {:+.1f} dB "
-            "to the show's standard {:.0f} LUFS. Its fader then works from there.",
-            shot.level->heard_lufs, shot.level->trim_db, show::standard_lufs);
+        levelled_file_line(status, *shot.level);
         return;
     }
     if (facts.file_failures)
@@ -124,12 +128,8 @@ void file_level_line(ShotAudioStatus& status, const Shot& shot, const ShotAudioF
         if (auto heard = facts.file_heard->find(path); heard != facts.file_heard->end()) {
             const auto fix = show::level_fix_for(path, heard->second);
             if (fix) {
-                // Files are measured for the Pre-show checks; their trim is not set by itself yet.
-                status.level_headline = fmt::format("Measured {:.1f} LUFS", heard->second);
-                status.level_detail = fmt::format(
-                    "Set to the show's standard {:.0f} LUFS it would take {:+.1f} dB. Korvane doesn't set a file's "
-                    "level by itself yet: it plays as it is, and its fader sets its level.",
-                    show::standard_lufs, fix->trim_db);
+                // The frame levels a measured file at once: its line says what it takes.
+                levelled_file_line(status, *fix);
                 return;
             }
             {

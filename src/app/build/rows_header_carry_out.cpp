@@ -3,6 +3,10 @@
 
 #include "app/guests/live_guests.h"
 #include "app/show/guest_layouts.h"
+#include "app/show/row_queries.h"
+#include "app/show/sound_badge_slots.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <utility>
@@ -88,7 +92,13 @@ void carry_out_header(BuildDesk& build, const RowsHeaderRequests& r) {
             case NewLayerKind::Group:
                 if (plain_picture_layers(model) < max_plain_picture_layers) model.push_layer();
                 break;
-            case NewLayerKind::Audio: model.add_audio_layer(); break;
+            case NewLayerKind::Audio:
+                // The show's limit holds before any row is made.
+                if (rows::audio_rows(model, rows::all(model)).size() >= max_audio_rows)
+                    build.status(fmt::format("A show holds up to {} sounds. Delete one first.", max_audio_rows));
+                else
+                    model.add_audio_layer();
+                break;
             case NewLayerKind::Badge:
                 if (!model.badge_rows().empty())
                     build.status("The badge row is already there: its + adds a badge.");

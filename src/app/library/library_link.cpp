@@ -13,9 +13,12 @@
 #include "app/library/trim_work.h"
 #include "app/not_available.h"
 #include "app/show/group_building.h"
+#include "app/show/row_queries.h"
 #include "app/ui/labels.h"
 #include "app/ui/text_fit.h"
 #include "library/path_keys.h"
+#include "obs/obs_handle.h"
+#include "obs/shots/shot_updates.h"
 #include "platform/paths.h"
 #include "private_obs/discovery.h"
 
@@ -74,7 +77,21 @@ void App::library_upkeep() {
     trim_intake();
     picture_intake();
     viewer_upkeep();
-    if (loudness_ && loudness_->intake(settings_.ffmpeg_path)) request_repaint_after(std::chrono::milliseconds(250));
+    // Files level themselves: the show's files are measured once each (ffmpeg, one at a time), and
+    // a measured one takes its trim on the shot and in OBS.
+    if (!loudness_) loudness_ = std::make_shared<app::FileLoudness>();
+    const auto at = std::chrono::steady_clock::now();
+    if (!loudness_->looked_at || at - *loudness_->looked_at >= std::chrono::seconds(2)) {
+        loudness_->looked_at = at;
+        loudness_->want(app::file_sounds(*show_), settings_.ffmpeg_path);
+    }
+    if (loudness_->intake(settings_.ffmpeg_path)) request_repaint_after(std::chrono::milliseconds(250));
+    for (const auto& [row, index] : app::level_measured_files(*show_, loudness_->heard())) {
+        const auto& shot = show_->layers[row].shots[index];
+        if (auto* handle = services_.obs->handle())
+            obs::set_shot_level(*handle, app::rows::sound_input(shot), shot.level->trim_db);
+        say(fmt::format("Levelled \"{}\" {:+.1f} dB to the show's standard.", shot.name, shot.level->trim_db));
+    }
     if (library_->posters) {
         library_->posters->receive();
         if (library_->posters->pending()) request_repaint_after(std::chrono::milliseconds(100));

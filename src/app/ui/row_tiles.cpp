@@ -116,7 +116,7 @@ TileAnswer shot_tile(const RowCard& card, const Shot& shot, const std::string& l
             ImGui::SetCursorScreenPos(ImVec2(x, at.y + 2));
             ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(2, 0));
             if (button(shot.muted ? "🔇##mute_badge" : "🔊##mute_badge", true,
-                       shot.muted ? "Muted: click to hear it" : "Click to mute it"))
+                       shot.muted ? "Unmute" : "Mute"))
                 answer.mute = true;
             ImGui::PopStyleVar();
         }
