@@ -136,7 +136,7 @@ TEST(TourFrame, WithoutTheVariableNothingIsRecorded) {
     EXPECT_TRUE(rig.obs->connects.empty()) << "an ordinary run has no timed connect";
 }
 
-TEST(TourFrame, SideDockAreasAreRectangles) {
+TEST(TourFrame, SideDockAndAudioOutAreasAreRectangles) {
     Headless ui;
     Rig rig;
     ui.frame(*rig.app);
@@ -148,6 +148,15 @@ TEST(TourFrame, SideDockAreasAreRectangles) {
         ASSERT_NE(rect, nullptr) << area;
         EXPECT_GT(rect->x1 - rect->x0, 50) << area;
         EXPECT_GT(rect->y1 - rect->y0, 50) << area;
+    }
+    // The Audio Out tab: the monitor speaker's bus chips and its output row.
+    ui.frame(*rig.app, {"🔊 Audio"});
+    ui.frame(*rig.app);
+    for (const char* area : {"monitor_program", "monitor_preview", "monitor_out"}) {
+        const auto* rect = rig.app->tour().anchors.find(area);
+        ASSERT_NE(rect, nullptr) << area;
+        EXPECT_GT(rect->x1 - rect->x0, 10) << area;
+        EXPECT_GT(rect->y1 - rect->y0, 10) << area;
     }
 }
 
