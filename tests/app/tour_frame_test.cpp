@@ -239,6 +239,20 @@ TEST(TourFrame, TheWatchCountsCueRenamesThatChangeTheName) {
     EXPECT_TRUE(app::tour_event_happened(show::Until::cue_renamed, start, now));
 }
 
+TEST(TourFrame, TheWatchFollowsTheDestinationsPanel) {
+    Rig rig;
+    const auto start = rig.app->tour_watch();
+    EXPECT_FALSE(start.site_setup_open);
+    rig.app->select_destination(app::SiteEntry{show::StreamPlatform::Twitch}, true);
+    const auto picked = rig.app->tour_watch();
+    EXPECT_TRUE(app::tour_event_happened(show::Until::site_picked, start, picked));
+    EXPECT_TRUE(app::tour_event_happened(show::Until::dest_setup, start, picked)) << "a new site opens on its set-up";
+    EXPECT_FALSE(app::tour_event_happened(show::Until::dest_show, start, picked));
+    // Ending a test that isn't running ends nothing.
+    rig.app->end_destination_test("Test stopped.");
+    EXPECT_FALSE(app::tour_event_happened(show::Until::test_ended, start, rig.app->tour_watch()));
+}
+
 TEST(TourFrame, PreflightShowsTheShowStructure) {
     Headless ui;
     Rig rig;
