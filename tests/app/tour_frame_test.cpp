@@ -253,6 +253,16 @@ TEST(TourFrame, TheWatchFollowsTheDestinationsPanel) {
     EXPECT_FALSE(app::tour_event_happened(show::Until::test_ended, start, rig.app->tour_watch()));
 }
 
+TEST(TourFrame, TheAddMenuIsOpenWhileItsEntriesAreDrawn) {
+    Headless ui;
+    Rig rig;
+    connect(ui, rig);
+    rig.app->note_anchor("add:Video", {0, 0, 10, 10});
+    EXPECT_TRUE(rig.app->tour_watch().add_open);
+    ui.frame(*rig.app);
+    EXPECT_FALSE(rig.app->tour_watch().add_open) << "a frame without the menu";
+}
+
 TEST(TourFrame, PreflightShowsTheShowStructure) {
     Headless ui;
     Rig rig;

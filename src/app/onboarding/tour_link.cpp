@@ -9,6 +9,8 @@
 #include "app/onboarding/onboarding.h"
 #include "app/staging/staging_desk.h"
 
+#include <algorithm>
+
 app::TourWatch App::tour_watch() const {
     app::TourWatch watch;
     watch.counted = tour_.counted;
@@ -34,6 +36,9 @@ app::TourWatch App::tour_watch() const {
         watch.counted.groups_saved = build.group_saves;
         watch.chooser_open = build.group_chooser.open;
     }
+    // The Add menu's entries are anchors of this frame only while it is open.
+    watch.add_open = std::ranges::any_of(tour_.anchors.all(),
+                                         [](const auto& entry) { return entry.first.starts_with("add:"); });
     watch.preflight_open = windows_.preflight_open;
     watch.preflight_streaming_tab = onboarding_ && onboarding_->preflight_tab == app::PreflightTab::Streaming;
     watch.focused = frame_.focused;
