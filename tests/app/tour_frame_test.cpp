@@ -172,6 +172,27 @@ TEST(TourFrame, TheRundownsCardsAndButtonsAreAnchors) {
     EXPECT_GT(card->x1 - card->x0, 20);
     EXPECT_EQ(anchors.find("cue:"), nullptr);
     EXPECT_EQ(anchors.find("cue_plus"), nullptr) << "Show makes no cues";
+
+    // A strip longer than its room: cards scrolled out of sight are no place to point at.
+    auto& cues = rig.app->show().rundowns[0].cues;
+    for (int i = 2; i <= 30; ++i) {
+        cues.push_back(app::Cue{});
+        cues.back().name = "Cue " + std::to_string(i);
+    }
+    ui.frame(*rig.app);
+    ASSERT_NE(anchors.find("cue:Opening"), nullptr);
+    EXPECT_EQ(anchors.find("cue:Cue 30"), nullptr);
+    const float full_width = anchors.find("cue:Opening")->x1 - anchors.find("cue:Opening")->x0;
+    float right_edge = 0;
+    for (int i = 2; i <= 30; ++i)
+        if (const auto* card = anchors.find("cue:Cue " + std::to_string(i))) {
+            EXPECT_LE(card->x1 - card->x0, full_width + 0.01f);
+            right_edge = std::max(right_edge, card->x1);
+        }
+    const auto* side_panel = anchors.find("library");
+    ASSERT_NE(side_panel, nullptr);
+    EXPECT_GT(right_edge, 0);
+    EXPECT_LE(right_edge, side_panel->x0) << "what shows of the cards ends where the strip does";
     // A tour on its own screens builds the rundown in Show.
     rig.app->start_tour({show::Step{.id = "plus", .area = "cue_plus"}});
     ui.frame(*rig.app);
