@@ -71,7 +71,6 @@ void App::audio_out_tab() {
                                                 facts_.monitor_output_applied_at, now());
     const auto answer = app::ui::audio_out_tab(*audio_, facts, monitor, true);
     audio_out_docked_ = audio_out_docked_ || !facts.compact;
-    if (answer.monitor_row_at) frame_.anchors["monitor_out"] = {answer.monitor_row_at->x, answer.monitor_row_at->y};
     if (answer.bus_changed) staging_->sync_audio_monitoring();
     if (answer.open_level_window) open_level_window();
     // Opening the list asks the plugin for the devices again.

@@ -14,6 +14,7 @@
 #include "app/texts.h"
 #include "app/ui/on_air_banner.h"
 #include "app/ui/text_fit.h"
+#include "app/ui/tour_anchor_sink.h"
 #include "app/ui/widgets.h"
 #include "app/main_windows/main_windows.h"
 #include "diagnostics/log.h"
@@ -50,6 +51,11 @@ void App::update() {
     // 1. The tour anchors are this frame's only; the first-run ping once per machine and version.
     frame_.anchors.clear();
     tour_.anchors.clear();
+    // Panels drawn without the App record theirs through this frame.
+    const app::ui::AnchorSink anchor_sink{
+        [this](const std::string& id, app::AnchorRect rect) { note_anchor(id, rect); },
+        [this](const std::string& id, app::AnchorRect rect) { note_anchor_clipped(id, rect); }};
+    const app::ui::AnchorSinkScope anchors_of_this_frame(anchor_sink);
     first_run_ping();
     // 2–3. Tutorial run.
     tutorial_step();

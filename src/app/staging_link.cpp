@@ -95,6 +95,8 @@ class AppCueHooks final : public CueHooks {
 public:
     explicit AppCueHooks(App& app) : app_(app) {}
     AppMode mode() const override { return app_.mode(); }
+    // A tour on its own screens: one that runs while its show doesn't ask for the ordinary ones.
+    bool tour_screens() const override { return app_.tour().step && !app_.show_file().tour_current_screens; }
     bool on_air_rules() const override { return app_.obs_view().on_air_rules(); }
     void show_side_tab(SideTab tab) override { app_.show_side_tab(tab); }
     bool rundown_sheet_running() const override { return app_.rundown_sheet_running(); }

@@ -6,11 +6,15 @@
 #include "app/cues/cue_desk.h"
 #include "app/main_windows/main_windows.h"
 #include "app/show/show_model.h"
+#include "app/ui/field_focus.h"
 #include "fakes.h"
 #include "headless.h"
 
 #include <gtest/gtest.h>
 
+#include <imgui.h>
+
+#include <cfloat>
 #include <fstream>
 
 using namespace app_test;
@@ -22,6 +26,21 @@ std::vector<std::string> events_of(const std::filesystem::path& log) {
     std::vector<std::string> events;
     for (std::string line; std::getline(in, line);) events.push_back(nlohmann::json::parse(line)["event"]);
     return events;
+}
+
+// A rundown of one cue.
+app::Rundown rundown_of(const char* cue_name) {
+    app::Rundown rundown{app::ShotId::new_v4(), "Rundown 1", {}};
+    rundown.cues.push_back(app::Cue{});
+    rundown.cues.back().name = cue_name;
+    return rundown;
+}
+
+// Two frames around the fake OBS's connection.
+void connect(Headless& ui, Rig& rig) {
+    ui.frame(*rig.app);
+    rig.connect_now();
+    ui.frame(*rig.app);
 }
 
 }  // namespace
@@ -56,6 +75,58 @@ TEST(TourFrame, TutorialConnectsThenStartsTheTourOnItsMarker) {
     EXPECT_EQ(rig.app->tour().current()->area, "file_menu");
 }
 
+TEST(TourFrame, TheRecorderLeavesOutKeysTypedIntoTheShowFormsName) {
+    test_support::TempDir tutorial;
+    test_support::ScopedEnv env("KORVANE_TUTORIAL", tutorial.path().string());
+    Headless ui;
+    Rig rig;
+    const auto log = tutorial.path() / "out" / "events.jsonl";
+    connect(ui, rig);
+    auto& io = ImGui::GetIO();
+    // One frame with the key down, one with it up: a press and a release.
+    const auto tap = [&](int key) {
+        io.KeysDown[key] = true;
+        ui.frame(*rig.app);
+        io.KeysDown[key] = false;
+        ui.frame(*rig.app);
+    };
+    const auto lines = [&](const std::string& event) {
+        std::ifstream in(log);
+        std::vector<nlohmann::json> found;
+        for (std::string line; std::getline(in, line);)
+            if (auto json = nlohmann::json::parse(line); json["event"] == event) found.push_back(json);
+        return found;
+    };
+
+    tap('K');
+    ASSERT_EQ(lines("key").size(), 2u) << "nothing has the focus: the key is written";
+    EXPECT_EQ(lines("key")[0]["key"], "K");
+
+    // The primary button, in a corner where nothing is drawn.
+    io.MousePos = ImVec2(1498, 898);
+    io.MouseDown[0] = true;
+    ui.frame(*rig.app);
+    io.MouseDown[0] = false;
+    ui.frame(*rig.app);
+    const auto pointer = lines("pointer");
+    ASSERT_EQ(pointer.size(), 2u);
+    EXPECT_EQ(pointer[0]["pos"], nlohmann::json::array({1498, 898}));
+    EXPECT_EQ(pointer[0]["pressed"], true);
+    EXPECT_EQ(pointer[1]["pressed"], false);
+
+    ui.frame(*rig.app, {"Create a show"});
+    ui.frame(*rig.app);
+    ASSERT_TRUE(ui.drawn.find("New show", "window"));
+    // Asked for in one frame, taken in the next, known to the frame after.
+    app::ui::focus_field("Name");
+    for (int i = 0; i < 3; ++i) ui.frame(*rig.app);
+    ASSERT_TRUE(io.WantTextInput) << "the name field has the keyboard";
+    tap('M');
+    tap('Y');
+    EXPECT_EQ(lines("key").size(), 2u) << "what is typed into the name stays out";
+    io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+}
+
 TEST(TourFrame, WithoutTheVariableNothingIsRecorded) {
     test_support::ScopedEnv env("KORVANE_TUTORIAL", std::nullopt);
     Headless ui;
@@ -65,7 +136,7 @@ TEST(TourFrame, WithoutTheVariableNothingIsRecorded) {
     EXPECT_TRUE(rig.obs->connects.empty()) << "an ordinary run has no timed connect";
 }
 
-TEST(TourFrame, SideDockAreasAreRectangles) {
+TEST(TourFrame, SideDockAndAudioOutAreasAreRectangles) {
     Headless ui;
     Rig rig;
     ui.frame(*rig.app);
@@ -78,6 +149,76 @@ TEST(TourFrame, SideDockAreasAreRectangles) {
         EXPECT_GT(rect->x1 - rect->x0, 50) << area;
         EXPECT_GT(rect->y1 - rect->y0, 50) << area;
     }
+    // The Audio Out tab: the monitor speaker's bus chips and its output row.
+    ui.frame(*rig.app, {"🔊 Audio"});
+    ui.frame(*rig.app);
+    for (const char* area : {"monitor_program", "monitor_preview", "monitor_out"}) {
+        const auto* rect = rig.app->tour().anchors.find(area);
+        ASSERT_NE(rect, nullptr) << area;
+        EXPECT_GT(rect->x1 - rect->x0, 10) << area;
+        EXPECT_GT(rect->y1 - rect->y0, 10) << area;
+    }
+}
+
+TEST(TourFrame, TheRundownsCardsAndButtonsAreAnchors) {
+    Headless ui;
+    Rig rig;
+    connect(ui, rig);
+    rig.app->show().rundowns = {rundown_of("Opening")};
+    ui.frame(*rig.app);
+    const auto& anchors = rig.app->tour().anchors;
+    const auto* card = anchors.find("cue:Opening");
+    ASSERT_NE(card, nullptr) << "a cue card under its cue's name";
+    EXPECT_GT(card->x1 - card->x0, 20);
+    EXPECT_EQ(anchors.find("cue:"), nullptr);
+    EXPECT_EQ(anchors.find("cue_plus"), nullptr) << "Show makes no cues";
+
+    // A strip longer than its room: cards scrolled out of sight are no place to point at.
+    auto& cues = rig.app->show().rundowns[0].cues;
+    for (int i = 2; i <= 30; ++i) {
+        cues.push_back(app::Cue{});
+        cues.back().name = "Cue " + std::to_string(i);
+    }
+    ui.frame(*rig.app);
+    ASSERT_NE(anchors.find("cue:Opening"), nullptr);
+    EXPECT_EQ(anchors.find("cue:Cue 30"), nullptr);
+    const float full_width = anchors.find("cue:Opening")->x1 - anchors.find("cue:Opening")->x0;
+    float right_edge = 0;
+    for (int i = 2; i <= 30; ++i)
+        if (const auto* card = anchors.find("cue:Cue " + std::to_string(i))) {
+            EXPECT_LE(card->x1 - card->x0, full_width + 0.01f);
+            right_edge = std::max(right_edge, card->x1);
+        }
+    const auto* side_panel = anchors.find("library");
+    ASSERT_NE(side_panel, nullptr);
+    EXPECT_GT(right_edge, 0);
+    EXPECT_LE(right_edge, side_panel->x0) << "what shows of the cards ends where the strip does";
+    // A tour on its own screens builds the rundown in Show.
+    rig.app->start_tour({show::Step{.id = "plus", .area = "cue_plus"}});
+    ui.frame(*rig.app);
+    EXPECT_NE(rig.app->tour().anchors.find("cue_plus"), nullptr);
+}
+
+TEST(TourFrame, ATourOnItsOwnScreensOffersPreviewsLayoutAreasInShow) {
+    Headless ui;
+    Rig rig;
+    connect(ui, rig);
+    auto& show = rig.app->show();
+    auto shot = app::Shot::make("Slide", show::SourceType::Title, "");
+    shot.box_label = "SLIDE";
+    show.layers.at(0).shots.push_back(shot);
+    show.preview.rows.at(0) = shot.id;
+    ui.frame(*rig.app);
+    const auto* preview = rig.app->tour().anchors.find("preview");
+    ASSERT_NE(preview, nullptr);
+    // The pointer over Preview's picture: the areas show only while it is there.
+    ImGui::GetIO().MousePos = ImVec2((preview->x0 + preview->x1) / 2, (preview->y0 + preview->y1) / 2);
+    ui.frame(*rig.app);
+    EXPECT_TRUE(ui.drawn.labels("layout_area").empty()) << "Show offers none of its own";
+    rig.app->start_tour({show::Step{.id = "preview", .area = "preview"}});
+    ui.frame(*rig.app);
+    EXPECT_EQ(ui.drawn.labels("layout_area"), std::vector<std::string>{"SLIDE"});
+    ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
 }
 
 TEST(TourFrame, TheWatchCountsGroupsStagedAndSavedFromTheRows) {
@@ -106,10 +247,7 @@ TEST(TourFrame, TheWatchCountsGroupsStagedAndSavedFromTheRows) {
 TEST(TourFrame, TheWatchCountsCueRenamesThatChangeTheName) {
     Rig rig;
     auto& show = rig.app->show();
-    app::Rundown rundown{app::ShotId::new_v4(), "Rundown 1", {}};
-    rundown.cues.push_back(app::Cue{});
-    rundown.cues.back().name = "Cue 1";
-    show.rundowns = {rundown};
+    show.rundowns = {rundown_of("Cue 1")};
     const auto cue = show.rundowns[0].cues[0].id;
     app::RundownPanelState panel;
     const auto start = rig.app->tour_watch();
@@ -120,6 +258,30 @@ TEST(TourFrame, TheWatchCountsCueRenamesThatChangeTheName) {
     EXPECT_EQ(show.rundowns[0].cues[0].name, "Opening");
     EXPECT_EQ(now.counted.cue_renames, start.counted.cue_renames + 1);
     EXPECT_TRUE(app::tour_event_happened(show::Until::cue_renamed, start, now));
+}
+
+TEST(TourFrame, TheWatchFollowsTheDestinationsPanel) {
+    Rig rig;
+    const auto start = rig.app->tour_watch();
+    EXPECT_FALSE(start.site_setup_open);
+    rig.app->select_destination(app::SiteEntry{show::StreamPlatform::Twitch}, true);
+    const auto picked = rig.app->tour_watch();
+    EXPECT_TRUE(app::tour_event_happened(show::Until::site_picked, start, picked));
+    EXPECT_TRUE(app::tour_event_happened(show::Until::dest_setup, start, picked)) << "a new site opens on its set-up";
+    EXPECT_FALSE(app::tour_event_happened(show::Until::dest_show, start, picked));
+    // Ending a test that isn't running ends nothing.
+    rig.app->end_destination_test("Test stopped.");
+    EXPECT_FALSE(app::tour_event_happened(show::Until::test_ended, start, rig.app->tour_watch()));
+}
+
+TEST(TourFrame, TheAddMenuIsOpenWhileItsEntriesAreDrawn) {
+    Headless ui;
+    Rig rig;
+    connect(ui, rig);
+    rig.app->note_anchor("add:Video", {0, 0, 10, 10});
+    EXPECT_TRUE(rig.app->tour_watch().add_open);
+    ui.frame(*rig.app);
+    EXPECT_FALSE(rig.app->tour_watch().add_open) << "a frame without the menu";
 }
 
 TEST(TourFrame, PreflightShowsTheShowStructure) {

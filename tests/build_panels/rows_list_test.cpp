@@ -465,6 +465,10 @@ TEST_F(RowsListPanel, TheRowsPanelRecordsItsTourPlaces) {
     frames.frame();
     EXPECT_TRUE(has("layout_add"));
     EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const std::string& n) { return n.starts_with("part:Cam "); }));
+    EXPECT_FALSE(has("add:Video"));
+    frames.frame({"ADD"});
+    frames.frame();
+    EXPECT_TRUE(has("add:Video")) << "the Add menu's entries, while it is open";
 
     // An empty group's chooser: each layout is a place.
     model.layout_groups.clear();

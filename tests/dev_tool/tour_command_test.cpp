@@ -8,12 +8,15 @@
 
 using namespace test_support;
 
-TEST(TourCommand, PrintsTheStepsAsWritten) {
+TEST(TourCommand, PrintsTheStepsAsWrittenFromADocumentOrAShowFile) {
     TempDir folder;
     write_file(folder / "show.json",
                R"({"version":1,"layers":[],"tour":[{"area":"take","until":"take","then":[{"area":"preview","at":2}]},)"
                R"({"id":"b","area":"preflight","until":"no_such_event"}]})");
     write_file(folder / "plain.json", R"({"version":1,"layers":[]})");
+    // A show file as Korvane saves it: the record with the document in "content".
+    write_file(folder / "file.json",
+               R"({"name":"Tour","content":{"version":1,"layers":[],"tour":[{"id":"a","area":"file_menu"}]}})");
     write_file(folder / "broken.json", R"({"version":1,"layers":[],"tour":[{"id":"no area"}]})");
     const auto dev = built_program("korvane-dev");
 
@@ -24,6 +27,11 @@ TEST(TourCommand, PrintsTheStepsAsWritten) {
               "\n"
               R"({"id":"b","area":"preflight","caption":"","script":"","until":"unknown"})"
               "\n");
+
+    run = run_program({dev, "tour", "read", (folder / "file.json").string()}, {});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out, R"({"id":"a","area":"file_menu","caption":"","script":"","until":"next"})"
+                       "\n");
 
     run = run_program({dev, "tour", "read", (folder / "plain.json").string()}, {});
     EXPECT_EQ(run.exit_code, 0);

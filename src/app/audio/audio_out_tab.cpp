@@ -2,6 +2,7 @@
 
 #include "app/audio/audio_widgets.h"
 #include "app/audio/filter_editor.h"
+#include "app/ui/tour_anchor_sink.h"
 #include "app/ui/widgets.h"
 
 #include <fmt/format.h>
@@ -107,8 +108,10 @@ AudioOutTabAnswer audio_out_tab(AudioDesk& audio, const AudioOutFacts& facts, co
     ImGui::EndChild();
     ImGui::Dummy(ImVec2(0, 4));
     separator(6.0f);
-    answer.monitor_row_at = ImGui::GetCursorScreenPos();
+    ImGui::BeginGroup();
     answer.monitor = monitor_output_row(monitor);
+    ImGui::EndGroup();
+    note_anchor("monitor_out");
     return answer;
 }
 

@@ -24,7 +24,6 @@ float audio_out_strips_width(float available, float dock_width, float cards_widt
 struct AudioOutTabAnswer {
     bool bus_changed = false;  // the monitor bus changed: the caller syncs monitoring
     MonitorRowAnswer monitor;
-    std::optional<ImVec2> monitor_row_at;  // the monitor row's top-left, the tour's anchor
     bool open_level_window = false;        // "🎚 Level the show's sound…"
 };
 

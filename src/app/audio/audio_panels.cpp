@@ -8,6 +8,7 @@
 #include "app/staging/stacking.h"
 #include "app/ui/shared_widgets.h"
 #include "app/ui/text_fit.h"
+#include "app/ui/tour_anchor_sink.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
 
@@ -230,6 +231,7 @@ bool audio_out_head(AudioDesk& audio, const AudioOutFacts& facts) {
         model.monitoring_off = false;
         bus_changed = true;
     }
+    note_anchor("monitor_program");
     ImGui::SameLine();
     std::string label = "🟢 Preview";
     std::string hover = "Preview Out (Preview-layer Solo monitor) is live.";
@@ -238,7 +240,9 @@ bool audio_out_head(AudioDesk& audio, const AudioOutFacts& facts) {
         hover = facts.monitor_error ? fmt::format("Preview Out: {}", *facts.monitor_error) : "Preview Out is connecting…";
         hover += "\n\nChoose the output device in the \"Monitor out\" row at the foot of this tab.";
     }
-    if (bus_chip("preview", label, preview_green, model.monitoring_off, hover.c_str()) && !model.monitoring_off) {
+    const bool preview_chosen = bus_chip("preview", label, preview_green, model.monitoring_off, hover.c_str());
+    note_anchor("monitor_preview");
+    if (preview_chosen && !model.monitoring_off) {
         model.monitoring_off = true;
         bus_changed = true;
     }

@@ -107,6 +107,7 @@ void App::library_tab() {
         app::note_not_available("The Bulk Media window");
         set_status(app::not_available_text("The Bulk Media window"), true);
     }
+    note_anchor("bulk_media");
 
     // The kind row.
     const auto canvas = show_->obs().canvas_size();

@@ -41,8 +41,9 @@ std::vector<AreaRect> layout_area_rects(const std::vector<LayoutAreaBox>& boxes,
 std::optional<std::size_t> hovered_layout_area(const std::vector<AreaRect>& rects, float x, float y);
 
 // Draws the areas over the picture rectangle and answers the box clicked in this frame, if any
-// (widget id "layout_areas"). Nothing is drawn while the pointer is away from the picture.
+// (widget id "layout_areas"). Nothing is drawn while the pointer is away from the picture, nor
+// at all without `painted` (a tour step is showing): the areas still take the click.
 std::optional<std::size_t> draw_layout_areas(ImDrawList* draw, const std::vector<LayoutAreaBox>& boxes, float x,
-                                             float y, float w, float h);
+                                             float y, float w, float h, bool painted = true);
 
 }  // namespace app

@@ -27,7 +27,7 @@ ImU32 layout_area_tint(const LayoutAreaBox& box, float strength, int alpha) {
 }  // namespace
 
 std::optional<std::size_t> draw_layout_areas(ImDrawList* draw, const std::vector<LayoutAreaBox>& boxes, float x,
-                                             float y, float w, float h) {
+                                             float y, float w, float h, bool painted) {
     if (boxes.empty()) return std::nullopt;
     ImGui::SetCursorScreenPos(ImVec2(x, y));
     const bool clicked = ImGui::InvisibleButton("layout_areas", ImVec2(std::max(w, 1.0f), std::max(h, 1.0f)));
@@ -43,6 +43,7 @@ std::optional<std::size_t> draw_layout_areas(ImDrawList* draw, const std::vector
         const ImU32 colour = layout_area_colour(box);
         const std::string label = box.as_is ? box.label : "+ " + box.label;
         ui::record_item({.kind = "layout_area", .label = label, .selected = hot});
+        if (!painted) continue;
         const ImVec2 size = font->CalcTextSizeA(11, FLT_MAX, 0, label.c_str());
         if (r.chip) {
             draw->AddRectFilled(ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1),

@@ -75,12 +75,13 @@ std::pair<ImVec2, ImVec2> draw_monitor_pane(ImDrawList* draw, const std::string&
 }
 
 // The layout areas over the Preview picture; a click on one selects its row.
-void preview_layout_areas(App& app, ImDrawList* draw, const std::array<float, 4>& picture, const obs::CanvasSize& canvas) {
+void preview_layout_areas(App& app, ImDrawList* draw, const std::array<float, 4>& picture, const obs::CanvasSize& canvas,
+                          bool painted) {
     auto& model = app.show();
     const auto focused = model.pinned_group ? std::nullopt : app::focused_layout_group(model, app.staging().groups);
     const float cw = canvas.width > 0 ? canvas.width : 1920.0f, ch = canvas.height > 0 ? canvas.height : 1080.0f;
     const auto boxes = app::layout_area_boxes(model, focused, cw, ch);
-    const auto clicked = app::draw_layout_areas(draw, boxes, picture[0], picture[1], picture[2], picture[3]);
+    const auto clicked = app::draw_layout_areas(draw, boxes, picture[0], picture[1], picture[2], picture[3], painted);
     if (!clicked) return;
     const std::size_t row = boxes[*clicked].row;
     if (row >= model.layers.size()) return;
@@ -162,11 +163,14 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
     };
     // 3. Preview with its PTZ controls and layout areas.
     app::MonitorPtzClicks ptz_clicks;
-    const ImU32 preview_colour = show_mode ? preview_green : build_mauve;
+    // A tour on its own screens titles Preview in Build too and offers its layout areas in Show.
+    const bool tour_screens = tour_.step && !show_file_.tour_current_screens;
+    const bool preview_titled = show_mode || tour_screens;
+    const ImU32 preview_colour = preview_titled ? preview_green : build_mauve;
     if (layout.preview) {
         auto feed = monitor_feed(app::MonitorBus::Preview);
-        auto [c0, c1] = draw_monitor_pane(draw, show_mode ? "PREVIEW" : "", preview_colour, feed.texture, feed.status,
-                                          *layout.preview);
+        auto [c0, c1] = draw_monitor_pane(draw, preview_titled ? "PREVIEW" : "", preview_colour, feed.texture,
+                                          feed.status, *layout.preview);
         const auto& p = *layout.preview;
         desk.preview_picture_rect = std::array<float, 4>{p.x + 1, p.y + 1, p.width - 2, p.picture_height - 2};
         anchor("preview", p);
@@ -174,8 +178,10 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
         if (show_mode && staging().ptz_placeholders.empty() && app::monitor_has_ptz_camera(*this, false))
             app::draw_monitor_ptz(false, {p.x + 1, p.y + 1, p.x + p.width - 1, p.y + p.picture_height - 1},
                                   {c0.x, c0.y, c1.x, c1.y}, desk.ptz.preview_reframed, desk.ptz, ptz_clicks);
-        // The layout areas: in Build while no cue is open for editing (the tour isn't built yet).
-        if (!show_mode && !cues().build_cue) preview_layout_areas(*this, draw, *desk.preview_picture_rect, canvas);
+        // The layout areas: during a tour on its own screens, and in Build while no cue is open for
+        // editing; while a tour step shows they take clicks without being painted.
+        if (tour_screens || (!show_mode && !cues().build_cue))
+            preview_layout_areas(*this, draw, *desk.preview_picture_rect, canvas, !tour_.step);
         // The open PiP picture's boxes are edited over Preview too, in Build.
         if (!show_mode && editors_.pip.picture) {
             const auto& r = *desk.preview_picture_rect;

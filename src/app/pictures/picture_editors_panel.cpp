@@ -382,8 +382,10 @@ void App::shot_editors_body() {
             settings_.new_parts_in_portrait = show.new_parts_in_portrait;
             save_settings();
         }
-        if (app::apply_portrait_edit(show, app::build_layout_group(show, staging_->groups), result.portrait_edit))
+        if (app::apply_portrait_edit(show, app::build_layout_group(show, staging_->groups), result.portrait_edit)) {
             show.mark_changed();
+            ++tour_.counted.portrait_edits;
+        }
         if (const auto& select = result.portrait_edit.select; select && select->row < show.layers.size()) {
             const auto& layer = show.layers[select->row];
             if (!layer.role && !layer.group) app::select_staged_shot_in_row(*this, select->row);

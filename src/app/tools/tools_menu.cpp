@@ -1,5 +1,6 @@
 #include "app/tools/tools_menu.h"
 
+#include "app/ui/tour_anchor_sink.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
 
@@ -30,6 +31,7 @@ void tools_menu_body(const ToolsMenuFacts& facts, ToolsRequests& requests) {
         // One opening of the menu raises the request once.
         ImGui::CloseCurrentPopup();
     }
+    ui::note_anchor("rehearse");
     ImGui::Separator();
     // The hover text shows only while the item can be used.
     const char* clear_hover =

@@ -2,6 +2,7 @@
 
 #include "app/cues/planned_duration.h"
 #include "app/ui/show_control_column.h"
+#include "app/ui/tour_anchor_sink.h"
 #include "app/ui/widgets.h"
 #include "base/unicode_text.h"
 
@@ -86,6 +87,7 @@ void cue_properties_row(Cue& cue, CueRowBuffers& buffers, bool audio_row_filled)
     text("Name");
     ImGui::SameLine();
     if (text_field("Name", buffers.name, 170)) buffers.pending_name = buffers.name;
+    note_anchor("cue_name");
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("The cue's name, on its card in the rundown");
     if (ImGui::IsItemDeactivated()) {
         const std::string name{unicode_text::trim(buffers.name)};

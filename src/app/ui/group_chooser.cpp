@@ -2,6 +2,7 @@
 
 #include "app/ui/layout_diagram.h"
 #include "app/ui/text_job.h"
+#include "app/ui/tour_anchor_sink.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
 
@@ -90,6 +91,7 @@ GroupChooserChoice group_chooser(show::PipOrientation orientation) {
                "A group with no layout: add a background, pictures, a video, titles, a lower third or sound with "
                "ADD. It goes up and comes down as one, on this row, over the rows below it."))
         choice.empty_group = true;
+    note_anchor("empty_group");
     ImGui::Dummy(ImVec2(0, 4));
     label("Or a layout");
     family_section("Presenter with a screen", LayoutFamily::Screen, orientation, choice.layout);

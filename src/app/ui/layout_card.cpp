@@ -432,11 +432,13 @@ void add_cell(const RowCard& card, RowsPanelRequests& requests) {
     if (clicked) ImGui::OpenPopup("layout_row_add_part");
     if (ImGui::BeginPopup("layout_row_add_part")) {
         ImGui::Dummy(ImVec2(150, 0));
-        for (const auto& kind : part_kinds)
+        for (const auto& kind : part_kinds) {
             if (selectable(kind.label)) {
                 requests.group_action = group_action::AddPartOfKind{kind.kind};
                 ImGui::CloseCurrentPopup();
             }
+            note_rows_anchor(*card.build, "add:" + std::string(kind.label), false);
+        }
         ImGui::EndPopup();
     }
     ImGui::EndGroup();

@@ -301,6 +301,7 @@ void row_tiles(const RowCard& card, RowsPanelRequests& requests) {
     const char* hover = pick_pending ? "Add it here as a new shot" : "Add a shot";
     const std::string plus_label = fmt::format("+##add_to_row_{}", card.row);
     bool clicked = add_tile_button(plus_label, highlighted, card.tile.x, card.tile.y);
+    note_rows_anchor(*card.build, "row_plus");
     record_item({"button", "+", true, hover});
     if (recorded_press("+")) clicked = true;
     const ImVec2 plus_min = ImGui::GetItemRectMin(), plus_max = ImGui::GetItemRectMax();

@@ -165,6 +165,8 @@ void group_chooser_window(BuildDesk& build) {
     ImGui::SetNextWindowSize(ImVec2(440, 0), ImGuiCond_Appearing);
     note_window("Choose a layout");
     if (ImGui::Begin("Choose a layout##group_chooser", &open, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings)) {
+        const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+        build.hooks().note_anchor("group_chooser", {at.x, at.y, at.x + size.x, at.y + size.y}, false);
         const auto choice = group_chooser(model.guest_layout.pip_orientation);
         if (choice.layout) {
             chooser.open = false;

@@ -3,6 +3,7 @@
 #include "app/cues/rundown_names.h"
 #include "app/ui/cue_properties_row.h"
 #include "app/ui/text_fit.h"
+#include "app/ui/tour_anchor_sink.h"
 #include "app/ui/widgets.h"
 
 #include <fmt/format.h>
@@ -137,6 +138,7 @@ void card_menu(const CueCard& card, std::size_t index, std::size_t count, const 
             ask(CueRequestKind::CopyPreviewInto);
     }
     if (button("Rename…")) ask(CueRequestKind::Rename);
+    note_anchor("cue_rename");
     separator(6);
     if (button("Move earlier", index > 0)) ask(CueRequestKind::MoveEarlier);
     if (button("Move later", index + 1 < count)) ask(CueRequestKind::MoveLater);
@@ -168,6 +170,7 @@ void cue_strip(CueDesk& cues, RundownPanelState& panel, bool build, float width,
             continue;
         }
         if (cue_card(card, i + 1, build)) request = CueRequest{CueRequestKind::Open, card.id};
+        note_anchor_clipped("cue:" + card.name);
         if (scroll_to == card.id) {
             const float left = ImGui::GetItemRectMin().x, right = ImGui::GetItemRectMax().x;
             const float view_left = ImGui::GetWindowPos().x, view_right = view_left + ImGui::GetWindowWidth();
@@ -342,6 +345,7 @@ void rundown_panel(CueDesk& cues, RundownPanelState& panel, const RundownPanelIn
                                 ? "Save an empty Preview as the next cue: black, everything off at its TAKE"
                                 : "Save the picture the next TAKE puts up (Preview, and what stays on air) as the next cue";
         if (button("+", true, hover, ImVec2(38, 38)) && !panel.cue_rename) request = CueRequest{CueRequestKind::NewCue, {}};
+        note_anchor("cue_plus");
     }
     if (header) apply_rundown_requests(cues, panel, requests);
     if (request) apply_cue_request(cues, panel, *request);

@@ -1,4 +1,6 @@
 #include "app/ui/widgets.h"
+#include "app/ui/field_focus.h"
+#include "app/ui/tour_anchor_sink.h"
 
 #include <imgui_internal.h>
 
@@ -9,6 +11,13 @@ namespace app::ui {
 
 namespace {
 thread_local Recorder* current = nullptr;
+thread_local std::set<std::string> focus_wanted;  // fields to take the keyboard when next drawn
+thread_local const AnchorSink* anchor_sink = nullptr;
+
+AnchorRect drawn_item_area() {
+    const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+    return {min.x, min.y, max.x, max.y};
+}
 
 // Inside a disabled block the window takes no clicks: the recorder must not either.
 bool drawing_disabled() {
@@ -146,6 +155,7 @@ bool recorded_text_field(const std::string& label, std::string& value, float wid
             if (ImGui::GetActiveID() == ImGui::GetID(id.c_str())) ImGui::ClearActiveID();
         }
     }
+    if (!drawing_disabled() && focus_wanted.erase(visible_label(label))) ImGui::SetKeyboardFocusHere();
     bool changed = ImGui::InputTextWithHint(id.c_str(), hint ? hint : "", value.data(), value.capacity() + 1,
                                             ImGuiInputTextFlags_CallbackResize | flags, grow_string, &value);
     if (current)
@@ -218,5 +228,19 @@ void separator(float spacing) {
 }
 
 void note_window(const std::string& title) { record("window", title, true, nullptr); }
+
+void focus_field(std::string label) { focus_wanted.insert(std::move(label)); }
+
+AnchorSinkScope::AnchorSinkScope(const AnchorSink& sink) : before_(anchor_sink) { anchor_sink = &sink; }
+
+AnchorSinkScope::~AnchorSinkScope() { anchor_sink = before_; }
+
+void note_anchor(const std::string& id) {
+    if (anchor_sink && anchor_sink->plain) anchor_sink->plain(id, drawn_item_area());
+}
+
+void note_anchor_clipped(const std::string& id) {
+    if (anchor_sink && anchor_sink->clipped) anchor_sink->clipped(id, drawn_item_area());
+}
 
 }  // namespace app::ui
