@@ -379,6 +379,9 @@ public:
     void open_settings_window() { windows_.settings_open = true; }
     // The pictures of files as textures, decoded off the frame and uploaded by it.
     app::TextureCache& textures();
+    void texture_upkeep();  // the frame's: finished decodes become textures
+    // Lets every such texture go while the context they were made in is still current.
+    void release_textures();
     // The Settings window with the folder picker's answer and the folder change's dialogs, as
     // the frame draws them.
     void settings_window_frame();
@@ -881,7 +884,6 @@ private:
     void draw_settings_window();
     void midi_settings_tab_body();
     void ffmpeg_download_upkeep(app::SettingsWindowState& state);
-    void texture_upkeep();  // the frame's: finished decodes become textures
     void settings_basic_tab();
     void settings_advanced_tab();
     void video_tools_status();

@@ -2,8 +2,10 @@
 // that puts a file into the selected shot, and ticked files moved to the Trash after the question.
 #include "app/library/media_library.h"
 #include "app/library/picture_work.h"
+#include "app/library/poster_shelf.h"
 #include "app/library/trim_work.h"
 #include "app/show/show_model.h"
+#include "app/ui/texture_cache.h"
 #include "fakes.h"
 #include "headless.h"
 #include "support/eventually.h"
@@ -343,4 +345,29 @@ TEST(DropIntake, ADropSaysBulkMediaIsNotThereYet) {
     rig.app->on_files_dropped({"/media/a.mp4", "/media/b.png"});
     ASSERT_FALSE(rig.app->status().history.empty());
     EXPECT_EQ(rig.app->status().history.back().text, "Bulk Media is not available yet.");
+}
+
+// A picture's thumbnail in the Library is its texture from the shared cache, at the media
+// tables' side, uploaded by the frame: no poster job of its own.
+TEST(LibraryTab, APicturesThumbnailComesFromTheTextureCache) {
+    test_support::TempDir media;
+    settings::AppSettings settings;
+    settings.media_folder = media.path().string();
+    const fs::path folder = media / "Untitled";
+    fs::create_directories(folder);
+    library_test::make_picture(folder / "wide.png", 1600, 400);
+
+    Headless ui;
+    Rig rig(settings);
+    rig.connect_now();
+    const app::TextureKey key{folder / "wide.png", app::media_table_side};
+    ASSERT_TRUE(test_support::eventually([&] {
+        ui.frame(*rig.app);
+        return rig.app->textures().stage(key) == app::TextureStage::Ready;
+    })) << "the row asked for it and the frame uploaded it";
+    const auto texture = rig.app->textures().image_texture(key.path, key.side);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(std::pair(texture->width, texture->height), std::pair(320u, 80u));
+    const auto& posters = rig.app->media_library().posters;
+    EXPECT_TRUE(!posters || !posters->pending()) << "no poster job for a picture";
 }
