@@ -225,6 +225,7 @@ void App::apply_obs_news(app::ObsNews& news) {
                 stream_watch_.last_stats.reset();
                 obs_.connected_once = true;
                 reports_.browser_render_shown = 3;  // a new OBS: its render test is news
+                reports_.plugin_missing = false;     // and whether it runs the plugin is asked anew
                 obs_.connecting = false;
                 obs_.phase = 4;
                 obs_.connect_error.reset();
