@@ -97,6 +97,7 @@ void App::update() {
     green_room_upkeep();
     // 22. OBS readiness: the set-up screen ends the frame early.
     if (!readiness_check()) {
+        app::ui::govern_hover_texts(settings_.show_tooltips);
         frame_.repaint_after = repaint_this_frame_;
         return;
     }
@@ -150,6 +151,8 @@ void App::update() {
     stream_monitor_window();
     // 32. The tour's ring, over everything the frame drew.
     tour_highlight();
+    // "Show help" governs every hover text the frame drew.
+    app::ui::govern_hover_texts(settings_.show_tooltips);
     // 33. Drawn again after 33 ms.
     request_repaint_after(33ms);
     frame_.repaint_after = repaint_this_frame_;
