@@ -319,6 +319,34 @@ TEST(PictureTab, EditOpensThePictureAndApplyWritesTheCompositeTheShotShows) {
     EXPECT_TRUE(show.show_changed);
 }
 
+// The Picture tab's picture comes from the texture cache, decoded off the frame; a file whose
+// header reads as a picture but whose pixels can't be read closes the tab and says why.
+TEST(PictureTab, ThePictureArrivesFromTheTextureCacheAndABrokenOneClosesTheTab) {
+    PictureCardRig card;
+    auto& [home, media, picture, ui, rig] = card;
+    auto& app = *rig.app;
+    app.library_item_actions(library_table::action::Edit{picture, media::MediaKind::Picture});
+    ASSERT_TRUE(app.picture_work().staged);
+    EXPECT_EQ(app.picture_work().staged->state.source_size.width, 400u) << "its size from the header";
+    ASSERT_TRUE(test_support::eventually([&] {
+        ui.frame(app);
+        return app.picture_work().staged && app.picture_work().staged->state.texture;
+    })) << "the frame hands the tab the cache's texture";
+    EXPECT_EQ(app.picture_work().staged->state.texture->width, 400u) << "never scaled up";
+
+    const fs::path cut = media / "cut.png";
+    test_support::write_file(cut, test_support::read_file(picture).substr(0, 40));  // the header, no pixels
+    app.library_item_actions(library_table::action::Edit{cut, media::MediaKind::Picture});
+    ASSERT_TRUE(app.picture_work().staged) << "its header reads";
+    ASSERT_TRUE(test_support::eventually([&] {
+        ui.frame(app);
+        return !app.picture_work().staged;
+    })) << "the refused decode closes the tab";
+    EXPECT_NE(app.side_tab(), app::SideTab::Picture);
+    EXPECT_TRUE(app.status().history.back().is_error);
+    EXPECT_NE(app.status().history.back().text.find("cut.png"), std::string::npos) << app.status().history.back().text;
+}
+
 // "✂ Crop instead…" gives the shot the whole frame, placed by hand, and opens the PiP editor on
 // its Crop tab.
 TEST(PictureTab, CropInsteadOpensThePipEditorOnItsCropTab) {

@@ -541,10 +541,25 @@ int run_picture(const fs::path& file, const show::Crop& crop, const std::optiona
             work.staged->state.crop = crop;
             if (fill) work.staged->state.fill = *fill;
             if (runner) {
+                // The tab's picture comes from the texture cache once decoded.
                 app::ui::Recorder drawn;
                 auto body = [&] { app.picture_tab(); };
-                for (int frame = 0; frame < 3; ++frame) runner->frame(body, drawn);
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                for (int frame = 0; frame < 3 || (work.staged && !work.staged->state.texture &&
+                                                  std::chrono::steady_clock::now() < until);
+                     ++frame) {
+                    runner->frame(body, drawn);
+                    app.texture_upkeep();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+                runner->frame(body, drawn);
                 if (!runner->write_png()) exit_code = 1;
+                app.release_textures();  // while their GL context is still there
+            }
+            if (!work.staged) {
+                statuses.print_new(app);
+                std::fprintf(stderr, "picture: %s couldn't be shown\n", file.c_str());
+                return 1;
             }
             app.apply_prepared_picture(app::PrepareRequest{work.staged->state.source_path, crop, work.staged->state.fill});
             const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
