@@ -379,6 +379,9 @@ public:
     void open_settings_window() { windows_.settings_open = true; }
     // The pictures of files as textures, decoded off the frame and uploaded by it.
     app::TextureCache& textures();
+    void texture_upkeep();  // the frame's: finished decodes become textures
+    // Lets every such texture go while the context they were made in is still current.
+    void release_textures();
     // The Settings window with the folder picker's answer and the folder change's dialogs, as
     // the frame draws them.
     void settings_window_frame();
@@ -697,6 +700,8 @@ public:
     void apply_prepared_picture(const app::PrepareRequest& request);
     void picture_intake();
     void close_picture_tab();
+    // The staged picture's texture once the cache has it; a picture the cache refused closes the tab.
+    void picture_tab_texture();
     void crop_picture_instead();
     void picture_tab();
     // The media viewer (library/viewer_link.cpp): the transport's gestures applied, its snapshot
@@ -881,7 +886,6 @@ private:
     void draw_settings_window();
     void midi_settings_tab_body();
     void ffmpeg_download_upkeep(app::SettingsWindowState& state);
-    void texture_upkeep();  // the frame's: finished decodes become textures
     void settings_basic_tab();
     void settings_advanced_tab();
     void video_tools_status();
@@ -1203,7 +1207,6 @@ private:
     std::shared_ptr<app::FileLoudness> loudness_;  // the show's file sounds, measured once each
     std::optional<std::vector<std::string>> viewer_outputs_;  // listed on first use and when asked
     std::shared_ptr<app::PictureWork> picture_;
-    std::unique_ptr<app::TextureHost> picture_textures_;  // made when a picture is first staged
     std::shared_ptr<app::MediaImport> media_import_;
     std::unique_ptr<app::TextureHost> trim_textures_;  // made by the first strip drawn
     std::map<std::size_t, app::PictureTexture> trim_thumbs_;  // by frame index of the open trim

@@ -103,6 +103,7 @@ void App::update() {
     green_room_upkeep();
     // 22. OBS readiness: the set-up screen ends the frame early.
     if (!readiness_check()) {
+        app::ui::govern_hover_texts(settings_.show_tooltips);
         frame_.repaint_after = repaint_this_frame_;
         return;
     }
@@ -156,6 +157,8 @@ void App::update() {
     stream_monitor_window();
     // 32. The tour's ring, over everything the frame drew.
     tour_highlight();
+    // "Show help" governs every hover text the frame drew.
+    app::ui::govern_hover_texts(settings_.show_tooltips);
     // 33. Drawn again after 33 ms.
     request_repaint_after(33ms);
     frame_.repaint_after = repaint_this_frame_;
@@ -231,6 +234,7 @@ void App::apply_obs_news(app::ObsNews& news) {
                 stream_watch_.last_stats.reset();
                 obs_.connected_once = true;
                 reports_.browser_render_shown = 3;  // a new OBS: its render test is news
+                reports_.plugin_missing = false;     // and whether it runs the plugin is asked anew
                 obs_.connecting = false;
                 obs_.phase = 4;
                 obs_.connect_error.reset();

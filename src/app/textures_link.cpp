@@ -17,3 +17,8 @@ void App::texture_upkeep() {
     // A decode still running is looked for again soon, so its picture shows without a pointer move.
     if (textures_->pending_count() > 0) request_repaint_after(std::chrono::milliseconds(50));
 }
+
+void App::release_textures() {
+    textures_.reset();
+    texture_host_.reset();
+}

@@ -2,8 +2,10 @@
 // that puts a file into the selected shot, and ticked files moved to the Trash after the question.
 #include "app/library/media_library.h"
 #include "app/library/picture_work.h"
+#include "app/library/poster_shelf.h"
 #include "app/library/trim_work.h"
 #include "app/show/show_model.h"
+#include "app/ui/texture_cache.h"
 #include "fakes.h"
 #include "headless.h"
 #include "support/eventually.h"
@@ -317,6 +319,34 @@ TEST(PictureTab, EditOpensThePictureAndApplyWritesTheCompositeTheShotShows) {
     EXPECT_TRUE(show.show_changed);
 }
 
+// The Picture tab's picture comes from the texture cache, decoded off the frame; a file whose
+// header reads as a picture but whose pixels can't be read closes the tab and says why.
+TEST(PictureTab, ThePictureArrivesFromTheTextureCacheAndABrokenOneClosesTheTab) {
+    PictureCardRig card;
+    auto& [home, media, picture, ui, rig] = card;
+    auto& app = *rig.app;
+    app.library_item_actions(library_table::action::Edit{picture, media::MediaKind::Picture});
+    ASSERT_TRUE(app.picture_work().staged);
+    EXPECT_EQ(app.picture_work().staged->state.source_size.width, 400u) << "its size from the header";
+    ASSERT_TRUE(test_support::eventually([&] {
+        ui.frame(app);
+        return app.picture_work().staged && app.picture_work().staged->state.texture;
+    })) << "the frame hands the tab the cache's texture";
+    EXPECT_EQ(app.picture_work().staged->state.texture->width, 400u) << "never scaled up";
+
+    const fs::path cut = media / "cut.png";
+    test_support::write_file(cut, test_support::read_file(picture).substr(0, 40));  // the header, no pixels
+    app.library_item_actions(library_table::action::Edit{cut, media::MediaKind::Picture});
+    ASSERT_TRUE(app.picture_work().staged) << "its header reads";
+    ASSERT_TRUE(test_support::eventually([&] {
+        ui.frame(app);
+        return !app.picture_work().staged;
+    })) << "the refused decode closes the tab";
+    EXPECT_NE(app.side_tab(), app::SideTab::Picture);
+    EXPECT_TRUE(app.status().history.back().is_error);
+    EXPECT_NE(app.status().history.back().text.find("cut.png"), std::string::npos) << app.status().history.back().text;
+}
+
 // "✂ Crop instead…" gives the shot the whole frame, placed by hand, and opens the PiP editor on
 // its Crop tab.
 TEST(PictureTab, CropInsteadOpensThePipEditorOnItsCropTab) {
@@ -343,4 +373,29 @@ TEST(DropIntake, ADropSaysBulkMediaIsNotThereYet) {
     rig.app->on_files_dropped({"/media/a.mp4", "/media/b.png"});
     ASSERT_FALSE(rig.app->status().history.empty());
     EXPECT_EQ(rig.app->status().history.back().text, "Bulk Media is not available yet.");
+}
+
+// A picture's thumbnail in the Library is its texture from the shared cache, at the media
+// tables' side, uploaded by the frame: no poster job of its own.
+TEST(LibraryTab, APicturesThumbnailComesFromTheTextureCache) {
+    test_support::TempDir media;
+    settings::AppSettings settings;
+    settings.media_folder = media.path().string();
+    const fs::path folder = media / "Untitled";
+    fs::create_directories(folder);
+    library_test::make_picture(folder / "wide.png", 1600, 400);
+
+    Headless ui;
+    Rig rig(settings);
+    rig.connect_now();
+    const app::TextureKey key{folder / "wide.png", app::media_table_side};
+    ASSERT_TRUE(test_support::eventually([&] {
+        ui.frame(*rig.app);
+        return rig.app->textures().stage(key) == app::TextureStage::Ready;
+    })) << "the row asked for it and the frame uploaded it";
+    const auto texture = rig.app->textures().image_texture(key.path, key.side);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(std::pair(texture->width, texture->height), std::pair(320u, 80u));
+    const auto& posters = rig.app->media_library().posters;
+    EXPECT_TRUE(!posters || !posters->pending()) << "no poster job for a picture";
 }

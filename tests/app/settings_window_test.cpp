@@ -1,8 +1,10 @@
 // The Settings window in the real App frame: its two openers, the pending values that only
 // "Save" stores, and the media folder's "Browse…" through the folder picker and the folder
 // change's confirmation or refusal.
+#include "app/onboarding/onboarding.h"
 #include "fakes.h"
 #include "headless.h"
+#include "private_obs/installed.h"
 
 #include "support/temp_dir.h"
 
@@ -168,4 +170,55 @@ TEST(SettingsWindow, AMediaFolderAboveTheArchiveThroughALinkIsRefused) {
     ui.frame(*rig.app);
     EXPECT_FALSE(ui.drawn.has("Can't use that as the Media Library folder"));
     EXPECT_EQ(test_support::read_file(rig.folder / "settings.json"), before);
+}
+
+// The companion plugin on disk that the connected OBS says it has no vendor for reads as not
+// active, with what to check; a new connection asks again.
+TEST(SettingsWindow, APluginOnDiskThatOBSDoesNotRunReadsAsNotActive) {
+    Headless ui;
+    Rig rig;
+    open_settings(ui, rig, 0);
+    EXPECT_TRUE(ui.drawn.has("✓ Installed"));
+    EXPECT_FALSE(ui.drawn.has("⚠ Not active in OBS right now"));
+
+    rig.obs->news.push_back(app::obs_news::Event{obs::ui_event::CompanionPluginMissing{true}});
+    ui.frame(*rig.app);
+    ui.frame(*rig.app);
+    EXPECT_TRUE(ui.drawn.has("⚠ Not active in OBS right now"));
+    EXPECT_FALSE(ui.drawn.has("✓ Installed"));
+
+    rig.obs->news.push_back(app::obs_news::ConnectionLost{});
+    rig.connect_now();
+    ui.frame(*rig.app);
+    ui.frame(*rig.app);
+    EXPECT_TRUE(ui.drawn.has("✓ Installed")) << "a new OBS session is asked anew";
+}
+
+// The private OBS row of the Advanced tab, from the installed state the App keeps: "Install" for
+// a pinned build not installed yet, greyed while OBS is connected; "Update" for another build.
+TEST(SettingsWindow, TheAdvancedTabOffersThePinnedObsOnlyWhileDisconnected) {
+    Headless ui;
+    Rig rig;
+    open_settings(ui, rig, 1);
+    const private_obs::Build pinned{.obs = "30.0.0", .platform = "linux-x86_64", .file = "f", .size = 1, .sha256 = "a"};
+    rig.app->onboarding().private_obs_state = private_obs::InstalledState(private_obs::NotInstalled{pinned});
+    ui.frame(*rig.app);
+    const auto* install = ui.drawn.find("Install", "button");
+    ASSERT_TRUE(install) << "the row's button";
+    EXPECT_FALSE(install->enabled) << "OBS is connected";
+    EXPECT_EQ(install->hover, "Disconnect from OBS first.");
+    EXPECT_TRUE(ui.drawn.has("OBS 30.0.0 not installed"));
+
+    rig.obs->connected = false;
+    rig.obs->news.push_back(app::obs_news::ConnectionLost{});
+    ui.frame(*rig.app);
+    ui.frame(*rig.app);
+    ASSERT_TRUE(ui.drawn.find("Install", "button"));
+    EXPECT_TRUE(ui.drawn.find("Install", "button")->enabled);
+
+    const private_obs::Build system{.obs = "29.0.2", .platform = "system", .file = "/usr/bin/obs", .size = 1, .sha256 = "b"};
+    rig.app->onboarding().private_obs_state = private_obs::InstalledState(private_obs::Differs{system, pinned});
+    ui.frame(*rig.app);
+    EXPECT_TRUE(ui.drawn.find("Update", "button"));
+    EXPECT_TRUE(ui.drawn.has("⚠ OBS 29.0.2 installed, 30.0.0 wanted"));
 }

@@ -1,11 +1,16 @@
 // The shared widgets' rules: formatters, card borders, the pulse, the docked panel's span, the
-// layout diagram's order, colours and labels, and the result preview's size.
+// layout diagram's order, colours and labels, the result preview's size, and when hover texts
+// show.
 #include "app/show/guest_layouts.h"
 #include "app/ui/layout_diagram.h"
 #include "app/ui/shared_widgets.h"
+#include "app/ui/widgets.h"
+#include "headless.h"
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
+#include <cfloat>
 #include <cmath>
 
 TEST(SharedWidgets, FormattersRoundToWholeNumbers) {
@@ -79,4 +84,46 @@ TEST(LayoutDiagram, TheResultPreviewKeepsTheCanvasShapeWithinItsLimits) {
     const auto tall = app::result_preview_size(400, 1080, 1920);
     EXPECT_FLOAT_EQ(tall.x, 123.75f);
     EXPECT_FLOAT_EQ(tall.y, 220);
+}
+
+// "Show help" on: a hover text waits for the pointer to rest 0.5 s, or shows at once within 0.2 s
+// of the last one; off: never. The frame's last step hides the ones that may not show yet.
+TEST(SharedWidgets, HoverTextsWaitForAPointerAtRestAndNeverShowWithHelpOff) {
+    struct Case {
+        bool help_on;
+        double now, moved_at, shown_at;
+        bool shows;
+    };
+    for (const auto& c : std::vector<Case>{{true, 10.0, 9.6, -1, false},
+                                           {true, 10.0, 9.5, -1, true},
+                                           {true, 10.0, 9.9, 9.85, true},
+                                           {true, 10.0, 9.9, 9.7, false},
+                                           {true, 10.0, 9.9, 12.0, false},
+                                           {false, 10.0, 0, 9.99, false}})
+        EXPECT_EQ(app::ui::hover_text_shows(c.help_on, c.now, c.moved_at, c.shown_at), c.shows)
+            << c.help_on << " " << c.now - c.moved_at << " " << c.now - c.shown_at;
+
+    app_test::Headless shared;  // the program's one context: the fonts belong to its atlas
+    ImGuiIO& io = ImGui::GetIO();
+    const float delta_before = io.DeltaTime;
+    io.DeltaTime = 0.3f;
+    auto tooltip_hidden = [](bool help_on) {
+        ImGui::NewFrame();
+        ImGui::SetTooltip("hint");
+        app::ui::govern_hover_texts(help_on);
+        const bool hidden = ImGui::FindWindowByName("##Tooltip_00")->Hidden;
+        ImGui::Render();
+        return hidden;
+    };
+    io.MousePos = ImVec2(5, 5);
+    (void)tooltip_hidden(true);  // the pointer arrives
+    (void)tooltip_hidden(true);
+    EXPECT_FALSE(tooltip_hidden(true)) << "0.6 s at rest";
+    io.MousePos = ImVec2(50, 50);
+    EXPECT_TRUE(tooltip_hidden(true)) << "the pointer moved, 0.3 s after the last one showed";
+    EXPECT_TRUE(tooltip_hidden(true)) << "0.3 s at rest";
+    EXPECT_FALSE(tooltip_hidden(true)) << "0.6 s at rest";
+    EXPECT_TRUE(tooltip_hidden(false)) << "help off";
+    io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+    io.DeltaTime = delta_before;
 }

@@ -128,6 +128,10 @@ TEST_F(LibraryCommand, SearchFilterTilesAndUsage) {
     EXPECT_FALSE(has(tiles.out, "intro-tall")) << tiles.out;
     EXPECT_FALSE(has(tiles.out, "tile: full")) << tiles.out;
     EXPECT_FALSE(has(tiles.out, "row: ")) << tiles.out;
+    const auto pictures = run({folder.string(), "--filter", "picture", "--tiles"});
+    ASSERT_EQ(pictures.exit_code, 0) << pictures.out << pictures.err;
+    EXPECT_TRUE(has(pictures.out, "tile: full | 320x180\n")) << "at the media tables' side: " << pictures.out;
+    EXPECT_TRUE(has(pictures.out, "tile: wide | 320x80\n")) << pictures.out;
 
     const auto used = run({folder.string(), "--shot", "video", "Opener", "--use", "clips/intro.mp4"});
     ASSERT_EQ(used.exit_code, 0) << used.out << used.err;

@@ -13,6 +13,8 @@
 #include "app/library/picture_work.h"
 #include "app/library/trim_work.h"
 #include "app/ui/panel_runner.h"
+#include "app/ui/image_decoding.h"
+#include "app/ui/texture_cache.h"
 #include "app/ui/file_view.h"
 #include "app/library/media_host.h"
 #include "media_viewer/viewer_numbers.h"
@@ -260,8 +262,13 @@ bool apply_filter(library_table::LibraryTab& tab, const std::string& name) {
 
 // A tile with its poster made as the window makes it (waiting for it here).
 void print_tile(App& app, const library_table::LibraryItem& item) {
-    auto poster = app::make_poster(item.path, item.kind, std::nullopt);
-    const std::string size = poster ? fmt::format("{}x{}", poster->width, poster->height) : std::string("—");
+    std::string size = "—";
+    if (item.kind == media::MediaKind::Picture) {
+        if (auto picture = app::load_image_scaled(item.path, app::media_table_side, app::media_table_side))
+            size = fmt::format("{}x{}", picture->width, picture->height);
+    } else if (auto poster = app::make_poster(item.path, item.kind, std::nullopt)) {
+        size = fmt::format("{}x{}", poster->width, poster->height);
+    }
     std::printf("tile: %s | %s\n", item.display_name.c_str(), size.c_str());
 }
 
@@ -281,15 +288,20 @@ bool draw_library_png(App& app, const LibraryArgs& parsed) {
     inputs.poster = [&app](const fs::path& file, media::MediaKind kind) { return app.poster_texture(file, kind); };
     auto body = [&] { (void)library_table::show(library.tab, inputs); };
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    for (int frame = 0; frame < 3 || (library.posters && library.posters->pending()); ++frame) {
+    // Videos' posters come from the poster jobs, pictures from the texture cache.
+    auto waiting = [&] { return (library.posters && library.posters->pending()) || app.textures().pending_count() > 0; };
+    for (int frame = 0; frame < 3 || waiting(); ++frame) {
         if (std::chrono::steady_clock::now() > until) break;
         runner.frame(body, drawn);
         if (library.posters) library.posters->receive();
+        app.texture_upkeep();
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
     runner.frame(body, drawn);
     const bool written = runner.write_png();
-    library.posters.reset();  // its textures go while their GL context is still there
+    // Their textures go while their GL context is still there.
+    library.posters.reset();
+    app.release_textures();
     return written;
 }
 
@@ -529,10 +541,25 @@ int run_picture(const fs::path& file, const show::Crop& crop, const std::optiona
             work.staged->state.crop = crop;
             if (fill) work.staged->state.fill = *fill;
             if (runner) {
+                // The tab's picture comes from the texture cache once decoded.
                 app::ui::Recorder drawn;
                 auto body = [&] { app.picture_tab(); };
-                for (int frame = 0; frame < 3; ++frame) runner->frame(body, drawn);
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                for (int frame = 0; frame < 3 || (work.staged && !work.staged->state.texture &&
+                                                  std::chrono::steady_clock::now() < until);
+                     ++frame) {
+                    runner->frame(body, drawn);
+                    app.texture_upkeep();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+                runner->frame(body, drawn);
                 if (!runner->write_png()) exit_code = 1;
+                app.release_textures();  // while their GL context is still there
+            }
+            if (!work.staged) {
+                statuses.print_new(app);
+                std::fprintf(stderr, "picture: %s couldn't be shown\n", file.c_str());
+                return 1;
             }
             app.apply_prepared_picture(app::PrepareRequest{work.staged->state.source_path, crop, work.staged->state.fill});
             const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);

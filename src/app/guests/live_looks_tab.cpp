@@ -8,6 +8,7 @@
 #include "app/show/show_model.h"
 
 #include "app/library/media_library.h"
+#include "app/ui/layout_diagram.h"
 #include "app/ui/mask_controls.h"
 #include "app/ui/widgets.h"
 #include "guests/stage.h"
@@ -235,7 +236,12 @@ bool App::stage_preview(float width, float height, float cw, float ch, const std
         draw->AddText(ImGui::GetFont(), text_size, ImVec2(x, (ba.y + bb.y - words.y * shrink) / 2),
                       band_colour(stage.color), band.words.c_str());
     }
-    draw->AddRect(box_a, box_b, life.looks_dragging ? IM_COL32(249, 226, 175, 255) : IM_COL32(200, 200, 200, 160));
+    draw->AddRect(box_a, box_b, IM_COL32(200, 200, 200, 160));
+    // The box being dragged shows its frame and corners; the one under the pointer its outline.
+    const ImVec2 pointer = ImGui::GetIO().MousePos;
+    const bool over_box = ImGui::IsItemHovered() && pointer.x >= box_a.x && pointer.x <= box_b.x &&
+                          pointer.y >= box_a.y && pointer.y <= box_b.y;
+    app::paint_box_frame(draw, box_a, box_b, box_a, box_b, life.looks_dragging ? 1 : over_box ? 2 : 0);
     draw->PopClipRect();
     if (!guest_label) {
         const char* hint = mode_ == app::AppMode::Build ? "Grey boxes stand in for the host and the guest"

@@ -16,6 +16,7 @@
 #include "app/show/row_queries.h"
 #include "app/ui/labels.h"
 #include "app/ui/text_fit.h"
+#include "app/ui/texture_cache.h"
 #include "library/path_keys.h"
 #include "obs/obs_handle.h"
 #include "obs/shots/shot_updates.h"
@@ -106,6 +107,13 @@ void App::on_files_dropped(std::vector<std::string> paths) {
 }
 
 std::optional<app::PictureTexture> App::poster_texture(const std::filesystem::path& file, media::MediaKind kind) {
+    // A picture is its own poster: the media tables' texture of it, decoded on the cache's few
+    // threads and shared with the details pane, rather than a thread of its own per file.
+    if (kind == media::MediaKind::Picture) {
+        auto picture = textures().cached_image_texture(file, app::media_table_side);
+        if (!picture) return std::nullopt;
+        return app::PictureTexture{picture->texture, picture->width, picture->height};
+    }
     // Made in the frame, where the window's GL context is current.
     if (!library_->posters) library_->posters = std::make_shared<app::PosterShelf>(app::texture_host_for_this_thread());
     return library_->posters->poster(file, kind, settings_.ffmpeg_path);

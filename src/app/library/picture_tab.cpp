@@ -6,12 +6,13 @@
 
 #include "app/library/media_library.h"
 #include "app/library/picture_work.h"
-#include "app/monitors/texture_host.h"
 #include "app/pictures/pip_editor.h"
 #include "app/show/image_crop.h"
 #include "app/ui/crop_editor.h"
+#include "app/ui/image_decoding.h"
+#include "app/ui/texture_cache.h"
 #include "app/ui/widgets.h"
-#include "library/still_pictures.h"
+#include "obs/shots/picture_size.h"
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -31,8 +32,13 @@ app::PictureWork& App::picture_work() {
 }
 
 void App::open_picture_tab(const fs::path& path) {
-    auto decoded = still_pictures::decode(path);
-    if (!decoded.picture) return set_status(decoded.error, true);
+    // Its size from the header; its pixels from the texture cache, decoded off the frame.
+    const auto size = obs::picture_size(path);
+    if (!size) return set_status(fmt::format("{}: isn't a picture Korvane can read", path.string()), true);
+    if (size->first > app::max_picture_side || size->second > app::max_picture_side)
+        return set_status(fmt::format("{}: the picture is {}×{}, more than {} pixels a side", path.string(), size->first,
+                                      size->second, app::max_picture_side),
+                          true);
     close_picture_tab();
     auto& work = picture_work();
     auto& show = *show_;
@@ -45,7 +51,7 @@ void App::open_picture_tab(const fs::path& path) {
     app::StagedPicture staged;
     auto& state = staged.state;
     state.source_path = path.string();
-    state.source_size = {decoded.picture->width, decoded.picture->height};
+    state.source_size = {size->first, size->second};
     const auto [box_w, box_h] = app::picture_target_box(show, work.target);
     state.aspect = static_cast<float>(box_w) / static_cast<float>(box_h);
     if (const app::Shot* shot = app::picture_target_shot(show, work.target)) {
@@ -55,18 +61,27 @@ void App::open_picture_tab(const fs::path& path) {
             state.crop = shot->crop_selection;
     }
     staged.display_name = library_->display_name(path);
-    const auto small = still_pictures::fit_within(*decoded.picture, picture_tab_texels, picture_tab_texels);
-    if (!picture_textures_) picture_textures_ = app::texture_host_for_this_thread();
-    if (void* id = picture_textures_->create("picture-tab", small.width, small.height, small.pixels.data()))
-        state.texture = app::PictureTexture{id, small.width, small.height};
     work.staged = std::move(staged);
+    picture_tab_texture();
     side_tab_ = app::SideTab::Picture;
     library_first_ = true;
 }
 
+void App::picture_tab_texture() {
+    if (!picture_ || !picture_->staged || picture_->staged->state.texture) return;
+    auto& state = picture_->staged->state;
+    const fs::path path(state.source_path);
+    if (auto texture = textures().image_texture(path, picture_tab_texels)) {
+        state.texture = app::PictureTexture{texture->texture, texture->width, texture->height};
+    } else if (auto why = textures().failure({path, picture_tab_texels})) {
+        set_status(fmt::format("{}: {}", state.source_path, *why), true);
+        close_picture_tab();
+    }
+}
+
 void App::close_picture_tab() {
     if (!picture_ || !picture_->staged) return;
-    if (picture_textures_ && picture_->staged->state.texture) picture_textures_->release(picture_->staged->state.texture->id);
+    // Its texture stays in the cache, ready for the next time the picture is edited.
     picture_->staged.reset();
     if (side_tab_ == app::SideTab::Picture) side_tab_ = app::SideTab::Library;
 }
@@ -98,6 +113,7 @@ void App::apply_prepared_picture(const app::PrepareRequest& request) {
 }
 
 void App::picture_tab() {
+    picture_tab_texture();
     auto& work = picture_work();
     if (!work.staged) {
         app::ui::text("No image staged for preview.");

@@ -9,11 +9,6 @@ namespace app {
 
 std::optional<still_pictures::Rgba> make_poster(const std::filesystem::path& file, media::MediaKind kind,
                                                 const std::optional<std::string>& ffmpeg_override) {
-    if (kind == media::MediaKind::Picture) {
-        auto picture = still_pictures::decode_file(file);
-        if (!picture) return std::nullopt;
-        return still_pictures::fit_within(*picture, 60, 34);
-    }
     if (kind == media::MediaKind::Video) {
         auto poster = video_thumbnails::grab_poster(file.string(), ffmpeg_override, 120, library::posters_dir());
         if (!poster) return std::nullopt;
@@ -33,7 +28,7 @@ std::optional<PictureTexture> PosterShelf::poster(const std::filesystem::path& f
                                                   const std::optional<std::string>& ffmpeg_override) {
     if (auto found = ready_.find(file); found != ready_.end()) return found->second;
     if (pending_.contains(file)) return std::nullopt;
-    if (kind != media::MediaKind::Video && kind != media::MediaKind::Picture) return std::nullopt;
+    if (kind != media::MediaKind::Video) return std::nullopt;
     pending_.insert(file);
     std::thread([file, kind, ffmpeg_override, replies = Sender<Reply>(replies_)] {
         replies.send(Reply{file, make_poster(file, kind, ffmpeg_override)});

@@ -1,8 +1,7 @@
 #pragma once
-// The Library's posters in the window: one background job per file asked for, its picture made a
-// texture "library-{path}" when the frame receives it. A file whose poster couldn't be made is
-// tried again at the next request. All decoding goes through `make_poster`, so the textures can
-// later come from a shared cache without touching the lists.
+// The Library's video posters in the window: one background job per file asked for, its picture
+// made a texture "library-{path}" when the frame receives it. A file whose poster couldn't be made
+// is tried again at the next request. Pictures are their own posters, from the texture cache.
 #include "app/monitors/texture_host.h"
 #include "app/pictures/picture_prepare.h"
 #include "base/channel.h"
@@ -18,8 +17,8 @@
 
 namespace app {
 
-// The poster of one file, on any thread: videos through ffmpeg (at most 120 wide, cached in
-// "posters"), pictures decoded and fitted into 60 × 34; none for sound and text.
+// The poster of a video, on any thread: through ffmpeg, at most 120 wide, cached in "posters";
+// none for any other kind.
 std::optional<still_pictures::Rgba> make_poster(const std::filesystem::path& file, media::MediaKind kind,
                                                 const std::optional<std::string>& ffmpeg_override);
 

@@ -123,7 +123,12 @@ void App::companion_plugin_status() {
     app::ui::text("Companion Plugin:", std::nullopt, fonts::TextStyle::Heading);
     const bool installed = obs_.companion_installed;
     const bool update = installed && obs_.companion_outdated;
-    if (update) app::ui::text("⚠ Update available", rgb(0xf9e2af));
+    // On disk, yet the OBS Korvane talks to answered that it has no such plugin.
+    const bool inactive = installed && reports_.plugin_missing && services_.obs->is_connected();
+    if (inactive) {
+        app::ui::text("⚠ Not active in OBS right now", rgb(0xf38ba8));
+        wrapped(t::plugin_not_active_line);
+    } else if (update) app::ui::text("⚠ Update available", rgb(0xf9e2af));
     else if (installed) app::ui::text("✓ Installed", rgb(0xa6e3a1));
     else app::ui::text("⚠ Not found", rgb(0xf9e2af));
     ImGui::Dummy(ImVec2(0, 4));

@@ -43,7 +43,7 @@ void file_picture(const library_table::LibraryItem& item, float width, float hei
     std::optional<CachedTexture> picture;
     if (view && view->texture) picture = CachedTexture{view->texture, view->texture_width, view->texture_height};
     else if (height > 0 && host) {
-        if (item.kind == media::MediaKind::Picture) picture = host->cached_image_texture(item.path, 320);
+        if (item.kind == media::MediaKind::Picture) picture = host->cached_image_texture(item.path, media_table_side);
         else if (item.kind == media::MediaKind::Video) picture = host->video_poster(item.path);
     }
     if (picture && (picture->width == 0 || picture->height == 0)) picture.reset();

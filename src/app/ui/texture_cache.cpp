@@ -13,7 +13,7 @@ std::optional<std::filesystem::file_time_type> changed_at(const std::filesystem:
     return at;
 }
 
-constexpr std::size_t table_limit(std::uint32_t side) { return side == 320 ? 240 : 24; }
+constexpr std::size_t table_limit(std::uint32_t side) { return side == media_table_side ? 240 : 24; }
 
 }  // namespace
 

@@ -28,6 +28,9 @@ struct TextureKey {
     bool operator==(const TextureKey& other) const { return (*this <=> other) == 0; }
 };
 
+// The side the media tables ask their pictures at: they keep up to 240 of it (24 of any other).
+inline constexpr std::uint32_t media_table_side = 320;
+
 struct CachedTexture {
     void* texture = nullptr;
     std::uint32_t width = 0;

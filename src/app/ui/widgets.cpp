@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace app::ui {
 
@@ -228,6 +229,37 @@ void separator(float spacing) {
 }
 
 void note_window(const std::string& title) { record("window", title, true, nullptr); }
+
+bool hover_text_shows(bool help_on, double now, double pointer_moved_at, double last_shown_at) {
+    constexpr double delay = 0.5, grace = 0.2;
+    if (!help_on) return false;
+    const double since_shown = now - last_shown_at;
+    return now - pointer_moved_at >= delay || (since_shown >= 0 && since_shown <= grace);
+}
+
+void govern_hover_texts(bool help_on) {
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    if (!context) return;
+    // The pointer's rest and the last hover text shown, in the time of this context.
+    static thread_local const ImGuiContext* kept_for = nullptr;
+    static thread_local double moved_at = 0, shown_at = -1;
+    if (std::exchange(kept_for, context) != context) {
+        moved_at = 0;
+        shown_at = -1;
+    }
+    const double now = ImGui::GetTime();
+    const ImVec2 delta = ImGui::GetIO().MouseDelta;
+    if (delta.x != 0 || delta.y != 0) moved_at = now;
+    const bool shows = hover_text_shows(help_on, now, moved_at, shown_at);
+    bool any = false;
+    for (ImGuiWindow* window : context->Windows) {
+        if (!(window->Flags & ImGuiWindowFlags_Tooltip) || !window->Active || window->Hidden) continue;
+        if (context->DragDropActive) continue;
+        any = true;
+        if (!shows) window->Hidden = true;  // Render leaves out a hidden window
+    }
+    if (any && shows) shown_at = now;
+}
 
 void focus_field(std::string label) { focus_wanted.insert(std::move(label)); }
 

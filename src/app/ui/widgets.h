@@ -79,4 +79,11 @@ void separator(float spacing);
 void same_line_at(float x);
 void note_window(const std::string& title);
 
+// Whether a hover text may show: never while help is off; otherwise once the pointer has rested
+// 0.5 s, or at once when one showed within the last 0.2 s (moving along a row of widgets).
+bool hover_text_shows(bool help_on, double now, double pointer_moved_at, double last_shown_at);
+// The frame's last step: hides the hover texts drawn this frame that may not show yet (a drag's
+// own picture always shows).
+void govern_hover_texts(bool help_on);
+
 }  // namespace app::ui
