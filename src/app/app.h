@@ -344,6 +344,8 @@ public:
     // in the last list again; the one cue undo step, asked for and carried out by the frame.
     void drop_open_build_edits();
     void rematch_capture_windows();
+    // Asks OBS for its window and display lists when the show's captures waiting on them change.
+    void capture_upkeep();
     bool cue_undo_ready() const;
     void request_cue_undo() { frame_undo_requested_ = true; }
     void edit_menu();
