@@ -109,6 +109,8 @@ struct InviteDesk;
 struct InviteChoice;
 struct StillTexture;
 struct InputStill;
+struct TileSources;
+struct PictureTile;
 struct BandPictureChoices;
 enum class PageState : std::uint8_t;
 struct GuestShowEntry;
@@ -929,7 +931,7 @@ private:
     // The portrait scenes kept to their plans while the portrait picture is wanted (portrait_link.cpp).
     void portrait_upkeep();
     bool portrait_wanted() const;
-    std::vector<app::PlanTile> portrait_tiles(app::PictureMode mode) const;
+    app::TileSources portrait_sources() const;
     void take_portrait_synced(bool side, bool retry);
     // The separate-file (ISO) plan, twice a second while connected (iso_plan_link.cpp).
     void iso_plan_upkeep();
