@@ -337,6 +337,8 @@ public:
     // The portrait (9:16) picture of Build, Preview or Program as its portrait scene shows it
     // (portrait_link.cpp).
     app::PortraitPlan portrait_picture_plan(app::PictureMode mode) const;
+    // The tall picture being built, as the PiP tab's portrait editor draws and edits it.
+    std::vector<app::PictureTile> portrait_editor_tiles();
     // Whether the portrait scene of that side (B: true) shows the plan it should now and, when
     // asked, OBS has no build of it pending.
     bool portrait_side_ready(bool side, bool wait_for_updates) const;
