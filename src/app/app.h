@@ -109,6 +109,8 @@ struct InviteDesk;
 struct InviteChoice;
 struct StillTexture;
 struct InputStill;
+struct TileSources;
+struct PictureTile;
 struct BandPictureChoices;
 enum class PageState : std::uint8_t;
 struct GuestShowEntry;
@@ -335,6 +337,8 @@ public:
     // The portrait (9:16) picture of Build, Preview or Program as its portrait scene shows it
     // (portrait_link.cpp).
     app::PortraitPlan portrait_picture_plan(app::PictureMode mode) const;
+    // The tall picture being built, as the PiP tab's portrait editor draws and edits it.
+    std::vector<app::PictureTile> portrait_editor_tiles();
     // Whether the portrait scene of that side (B: true) shows the plan it should now and, when
     // asked, OBS has no build of it pending.
     bool portrait_side_ready(bool side, bool wait_for_updates) const;
@@ -344,6 +348,8 @@ public:
     // in the last list again; the one cue undo step, asked for and carried out by the frame.
     void drop_open_build_edits();
     void rematch_capture_windows();
+    // Asks OBS for its window and display lists when the show's captures waiting on them change.
+    void capture_upkeep();
     bool cue_undo_ready() const;
     void request_cue_undo() { frame_undo_requested_ = true; }
     void edit_menu();
@@ -931,7 +937,7 @@ private:
     // The portrait scenes kept to their plans while the portrait picture is wanted (portrait_link.cpp).
     void portrait_upkeep();
     bool portrait_wanted() const;
-    std::vector<app::PlanTile> portrait_tiles(app::PictureMode mode) const;
+    app::TileSources portrait_sources() const;
     void take_portrait_synced(bool side, bool retry);
     // The separate-file (ISO) plan, twice a second while connected (iso_plan_link.cpp).
     void iso_plan_upkeep();

@@ -125,6 +125,7 @@ void App::update() {
     media_polls_upkeep();
     machine_load_upkeep();
     input_stills_upkeep();
+    capture_upkeep();
     reachability_upkeep();
     upload_test_upkeep();
     levels_watch();

@@ -1,6 +1,7 @@
 // korvane-dev's "scenario" with time passing frame by frame: a lower third hides after its time
 // and comes back when it leaves, a row of clips steps on when OBS says a clip ended, and separate
-// files arm the cameras on Program while OBS records, each line printed with its time.
+// files arm the cameras on Program while OBS records, each line printed with its time, and the
+// portrait picture follows Preview and Program while it is wanted.
 #include "support/build_paths.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
@@ -72,6 +73,44 @@ TEST_F(ShowUpkeepCommand, SeparateFilesArmTheProgramCamerasWithSafeUniqueNames) 
     const auto after = ran.out.substr(ran.out.find("step 11:"));
     EXPECT_TRUE(has(after, "disarm_isos")) << after;
     EXPECT_FALSE(has(after, "a-b-c")) << after;
+}
+
+TEST_F(ShowUpkeepCommand, ThePortraitPictureSendsEachSidesPlanWhenItChangesAndGoesWhenItIsOff) {
+    const auto ran = scenario(R"({
+      "times": true,
+      "rows": [{"name": "Camera", "shots": [{"name": "Wide", "kind": "Camera", "source": "/dev/video0"},
+                                            {"name": "Close", "kind": "Camera", "source": "/dev/video1"}]}],
+      "steps": [{"stage": [0, 0]}, {"take": true}, {"event": {"TakeDone": null}}, {"portrait": true},
+                {"advance_ms": 1200}, {"stage": [0, 1]}, {"advance_ms": 600}, {"portrait": false}, {"frame": true}]})");
+    ASSERT_EQ(ran.exit_code, 0) << ran.err << ran.out;
+    auto between = [&](const char* from, const char* to) {
+        const auto a = ran.out.find(from), b = ran.out.find(to);
+        return ran.out.substr(a, b == std::string::npos ? std::string::npos : b - a);
+    };
+    auto count = [](const std::string& text, const std::string& part) {
+        std::size_t n = 0;
+        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    };
+    // Switched on: Preview's side (empty) first, then Program's, where the wide camera fills the
+    // frame's width (at most 1.25× its size: bands above and below).
+    const auto on = between("step 4:", "step 6:");
+    EXPECT_EQ(count(on, "sync_portrait_scenes"), 2u) << "an unchanged show sends no plan again\n" << on;
+    std::smatch found;
+    static const std::regex two(R"(sync_portrait_scenes "(Korvane [AB]) · Portrait" 0 items\n)"
+                                R"(.*sync_portrait_scenes "Korvane [AB] · Portrait" 1 items\n.* at 0,285 1080x1350 shows )");
+    ASSERT_TRUE(std::regex_search(on, found, two)) << on;
+    const std::string preview_side = found[1];
+    // A shot staged in Preview changes Preview's plan only, sent within the next 500 ms.
+    const auto staged = between("step 7:", "step 8:");
+    EXPECT_EQ(count(staged, "sync_portrait_scenes"), 1u) << staged;
+    EXPECT_TRUE(has(staged, "sync_portrait_scenes \"" + preview_side + " · Portrait\" 1 items")) << staged;
+    static const std::regex sent(R"(\[t=(\d+\.\d{3})\] sync_portrait_scenes)");
+    ASSERT_TRUE(std::regex_search(staged, found, sent)) << staged;
+    EXPECT_LE(std::stod(found[1]), 1.2 + 0.5 + 0.05);
+    // Off while nothing streams: both portrait scenes go, once.
+    const auto off = ran.out.substr(ran.out.find("step 8:"));
+    EXPECT_EQ(count(off, "remove scenes \"Korvane A · Portrait\", \"Korvane B · Portrait\""), 1u) << off;
 }
 
 }  // namespace

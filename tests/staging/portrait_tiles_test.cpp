@@ -1,8 +1,10 @@
 // The tall picture's tiles: where a box sits (stacked and pushed back into the frame), how a
 // wide camera covers a tall box (limited, with a backing, unless its gap is filled), empty boxes,
-// a scrolling text's 9:16 copy, and the order of plain rows in the stack.
+// a scrolling text's 9:16 copy, the order of plain rows in the stack, and the tiles as the
+// portrait editor draws them.
 #include "fixture.h"
 
+#include "app/pictures/editor_tiles.h"
 #include "app/pictures/portrait_tiles.h"
 #include "app/show/shot_names.h"
 
@@ -21,6 +23,16 @@ struct TileRig {
         s.stills = &stills;
         s.source_sizes = &sizes;
         return s;  // a 1920 × 1080 canvas: a 1080 × 1920 frame
+    }
+    // A wide camera whose still and size OBS has reported, in a box of the whole frame.
+    app::Shot camera = app::Shot::make("Cam", show::SourceType::Camera, "");
+    app::TileRequest whole_camera() {
+        stills.set(camera.input_name, obs::StillPicture{1920, 1080, {}});
+        sizes[camera.id] = {1920, 1080};
+        app::TileRequest rq;
+        rq.shot = &camera;
+        rq.slot = {TileSlot::Whole{}};
+        return rq;
     }
 };
 
@@ -61,12 +73,7 @@ TEST(PortraitTile, StackedBoxesArePushedBackIntoTheFrameAndEmptyBoxesShowOnlyInB
 
 TEST(PortraitTile, AWideCameraCoversATallBoxAtMostOneAndAQuarterTimesUnlessItsGapIsFilled) {
     TileRig rig;
-    auto camera = app::Shot::make("Cam", show::SourceType::Camera, "");
-    rig.stills.set(camera.input_name, obs::StillPicture{1920, 1080, {}});
-    rig.sizes[camera.id] = {1920, 1080};
-    app::TileRequest rq;
-    rq.shot = &camera;
-    rq.slot = {TileSlot::Whole{}};
+    auto rq = rig.whole_camera();
     rq.live = true;
 
     auto limited = app::shot_tile(rig.sources(), rq);
@@ -108,6 +115,50 @@ TEST(PortraitTile, AScrollingTextWithItsTallCopyFillsTheFrameWhateverItsSlot) {
     EXPECT_EQ(tile->layers[0].input, shot::portrait_input_name(words.id));
     expect_rect(tile->layers[0].rect, {0, 0, 1, 1});
     EXPECT_EQ(tile->scroll_page, std::optional<std::string>("/tmp/credits.html"));
+}
+
+TEST(PortraitEditorTiles, ThePortraitEditorDrawsEachTileWithItsStillItsBackingAndItsEmptyBoxes) {
+    TileRig rig;
+    const auto& camera = rig.camera;
+    auto rq = rig.whole_camera();
+    rq.pan = {0.5f, 0};
+    rq.target = {app::PortraitTarget::Tag::Shot, {}, camera.id};
+    auto limited = app::shot_tile(rig.sources(), rq);
+    app::TileRequest empty;
+    empty.slot = {TileSlot::Boxed{}};
+    empty.box_label = "PIP";
+    auto waiting = app::shot_tile(rig.sources(), empty);
+    ASSERT_TRUE(limited && waiting);
+
+    int texture = 0;
+    const auto drawn = app::editor_tiles({*limited, *waiting}, [&](const std::string& input) -> std::optional<void*> {
+        if (input == camera.input_name) return &texture;
+        return std::nullopt;
+    });
+    ASSERT_EQ(drawn.size(), 2u);
+    const auto& cam = drawn[0];
+    ASSERT_EQ(cam.pictures.size(), 1u);
+    EXPECT_EQ(cam.pictures[0].texture, std::optional<void*>(&texture));
+    const auto& layer = limited->layers[0];
+    EXPECT_EQ(cam.pictures[0].min, (app::Point2{layer.rect[0], layer.rect[1]}));
+    EXPECT_EQ(cam.pictures[0].uv_max, (app::Point2{layer.window[2], layer.window[3]}));
+    // Limited to 1.25×, the camera leaves bands: its own still, enlarged, fills them.
+    EXPECT_EQ(cam.gap_picture, app::PictureTile::GapPicture::Texture);
+    EXPECT_EQ(cam.gap_texture, &texture);
+    EXPECT_EQ(cam.backdrop_min, (app::Point2{(*limited->backing)[0], (*limited->backing)[1]}));
+    EXPECT_EQ(cam.fit, 1) << "dragging it pans";
+    EXPECT_EQ(cam.pan, (app::Point2{0.5f, 0}));
+    EXPECT_NEAR(cam.pan_travel.x, 660 / 1080.0f, 1e-3);
+    EXPECT_EQ(cam.target, rq.target);
+    EXPECT_EQ(cam.fills_box, std::optional<bool>(false));
+    EXPECT_FALSE(cam.label);
+
+    const auto& box = drawn[1];
+    EXPECT_EQ(box.label, std::optional<std::string>("PIP"));
+    EXPECT_TRUE(box.pictures.empty());
+    EXPECT_EQ(box.target.tag, app::PortraitTarget::Tag::None) << "an empty place";
+    EXPECT_EQ(box.min, (app::Point2{waiting->box[0], waiting->box[1]}));
+    EXPECT_FALSE(box.fills_box);
 }
 
 class PortraitStackTest : public StagingFixture {};

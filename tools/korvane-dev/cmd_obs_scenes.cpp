@@ -122,10 +122,13 @@ asio::awaitable<void> print_portrait_items(obsws::Client& client, std::string sc
     for (const auto& item : listed->value("sceneItems", PlanJson::array())) {
         if (!item.value("sceneItemEnabled", false)) continue;
         const auto& t = item.value("sceneItemTransform", PlanJson::object());
+        // A stretched item fills its bounds; any other is its cropped source at its scale.
+        const bool bounded = t.value("boundsType", std::string("OBS_BOUNDS_NONE")) != "OBS_BOUNDS_NONE";
         std::printf("  %s: x=%.1f y=%.1f w=%.1f h=%.1f crop=%d,%d,%d,%d\n", item.value("sourceName", "").c_str(),
-                    t.value("positionX", 0.0), t.value("positionY", 0.0), t.value("width", 0.0),
-                    t.value("height", 0.0), t.value("cropLeft", 0), t.value("cropTop", 0), t.value("cropRight", 0),
-                    t.value("cropBottom", 0));
+                    t.value("positionX", 0.0), t.value("positionY", 0.0),
+                    bounded ? t.value("boundsWidth", 0.0) : t.value("width", 0.0),
+                    bounded ? t.value("boundsHeight", 0.0) : t.value("height", 0.0), t.value("cropLeft", 0),
+                    t.value("cropTop", 0), t.value("cropRight", 0), t.value("cropBottom", 0));
     }
 }
 

@@ -4,13 +4,18 @@
 #include "app/app.h"
 #include "app/cues/cue_desk.h"
 
+#include "app/build/build_area.h"
 #include "app/build/build_desk.h"
 #include "app/build/build_entry.h"
 #include "app/staging/build_entry_edits.h"
+#include "app/show/capture_counts.h"
 #include "app/show/capture_targets.h"
 #include "diagnostics/log.h"
+#include "obs/device_lists.h"
 
 #include <fmt/format.h>
+
+#include <utility>
 
 namespace app {
 
@@ -75,6 +80,27 @@ void App::drop_open_build_edits() {
     show_->shot_draft.reset();
     editors_.pip.picture.reset();
     editors_.pip.multi.clear();
+}
+
+void App::capture_upkeep() {
+    const bool connected = services_.obs->is_connected();
+    const auto counts = app::count_captures(show_->layers, connected, facts_.capture_displays.has_value());
+    if (counts == facts_.capture_counts && !std::exchange(facts_.recount_captures, false)) return;
+    facts_.recount_captures = false;
+    facts_.capture_counts = counts;
+    if (counts.rematch > 0) rematch_capture_windows();
+    auto* handle = services_.obs->handle();
+    if (!connected || !handle) return;
+    if (counts.rematch > 0 || counts.need_windows > 0) {
+        build();
+        build_area_->window_list_asked = true;
+        obs::probe_window_capture(*handle);
+    }
+    if (counts.need_displays > 0) {
+        build();
+        build_area_->display_list_asked = true;
+        obs::list_displays(*handle);
+    }
 }
 
 void App::rematch_capture_windows() {

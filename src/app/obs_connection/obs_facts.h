@@ -2,6 +2,7 @@
 // What the App keeps of the connected OBS's own facts: its video settings, a change of them that
 // is under way, and its audio monitoring devices. The event pump keeps them current; panels and
 // checks only read them.
+#include "app/show/capture_counts.h"
 #include "app/status_line.h"
 #include "obs/ui_event.h"
 
@@ -69,6 +70,10 @@ struct ObsFacts {
     std::optional<std::vector<obs::DeviceEntry>> capture_windows;
     std::optional<std::vector<obs::DeviceEntry>> capture_displays;
     std::array<std::optional<Clock::time_point>, 2> portrait_scenes_built_at;
+    // The screen captures waiting on those lists when last counted, and a mark that asks for a
+    // count now (an opened show).
+    CaptureCounts capture_counts;
+    bool recount_captures = false;
 
     // The camera inputs an earlier run left live on Program, by device: a camera shot of that
     // device uses the input OBS already has rather than a second one.

@@ -4,6 +4,8 @@
 #include "app/build/properties_tabs_link.h"
 #include "app/build/row_selection.h"
 #include "app/guests/room_life.h"
+#include "app/pictures/editor_tiles.h"
+#include "app/pictures/portrait_tiles.h"
 #include "app/pictures/portrait_edit_apply.h"
 #include "app/staging/staging_desk.h"
 #include "app/library/picture_work.h"
@@ -372,6 +374,7 @@ void App::shot_editors_body() {
         if (const auto* handle = services_.obs->handle())
             inputs.live_portrait = portrait_monitor(handle->program_is_b() ? 0 : 1);
         if (show_file_.portrait_background) inputs.background = *show_file_.portrait_background;
+        if (inputs.tall_monitor_open && canvas_w > canvas_h) inputs.tiles = portrait_editor_tiles();
         app::ui::PipTabResult result;
         app::ui::pip_tab(editors_.pip, editors_.portrait, show, inputs, now(), result);
         // The tall picture's colour, under the portrait place view (the layout card comes later).
@@ -397,4 +400,33 @@ void App::shot_editors_body() {
             side_tab_ = app::SideTab::Library;
         }
     }
+}
+
+std::vector<app::PictureTile> App::portrait_editor_tiles() {
+    auto& textures = editors_.tile_textures;
+    for (auto& [input, texture] : textures) texture.drawn = false;
+    auto texture_of = [&](const std::string& input) -> std::optional<void*> {
+        auto picture = show_->input_stills.find(input);
+        if (!picture || !picture->width || !picture->height) return std::nullopt;
+        auto& kept = textures[input];
+        if (kept.from != picture.get() || !kept.texture) {
+            put_still(kept.texture, "portrait-tile", *picture);
+            kept.from = picture.get();
+        }
+        kept.drawn = true;
+        if (!kept.texture) return std::nullopt;
+        return kept.texture->id;
+    };
+    auto tiles = app::editor_tiles(app::picture_tiles(*show_, staging_->groups, portrait_sources(), app::PictureMode::Build),
+                                   texture_of);
+    // Textures of inputs no tile shows any more are given back.
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (it->second.drawn) {
+            ++it;
+            continue;
+        }
+        drop_still(it->second.texture);
+        it = textures.erase(it);
+    }
+    return tiles;
 }

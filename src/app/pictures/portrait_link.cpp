@@ -14,32 +14,7 @@
 
 #include <algorithm>
 
-namespace app {
-
-std::chrono::milliseconds portrait_interval(const PortraitRefresh& refresh, Clock::time_point now) {
-    if (refresh.changed_at && now - *refresh.changed_at < std::chrono::seconds(1)) return portrait_refresh_while_editing;
-    return portrait_refresh_every;
-}
-
-// Puts one saved geometry of a layout group back: its shots' placements, its parts' boxes (a
-// Guest or numbered Custom part by its number too) and its order of parts.
-void apply_placements(ShowModel& model, const ShotId& group_id, const GroupGeometry& geometry) {
-    for (const auto& [id, placement] : geometry.placements)
-        if (Shot* shot = model.shot_by_id(id)) shot->placement = placement;
-    auto* group = model.group_by_id(group_id);
-    if (!group) return;
-    for (const auto& [part, box] : geometry.boxes)
-        for (auto& held : group->parts)
-            if (held.part == part) {
-                held.placement = box;
-                break;
-            }
-    group->order = geometry.order;
-}
-
-}  // namespace app
-
-std::vector<app::PlanTile> App::portrait_tiles(app::PictureMode mode) const {
+app::TileSources App::portrait_sources() const {
     app::TileSources sources;
     sources.stills = &show_->input_stills;
     sources.source_sizes = &show_->known_source_sizes;
@@ -48,41 +23,17 @@ std::vector<app::PlanTile> App::portrait_tiles(app::PictureMode mode) const {
         if (canvas.width > 0 && canvas.height > 0)
             sources.canvas_w = static_cast<float>(canvas.width), sources.canvas_h = static_cast<float>(canvas.height);
     }
-    return app::plan_tiles(app::picture_tiles(*show_, staging_->groups, sources, mode));
+    return sources;
 }
 
 app::PortraitPlan App::portrait_picture_plan(app::PictureMode mode) const {
-    std::optional<bool> side;  // the scene side whose view inputs the plan uses
-    if (mode != app::PictureMode::Build) {
-        const bool program_b = services_.obs->handle() ? services_.obs->handle()->program_is_b() : false;
-        side = mode == app::PictureMode::Program ? program_b : !program_b;
-    }
-    const auto& staging = mode == app::PictureMode::Program ? show_->program : show_->preview;
-    auto side_input = [&](std::size_t row, const std::string& input) -> std::optional<std::string> {
-        if (!side || row >= staging.rows.size() || !staging.rows[row] || row >= show_->layers.size()) return std::nullopt;
-        for (const auto& shot : show_->layers[row].shots) {
-            if (shot.id != *staging.rows[row]) continue;
-            if (shot.input_name != input || !show_services_ || !show_services_->shot_uses_shared_view(shot))
-                return std::nullopt;
-            return app::shot_side_input_name(shot.id, *side);
-        }
-        return std::nullopt;
-    };
+    const bool program_b = services_.obs->handle() ? services_.obs->handle()->program_is_b() : false;
+    auto shared_view = [&](const app::Shot& shot) { return show_services_ && show_services_->shot_uses_shared_view(shot); };
     std::optional<std::string> background;
     if (const auto& colour = show_file_.portrait_background; colour && *colour != show::Rgb{0, 0, 0})
         background = banner::color_png(*colour, 255);
-    // Program shows the version of a group edited in Preview that is on air; the App holds the
-    // other one again afterwards, unchanged.
-    std::vector<std::pair<app::ShotId, const app::LayoutGroupEdit*>> swapped;
-    if (mode == app::PictureMode::Program)
-        for (const auto& [id, edit] : staging_->groups.edited_layout_groups)
-            if (edit.on_air_version != edit.applied_version) {
-                app::apply_placements(*show_, id, edit.versions[edit.on_air_version ? 1 : 0]);
-                swapped.emplace_back(id, &edit);
-            }
-    auto tiles = portrait_tiles(mode);
-    for (const auto& [id, edit] : swapped) app::apply_placements(*show_, id, edit->versions[edit->applied_version ? 1 : 0]);
-    return app::portrait_plan_from_tiles(tiles, side_input, background);
+    return app::portrait_picture_plan(*show_, staging_->groups, portrait_sources(), mode, program_b, shared_view,
+                                      background);
 }
 
 bool App::portrait_wanted() const {
@@ -107,48 +58,22 @@ bool App::portrait_room() const {
 
 void App::portrait_upkeep() {
     if (!portrait_) portrait_ = std::make_shared<app::PortraitRefresh>();
-    auto& refresh = *portrait_;
     auto* handle = services_.obs->handle();
-    const auto at = now();
-    if (!portrait_wanted()) {
-        refresh.plans = {};
-        const bool built = facts_.portrait_scenes_built_at[0] || facts_.portrait_scenes_built_at[1];
-        if (refresh.active && handle && services_.obs->is_connected() && built && !live_.stream_active &&
-            !live_.portrait_streaming) {
-            refresh.active = false;
-            refresh.updating = {};
-            handle->end_test_output({}, {obs::portrait_scene(false), obs::portrait_scene(true)}, false);
-        }
-        return;
-    }
-    refresh.active = true;
-    if (refresh.refreshed_at && at - *refresh.refreshed_at < app::portrait_interval(refresh, at)) return;
-    refresh.refreshed_at = at;
-    for (std::size_t side = 0; side < 2; ++side) {
-        auto& mark = refresh.side_marks[side];
-        if (mark && at - *mark >= app::portrait_mark_resend_after) {
-            mark.reset();
-            refresh.plans[side].reset();
-        }
-    }
-    // Preview's side first, then Program's.
-    const bool program_b = handle->program_is_b();
-    for (const auto& [side, mode] : {std::pair{!program_b, app::PictureMode::Preview},
-                                     std::pair{program_b, app::PictureMode::Program}}) {
-        auto plan = portrait_picture_plan(mode);
-        auto& last = refresh.plans[side ? 1 : 0];
-        if (last && *last == plan) continue;
-        last = plan;
-        refresh.updating[side ? 1 : 0] = true;
-        obs::sync_portrait_scenes(*handle, side, std::move(plan));
-    }
+    app::PortraitFacts facts;
+    facts.wanted = portrait_wanted();
+    facts.connected = handle && services_.obs->is_connected();
+    facts.scenes_built = facts_.portrait_scenes_built_at[0] || facts_.portrait_scenes_built_at[1];
+    facts.streaming = live_.stream_active || live_.portrait_streaming;
+    facts.program_b = handle && handle->program_is_b();
+    auto sends = app::portrait_refresh_frame(*portrait_, facts, now(),
+                                             [&](app::PictureMode mode) { return portrait_picture_plan(mode); });
+    if (!handle) return;
+    if (sends.remove_scenes) handle->end_test_output({}, {obs::portrait_scene(false), obs::portrait_scene(true)}, false);
+    for (auto& [side, plan] : sends.plans) obs::sync_portrait_scenes(*handle, side, std::move(plan));
 }
 
 void App::take_portrait_synced(bool side, bool retry) {
-    if (!portrait_) return;
-    portrait_->updating[side ? 1 : 0] = false;
-    // A build that could not place everything yet is sent again once its mark is 2 s old.
-    if (retry) portrait_->side_marks[side ? 1 : 0] = now();
+    if (portrait_) app::portrait_synced(*portrait_, side, retry, now());
 }
 
 bool App::portrait_side_ready(bool side, bool wait_for_updates) const {

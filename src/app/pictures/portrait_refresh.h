@@ -2,13 +2,21 @@
 // What the App keeps of the portrait scenes it keeps up to date: the plan last sent for each side
 // ("Korvane A · Portrait" first), sides to send again, and when it last looked.
 #include "app/pictures/portrait_plan.h"
+#include "app/pictures/portrait_tiles.h"
 #include "app/status_line.h"
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace app {
+
+class ShowModel;
+struct Shot;
 
 inline constexpr auto portrait_refresh_every = std::chrono::milliseconds(500);
 inline constexpr auto portrait_refresh_while_editing = std::chrono::milliseconds(120);
@@ -25,5 +33,36 @@ struct PortraitRefresh {
 
 // The interval of the refresh: quick for a second after a portrait edit.
 std::chrono::milliseconds portrait_interval(const PortraitRefresh& refresh, Clock::time_point now);
+
+// What one frame of the refresh goes by.
+struct PortraitFacts {
+    bool wanted = false;        // a chosen destination sends the portrait picture or the 9:16 monitor is open
+    bool connected = false;
+    bool scenes_built = false;  // OBS reported a portrait scene built
+    bool streaming = false;     // the stream or the portrait stream runs
+    bool program_b = false;
+};
+
+// What the frame asks of OBS: new plans by side (B: true), Preview's side first, or the
+// removal of both portrait scenes.
+struct PortraitSends {
+    std::vector<std::pair<bool, PortraitPlan>> plans;
+    bool remove_scenes = false;
+};
+
+// One frame of the refresh, the App's and a script's alike; `plan_of` makes a side's plan.
+PortraitSends portrait_refresh_frame(PortraitRefresh& refresh, const PortraitFacts& facts, Clock::time_point now,
+                                     const std::function<PortraitPlan(PictureMode)>& plan_of);
+// OBS's answer to a sent plan: a build that could not place everything is sent again once its
+// mark is 2 s old.
+void portrait_synced(PortraitRefresh& refresh, bool side, bool retry, Clock::time_point now);
+
+// The portrait plan of a picture mode. Preview and Program use the view inputs of their own
+// scene side for shots shown through the shared view (`shared_view`); Program shows the version
+// of a group edited in Preview that is on air, and the show holds the other one again afterwards.
+PortraitPlan portrait_picture_plan(ShowModel& model, const GroupStagingState& groups, const TileSources& sources,
+                                   PictureMode mode, bool program_b,
+                                   const std::function<bool(const Shot&)>& shared_view,
+                                   const std::optional<std::string>& background_png);
 
 }  // namespace app

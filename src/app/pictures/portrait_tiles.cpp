@@ -153,6 +153,7 @@ std::optional<PortraitTile> shot_tile(const TileSources& sources, const TileRequ
     tile.target = rq.target;
     tile.label = shot && !name_trimmed(shot->name).empty() ? name_trimmed(shot->name) : rq.box_label;
     tile.fill_state = picture ? (rq.gap == show::GapFill::Fill ? 1 : 0) : 2;
+    tile.gap = rq.gap;
 
     // A scrolling text with its 9:16 copy shows the copy across its box, whatever the slot.
     if (shot && shot->source_type == SourceType::ScrollText && shot->tall_words) {

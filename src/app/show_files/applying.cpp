@@ -75,6 +75,7 @@ void App::apply_show_content(show::ProjectFile document, const std::optional<fs:
     model.shot_draft.reset();
     model.pending_pick.reset();
     model.background_level = 1.0f;
+    facts_.recount_captures = true;
     show_file_.tour = std::move(opened.content.tour);
     show_file_.tour_current_screens = opened.content.tour_current_screens;
     // A show that carries a tour starts it; any other ends the one running.

@@ -4,6 +4,7 @@
 #include "app/audio/audio_scenario.h"
 #include "app/build/build_scenario.h"
 #include "app/cues/cue_labels.h"
+#include "obs/portrait_scenes.h"
 
 #include "json/json.h"
 
@@ -431,6 +432,8 @@ void take_timed_lines(ScenarioContext& context) {
         for (auto& line : context.take_calls()) context.timed_calls.push_back(stamp + line);
     if (context.iso)
         for (auto& line : std::exchange(context.iso->lines, {})) context.timed_calls.push_back(stamp + line);
+    if (context.portrait)
+        for (auto& line : std::exchange(context.portrait->lines, {})) context.timed_calls.push_back(stamp + line);
     if (context.take_statuses)
         for (auto& line : context.take_statuses()) context.timed_statuses.push_back(stamp + line);
 }
@@ -447,6 +450,46 @@ void iso_frame(ScenarioContext& context) {
         iso.lines.push_back(fmt::format("arm_iso \"{}\" track {} source {}", entry.name, entry.track, entry.source));
 }
 
+// Every input of the show stands as a 16:9 still: a script takes no pictures.
+InputStills stand_in_stills(const ShowModel& model) {
+    InputStills stills;
+    for (const auto& layer : model.layers)
+        for (const auto& shot : layer.shots)
+            for (const auto* input : {&shot.input_name, &shot.background_input_name})
+                if (!input->empty()) stills.set(*input, obs::StillPicture{16, 9, std::vector<std::uint8_t>(16 * 9 * 4)});
+    return stills;
+}
+
+// The portrait refresh of the frame, through the App's own refresh; the stand-in builds each
+// plan at once.
+void portrait_frame(ScenarioContext& context) {
+    auto& portrait = *context.portrait;
+    PortraitFacts facts;
+    facts.wanted = portrait.wanted;
+    facts.connected = true;
+    facts.scenes_built = portrait.built;
+    facts.program_b = context.staging_obs && context.staging_obs->program_is_b();
+    const auto stills = stand_in_stills(*context.model);
+    TileSources sources;
+    sources.stills = &stills;
+    sources.source_sizes = &context.model->known_source_sizes;
+    auto sends = portrait_refresh_frame(portrait.refresh, facts, *context.clock, [&](PictureMode mode) {
+        return portrait_picture_plan(*context.model, context.desk->groups, sources, mode, facts.program_b, {},
+                                     std::nullopt);
+    });
+    if (sends.remove_scenes) {
+        portrait.lines.push_back(fmt::format("remove scenes \"{}\", \"{}\"", obs::portrait_scene(false),
+                                             obs::portrait_scene(true)));
+        portrait.built = false;
+    }
+    for (const auto& [side, plan] : sends.plans) {
+        portrait.lines.push_back(fmt::format("sync_portrait_scenes \"{}\" {} items", obs::portrait_scene(side), plan.size()));
+        for (auto& line : portrait_plan_lines(plan)) portrait.lines.push_back("  " + line);
+        portrait.built = true;
+        portrait_synced(portrait.refresh, side, false, *context.clock);
+    }
+}
+
 // One frame of the window as a script sees it: OBS works off its queue, the pump drains the
 // channel, the desk's upkeep runs (timers, clears, fades), then what the frame queued runs too.
 void run_frame(ScenarioContext& context, bool obs_runs) {
@@ -461,6 +504,7 @@ void run_frame(ScenarioContext& context, bool obs_runs) {
     desk.pump(*context.events, others);
     desk.frame_tick();
     if (context.iso) iso_frame(context);
+    if (context.portrait) portrait_frame(context);
     if (context.cues) context.cues->follow_preview_in_build();
     if (context.slides)
         for (auto& line : slide_frame_lines(model, *context.slides, *context.clock))
@@ -599,6 +643,10 @@ korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& s
         if (!value.is_boolean()) return fail("\"record\" is true or false, not " + value.dump());
         if (!context.iso) return fail("this scenario has no separate-file plan");
         context.iso->recording = value.get<bool>();
+    } else if (name == "portrait") {
+        if (!value.is_boolean()) return fail("\"portrait\" is true or false, not " + value.dump());
+        if (!context.portrait) context.portrait.emplace();
+        context.portrait->wanted = value.get<bool>();
     } else if (name == "frame") {
         // Nothing but a frame's upkeep.
     } else {
@@ -610,6 +658,17 @@ korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& s
 }
 
 }  // namespace
+
+std::vector<std::string> portrait_plan_lines(const PortraitPlan& plan) {
+    std::vector<std::string> lines;
+    for (const auto& entry : plan) {
+        const auto& r = entry.frame_rect;
+        const auto& w = entry.visible_part;
+        lines.push_back(fmt::format("{} at {:g},{:g} {:g}x{:g} shows {:g},{:g},{:g},{:g}", entry.source, r[0], r[1], r[2],
+                                    r[3], w[0], w[1], w[2], w[3]));
+    }
+    return lines;
+}
 
 korvane::Result<void> run_scenario_step(ScenarioContext& context, const nlohmann::json& step) {
     try {
@@ -644,6 +703,8 @@ korvane::Result<void> run_scenario(ScenarioContext& context, const nlohmann::jso
             for (const auto& line : context.take_calls()) print("  obs: " + line);
         if (context.iso)
             for (const auto& line : std::exchange(context.iso->lines, {})) print("  obs: " + line);
+        if (context.portrait)
+            for (const auto& line : std::exchange(context.portrait->lines, {})) print("  obs: " + line);
         for (const auto& line : std::exchange(context.slide_lines, {})) print("  obs: " + line);
         for (const auto& line : std::exchange(context.timed_statuses, {})) print("  status: " + line);
         if (context.take_statuses)

@@ -11,6 +11,7 @@
 #include "app/audio/audio_desk.h"
 #include "app/cues/cue_desk.h"
 #include "app/going_live/iso_plan.h"
+#include "app/pictures/portrait_refresh.h"
 #include "app/ptz/camera_moves.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
@@ -63,6 +64,19 @@ struct ScenarioIso {
     std::vector<std::string> lines;
 };
 
+// The portrait picture of a script: wanted while the "portrait" step has it on (as with the 9:16
+// monitor open), refreshed every frame as the App refreshes it; the stand-in OBS builds each
+// plan sent at once. Its sends as lines since the last report.
+struct ScenarioPortrait {
+    PortraitRefresh refresh;
+    bool wanted = false;
+    bool built = false;
+    std::vector<std::string> lines;
+};
+
+// The plan's entries as lines: "SOURCE at X,Y WxH shows L,T,R,B" (frame pixels, source fractions).
+std::vector<std::string> portrait_plan_lines(const PortraitPlan& plan);
+
 // Frames run while time passes ("advance_ms"): one every 33 ms.
 inline constexpr std::chrono::milliseconds scenario_frame_every{33};
 
@@ -95,6 +109,7 @@ struct ScenarioContext {
     StagingObsPort* staging_obs = nullptr;
     std::vector<std::string> slide_lines;  // the slide changes since the last report
     std::optional<ScenarioIso> iso;
+    std::optional<ScenarioPortrait> portrait;  // from the first "portrait" step on
     // The script's start, t=0 of the times printed with the lines of frames that ran while time
     // passed, and those lines ("[t=5.000] …").
     std::optional<StagingClock::time_point> started;
@@ -110,6 +125,8 @@ struct ScenarioContext {
 // {"event": {"RecordingStopped": path}}, {"event": {"ReplaySaved": path}},
 // {"event": {"MediaEnded": input | [row, index]}}, {"record": true | false} (OBS records; with
 // "separate_files": true at the top of the script the separate-file plan runs every frame),
+// {"portrait": true | false} (the portrait picture wanted, as with the 9:16 monitor open: each
+// side's plan is sent when it changes, the portrait scenes removed once it is off),
 // {"event": {"ShotCreated": {"shot": [row, index], "item_a": n, "item_b": n}}}, {"frame": true},
 // {"clear_row": row}, {"standby": true}, {"play_song": [row, index]},
 // {"fade_hold": {"shot": [row, index], "seconds": s}} (a song the next TAKE fades out),
