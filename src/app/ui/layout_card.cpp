@@ -437,6 +437,11 @@ void add_cell(const RowCard& card, RowsPanelRequests& requests) {
                 requests.group_action = group_action::AddPartOfKind{kind.kind};
                 ImGui::CloseCurrentPopup();
             }
+        // A box that waits for a remote guest, while a cue is built.
+        if (card.in->cue_building && selectable("Guest")) {
+            requests.group_action = group_action::AddPartOfKind{show::SourceType::BrowserSource};
+            ImGui::CloseCurrentPopup();
+        }
         ImGui::EndPopup();
     }
     ImGui::EndGroup();
