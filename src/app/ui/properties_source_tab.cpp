@@ -210,6 +210,33 @@ std::string words_preview(const std::string& words) {
     return first.substr(0, std::min(cut, first.size()));
 }
 
+namespace {
+
+// The band's backing (none, a colour or one of the Library's banner pictures), then its font.
+void banner_editor_rows(Shot& shot, const SourceTabFacts& facts, SourceTabRequests& requests) {
+    std::optional<show::BannerLook> look;
+    if (shot.banner.bg != show::BannerBg::None) look = shot.banner;
+    const auto picture = std::filesystem::path(shot.source_ref);
+    switch (backing_choice_row(look, shot.source_ref.empty() ? std::string() : picture.stem().string())) {
+        case BackingChoice::NewPicture: shot.banner.bg = show::BannerBg::Graphic; break;
+        case BackingChoice::NewColour: shot.banner.bg = show::BannerBg::Color; break;
+        case BackingChoice::RemoveBacking: shot.banner.bg = show::BannerBg::None; break;
+        case BackingChoice::Unchanged:
+            if (look) shot.banner = *look;
+            break;
+    }
+    if (shot.banner.bg == show::BannerBg::Graphic) {
+        std::optional<std::string> selected;
+        for (const auto& entry : facts.banner_pictures)
+            if (std::filesystem::path(entry.path).stem() == picture.stem()) selected = entry.path;
+        banner_picture_strip(facts.banner_pictures, selected, requests.banner_picture);
+    }
+    if (shot.banner.bg != show::BannerBg::None) backing_sliders_row(shot.banner);
+    font_picker(shot.title_style, std::string("Centred"));
+}
+
+}  // namespace
+
 void properties_source_tab(Shot& shot, const SourceTabFacts& facts, SourceTabRequests& requests) {
     ImGui::PushID("properties_source");
     if (shot.source_type == K::SlideShow) {
@@ -234,8 +261,10 @@ void properties_source_tab(Shot& shot, const SourceTabFacts& facts, SourceTabReq
         same_line();
         text_field("Words:", shot.lower_third_text, ImGui::GetContentRegionAvail().x);
         requests.words_field = ImGui::GetItemID();
-        if (button("🏷 Banner editor##shot_banner_editor", true, "Its background, opacity, corners and words, with a preview"))
+        if (button(facts.banner_editor_open ? "🏷 Banner editor ▴##shot_banner_editor" : "🏷 Banner editor##shot_banner_editor",
+                   true, "Its background, opacity, corners and words"))
             requests.banner_editor = true;
+        if (facts.banner_editor_open) banner_editor_rows(shot, facts, requests);
     }
     ImGui::PopID();
 }
