@@ -38,6 +38,7 @@ void App::properties_source_body(app::Shot& shot) {
     auto& held = staging_->take_state.held_scrolling_words;
     facts.words_held = held.contains(shot.id);
     facts.banner_editor_open = area.banner_editor_open;
+    if (const auto width = show_->obs().canvas_size().width; width > 0) facts.canvas_width = width;
     if (area.banner_editor_open && shot.source_type == show::SourceType::LowerThird) facts.banner_pictures = banner_pictures();
     app::ui::SourceTabRequests requests;
     app::ui::properties_source_tab(shot, facts, requests);

@@ -151,25 +151,4 @@ void font_picker(show::TitleStyle& style, const std::optional<std::string>& cent
     }
 }
 
-void name_banners_column(float width, float height, ImVec4 heading, ImU32 fill, const std::vector<NameBannerEntry>& entries,
-                         std::optional<std::pair<std::size_t, std::size_t>>& pick) {
-    ImGui::BeginGroup();
-    ui::text("NAMES", heading, fonts::TextStyle::Small, "Name banners whose part isn't in this row: click one for its words and look");
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    const float inner_w = std::max(width - 8, 1.0f), inner_h = std::max(height - 8, 1.0f);
-    auto* draw = ImGui::GetWindowDrawList();
-    draw->AddRectFilled(at, ImVec2(at.x + width, at.y + height), fill, 4);
-    draw->AddRect(at, ImVec2(at.x + width, at.y + height), IM_COL32(70, 70, 70, 255), 4, 0, 1);
-    ImGui::SetCursorScreenPos(ImVec2(at.x + 4, at.y + 4));
-    ImGui::BeginChild("name_banners", ImVec2(inner_w, inner_h), false, ImGuiWindowFlags_NoBackground);
-    for (const auto& entry : entries) {
-        const std::string label = fmt::format("🏷 {}##name_banner_{}_{}", entry.text, entry.layer, entry.shot);
-        if (ui::choice(label, entry.selected, entry.text.c_str())) pick = std::pair{entry.layer, entry.shot};
-    }
-    ImGui::EndChild();
-    ImGui::SetCursorScreenPos(ImVec2(at.x, at.y + height));
-    ImGui::Dummy(ImVec2(width, 0));
-    ImGui::EndGroup();
-}
-
 }  // namespace app

@@ -1,7 +1,7 @@
 #pragma once
 // The small editors a title's banner and words share wherever they are edited: the backing
 // choice (none, a colour or a picture) with its opacity and corners, the strip of the show's
-// banner-shaped pictures, the font rows of a title style and the NAMES column of a Build row.
+// banner-shaped pictures and the font rows of a title style.
 // Each changes only what it is handed, or hands a choice back; none talks to OBS.
 #include "app/guests/still_texture.h"
 #include "show_records/banner_look.h"
@@ -42,15 +42,5 @@ void banner_picture_strip(const std::vector<BannerPictureEntry>& pictures, const
 void font_face_row(show::TitleStyle& style);
 void font_style_row(const std::optional<std::string>& centre_label, show::TitleStyle& style);
 void font_picker(show::TitleStyle& style, const std::optional<std::string>& centre_label);
-
-struct NameBannerEntry {
-    std::string text;
-    std::size_t layer = 0;
-    std::size_t shot = 0;
-    bool selected = false;
-};
-// "NAMES" and a framed list of "🏷 {}" buttons; a click writes the entry's (layer, shot).
-void name_banners_column(float width, float height, ImVec4 heading, ImU32 fill, const std::vector<NameBannerEntry>& entries,
-                         std::optional<std::pair<std::size_t, std::size_t>>& pick);
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include "app/feeds/part_camera_picker.h"
 #include "app/status_line.h"
+#include "app/ui/line_fitting.h"
 #include "app/ui/painted.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
@@ -249,6 +250,21 @@ void properties_source_tab(Shot& shot, const SourceTabFacts& facts, SourceTabReq
         source_line(shot, facts, requests);
     if (shot.source_type == K::Title || shot.source_type == K::ScrollText) {
         label(words_preview(shot.source_ref));
+        if (shot.source_type == K::Title) {
+            // The words measured at the title's size in the window's own face, a near stand-in
+            // for the title's: a word wider than the line runs past the edge on screen.
+            ImFont* font = ImGui::GetFont();
+            const float size = static_cast<float>(shot.title_style.font_size);
+            const float line = facts.canvas_width * static_cast<float>(shot.title_style.wrap) / 100;
+            const auto measure = [&](std::string_view text) {
+                return font->CalcTextSizeA(size, FLT_MAX, 0, text.data(), text.data() + text.size()).x;
+            };
+            if (const auto warning = app::wide_word_warning(shot.source_ref, line, measure)) {
+                ImGui::PushTextWrapPos(0);
+                weak_text(*warning, fonts::TextStyle::Small);
+                ImGui::PopTextWrapPos();
+            }
+        }
         if (button("🅰 Edit text…##shot_edit_text")) requests.edit_text = true;
         if (shot.source_type == K::ScrollText) scroll_rows(shot, facts, requests);
     }

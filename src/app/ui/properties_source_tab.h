@@ -33,6 +33,7 @@ struct SourceTabFacts {
     std::map<std::string, DeviceCueUse> camera_uses;  // the cues holding each camera, this shot left out
     bool slides_running = false;  // the slide show runs in Preview
     bool words_held = false;      // the scrolling words are held
+    float canvas_width = 1920;                   // the OBS canvas a title's line width is a share of
     bool banner_editor_open = false;             // a lower third's backing and font rows are shown
     std::vector<BannerPictureEntry> banner_pictures;  // the Library's banner-shaped pictures
 };
