@@ -332,6 +332,12 @@ TEST(LiveGuestsRow, TheSpotlightSeatsTakeTheCueStripsPlaceAndAClickFeaturesAPlay
     EXPECT_EQ(player->value, "At the table");
     EXPECT_TRUE(player->enabled) << "the room's list is not fresh: everyone counts as in the room";
     EXPECT_NE(rig.ui.drawn.find("⭐ 2: Spotlight"), nullptr);
+    // The seat's picture is the latest still of its input.
+    obs::StillPicture still;
+    still.width = 4, still.height = 2, still.rgba.assign(4 * 2 * 4, 200);
+    show.input_stills.set(ann.input_name, still);
+    rig.frame();
+    EXPECT_TRUE(app.room_life().seat_stills.contains(ann.input_name));
     EXPECT_FALSE(rig.ui.drawn.find("↩ Table")->enabled) << "the Spotlight isn't up";
 
     rig.frame_pressing({"spotlight_tile_1"});

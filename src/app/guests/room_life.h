@@ -85,6 +85,8 @@ struct GuestRoomLife {
     bool live_guests_mode = false;
     LiveTiles live_tiles;
     bool spotlight_panel_open = false;  // the run-of-show panel shows the Spotlight seats
+    // The seats' pictures as textures, by OBS input, each with the still it was made from.
+    std::map<std::string, std::pair<const void*, std::optional<StillTexture>>> seat_stills;
     std::optional<ShotId> return_cue;  // the cue leaving Live guests mode opens
     std::optional<ShotId> pending_featured_group;  // staged once OBS has made its items
     // The seat checks of pages asked for in a window: (page, what the check found).

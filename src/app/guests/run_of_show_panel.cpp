@@ -167,8 +167,31 @@ void App::spotlight_seats_row(const app::ShotId& cue_id, const app::ShotId& seat
         draw->AddText(body, 12, ImVec2(at.x + (176 - size.x) / 2, at.y + (seat_tile_h - size.y) / 2),
                       IM_COL32(166, 173, 200, 255), "No one seated yet");
     }
+    // Each seat's picture is the latest still OBS gave of its input; textures of inputs no seat
+    // shows any more are given back.
+    auto& textures = room_life().seat_stills;
+    for (auto it = textures.begin(); it != textures.end();) {
+        const bool seated = std::any_of(seats.begin(), seats.end(), [&](const auto& s) { return s.input_name == it->first; });
+        if (seated) {
+            ++it;
+            continue;
+        }
+        drop_still(it->second.second);
+        it = textures.erase(it);
+    }
+    auto seat_still = [&](const std::string& input) -> std::optional<app::StillTexture> {
+        const auto picture = show_->input_stills.find(input);
+        if (!picture || !picture->width || !picture->height) return std::nullopt;
+        auto& [from, texture] = textures[input];
+        if (from != picture.get() || !texture) {
+            put_still(texture, "seat-still", *picture);
+            from = picture.get();
+        }
+        return texture;
+    };
     for (std::size_t i = 0; i < seats.size(); ++i) {
         const auto& seat = seats[i];
+        const auto still = seat_still(seat.input_name);
         const bool in_room = !fresh || guest_room_.room_guest_ids.contains(seat.stream_id);
         const bool is_featured = featured == seat.stream_id;
         const auto look = app::seat_look(is_featured, in_preview, on_air, in_room);
@@ -185,9 +208,9 @@ void App::spotlight_seats_row(const app::ShotId& cue_id, const app::ShotId& seat
             const std::string hint = !in_room ? fmt::format("{} isn't in the room: nothing to feature", label)
                                      : is_featured && up ? std::string("Click: back to the table, in Preview, to TAKE")
                                                          : fmt::format("Click: ⭐ {} in the Spotlight, in Preview, to TAKE", label);
-            app::person_tile_preview(fmt::format("spotlight_big{}", i).c_str(), std::nullopt, look, label, hint);
+            app::person_tile_preview(fmt::format("spotlight_big{}", i).c_str(), still, look, label, hint);
         }
-        app::paint_person_tile(at, ImVec2(seat_w, seat_tile_h), std::nullopt, look, label);
+        app::paint_person_tile(at, ImVec2(seat_w, seat_tile_h), still, look, label);
         if (pressed && in_room) clicked = seat.stream_id;
         ImGui::PopID();
     }
