@@ -107,6 +107,8 @@ struct StagedSound;
 struct GuestRoomLife;
 struct InviteDesk;
 struct InviteChoice;
+struct GuestCardRequests;
+struct BannerPictureEntry;
 struct StillTexture;
 struct InputStill;
 struct TileSources;
@@ -631,6 +633,20 @@ public:
     // player's table back in Preview (guests/spotlight_seats.cpp).
     void feature_seated_player(const std::string& stream_id);
     void spotlight_row();
+    // The run-of-show panel under the monitors and its faces (guests/run_of_show_panel.cpp,
+    // live_guests_row.cpp): the header, the Spotlight seats (true when they took the cue strip's
+    // place), the Live guests row with the host column; the tiles' pages, stills and listening.
+    void run_of_show_panel();
+    bool spotlight_face();
+    void spotlight_seats_row(const app::ShotId& cue, const app::ShotId& seat);
+    void live_guests_row();
+    void host_camera_chooser(float width);
+    void toggle_live_tile_listen(std::size_t position);
+    void live_tiles_upkeep();
+    void take_live_tile_still(std::uint64_t tile, const obs::StillPicture& picture);
+    // The recorder's names of tile n's picture and its 🎧 (from 0).
+    static std::string live_tile_label(std::size_t position);
+    static std::string live_tile_listen_label(std::size_t position);
     // OBS's statistics as the event intake takes them (korvane-dev feeds its own).
     void take_obs_stats_report(const nlohmann::json& stats) { take_obs_stats(stats); }
     // The stop (guests/room_stop.cpp): hang-ups through the pages, then the pages go.
@@ -654,6 +670,9 @@ public:
     void rebuild_guest_stages();
     void set_live_host_pip(bool on);
     void guest_name_banners();
+    // After Preview is cleared: the leftovers of an earlier run that no shot of the show uses
+    // again go once they are off air; when shots took them all back, nothing is left over.
+    void reconcile_leftover_shots();
     std::string stage_label(const guests::StageKey& key) const;
     std::string name_band_image(const std::string& label, const show::NormRect& rect);
     // Where the room's guests show in the show; the Live guests groups re-evaluated after the
@@ -724,6 +743,8 @@ public:
     // A file's poster texture for the Library's lists once it is made (asking starts it).
     std::optional<app::PictureTexture> poster_texture(const std::filesystem::path& file, media::MediaKind kind);
     void set_shot_media(std::size_t row, std::size_t shot, const std::string& path);
+    // The show Library's banner-shaped pictures with their thumbnails (library/banner_pictures.cpp).
+    std::vector<app::BannerPictureEntry> banner_pictures();
     void rename_media(const std::filesystem::path& path, const std::string& name);
     void move_to_trash(const std::vector<std::filesystem::path>& paths);
     // A picture picked in the Library for the selected lower third (and the name bands selected
@@ -1057,6 +1078,10 @@ private:
     // The selected shot of this type when a picked picture may go into it now.
     app::Shot* shot_for_picked_picture(const std::filesystem::path& path, show::SourceType type);
     void act_on_guest_choice(const guests_table::GuestTableAction& action);
+    // The selected guest's card under the guests table, and its requests carried out
+    // (guests/guests_window.cpp).
+    void guest_card();
+    void carry_out_guest_card(const std::string& stream_id, const app::GuestCardRequests& requests);
     // The room panel's invite row and issue rows, and the admitted guests' join checks
     // (guests/room_issues.cpp).
     void invite_row();

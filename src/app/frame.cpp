@@ -418,7 +418,7 @@ void App::draw_central_panel() {
         ImGui::SetCursorScreenPos(ImVec2(strip.x, strip.y + monitors_h + 6));
         ImGui::BeginChild("##rundown_row", ImVec2(strip_right - strip.x, rundown_panel_height()), false,
                           ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
-        draw_rundown_panel();
+        run_of_show_panel();
         ImGui::EndChild();
     }
     ImGui::SetCursorScreenPos(ImVec2(strip.x, std::max(bottom, ImGui::GetCursorScreenPos().y)));

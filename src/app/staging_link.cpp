@@ -65,6 +65,7 @@ public:
     explicit AppStagingHooks(App& app) : app_(app) {}
     void set_status(const std::string& text, bool error) override { app_.set_status(text, error); }
     void guest_name_banners() override { app_.guest_name_banners(); }
+    void reconcile_leftover_shots() override { app_.reconcile_leftover_shots(); }
     void log(const std::string& text) override { diagnostics::log(text); }
     // Before the monitors exist their speaker takes the switch when it is made.
     void set_monitor_speaker_muted(bool muted) override {

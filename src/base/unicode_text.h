@@ -2,6 +2,7 @@
 // White space in the Unicode sense (names typed by people may hold no-break or ideographic
 // spaces), for the rules that trim or test text "in the Unicode sense".
 #include <string_view>
+#include <vector>
 
 namespace unicode_text {
 
@@ -11,5 +12,7 @@ bool is_white_space(char32_t c);
 std::string_view trim(std::string_view text);
 // True when the text holds nothing but Unicode white space.
 bool is_blank(std::string_view text);
+// The pieces between runs of Unicode white space, in order (an invalid byte is part of a word).
+std::vector<std::string_view> words(std::string_view text);
 
 }  // namespace unicode_text

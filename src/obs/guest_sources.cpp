@@ -6,6 +6,7 @@
 #include "obs/obs_runtime.h"
 #include "obs/plugin_requests.h"
 #include "obs/run_blocking.h"
+#include "obs/scene_job.h"
 #include "obs/scene_names.h"
 #include "obs/shots/input_settings.h"
 #include "obs/shots/inputs.h"
@@ -260,12 +261,26 @@ void prepare_guest_pages(ObsHandle& obs) {
     obs.runtime().spawn("guest pages", [client, events = obs.events()] { return make_guest_pages_ready(client, events); });
 }
 
+// A tile's page, its sound and its removal go through the scene queue, one after the other: a
+// page made anew starts muted, and a listen asked while it is made must come after that.
 void show_live_guest_tile(ObsHandle& obs, std::uint64_t tile, std::string address) {
     auto client = obs.client();
     if (!client) return;
-    obs.runtime().spawn("show live tile", [client, events = obs.events(), tile, address] {
-        return show_live_tile(client, events, tile, address);
-    });
+    obs.queue_scene_job({[client, events = obs.events(), tile, address] { return show_live_tile(client, events, tile, address); },
+                         obs.options().scene_job_limit});
+}
+
+void set_live_guest_listen(ObsHandle& obs, std::uint64_t tile, bool listening) {
+    auto client = obs.client();
+    if (!client) return;
+    obs.queue_scene_job({[client, tile, listening] { return set_live_tile_audible(client, tile, listening); },
+                         obs.options().scene_job_limit});
+}
+
+void remove_live_guest_tile(ObsHandle& obs, std::uint64_t tile) {
+    auto client = obs.client();
+    if (!client) return;
+    obs.queue_scene_job({[client, tile] { return remove_live_tile(client, tile); }, obs.options().scene_job_limit});
 }
 
 void open_green_room(ObsHandle& obs, std::string address) {

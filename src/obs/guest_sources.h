@@ -73,6 +73,10 @@ void refresh_browser_source(ObsHandle& obs, std::string input);
 // The commands that do nothing without a connection.
 void prepare_guest_pages(ObsHandle& obs);
 void show_live_guest_tile(ObsHandle& obs, std::uint64_t tile, std::string address);
+// The tile's page heard in the operator's ears (its sound is monitored, never streamed), or muted.
+void set_live_guest_listen(ObsHandle& obs, std::uint64_t tile, bool listening);
+// The tile's page taken down: its input leaves OBS until a guest takes the place again.
+void remove_live_guest_tile(ObsHandle& obs, std::uint64_t tile);
 // The properties panel's hidden picture of one guest: opened on a guest's page, or closed.
 void open_green_room(ObsHandle& obs, std::string address);
 void close_green_room(ObsHandle& obs);

@@ -388,7 +388,8 @@ TEST(Frame, ShowsSidePanelHoldsTheRowsAndTheGuestsAndNothingFloatsOverTheMonitor
     ui.frame(*rig.app, {"📹 Guests"});
     ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.has("[📹 Guests]"));
-    EXPECT_TRUE(ui.drawn.has("Guest PiP"));
+    EXPECT_TRUE(ui.drawn.has("Guest setup")) << "the Guests tab's sections";
+    EXPECT_FALSE(ui.drawn.has("Guest PiP")) << "the host layout lives in the Live guests row";
     EXPECT_FALSE(rows_drawn());
 
     // Build has neither tab: the Library stands in their place, and the rows panel docks under the monitors.

@@ -228,3 +228,45 @@ TEST(GuestsScript, AnItemMissingWhileAPictureIsAskedForEndsWithItsMessage) {
     EXPECT_NE(run.err.find("no item \"Nothing like it\" to press"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("panicked"), std::string::npos) << "the renderer goes before its context: " << run.err;
 }
+
+TEST(GuestsScript, TheGuestCardCopiesShowsAndRemovesAnInvitedGuestAndSaysWhenThereIsNoCard) {
+    IsolatedHome home;
+    FakeGuestService fake;
+    const auto script = home.path() / "script.json";
+    write_file(script, R"([{"room_base": "Friday Live"}, {"new_show_room": true}])");
+    ASSERT_EQ(guests_script(script, fake.site()).exit_code, 0);
+    // The card is drawn while the room's two pages answer.
+    auto& keyring = credentials::system_store();
+    for (const char* key : {"vdo_ninja_api_id", "vdo_ninja_waiting_api_id"})
+        fake.answer("/" + keyring.get(key).value().value_or("") + "/getGuestList/null/null", {200, "{}"});
+    write_file(script, R"([{"start_room": true}, {"wait_ms": 4000}, {"invite": "Ann Lee"},
+                           {"card_action": ["selected", "copy_invite"]}, {"card_action": ["selected", "qr_code"]},
+                           {"card_action": ["selected", "back_into_lineup"]},
+                           {"card_action": ["selected", "remove"]}, {"card_action": ["nobody", "remove"]}])");
+    auto run = guests_script(script, fake.site());
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const auto copied = line_starting(run.out, "clipboard: text ");
+    EXPECT_NE(copied.find("&label=Ann%20Lee&"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("status: Copied Ann Lee's invite link.\n"), std::string::npos) << run.out;
+    // A guest not here is invited again, not put back into Live guests.
+    EXPECT_NE(run.out.find("no Back into Live guests on the card of "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("no 🗑 Remove from the list on the card of nobody\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("lineup: \n"), std::string::npos) << run.out;
+    // Removed from the list: the settings keep no guest.
+    const auto settings = nlohmann::json::parse(read_file(home.path() / ".local/share/korvane/settings.json"));
+    EXPECT_TRUE(settings.value("vdo_ninja_guests", nlohmann::json::array()).empty()) << settings.dump();
+}
+
+TEST(GuestsScript, ATileStepNeedsATileOfOneToFour) {
+    IsolatedHome home;
+    FakeGuestService fake;
+    const auto script = home.path() / "script.json";
+    write_file(script, R"([{"tile": [0, "listen"]}])");
+    auto run = guests_script(script, fake.site());
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.err.find("\"tile\" has a value of the wrong kind"), std::string::npos) << run.err;
+    write_file(script, R"([{"tile": [1, "listen"]}])");
+    run = guests_script(script, fake.site());
+    ASSERT_EQ(run.exit_code, 1) << "no Live guests row, no tile to press";
+    EXPECT_NE(run.err.find("no item"), std::string::npos) << run.err;
+}

@@ -93,6 +93,25 @@ TEST(UiPropertiesTabs, TheSourceTabOfAMissingOrWaitingCamera) {
 
     auto bad = run(R"({"kind":"Hologram"})");
     EXPECT_EQ(bad.exit_code, 1);
+
+    // A lower third's banner editor: its backing, the Library's banner pictures and its font.
+    auto band = run(R"({"kind":"LowerThird","source_ref":"/m/gold.png","words":"Ann","banner_editor":true,
+                        "banner_pictures":[["/m/gold.png","Gold"],["/m/blue.png","Blue"]],"face":"Comic Sans"})");
+    ASSERT_EQ(band.exit_code, 0) << band.err;
+    for (const char* shown : {"text\tBacking:", "choice\tPicture", "picture\tGold", "picture\tBlue",
+                              "combo\ttitle_font_face\tenabled\tComic Sans", "field\tfont name", "checkbox\tCentred"})
+        EXPECT_NE(band.out.find(shown), std::string::npos) << shown << "\n" << band.out;
+    EXPECT_EQ(band.out.find("pick one below"), std::string::npos) << "its picture is named: " << band.out;
+
+    // A title's word too wide for its line, and a title with no words, are said under its words.
+    auto wide = run(R"({"kind":"Title","source_ref":"Hi Pneumonoultramicroscopicsilicovolcanoconiosis-and-its-friends"})");
+    ASSERT_EQ(wide.exit_code, 0) << wide.err;
+    EXPECT_NE(wide.out.find("\"Pneumonoultramicroscopicsilicovolcanoconiosis-and-its-friends\" is wider than the line"),
+              std::string::npos) << wide.out;
+    auto fits = run(R"({"kind":"Title","source_ref":"Hello there"})");
+    EXPECT_EQ(fits.out.find("wider than the line"), std::string::npos) << fits.out;
+    auto blank = run(R"({"kind":"Title","source_ref":"  "})");
+    EXPECT_NE(blank.out.find("No text yet — this shot will render nothing."), std::string::npos) << blank.out;
 }
 
 }  // namespace

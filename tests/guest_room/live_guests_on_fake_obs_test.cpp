@@ -7,6 +7,7 @@
 #include "app/guests/guest_picture_fit.h"
 #include "app/guests/room_life.h"
 #include "app/staging/staging_desk.h"
+#include "vdo_ninja/links.h"
 #include "../app/status_history.h"
 
 #include <gtest/gtest.h>
@@ -215,3 +216,136 @@ TEST(LiveGuestsOnFakeObs, AGuestTurningTheirPhoneUprightGetsAnUprightPageAndNoCr
         return false;
     }, 20s)) << "OBS is asked for an upright page";
 }
+
+namespace {
+
+// The Live guests row of the run-of-show panel, drawn by the window in Show: a tile per lineup
+// guest whose page shows the guest; 🎧 unmutes that page for the operator's ears alone, again
+// mutes it; a place freed by Out of the lineup takes its page out of OBS.
+struct LiveRowOnFakeObs : GuestsOnFakeObs {
+    std::vector<Json> mutes_of(const std::string& input) const {
+        std::vector<Json> out;
+        for (const auto& r : server.requests_of("SetInputMute"))
+            if (r.data.value("inputName", "") == input) out.push_back(r.data);
+        return out;
+    }
+    bool removed(const std::string& input) const {
+        for (const auto& r : server.requests_of("RemoveInput"))
+            if (r.data.value("inputName", "") == input) return true;
+        return false;
+    }
+    void frame_pressing(std::set<std::string> press) { ui.frame(*app, std::move(press)); }
+};
+
+TEST(LiveGuestsRow, ListeningToATileUnmutesItsPageAndAnotherTileSwitchesTheFirstOff) {
+    LiveRowOnFakeObs rig;
+    auto& app = rig.a();
+    app.edit_settings().vdo_ninja_guests = {{"g1", "Ann"}, {"g2", "Bob"}};
+    app.guest_room().lineup = {"g1", "g2"};
+    app.set_build_mode(false);
+    rig.frame_pressing({"👥 Live guests"});
+    ASSERT_TRUE(app.live_guests_mode_on()) << "the header's Live guests button opens it";
+    rig.frame();
+    const auto* tile = rig.ui.drawn.find("live_tile_1", "tile");
+    ASSERT_NE(tile, nullptr) << "the row's first tile";
+    EXPECT_EQ(tile->hover, "Ann");
+    EXPECT_EQ(tile->value, "Connecting…");
+    EXPECT_NE(rig.ui.drawn.find("live_tile_2", "tile"), nullptr);
+    EXPECT_EQ(rig.ui.drawn.find("live_tile_3", "tile"), nullptr);
+    EXPECT_NE(rig.ui.drawn.find("Free place"), nullptr) << "nobody waits: a free place after the tiles";
+    EXPECT_NE(rig.ui.drawn.find("▤ Rundown"), nullptr);
+    EXPECT_NE(rig.ui.drawn.find("Guest PiP"), nullptr) << "the host layout sits in the host column";
+
+    rig.frame_pressing({App::live_tile_listen_label(0)});
+    ASSERT_TRUE(test_support::eventually([&] { return !rig.mutes_of("__korvane_live_guest_1").empty() &&
+                                                      rig.mutes_of("__korvane_live_guest_1").back() ==
+                                                          Json{{"inputName", "__korvane_live_guest_1"}, {"inputMuted", false}}; },
+                                         5s))
+        << [&] { std::string all; for (const auto& r : rig.server.requests_of("SetInputMute")) all += r.data.dump() + "\n"; return all; }();
+    EXPECT_EQ(app.room_life().live_tiles.listening, 0u);
+
+    // Tile 2's 🎧: tile 1 is muted first.
+    rig.frame_pressing({App::live_tile_listen_label(1)});
+    auto last_mute = [&](const std::string& input) {
+        const auto mutes = rig.mutes_of(input);
+        return mutes.empty() ? Json() : mutes.back()["inputMuted"];
+    };
+    ASSERT_TRUE(test_support::eventually([&] { return last_mute("__korvane_live_guest_2") == false; }, 5s));
+    EXPECT_EQ(last_mute("__korvane_live_guest_1"), true) << "the queue keeps the order they were asked in";
+    // Again on the same tile: nobody is listened to.
+    rig.frame_pressing({App::live_tile_listen_label(1)});
+    ASSERT_TRUE(test_support::eventually([&] { return last_mute("__korvane_live_guest_2") == true; }, 5s));
+    EXPECT_FALSE(app.room_life().live_tiles.listening);
+
+    // Out of the lineup from tile 2's menu: its place frees and its page leaves OBS.
+    rig.ui.drawn.right_press.insert("live_tile_2");
+    rig.frame();
+    rig.frame_pressing({"Out of the lineup"});
+    EXPECT_EQ(app.guest_room().lineup, (std::vector<std::string>{"g1"}));
+    rig.frame();
+    ASSERT_TRUE(test_support::eventually([&] { return rig.removed("__korvane_live_guest_2"); }, 5s));
+    EXPECT_FALSE(rig.removed("__korvane_live_guest_1")) << "tile 1 still shows Ann";
+
+    // Back to the rundown: every tile's page goes.
+    rig.frame_pressing({"▤ Rundown"});
+    EXPECT_FALSE(app.live_guests_mode_on());
+    rig.frame();
+    ASSERT_TRUE(test_support::eventually([&] { return rig.removed("__korvane_live_guest_1"); }, 5s));
+}
+
+}  // namespace
+
+namespace {
+
+// The Spotlight face: the button shows while the show has a Spotlight cue, the seats row takes
+// the cue strip's place, and a click on a seat features that player in the Spotlight cue.
+TEST(LiveGuestsRow, TheSpotlightSeatsTakeTheCueStripsPlaceAndAClickFeaturesAPlayer) {
+    LiveRowOnFakeObs rig;
+    auto& app = rig.a();
+    app.set_build_mode(false);
+    auto& show = app.show();
+    std::vector<app::Layer> rows(1);
+    auto seat = app::Shot::make("Spotlight", show::SourceType::Image, "");
+    seat.box_wants = show::SourceType::BrowserSource;
+    auto ann = app::Shot::make("Ann", show::SourceType::BrowserSource,
+                               vdo_ninja::solo_link(room, {"g1", "Ann"}, std::nullopt));
+    rows[0].shots = {seat, ann};
+    show.set_layers(rows);
+    app::Cue table, spotlight;
+    table.name = "Table";
+    table.picks = {{app::CuePick::Kind::Shot, ann.id}};
+    spotlight.name = "Spotlight";
+    spotlight.picks = {{app::CuePick::Kind::Shot, seat.id}};
+    show.rundowns = {app::Rundown{app::ShotId::new_v4(), "R", {table, spotlight}}};
+    show.active_rundown = 0;
+
+    rig.frame();
+    const auto* button = rig.ui.drawn.find("⭐ Spotlight");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->enabled);
+    rig.frame_pressing({"⭐ Spotlight"});
+    rig.frame();
+    EXPECT_NE(rig.ui.drawn.find("▤ Rundown"), nullptr) << "the button leads back to the cues";
+    const auto* player = rig.ui.drawn.find("spotlight_tile_1", "tile");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->hover, "Ann");
+    EXPECT_EQ(player->value, "At the table");
+    EXPECT_TRUE(player->enabled) << "the room's list is not fresh: everyone counts as in the room";
+    EXPECT_NE(rig.ui.drawn.find("⭐ 2: Spotlight"), nullptr);
+    // The seat's picture is the latest still of its input.
+    obs::StillPicture still;
+    still.width = 4, still.height = 2, still.rgba.assign(4 * 2 * 4, 200);
+    show.input_stills.set(ann.input_name, still);
+    rig.frame();
+    EXPECT_TRUE(app.room_life().seat_stills.contains(ann.input_name));
+    EXPECT_FALSE(rig.ui.drawn.find("↩ Table")->enabled) << "the Spotlight isn't up";
+
+    rig.frame_pressing({"spotlight_tile_1"});
+    EXPECT_EQ(app.cues().preview_cue(), show.rundowns[0].cues[1].id);
+    EXPECT_TRUE(app_test::status_said(app, "⭐ Ann is in Preview: TAKE puts them on air."));
+    rig.frame();
+    EXPECT_EQ(rig.ui.drawn.find("spotlight_tile_1", "tile")->value, "⭐ In Preview");
+    EXPECT_TRUE(rig.ui.drawn.find("↩ Table")->enabled);
+}
+
+}  // namespace

@@ -25,11 +25,13 @@ public:
     int live_moves_ended = 0;
     int next_cue_opened = 0;
     int name_bands_rebuilt = 0;
+    int leftovers_reconciled = 0;
 
     void set_status(const std::string& text, bool) override { statuses.push_back(text); }
     void log(const std::string& text) override { logs.push_back(text); }
     void end_live_moves() override { ++live_moves_ended; }
     void guest_name_banners() override { ++name_bands_rebuilt; }
+    void reconcile_leftover_shots() override { ++leftovers_reconciled; }
     void send_setup_milestone(const std::string& stage) override { milestones.push_back(stage); }
     void open_next_cue() override {
         ++next_cue_opened;

@@ -390,4 +390,5 @@ TEST_F(TakeTest, PreviewClearedAfterATakeRedrawsTheGuestsNameBandsOnlyWithAStage
     desk.take_pressed();
     settle();
     EXPECT_EQ(hooks.name_bands_rebuilt, 1);
+    EXPECT_EQ(hooks.leftovers_reconciled, 2) << "an earlier run's leftovers are looked at after every clear";
 }

@@ -31,6 +31,8 @@ namespace {
 
 nlohmann::json json_any() { return nullptr; }
 
+const char* card_button(const std::string& action);
+
 struct GuestStep {
     std::string kind;
     nlohmann::json value;
@@ -73,6 +75,13 @@ std::variant<std::vector<GuestStep>, std::string> read_guest_steps(const nlohman
         else if (key == "build_mode") ok = value.is_boolean();
         else if (key == "wait_ms") ok = value.is_number_unsigned() && value.get<std::uint64_t>() <= 600000;
         else if (key == "rename") ok = value.is_array() && value.size() == 2 && value[0].is_string() && value[1].is_string();
+        else if (key == "card_action")
+            ok = value.is_array() && value.size() == 2 && value[0].is_string() && value[1].is_string() &&
+                 card_button(value[1].get<std::string>()) != nullptr;
+        else if (key == "tile")
+            ok = value.is_array() && value.size() == 2 && value[0].is_number_unsigned() && value[0].get<std::uint64_t>() >= 1 &&
+                 value[0].get<std::uint64_t>() <= 4 &&
+                 (value[1] == "listen" || value[1] == "mute" || value[1] == "off");
         else return where + ": unknown step \"" + key + "\"";
         if (!ok) return where + ": \"" + key + "\" has a value of the wrong kind";
         steps.push_back({key, value});
@@ -86,6 +95,24 @@ std::string invite_button(const std::string& action) {
     if (action == "save_as") return "💾 Save image…";
     if (action == "copy") return "▦ Copy QR image";
     return "🖼 Save to Library";
+}
+
+// The guest card's button each scripted action presses ("off_screen" is whichever of its two
+// the card shows); none for a name the card has no button for.
+const char* card_button(const std::string& action) {
+    static const std::pair<const char*, const char*> buttons[] = {
+        {"admit", "✅ Admit##guest_card"},
+        {"kick", "⛔ Kick…##guest_card"},
+        {"out_of_lineup", "Out of the lineup##guest_card"},
+        {"back_into_lineup", "Back into Live guests##guest_card"},
+        {"copy_invite", "📋 Copy invite link##guest_card"},
+        {"qr_code", "▦ QR code##guest_card"},
+        {"off_screen", "⏏ Out of Preview##guest_card"},
+        {"remove", "🗑 Remove from the list##guest_card"},
+    };
+    for (const auto& [name, label] : buttons)
+        if (action == name) return label;
+    return nullptr;
 }
 
 // The desktop's mail opener, save dialog and clipboard, recorded instead of reached.
@@ -124,7 +151,9 @@ DevCommand guests_command(
     "and presses that button; the mail opener, save dialog and clipboard print \"opened: URL\", \"save as: NAME\", "
     "\"clipboard: image/png N bytes\" instead), {\"live_guests\": BOOL}, {\"feature\": ID} (into Live guests mode, then the guest "
     "in Preview), {\"spotlight\": ID}, {\"obs_stats\": {\"render_skipped\": N, \"output_skipped\": N, \"frames\": N}} "
-    "(OBS's statistics as if OBS reported them), {\"guest_size\": [ID, W, H]} (the size the guest sends); prints each step's status lines and what the room sent to OBS (\"vendor: EVENT JSON\", "
+    "(OBS's statistics as if OBS reported them), {\"guest_size\": [ID, W, H]} (the size the guest sends), {\"card_action\": [ID|\"selected\", ACTION]} (the guest selected, then their card's button: admit, kick, out_of_lineup, "
+    "back_into_lineup, copy_invite, qr_code, off_screen, remove), {\"tile\": [N, \"listen\"|\"mute\"|\"off\"]} (Live guests "
+    "tile N's 🎧 on or off, or its menu's Out of the lineup; the run-of-show panel is drawn under the Guests tab); prints each step's status lines and what the room sent to OBS (\"vendor: EVENT JSON\", "
     "\"removed: NAME\"), then room, lineup, rows and the stage shots; --png draws the last frame into FILE (needs an X display)",
     [](const std::vector<std::string>& args) -> int {
         std::optional<std::string> path, png;
@@ -175,6 +204,12 @@ DevCommand guests_command(
             ImGui::SetNextWindowSize(ImVec2(600, 700));
             ImGui::Begin("Guests (korvane-dev)");
             app.guests_tab_unfolded();
+            ImGui::End();
+            // The run-of-show panel as the window draws it under the monitors.
+            ImGui::SetNextWindowPos(ImVec2(0, 710));
+            ImGui::SetNextWindowSize(ImVec2(ImGui::GetIO().DisplaySize.x, 110));
+            ImGui::Begin("Run of show (korvane-dev)");
+            app.run_of_show_panel();
             ImGui::End();
             ImGui::Render();
         };
@@ -244,6 +279,43 @@ DevCommand guests_command(
                     pressing = invite_button(v["action"].get<std::string>());
                     drawn.press.insert(*pressing);
                 }
+            }
+            else if (step.kind == "card_action") {
+                // The guest selected, then their card's button (the kick through its menu).
+                auto who = v[0].get<std::string>();
+                if (who == "selected") who = app.guest_room().selected_guest.value_or("");
+                const auto action = v[1].get<std::string>();
+                app.guest_room().selected_guest = who;
+                frame();
+                std::string label = card_button(action);
+                if (action == "off_screen" && !drawn.find("⏏ Out of Preview")) label = "⏏ Off at the next TAKE##guest_card";
+                if (!drawn.find(app::ui::visible_label(label))) {
+                    statuses.print_new(app);
+                    std::printf("no %s on the card of %s\n", app::ui::visible_label(label).c_str(), who.c_str());
+                } else {
+                    if (action == "kick") {
+                        drawn.press.insert(label);
+                        frame();
+                        label = "Hang up and keep out";
+                    }
+                    pressing = label;
+                    drawn.press.insert(label);
+                }
+            }
+            else if (step.kind == "tile") {
+                // Through the Live guests row: its 🎧, or the tile's right-click menu.
+                const std::size_t at = v[0].get<std::size_t>() - 1;
+                const auto what = v[1].get<std::string>();
+                const bool listening = app.room_life().live_tiles.listening == at;
+                if (what == "off") {
+                    drawn.right_press.insert(App::live_tile_label(at));
+                    frame();
+                    if (drawn.right_press.erase(App::live_tile_label(at)) == 0) pressing = "Out of the lineup";
+                    else std::printf("no tile %zu in the Live guests row\n", at + 1);
+                } else if ((what == "listen") != listening) {
+                    pressing = App::live_tile_listen_label(at);
+                }
+                if (pressing) drawn.press.insert(*pressing);
             }
             else if (step.kind == "select_guest") app.guest_room().selected_guest = v.get<std::string>();
             else if (step.kind == "press") {

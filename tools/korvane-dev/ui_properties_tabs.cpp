@@ -38,7 +38,8 @@ struct PropertiesFixture {
 //  "mic_device": "mic-1", "cue_parts_build": false, "outlined": 0, "band": false, "stacking": false,
 //  "in_portrait": true, "portrait_room": false, "mic_input": false, "device_name": "", "mic_device_name": "",
 //  "muted": false, "volume": 1.0, "level": {"trim_db": 4, "heard_lufs": -20, "measured_for": "mic-1"},
-//  "probe": {…the data of an "input_probe_result" event…}, "input_level_db": -18};
+//  "probe": {…the data of an "input_probe_result" event…}, "input_level_db": -18, "banner_editor": false,
+//  "banner_pictures": [["/m/band.png", "Gold band"]], "banner_bg": "Graphic", "face": "Arial"};
 //  "cameras" or "microphones" missing: not listed yet.
 korvane::Result<PropertiesFixture> properties_fixture_from(const std::string& text) {
     auto object = fixture_object(text);
@@ -92,6 +93,17 @@ korvane::Result<PropertiesFixture> properties_fixture_from(const std::string& te
         if (j.contains("guests"))
             for (const auto& g : j.at("guests")) f.guests.emplace_back(g.at(0).get<std::string>(), g.at(1).get<std::string>());
         f.source.on_program = j.value("on_program", false);
+        // A lower third's banner editor, open, with the Library's banner pictures (path, name).
+        f.source.banner_editor_open = j.value("banner_editor", false);
+        if (j.contains("banner_pictures"))
+            for (const auto& p : j.at("banner_pictures"))
+                f.source.banner_pictures.push_back({std::nullopt, p.at(0).get<std::string>(), p.at(1).get<std::string>()});
+        if (j.contains("banner_bg")) {
+            const auto bg = json::from_value<show::BannerBg>(j.at("banner_bg"));
+            if (!bg) return korvane::fail("\"banner_bg\": " + bg.error());
+            f.shot.banner.bg = *bg;
+        }
+        if (j.contains("face")) f.shot.title_style.face = j.at("face").get<std::string>();
         f.source.media_folder_set = j.value("media_folder_set", false);
         f.tab.layer_auto_advances = j.value("layer_auto_advances", false);
         f.tab.private_obs_mode = j.value("private_obs_mode", true);
@@ -201,6 +213,8 @@ int ui_properties_tab(const std::vector<std::string>& args) {
     runner.frame(body, drawn);
     if (dump) print_drawn_items(drawn);
     if (source_requests.fetch_devices) fmt::print("request: fetch devices\n");
+    if (source_requests.banner_editor) fmt::print("request: banner editor\n");
+    if (source_requests.banner_picture) fmt::print("request: banner picture {}\n", *source_requests.banner_picture);
     if (tab_requests.arrange) fmt::print("request: arrange {}\n", tab_requests.arrange->kind);
     if (tab_requests.mic_changed) fmt::print("request: microphone {}\n", f.shot.mic_device.value_or("none"));
     if (tab_requests.microphones_wanted) fmt::print("request: microphones\n");

@@ -97,6 +97,7 @@ struct BuildArea {
     std::optional<CueRowBuffers> cue_card_row;
     // The device lists were asked for the selected shot (once per selection).
     std::optional<ShotId> devices_asked_for;
+    bool banner_editor_open = false;  // a lower third's backing and font rows in its Source tab
 };
 
 }  // namespace app

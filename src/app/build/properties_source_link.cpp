@@ -37,6 +37,9 @@ void App::properties_source_body(app::Shot& shot) {
     facts.slides_running = slide_timers().preview_rolls.contains(shot.id);
     auto& held = staging_->take_state.held_scrolling_words;
     facts.words_held = held.contains(shot.id);
+    facts.banner_editor_open = area.banner_editor_open;
+    if (const auto width = show_->obs().canvas_size().width; width > 0) facts.canvas_width = width;
+    if (area.banner_editor_open && shot.source_type == show::SourceType::LowerThird) facts.banner_pictures = banner_pictures();
     app::ui::SourceTabRequests requests;
     app::ui::properties_source_tab(shot, facts, requests);
     ptz_section(shot);
@@ -83,5 +86,6 @@ void App::properties_source_body(app::Shot& shot) {
     }
     if (requests.scroll_changed && placed) side.scroll_page = app::RowShot{sel.row, sel.shot};
     if (requests.edit_text) not_yet(*this, "The text editor");
-    if (requests.banner_editor) not_yet(*this, "The banner editor");
+    if (requests.banner_editor) area.banner_editor_open = !area.banner_editor_open;
+    if (requests.banner_picture && placed) set_shot_media(sel.row, sel.shot, *requests.banner_picture);
 }

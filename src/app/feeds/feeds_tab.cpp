@@ -5,6 +5,7 @@
 #include "app/build/build_desk.h"
 #include "app/cues/cue_desk.h"
 #include "app/cues/shot_cue_badge.h"
+#include "app/feeds/camera_cue_uses.h"
 #include "app/feeds/feeds_state.h"
 #include "app/feeds/feeds_table.h"
 #include "app/cues/rundown.h"
@@ -323,9 +324,23 @@ void App::feed_camera_row(const std::string& device, const std::string& name, co
         if (ImGui::BeginPopup("##feed_places_menu")) {
             for (const auto& place : places) {
                 const auto& shot = show_->layers[place.first].shots[place.second];
+                const bool holds = !shot.box_wants && shot.source_ref == device;
                 const std::string entry =
-                    shot.name + (shot.source_ref == device ? " · ✓ this camera" : waits(place) ? " · ⚠ to connect" : "");
-                if (ImGui::Selectable(entry.c_str())) chosen = place;
+                    shot.name + (holds ? " · ✓ this camera" : waits(place) ? " · ⚠ to connect" : "");
+                // One camera, one place of a cue: a place is refused while another shot of the cue has it.
+                std::optional<std::string> elsewhere;
+                if (!holds)
+                    if (const auto uses = app::camera_shots_by_device(*show_, shot.id); uses.contains(device))
+                        elsewhere = uses.at(device).conflict;
+                const std::string hover =
+                    elsewhere ? fmt::format("{} is {} in this cue already: a camera is in one place at a time. Change "
+                                            "{} first.",
+                                            name, *elsewhere, *elsewhere)
+                              : fmt::format("{}: this camera, from now (a cue on air takes it at the next TAKE)", shot.name);
+                if (app::ui::button(entry + "##feed_place_" + shot.id.to_string(), !holds && !elsewhere, hover.c_str())) {
+                    chosen = place;
+                    ImGui::CloseCurrentPopup();
+                }
             }
             ImGui::EndPopup();
         }

@@ -121,6 +121,7 @@ void App::take_guest_out_of_live_guests(const std::string& stream_id) {
 void App::out_of_lineup(const std::string& stream_id) {
     take_guest_out_of_live_guests(stream_id);
     std::erase(guest_room_.lineup, stream_id);
+    std::erase(guest_room_.lineup_queue, stream_id);
     std::erase(room_life().lineup_to_restore, stream_id);
 }
 
@@ -258,6 +259,7 @@ void App::guest_room_upkeep() {
         last = answers;
     }
     room_stop_upkeep();
+    live_tiles_upkeep();
     ask_kicked_again();
     join_checks_upkeep();
     if (life.pending_featured_group && app::group_items_made(*show_, *life.pending_featured_group))

@@ -3,9 +3,12 @@
 #include "app/app.h"
 #include "app/show/show_model.h"
 
+#include "app/guests/guest_card.h"
+#include "app/guests/invite_desk.h"
 #include "app/guests/room_life.h"
 #include "app/ui/widgets.h"
 #include "guests/guests_table.h"
+#include "vdo_ninja/links.h"
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -86,4 +89,67 @@ void App::act_on_guest_choice(const GuestTableAction& action) {
         case Kind::Kick: kick_guest(id); break;
         case Kind::InviteLink: open_guest_invite(id); break;
     }
+}
+
+void App::guest_card() {
+    auto& room = guest_room_;
+    if (!room.selected_guest) return;
+    const std::string id = *room.selected_guest;
+    const auto rows = guests_table::guest_tab_rows(room.waiting_guests, settings_.vdo_ninja_guests, room.room_guest_ids,
+                                                   guest_shot_uses(guest_view()));
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const guests_table::GuestRow& r) { return r.stream_id == id; });
+    if (row == rows.end()) return;
+    app::GuestCardFacts facts;
+    facts.status = row->status;
+    if (auto at = std::find(room.lineup.begin(), room.lineup.end(), id); at != room.lineup.end())
+        facts.lineup_place = static_cast<std::size_t>(at - room.lineup.begin());
+    facts.places_taken = room.lineup.size();
+    for (const auto& admitting : room_life().admitting)
+        if (std::find(room.lineup.begin(), room.lineup.end(), admitting) == room.lineup.end()) ++facts.places_taken;
+    facts.room_named = settings_.vdo_ninja_room.has_value();
+    facts.waiting_room_set_up = settings_.vdo_ninja_waiting_api_id.has_value();
+    const auto state = guest_shot_state(id);
+    facts.in_preview = state.in_preview;
+    facts.on_air = state.on_program;
+    if (row->usage) facts.usage = guests_table::usage_text(*row->usage);
+
+    app::ui::separator(6);
+    app::ui::text(row->label.empty() ? id : row->label, std::nullopt, fonts::TextStyle::Heading);
+    app::GuestCardRequests requests;
+    app::guest_card_actions(facts, requests);
+    carry_out_guest_card(id, requests);
+}
+
+void App::carry_out_guest_card(const std::string& stream_id, const app::GuestCardRequests& requests) {
+    const bool asked = requests.admit || requests.kick || requests.remove || requests.off_screen || requests.open_use ||
+                       requests.copy_invite || requests.qr_code || requests.lineup != app::LineupRequest::None;
+    // Only ids the room's lists validated reach the room's services.
+    if (!asked || !vdo_ninja::is_safe_id(stream_id)) return;
+    auto& room = guest_room_;
+    const bool waiting = std::any_of(room.waiting_guests.begin(), room.waiting_guests.end(),
+                                     [&](const auto& entry) { return entry.first == stream_id; });
+    if (!waiting && !app::listed_guest(settings_, stream_id)) {
+        say("That guest has left the list: nothing was done.");
+        return;
+    }
+    if (requests.admit) admit_guest(stream_id);
+    if (requests.off_screen) take_guest_out_of_live_guests(stream_id);
+    if (requests.lineup == app::LineupRequest::OutOfLineup) out_of_lineup(stream_id);
+    else if (requests.lineup == app::LineupRequest::BackIntoLineup) place_in_live_guests(stream_id);
+    if (requests.open_use) act_on_guest_choice({GuestTableAction::Kind::OpenUse, stream_id, {}});
+    if (requests.copy_invite || requests.qr_code) {
+        const auto* guest = app::listed_guest(settings_, stream_id);
+        if (guest && settings_.vdo_ninja_room) {
+            const auto canvas = show_->obs().canvas_size();
+            const auto link = vdo_ninja::guest_invite_link(*settings_.vdo_ninja_room, *guest,
+                                                           settings_.vdo_ninja_room_password, canvas.height > canvas.width);
+            if (requests.copy_invite) {
+                invite_desk().outlets.copy_text(link);
+                say(fmt::format("Copied {}'s invite link.", guest->label.empty() ? std::string("the guest") : guest->label));
+            }
+            if (requests.qr_code) open_guest_invite(stream_id);
+        }
+    }
+    if (requests.kick) kick_guest(stream_id);
+    else if (requests.remove) forget_guest(stream_id);
 }

@@ -7,6 +7,7 @@
 #include "app/guests/room_life.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
+#include "obs/guest_sources.h"
 
 #include <algorithm>
 
@@ -75,6 +76,10 @@ void App::set_live_guests_mode(bool on) {
 
     life.live_guests_mode = false;
     life.pending_featured_group.reset();
+    // The tiles' pages go down with their stills at the next upkeep; the ears are free now.
+    if (const auto listened = std::exchange(life.live_tiles.listening, std::nullopt);
+        listened && services_.obs->is_connected())
+        if (auto* obs = services_.obs->handle()) obs::set_live_guest_listen(*obs, *listened, false);
     // Every guest's Live guests pictures leave Preview now and Program at the next TAKE.
     for (const auto& guest : settings_.vdo_ninja_guests) take_guest_out_of_live_guests(guest.stream_id);
     desk.live_guests_cue.reset();

@@ -13,6 +13,7 @@
 #include "vdo_ninja/app_browser.h"
 #include "vdo_ninja/guest_api.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -44,6 +45,15 @@ struct InputStill {
     std::optional<Clock::time_point> requested_at;
 };
 
+// The Live guests row's tiles, by place: the link each tile's hidden page shows (empty while
+// it is taken down), its latest still, and the place the operator listens to.
+struct LiveTiles {
+    std::array<std::string, 4> shown;
+    std::array<std::optional<StillTexture>, 4> stills;
+    std::optional<std::size_t> listening;
+    std::optional<Clock::time_point> stills_asked_at;
+};
+
 struct GuestRoomLife {
     std::optional<Clock::time_point> started_at;  // the room runs exactly while it is set
     std::string room_key_text;
@@ -73,6 +83,10 @@ struct GuestRoomLife {
     GuestBoxSizes boxes;
     GuestLadder ladder;
     bool live_guests_mode = false;
+    LiveTiles live_tiles;
+    bool spotlight_panel_open = false;  // the run-of-show panel shows the Spotlight seats
+    // The seats' pictures as textures, by OBS input, each with the still it was made from.
+    std::map<std::string, std::pair<const void*, std::optional<StillTexture>>> seat_stills;
     std::optional<ShotId> return_cue;  // the cue leaving Live guests mode opens
     std::optional<ShotId> pending_featured_group;  // staged once OBS has made its items
     // The seat checks of pages asked for in a window: (page, what the check found).

@@ -1,10 +1,9 @@
-// The side panel's Guests tab: the PiP chooser, the two director pages as answering or not,
+// The side panel's Guests tab: the cue's guest tiles, the two director pages as answering or not,
 // then one of three sections: "Guests" (the room panel: start the room, then its guests),
 // "Guest setup" (the show name, the room, the New Show row) and "Advanced" (the private keys).
 #include "app/app.h"
 #include "app/guests/guest_list_watch.h"
 #include "app/guests/issue_row.h"
-#include "app/guests/pip_chooser.h"
 #include "app/guests/room_health.h"
 #include "app/guests/room_life.h"
 #include "app/onboarding/onboarding.h"
@@ -45,7 +44,6 @@ void draw_no_browser_source_note(const app::Onboarding* onboarding) {
 
 void App::guests_tab() {
     feed_picker_tiles();
-    app::draw_pip_arrangement_chooser(*this);
     auto& life = room_life();
     ImGui::Dummy(ImVec2(6, 0));
     ImGui::SameLine();
@@ -157,6 +155,7 @@ void App::guest_room_panel() {
     room_issue_rows();
     spotlight_row();
     guests_list();
+    guest_card();
 }
 
 void App::guest_setup_section() {

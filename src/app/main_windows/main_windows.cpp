@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 void App::draw_main_windows() {
     auto& w = windows_;
     if (w.structure_open) {
@@ -47,6 +49,19 @@ void App::clear_residual_shots() {
     }
     // Every OBS input a shot of the show uses is kept; every other shot input goes.
     obs::remove_orphan_sources(*handle, show_->inputs_in_obs());
+}
+
+void App::reconcile_leftover_shots() {
+    if (run_.residual_shots.empty()) return;
+    const auto known = show_->inputs_in_obs();
+    std::vector<std::string> left;
+    for (const auto& name : run_.residual_shots)
+        if (std::find(known.begin(), known.end(), name) == known.end()) left.push_back(name);
+    if (left.empty()) {
+        run_.residual_shots.clear();
+        return;
+    }
+    if (auto* handle = services_.obs->handle()) obs::reconcile_scene_items(*handle, std::move(left), known);
 }
 
 void App::draw_clear_residual_confirm() {

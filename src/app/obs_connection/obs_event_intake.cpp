@@ -134,6 +134,8 @@ void App::apply_obs_event(obs::UiEvent& event) {
         app::take_input_levels(levels_, levels, now());
     } else if (auto e = std::get_if<ui_event::GreenRoomStill>(&event)) {
         take_green_room_still(e->picture);
+    } else if (auto e = std::get_if<ui_event::LiveTileStill>(&event)) {
+        take_live_tile_still(e->tile, e->picture);
     } else if (auto e = std::get_if<ui_event::GuestStill>(&event)) {
         take_guest_still(e->source, e->picture);
     } else if (auto e = std::get_if<ui_event::SourceStill>(&event))

@@ -41,6 +41,7 @@ void StagingDesk::clear_preview_rows(const std::optional<std::vector<std::size_t
         return std::any_of(layer.shots.begin(), layer.shots.end(), [](const Shot& shot) { return shot.stage_of.has_value(); });
     });
     if (stage_in_show) hooks_->guest_name_banners();
+    hooks_->reconcile_leftover_shots();
     clean_up_released_shots();
 }
 

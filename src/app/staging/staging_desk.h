@@ -97,6 +97,8 @@ public:
     }
     // The live guests' name bands are made again (after a group is re-staged).
     virtual void guest_name_banners() { note_not_available("Live guests' name bands"); }
+    // The shots an earlier run left live on Program, looked at again once Preview is cleared.
+    virtual void reconcile_leftover_shots() {}
 
 private:
     // No cover: a TAKE cuts as it always did.

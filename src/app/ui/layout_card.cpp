@@ -432,13 +432,16 @@ void add_cell(const RowCard& card, RowsPanelRequests& requests) {
     if (clicked) ImGui::OpenPopup("layout_row_add_part");
     if (ImGui::BeginPopup("layout_row_add_part")) {
         ImGui::Dummy(ImVec2(150, 0));
-        for (const auto& kind : part_kinds) {
-            if (selectable(kind.label)) {
-                requests.group_action = group_action::AddPartOfKind{kind.kind};
-                ImGui::CloseCurrentPopup();
-            }
-            note_rows_anchor(*card.build, "add:" + std::string(kind.label), false);
-        }
+        auto item = [&](const char* label, show::SourceType kind) {
+            const bool chosen = selectable(label);
+            note_rows_anchor(*card.build, std::string("add:") + label, false);
+            if (!chosen) return;
+            requests.group_action = group_action::AddPartOfKind{kind};
+            ImGui::CloseCurrentPopup();
+        };
+        for (const auto& kind : part_kinds) item(kind.label, kind.kind);
+        // Guests are offered while building a cue.
+        if (card.in->cue_building) item("Guest", show::SourceType::BrowserSource);
         ImGui::EndPopup();
     }
     ImGui::EndGroup();

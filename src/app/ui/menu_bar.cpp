@@ -169,7 +169,9 @@ void App::menu_bar() {
             bool stop = false;
             if (bar_label(*indicator)) ImGui::OpenPopup("guest_room_menu");
             if (ImGui::BeginPopup("guest_room_menu")) {
-                if (app::ui::button("⏹ Stop the guest room", true, "Hangs up every guest and closes the room.")) {
+                if (app::ui::button("⏹ Stop guest room##room_chip", true,
+                                    "Closes the room and hangs up every guest still in it, waiting room too. Asks first "
+                                    "if a guest is in Preview or on air.")) {
                     stop = true;
                     ImGui::CloseCurrentPopup();
                 }

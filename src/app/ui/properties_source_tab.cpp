@@ -2,6 +2,7 @@
 
 #include "app/feeds/part_camera_picker.h"
 #include "app/status_line.h"
+#include "app/ui/line_fitting.h"
 #include "app/ui/painted.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
@@ -210,6 +211,33 @@ std::string words_preview(const std::string& words) {
     return first.substr(0, std::min(cut, first.size()));
 }
 
+namespace {
+
+// The band's backing (none, a colour or one of the Library's banner pictures), then its font.
+void banner_editor_rows(Shot& shot, const SourceTabFacts& facts, SourceTabRequests& requests) {
+    std::optional<show::BannerLook> look;
+    if (shot.banner.bg != show::BannerBg::None) look = shot.banner;
+    const auto picture = std::filesystem::path(shot.source_ref);
+    switch (backing_choice_row(look, shot.source_ref.empty() ? std::string() : picture.stem().string())) {
+        case BackingChoice::NewPicture: shot.banner.bg = show::BannerBg::Graphic; break;
+        case BackingChoice::NewColour: shot.banner.bg = show::BannerBg::Color; break;
+        case BackingChoice::RemoveBacking: shot.banner.bg = show::BannerBg::None; break;
+        case BackingChoice::Unchanged:
+            if (look) shot.banner = *look;
+            break;
+    }
+    if (shot.banner.bg == show::BannerBg::Graphic) {
+        std::optional<std::string> selected;
+        for (const auto& entry : facts.banner_pictures)
+            if (std::filesystem::path(entry.path).stem() == picture.stem()) selected = entry.path;
+        banner_picture_strip(facts.banner_pictures, selected, requests.banner_picture);
+    }
+    if (shot.banner.bg != show::BannerBg::None) backing_sliders_row(shot.banner);
+    font_picker(shot.title_style, std::string("Centred"));
+}
+
+}  // namespace
+
 void properties_source_tab(Shot& shot, const SourceTabFacts& facts, SourceTabRequests& requests) {
     ImGui::PushID("properties_source");
     if (shot.source_type == K::SlideShow) {
@@ -222,6 +250,21 @@ void properties_source_tab(Shot& shot, const SourceTabFacts& facts, SourceTabReq
         source_line(shot, facts, requests);
     if (shot.source_type == K::Title || shot.source_type == K::ScrollText) {
         label(words_preview(shot.source_ref));
+        if (shot.source_type == K::Title) {
+            // The words measured at the title's size in the window's own face, a near stand-in
+            // for the title's: a word wider than the line runs past the edge on screen.
+            ImFont* font = ImGui::GetFont();
+            const float size = static_cast<float>(shot.title_style.font_size);
+            const float line = facts.canvas_width * static_cast<float>(shot.title_style.wrap) / 100;
+            const auto measure = [&](std::string_view text) {
+                return font->CalcTextSizeA(size, FLT_MAX, 0, text.data(), text.data() + text.size()).x;
+            };
+            if (const auto warning = app::wide_word_warning(shot.source_ref, line, measure)) {
+                ImGui::PushTextWrapPos(0);
+                weak_text(*warning, fonts::TextStyle::Small);
+                ImGui::PopTextWrapPos();
+            }
+        }
         if (button("🅰 Edit text…##shot_edit_text")) requests.edit_text = true;
         if (shot.source_type == K::ScrollText) scroll_rows(shot, facts, requests);
     }
@@ -234,8 +277,10 @@ void properties_source_tab(Shot& shot, const SourceTabFacts& facts, SourceTabReq
         same_line();
         text_field("Words:", shot.lower_third_text, ImGui::GetContentRegionAvail().x);
         requests.words_field = ImGui::GetItemID();
-        if (button("🏷 Banner editor##shot_banner_editor", true, "Its background, opacity, corners and words, with a preview"))
+        if (button(facts.banner_editor_open ? "🏷 Banner editor ▴##shot_banner_editor" : "🏷 Banner editor##shot_banner_editor",
+                   true, "Its background, opacity, corners and words"))
             requests.banner_editor = true;
+        if (facts.banner_editor_open) banner_editor_rows(shot, facts, requests);
     }
     ImGui::PopID();
 }

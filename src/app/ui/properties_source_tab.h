@@ -5,6 +5,7 @@
 // It edits the shot in place where a field is all that changes; anything that needs OBS, a dialog
 // or the show goes to its requests, which the caller carries out after drawing.
 #include "app/feeds/camera_cue_uses.h"
+#include "app/ui/banner_editors.h"
 #include "app/show/show_model.h"
 
 #include <nlohmann/json.hpp>
@@ -32,6 +33,9 @@ struct SourceTabFacts {
     std::map<std::string, DeviceCueUse> camera_uses;  // the cues holding each camera, this shot left out
     bool slides_running = false;  // the slide show runs in Preview
     bool words_held = false;      // the scrolling words are held
+    float canvas_width = 1920;                   // the OBS canvas a title's line width is a share of
+    bool banner_editor_open = false;             // a lower third's backing and font rows are shown
+    std::vector<BannerPictureEntry> banner_pictures;  // the Library's banner-shaped pictures
 };
 
 enum class ScrollCommand : std::uint8_t { Roll, Hold, Reset };
@@ -47,6 +51,7 @@ struct SourceTabRequests {
     std::optional<bool> run_in_preview;    // start (true) or stop a slide show's run in Preview
     std::optional<ScrollCommand> scroll;   // the scrolling words' controls
     bool scroll_changed = false;           // speed or loop: the page is made again
+    std::optional<std::string> banner_picture;  // a picture chosen for the banner's backing
 };
 
 // "{} slide{}, {}s a pass{}", or the line that says there are no slides yet.
