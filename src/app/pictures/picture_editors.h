@@ -14,7 +14,8 @@ struct PictureEditors {
     PipDesk pip;
     ui::PortraitDesk portrait;
     PropertiesChoice properties;
-    bool tall_monitor_open = false;  // the 9:16 monitor (none in this build yet)
+    bool tall_monitor_open = false;  // the 9:16 monitor
+    PointerHold monitor_portrait_hold;  // the editor drawn over the 9:16 monitor's Preview picture
     float box_strip_height = 240;    // the box editor's strip under the Look tab
     // Properties outside Build: the edits of the shown shot, committed by the same rule.
     EditCommitState commits;

@@ -359,8 +359,7 @@ void App::shot_editors_body() {
         if (open_pip) {
             editors_.tab = Tab::PiP;
             editors_.pip.view = app::PipTabView::PlaceCropMask;
-            if (auto picture = app::build_picture_items(show, canvas_w, canvas_h, sel.row, sel.shot))
-                editors_.pip.picture = std::move(*picture);
+            build_picture_items(std::pair{sel.row, sel.shot});
         }
     } else if (editors_.tab == Tab::PiP) {
         app::ui::PipTabInputs inputs;
@@ -368,6 +367,7 @@ void App::shot_editors_body() {
         inputs.canvas_h = canvas_h;
         inputs.tall_monitor_open = editors_.tall_monitor_open;
         inputs.phone_areas = settings_.phone_app_areas;
+        if (inputs.tall_monitor_open && canvas_w > canvas_h) inputs.tiles = tall_canvas_tiles(app::PictureMode::Build);
         // The live tall picture is the side that is not on Program.
         if (const auto* handle = services_.obs->handle())
             inputs.live_portrait = portrait_monitor(handle->program_is_b() ? 0 : 1);
@@ -382,8 +382,9 @@ void App::shot_editors_body() {
             settings_.new_parts_in_portrait = show.new_parts_in_portrait;
             save_settings();
         }
-        if (app::apply_portrait_edit(show, app::build_layout_group(show, staging_->groups), result.portrait_edit))
-            show.mark_changed();
+        apply_portrait_edit(result.portrait_edit);
+        if (result.open_picture && show.selection.is_shot())
+            build_picture_items(std::pair{show.selection.row, show.selection.shot});
         if (const auto& select = result.portrait_edit.select; select && select->row < show.layers.size()) {
             const auto& layer = show.layers[select->row];
             if (!layer.role && !layer.group) app::select_staged_shot_in_row(*this, select->row);

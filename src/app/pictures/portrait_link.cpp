@@ -3,6 +3,7 @@
 // taken out of OBS when it no longer is, and whether a side shows its current plan.
 #include "app/app.h"
 
+#include "app/pictures/portrait_edit_apply.h"
 #include "app/pictures/portrait_refresh.h"
 #include "app/pictures/portrait_tiles.h"
 #include "app/show/obs_port.h"
@@ -39,7 +40,7 @@ void apply_placements(ShowModel& model, const ShotId& group_id, const GroupGeome
 
 }  // namespace app
 
-std::vector<app::PlanTile> App::portrait_tiles(app::PictureMode mode) const {
+app::TileSources App::tile_sources() const {
     app::TileSources sources;
     sources.stills = &show_->input_stills;
     sources.source_sizes = &show_->known_source_sizes;
@@ -48,7 +49,12 @@ std::vector<app::PlanTile> App::portrait_tiles(app::PictureMode mode) const {
         if (canvas.width > 0 && canvas.height > 0)
             sources.canvas_w = static_cast<float>(canvas.width), sources.canvas_h = static_cast<float>(canvas.height);
     }
-    return app::plan_tiles(app::picture_tiles(*show_, staging_->groups, sources, mode));
+    sources.scroll_page = [](const app::Shot& shot) { return shot.scroll_page; };
+    return sources;
+}
+
+std::vector<app::PlanTile> App::portrait_tiles(app::PictureMode mode) const {
+    return app::plan_tiles(app::picture_tiles(*show_, staging_->groups, tile_sources(), mode));
 }
 
 app::PortraitPlan App::portrait_picture_plan(app::PictureMode mode) const {
@@ -83,6 +89,13 @@ app::PortraitPlan App::portrait_picture_plan(app::PictureMode mode) const {
     auto tiles = portrait_tiles(mode);
     for (const auto& [id, edit] : swapped) app::apply_placements(*show_, id, edit->versions[edit->applied_version ? 1 : 0]);
     return app::portrait_plan_from_tiles(tiles, side_input, background);
+}
+
+void App::apply_portrait_edit(const app::PortraitEdit& edit) {
+    if (!app::apply_portrait_edit(*show_, app::build_layout_group(*show_, staging_->groups), edit)) return;
+    show_->mark_changed();
+    if (!portrait_) portrait_ = std::make_shared<app::PortraitRefresh>();
+    portrait_->changed_at = now();
 }
 
 bool App::portrait_wanted() const {

@@ -153,6 +153,7 @@ std::optional<PortraitTile> shot_tile(const TileSources& sources, const TileRequ
     tile.target = rq.target;
     tile.label = shot && !name_trimmed(shot->name).empty() ? name_trimmed(shot->name) : rq.box_label;
     tile.fill_state = picture ? (rq.gap == show::GapFill::Fill ? 1 : 0) : 2;
+    tile.gap = rq.gap;
 
     // A scrolling text with its 9:16 copy shows the copy across its box, whatever the slot.
     if (shot && shot->source_type == SourceType::ScrollText && shot->tall_words) {
@@ -455,7 +456,8 @@ private:
         if (const auto* part = group_part(entry.group, box.row)) {
             if (auto found = custom_slots_.find({entry.group, part}); found != custom_slots_.end())
                 rq.slot = found->second.first, rq.stacking = found->second.second;
-            if (is_custom(part->part)) rq.explicit_box = stored_portrait_box(part->portrait);
+            // Any part's own tall place, once the portrait editor gave it one.
+            rq.explicit_box = stored_portrait_box(part->portrait);
             rq.pan = part->portrait_pan;
             rq.gap = part->portrait_gap;
             if (!live() && part->shot && shot && !shot->stage_of)
