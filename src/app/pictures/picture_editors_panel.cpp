@@ -13,7 +13,7 @@
 #include "app/build/build_area.h"
 #include "app/build/build_desk.h"
 #include "app/monitors/monitor_feeds.h"
-#include "app/not_available.h"
+#include "app/show/group_building.h"
 #include "app/ui/cue_build_panel.h"
 #include "app/ui/properties_panel.h"
 #include "app/ui/shared_widgets.h"
@@ -352,10 +352,7 @@ void App::shot_editors_body() {
         if (step.commit)
             side_requests().edit_commit = app::SidePanelRequests::EditCommit{sel.row, sel.shot, true, step.commit->stack_changed};
         if (step.repaint_after) request_repaint_after(*step.repaint_after);
-        if (requests.own_copy) {
-            app::note_not_available("A layout group's own copy of a shot");
-            set_status(app::not_available_text("A layout group's own copy of a shot"), true);
-        }
+        if (requests.own_copy) app::give_part_own_copy(show, sel.row, sel.shot);
         if (open_pip) {
             editors_.tab = Tab::PiP;
             editors_.pip.view = app::PipTabView::PlaceCropMask;
