@@ -199,6 +199,10 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
         auto texture = shows_b ? b : a;
         ImVec2 p0(pane.x + 1, pane.y + 1), p1(pane.x + pane.width - 1, pane.y + pane.picture_height - 1);
         draw->AddRectFilled(p0, p1, empty_picture, 3);
+        // The sizes the tall tiles crop with, asked once for the group being built and what
+        // Preview and Program hold.
+        show_->push_group_transforms(show_->pinned_group ? std::nullopt
+                                                         : app::focused_layout_group(*show_, staging().groups));
         // The tall picture drawn from the stills under OBS's own when that arrives; Preview's
         // boxes are edited here as in the PiP tab.
         const auto tiles = tall_canvas_tiles(program_side ? app::PictureMode::Program : app::PictureMode::Preview);

@@ -96,7 +96,6 @@ std::set<ShotId> group_shots(const ShowModel& show, const std::optional<ShotId>&
     return shots;
 }
 
-
 PictureItem item_for(const Shot& shot, ItemTarget target, std::string label, const ShowModel& show, float w, float h) {
     ItemSource source;
     source.kind = shot.source_type;
