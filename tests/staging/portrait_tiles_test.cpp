@@ -134,3 +134,31 @@ TEST_F(PortraitStackTest, PlainRowsStackByPriorityWithBadgesLastAndSoundsGiveNoT
 }
 
 }  // namespace
+
+// A name band's tile sits on its person and takes the gap fill of the part its row plays.
+TEST_F(PortraitStackTest, ANameBandTakesTheGapFillOfItsRowsPart) {
+    plain_rows(2);
+    model.layers[0].role = show::LayerRole{show::LayerRole::Host{}};
+    model.layers[1].role = show::LayerRole{show::LayerRole::Guest{1}};
+    auto& camera = add(0, "Cam", show::SourceType::Camera);
+    auto& band = add(1, "Ana", show::SourceType::Title);
+    band.band_of = camera.id;
+    TileRig rig;
+    for (const auto* shot : {&camera, &band}) rig.stills.set(shot->input_name, obs::StillPicture{640, 360, {}});
+    model.preview.rows = {camera.id, band.id};
+    auto& group = add_group("Interview", 0, {{show::LayoutPart::Host{}, 0}, {show::LayoutPart::Guest{1}, 1}});
+    desk.groups.program_layout_group = group.id;
+
+    auto band_tile = [&]() -> std::optional<app::PortraitTile> {
+        for (const auto& tile : app::picture_tiles(model, desk.groups, rig.sources(), app::PictureMode::Preview))
+            if (tile.row == 1) return tile;
+        return std::nullopt;
+    };
+    auto tile = band_tile();
+    ASSERT_TRUE(tile) << "the band has its person's tile to sit on";
+    EXPECT_EQ(tile->gap, show::GapFill::Blurred) << "the part's own default";
+    model.layout_groups.back().parts[1].portrait_gap = show::GapFill::Black;
+    tile = band_tile();
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->gap, show::GapFill::Black);
+}
