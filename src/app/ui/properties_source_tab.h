@@ -47,6 +47,7 @@ struct SourceTabRequests {
     std::optional<bool> run_in_preview;    // start (true) or stop a slide show's run in Preview
     std::optional<ScrollCommand> scroll;   // the scrolling words' controls
     bool scroll_changed = false;           // speed or loop: the page is made again
+    bool tall_words_on = false;            // the 9:16 words were given a size of their own
 };
 
 // "{} slide{}, {}s a pass{}", or the line that says there are no slides yet.
