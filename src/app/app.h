@@ -136,6 +136,10 @@ class BuildDesk;
 class MediaLibrary;
 class TextureCache;
 class TextureHost;
+class StillTextures;
+struct PictureTile;
+struct PortraitEdit;
+struct TileSources;
 struct TrimWork;
 class FileLoudness;
 struct PortraitRefresh;
@@ -339,8 +343,6 @@ public:
     // The portrait (9:16) picture of Build, Preview or Program as its portrait scene shows it
     // (portrait_link.cpp).
     app::PortraitPlan portrait_picture_plan(app::PictureMode mode) const;
-    // The tall picture being built, as the PiP tab's portrait editor draws and edits it.
-    std::vector<app::PictureTile> portrait_editor_tiles();
     // Whether the portrait scene of that side (B: true) shows the plan it should now and, when
     // asked, OBS has no build of it pending.
     bool portrait_side_ready(bool side, bool wait_for_updates) const;
@@ -958,7 +960,18 @@ private:
     // The portrait scenes kept to their plans while the portrait picture is wanted (portrait_link.cpp).
     void portrait_upkeep();
     bool portrait_wanted() const;
-    app::TileSources portrait_sources() const;
+    app::TileSources portrait_sources() const;  // the stills, sizes and canvas the tall tiles are made of
+    // The tall picture of a mode as the portrait editor and the 9:16 monitor paint it, its
+    // stills made textures (textures_link.cpp).
+    std::vector<app::PictureTile> tall_canvas_tiles(app::PictureMode mode);
+    // A tall-picture edit applied to the shots or the Build group's parts it names; the portrait
+    // scenes then follow quickly for a second (portrait_link.cpp).
+    void apply_portrait_edit(const app::PortraitEdit& edit);
+    // The PiP picture opened on a shot (none: the draft), replacing the open one when there is
+    // something to select; outside plain Build the side panel turns to PiP (pip_link.cpp).
+    bool build_picture_items(std::optional<std::pair<std::size_t, std::size_t>> shot);
+    // Each frame while the PiP picture is open: its boxes' pictures, image files or OBS stills.
+    void pip_textures_upkeep();
     void take_portrait_synced(bool side, bool retry);
     // The separate-file (ISO) plan, twice a second while connected (iso_plan_link.cpp).
     void iso_plan_upkeep();
@@ -1232,6 +1245,7 @@ private:
     std::shared_ptr<app::MediaLibrary> library_;
     std::shared_ptr<app::TextureHost> texture_host_;    // made in the frame, with the window's context
     std::shared_ptr<app::TextureCache> textures_;       // made at first use; releases through the host
+    std::shared_ptr<app::StillTextures> tile_textures_;  // the tall tiles' stills, swept each frame
     std::shared_ptr<app::TrimWork> trim_;
     std::shared_ptr<media_viewer::MediaViewer> viewer_;
     std::shared_ptr<media_viewer::Audition> audition_;

@@ -321,12 +321,9 @@ void App::draw_cue_build_panel() {
         set_status(app::not_available_text(what), true);
     }
     if (open_pip && sel.is_shot()) {
-        const auto canvas = show_->obs().canvas_size();
         editors_.tab = app::PictureEditors::Tab::PiP;
         editors_.pip.view = app::PipTabView::PlaceCropMask;
-        if (auto picture = app::build_picture_items(*show_, canvas.width > 0 ? canvas.width : 1920.0f,
-                                                    canvas.height > 0 ? canvas.height : 1080.0f, sel.row, sel.shot))
-            editors_.pip.picture = std::move(*picture);
+        build_picture_items(std::pair{sel.row, sel.shot});
     }
 }
 

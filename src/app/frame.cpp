@@ -96,6 +96,7 @@ void App::update() {
     bug_report_results();
     library_upkeep();
     texture_upkeep();
+    pip_textures_upkeep();
     folder_pick_upkeep();
     // The guest lists and the admits' results come from the guest service, not OBS: they are
     // taken in while the set-up screen shows too.

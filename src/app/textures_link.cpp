@@ -3,6 +3,10 @@
 #include "app/app.h"
 
 #include "app/monitors/texture_host.h"
+#include "app/pictures/portrait_tiles.h"
+#include "app/pictures/tile_textures.h"
+#include "app/show/show_model.h"
+#include "app/staging/staging_desk.h"
 #include "app/ui/texture_cache.h"
 
 app::TextureCache& App::textures() {
@@ -11,6 +15,8 @@ app::TextureCache& App::textures() {
 }
 
 void App::texture_upkeep() {
+    // The tall tiles' textures that no painter asked for in the last frame are given back.
+    if (tile_textures_ && texture_host_) tile_textures_->sweep(*texture_host_);
     if (!textures_ || textures_->pending_count() == 0) return;
     if (!texture_host_) texture_host_ = app::texture_host_for_this_thread();
     textures_->upload_answers(*texture_host_);
@@ -19,6 +25,15 @@ void App::texture_upkeep() {
 }
 
 void App::release_textures() {
+    if (tile_textures_ && texture_host_) tile_textures_->release_all(*texture_host_);
+    tile_textures_.reset();
     textures_.reset();
     texture_host_.reset();
+}
+
+std::vector<app::PictureTile> App::tall_canvas_tiles(app::PictureMode mode) {
+    if (!texture_host_) texture_host_ = app::texture_host_for_this_thread();
+    if (!tile_textures_) tile_textures_ = std::make_shared<app::StillTextures>();
+    const auto tiles = app::picture_tiles(*show_, staging_->groups, portrait_sources(), mode);
+    return app::canvas_tiles(tiles, show_->input_stills, *tile_textures_, *texture_host_);
 }

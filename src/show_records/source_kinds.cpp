@@ -48,4 +48,16 @@ std::string_view obs_monitoring_type(AudioMonitor monitor) {
 
 int band(CustomStack stack) { return 2 * static_cast<int>(stack) + 1; }
 
+bool takes_mask(SourceType type, ImageMode image_mode) {
+    switch (type) {
+        case SourceType::Video:
+        case SourceType::Camera:
+        case SourceType::NdiSource:
+        case SourceType::ScrollText:
+        case SourceType::BrowserSource: return true;
+        case SourceType::Image: return image_mode == ImageMode::File;
+        default: return false;
+    }
+}
+
 }  // namespace show

@@ -39,6 +39,10 @@ std::string_view obs_monitoring_type(AudioMonitor monitor);
 
 enum class ImageMode : std::uint8_t { File, SolidColor };
 
+// Whether a shot of the kind can be cut to a mask shape: a picture of its own (an image only
+// when it shows a file, not a colour).
+bool takes_mask(SourceType type, ImageMode image_mode);
+
 // Where a custom overlay shot stacks among the picture's seven bands (back to front).
 enum class CustomStack : std::uint8_t { BehindPeople, InFrontOfPeople, InFrontOfTitles };
 // The band of a custom shot: twice its value plus one.

@@ -529,6 +529,37 @@ TEST(PropertiesSourceTab, ScrollingWordsRollHoldAndTheirSpeed) {
     EXPECT_TRUE(requests.scroll_changed);
 }
 
+TEST(PropertiesSourceTab, TheWordsOwnSizeInTheTallPictureNeverChangesOnAir) {
+    for (const auto& [style_size, ticked_size] : {std::pair{12u, 16u}, {300u, 200u}, {48u, 48u}}) {
+        auto words = shot_of(K::ScrollText, "First line");
+        words.title_style.font_size = style_size;
+        app::ui::SourceTabFacts facts;
+        app::ui::SourceTabRequests requests;
+        PanelFrames frames([&] { app::ui::properties_source_tab(words, facts, requests); });
+        frames.frame({"▯ 9:16 size"});
+        ASSERT_TRUE(words.tall_words) << style_size;
+        EXPECT_EQ(words.tall_words->font_size, ticked_size);
+        EXPECT_EQ(words.tall_words->width, 84u);
+        EXPECT_TRUE(requests.tall_words_on);
+    }
+    auto words = shot_of(K::ScrollText, "First line");
+    words.tall_words = show::TallWords{40, 84};
+    app::ui::SourceTabFacts facts;
+    app::ui::SourceTabRequests requests;
+    PanelFrames frames([&] { app::ui::properties_source_tab(words, facts, requests); });
+    frames.frame({}, {{"shot_tall_px", 500}, {"shot_tall_width", 10}});
+    EXPECT_EQ(words.tall_words, (show::TallWords{200, 30})) << "held to 16..200 px and 30..100 %";
+    facts.on_program = true;
+    frames.frame({"▯ 9:16 size"}, {{"shot_tall_px", 60}});
+    EXPECT_EQ(words.tall_words, (show::TallWords{200, 30})) << "on air nothing changes";
+    EXPECT_FALSE(frames.item("▯ 9:16 size").enabled);
+    EXPECT_EQ(frames.item("▯ 9:16 size").hover,
+              "On air. Set it while the words are off air: the 9:16 words would start again from the top.");
+    facts.on_program = false;
+    frames.frame({"▯ 9:16 size"});
+    EXPECT_FALSE(words.tall_words) << "unticked off air: the 16:9 words made smaller again";
+}
+
 TEST(PropertiesSourceTab, ACapturesZoomAndTheSystemsOwnWindows) {
     auto capture = shot_of(K::ScreenCapture);
     capture.capture_mode = show::CaptureMode::Window;

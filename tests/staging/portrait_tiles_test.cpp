@@ -1,10 +1,8 @@
 // The tall picture's tiles: where a box sits (stacked and pushed back into the frame), how a
 // wide camera covers a tall box (limited, with a backing, unless its gap is filled), empty boxes,
-// a scrolling text's 9:16 copy, the order of plain rows in the stack, and the tiles as the
-// portrait editor draws them.
+// a scrolling text's 9:16 copy, and the order of plain rows in the stack.
 #include "fixture.h"
 
-#include "app/pictures/editor_tiles.h"
 #include "app/pictures/portrait_tiles.h"
 #include "app/show/shot_names.h"
 
@@ -117,50 +115,6 @@ TEST(PortraitTile, AScrollingTextWithItsTallCopyFillsTheFrameWhateverItsSlot) {
     EXPECT_EQ(tile->scroll_page, std::optional<std::string>("/tmp/credits.html"));
 }
 
-TEST(PortraitEditorTiles, ThePortraitEditorDrawsEachTileWithItsStillItsBackingAndItsEmptyBoxes) {
-    TileRig rig;
-    const auto& camera = rig.camera;
-    auto rq = rig.whole_camera();
-    rq.pan = {0.5f, 0};
-    rq.target = {app::PortraitTarget::Tag::Shot, {}, camera.id};
-    auto limited = app::shot_tile(rig.sources(), rq);
-    app::TileRequest empty;
-    empty.slot = {TileSlot::Boxed{}};
-    empty.box_label = "PIP";
-    auto waiting = app::shot_tile(rig.sources(), empty);
-    ASSERT_TRUE(limited && waiting);
-
-    int texture = 0;
-    const auto drawn = app::editor_tiles({*limited, *waiting}, [&](const std::string& input) -> std::optional<void*> {
-        if (input == camera.input_name) return &texture;
-        return std::nullopt;
-    });
-    ASSERT_EQ(drawn.size(), 2u);
-    const auto& cam = drawn[0];
-    ASSERT_EQ(cam.pictures.size(), 1u);
-    EXPECT_EQ(cam.pictures[0].texture, std::optional<void*>(&texture));
-    const auto& layer = limited->layers[0];
-    EXPECT_EQ(cam.pictures[0].min, (app::Point2{layer.rect[0], layer.rect[1]}));
-    EXPECT_EQ(cam.pictures[0].uv_max, (app::Point2{layer.window[2], layer.window[3]}));
-    // Limited to 1.25×, the camera leaves bands: its own still, enlarged, fills them.
-    EXPECT_EQ(cam.gap_picture, app::PictureTile::GapPicture::Texture);
-    EXPECT_EQ(cam.gap_texture, &texture);
-    EXPECT_EQ(cam.backdrop_min, (app::Point2{(*limited->backing)[0], (*limited->backing)[1]}));
-    EXPECT_EQ(cam.fit, 1) << "dragging it pans";
-    EXPECT_EQ(cam.pan, (app::Point2{0.5f, 0}));
-    EXPECT_NEAR(cam.pan_travel.x, 660 / 1080.0f, 1e-3);
-    EXPECT_EQ(cam.target, rq.target);
-    EXPECT_EQ(cam.fills_box, std::optional<bool>(false));
-    EXPECT_FALSE(cam.label);
-
-    const auto& box = drawn[1];
-    EXPECT_EQ(box.label, std::optional<std::string>("PIP"));
-    EXPECT_TRUE(box.pictures.empty());
-    EXPECT_EQ(box.target.tag, app::PortraitTarget::Tag::None) << "an empty place";
-    EXPECT_EQ(box.min, (app::Point2{waiting->box[0], waiting->box[1]}));
-    EXPECT_FALSE(box.fills_box);
-}
-
 class PortraitStackTest : public StagingFixture {};
 
 TEST_F(PortraitStackTest, PlainRowsStackByPriorityWithBadgesLastAndSoundsGiveNoTile) {
@@ -185,3 +139,31 @@ TEST_F(PortraitStackTest, PlainRowsStackByPriorityWithBadgesLastAndSoundsGiveNoT
 }
 
 }  // namespace
+
+// A name band's tile sits on its person and takes the gap fill of the part its row plays.
+TEST_F(PortraitStackTest, ANameBandTakesTheGapFillOfItsRowsPart) {
+    plain_rows(2);
+    model.layers[0].role = show::LayerRole{show::LayerRole::Host{}};
+    model.layers[1].role = show::LayerRole{show::LayerRole::Guest{1}};
+    auto& camera = add(0, "Cam", show::SourceType::Camera);
+    auto& band = add(1, "Ana", show::SourceType::Title);
+    band.band_of = camera.id;
+    TileRig rig;
+    for (const auto* shot : {&camera, &band}) rig.stills.set(shot->input_name, obs::StillPicture{640, 360, {}});
+    model.preview.rows = {camera.id, band.id};
+    auto& group = add_group("Interview", 0, {{show::LayoutPart::Host{}, 0}, {show::LayoutPart::Guest{1}, 1}});
+    desk.groups.program_layout_group = group.id;
+
+    auto band_tile = [&]() -> std::optional<app::PortraitTile> {
+        for (const auto& tile : app::picture_tiles(model, desk.groups, rig.sources(), app::PictureMode::Preview))
+            if (tile.row == 1) return tile;
+        return std::nullopt;
+    };
+    auto tile = band_tile();
+    ASSERT_TRUE(tile) << "the band has its person's tile to sit on";
+    EXPECT_EQ(tile->gap, show::GapFill::Blurred) << "the part's own default";
+    model.layout_groups.back().parts[1].portrait_gap = show::GapFill::Black;
+    tile = band_tile();
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->gap, show::GapFill::Black);
+}

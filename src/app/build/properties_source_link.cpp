@@ -84,7 +84,7 @@ void App::properties_source_body(app::Shot& shot) {
             break;
         }
     }
-    if (requests.scroll_changed && placed) side.scroll_page = app::RowShot{sel.row, sel.shot};
+    if ((requests.scroll_changed || requests.tall_words_on) && placed) side.scroll_page = app::RowShot{sel.row, sel.shot};
     if (requests.edit_text) not_yet(*this, "The text editor");
     if (requests.banner_editor) area.banner_editor_open = !area.banner_editor_open;
     if (requests.banner_picture && placed) set_shot_media(sel.row, sel.shot, *requests.banner_picture);

@@ -7,7 +7,10 @@
 #include "app/show/row_queries.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
+#include "app/ui/mask_controls.h"
 #include "app/ui/pip_tab.h"
+
+#include <imgui.h>
 
 #include <algorithm>
 
@@ -91,6 +94,19 @@ void properties_tab_bodies(App& app, ui::PropertiesBodies& bodies) {
         if (requests.box_strip) {
             const auto& r = *requests.box_strip;
             ui::pip_editor_panel(editors.pip, app.show(), ScreenRect{r[0], r[1], r[2], r[3]}, app.now());
+            // In Mask mode the shape's exact values follow under the strip; a change is written
+            // back once the pointer is let go, as a drag in the strip is.
+            auto& picture = editors.pip.picture;
+            if (picture && picture->mode == BoxEditMode::Mask)
+                if (auto* item = picture->selected_item(); item && item->shot_id == shot.id) {
+                    const auto before = pip_items_key({*item});
+                    ImGui::Dummy(ImVec2(0, 4));
+                    ui::mask_controls(item->mask_shape, item->mask_fit);
+                    if (pip_items_key({*item}) != before) {
+                        picture->pressed_in_editor = true;
+                        picture->key_at_press.clear();
+                    }
+                }
         }
     };
     bodies.play = [&app](Shot& shot) { ui::properties_play_tab(shot, properties_tab_facts(app, shot)); };

@@ -147,12 +147,10 @@ void App::crop_picture_instead() {
     if (target.kind != app::FileTarget::Kind::Shot) return;  // the draft: nothing of it is in OBS yet
     show_->commit_shot_edit(*shot);
     show_->mark_changed();
-    const auto canvas = show_->obs().canvas_size();
-    auto picture = app::build_picture_items(*show_, canvas.width > 0 ? canvas.width : 1920.0f,
-                                            canvas.height > 0 ? canvas.height : 1080.0f, target.row, target.shot);
-    if (!picture) return;
-    picture->mode = app::BoxEditMode::Crop;
-    editors_.pip.picture = std::move(*picture);
+    if (!build_picture_items(std::pair{target.row, target.shot})) return;
+    // A box the size of the frame is not cropped as a rule; here cropping is what was asked for.
+    if (auto* item = editors_.pip.picture->selected_item()) item->fills_frame = false;
+    editors_.pip.picture->mode = app::BoxEditMode::Crop;
     editors_.pip.view = app::PipTabView::PlaceCropMask;
     editors_.tab = app::PictureEditors::Tab::PiP;
     library_first_ = false;

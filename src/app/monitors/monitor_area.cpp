@@ -2,7 +2,12 @@
 // gives, each picture with its title, status text and caption, and the on-air badges under
 // Program. The feed upkeep runs first, so the panes show this frame's pictures.
 #include "app/app.h"
+#include "app/build/row_selection.h"
 #include "app/cues/cue_desk.h"
+#include "app/pictures/portrait_edit_apply.h"
+#include "app/pictures/portrait_tiles.h"
+#include "app/pictures/tall_parts.h"
+#include "app/ui/portrait_editor.h"
 #include "app/monitors/layout_areas.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/monitors/monitor_layout.h"
@@ -74,29 +79,25 @@ std::pair<ImVec2, ImVec2> draw_monitor_pane(ImDrawList* draw, const std::string&
     return {c0, c1};
 }
 
-// The layout areas over the Preview picture; a click on one selects its row.
-void preview_layout_areas(App& app, ImDrawList* draw, const std::array<float, 4>& picture, const obs::CanvasSize& canvas,
+// The layout areas over the Preview picture; a click on one selects its row. Whether one was clicked.
+bool preview_layout_areas(App& app, ImDrawList* draw, const std::array<float, 4>& picture, const obs::CanvasSize& canvas,
                           bool painted) {
     auto& model = app.show();
     const auto focused = model.pinned_group ? std::nullopt : app::focused_layout_group(model, app.staging().groups);
     const float cw = canvas.width > 0 ? canvas.width : 1920.0f, ch = canvas.height > 0 ? canvas.height : 1080.0f;
     const auto boxes = app::layout_area_boxes(model, focused, cw, ch);
     const auto clicked = app::draw_layout_areas(draw, boxes, picture[0], picture[1], picture[2], picture[3], painted);
-    if (!clicked) return;
+    if (!clicked) return false;
     const std::size_t row = boxes[*clicked].row;
-    if (row >= model.layers.size()) return;
+    if (row >= model.layers.size()) return false;
     const auto& layer = model.layers[row];
-    if (layer.role || layer.group) {
-        if (!model.pinned_group && !app::plain_shot_selected(model) && focused) app.staging().stage_layout_group(*focused);
-        if (auto index = model.group_part_shot_index(model.pinned_group, row); index && *index < layer.shots.size())
-            model.selection = app::BuildSelection::of_shot(row, *index);
-        return;
+    if (!layer.role && !layer.group) {
+        app::select_staged_shot_in_row(app, row);
+        return true;
     }
-    // A plain row: its shot staged in Preview, else its first.
-    std::size_t index = 0;
-    if (row < model.preview.rows.size() && model.preview.rows[row])
-        if (auto found = model.find_shot(*model.preview.rows[row]); found && found->first == row) index = found->second;
-    if (index < layer.shots.size()) model.selection = app::BuildSelection::of_shot(row, index);
+    if (!model.pinned_group && !app::plain_shot_selected(model) && focused) app.staging().stage_layout_group(*focused);
+    app::select_shot_in_row(app, row);
+    return true;
 }
 
 }  // namespace
@@ -167,6 +168,7 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
     const bool tour_screens = tour_.step && !show_file_.tour_current_screens;
     const bool preview_titled = show_mode || tour_screens;
     const ImU32 preview_colour = preview_titled ? preview_green : build_mauve;
+    bool areas_clicked = false;
     if (layout.preview) {
         auto feed = monitor_feed(app::MonitorBus::Preview);
         auto [c0, c1] = draw_monitor_pane(draw, preview_titled ? "PREVIEW" : "", preview_colour, feed.texture,
@@ -181,7 +183,7 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
         // The layout areas: during a tour on its own screens, and in Build while no cue is open for
         // editing; while a tour step shows they take clicks without being painted.
         if (tour_screens || (!show_mode && !cues().build_cue))
-            preview_layout_areas(*this, draw, *desk.preview_picture_rect, canvas, !tour_.step);
+            areas_clicked = preview_layout_areas(*this, draw, *desk.preview_picture_rect, canvas, !tour_.step);
         // The open PiP picture's boxes are edited over Preview too, in Build.
         if (!show_mode && editors_.pip.picture) {
             const auto& r = *desk.preview_picture_rect;
@@ -202,7 +204,51 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
         auto texture = shows_b ? b : a;
         ImVec2 p0(pane.x + 1, pane.y + 1), p1(pane.x + pane.width - 1, pane.y + pane.picture_height - 1);
         draw->AddRectFilled(p0, p1, empty_picture, 3);
-        if (texture && *texture) draw->AddImage(reinterpret_cast<ImTextureID>(*texture), p0, p1);
+        // The sizes the tall tiles crop with, asked once for the group being built and what
+        // Preview and Program hold.
+        show_->push_group_transforms(show_->pinned_group ? std::nullopt
+                                                         : app::focused_layout_group(*show_, staging().groups));
+        // The tall picture drawn from the stills under OBS's own when that arrives; Preview's
+        // boxes are edited here as in the PiP tab.
+        const auto tiles = tall_canvas_tiles(program_side ? app::PictureMode::Program : app::PictureMode::Preview);
+        if (!tiles.empty()) {
+            app::ui::PortraitCanvas tall;
+            tall.min = p0;
+            tall.size = ImVec2(p1.x - p0.x, p1.y - p0.y);
+            tall.tiles = tiles;
+            tall.phone_areas = settings_.phone_app_areas;
+            const ImVec2 mouse = ImGui::GetIO().MousePos;
+            const bool over = mouse.x >= p0.x && mouse.x < p1.x && mouse.y >= p0.y && mouse.y < p1.y;
+            tall.interactive = over || editors_.monitor_portrait_hold.held;
+            tall.prefix = "monitor";
+            tall.live_picture = texture;
+            if (show_file_.portrait_background) tall.background = *show_file_.portrait_background;
+            if (program_side) {
+                app::ui::portrait_parts_list(draw, tall);
+            } else {
+                const auto group = show_->selected_group();
+                if (const auto& picked = editors_.portrait.picked; picked && group && picked->group == *group)
+                    tall.picked = {app::PortraitTarget::Tag::Part, picked->part, {}};
+                if (show_->selection.is_shot()) tall.selected_row = show_->selection.row;
+                ImGui::SetCursorScreenPos(p0);
+                ImGui::InvisibleButton("##tall_monitor_canvas", ImVec2(std::max(tall.size.x, 1.0f), std::max(tall.size.y, 1.0f)));
+                app::PortraitEdit edit;
+                app::ui::portrait_editor(tall, editors_.monitor_portrait_hold, edit);
+                for (const auto& tile : tiles)
+                    if (tile.target.tag == app::PortraitTarget::Tag::Part) {
+                        const auto [m, M] = app::tile_on_canvas(tile, {p0.x, p0.y}, {tall.size.x, tall.size.y});
+                        note_anchor(fmt::format("portrait:{}", app::part_display_name(tile.target.part)), {m.x, m.y, M.x, M.y});
+                    }
+                apply_portrait_edit(edit);
+                if (const auto& select = edit.select; select && !areas_clicked && select->row < show_->layers.size()) {
+                    const auto& layer = show_->layers[select->row];
+                    if (!layer.role && !layer.group) app::select_staged_shot_in_row(*this, select->row);
+                    else app::select_shot_in_row(*this, select->row);
+                }
+            }
+        } else if (texture && *texture) {
+            draw->AddImage(reinterpret_cast<ImTextureID>(*texture), p0, p1);
+        }
         draw->AddRect(p0, p1, program_side ? program_red : preview_colour, 3, 0, 1);
         ImVec2 c0(p0.x, p1.y + 1), c1(p1.x, p1.y + 19);
         draw->AddRectFilled(c0, c1, caption_fill, 2);
@@ -269,7 +315,10 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
         ImGui::InvisibleButton("tall_monitor_switch", ImVec2(r.width, r.picture_height),
                                ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight);
         bool hovered = ImGui::IsItemHovered();
-        bool left = ImGui::IsItemClicked(ImGuiMouseButton_Left), right = ImGui::IsItemClicked(ImGuiMouseButton_Right);
+        // Noted with the recorder under its id, so a script can open the monitor or "▯ Parts".
+        app::ui::record_item({.kind = "switch", .label = "tall_monitor_switch"});
+        bool left = ImGui::IsItemClicked(ImGuiMouseButton_Left) || app::ui::recorded_press("tall_monitor_switch");
+        bool right = app::ui::right_clicked("tall_monitor_switch");
         ImVec2 s0(r.x, r.y), s1(r.x + r.width, r.y + r.picture_height);
         const bool open = editors_.tall_monitor_open;
         if (!open) {

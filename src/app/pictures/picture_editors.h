@@ -2,14 +2,9 @@
 // What the App keeps for the picture editors between frames: the PiP picture and its view, the
 // tall canvas's picked part, the open Properties tab, and which of the two the side panel shows.
 #include "app/build/edit_commits.h"
-#include "app/guests/still_texture.h"
 #include "app/pictures/pip_editor.h"
 #include "app/pictures/properties_tabs.h"
 #include "app/ui/pip_tab.h"
-
-#include <map>
-#include <optional>
-#include <string>
 
 namespace app {
 
@@ -19,18 +14,12 @@ struct PictureEditors {
     PipDesk pip;
     ui::PortraitDesk portrait;
     PropertiesChoice properties;
-    bool tall_monitor_open = false;  // the 9:16 monitor (none in this build yet)
+    bool tall_monitor_open = false;  // the 9:16 monitor
+    PointerHold monitor_portrait_hold;  // the editor drawn over the 9:16 monitor's Preview picture
     float box_strip_height = 240;    // the box editor's strip under the Look tab
     // Properties outside Build: the edits of the shown shot, committed by the same rule.
     EditCommitState commits;
     std::optional<ShotId> commits_for;
-    // The tall canvas's stills as textures by OBS input, each with the picture it was made from.
-    struct TileTexture {
-        const void* from = nullptr;
-        std::optional<StillTexture> texture;
-        bool drawn = false;
-    };
-    std::map<std::string, TileTexture> tile_textures;
 };
 
 }  // namespace app

@@ -4,7 +4,6 @@
 #include "app/build/properties_tabs_link.h"
 #include "app/build/row_selection.h"
 #include "app/guests/room_life.h"
-#include "app/pictures/editor_tiles.h"
 #include "app/pictures/portrait_tiles.h"
 #include "app/pictures/portrait_edit_apply.h"
 #include "app/staging/staging_desk.h"
@@ -15,7 +14,7 @@
 #include "app/build/build_area.h"
 #include "app/build/build_desk.h"
 #include "app/monitors/monitor_feeds.h"
-#include "app/not_available.h"
+#include "app/show/group_building.h"
 #include "app/ui/cue_build_panel.h"
 #include "app/ui/properties_panel.h"
 #include "app/ui/shared_widgets.h"
@@ -354,15 +353,11 @@ void App::shot_editors_body() {
         if (step.commit)
             side_requests().edit_commit = app::SidePanelRequests::EditCommit{sel.row, sel.shot, true, step.commit->stack_changed};
         if (step.repaint_after) request_repaint_after(*step.repaint_after);
-        if (requests.own_copy) {
-            app::note_not_available("A layout group's own copy of a shot");
-            set_status(app::not_available_text("A layout group's own copy of a shot"), true);
-        }
+        if (requests.own_copy) app::give_part_own_copy(show, sel.row, sel.shot);
         if (open_pip) {
             editors_.tab = Tab::PiP;
             editors_.pip.view = app::PipTabView::PlaceCropMask;
-            if (auto picture = app::build_picture_items(show, canvas_w, canvas_h, sel.row, sel.shot))
-                editors_.pip.picture = std::move(*picture);
+            build_picture_items(std::pair{sel.row, sel.shot});
         }
     } else if (editors_.tab == Tab::PiP) {
         app::ui::PipTabInputs inputs;
@@ -370,11 +365,11 @@ void App::shot_editors_body() {
         inputs.canvas_h = canvas_h;
         inputs.tall_monitor_open = editors_.tall_monitor_open;
         inputs.phone_areas = settings_.phone_app_areas;
+        if (inputs.tall_monitor_open && canvas_w > canvas_h) inputs.tiles = tall_canvas_tiles(app::PictureMode::Build);
         // The live tall picture is the side that is not on Program.
         if (const auto* handle = services_.obs->handle())
             inputs.live_portrait = portrait_monitor(handle->program_is_b() ? 0 : 1);
         if (show_file_.portrait_background) inputs.background = *show_file_.portrait_background;
-        if (inputs.tall_monitor_open && canvas_w > canvas_h) inputs.tiles = portrait_editor_tiles();
         app::ui::PipTabResult result;
         app::ui::pip_tab(editors_.pip, editors_.portrait, show, inputs, now(), result);
         // The tall picture's colour, under the portrait place view (the layout card comes later).
@@ -385,10 +380,9 @@ void App::shot_editors_body() {
             settings_.new_parts_in_portrait = show.new_parts_in_portrait;
             save_settings();
         }
-        if (app::apply_portrait_edit(show, app::build_layout_group(show, staging_->groups), result.portrait_edit)) {
-            show.mark_changed();
-            ++tour_.counted.portrait_edits;
-        }
+        apply_portrait_edit(result.portrait_edit);
+        if (result.open_picture && show.selection.is_shot())
+            build_picture_items(std::pair{show.selection.row, show.selection.shot});
         if (const auto& select = result.portrait_edit.select; select && select->row < show.layers.size()) {
             const auto& layer = show.layers[select->row];
             if (!layer.role && !layer.group) app::select_staged_shot_in_row(*this, select->row);
@@ -400,33 +394,4 @@ void App::shot_editors_body() {
             side_tab_ = app::SideTab::Library;
         }
     }
-}
-
-std::vector<app::PictureTile> App::portrait_editor_tiles() {
-    auto& textures = editors_.tile_textures;
-    for (auto& [input, texture] : textures) texture.drawn = false;
-    auto texture_of = [&](const std::string& input) -> std::optional<void*> {
-        auto picture = show_->input_stills.find(input);
-        if (!picture || !picture->width || !picture->height) return std::nullopt;
-        auto& kept = textures[input];
-        if (kept.from != picture.get() || !kept.texture) {
-            put_still(kept.texture, "portrait-tile", *picture);
-            kept.from = picture.get();
-        }
-        kept.drawn = true;
-        if (!kept.texture) return std::nullopt;
-        return kept.texture->id;
-    };
-    auto tiles = app::editor_tiles(app::picture_tiles(*show_, staging_->groups, portrait_sources(), app::PictureMode::Build),
-                                   texture_of);
-    // Textures of inputs no tile shows any more are given back.
-    for (auto it = textures.begin(); it != textures.end();) {
-        if (it->second.drawn) {
-            ++it;
-            continue;
-        }
-        drop_still(it->second.texture);
-        it = textures.erase(it);
-    }
-    return tiles;
 }

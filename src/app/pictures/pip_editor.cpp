@@ -1,11 +1,15 @@
 #include "app/pictures/pip_editor.h"
 
+#include "app/show/group_building.h"
+#include "app/staging/group_staging.h"
 #include "base/saturating.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 
 using namespace std::chrono_literals;
 
@@ -60,24 +64,65 @@ Shot* target_shot(ShowModel& show, const ItemTarget& target) {
     return target.shot < shots.size() ? &shots[target.shot] : nullptr;
 }
 
-PictureItem item_for(const Shot& shot, std::size_t row, std::size_t index, const ShowModel& show, float w, float h) {
+using show::SourceType;
+
+bool overlays_row(const Layer& layer) { return layer.group && *layer.group == "Overlays"; }
+bool plain_picture_row(const Layer& layer) { return !layer.role && !layer.group; }
+bool person_row(const Layer& layer) { return layer.role.has_value(); }
+bool custom_placed(const Shot& shot) { return std::holds_alternative<show::Placement::Custom>(shot.placement.value); }
+bool full_screen(const Shot& shot) { return std::holds_alternative<show::Placement::Fullscreen>(shot.placement.value); }
+bool words_kind(SourceType kind) {
+    return kind == SourceType::Title || kind == SourceType::ScrollText || kind == SourceType::LowerThird;
+}
+bool graphic_kind(SourceType kind) {
+    return kind == SourceType::Audio || kind == SourceType::Title || kind == SourceType::LowerThird;
+}
+
+bool staged_in_preview(const ShowModel& show, std::size_t row, const Shot& shot) {
+    return row < show.preview.rows.size() && show.preview.rows[row] == shot.id;
+}
+
+// The shots a layout group's parts name, their name bands among them.
+std::set<ShotId> group_shots(const ShowModel& show, const std::optional<ShotId>& group_id) {
+    std::set<ShotId> shots;
+    const LayoutGroup* group = group_id ? show.group_by_id(*group_id) : nullptr;
+    if (!group) return shots;
+    for (const auto& part : group->parts) {
+        if (part.shot) shots.insert(*part.shot);
+        if (part.banner) shots.insert(*part.banner);
+    }
+    for (const auto& pick : layout_group_picks(show, *group))
+        if (pick.shot) shots.insert(*pick.shot);
+    return shots;
+}
+
+PictureItem item_for(const Shot& shot, ItemTarget target, std::string label, const ShowModel& show, float w, float h) {
     ItemSource source;
     source.kind = shot.source_type;
+    if (shot.source_type == SourceType::Image || shot.source_type == SourceType::SlideShow ||
+        shot.source_type == SourceType::LowerThird)
+        source.image_path = shot.source_ref;
+    source.fills = !((shot.source_type == SourceType::Image || shot.source_type == SourceType::SlideShow) &&
+                     !std::holds_alternative<show::FillMode::None>(shot.fill_mode.value));
     ItemLook look;
     look.opacity = shot.opacity;
     look.crop = shot.crop;
     look.shot_id = shot.id;
     if (auto found = show.known_source_sizes.find(shot.id); found != show.known_source_sizes.end())
         look.source_size = found->second;
-    auto item = PictureItem::make(std::nullopt, {ItemTarget::Tag::OneShot, row, index}, shot.name, shot.placement, w,
-                                  h, source, look);
-    item.place_locked = !std::holds_alternative<show::Placement::Custom>(shot.placement.value);
-    item.can_mask = shot.source_type == show::SourceType::Camera || shot.source_type == show::SourceType::Video ||
-                    shot.source_type == show::SourceType::Image || shot.source_type == show::SourceType::BrowserSource ||
-                    shot.source_type == show::SourceType::NdiSource;
+    auto item = PictureItem::make(std::nullopt, target, std::move(label), shot.placement, w, h, source, look);
+    item.place_locked = !custom_placed(shot);
     item.mask_shape = shot.mask;
     item.mask_fit = shot.mask_fit;
     return item;
+}
+
+PictureItem item_for(const Shot& shot, std::size_t row, std::size_t index, const ShowModel& show, float w, float h) {
+    return item_for(shot, {ItemTarget::Tag::OneShot, row, index}, shot.name, show, w, h);
+}
+
+bool covers_canvas(const show::NormRect& r) {
+    return r.x <= 0.001f && r.y <= 0.001f && r.x + r.w >= 0.999f && r.y + r.h >= 0.999f;
 }
 
 }  // namespace
@@ -91,24 +136,187 @@ std::string pip_items_key(const std::vector<PictureItem>& items) {
     return key;
 }
 
-std::optional<PipPicture> build_picture_items(const ShowModel& show, float canvas_w, float canvas_h,
-                                              std::size_t row, std::size_t index) {
-    if (row >= show.layers.size() || index >= show.layers[row].shots.size()) return std::nullopt;
+std::optional<std::string> shot_image_file(const Shot& shot) {
+    if (shot.source_ref.empty()) return std::nullopt;
+    if (shot.source_type == SourceType::Image && shot.image_mode != show::ImageMode::SolidColor) return shot.source_ref;
+    if (shot.source_type == SourceType::LowerThird) return shot.source_ref;
+    return std::nullopt;
+}
+
+PictureKey picture_key(const ShowModel& show, const std::optional<ShotId>& shot_id, const std::optional<std::string>& image) {
+    PictureKey key;
+    const Shot* shot = shot_id ? show.shot_by_id(*shot_id) : nullptr;
+    if (!shot && show.shot_draft && shot_id && show.shot_draft->shot.id == *shot_id) shot = &show.shot_draft->shot;
+    if (shot) {
+        key.image_path = shot_image_file(*shot);
+        if (!shot->input_name.empty()) key.input = shot->input_name;
+    } else if (image && !image->empty()) {
+        key.image_path = image;
+    }
+    return key;
+}
+
+std::optional<PipPicture> build_picture_items(ShowModel& show, const PictureOpen& open) {
+    const float cw = open.canvas_w > 0 && open.canvas_h > 0 ? open.canvas_w : 1920.0f;
+    const float ch = open.canvas_w > 0 && open.canvas_h > 0 ? open.canvas_h : 1080.0f;
+
+    // 1. The crop handles need real sizes: each shot OBS holds is asked once (an unknown answer
+    // is not asked again every time the picture opens).
+    if (show.obs().is_connected())
+        for (const auto& layer : show.layers)
+            for (const auto& shot : layer.shots)
+                if (shot.item_a && !show.known_source_sizes.contains(shot.id) &&
+                    !show.asked_source_sizes.contains(shot.id)) {
+                    show.asked_source_sizes.insert(shot.id);
+                    show.obs().set_item_transforms(shot.id, *shot.item_a);
+                }
+
+    const auto open_shot = [&]() -> const Shot* {
+        if (!open.shot || open.shot->first >= show.layers.size()) return nullptr;
+        const auto& shots = show.layers[open.shot->first].shots;
+        return open.shot->second < shots.size() ? &shots[open.shot->second] : nullptr;
+    }();
+    const LayoutGroup* group = open.group ? show.group_by_id(*open.group) : nullptr;
+    const auto in_group = group_shots(show, open.group);
+
     PipPicture picture;
-    picture.canvas_w = canvas_w;
-    picture.canvas_h = canvas_h;
-    const auto group = show.selected_group();
+    picture.canvas_w = cw;
+    picture.canvas_h = ch;
+    std::vector<PictureItem> bands;
+    std::map<std::size_t, std::size_t> person_items;  // person row → its item
+
+    // 5. Free boxes of the plain picture rows.
     for (std::size_t r = 0; r < show.layers.size(); ++r) {
-        std::optional<std::size_t> i;
-        if (r == row) i = index;
-        else if (group) i = show.group_part_shot_index(group, r);
-        if (!i || *i >= show.layers[r].shots.size()) continue;
-        if (r == row) picture.selected = picture.items.size();
-        picture.items.push_back(item_for(show.layers[r].shots[*i], r, *i, show, canvas_w, canvas_h));
+        const auto& layer = show.layers[r];
+        if (!plain_picture_row(layer)) continue;
+        for (std::size_t i = 0; i < layer.shots.size(); ++i) {
+            const Shot& shot = layer.shots[i];
+            if (!custom_placed(shot) || shot.band_of) continue;
+            const bool counts = &shot == open_shot || (group ? in_group.contains(shot.id) : staged_in_preview(show, r, shot));
+            if (counts) picture.items.push_back(item_for(shot, r, i, show, cw, ch));
+        }
+    }
+    // 6. Person rows, and their name bands.
+    if (!group || !group->preset.empty())
+        for (std::size_t r = 0; r < show.layers.size(); ++r) {
+            const auto& layer = show.layers[r];
+            if (!person_row(layer) || overlays_row(layer) || layer.shots.empty()) continue;
+            std::size_t index = show.group_part_shot_index(show.pinned_group, r).value_or(0);
+            if (index >= layer.shots.size()) index = 0;
+            const Shot& shot = layer.shots[index];
+            if (group)
+                if (auto band = group_staged_shot_for_layer(show, group->id, r))
+                    if (auto found = show.find_shot(band->second); found && found->first == band->first) {
+                        const Shot& band_shot = show.layers[found->first].shots[found->second];
+                        auto item = item_for(band_shot, {ItemTarget::Tag::OneShot, found->first, found->second},
+                                             layer.name.value_or("") + " name", show, cw, ch);
+                        item.keeps_placement = true;
+                        bands.push_back(std::move(item));
+                    }
+            if (custom_placed(shot)) {
+                person_items[r] = picture.items.size();
+                picture.items.push_back(
+                    item_for(shot, {ItemTarget::Tag::OneShot, r, index}, layer.name.value_or(shot.name), show, cw, ch));
+            }
+        }
+    // 7. The shot to open, when no box of its own shows it.
+    std::optional<std::size_t> own_item;
+    if (open_shot && !custom_placed(*open_shot) && open_shot->source_type != SourceType::Audio) {
+        own_item = picture.items.size();
+        auto item = item_for(*open_shot, open.shot->first, open.shot->second, show, cw, ch);
+        const bool corner = std::holds_alternative<show::Placement::Corner>(open_shot->placement.value);
+        item.fills_frame = !(open.plain_build && corner) || words_kind(open_shot->source_type);
+        picture.items.push_back(std::move(item));
+    }
+    // 8. Name bands last.
+    for (auto& band : bands) picture.items.push_back(std::move(band));
+    // 9. A box that covers the whole canvas is the frame itself in plain Build: not placed by
+    // hand, not cropped.
+    if (open.plain_build)
+        for (auto& item : picture.items) {
+            const Shot* shot = item.shot_id ? show.shot_by_id(*item.shot_id) : nullptr;
+            const bool title = shot && shot->source_type == SourceType::Title;
+            if (!title && !item.keeps_placement && covers_canvas(item.rect)) item.fills_frame = true;
+        }
+    // 10. Name bands follow their person; masks for the kinds that take one.
+    for (auto& item : picture.items) {
+        const Shot* shot = item.shot_id ? show.shot_by_id(*item.shot_id) : nullptr;
+        if (!shot) continue;
+        if (shot->band_of && !shot->backing) {
+            item.follows_person = shot->band_of;
+            const auto q = shot->banner_band.value_or(show::Quad{0, 0.78f, 1, 0.22f});
+            item.band_rect = {q[0], q[1], q[2], q[3]};
+        }
+        item.can_mask = !item.keeps_placement && show::takes_mask(shot->source_type, shot->image_mode);
+    }
+    // 11. The selected item.
+    std::optional<std::size_t> selected = own_item;
+    if (!selected && open_shot) {
+        const auto r = open.shot->first;
+        const bool person = person_row(show.layers[r]);
+        for (std::size_t n = 0; n < picture.items.size() && !selected; ++n) {
+            const auto& t = picture.items[n].target;
+            if (t.layer == r && (person || t.shot == open.shot->second) && !picture.items[n].keeps_placement) selected = n;
+        }
+    }
+    if (!selected) {
+        if (!show.shot_draft) return std::nullopt;
+        const Shot& draft = show.shot_draft->shot;
+        selected = picture.items.size();
+        picture.items.push_back(item_for(draft, {ItemTarget::Tag::Draft, show.shot_draft->row, 0},
+                                         draft.name.empty() ? "New Shot" : draft.name, show, cw, ch));
+        picture.items.back().place_locked = false;
+    }
+    picture.selected = *selected;
+
+    // 12. The backdrop: the topmost full-screen picture of the cue, from the last row down.
+    auto counts = [&](std::size_t r, const Shot& shot) {
+        return &shot == open_shot || (group ? in_group.contains(shot.id) : staged_in_preview(show, r, shot));
+    };
+    auto has_picture = [&](const Shot& shot) {
+        return shot_image_file(shot).has_value() || show.input_stills.find(shot.input_name) != nullptr;
+    };
+    for (std::size_t r = show.layers.size(); r-- > 0 && !picture.backdrop;) {
+        const auto& layer = show.layers[r];
+        if (overlays_row(layer)) continue;
+        for (const auto& shot : layer.shots) {
+            if (!full_screen(shot) || words_kind(shot.source_type) || !counts(r, shot)) continue;
+            if (own_item && &shot == open_shot) continue;
+            if (!has_picture(shot)) break;  // the search goes on a row further down
+            BackdropPicture backdrop;
+            backdrop.shot_id = shot.id;
+            backdrop.own_size = graphic_kind(shot.source_type);
+            picture.backdrop = backdrop;
+            break;
+        }
+    }
+    // 13. Full-screen words drawn over it.
+    for (std::size_t r = 0; r < show.layers.size(); ++r) {
+        const auto& layer = show.layers[r];
+        if (overlays_row(layer)) continue;
+        for (const auto& shot : layer.shots)
+            if (full_screen(shot) && (shot.source_type == SourceType::Title || shot.source_type == SourceType::ScrollText) &&
+                counts(r, shot) && !(own_item && &shot == open_shot)) {
+                BackdropPicture overlay;
+                overlay.shot_id = shot.id;
+                overlay.own_size = true;
+                picture.layer_pictures.push_back(overlay);
+            }
     }
     pip_upkeep(picture, show);
     picture.items_key = pip_items_key(picture.items);
     return picture;
+}
+
+std::optional<PipPicture> build_picture_items(ShowModel& show, float canvas_w, float canvas_h, std::size_t row,
+                                              std::size_t index) {
+    PictureOpen open;
+    open.shot = std::pair{row, index};
+    if (!plain_shot_selected(show)) open.group = show.selected_group();
+    open.canvas_w = canvas_w;
+    open.canvas_h = canvas_h;
+    if (row >= show.layers.size() || index >= show.layers[row].shots.size()) return std::nullopt;
+    return build_picture_items(show, open);
 }
 
 void apply_multi_requests(PipDesk& desk, const ShowModel& show, const BoxEditorRequests& requests) {

@@ -26,11 +26,36 @@ struct PipDesk {
 // value followed by ";", the others by ",".
 std::string pip_items_key(const std::vector<PictureItem>& items);
 
-// A picture of the boxes around a shot: one item per shot the selected layout group's parts
-// hold on the shot's row and the others (in row order), else the shot alone; the shot's item is
-// selected. None when the place names no shot.
-std::optional<PipPicture> build_picture_items(const ShowModel& show, float canvas_w, float canvas_h,
-                                              std::size_t row, std::size_t index);
+// What the PiP picture is opened on.
+struct PictureOpen {
+    std::optional<std::pair<std::size_t, std::size_t>> shot;  // the shot to open (row, index); none: the draft
+    std::optional<ShotId> group;  // the layout group being built: pinned, else focused unless a plain shot is selected
+    bool plain_build = true;      // Build mode, with no tour or one that runs on the current screens
+    float canvas_w = 1920;
+    float canvas_h = 1080;
+};
+
+// The boxes of the Build picture: the free boxes of the plain rows (the shot to open, the group's
+// shots, else those staged in Preview), the person rows' boxes and their name bands, the shot to
+// open when it has no box of its own, and the draft when nothing else is selected; with the
+// topmost full-screen picture behind them and the full-screen words over it. Asks OBS once for
+// each size it does not know yet. None when there is nothing to select (the caller keeps its
+// picture then). Pictures are looked up by the App each frame (`pip_texture_keys`).
+std::optional<PipPicture> build_picture_items(ShowModel& show, const PictureOpen& open);
+// The old form: the shot at (row, index) with the selected group, in plain Build.
+std::optional<PipPicture> build_picture_items(ShowModel& show, float canvas_w, float canvas_h, std::size_t row,
+                                              std::size_t index);
+
+// Where an item's picture comes from: its image file when it shows one, else its OBS input's still.
+struct PictureKey {
+    std::optional<std::string> image_path;
+    std::optional<std::string> input;
+};
+PictureKey picture_key(const ShowModel& show, const std::optional<ShotId>& shot_id, const std::optional<std::string>& image);
+
+// A shot's source file when its picture is an image file: an image (not a solid colour) or a
+// lower third with a file.
+std::optional<std::string> shot_image_file(const Shot& shot);
 
 // The box editor's requests for the multi-selection: the Build selection's own shot is never
 // toggled.

@@ -3,6 +3,7 @@
 // taken out of OBS when it no longer is, and whether a side shows its current plan.
 #include "app/app.h"
 
+#include "app/pictures/portrait_edit_apply.h"
 #include "app/pictures/portrait_refresh.h"
 #include "app/pictures/portrait_tiles.h"
 #include "app/show/obs_port.h"
@@ -23,6 +24,7 @@ app::TileSources App::portrait_sources() const {
         if (canvas.width > 0 && canvas.height > 0)
             sources.canvas_w = static_cast<float>(canvas.width), sources.canvas_h = static_cast<float>(canvas.height);
     }
+    sources.scroll_page = [](const app::Shot& shot) { return shot.scroll_page; };
     return sources;
 }
 
@@ -34,6 +36,14 @@ app::PortraitPlan App::portrait_picture_plan(app::PictureMode mode) const {
         background = banner::color_png(*colour, 255);
     return app::portrait_picture_plan(*show_, staging_->groups, portrait_sources(), mode, program_b, shared_view,
                                       background);
+}
+
+void App::apply_portrait_edit(const app::PortraitEdit& edit) {
+    if (!app::apply_portrait_edit(*show_, app::build_layout_group(*show_, staging_->groups), edit)) return;
+    show_->mark_changed();
+    ++tour_.counted.portrait_edits;
+    if (!portrait_) portrait_ = std::make_shared<app::PortraitRefresh>();
+    portrait_->changed_at = now();
 }
 
 bool App::portrait_wanted() const {

@@ -394,6 +394,16 @@ private:
         return nullptr;
     }
 
+    // The part a name-band row plays along with its person: its gap fill is the band's too.
+    const GroupPart* band_part(const LayoutGroup* group, std::size_t row) const {
+        if (!group) return nullptr;
+        const auto played = model_.layer_layout_part(row);
+        if (!played) return nullptr;
+        for (const auto& part : group->parts)
+            if (part.part == played->part) return &part;
+        return nullptr;
+    }
+
     // Custom parts stack by their number: each part without a stored portrait box moves the
     // next part of the same slot down (or up, for lower thirds) one step.
     void slot_custom_parts(const std::vector<GroupBoxes>& list) {
@@ -456,7 +466,8 @@ private:
         if (const auto* part = group_part(entry.group, box.row)) {
             if (auto found = custom_slots_.find({entry.group, part}); found != custom_slots_.end())
                 rq.slot = found->second.first, rq.stacking = found->second.second;
-            if (is_custom(part->part)) rq.explicit_box = stored_portrait_box(part->portrait);
+            // Any part's own tall place, once the portrait editor gave it one.
+            rq.explicit_box = stored_portrait_box(part->portrait);
             rq.pan = part->portrait_pan;
             rq.gap = part->portrait_gap;
             if (!live() && part->shot && shot && !shot->stage_of)
@@ -467,7 +478,6 @@ private:
 
     // A name band sits on its person's tile; with a backing card it lies under the person.
     void tile_band(const GroupBoxes& entry, const BoxLabel& box) {
-        (void)entry;
         const Shot* band = current_shot(box.row);
         if (!band || !band->band_of) return;
         const auto person_at = model_.find_shot(*band->band_of);
@@ -494,6 +504,7 @@ private:
         rq.slot = TileSlot{TileSlot::LowerBand{}};
         rq.explicit_box = TileRect{left, top, left + sw * pw, top + sh * ph};
         rq.live = live();
+        if (const auto* part = band_part(entry.group, box.row)) rq.gap = part->portrait_gap;
         auto tile = shot_tile(sources_, rq);
         if (!tile) return;
         if (band->backing) stack_.insert(person, std::move(*tile));

@@ -38,7 +38,7 @@ struct PortraitTile {
     PortraitTarget target;
     bool explicit_box = false;
     std::uint8_t fill_state = 2;  // 2: not a picture kind; 1: gap fill Fill; 0: otherwise
-    show::GapFill gap = show::GapFill::Blurred;  // how the box's gap is filled
+    show::GapFill gap = show::GapFill::Blurred;  // what fills the box where the picture does not reach
 };
 
 // What the tiles are composed from besides the show.

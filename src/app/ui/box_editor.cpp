@@ -67,10 +67,12 @@ void draw_behind(ImDrawList* draw, const PipPicture& picture, const SourceSizes&
     auto one = [&](const BackdropPicture& p, ImU32 tint) {
         ScreenRect at = area;
         if (p.own_size) {
+            // Its source's size, else its picture's own.
             const auto found = p.shot_id ? sizes.find(*p.shot_id) : sizes.end();
-            if (found == sizes.end()) return;
+            const auto size = found != sizes.end() ? found->second : std::pair{p.texture.width, p.texture.height};
+            if (size.first == 0 || size.second == 0) return;
             const float f = area.w / std::max(picture.canvas_w, 1.0f);
-            const float w = static_cast<float>(found->second.first) * f, h = static_cast<float>(found->second.second) * f;
+            const float w = static_cast<float>(size.first) * f, h = static_cast<float>(size.second) * f;
             at = {area.x + (area.w - w) / 2, area.y + (area.h - h) / 2, w, h};
         }
         draw_texture(draw, p.texture, at, ImVec2(0, 0), ImVec2(1, 1), tint);

@@ -130,10 +130,7 @@ void pip_tab(PipDesk& desk, PortraitDesk& portrait, ShowModel& show, const PipTa
     ImGui::EndDisabled();
     if (place_clicked && can_open) {
         desk.view = PipTabView::PlaceCropMask;
-        if (show.selection.is_shot())
-            if (auto picture = build_picture_items(show, inputs.canvas_w, inputs.canvas_h, show.selection.row,
-                                                   show.selection.shot))
-                desk.picture = std::move(*picture);
+        result.open_picture = show.selection.is_shot();
     }
     if (desk.view == PipTabView::PlaceCropMask && desk.picture) {
         result = pip_editor_panel(desk, show, std::nullopt, now);

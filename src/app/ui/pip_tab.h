@@ -33,6 +33,7 @@ struct PipTabResult {
     bool leave_for_library = false;  // Apply All or Cancel ended the picture
     bool settings_changed = false;   // the parts panel changed a setting (to be saved at once)
     PortraitEdit portrait_edit;      // for the App to apply to the parts and shots
+    bool open_picture = false;       // the selected shot's own place, crop and mask asked for
 };
 
 // The PiP editor: in the tab (no overlay) or over the Preview monitor.

@@ -157,6 +157,45 @@ void run_in_preview_row(const Shot& shot, const SourceTabFacts& facts, SourceTab
     if (button("▶ Run in Preview##shot_slides_run", can_run, hover)) requests.run_in_preview = true;
 }
 
+// The words at a size and line width of their own in the 9:16 picture; never changed on air,
+// where the 9:16 words would start again from the top.
+void portrait_words_row(Shot& shot, bool on_air, SourceTabRequests& requests) {
+    constexpr const char* on_air_hover =
+        "On air. Set it while the words are off air: the 9:16 words would start again from the top.";
+    bool own_size = shot.tall_words.has_value();
+    ImGui::BeginDisabled(on_air);
+    const bool ticked = checkbox("▯ 9:16 size##shot_tall_words", own_size,
+                                 on_air ? on_air_hover
+                                        : "The words at a size and line width of their own in the 9:16 picture, rather "
+                                          "than the 16:9 words made smaller to fit. They keep their place with the 16:9 "
+                                          "words, and both reach the last line together.");
+    if (ticked && !on_air) {
+        if (own_size) {
+            shot.tall_words = show::TallWords{std::clamp<std::uint32_t>(shot.title_style.font_size, 16, 200), 84};
+            requests.tall_words_on = true;
+        } else {
+            shot.tall_words.reset();
+        }
+    }
+    if (shot.tall_words) {
+        same_line();
+        float size = static_cast<float>(shot.tall_words->font_size);
+        if (drag_float("##shot_tall_px", size, 0.5f, 16, 200, "%.0f px",
+                       "Their size in the 9:16 picture, in its own pixels (1080 across). Drag, or click and type: the "
+                       "9:16 monitor shows it when you let go.",
+                       90) &&
+            !on_air && std::isfinite(size))
+            shot.tall_words->font_size = static_cast<std::uint32_t>(std::lround(std::clamp(size, 16.0f, 200.0f)));
+        same_line();
+        float width = static_cast<float>(shot.tall_words->width);
+        if (drag_float("##shot_tall_width", width, 0.5f, 30, 100, "%.0f%% wide",
+                       "How wide their lines may run, as a share of the 9:16 picture's width.", 90) &&
+            !on_air && std::isfinite(width))
+            shot.tall_words->width = static_cast<std::uint32_t>(std::lround(std::clamp(width, 30.0f, 100.0f)));
+    }
+    ImGui::EndDisabled();
+}
+
 void scroll_rows(Shot& shot, const SourceTabFacts& facts, SourceTabRequests& requests) {
     ImGui::Dummy(ImVec2(0, 4));
     if (button("▶ Roll##shot_scroll_roll", facts.words_held, "The words roll on from where they are"))
@@ -176,6 +215,7 @@ void scroll_rows(Shot& shot, const SourceTabFacts& facts, SourceTabRequests& req
     if (checkbox("Loop##shot_scroll_loop", shot.scroll.looping,
                  "At the last line, hold three seconds and start again from the top"))
         requests.scroll_changed = true;
+    portrait_words_row(shot, facts.on_program, requests);
     weak_text("Band, backdrop and chords: in Edit text…");
 }
 

@@ -52,6 +52,7 @@ struct SourceTabRequests {
     std::optional<ScrollCommand> scroll;   // the scrolling words' controls
     bool scroll_changed = false;           // speed or loop: the page is made again
     std::optional<std::string> banner_picture;  // a picture chosen for the banner's backing
+    bool tall_words_on = false;            // the 9:16 words were given a size of their own
 };
 
 // "{} slide{}, {}s a pass{}", or the line that says there are no slides yet.

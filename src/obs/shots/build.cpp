@@ -92,17 +92,7 @@ bool has_picture(SourceType type) {
     return type != SourceType::Audio && type != SourceType::Title && type != SourceType::LowerThird;
 }
 
-bool takes_mask(const ObsShot& shot) {
-    switch (shot.source_type) {
-        case SourceType::Video:
-        case SourceType::Camera:
-        case SourceType::NdiSource:
-        case SourceType::ScrollText:
-        case SourceType::BrowserSource: return true;
-        case SourceType::Image: return shot.image_mode == show::ImageMode::File;
-        default: return false;
-    }
-}
+bool takes_mask(const ObsShot& shot) { return show::takes_mask(shot.source_type, shot.image_mode); }
 
 bool carries_sound(const ObsShot& shot) { return show::carries_sound(shot.source_type, shot.mic_device.has_value()); }
 
