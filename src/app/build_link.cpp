@@ -8,6 +8,7 @@
 #include "app/build/build_area.h"
 #include "app/build/build_prep.h"
 #include "app/build/placeholder_picks.h"
+#include "app/build/rows_header_requests.h"
 #include "app/build/rows_list_rules.h"
 #include "app/build/properties_tabs_link.h"
 #include "app/cues/cue_desk.h"
@@ -72,6 +73,18 @@ app::BuildDesk& App::build() {
         hooks.save_now = [this] {
             settings_file_->save(settings_);
             return !settings_file_->last_save_failed();
+        };
+        // The tiles draw the stills the App already keeps; a newer still replaces the texture.
+        hooks.still = [this](const std::string& input) -> void* {
+            const auto picture = show_->input_stills.find(input);
+            if (!picture || !picture->width || !picture->height || !build_area_) return nullptr;
+            auto& still = build_area_->tile_stills[input];
+            if (still.from != picture.get() || !still.texture) {
+                put_still(still.texture, "row-tile", *picture);
+                still.from = picture.get();
+            }
+            still.drawn = true;
+            return still.texture ? still.texture->id : nullptr;
         };
         hooks.anchor = [this](const std::string& name, app::AnchorRect rect, bool clipped) {
             if (clipped)
@@ -175,9 +188,12 @@ void App::draw_build_area() {
                 auto picked = std::exchange(layouts.picked_guests, {});
                 show_->apply_chosen_guest_layout(index, picked);
                 layouts.apply_layout_open = false;
+                // A layout picked for a new group makes it now that the layout is the show's.
+                app::finish_layout_pick(build);
             } else if (answer.cancel) {
                 layouts.pending.reset();
                 layouts.picked_guests.clear();
+                build.state.layout_pick_target.reset();
             }
         }
         ImGui::End();
@@ -185,21 +201,42 @@ void App::draw_build_area() {
             show_->guest_layout.pending.reset();
             show_->guest_layout.picked_guests.clear();
             show_->guest_layout.apply_layout_open = false;
+            build.state.layout_pick_target.reset();
         }
     }
 }
 
 void App::rows_panel_body() {
     auto& build = this->build();
+    // The stills the tiles drew last time and did not draw since are given back.
+    auto& stills = build_area_->tile_stills;
+    for (auto it = stills.begin(); it != stills.end();) {
+        if (std::exchange(it->second.drawn, false)) {
+            ++it;
+            continue;
+        }
+        drop_still(it->second.texture);
+        it = stills.erase(it);
+    }
     app::ui::RowsPanelInputs inputs;
-    // Cue building: Build mode, with no guided-tour step current in this build.
-    inputs.cue_building = mode_ == app::AppMode::Build;
+    // Cue building: Build mode, unless a guided-tour step is current on the tour's own screens.
+    inputs.cue_building = mode_ == app::AppMode::Build && (!tour_.step || show_file_.tour_current_screens);
     if (inputs.cue_building && cues_->build_cue)
         if (const auto at = cues_->cue_position(cues_->build_cue)) {
             inputs.first_cue = *at == 0;
             if (const auto* cue = cues_->cue_in_view(cues_->build_cue)) {
                 inputs.cue_has_picture = app::cue_has_picture(*show_, cue->picks);
                 if (!cue->live_guests) inputs.cue_card = [this] { cue_properties_card(); };
+            }
+            // The cue before's first group still in the show, for "Same as cue {}".
+            if (*at > 0 && show_->active_rundown < show_->rundowns.size()) {
+                const auto& cues = show_->rundowns[show_->active_rundown].cues;
+                if (*at - 1 < cues.size())
+                    for (const auto& pick : cues[*at - 1].picks)
+                        if (pick.kind == app::CuePick::Kind::Group && show_->group_by_id(pick.id)) {
+                            inputs.cue_before_group = {{pick.id, *at}};
+                            break;
+                        }
             }
         }
     const auto canvas = show_->obs().canvas_size();

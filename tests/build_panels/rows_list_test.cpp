@@ -302,22 +302,53 @@ TEST_F(RowsListPanel, GroupTileCountsFilledPartsAndMarksItsState) {
     EXPECT_EQ(apply->hover, "No template for Host + 2 Guest PIP yet");
 }
 
-TEST_F(RowsListPanel, APickedLayoutAsksForGuestsOnlyWhenThereAreGuestsToTick) {
+TEST_F(RowsListPanel, APickedLayoutAsksForGuestsOnlyWhenThereAreGuestsToTickAndThenMakesItsGroup) {
     plain_rows(2);
-    build.state.layout_choice = {{*app::guest_layout_index("Solo"), 1}};
-    app::take_layout_choice(build);
+    add(1, "Wide");
+    auto pick = [&](const char* name, std::optional<std::size_t> row = std::nullopt) {
+        build.state.layout_choice = {{*app::guest_layout_index(name), 1}};
+        build.state.layout_choice_row = row;
+        app::take_layout_choice(build);
+    };
+    auto empty_plain = [&](const app::LayoutGroup& group) {
+        const auto& row = model.layers.at(group.layer);
+        return row.is_plain() && row.shots.empty();
+    };
+    pick("Solo", 1);
     EXPECT_FALSE(model.guest_layout.apply_layout_open);
     EXPECT_EQ(model.guest_layout.current, app::guest_layout_index("Solo")) << "applied at once";
-    const auto pip = *app::guest_layout_index("Host + 2 Guest PIP");
-    build.state.layout_choice = {{pip, 1}};
-    app::take_layout_choice(build);
+    ASSERT_EQ(model.layout_groups.size(), 1u) << "and its group made";
+    EXPECT_EQ(model.layout_groups[0].preset, "Solo");
+    EXPECT_TRUE(empty_plain(model.layout_groups[0])) << "the row asked for holds a shot: an empty plain row instead";
+
+    pick("Host + 2 Guest PIP");
     EXPECT_FALSE(model.guest_layout.apply_layout_open) << "no guest rows yet";
+    ASSERT_EQ(model.layout_groups.size(), 2u);
+
     for (std::size_t r = 0; r < model.layers.size(); ++r)
         if (model.layers[r].role && std::holds_alternative<show::LayerRole::Guest>(model.layers[r].role->value)) add(r, "Ana");
-    build.state.layout_choice = {{pip, 1}};
-    app::take_layout_choice(build);
+    const auto one_guest = *app::guest_layout_index("Host + 1 Guest PIP");
+    pick("Host + 1 Guest PIP");
     EXPECT_TRUE(model.guest_layout.apply_layout_open);
-    EXPECT_EQ(model.guest_layout.pending, pip);
+    EXPECT_EQ(model.guest_layout.pending, one_guest);
+    EXPECT_EQ(model.layout_groups.size(), 2u) << "the group waits for the guests";
+    app::finish_layout_pick(build);
+    EXPECT_EQ(model.layout_groups.size(), 2u) << "still waiting while the window asks";
+    // "📐 Apply Layout…"'s Apply, as the window carries it out.
+    model.apply_chosen_guest_layout(*std::exchange(model.guest_layout.pending, std::nullopt), {});
+    model.guest_layout.apply_layout_open = false;
+    app::finish_layout_pick(build);
+    ASSERT_EQ(model.layout_groups.size(), 3u);
+    EXPECT_EQ(model.layout_groups[2].preset, "Host + 1 Guest PIP");
+
+    // The show's own layout again: its group at once, on the empty plain row asked for.
+    model.push_layer();
+    const auto fresh = model.layers.size() - 1;
+    pick("Host + 1 Guest PIP", fresh);
+    EXPECT_FALSE(model.guest_layout.apply_layout_open);
+    ASSERT_EQ(model.layout_groups.size(), 4u);
+    EXPECT_EQ(model.layout_groups[3].layer, fresh);
+    EXPECT_FALSE(build.state.layout_pick_target);
 }
 
 TEST_F(RowsListPanel, AnEmptyGroupOffersTheLayoutsAndSavesBackAsALayout) {
@@ -698,11 +729,28 @@ TEST_F(RowsListPanel, ACueWithoutAPictureChoosesOneInTheLayoutCardsPlace) {
     EXPECT_EQ(model.layout_groups[0].layer, layers) << "and made a group's row";
     frames.frame({"👥 Live guests"});
     EXPECT_EQ(std::count_if(model.layers.begin(), model.layers.end(), app::is_live_guests_row), 1) << "the row there is used again";
-    EXPECT_FALSE(frames.drawn.has("▦ " + model.layout_groups[0].name)) << "the Live guests row's groups are not offered";
+    EXPECT_FALSE(frames.drawn.has("From the show ▾")) << "the Live guests row's groups are not offered";
     frames.frame({"Main + PiP"});
     EXPECT_EQ(model.layout_groups.back().name, "Main + PiP");
+    frames.frame({"From the show ▾"});
     frames.frame();
     EXPECT_TRUE(frames.drawn.has("▦ Main + PiP"));
+    EXPECT_FALSE(frames.drawn.has("▦ " + model.layout_groups[0].name));
+    EXPECT_FALSE(frames.drawn.has("Same as cue 1")) << "the cue before has no group";
+
+    // The cue before's group, staged as it is; an empty group on an empty plain row.
+    const auto pip = model.layout_groups.back().id;
+    inputs.cue_before_group = {{pip, 1}};
+    model.pinned_group.reset();
+    frames.frame({"Same as cue 1"});
+    EXPECT_EQ(model.pinned_group, pip) << "staged, and so pinned";
+    const auto groups = model.layout_groups.size();
+    frames.frame({"+ New group"});
+    ASSERT_EQ(model.layout_groups.size(), groups + 1);
+    const auto& made = model.layout_groups.back();
+    EXPECT_TRUE(made.parts.empty());
+    EXPECT_TRUE(model.layers.at(made.layer).is_plain());
+    EXPECT_EQ(model.pinned_group, made.id);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -105,6 +106,35 @@ TEST_F(LayoutCommands, LayoutStepsSaveChooseAndDeleteLayouts) {
                              "Two up: choose what goes in each box, on its tile.",
                              "Layout \"Two up\" deleted from Mine. Groups made with it stay."})
         EXPECT_TRUE(has(ran.out, line)) << line << "\n" << ran.out;
+}
+
+TEST_F(LayoutCommands, APortraitShowGreysTheLayoutPickerAndAGroupsTemplatesWaitForOne) {
+    const auto file = scenario_file(host2_rows, "[]");
+    const auto tall = run({"ui", "rows-panel", "--scenario", file, "--canvas", "1080x1920", "--dump"});
+    ASSERT_EQ(tall.exit_code, 0) << tall.err;
+    EXPECT_TRUE(has(tall.out, "button\t📐 Layout ▾\tdisabled")) << tall.out;
+    EXPECT_TRUE(has(tall.out, "button\t▭ Make it 16:9\tenabled")) << tall.out;
+    EXPECT_EQ(run({"ui", "rows-panel", "--canvas", "wide"}).exit_code, 2);
+
+    const auto menu = run({"ui", "rows-panel", "--scenario", file, "--rclick", "▶ Host + 2 Guest PIP", "--dump"});
+    ASSERT_EQ(menu.exit_code, 0) << menu.err;
+    EXPECT_TRUE(has(menu.out, "menu\tApply template\tdisabled")) << menu.out;
+    EXPECT_TRUE(has(menu.out, "button\tSave arrangement as template\tenabled")) << menu.out;
+}
+
+TEST_F(LayoutCommands, ATemplateOfTwentyFiveBoxesMakesTwentyParts) {
+    std::string boxes;
+    for (int i = 0; i < 25; ++i)
+        boxes += fmt::format("{}{{\"label\": \"B{}\", \"job\": \"Any\", \"rect\": [{}, {}, 0.2, 0.2]}}", i ? ", " : "",
+                             i + 1, (i % 5) * 0.2, (i / 5) * 0.2);
+    const auto file = scenario_file(R"("rows": [{"name": "Layer 1", "shots": ["Wide"]}])",
+                                    R"([{"template_group": [{"name": "Grid 25", "boxes": [)" + boxes + R"(]}, 5]}])");
+    const auto ran = run({"scenario", file});
+    ASSERT_EQ(ran.exit_code, 0) << ran.out << ran.err;
+    EXPECT_TRUE(has(ran.out, "status: Grid 25: choose what goes in each box, on its tile.")) << ran.out;
+    EXPECT_TRUE(has(ran.out, " Part 20 ")) << ran.out;
+    EXPECT_FALSE(has(ran.out, " Part 21 ")) << ran.out;
+    EXPECT_FALSE(has(ran.out, "still being created")) << "the group waits for OBS to make its boxes\n" << ran.out;
 }
 
 }  // namespace

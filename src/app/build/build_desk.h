@@ -78,6 +78,12 @@ public:
         save_settings();
         return true;
     }
+    // The GUI texture of the latest still the App holds of an OBS input, or none. Nothing is
+    // asked of OBS for it: an input without a kept still stays without a picture.
+    virtual void* still_texture(const std::string& input) const {
+        (void)input;
+        return nullptr;
+    }
 };
 
 struct GroupChooserState {
@@ -117,6 +123,11 @@ struct BuildState {
     OpenRows open_rows;
     bool structure_open = false;
     std::optional<std::pair<std::size_t, int>> layout_choice;
+    // The row the group chooser was opened for, when the layout came from it.
+    std::optional<std::size_t> layout_choice_row;
+    // A picked layout's new group, waiting for the layout to be applied ("📐 Apply Layout…"
+    // asks for its guests first): the guest layout and the row asked for.
+    std::optional<std::pair<std::size_t, std::optional<std::size_t>>> layout_pick_target;
     // OBS was asked for its windows or displays for a shot's capture picker and has not answered.
     bool window_list_pending = false;
     bool show_all_windows = false;  // the system's own windows offered for window capture

@@ -2,6 +2,7 @@
 #include "app/build/rows_header_requests.h"
 
 #include "app/guests/live_guests.h"
+#include "app/show/group_building.h"
 #include "app/show/guest_layouts.h"
 
 #include <algorithm>
@@ -111,18 +112,59 @@ bool has_guest_rows_to_tick(const ShowModel& model) {
     });
 }
 
+namespace {
+
+// A plain picture row (no role, no group, no sound or badge flag, not "Live guests") without shots.
+bool empty_plain_row(const Layer& layer) {
+    return layer.is_plain() && !is_live_guests_layer(layer) && layer.shots.empty();
+}
+
+// The row a new group of the current layout goes on: the one asked for when it is an empty plain
+// row, else the first such row, else a new one.
+std::size_t row_for_new_group(ShowModel& model, std::optional<std::size_t> asked) {
+    if (asked && *asked < model.layers.size() && empty_plain_row(model.layers[*asked])) return *asked;
+    for (std::size_t row = 0; row < model.layers.size(); ++row)
+        if (empty_plain_row(model.layers[row])) return row;
+    model.push_layer();
+    return model.layers.size() - 1;
+}
+
+}  // namespace
+
 void take_layout_choice(BuildDesk& build) {
     const auto choice = std::exchange(build.state.layout_choice, std::nullopt);
+    const auto row = std::exchange(build.state.layout_choice_row, std::nullopt);
     if (!choice || choice->first >= guest_layouts().size()) return;
     auto& model = build.model();
-    const auto& layout = guest_layouts()[choice->first];
+    const auto index = choice->first;
+    const auto& layout = guest_layouts()[index];
+    build.state.layout_pick_target = {{index, row}};
+    // The show's own layout picked again: its new group is made at once.
+    if (model.guest_layout.current == index) {
+        finish_layout_pick(build);
+        return;
+    }
     if (guest_box_count(layout) > 0 && has_guest_rows_to_tick(model)) {
-        model.guest_layout.pending = choice->first;
+        model.guest_layout.pending = index;
         model.guest_layout.picked_guests.clear();
         model.guest_layout.apply_layout_open = true;
         return;
     }
-    model.apply_guest_layout_by_index(choice->first);
+    model.apply_guest_layout_by_index(index);
+    finish_layout_pick(build);
+}
+
+void finish_layout_pick(BuildDesk& build) {
+    auto& model = build.model();
+    // "📐 Apply Layout…" still asks for the guests: the group waits for its Apply.
+    if (model.guest_layout.apply_layout_open) return;
+    const auto target = std::exchange(build.state.layout_pick_target, std::nullopt);
+    // A layout that was not applied (a 9:16 show, say) makes no group.
+    if (!target || target->first >= guest_layouts().size() || model.guest_layout.current != target->first) return;
+    const auto canvas = model.obs().canvas_size();
+    if (canvas.height > canvas.width) return;
+    create_layout_group(model, build.desk().groups, guest_layouts()[target->first].name,
+                        row_for_new_group(model, target->second));
 }
 
 }  // namespace app

@@ -36,9 +36,15 @@ bool has_person_rows(const ShowModel& model);
 
 // Carries out the header's requests but "make it 16:9", which the App does.
 void carry_out_header(BuildDesk& build, const RowsHeaderRequests& requests);
-// A layout picked in the header: "📐 Apply Layout…" opens to tick guests only when the layout
-// has guest boxes and the show has guest rows with a shot; otherwise it applies at once.
+// A layout picked in the header or the group chooser: "📐 Apply Layout…" opens to tick guests
+// only when the layout has guest boxes and the show has guest rows with a shot; otherwise it
+// applies at once. Once applied (at once, or by Apply), a new group of it is made on the row
+// asked for when that is an empty plain row, else the first such row, else a new row. The
+// show's current layout picked again makes its group at once.
 void take_layout_choice(BuildDesk& build);
+// The picked layout's group, once the layout is the show's (after "📐 Apply Layout…"'s Apply);
+// nothing while that window is still open or when the layout was not applied.
+void finish_layout_pick(BuildDesk& build);
 // Whether a guest row holds a shot (a guest to tick).
 bool has_guest_rows_to_tick(const ShowModel& model);
 

@@ -324,8 +324,10 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
     auto* draw = ImGui::GetWindowDrawList();
     const ImVec2 end(at.x + width, at.y + card.tile.y);
     draw->AddRectFilled(at, end, IM_COL32(0x24, 0x24, 0x2E, 255), 4);
-    draw->PushClipRect(at, end, true);
     const float text_h = ImGui::GetFontSize() + 2;
+    if (card.tile.y > text_h + 8)
+        paint_shot_still(*card.build, shot, ImVec2(at.x + 3, at.y + 3), ImVec2(end.x - 3, end.y - text_h - 2), 2);
+    draw->PushClipRect(at, end, true);
     draw->AddText(ImVec2(at.x + 5, end.y - text_h), IM_COL32(dot.colour[0], dot.colour[1], dot.colour[2], 255),
                   title.c_str());
     draw->PopClipRect();
@@ -372,9 +374,14 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
         if (part_menu(*card.build, entry.row, in_preview, requests)) ImGui::CloseCurrentPopup();
         ImGui::EndPopup();
     }
+    // Shift (or the Super key) adds the part to a selection of boxes to edit together.
+    const auto& io = ImGui::GetIO();
+    const bool adding = (io.KeyShift || io.KeySuper) && model.selection.is_shot() && !selected;
     if (clicked) {
         if (pick_pending) {
             requests.place_pick = RowsPanelRequests::PlacePick{entry.row, PickTarget::Box, *index};
+        } else if (adding) {
+            requests.toggle_in_selection = RowShot{entry.row, *index};
         } else {
             requests.select_shot = RowShot{entry.row, *index};
             requests.stage_shot = RowShot{entry.row, *index};
@@ -419,24 +426,39 @@ void stack_marker(const char* label, const char* hover) {
     ImGui::EndGroup();
 }
 
-void add_cell(const RowCard& card, RowsPanelRequests& requests) {
+// The ADD cell: a new part of a kind, or, while a new shot is drafted for the group's first row
+// without a shot, that draft put there.
+void add_cell(const RowCard& card, std::optional<ShotId> group, RowsPanelRequests& requests) {
+    const auto& model = card.build->model();
+    std::optional<std::size_t> unfilled;
+    if (group && model.shot_draft) unfilled = model.first_unfilled_row_layer(group);
+    const bool highlighted = unfilled && model.shot_draft->row == *unfilled;
     ImGui::BeginGroup();
     weak_text("ADD", fonts::TextStyle::Small);
-    const char* hover = "Add a part to this group: a picture, a video, a title, a lower third, scrolling text, sound, "
-                        "a camera. As many as you like, of any kind.";
-    bool clicked = add_tile_button("##layout_add", false, card.tile.x, card.tile.y);
+    const char* hover = highlighted ? "Add it here, as a new part of this group"
+                                    : "Add a part to this group: a picture, a video, a title, a lower third, "
+                                      "scrolling text, sound, a camera. As many as you like, of any kind.";
+    bool clicked = add_tile_button("##layout_add", highlighted, card.tile.x, card.tile.y);
     note_rows_anchor(*card.build, "layout_add");
     record_item({"button", "ADD", true, hover});
     if (recorded_press("ADD")) clicked = true;
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover);
-    if (clicked) ImGui::OpenPopup("layout_row_add_part");
+    if (clicked && highlighted && model.pending_pick)
+        requests.place_pick = RowsPanelRequests::PlacePick{*unfilled, PickTarget::Slot, 0};
+    else if (clicked)
+        ImGui::OpenPopup("layout_row_add_part");
     if (ImGui::BeginPopup("layout_row_add_part")) {
         ImGui::Dummy(ImVec2(150, 0));
-        for (const auto& kind : part_kinds)
-            if (selectable(kind.label)) {
-                requests.group_action = group_action::AddPartOfKind{kind.kind};
-                ImGui::CloseCurrentPopup();
-            }
+        auto item = [&](const char* label, show::SourceType kind) {
+            const bool chosen = selectable(label);
+            note_rows_anchor(*card.build, std::string("add:") + label, false);
+            if (!chosen) return;
+            requests.group_action = group_action::AddPartOfKind{kind};
+            ImGui::CloseCurrentPopup();
+        };
+        for (const auto& kind : part_kinds) item(kind.label, kind.kind);
+        // Guests are offered while building a cue.
+        if (card.in->cue_building) item("Guest", show::SourceType::BrowserSource);
         ImGui::EndPopup();
     }
     ImGui::EndGroup();
@@ -556,6 +578,12 @@ void layout_card(BuildDesk& build, const RowCard& card, RowsPanelRequests& reque
         text(title, std::nullopt, fonts::TextStyle::Button);
         if (g) {
             ImGui::SameLine();
+            if (button("▦ Save group", true,
+                       "Saves the selected layout group with the shots in its parts now. For another version, click + "
+                       "on its layer and pick the layout: a new group starts empty."))
+                requests.group_action = group_action::SaveGroup{};
+            note_rows_anchor(build, "save_group");
+            ImGui::SameLine();
             save_as_layout_row(build, g->id);
         }
         const auto entries = g ? box_labels(model, g->id, g->id) : selection_box_labels(model, focused);
@@ -604,7 +632,7 @@ void layout_card(BuildDesk& build, const RowCard& card, RowsPanelRequests& reque
             layout_chooser(build, g->id);
         } else {
             if (!first) ImGui::SameLine(0, 6);
-            add_cell(card, requests);
+            add_cell(card, group, requests);
         }
         if (markers) {
             ImGui::SameLine(0, 6);

@@ -29,6 +29,9 @@ struct RowsListInputs {
     // Under cue building: the cue's own properties (name, length, background audio, notes),
     // drawn in a card after the rows; none for a Live guests cue.
     std::function<void()> cue_card;
+    // Under cue building, for a cue that is not the first: the cue before's first group that
+    // still exists, with that cue's number (1-based).
+    std::optional<std::pair<ShotId, std::size_t>> cue_before_group;
     float row_height = 96;
     ImVec2 thumb{112, 63};
     std::vector<StagingDesk::StackedShot> stacked;
@@ -78,6 +81,9 @@ void layout_card(BuildDesk& build, const RowCard& card, RowsPanelRequests& reque
 bool blank_name(const std::string& text);
 // The last drawn item as a place a guided tour may point at; `clipped` inside the scrolled rows.
 void note_rows_anchor(const BuildDesk& build, const std::string& name, bool clipped = true);
+// The latest still the App keeps of the shot's input, cut to fill min..max; nothing where no
+// still is kept (the caller's grey stays).
+void paint_shot_still(const BuildDesk& build, const Shot& shot, ImVec2 min, ImVec2 max, float rounding = 0);
 // A dashed "+" tile; true when clicked.
 bool add_tile_button(const std::string& id, bool highlighted, float w, float h);
 

@@ -1,6 +1,8 @@
 #include "app/ui/rows_panel.h"
 
+#include "app/build/rows_header_requests.h"
 #include "app/build/saved_layouts.h"
+#include "app/show/guest_layouts.h"
 #include "app/ui/group_chooser.h"
 #include "app/ui/painted.h"
 #include "app/ui/rows_list.h"
@@ -127,6 +129,7 @@ RowsHeaderRequests rows_panel(BuildDesk& build, const RowsPanelInputs& inputs) {
     list.first_cue = inputs.first_cue;
     list.cue_has_picture = inputs.cue_has_picture;
     list.cue_card = inputs.cue_card;
+    list.cue_before_group = inputs.cue_before_group;
     list.stacked = build.desk().stacked_picture_shots();
     list.chips = row_chip_facts(build);
     rows_list(build, list, requests);
@@ -167,8 +170,13 @@ void group_chooser_window(BuildDesk& build) {
     if (ImGui::Begin("Choose a layout##group_chooser", &open, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings)) {
         const auto choice = group_chooser(model.guest_layout.pip_orientation);
         if (choice.layout) {
+            // The same way as a pick in the header's picker, with the row it was opened for.
             chooser.open = false;
-            model.apply_guest_layout_by_index(*choice.layout);
+            if (*choice.layout < guest_layouts().size()) {
+                const auto counts = layout_group_counts(model);
+                build.state.layout_choice = {{*choice.layout, counts[*choice.layout] != 0 ? 2 : 1}};
+                build.state.layout_choice_row = chooser.row;
+            }
         } else if (choice.more_options) {
             chooser.open = false;
             model.guest_layout.apply_layout_open = true;

@@ -17,6 +17,8 @@ struct RowsPanelInputs {
     std::optional<bool> first_cue;
     bool cue_has_picture = false;  // the cue being built has a picture
     std::function<void()> cue_card;  // its properties card, under the rows
+    // The cue before's first group and that cue's number, for "Same as cue {}".
+    std::optional<std::pair<ShotId, std::size_t>> cue_before_group;
     RowsHeaderInputs header;
 };
 
