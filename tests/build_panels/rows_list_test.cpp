@@ -754,3 +754,46 @@ TEST_F(RowsListPanel, ACueWithoutAPictureChoosesOneInTheLayoutCardsPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RowsListPanel, APartsLevelIsKnownOnlyWhileItsSoundingInputIsStaged) {
+    plain_rows(3);
+    auto& video = add(0, "Clip", show::SourceType::Video);
+    auto& camera = add(1, "Cam", show::SourceType::Camera);
+    camera.mic_device = "USB mic";
+    camera.background_input_name = "Cam mic";
+    auto& picture = add(2, "Logo");
+    app::InputLevels levels{{video.input_name, -12.0f}, {"Cam mic", -30.0f}, {picture.input_name, -3.0f}};
+    struct Case {
+        const char* what;
+        std::size_t row;
+        std::optional<std::size_t> preview, program;
+        bool known;
+        float level;
+        bool on_program;
+    };
+    const Case cases[] = {
+        {"staged nowhere", 0, {}, {}, false, 0, false},
+        {"a video in Preview", 0, 0, {}, true, -12, false},
+        {"a video on Program", 0, {}, 0, true, -12, true},
+        {"a camera sounds with its microphone", 1, 1, {}, true, -30, false},
+        {"a picture has no sound", 2, 2, 2, false, 0, false},
+    };
+    for (const auto& c : cases) {
+        for (auto& slot : model.preview.rows) slot.reset();
+        for (auto& slot : model.program.rows) slot.reset();
+        if (c.preview) model.preview.rows[*c.preview] = model.layers[*c.preview].shots[0].id;
+        if (c.program) model.program.rows[*c.program] = model.layers[*c.program].shots[0].id;
+        const auto level = app::shot_input_level(model, levels, c.row, 0);
+        EXPECT_EQ(level.known, c.known) << c.what;
+        EXPECT_EQ(level.on_program, c.on_program) << c.what;
+        if (c.known) EXPECT_FLOAT_EQ(level.level, c.level) << c.what;
+    }
+    EXPECT_FALSE(app::shot_input_level(model, levels, 9, 0).known) << "a row past the end";
+    levels.erase(video.input_name);
+    model.preview.rows[0] = video.id;
+    EXPECT_FALSE(app::shot_input_level(model, levels, 0, 0).known) << "no level has come in for it";
+}
+
+}  // namespace

@@ -161,6 +161,8 @@ public:
     const ShowModel& model() const { return *model_; }
     StagingDesk& desk() { return *desk_; }
     const StagingDesk& desk() const { return *desk_; }
+    // The sound desk, where one runs (its input levels feed the parts' readouts).
+    const AudioDesk* audio_desk() const { return audio_; }
 
     // The rows panel's second phase: this frame's requests, in their fixed order.
     void carry_out(RowsPanelRequests& requests);

@@ -244,6 +244,48 @@ std::vector<GroupTileBox> group_tile_boxes(const ShowModel& model, const LayoutG
     return out;
 }
 
+namespace {
+
+// The input whose level a staged shot sounds with: a camera's paired microphone, the own input
+// of the kinds that carry sound, none for the others.
+const std::string* sounding_input(const Shot& shot) {
+    using K = show::SourceType;
+    if (shot.source_type == K::Camera) return shot.mic_device ? &shot.background_input_name : nullptr;
+    switch (shot.source_type) {
+        case K::Video: case K::Audio: case K::NdiSource: case K::BrowserSource: return &shot.input_name;
+        default: return nullptr;
+    }
+}
+
+// Whether a row's entry on that side stages a shot sounding with `input`.
+bool side_sounds(const ShowModel& model, const std::vector<std::optional<ShotId>>& side, const std::string& input) {
+    for (std::size_t row = 0; row < side.size() && row < model.layers.size(); ++row) {
+        if (!side[row]) continue;
+        for (const auto& staged : model.layers[row].shots)
+            if (staged.id == *side[row])
+                if (const auto* name = sounding_input(staged); name && *name == input) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+ShotLevel shot_input_level(const ShowModel& model, const InputLevels& levels, std::size_t row, std::size_t index) {
+    ShotLevel out;
+    if (row >= model.layers.size() || index >= model.layers[row].shots.size()) return out;
+    const auto& shot = model.layers[row].shots[index];
+    const auto& input = shot.source_type == show::SourceType::Camera && shot.mic_device ? shot.background_input_name
+                                                                                       : shot.input_name;
+    out.on_program = side_sounds(model, model.program.rows, input);
+    const bool in_preview = side_sounds(model, model.preview.rows, input);
+    if (!out.on_program && !in_preview) return out;
+    if (const auto found = levels.find(input); found != levels.end()) {
+        out.known = true;
+        out.level = found->second;
+    }
+    return out;
+}
+
 std::size_t filled_part_count(const LayoutGroup& group) {
     return static_cast<std::size_t>(
         std::count_if(group.parts.begin(), group.parts.end(), [](const GroupPart& p) { return p.shot.has_value(); }));

@@ -3,6 +3,7 @@
 // the ADD cell, "▦ Save as layout", and, for a group with nothing in it yet, the layout chooser.
 #include "app/ui/rows_list.h"
 
+#include "app/audio/audio_desk.h"
 #include "app/build/rows_list_rules.h"
 #include "app/build/saved_layouts.h"
 #include "app/show/group_building.h"
@@ -263,6 +264,20 @@ void banner_tab(const ShowModel& model, std::size_t band_row, std::optional<Shot
         requests.add_to_row = band_row;
 }
 
+// A part's sound as a thin meter over its name line: red while it sounds on Program, green in
+// Preview; nothing while its level is not known.
+void level_readout(const ShotLevel& level, ImVec2 tile_min, ImVec2 tile_max, float text_h) {
+    if (!level.known) return;
+    const float share = std::clamp((level.level + 60.0f) / 60.0f, 0.0f, 1.0f);
+    const float y = tile_max.y - text_h - 4;
+    const ImVec2 from(tile_min.x + 4, y), to(tile_max.x - 4, y + 3);
+    auto* draw = ImGui::GetWindowDrawList();
+    draw->AddRectFilled(from, to, IM_COL32(0, 0, 0, 160), 1);
+    draw->AddRectFilled(from, ImVec2(from.x + (to.x - from.x) * share, to.y),
+                        level.on_program ? IM_COL32(235, 90, 90, 255) : IM_COL32(110, 200, 110, 255), 1);
+    record_item({"level", fmt::format("{:.0f} dB", level.level), true, ""});
+}
+
 void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId> group, std::vector<ShotId>& pill_bands,
                RowsPanelRequests& requests) {
     const auto& model = card.build->model();
@@ -332,6 +347,8 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
                   title.c_str());
     draw->PopClipRect();
     if (selected) draw->AddRect(at, end, IM_COL32(0xF9, 0xE2, 0xAF, 255), 4, 0, 2);
+    if (const auto* audio = card.build->audio_desk())
+        level_readout(shot_input_level(model, audio->input_levels, entry.row, *index), at, end, text_h);
     if (std::find(card.build->state.multi_selection.begin(), card.build->state.multi_selection.end(), shot.id) !=
         card.build->state.multi_selection.end())
         draw->AddRect(ImVec2(at.x + 1, at.y + 1), ImVec2(end.x - 1, end.y - 1), IM_COL32(180, 190, 254, 255), 4, 0, 2);
