@@ -280,8 +280,30 @@ TEST_F(RowsListPanel, GroupTileCountsFilledPartsAndMarksItsState) {
     auto& group = add_group("Host + 2 Guest PIP", 0, parts);
     group.parts.push_back({});
     group.parts.back().part = show::LayoutPart::CustomN{7};
-    const auto boxes = app::group_tile_boxes(model, group);
+    auto boxes = app::group_tile_boxes(model, group);
     EXPECT_EQ(boxes.size(), parts.size()) << "a part no row plays has no box";
+    // A guest's name band: a strip along the bottom of the box the layout gives the guest.
+    const auto guest = std::find_if(group.parts.begin(), group.parts.end(), [](const app::GroupPart& p) {
+        return std::holds_alternative<show::LayoutPart::Guest>(p.part.value);
+    });
+    ASSERT_NE(guest, group.parts.end());
+    std::optional<std::size_t> band_row;
+    for (std::size_t r = 0; r < model.layers.size(); ++r)
+        if (auto played = model.layer_layout_part(r); played && played->name_band && played->part == guest->part) band_row = r;
+    ASSERT_TRUE(band_row);
+    guest->banner = add(*band_row, "Ana name", show::SourceType::LowerThird).id;
+    boxes = app::group_tile_boxes(model, group);
+    ASSERT_EQ(boxes.size(), parts.size() + 1);
+    const auto person = std::find_if(boxes.begin(), boxes.end(), [&](const app::GroupTileBox& b) { return b.shot == guest->shot; });
+    const auto strip = std::find_if(boxes.begin(), boxes.end(), [&](const app::GroupTileBox& b) { return b.shot == guest->banner; });
+    ASSERT_NE(person, boxes.end());
+    ASSERT_NE(strip, boxes.end());
+    EXPECT_GT(strip - boxes.begin(), person - boxes.begin()) << "the band lies over its person";
+    EXPECT_NEAR(strip->x, person->x, 1e-4);
+    EXPECT_NEAR(strip->w, person->w, 1e-4);
+    EXPECT_NEAR(strip->h, person->h * 0.2f, 1e-4);
+    EXPECT_NEAR(strip->y + strip->h, person->y + person->h, 1e-4);
+    guest->banner.reset();
     const auto filled = app::filled_part_count(group);
     EXPECT_EQ(filled, parts.size());
     frames.frame();

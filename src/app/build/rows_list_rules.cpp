@@ -185,6 +185,13 @@ std::optional<std::size_t> part_row(const ShowModel& model, const show::LayoutPa
     return std::nullopt;
 }
 
+// The row that plays the part's name band.
+std::optional<std::size_t> band_row(const ShowModel& model, const show::LayoutPart& part) {
+    for (std::size_t r = 0; r < model.layers.size(); ++r)
+        if (auto played = model.layer_layout_part(r); played && played->name_band && played->part == part) return r;
+    return std::nullopt;
+}
+
 // The placement the group's guest layout gives the part, when its preset is one.
 std::optional<show::Placement> preset_box(const ShowModel& model, const LayoutGroup& group, std::size_t part_index) {
     const auto index = guest_layout_index(group.preset);
@@ -229,12 +236,31 @@ std::vector<GroupTileBox> group_tile_boxes(const ShowModel& model, const LayoutG
         if (found == shots.end()) continue;
         std::optional<show::Placement> placement = part.placement;
         if (!placement) placement = preset_box(model, group, i);
+        const bool own_box = placement.has_value();
         if (!placement) placement = found->placement;
         const auto r = show::normalised_rect(*placement, 1920, 1080);
         const bool custom_row = model.layers[*row].group == row_groups::show_custom;
         keyed.push_back({static_cast<int>(layer_stack_band(model.layers[*row], &*found)),
                          custom_row ? found->custom_order : 0,
                          {r.x, r.y, r.w, r.h, found->id}});
+        // The person's name band: a strip along the bottom of a box the group places itself,
+        // else where the band shot stands.
+        const auto banner_row = part.banner ? band_row(model, part.part) : std::nullopt;
+        if (!banner_row) continue;
+        const auto& band_shots = model.layers[*banner_row].shots;
+        const auto band = std::find_if(band_shots.begin(), band_shots.end(), [&](const Shot& s) { return s.id == *part.banner; });
+        if (band == band_shots.end()) continue;
+        GroupTileBox strip{r.x, r.y + r.h * 0.8f, r.w, r.h * 0.2f, band->id};
+        if (own_box) {
+            strip.x = std::min(std::max(strip.x, 0.0f), 1.0f);
+            strip.y = std::min(std::max(strip.y, 0.0f), 1.0f);
+            strip.w = std::min(std::max(strip.w, 0.01f), 1.0f);
+            strip.h = std::min(std::max(strip.h, 0.01f), 1.0f);
+        } else {
+            const auto b = show::normalised_rect(band->placement, 1920, 1080);
+            strip = {b.x, b.y, b.w, b.h, band->id};
+        }
+        keyed.push_back({static_cast<int>(layer_stack_band(model.layers[*banner_row], &*band)), 0, strip});
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         return std::pair(a.band, a.order) < std::pair(b.band, b.order);
