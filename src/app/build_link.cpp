@@ -173,6 +173,7 @@ void App::draw_build_area() {
     // The pop-up windows: Live Audio Sources comes before the layer and layout dialogs.
     live_audio_sources();
     app::ui::group_chooser_window(build);
+    app::ui::layout_pick_popup(build);
     app::ui::rename_group_window(build);
     app::ui::delete_layer_dialog(build);
     if (show_->guest_layout.apply_layout_open) {

@@ -5,6 +5,7 @@
 #include "app/build/rows_list_rules.h"
 #include "app/build/saved_layouts.h"
 #include "app/ui/rows_list.h"
+#include "app/ui/rows_panel.h"
 #include "app/ui/widgets.h"
 #include "app/show/box_content.h"
 #include "settings/app_settings.h"
@@ -363,14 +364,58 @@ TEST_F(RowsListPanel, APickedLayoutAsksForGuestsOnlyWhenThereAreGuestsToTickAndT
     ASSERT_EQ(model.layout_groups.size(), 3u);
     EXPECT_EQ(model.layout_groups[2].preset, "Host + 1 Guest PIP");
 
-    // The show's own layout again: its group at once, on the empty plain row asked for.
+    // A layout the show has a group of: the pop-up offers a copy of it or an empty one.
     model.push_layer();
     const auto fresh = model.layers.size() - 1;
     pick("Host + 1 Guest PIP", fresh);
+    ASSERT_TRUE(build.state.layout_pick_popup);
+    EXPECT_EQ(model.layout_groups.size(), 3u) << "nothing made before Make group";
+    EXPECT_EQ(app::groups_to_copy(model, one_guest), (std::vector<app::ShotId>{model.layout_groups[2].id}));
+    auto popup = *std::exchange(build.state.layout_pick_popup, std::nullopt);
+    EXPECT_EQ(popup.row, fresh);
+    popup.empty = true;
+    app::make_group_from_popup(build, popup);  // the show's own layout: made at once, on that row
     EXPECT_FALSE(model.guest_layout.apply_layout_open);
     ASSERT_EQ(model.layout_groups.size(), 4u);
     EXPECT_EQ(model.layout_groups[3].layer, fresh);
     EXPECT_FALSE(build.state.layout_pick_target);
+    popup.empty = false;
+    popup.copy = model.layout_groups[2].id;
+    app::make_group_from_popup(build, popup);
+    ASSERT_EQ(model.layout_groups.size(), 5u);
+    EXPECT_EQ(model.layout_groups[4].preset, "Host + 1 Guest PIP") << "a copy";
+    EXPECT_NE(model.layout_groups[4].id, model.layout_groups[2].id);
+}
+
+TEST_F(RowsListPanel, TheLayoutPickPopupMakesACopyOrAnEmptyGroupOrCloses) {
+    plain_rows(2);
+    build.state.layout_choice = {{*app::guest_layout_index("Solo"), 1}};
+    app::take_layout_choice(build);
+    ASSERT_EQ(model.layout_groups.size(), 1u);
+    const auto solo = model.layout_groups[0].id;
+    PanelFrames popup_frames{[this] {
+        app::take_layout_choice(build);
+        app::ui::layout_pick_popup(build);
+    }};
+    build.state.layout_choice = {{*app::guest_layout_index("Solo"), 2}};
+    popup_frames.frame();
+    ASSERT_TRUE(build.state.layout_pick_popup);
+    EXPECT_TRUE(popup_frames.drawn.has("New Solo"));
+    const auto* make = popup_frames.drawn.find("Make group");
+    ASSERT_NE(make, nullptr);
+    EXPECT_FALSE(make->enabled) << "a copy or Empty is picked first";
+    EXPECT_EQ(make->hover, "Pick a copy or Empty first");
+    popup_frames.frame({"COPY " + model.layout_groups[0].name});
+    EXPECT_EQ(build.state.layout_pick_popup->copy, solo);
+    popup_frames.frame({"Make group"});
+    EXPECT_FALSE(build.state.layout_pick_popup) << "closed";
+    EXPECT_EQ(model.layout_groups.size(), 2u);
+
+    build.state.layout_choice = {{*app::guest_layout_index("Solo"), 2}};
+    popup_frames.frame();
+    popup_frames.frame({"✕"});
+    EXPECT_FALSE(build.state.layout_pick_popup);
+    EXPECT_EQ(model.layout_groups.size(), 2u) << "closing makes nothing";
 }
 
 TEST_F(RowsListPanel, AnEmptyGroupOffersTheLayoutsAndSavesBackAsALayout) {

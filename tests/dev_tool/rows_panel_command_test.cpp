@@ -82,11 +82,27 @@ TEST_F(LayoutCommands, APickedLayoutAsksForGuestsOnlyWhenItHasGuestBoxesAndTheSh
     EXPECT_FALSE(has(solo.out, "📐 Apply Layout…")) << solo.out;
     EXPECT_TRUE(has(solo.out, "📐 Solo ▾")) << "applied: the picker names it\n" << solo.out;
 
-    const auto guests = scenario_file(host2_rows, "[]");
-    const auto pip = run({"ui", "rows-panel", "--scenario", guests, "--press", "📐 Layout ▾", "--press",
+    // Guest rows and no group of the layout yet: the guests to tick at once.
+    const auto people = scenario_file(host2_rows.substr(0, host2_rows.find(",\n       \"groups\"")), "[]");
+    const auto pip = run({"ui", "rows-panel", "--scenario", people, "--press", "📐 Layout ▾", "--press",
                           "Host + 2 Guest PIP", "--dump"});
     ASSERT_EQ(pip.exit_code, 0) << pip.err;
     EXPECT_TRUE(has(pip.out, "window\t📐 Apply Layout…")) << pip.out;
+    EXPECT_FALSE(has(pip.out, "New Host + 2 Guest PIP")) << pip.out;
+
+    // A group of it exists: the pop-up first, a copy of it or an empty one.
+    const auto grouped = scenario_file(host2_rows, "[]");
+    const auto popup = run({"ui", "rows-panel", "--scenario", grouped, "--press", "📐 Layout ▾", "--press",
+                            "Host + 2 Guest PIP", "--dump"});
+    ASSERT_EQ(popup.exit_code, 0) << popup.err;
+    EXPECT_TRUE(has(popup.out, "text\tNew Host + 2 Guest PIP\t")) << popup.out;
+    EXPECT_TRUE(has(popup.out, "card\tCOPY Host + 2 Guest PIP\tenabled")) << popup.out;
+    EXPECT_TRUE(has(popup.out, "button\tMake group\tdisabled")) << popup.out;
+    EXPECT_FALSE(has(popup.out, "📐 Apply Layout…")) << popup.out;
+    const auto empty = run({"ui", "rows-panel", "--scenario", grouped, "--press", "📐 Layout ▾", "--press",
+                            "Host + 2 Guest PIP", "--press", "EMPTY", "--press", "Make group", "--dump"});
+    ASSERT_EQ(empty.exit_code, 0) << empty.err;
+    EXPECT_TRUE(has(empty.out, "window\t📐 Apply Layout…")) << empty.out;
 }
 
 TEST_F(LayoutCommands, LayoutStepsSaveChooseAndDeleteLayouts) {

@@ -67,6 +67,7 @@ int ui_rows_panel(const std::vector<std::string>& args) {
         (void)header;
         app::take_layout_choice(build);
         app::ui::group_chooser_window(build);
+        app::ui::layout_pick_popup(build);
         app::ui::rename_group_window(build);
         if (model.guest_layout.apply_layout_open) app::ui::record_item({"window", "📐 Apply Layout…", true, ""});
     };

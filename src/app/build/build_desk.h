@@ -125,6 +125,15 @@ struct BuildState {
     std::optional<std::pair<std::size_t, int>> layout_choice;
     // The row the group chooser was opened for, when the layout came from it.
     std::optional<std::size_t> layout_choice_row;
+    // The pop-up that makes a new group of a picked layout the show already has groups of: a
+    // copy of one of them or an empty one, on the row chosen.
+    struct LayoutPickPopup {
+        std::size_t layout = 0;
+        std::optional<std::size_t> row;
+        bool empty = false;             // "EMPTY" chosen
+        std::optional<ShotId> copy;     // a group to copy chosen
+    };
+    std::optional<LayoutPickPopup> layout_pick_popup;
     // A picked layout's new group, waiting for the layout to be applied ("📐 Apply Layout…"
     // asks for its guests first): the guest layout and the row asked for.
     std::optional<std::pair<std::size_t, std::optional<std::size_t>>> layout_pick_target;

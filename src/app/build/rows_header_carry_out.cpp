@@ -2,6 +2,7 @@
 #include "app/build/rows_header_requests.h"
 
 #include "app/guests/live_guests.h"
+#include "app/build/rows_list_rules.h"
 #include "app/show/group_building.h"
 #include "app/show/guest_layouts.h"
 
@@ -135,11 +136,20 @@ void take_layout_choice(BuildDesk& build) {
     const auto choice = std::exchange(build.state.layout_choice, std::nullopt);
     const auto row = std::exchange(build.state.layout_choice_row, std::nullopt);
     if (!choice || choice->first >= guest_layouts().size()) return;
+    // Groups of it exist: the pop-up asks whether the new one copies one of them.
+    if (layout_group_counts(build.model())[choice->first] != 0) {
+        build.state.layout_pick_popup = BuildState::LayoutPickPopup{choice->first, row, false, std::nullopt};
+        return;
+    }
+    make_picked_layout_group(build, choice->first, row);
+}
+
+void make_picked_layout_group(BuildDesk& build, std::size_t index, std::optional<std::size_t> row) {
+    if (index >= guest_layouts().size()) return;
     auto& model = build.model();
-    const auto index = choice->first;
     const auto& layout = guest_layouts()[index];
     build.state.layout_pick_target = {{index, row}};
-    // The show's own layout picked again: its new group is made at once.
+    // The show's own layout: its new group is made at once.
     if (model.guest_layout.current == index) {
         finish_layout_pick(build);
         return;
@@ -152,6 +162,35 @@ void take_layout_choice(BuildDesk& build) {
     }
     model.apply_guest_layout_by_index(index);
     finish_layout_pick(build);
+}
+
+std::vector<ShotId> groups_to_copy(const ShowModel& model, std::size_t layout) {
+    std::vector<ShotId> out;
+    if (layout >= guest_layouts().size()) return out;
+    for (const auto& group : model.layout_groups) {
+        if (group.preset != guest_layouts()[layout].name) continue;
+        if (group.layer < model.layers.size() && is_live_guests_layer(model.layers[group.layer])) continue;
+        out.push_back(group.id);
+    }
+    return out;
+}
+
+std::vector<std::size_t> rows_for_new_group(const ShowModel& model) {
+    std::vector<std::size_t> out;
+    for (auto row : rows_display_order(model.layers))
+        if (row < model.layers.size() && model.layers[row].is_plain() && !is_live_guests_layer(model.layers[row]))
+            out.push_back(row);
+    return out;
+}
+
+void make_group_from_popup(BuildDesk& build, const BuildState::LayoutPickPopup& popup) {
+    auto& model = build.model();
+    if (popup.copy) {
+        if (!model.group_by_id(*popup.copy)) return;
+        model.duplicate_layout_group(*popup.copy, row_for_new_group(model, popup.row));
+        return;
+    }
+    if (popup.empty) make_picked_layout_group(build, popup.layout, popup.row);
 }
 
 void finish_layout_pick(BuildDesk& build) {
