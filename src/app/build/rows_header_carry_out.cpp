@@ -1,8 +1,8 @@
 // The rows header's requests: a new layer, rows hidden and shown, the layout picked.
 #include "app/build/rows_header_requests.h"
 
-#include "app/guests/live_guests.h"
 #include "app/build/rows_list_rules.h"
+#include "app/guests/live_guests.h"
 #include "app/show/group_building.h"
 #include "app/show/guest_layouts.h"
 
@@ -120,8 +120,8 @@ bool empty_plain_row(const Layer& layer) {
     return layer.is_plain() && !is_live_guests_layer(layer) && layer.shots.empty();
 }
 
-// The row a new group of the current layout goes on: the one asked for when it is an empty plain
-// row, else the first such row, else a new one.
+// The row a picked layout's new group (or a copy) goes on: the one asked for when it is an empty
+// plain row, else the first such row, else a new one.
 std::size_t row_for_new_group(ShowModel& model, std::optional<std::size_t> asked) {
     if (asked && *asked < model.layers.size() && empty_plain_row(model.layers[*asked])) return *asked;
     for (std::size_t row = 0; row < model.layers.size(); ++row)

@@ -177,8 +177,10 @@ void layout_pick_popup(BuildDesk& build) {
     // The click that picked the layout is not a click beside the pop-up.
     const bool outside = !ImGui::IsWindowAppearing() && ImGui::IsMouseClicked(ImGuiMouseButton_Left) &&
                          !ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem | ImGuiHoveredFlags_ChildWindows);
-    std::optional<std::size_t> unused;
-    layout_thumbnail(popup->layout, model.guest_layout.pip_orientation, unused);
+    const ImVec2 diagram = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(48, 27));
+    paint_box_diagram(ImGui::GetWindowDrawList(), diagram, ImVec2(diagram.x + 48, diagram.y + 27),
+                      layout_diagram(layout, model.guest_layout.pip_orientation, 1920, 1080), false);
     ImGui::SameLine();
     text(fmt::format("New {}", layout.name), std::nullopt, fonts::TextStyle::Heading);
     ImGui::SameLine(0, 24);
