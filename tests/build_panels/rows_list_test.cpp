@@ -864,3 +864,29 @@ TEST_F(RowsListPanel, APartsLevelIsKnownOnlyWhileItsSoundingInputIsStaged) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RowsListPanel, APartIsRedOnlyWhileTheGroupTheCardShowsIsOnProgram) {
+    auto& group = host_and_two_guests();
+    model.pinned_group = group.id;
+    const auto row = app::find_shot(model.layers, *group.parts[0].shot)->row;
+    const auto name = model.layers[row].shots[0].name;
+    // Program shows the host's camera on its own, not this group.
+    model.program.rows[row] = group.parts[0].shot;
+    auto part_shown = [&](const std::string& label) {
+        const auto parts = frames.drawn.labels("part");
+        return std::find(parts.begin(), parts.end(), label) != parts.end();
+    };
+    frames.frame();
+    EXPECT_TRUE(part_shown("▶ " + name)) << "on Program, but not as this group";
+    EXPECT_FALSE(part_shown("🔴 " + name));
+    // The whole group on Program.
+    for (const auto& part : group.parts)
+        if (part.shot) model.program.rows[app::find_shot(model.layers, *part.shot)->row] = part.shot;
+    desk.groups.program_layout_group = group.id;
+    frames.frame();
+    EXPECT_TRUE(part_shown("🔴 " + name)) << "the group on air";
+}
+
+}  // namespace

@@ -322,7 +322,13 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
     const auto& shot = model.layers[entry.row].shots[*index];
     const bool on_program = entry.row < model.program.rows.size() && model.program.rows[entry.row] == shot.id;
     const bool in_preview = entry.row < model.preview.rows.size() && model.preview.rows[entry.row] == shot.id;
-    const auto dot = tile_dot(shot, on_program, in_preview, false);
+    // Red only while what the card shows is Program's: its group, or the lone shot itself.
+    bool live = on_program;
+    if (group) {
+        const auto* air = card.air ? card.air->of(*group) : nullptr;
+        live = air && air->on_program;
+    }
+    const auto dot = tile_dot(shot, on_program && live, in_preview, false);
     const auto title = fmt::format("{} {}", dot.mark, shot.display_name(*index));
     const bool selected = model.selection == BuildSelection::of_shot(entry.row, *index);
     const ImVec2 at = ImGui::GetCursorScreenPos();
