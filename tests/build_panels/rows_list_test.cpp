@@ -304,6 +304,18 @@ TEST_F(RowsListPanel, GroupTileCountsFilledPartsAndMarksItsState) {
     EXPECT_NEAR(strip->w, person->w, 1e-4);
     EXPECT_NEAR(strip->h, person->h * 0.2f, 1e-4);
     EXPECT_NEAR(strip->y + strip->h, person->y + person->h, 1e-4);
+    // The group's own order: listed parts go last, in its order, their bands with them.
+    const auto host = std::find_if(group.parts.begin(), group.parts.end(), [](const app::GroupPart& p) {
+        return std::holds_alternative<show::LayoutPart::Host>(p.part.value);
+    });
+    ASSERT_NE(host, group.parts.end());
+    group.order = {guest->part, host->part};
+    boxes = app::group_tile_boxes(model, group);
+    ASSERT_EQ(boxes.size(), parts.size() + 1);
+    EXPECT_EQ(boxes.back().shot, host->shot) << "the last listed is drawn on top";
+    EXPECT_EQ(boxes[boxes.size() - 3].shot, guest->shot);
+    EXPECT_EQ(boxes[boxes.size() - 2].shot, guest->banner);
+    group.order.clear();
     guest->banner.reset();
     const auto filled = app::filled_part_count(group);
     EXPECT_EQ(filled, parts.size());
@@ -890,3 +902,52 @@ TEST_F(RowsListPanel, APartIsRedOnlyWhileTheGroupTheCardShowsIsOnProgram) {
 }
 
 }  // namespace
+
+TEST_F(RowsListPanel, ALayoutMadeTheShowsLeadsTheRecentListAndGetsAGroupUnlessOneIsOnItsWay) {
+    plain_rows(2);
+    add(0, "Wide");
+    const auto solo = *app::guest_layout_index("Solo");
+    const auto pip = *app::guest_layout_index("Host + 2 Guest PIP");
+    model.apply_guest_layout_by_index(pip);
+    model.apply_guest_layout_by_index(solo);
+    model.apply_guest_layout_by_index(pip);
+    EXPECT_EQ(model.guest_layout.recent, (std::vector<std::size_t>{pip, solo})) << "most recent first, once each";
+
+    app::restructure_for_show_layout(build, solo);
+    ASSERT_EQ(model.layout_groups.size(), 1u);
+    EXPECT_EQ(model.layout_groups[0].preset, "Solo");
+    EXPECT_TRUE(model.layers.at(model.layout_groups[0].layer).shots.empty()) << "on an empty plain row";
+    app::restructure_for_show_layout(build, solo);
+    EXPECT_EQ(model.layout_groups.size(), 1u) << "the show has a group of it";
+    build.state.layout_pick_target = {{pip, std::nullopt}};
+    app::restructure_for_show_layout(build, pip);
+    EXPECT_EQ(model.layout_groups.size(), 1u) << "the pick makes its group itself";
+    build.state.layout_pick_target.reset();
+    app::restructure_for_show_layout(build, app::guest_layouts().size());
+    EXPECT_EQ(model.layout_groups.size(), 1u) << "an index past the table is ignored";
+    shot_obs.canvas = {1080, 1920};
+    app::restructure_for_show_layout(build, pip);
+    EXPECT_EQ(model.layout_groups.size(), 1u) << "no layouts in a 9:16 show";
+}
+
+TEST_F(RowsListPanel, TheViewStripOffersTheRecentLayoutsAndAppliesAnotherOne) {
+    plain_rows(2);
+    model.layers[1].group = "Band";
+    const auto solo = *app::guest_layout_index("Solo");
+    const auto pip = *app::guest_layout_index("Host + 1 Guest PIP");
+    model.apply_guest_layout_by_index(solo);
+    model.apply_guest_layout_by_index(pip);
+    PanelFrames panel{[this] { app::ui::rows_panel(build, app::ui::RowsPanelInputs{}); }};
+    panel.frame();
+    const auto* recent = panel.drawn.find("Solo", "choice");
+    ASSERT_NE(recent, nullptr);
+    EXPECT_FALSE(recent->selected);
+    recent = panel.drawn.find("Host + 1 Guest PIP", "choice");
+    ASSERT_NE(recent, nullptr);
+    EXPECT_TRUE(recent->selected) << "the show's own layout";
+    panel.frame({"Host + 1 Guest PIP##recent_layout"});
+    EXPECT_EQ(model.guest_layout.recent.front(), pip) << "the selected one does nothing";
+    panel.frame({"Solo##recent_layout"});
+    EXPECT_EQ(model.guest_layout.current, solo);
+    EXPECT_EQ(model.guest_layout.recent.front(), solo);
+}

@@ -34,6 +34,7 @@ int ui_cue_build_panel(const std::vector<std::string>& args) {
     ScenarioBuildHooks build_hooks;
     build_hooks.cue_hooks = &show.cue_hooks;
     app::BuildDesk build(model, show.desk, build_hooks);
+    show.services.build = &build;
     if (auto file = opts->value("--scenario"))
         if (!show.run_scenario(*file, [&](app::ScenarioContext& context) { context.build = &build; })) return 1;
     if (auto select = opts->value("--select")) {

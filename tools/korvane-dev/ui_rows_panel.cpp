@@ -46,6 +46,7 @@ int ui_rows_panel(const std::vector<std::string>& args) {
     PanelBuildHooks build_hooks;
     build_hooks.cue_hooks = &show.cue_hooks;
     app::BuildDesk build(show.model, show.desk, build_hooks);
+    show.services.build = &build;
     if (auto file = opts->value("--scenario"))
         if (!show.run_scenario(*file, [&](app::ScenarioContext& context) { context.build = &build; })) return 1;
 

@@ -111,7 +111,6 @@ struct BuildState {
     std::uint64_t group_saves = 0;
     // Each row's timer start; emptied to restart the row's timing.
     std::map<std::size_t, std::optional<StagingClock::time_point>> row_timers;
-    std::vector<std::size_t> recent_guest_layouts;  // most recent first
     // What is being dragged: a layout group, or a shot (row, index); dropped in a frame with a release.
     std::optional<ShotId> dragged_group;
     std::optional<std::pair<std::size_t, std::size_t>> dragged_shot;

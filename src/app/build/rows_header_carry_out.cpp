@@ -206,4 +206,14 @@ void finish_layout_pick(BuildDesk& build) {
                         row_for_new_group(model, target->second));
 }
 
+void restructure_for_show_layout(BuildDesk& build, std::size_t layout) {
+    if (layout >= guest_layouts().size()) return;
+    if (const auto& target = build.state.layout_pick_target; target && target->first == layout) return;
+    auto& model = build.model();
+    const auto canvas = model.obs().canvas_size();
+    if (canvas.height > canvas.width) return;
+    if (!groups_to_copy(model, layout).empty()) return;
+    create_layout_group(model, build.desk().groups, guest_layouts()[layout].name, row_for_new_group(model, std::nullopt));
+}
+
 }  // namespace app

@@ -55,6 +55,9 @@ void make_group_from_popup(BuildDesk& build, const BuildState::LayoutPickPopup& 
 // The picked layout's group, once the layout is the show's (after "📐 Apply Layout…"'s Apply);
 // nothing while that window is still open or when the layout was not applied.
 void finish_layout_pick(BuildDesk& build);
+// A layout just made the show's: unless it is the one a pick is making a group of, the rows get
+// a layout group of it (on the first empty plain row, else a new one) when the show has none.
+void restructure_for_show_layout(BuildDesk& build, std::size_t layout);
 // Whether a guest row holds a shot (a guest to tick).
 bool has_guest_rows_to_tick(const ShowModel& model);
 

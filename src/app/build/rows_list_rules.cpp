@@ -225,6 +225,7 @@ std::vector<GroupTileBox> group_tile_boxes(const ShowModel& model, const LayoutG
         int band;
         std::int32_t order;
         GroupTileBox box;
+        show::LayoutPart part;
     };
     std::vector<Keyed> keyed;
     for (std::size_t i = 0; i < group.parts.size(); ++i) {
@@ -242,7 +243,8 @@ std::vector<GroupTileBox> group_tile_boxes(const ShowModel& model, const LayoutG
         const bool custom_row = model.layers[*row].group == row_groups::show_custom;
         keyed.push_back({static_cast<int>(layer_stack_band(model.layers[*row], &*found)),
                          custom_row ? found->custom_order : 0,
-                         {r.x, r.y, r.w, r.h, found->id}});
+                         {r.x, r.y, r.w, r.h, found->id},
+                         part.part});
         // The person's name band: a strip along the bottom of a box the group places itself,
         // else where the band shot stands.
         const auto banner_row = part.banner ? band_row(model, part.part) : std::nullopt;
@@ -260,11 +262,19 @@ std::vector<GroupTileBox> group_tile_boxes(const ShowModel& model, const LayoutG
             const auto b = show::normalised_rect(band->placement, 1920, 1080);
             strip = {b.x, b.y, b.w, b.h, band->id};
         }
-        keyed.push_back({static_cast<int>(layer_stack_band(model.layers[*banner_row], &*band)), 0, strip});
+        keyed.push_back({static_cast<int>(layer_stack_band(model.layers[*banner_row], &*band)), 0, strip, part.part});
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         return std::pair(a.band, a.order) < std::pair(b.band, b.order);
     });
+    // A group's own order puts its listed parts last, in its order; the others keep theirs ahead.
+    if (!group.order.empty()) {
+        const auto rank = [&](const show::LayoutPart& part) {
+            const auto at = std::find(group.order.begin(), group.order.end(), part);
+            return at == group.order.end() ? std::ptrdiff_t{0} : 1 + (at - group.order.begin());
+        };
+        std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) { return rank(a.part) < rank(b.part); });
+    }
     std::vector<GroupTileBox> out;
     for (auto& k : keyed) out.push_back(k.box);
     return out;

@@ -14,6 +14,7 @@
 
 #include <fmt/format.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <optional>
@@ -86,6 +87,31 @@ void rows_in_play_bar(BuildDesk& build) {
     ImGui::PopID();
 }
 
+// The layouts used lately, the show's own one selected; another one clicked is applied.
+void recent_layouts_strip(BuildDesk& build) {
+    auto& model = build.model();
+    const auto layouts = guest_layouts();
+    std::optional<std::size_t> clicked;
+    bool first = true;
+    for (const auto index : model.guest_layout.recent) {
+        if (index >= layouts.size()) continue;
+        ImGui::SameLine();
+        if (std::exchange(first, false)) {
+            ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
+            ImGui::SameLine(0, 6);
+        }
+        const auto& name = layouts[index].name;
+        const bool current = model.guest_layout.current == index;
+        record_item({"choice", name, true, "", {}, current});
+        if ((ImGui::Selectable(fmt::format("{}##recent_layout", name).c_str(), current, 0,
+                               ImGui::CalcTextSize(name.c_str())) ||
+             recorded_press(fmt::format("{}##recent_layout", name))) &&
+            !current)
+            clicked = index;
+    }
+    if (clicked) model.apply_guest_layout_by_index(*clicked);
+}
+
 void view_strip(BuildDesk& build) {
     const auto& model = build.model();
     std::vector<std::string> names;
@@ -107,6 +133,7 @@ void view_strip(BuildDesk& build) {
             recorded_press(name))
             filter = name;
     }
+    recent_layouts_strip(build);
     ImGui::Dummy(ImVec2(0, 4));
 }
 
