@@ -22,6 +22,7 @@
 #include "app/ui/cue_properties_row.h"
 #include "app/guests/live_guests.h"
 #include "app/ui/group_chooser.h"
+#include "app/ui/part_header_row.h"
 #include "app/ui/properties_tab_bodies.h"
 #include "app/ui/rows_panel.h"
 #include "app/ui/show_dialogs.h"
@@ -305,10 +306,12 @@ void App::draw_cue_build_panel() {
         inputs.admitted_guests.emplace_back(known ? known->label : stream, stream);
     }
     app::ui::PropertiesBodies bodies;
+    app::RowsPanelRequests box_requests;
     bodies.header_control = [&] {
-        if (app::ui::button("✏##box_content", true,
-                            "Change what this part is (a picture, a camera, a title …), in the same place and size"))
-            change_content = true;
+        if (!app::ui::part_header_control(*show_, mode_ == app::AppMode::Build, change_content, box_requests))
+            if (app::ui::button("✏##box_content", true,
+                                "Change what this part is (a picture, a camera, a title …), in the same place and size"))
+                change_content = true;
     };
     bodies.source = [&](app::Shot& shot) { properties_source_body(shot); };
     auto& area = *build_area_;
@@ -353,6 +356,7 @@ void App::draw_cue_build_panel() {
     }
     if (app::carry_out_placeholder_picks(*this, area, reports.properties)) requests.device_lists_wanted = true;
     if (change_content && sel.is_shot()) app::draft_replacing_selected_shot(*show_);
+    if (box_requests.box_kind) build.carry_out(box_requests);
     if (reports.open_crop || reports.open_trim) {
         const char* what = reports.open_crop ? "The crop editor" : "The trim editor";
         app::note_not_available(what);

@@ -8,6 +8,7 @@
 #include "app/build/saved_layouts.h"
 #include "app/show/group_building.h"
 #include "app/ui/layout_diagram.h"
+#include "app/ui/part_header_row.h"
 #include "app/ui/shared_widgets.h"
 #include "app/ui/widgets.h"
 #include "settings/app_settings.h"
@@ -52,35 +53,10 @@ void tile_chip(const std::string& label, ImVec2 tile_min, ImVec2 tile_size) {
     record_item({"chip", label, true, ""});
 }
 
-// A box's or a part's kind list ("In {}:" or "Change to:"): the part kinds but sound and lower
-// third, and "Guest" when guests are offered; the chosen one becomes the box's request.
-void kind_menu(const std::string& heading, bool guests, std::size_t row, std::size_t index,
-               RowsPanelRequests& requests) {
-    ImGui::Dummy(ImVec2(160, 0));
-    text(heading);
-    auto choose = [&](const char* label, show::SourceType kind) {
-        if (!selectable(label)) return;
-        requests.box_kind = {{RowShot{row, index}, kind}};
-        ImGui::CloseCurrentPopup();
-    };
-    for (const auto& kind : part_kinds)
-        if (kind.kind != show::SourceType::Audio && kind.kind != show::SourceType::LowerThird) choose(kind.label, kind.kind);
-    if (guests) choose("Guest", show::SourceType::BrowserSource);
-}
-
 // Whether "✏" may change what the part is: a box waiting for a kind, or a plain shot of a kind
 // that can become another in the same place.
 bool changeable_part(const Shot& shot) {
-    if (shot.box_wants) return true;
-    if (shot.box_label) return false;
-    using K = show::SourceType;
-    switch (shot.source_type) {
-        case K::Video: case K::Image: case K::Camera: case K::ScreenCapture: case K::Title: case K::ScrollText:
-        case K::SlideShow:
-            return true;
-        default:
-            return false;
-    }
+    return shot.box_wants || (!shot.box_label && kind_changeable_in_place(shot.source_type));
 }
 
 // The "✏" on a part's label line; true when clicked.
@@ -297,7 +273,7 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
             ImGui::SetNextWindowPos(ImVec2(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y));
         }
         if (ImGui::BeginPopup("part_change_menu")) {
-            kind_menu("Change to:", guests_offered, entry.row, *index, requests);
+            box_kind_menu("Change to:", guests_offered, entry.row, *index, requests);
             ImGui::EndPopup();
         }
     }
@@ -388,7 +364,7 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
     }
     if (awaited) requests.awaiting_box_opened = true;
     if (ImGui::BeginPopup("box_content_menu")) {
-        kind_menu(fmt::format("In {}:", shot.box_label ? *shot.box_label : std::string("the box")), guests_offered,
+        box_kind_menu(fmt::format("In {}:", shot.box_label ? *shot.box_label : std::string("the box")), guests_offered,
                   entry.row, *index, requests);
         ImGui::EndPopup();
     }
@@ -517,6 +493,22 @@ void save_as_layout_row(BuildDesk& build, const ShotId& group) {
 }
 
 }  // namespace
+
+// A box's or a part's kind list ("In {}:" or "Change to:"): the part kinds but sound and lower
+// third, and "Guest" when guests are offered; the chosen one becomes the box's request.
+void box_kind_menu(const std::string& heading, bool guests, std::size_t row, std::size_t index,
+               RowsPanelRequests& requests) {
+    ImGui::Dummy(ImVec2(160, 0));
+    text(heading);
+    auto choose = [&](const char* label, show::SourceType kind) {
+        if (!selectable(label)) return;
+        requests.box_kind = {{RowShot{row, index}, kind}};
+        ImGui::CloseCurrentPopup();
+    };
+    for (const auto& kind : part_kinds)
+        if (kind.kind != show::SourceType::Audio && kind.kind != show::SourceType::LowerThird) choose(kind.label, kind.kind);
+    if (guests) choose("Guest", show::SourceType::BrowserSource);
+}
 
 void layout_chooser(BuildDesk& build, std::optional<ShotId> group) {
     auto& state = build.state;
