@@ -4,6 +4,7 @@
 #include "app/build/rows_header_requests.h"
 #include "app/build/rows_list_rules.h"
 #include "app/build/saved_layouts.h"
+#include "app/show/group_building.h"
 #include "app/ui/rows_list.h"
 #include "app/ui/rows_panel.h"
 #include "app/ui/widgets.h"
@@ -950,4 +951,34 @@ TEST_F(RowsListPanel, TheViewStripOffersTheRecentLayoutsAndAppliesAnotherOne) {
     panel.frame({"Solo##recent_layout"});
     EXPECT_EQ(model.guest_layout.current, solo);
     EXPECT_EQ(model.guest_layout.recent.front(), solo);
+}
+
+TEST_F(RowsListPanel, APartClickWithNothingPinnedStagesTheGroupInFocusFirst) {
+    auto& group = host_and_two_guests();
+    for (const auto& part : group.parts)
+        if (part.shot) model.program.rows[app::find_shot(model.layers, *part.shot)->row] = part.shot;
+    desk.groups.program_layout_group = group.id;
+    ASSERT_FALSE(model.pinned_group);
+    frames.frame();
+    const auto parts = frames.drawn.labels("part");
+    ASSERT_FALSE(parts.empty());
+    frames.frame({parts.front()});
+    EXPECT_EQ(model.pinned_group, group.id) << "the group in focus was staged, and so pinned";
+    ASSERT_TRUE(requests.select_shot);
+
+    // A lone plain shot selected stands in for the group: nothing is staged for it.
+    model.pinned_group.reset();
+    model.push_layer();
+    model.preview.rows.resize(model.layers.size());
+    model.program.rows.resize(model.layers.size());
+    const auto plain = model.layers.size() - 1;
+    add(plain, "Wide");
+    model.selection = app::BuildSelection::of_shot(plain, 0);
+    frames.frame();
+    ASSERT_FALSE(model.pinned_group);
+    const auto lone = frames.drawn.labels("part");
+    ASSERT_FALSE(lone.empty());
+    ASSERT_TRUE(app::plain_shot_selected(model)) << lone.front();
+    frames.frame({lone.front()});
+    EXPECT_FALSE(model.pinned_group);
 }

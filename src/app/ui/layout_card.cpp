@@ -18,6 +18,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <utility>
@@ -497,7 +498,7 @@ void save_as_layout_row(BuildDesk& build, const ShotId& group) {
 // A box's or a part's kind list ("In {}:" or "Change to:"): the part kinds but sound and lower
 // third, and "Guest" when guests are offered; the chosen one becomes the box's request.
 void box_kind_menu(const std::string& heading, bool guests, std::size_t row, std::size_t index,
-               RowsPanelRequests& requests) {
+                   RowsPanelRequests& requests) {
     ImGui::Dummy(ImVec2(160, 0));
     text(heading);
     auto choose = [&](const char* label, show::SourceType kind) {
@@ -568,6 +569,17 @@ void layout_chooser(BuildDesk& build, std::optional<ShotId> group) {
     if (deleted) delete_saved_layout(build, *deleted);
 }
 
+namespace {
+
+// The item actions a part cell or the ADD cell may write, one flag each.
+std::array<bool, 7> item_actions(const RowsPanelRequests& r) {
+    return {r.toggle_in_selection.has_value(), r.select_shot.has_value(),  r.grow_layer.has_value(),
+            r.place_pick.has_value(),          r.group_action.has_value(), r.unstage_group_row.has_value(),
+            r.drop_row_from_group.has_value()};
+}
+
+}  // namespace
+
 void layout_card(BuildDesk& build, const RowCard& card, RowsPanelRequests& requests) {
     auto& model = build.model();
     const auto focused = focused_layout_group(model, build.desk().groups);
@@ -613,6 +625,7 @@ void layout_card(BuildDesk& build, const RowCard& card, RowsPanelRequests& reque
         }
         std::vector<BannerChip> banners;
         std::vector<ShotId> pill_bands;
+        const auto before_cells = item_actions(requests);
         for (const auto& entry : entries) {
             // While building, a person's name band is no box of its own but a chip after the boxes.
             if (const auto index = part_shot_index(model, entry.row, group); index && card.in->cue_building) {
@@ -649,6 +662,11 @@ void layout_card(BuildDesk& build, const RowCard& card, RowsPanelRequests& reque
             if (!first) ImGui::SameLine(0, 6);
             add_cell(card, group, requests);
         }
+        // An action on a part of the group in focus works on that group: it is staged (and so
+        // pinned) first, when nothing is pinned and no lone shot stands in for it.
+        if (item_actions(requests) != before_cells && !model.pinned_group && !lone_shot && focused &&
+            model.group_by_id(*focused))
+            build.desk().stage_layout_group(*focused);
         if (markers) {
             ImGui::SameLine(0, 6);
             stack_marker("TOP", "The front of the stack: the part beside this is in front of all the others in this "
