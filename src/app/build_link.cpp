@@ -8,6 +8,7 @@
 #include "app/build/build_area.h"
 #include "app/build/build_prep.h"
 #include "app/build/placeholder_picks.h"
+#include "app/build/rows_header_requests.h"
 #include "app/build/rows_list_rules.h"
 #include "app/build/properties_tabs_link.h"
 #include "app/cues/cue_desk.h"
@@ -21,6 +22,7 @@
 #include "app/ui/cue_properties_row.h"
 #include "app/guests/live_guests.h"
 #include "app/ui/group_chooser.h"
+#include "app/ui/part_header_row.h"
 #include "app/ui/properties_tab_bodies.h"
 #include "app/ui/rows_panel.h"
 #include "app/ui/show_dialogs.h"
@@ -72,6 +74,18 @@ app::BuildDesk& App::build() {
         hooks.save_now = [this] {
             settings_file_->save(settings_);
             return !settings_file_->last_save_failed();
+        };
+        // The tiles draw the stills the App already keeps; a newer still replaces the texture.
+        hooks.still = [this](const std::string& input) -> void* {
+            const auto picture = show_->input_stills.find(input);
+            if (!picture || !picture->width || !picture->height || !build_area_) return nullptr;
+            auto& still = build_area_->tile_stills[input];
+            if (still.from != picture.get() || !still.texture) {
+                put_still(still.texture, "row-tile", *picture);
+                still.from = picture.get();
+            }
+            still.drawn = true;
+            return still.texture ? still.texture->id : nullptr;
         };
         hooks.anchor = [this](const std::string& name, app::AnchorRect rect, bool clipped) {
             if (clipped)
@@ -160,6 +174,7 @@ void App::draw_build_area() {
     // The pop-up windows: Live Audio Sources comes before the layer and layout dialogs.
     live_audio_sources();
     app::ui::group_chooser_window(build);
+    app::ui::layout_pick_popup(build);
     app::ui::rename_group_window(build);
     app::ui::delete_layer_dialog(build);
     if (show_->guest_layout.apply_layout_open) {
@@ -175,9 +190,12 @@ void App::draw_build_area() {
                 auto picked = std::exchange(layouts.picked_guests, {});
                 show_->apply_chosen_guest_layout(index, picked);
                 layouts.apply_layout_open = false;
+                // A layout picked for a new group makes it now that the layout is the show's.
+                app::finish_layout_pick(build);
             } else if (answer.cancel) {
                 layouts.pending.reset();
                 layouts.picked_guests.clear();
+                build.state.layout_pick_target.reset();
             }
         }
         ImGui::End();
@@ -185,21 +203,42 @@ void App::draw_build_area() {
             show_->guest_layout.pending.reset();
             show_->guest_layout.picked_guests.clear();
             show_->guest_layout.apply_layout_open = false;
+            build.state.layout_pick_target.reset();
         }
     }
 }
 
 void App::rows_panel_body() {
     auto& build = this->build();
+    // The stills the tiles drew last time and did not draw since are given back.
+    auto& stills = build_area_->tile_stills;
+    for (auto it = stills.begin(); it != stills.end();) {
+        if (std::exchange(it->second.drawn, false)) {
+            ++it;
+            continue;
+        }
+        drop_still(it->second.texture);
+        it = stills.erase(it);
+    }
     app::ui::RowsPanelInputs inputs;
-    // Cue building: Build mode, with no guided-tour step current in this build.
-    inputs.cue_building = mode_ == app::AppMode::Build;
+    // Cue building: Build mode, unless a guided-tour step is current on the tour's own screens.
+    inputs.cue_building = mode_ == app::AppMode::Build && (!tour_.step || show_file_.tour_current_screens);
     if (inputs.cue_building && cues_->build_cue)
         if (const auto at = cues_->cue_position(cues_->build_cue)) {
             inputs.first_cue = *at == 0;
             if (const auto* cue = cues_->cue_in_view(cues_->build_cue)) {
                 inputs.cue_has_picture = app::cue_has_picture(*show_, cue->picks);
                 if (!cue->live_guests) inputs.cue_card = [this] { cue_properties_card(); };
+            }
+            // The cue before's first group still in the show, for "Same as cue {}".
+            if (*at > 0 && show_->active_rundown < show_->rundowns.size()) {
+                const auto& cues = show_->rundowns[show_->active_rundown].cues;
+                if (*at - 1 < cues.size())
+                    for (const auto& pick : cues[*at - 1].picks)
+                        if (pick.kind == app::CuePick::Kind::Group && show_->group_by_id(pick.id)) {
+                            inputs.cue_before_group = {{pick.id, *at}};
+                            break;
+                        }
             }
         }
     const auto canvas = show_->obs().canvas_size();
@@ -267,10 +306,12 @@ void App::draw_cue_build_panel() {
         inputs.admitted_guests.emplace_back(known ? known->label : stream, stream);
     }
     app::ui::PropertiesBodies bodies;
+    app::RowsPanelRequests box_requests;
     bodies.header_control = [&] {
-        if (app::ui::button("✏##box_content", true,
-                            "Change what this part is (a picture, a camera, a title …), in the same place and size"))
-            change_content = true;
+        if (!app::ui::part_header_control(*show_, mode_ == app::AppMode::Build, change_content, box_requests))
+            if (app::ui::button("✏##box_content", true,
+                                "Change what this part is (a picture, a camera, a title …), in the same place and size"))
+                change_content = true;
     };
     bodies.source = [&](app::Shot& shot) { properties_source_body(shot); };
     auto& area = *build_area_;
@@ -315,6 +356,7 @@ void App::draw_cue_build_panel() {
     }
     if (app::carry_out_placeholder_picks(*this, area, reports.properties)) requests.device_lists_wanted = true;
     if (change_content && sel.is_shot()) app::draft_replacing_selected_shot(*show_);
+    if (box_requests.box_kind) build.carry_out(box_requests);
     if (reports.open_crop || reports.open_trim) {
         const char* what = reports.open_crop ? "The crop editor" : "The trim editor";
         app::note_not_available(what);

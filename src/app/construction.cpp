@@ -15,6 +15,7 @@
 #include "app/show/mask_pictures.h"
 #include "app/show/obs_shot_form.h"
 #include "app/show/show_model.h"
+#include "app/build/rows_header_requests.h"
 #include "app/staging/desk_show_services.h"
 #include "app/staging/staging_desk.h"
 #include "app/staging/staging_obs_port.h"
@@ -98,6 +99,7 @@ public:
         app_.set_shot_media(row, shot, path);
     }
     void add_sound_or_badge_slot(std::size_t row) override { app_.add_sound_or_badge_slot(row); }
+    void set_show_layout(std::size_t layout) override { restructure_for_show_layout(app_.build(), layout); }
 
 private:
     App& app_;

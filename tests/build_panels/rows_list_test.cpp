@@ -4,7 +4,9 @@
 #include "app/build/rows_header_requests.h"
 #include "app/build/rows_list_rules.h"
 #include "app/build/saved_layouts.h"
+#include "app/show/group_building.h"
 #include "app/ui/rows_list.h"
+#include "app/ui/rows_panel.h"
 #include "app/ui/widgets.h"
 #include "app/show/box_content.h"
 #include "settings/app_settings.h"
@@ -280,8 +282,42 @@ TEST_F(RowsListPanel, GroupTileCountsFilledPartsAndMarksItsState) {
     auto& group = add_group("Host + 2 Guest PIP", 0, parts);
     group.parts.push_back({});
     group.parts.back().part = show::LayoutPart::CustomN{7};
-    const auto boxes = app::group_tile_boxes(model, group);
+    auto boxes = app::group_tile_boxes(model, group);
     EXPECT_EQ(boxes.size(), parts.size()) << "a part no row plays has no box";
+    // A guest's name band: a strip along the bottom of the box the layout gives the guest.
+    const auto guest = std::find_if(group.parts.begin(), group.parts.end(), [](const app::GroupPart& p) {
+        return std::holds_alternative<show::LayoutPart::Guest>(p.part.value);
+    });
+    ASSERT_NE(guest, group.parts.end());
+    std::optional<std::size_t> band_row;
+    for (std::size_t r = 0; r < model.layers.size(); ++r)
+        if (auto played = model.layer_layout_part(r); played && played->name_band && played->part == guest->part) band_row = r;
+    ASSERT_TRUE(band_row);
+    guest->banner = add(*band_row, "Ana name", show::SourceType::LowerThird).id;
+    boxes = app::group_tile_boxes(model, group);
+    ASSERT_EQ(boxes.size(), parts.size() + 1);
+    const auto person = std::find_if(boxes.begin(), boxes.end(), [&](const app::GroupTileBox& b) { return b.shot == guest->shot; });
+    const auto strip = std::find_if(boxes.begin(), boxes.end(), [&](const app::GroupTileBox& b) { return b.shot == guest->banner; });
+    ASSERT_NE(person, boxes.end());
+    ASSERT_NE(strip, boxes.end());
+    EXPECT_GT(strip - boxes.begin(), person - boxes.begin()) << "the band lies over its person";
+    EXPECT_NEAR(strip->x, person->x, 1e-4);
+    EXPECT_NEAR(strip->w, person->w, 1e-4);
+    EXPECT_NEAR(strip->h, person->h * 0.2f, 1e-4);
+    EXPECT_NEAR(strip->y + strip->h, person->y + person->h, 1e-4);
+    // The group's own order: listed parts go last, in its order, their bands with them.
+    const auto host = std::find_if(group.parts.begin(), group.parts.end(), [](const app::GroupPart& p) {
+        return std::holds_alternative<show::LayoutPart::Host>(p.part.value);
+    });
+    ASSERT_NE(host, group.parts.end());
+    group.order = {guest->part, host->part};
+    boxes = app::group_tile_boxes(model, group);
+    ASSERT_EQ(boxes.size(), parts.size() + 1);
+    EXPECT_EQ(boxes.back().shot, host->shot) << "the last listed is drawn on top";
+    EXPECT_EQ(boxes[boxes.size() - 3].shot, guest->shot);
+    EXPECT_EQ(boxes[boxes.size() - 2].shot, guest->banner);
+    group.order.clear();
+    guest->banner.reset();
     const auto filled = app::filled_part_count(group);
     EXPECT_EQ(filled, parts.size());
     frames.frame();
@@ -302,22 +338,97 @@ TEST_F(RowsListPanel, GroupTileCountsFilledPartsAndMarksItsState) {
     EXPECT_EQ(apply->hover, "No template for Host + 2 Guest PIP yet");
 }
 
-TEST_F(RowsListPanel, APickedLayoutAsksForGuestsOnlyWhenThereAreGuestsToTick) {
+TEST_F(RowsListPanel, APickedLayoutAsksForGuestsOnlyWhenThereAreGuestsToTickAndThenMakesItsGroup) {
+    plain_rows(2);
+    add(1, "Wide");
+    auto pick = [&](const char* name, std::optional<std::size_t> row = std::nullopt) {
+        build.state.layout_choice = {{*app::guest_layout_index(name), 1}};
+        build.state.layout_choice_row = row;
+        app::take_layout_choice(build);
+    };
+    auto empty_plain = [&](const app::LayoutGroup& group) {
+        const auto& row = model.layers.at(group.layer);
+        return row.is_plain() && row.shots.empty();
+    };
+    pick("Solo", 1);
+    EXPECT_FALSE(model.guest_layout.apply_layout_open);
+    EXPECT_EQ(model.guest_layout.current, app::guest_layout_index("Solo")) << "applied at once";
+    ASSERT_EQ(model.layout_groups.size(), 1u) << "and its group made";
+    EXPECT_EQ(model.layout_groups[0].preset, "Solo");
+    EXPECT_TRUE(empty_plain(model.layout_groups[0])) << "the row asked for holds a shot: an empty plain row instead";
+
+    pick("Host + 2 Guest PIP");
+    EXPECT_FALSE(model.guest_layout.apply_layout_open) << "no guest rows yet";
+    ASSERT_EQ(model.layout_groups.size(), 2u);
+
+    for (std::size_t r = 0; r < model.layers.size(); ++r)
+        if (model.layers[r].role && std::holds_alternative<show::LayerRole::Guest>(model.layers[r].role->value)) add(r, "Ana");
+    const auto one_guest = *app::guest_layout_index("Host + 1 Guest PIP");
+    pick("Host + 1 Guest PIP");
+    EXPECT_TRUE(model.guest_layout.apply_layout_open);
+    EXPECT_EQ(model.guest_layout.pending, one_guest);
+    EXPECT_EQ(model.layout_groups.size(), 2u) << "the group waits for the guests";
+    app::finish_layout_pick(build);
+    EXPECT_EQ(model.layout_groups.size(), 2u) << "still waiting while the window asks";
+    // "📐 Apply Layout…"'s Apply, as the window carries it out.
+    model.apply_chosen_guest_layout(*std::exchange(model.guest_layout.pending, std::nullopt), {});
+    model.guest_layout.apply_layout_open = false;
+    app::finish_layout_pick(build);
+    ASSERT_EQ(model.layout_groups.size(), 3u);
+    EXPECT_EQ(model.layout_groups[2].preset, "Host + 1 Guest PIP");
+
+    // A layout the show has a group of: the pop-up offers a copy of it or an empty one.
+    model.push_layer();
+    const auto fresh = model.layers.size() - 1;
+    pick("Host + 1 Guest PIP", fresh);
+    ASSERT_TRUE(build.state.layout_pick_popup);
+    EXPECT_EQ(model.layout_groups.size(), 3u) << "nothing made before Make group";
+    EXPECT_EQ(app::groups_to_copy(model, one_guest), (std::vector<app::ShotId>{model.layout_groups[2].id}));
+    auto popup = *std::exchange(build.state.layout_pick_popup, std::nullopt);
+    EXPECT_EQ(popup.row, fresh);
+    popup.empty = true;
+    app::make_group_from_popup(build, popup);  // the show's own layout: made at once, on that row
+    EXPECT_FALSE(model.guest_layout.apply_layout_open);
+    ASSERT_EQ(model.layout_groups.size(), 4u);
+    EXPECT_EQ(model.layout_groups[3].layer, fresh);
+    EXPECT_FALSE(build.state.layout_pick_target);
+    popup.empty = false;
+    popup.copy = model.layout_groups[2].id;
+    app::make_group_from_popup(build, popup);
+    ASSERT_EQ(model.layout_groups.size(), 5u);
+    EXPECT_EQ(model.layout_groups[4].preset, "Host + 1 Guest PIP") << "a copy";
+    EXPECT_NE(model.layout_groups[4].id, model.layout_groups[2].id);
+}
+
+TEST_F(RowsListPanel, TheLayoutPickPopupMakesACopyOrAnEmptyGroupOrCloses) {
     plain_rows(2);
     build.state.layout_choice = {{*app::guest_layout_index("Solo"), 1}};
     app::take_layout_choice(build);
-    EXPECT_FALSE(model.guest_layout.apply_layout_open);
-    EXPECT_EQ(model.guest_layout.current, app::guest_layout_index("Solo")) << "applied at once";
-    const auto pip = *app::guest_layout_index("Host + 2 Guest PIP");
-    build.state.layout_choice = {{pip, 1}};
-    app::take_layout_choice(build);
-    EXPECT_FALSE(model.guest_layout.apply_layout_open) << "no guest rows yet";
-    for (std::size_t r = 0; r < model.layers.size(); ++r)
-        if (model.layers[r].role && std::holds_alternative<show::LayerRole::Guest>(model.layers[r].role->value)) add(r, "Ana");
-    build.state.layout_choice = {{pip, 1}};
-    app::take_layout_choice(build);
-    EXPECT_TRUE(model.guest_layout.apply_layout_open);
-    EXPECT_EQ(model.guest_layout.pending, pip);
+    ASSERT_EQ(model.layout_groups.size(), 1u);
+    const auto solo = model.layout_groups[0].id;
+    PanelFrames popup_frames{[this] {
+        app::take_layout_choice(build);
+        app::ui::layout_pick_popup(build);
+    }};
+    build.state.layout_choice = {{*app::guest_layout_index("Solo"), 2}};
+    popup_frames.frame();
+    ASSERT_TRUE(build.state.layout_pick_popup);
+    EXPECT_TRUE(popup_frames.drawn.has("New Solo"));
+    const auto* make = popup_frames.drawn.find("Make group");
+    ASSERT_NE(make, nullptr);
+    EXPECT_FALSE(make->enabled) << "a copy or Empty is picked first";
+    EXPECT_EQ(make->hover, "Pick a copy or Empty first");
+    popup_frames.frame({"COPY " + model.layout_groups[0].name});
+    EXPECT_EQ(build.state.layout_pick_popup->copy, solo);
+    popup_frames.frame({"Make group"});
+    EXPECT_FALSE(build.state.layout_pick_popup) << "closed";
+    EXPECT_EQ(model.layout_groups.size(), 2u);
+
+    build.state.layout_choice = {{*app::guest_layout_index("Solo"), 2}};
+    popup_frames.frame();
+    popup_frames.frame({"✕"});
+    EXPECT_FALSE(build.state.layout_pick_popup);
+    EXPECT_EQ(model.layout_groups.size(), 2u) << "closing makes nothing";
 }
 
 TEST_F(RowsListPanel, AnEmptyGroupOffersTheLayoutsAndSavesBackAsALayout) {
@@ -702,11 +813,176 @@ TEST_F(RowsListPanel, ACueWithoutAPictureChoosesOneInTheLayoutCardsPlace) {
     EXPECT_EQ(model.layout_groups[0].layer, layers) << "and made a group's row";
     frames.frame({"👥 Live guests"});
     EXPECT_EQ(std::count_if(model.layers.begin(), model.layers.end(), app::is_live_guests_row), 1) << "the row there is used again";
-    EXPECT_FALSE(frames.drawn.has("▦ " + model.layout_groups[0].name)) << "the Live guests row's groups are not offered";
+    EXPECT_FALSE(frames.drawn.has("From the show ▾")) << "the Live guests row's groups are not offered";
     frames.frame({"Main + PiP"});
     EXPECT_EQ(model.layout_groups.back().name, "Main + PiP");
+    frames.frame({"From the show ▾"});
     frames.frame();
     EXPECT_TRUE(frames.drawn.has("▦ Main + PiP"));
+    EXPECT_FALSE(frames.drawn.has("▦ " + model.layout_groups[0].name));
+    EXPECT_FALSE(frames.drawn.has("Same as cue 1")) << "the cue before has no group";
+
+    // The cue before's group, staged as it is; an empty group on an empty plain row.
+    const auto pip = model.layout_groups.back().id;
+    inputs.cue_before_group = {{pip, 1}};
+    model.pinned_group.reset();
+    frames.frame({"Same as cue 1"});
+    EXPECT_EQ(model.pinned_group, pip) << "staged, and so pinned";
+    const auto groups = model.layout_groups.size();
+    frames.frame({"+ New group"});
+    ASSERT_EQ(model.layout_groups.size(), groups + 1);
+    const auto& made = model.layout_groups.back();
+    EXPECT_TRUE(made.parts.empty());
+    EXPECT_TRUE(model.layers.at(made.layer).is_plain());
+    EXPECT_EQ(model.pinned_group, made.id);
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RowsListPanel, APartsLevelIsKnownOnlyWhileItsSoundingInputIsStaged) {
+    plain_rows(3);
+    auto& video = add(0, "Clip", show::SourceType::Video);
+    auto& camera = add(1, "Cam", show::SourceType::Camera);
+    camera.mic_device = "USB mic";
+    camera.background_input_name = "Cam mic";
+    auto& picture = add(2, "Logo");
+    app::InputLevels levels{{video.input_name, -12.0f}, {"Cam mic", -30.0f}, {picture.input_name, -3.0f}};
+    struct Case {
+        const char* what;
+        std::size_t row;
+        std::optional<std::size_t> preview, program;
+        bool known;
+        float level;
+        bool on_program;
+    };
+    const Case cases[] = {
+        {"staged nowhere", 0, {}, {}, false, 0, false},
+        {"a video in Preview", 0, 0, {}, true, -12, false},
+        {"a video on Program", 0, {}, 0, true, -12, true},
+        {"a camera sounds with its microphone", 1, 1, {}, true, -30, false},
+        {"a picture has no sound", 2, 2, 2, false, 0, false},
+    };
+    for (const auto& c : cases) {
+        for (auto& slot : model.preview.rows) slot.reset();
+        for (auto& slot : model.program.rows) slot.reset();
+        if (c.preview) model.preview.rows[*c.preview] = model.layers[*c.preview].shots[0].id;
+        if (c.program) model.program.rows[*c.program] = model.layers[*c.program].shots[0].id;
+        const auto level = app::shot_input_level(model, levels, c.row, 0);
+        EXPECT_EQ(level.known, c.known) << c.what;
+        EXPECT_EQ(level.on_program, c.on_program) << c.what;
+        if (c.known) EXPECT_FLOAT_EQ(level.level, c.level) << c.what;
+    }
+    EXPECT_FALSE(app::shot_input_level(model, levels, 9, 0).known) << "a row past the end";
+    levels.erase(video.input_name);
+    model.preview.rows[0] = video.id;
+    EXPECT_FALSE(app::shot_input_level(model, levels, 0, 0).known) << "no level has come in for it";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RowsListPanel, APartIsRedOnlyWhileTheGroupTheCardShowsIsOnProgram) {
+    auto& group = host_and_two_guests();
+    model.pinned_group = group.id;
+    const auto row = app::find_shot(model.layers, *group.parts[0].shot)->row;
+    const auto name = model.layers[row].shots[0].name;
+    // Program shows the host's camera on its own, not this group.
+    model.program.rows[row] = group.parts[0].shot;
+    auto part_shown = [&](const std::string& label) {
+        const auto parts = frames.drawn.labels("part");
+        return std::find(parts.begin(), parts.end(), label) != parts.end();
+    };
+    frames.frame();
+    EXPECT_TRUE(part_shown("▶ " + name)) << "on Program, but not as this group";
+    EXPECT_FALSE(part_shown("🔴 " + name));
+    // The whole group on Program.
+    for (const auto& part : group.parts)
+        if (part.shot) model.program.rows[app::find_shot(model.layers, *part.shot)->row] = part.shot;
+    desk.groups.program_layout_group = group.id;
+    frames.frame();
+    EXPECT_TRUE(part_shown("🔴 " + name)) << "the group on air";
+}
+
+}  // namespace
+
+TEST_F(RowsListPanel, ALayoutMadeTheShowsLeadsTheRecentListAndGetsAGroupUnlessOneIsOnItsWay) {
+    plain_rows(2);
+    add(0, "Wide");
+    const auto solo = *app::guest_layout_index("Solo");
+    const auto pip = *app::guest_layout_index("Host + 2 Guest PIP");
+    model.apply_guest_layout_by_index(pip);
+    model.apply_guest_layout_by_index(solo);
+    model.apply_guest_layout_by_index(pip);
+    EXPECT_EQ(model.guest_layout.recent, (std::vector<std::size_t>{pip, solo})) << "most recent first, once each";
+
+    app::restructure_for_show_layout(build, solo);
+    ASSERT_EQ(model.layout_groups.size(), 1u);
+    EXPECT_EQ(model.layout_groups[0].preset, "Solo");
+    EXPECT_TRUE(model.layers.at(model.layout_groups[0].layer).shots.empty()) << "on an empty plain row";
+    app::restructure_for_show_layout(build, solo);
+    EXPECT_EQ(model.layout_groups.size(), 1u) << "the show has a group of it";
+    build.state.layout_pick_target = {{pip, std::nullopt}};
+    app::restructure_for_show_layout(build, pip);
+    EXPECT_EQ(model.layout_groups.size(), 1u) << "the pick makes its group itself";
+    build.state.layout_pick_target.reset();
+    app::restructure_for_show_layout(build, app::guest_layouts().size());
+    EXPECT_EQ(model.layout_groups.size(), 1u) << "an index past the table is ignored";
+    shot_obs.canvas = {1080, 1920};
+    app::restructure_for_show_layout(build, pip);
+    EXPECT_EQ(model.layout_groups.size(), 1u) << "no layouts in a 9:16 show";
+}
+
+TEST_F(RowsListPanel, TheViewStripOffersTheRecentLayoutsAndAppliesAnotherOne) {
+    plain_rows(2);
+    model.layers[1].group = "Band";
+    const auto solo = *app::guest_layout_index("Solo");
+    const auto pip = *app::guest_layout_index("Host + 1 Guest PIP");
+    model.apply_guest_layout_by_index(solo);
+    model.apply_guest_layout_by_index(pip);
+    PanelFrames panel{[this] { app::ui::rows_panel(build, app::ui::RowsPanelInputs{}); }};
+    panel.frame();
+    const auto* recent = panel.drawn.find("Solo", "choice");
+    ASSERT_NE(recent, nullptr);
+    EXPECT_FALSE(recent->selected);
+    recent = panel.drawn.find("Host + 1 Guest PIP", "choice");
+    ASSERT_NE(recent, nullptr);
+    EXPECT_TRUE(recent->selected) << "the show's own layout";
+    panel.frame({"Host + 1 Guest PIP##recent_layout"});
+    EXPECT_EQ(model.guest_layout.recent.front(), pip) << "the selected one does nothing";
+    panel.frame({"Solo##recent_layout"});
+    EXPECT_EQ(model.guest_layout.current, solo);
+    EXPECT_EQ(model.guest_layout.recent.front(), solo);
+}
+
+TEST_F(RowsListPanel, APartClickWithNothingPinnedStagesTheGroupInFocusFirst) {
+    auto& group = host_and_two_guests();
+    for (const auto& part : group.parts)
+        if (part.shot) model.program.rows[app::find_shot(model.layers, *part.shot)->row] = part.shot;
+    desk.groups.program_layout_group = group.id;
+    ASSERT_FALSE(model.pinned_group);
+    frames.frame();
+    const auto parts = frames.drawn.labels("part");
+    ASSERT_FALSE(parts.empty());
+    frames.frame({parts.front()});
+    EXPECT_EQ(model.pinned_group, group.id) << "the group in focus was staged, and so pinned";
+    ASSERT_TRUE(requests.select_shot);
+
+    // A lone plain shot selected stands in for the group: nothing is staged for it.
+    model.pinned_group.reset();
+    model.push_layer();
+    model.preview.rows.resize(model.layers.size());
+    model.program.rows.resize(model.layers.size());
+    const auto plain = model.layers.size() - 1;
+    add(plain, "Wide");
+    model.selection = app::BuildSelection::of_shot(plain, 0);
+    frames.frame();
+    ASSERT_FALSE(model.pinned_group);
+    const auto lone = frames.drawn.labels("part");
+    ASSERT_FALSE(lone.empty());
+    ASSERT_TRUE(app::plain_shot_selected(model)) << lone.front();
+    frames.frame({lone.front()});
+    EXPECT_FALSE(model.pinned_group);
+}

@@ -216,3 +216,25 @@ TEST_F(SavedLayouts, ARenamedGroupTakesTheTrimmedNameAndABlankOneChangesNothing)
 }
 
 }  // namespace
+
+TEST_F(SavedLayouts, ANewGroupWaitsForOBSToMakeItsBoxesBeforeItIsStaged) {
+    plain_rows(1);
+    app::apply_layout_choice(build, app::LayoutSource::BuiltIn, 4, std::nullopt);  // "Side by side"
+    const auto group = only_group();
+    ASSERT_EQ(group.parts.size(), 2u);
+    EXPECT_EQ(model.group_to_stage_when_created, group.id) << "its boxes are not in OBS yet";
+    EXPECT_FALSE(build.group_staging(group).in_preview);
+    // OBS reports the boxes made, one after the other: the group is staged after the last.
+    obs::ItemId item = 100;
+    for (std::size_t i = 0; i < group.parts.size(); ++i) {
+        obs::ui_event::ShotCreated created;
+        created.shot = group.parts[i].shot->bytes;
+        created.item_a = item++;
+        created.item_b = item++;
+        obs::UiEvent event = created;
+        bool push = false;
+        desk.handle_event(event, push);
+        EXPECT_EQ(model.group_to_stage_when_created.has_value(), i + 1 < group.parts.size()) << i;
+    }
+    EXPECT_TRUE(build.group_staging(group).in_preview);
+}

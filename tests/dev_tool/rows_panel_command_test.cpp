@@ -4,6 +4,7 @@
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -81,11 +82,27 @@ TEST_F(LayoutCommands, APickedLayoutAsksForGuestsOnlyWhenItHasGuestBoxesAndTheSh
     EXPECT_FALSE(has(solo.out, "📐 Apply Layout…")) << solo.out;
     EXPECT_TRUE(has(solo.out, "📐 Solo ▾")) << "applied: the picker names it\n" << solo.out;
 
-    const auto guests = scenario_file(host2_rows, "[]");
-    const auto pip = run({"ui", "rows-panel", "--scenario", guests, "--press", "📐 Layout ▾", "--press",
+    // Guest rows and no group of the layout yet: the guests to tick at once.
+    const auto people = scenario_file(host2_rows.substr(0, host2_rows.find(",\n       \"groups\"")), "[]");
+    const auto pip = run({"ui", "rows-panel", "--scenario", people, "--press", "📐 Layout ▾", "--press",
                           "Host + 2 Guest PIP", "--dump"});
     ASSERT_EQ(pip.exit_code, 0) << pip.err;
     EXPECT_TRUE(has(pip.out, "window\t📐 Apply Layout…")) << pip.out;
+    EXPECT_FALSE(has(pip.out, "New Host + 2 Guest PIP")) << pip.out;
+
+    // A group of it exists: the pop-up first, a copy of it or an empty one.
+    const auto grouped = scenario_file(host2_rows, "[]");
+    const auto popup = run({"ui", "rows-panel", "--scenario", grouped, "--press", "📐 Layout ▾", "--press",
+                            "Host + 2 Guest PIP", "--dump"});
+    ASSERT_EQ(popup.exit_code, 0) << popup.err;
+    EXPECT_TRUE(has(popup.out, "text\tNew Host + 2 Guest PIP\t")) << popup.out;
+    EXPECT_TRUE(has(popup.out, "card\tCOPY Host + 2 Guest PIP\tenabled")) << popup.out;
+    EXPECT_TRUE(has(popup.out, "button\tMake group\tdisabled")) << popup.out;
+    EXPECT_FALSE(has(popup.out, "📐 Apply Layout…")) << popup.out;
+    const auto empty = run({"ui", "rows-panel", "--scenario", grouped, "--press", "📐 Layout ▾", "--press",
+                            "Host + 2 Guest PIP", "--press", "EMPTY", "--press", "Make group", "--dump"});
+    ASSERT_EQ(empty.exit_code, 0) << empty.err;
+    EXPECT_TRUE(has(empty.out, "window\t📐 Apply Layout…")) << empty.out;
 }
 
 TEST_F(LayoutCommands, LayoutStepsSaveChooseAndDeleteLayouts) {
@@ -105,6 +122,35 @@ TEST_F(LayoutCommands, LayoutStepsSaveChooseAndDeleteLayouts) {
                              "Two up: choose what goes in each box, on its tile.",
                              "Layout \"Two up\" deleted from Mine. Groups made with it stay."})
         EXPECT_TRUE(has(ran.out, line)) << line << "\n" << ran.out;
+}
+
+TEST_F(LayoutCommands, APortraitShowGreysTheLayoutPickerAndAGroupsTemplatesWaitForOne) {
+    const auto file = scenario_file(host2_rows, "[]");
+    const auto tall = run({"ui", "rows-panel", "--scenario", file, "--canvas", "1080x1920", "--dump"});
+    ASSERT_EQ(tall.exit_code, 0) << tall.err;
+    EXPECT_TRUE(has(tall.out, "button\t📐 Layout ▾\tdisabled")) << tall.out;
+    EXPECT_TRUE(has(tall.out, "button\t▭ Make it 16:9\tenabled")) << tall.out;
+    EXPECT_EQ(run({"ui", "rows-panel", "--canvas", "wide"}).exit_code, 2);
+
+    const auto menu = run({"ui", "rows-panel", "--scenario", file, "--rclick", "▶ Host + 2 Guest PIP", "--dump"});
+    ASSERT_EQ(menu.exit_code, 0) << menu.err;
+    EXPECT_TRUE(has(menu.out, "menu\tApply template\tdisabled")) << menu.out;
+    EXPECT_TRUE(has(menu.out, "button\tSave arrangement as template\tenabled")) << menu.out;
+}
+
+TEST_F(LayoutCommands, ATemplateOfTwentyFiveBoxesMakesTwentyParts) {
+    std::string boxes;
+    for (int i = 0; i < 25; ++i)
+        boxes += fmt::format("{}{{\"label\": \"B{}\", \"job\": \"Any\", \"rect\": [{}, {}, 0.2, 0.2]}}", i ? ", " : "",
+                             i + 1, (i % 5) * 0.2, (i / 5) * 0.2);
+    const auto file = scenario_file(R"("rows": [{"name": "Layer 1", "shots": ["Wide"]}])",
+                                    R"([{"template_group": [{"name": "Grid 25", "boxes": [)" + boxes + R"(]}, 5]}])");
+    const auto ran = run({"scenario", file});
+    ASSERT_EQ(ran.exit_code, 0) << ran.out << ran.err;
+    EXPECT_TRUE(has(ran.out, "status: Grid 25: choose what goes in each box, on its tile.")) << ran.out;
+    EXPECT_TRUE(has(ran.out, " Part 20 ")) << ran.out;
+    EXPECT_FALSE(has(ran.out, " Part 21 ")) << ran.out;
+    EXPECT_FALSE(has(ran.out, "still being created")) << "the group waits for OBS to make its boxes\n" << ran.out;
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "input_file.h"
 #include "json/json.h"
 #include "ptz/ptz_thread.h"
+#include "show_layout_services.h"
 #include "show_records/project_file.h"
 
 #include <fmt/format.h>
@@ -208,7 +209,7 @@ int run_with(const std::string& file, const nlohmann::json& script, app::Staging
              app::CameraMovesObs& camera_obs, ScenarioAudio audio_obs, obs::UiEventChannel& events,
              const std::function<bool(app::ShowModel&)>& prepare, std::function<void()> run_obs,
              std::function<std::vector<std::string>()> obs_lines, std::optional<app::PictureMode> plan) {
-    app::ShowServices services;
+    ShowLayoutServices services;
     app::ShowModel model(shot_obs, services);
     PrintingHooks hooks;
     app::StagingClock::time_point clock{};
@@ -247,6 +248,7 @@ int run_with(const std::string& file, const nlohmann::json& script, app::Staging
     context.staging_obs = &port;
     context.audio = &audio;
     context.build = &build;
+    services.build = &build;
     if (audio_obs.lines) context.audio_lines = [&] { return audio_obs.lines(model); };
     context.model = &model;
     context.desk = &desk;

@@ -5,6 +5,7 @@
 #include "app/staging/scenario.h"
 #include "app/staging/silent_shot_obs.h"
 #include "geometry_args.h"
+#include "show_layout_services.h"
 
 #include <functional>
 #include <memory>
@@ -19,7 +20,7 @@ struct PanelShow {
     std::shared_ptr<obs::UiEventChannel> channel = std::make_shared<obs::UiEventChannel>();
     app::RecordingStagingObs obs{obs::UiEventSender(channel)};
     app::SilentShotObs shot_obs;
-    app::ShowServices services;
+    ShowLayoutServices services;
     app::ShowModel model{shot_obs, services};
     app::StagingHooks staging_hooks;
     app::StagingClock::time_point clock{};

@@ -45,6 +45,7 @@ int ui_build(const std::vector<std::string>& args) {
     PrintingBuildHooks build_hooks;
     build_hooks.cue_hooks = &show.cue_hooks;
     app::BuildDesk build(model, show.desk, build_hooks);
+    show.services.build = &build;
     if (auto file = opts->value("--scenario"))
         if (!show.run_scenario(*file, [&](app::ScenarioContext& context) {
                 context.cues = &cues;

@@ -6,12 +6,14 @@
 #include "app/build/build_desk.h"
 #include "app/ui/cue_build_panel.h"
 #include "app/ui/panel_runner.h"
+#include "app/ui/part_header_row.h"
 #include "geometry_args.h"
 #include "panel_show.h"
 
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -34,6 +36,7 @@ int ui_cue_build_panel(const std::vector<std::string>& args) {
     ScenarioBuildHooks build_hooks;
     build_hooks.cue_hooks = &show.cue_hooks;
     app::BuildDesk build(model, show.desk, build_hooks);
+    show.services.build = &build;
     if (auto file = opts->value("--scenario"))
         if (!show.run_scenario(*file, [&](app::ScenarioContext& context) { context.build = &build; })) return 1;
     if (auto select = opts->value("--select")) {
@@ -59,9 +62,19 @@ int ui_cue_build_panel(const std::vector<std::string>& args) {
     app::ui::CueBuildPanelState state;
     app::ui::CueBuildInputs inputs;
     app::ui::Recorder drawn;
+    // Properties' first row as the App draws it; a kind chosen for an empty box is carried out.
+    app::ui::PropertiesBodies bodies;
+    app::RowsPanelRequests box_requests;
+    bool change = false;
+    bodies.header_control = [&] {
+        (void)app::ui::part_header_control(model, true, change, box_requests);
+    };
     auto body = [&] {
         app::ui::CueBuildReports reports;
-        app::ui::cue_build_panel(state, build, inputs, reports);
+        app::ui::cue_build_panel(state, build, inputs, reports, bodies);
+        if (!box_requests.box_kind) return;
+        auto requests = std::exchange(box_requests, {});
+        build.carry_out(requests);
     };
     runner.frame(body, drawn);
     runner.frame(body, drawn);

@@ -1,6 +1,7 @@
 // ui rows-panel: the Build rows panel (header, rows list, tiles) over a show a scenario builds,
 // its buttons pressed (or right-clicked) by label; --dump prints the drawn items, status lines are
-// printed as they come, --png draws the panel into a picture.
+// printed as they come, --png draws the panel into a picture. --canvas WxH gives OBS's canvas
+// (1920x1080 otherwise; 1080x1920 is a 9:16 show).
 #include "ui_panels.h"
 
 #include "app/build/build_desk.h"
@@ -32,14 +33,20 @@ public:
 
 int ui_rows_panel(const std::vector<std::string>& args) {
     const auto opts =
-        geometry_args::options(args, 1, {"--size", "--scenario", "--press", "--rclick", "--png"}, {"--dump"});
+        geometry_args::options(args, 1, {"--size", "--scenario", "--press", "--rclick", "--png", "--canvas"}, {"--dump"});
     if (!opts) return 2;
     const auto [width, height] = panel_size(*opts, {900, 600});
     PanelShow show;
     show.cue_hooks.current = app::AppMode::Show;
+    if (auto canvas = opts->value("--canvas")) {
+        const auto [w, h] = geometry_args::size(*canvas);
+        if (w == 0 || h == 0) return 2;
+        show.shot_obs.canvas = {static_cast<float>(w), static_cast<float>(h)};
+    }
     PanelBuildHooks build_hooks;
     build_hooks.cue_hooks = &show.cue_hooks;
     app::BuildDesk build(show.model, show.desk, build_hooks);
+    show.services.build = &build;
     if (auto file = opts->value("--scenario"))
         if (!show.run_scenario(*file, [&](app::ScenarioContext& context) { context.build = &build; })) return 1;
 
@@ -52,7 +59,8 @@ int ui_rows_panel(const std::vector<std::string>& args) {
     }
     app::ui::RowsPanelInputs inputs;
     inputs.cue_building = false;
-    inputs.header.landscape = true;
+    const auto canvas = show.model.obs().canvas_size();
+    inputs.header.landscape = canvas.width >= canvas.height;
     auto& model = show.model;
     app::ui::Recorder drawn;
     auto body = [&] {
@@ -60,6 +68,7 @@ int ui_rows_panel(const std::vector<std::string>& args) {
         (void)header;
         app::take_layout_choice(build);
         app::ui::group_chooser_window(build);
+        app::ui::layout_pick_popup(build);
         app::ui::rename_group_window(build);
         if (model.guest_layout.apply_layout_open) app::ui::record_item({"window", "📐 Apply Layout…", true, ""});
     };

@@ -4,6 +4,7 @@
 #include "app/build/build_desk.h"
 #include "app/build/build_screen.h"
 #include "app/cues/cue_cards.h"
+#include "app/guests/still_texture.h"
 #include "app/main_windows/folder_pick.h"
 #include "ptz/camera_id.h"
 #include "app/ui/cue_build_panel.h"
@@ -35,6 +36,7 @@ struct FunctionBuildHooks : BuildHooks {
     std::function<settings::AppSettings*()> settings_of;
     std::function<bool()> save_now;
     std::function<void(const std::string&, AnchorRect, bool)> anchor;
+    std::function<void*(const std::string&)> still;
     void set_status(const std::string& text) override { status(text); }
     AppMode mode() const override { return current_mode(); }
     SideTab side_tab() const override { return tab(); }
@@ -60,6 +62,15 @@ struct FunctionBuildHooks : BuildHooks {
     void note_anchor(const std::string& name, AnchorRect rect, bool clipped) const override {
         if (anchor) anchor(name, rect, clipped);
     }
+    void* still_texture(const std::string& input) const override { return still ? still(input) : nullptr; }
+};
+
+// A still of an OBS input as the rows panel's tiles draw it: uploaded again when a newer still
+// came, given back when a frame drew it nowhere.
+struct TileStill {
+    std::optional<StillTexture> texture;
+    const void* from = nullptr;
+    bool drawn = false;
 };
 
 struct BuildArea {
@@ -98,6 +109,8 @@ struct BuildArea {
     // The device lists were asked for the selected shot (once per selection).
     std::optional<ShotId> devices_asked_for;
     bool banner_editor_open = false;  // a lower third's backing and font rows in its Source tab
+    // The stills the rows panel's tiles drew, by OBS input.
+    std::map<std::string, TileStill> tile_stills;
 };
 
 }  // namespace app

@@ -78,6 +78,12 @@ public:
         save_settings();
         return true;
     }
+    // The GUI texture of the latest still the App holds of an OBS input, or none. Nothing is
+    // asked of OBS for it: an input without a kept still stays without a picture.
+    virtual void* still_texture(const std::string& input) const {
+        (void)input;
+        return nullptr;
+    }
 };
 
 struct GroupChooserState {
@@ -105,7 +111,6 @@ struct BuildState {
     std::uint64_t group_saves = 0;
     // Each row's timer start; emptied to restart the row's timing.
     std::map<std::size_t, std::optional<StagingClock::time_point>> row_timers;
-    std::vector<std::size_t> recent_guest_layouts;  // most recent first
     // What is being dragged: a layout group, or a shot (row, index); dropped in a frame with a release.
     std::optional<ShotId> dragged_group;
     std::optional<std::pair<std::size_t, std::size_t>> dragged_shot;
@@ -117,6 +122,20 @@ struct BuildState {
     OpenRows open_rows;
     bool structure_open = false;
     std::optional<std::pair<std::size_t, int>> layout_choice;
+    // The row the group chooser was opened for, when the layout came from it.
+    std::optional<std::size_t> layout_choice_row;
+    // The pop-up that makes a new group of a picked layout the show already has groups of: a
+    // copy of one of them or an empty one, on the row chosen.
+    struct LayoutPickPopup {
+        std::size_t layout = 0;
+        std::optional<std::size_t> row;
+        bool empty = false;             // "EMPTY" chosen
+        std::optional<ShotId> copy;     // a group to copy chosen
+    };
+    std::optional<LayoutPickPopup> layout_pick_popup;
+    // A picked layout's new group, waiting for the layout to be applied ("📐 Apply Layout…"
+    // asks for its guests first): the guest layout and the row asked for.
+    std::optional<std::pair<std::size_t, std::optional<std::size_t>>> layout_pick_target;
     // OBS was asked for its windows or displays for a shot's capture picker and has not answered.
     bool window_list_pending = false;
     bool show_all_windows = false;  // the system's own windows offered for window capture
@@ -150,6 +169,8 @@ public:
     const ShowModel& model() const { return *model_; }
     StagingDesk& desk() { return *desk_; }
     const StagingDesk& desk() const { return *desk_; }
+    // The sound desk, where one runs (its input levels feed the parts' readouts).
+    const AudioDesk* audio_desk() const { return audio_; }
 
     // The rows panel's second phase: this frame's requests, in their fixed order.
     void carry_out(RowsPanelRequests& requests);

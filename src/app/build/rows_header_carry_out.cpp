@@ -1,7 +1,9 @@
 // The rows header's requests: a new layer, rows hidden and shown, the layout picked.
 #include "app/build/rows_header_requests.h"
 
+#include "app/build/rows_list_rules.h"
 #include "app/guests/live_guests.h"
+#include "app/show/group_building.h"
 #include "app/show/guest_layouts.h"
 #include "app/show/row_queries.h"
 #include "app/show/sound_badge_slots.h"
@@ -121,18 +123,107 @@ bool has_guest_rows_to_tick(const ShowModel& model) {
     });
 }
 
+namespace {
+
+// A plain picture row (no role, no group, no sound or badge flag, not "Live guests") without shots.
+bool empty_plain_row(const Layer& layer) {
+    return layer.is_plain() && !is_live_guests_layer(layer) && layer.shots.empty();
+}
+
+// The row a picked layout's new group (or a copy) goes on: the one asked for when it is an empty
+// plain row, else the first such row, else a new one.
+std::size_t row_for_new_group(ShowModel& model, std::optional<std::size_t> asked) {
+    if (asked && *asked < model.layers.size() && empty_plain_row(model.layers[*asked])) return *asked;
+    for (std::size_t row = 0; row < model.layers.size(); ++row)
+        if (empty_plain_row(model.layers[row])) return row;
+    model.push_layer();
+    return model.layers.size() - 1;
+}
+
+}  // namespace
+
 void take_layout_choice(BuildDesk& build) {
     const auto choice = std::exchange(build.state.layout_choice, std::nullopt);
+    const auto row = std::exchange(build.state.layout_choice_row, std::nullopt);
     if (!choice || choice->first >= guest_layouts().size()) return;
+    // Groups of it exist: the pop-up asks whether the new one copies one of them.
+    if (layout_group_counts(build.model())[choice->first] != 0) {
+        build.state.layout_pick_popup = BuildState::LayoutPickPopup{choice->first, row, false, std::nullopt};
+        return;
+    }
+    make_picked_layout_group(build, choice->first, row);
+}
+
+void make_picked_layout_group(BuildDesk& build, std::size_t index, std::optional<std::size_t> row) {
+    if (index >= guest_layouts().size()) return;
     auto& model = build.model();
-    const auto& layout = guest_layouts()[choice->first];
+    const auto& layout = guest_layouts()[index];
+    build.state.layout_pick_target = {{index, row}};
+    // The show's own layout: its new group is made at once.
+    if (model.guest_layout.current == index) {
+        finish_layout_pick(build);
+        return;
+    }
     if (guest_box_count(layout) > 0 && has_guest_rows_to_tick(model)) {
-        model.guest_layout.pending = choice->first;
+        model.guest_layout.pending = index;
         model.guest_layout.picked_guests.clear();
         model.guest_layout.apply_layout_open = true;
         return;
     }
-    model.apply_guest_layout_by_index(choice->first);
+    model.apply_guest_layout_by_index(index);
+    finish_layout_pick(build);
+}
+
+std::vector<ShotId> groups_to_copy(const ShowModel& model, std::size_t layout) {
+    std::vector<ShotId> out;
+    if (layout >= guest_layouts().size()) return out;
+    for (const auto& group : model.layout_groups) {
+        if (group.preset != guest_layouts()[layout].name) continue;
+        if (group.layer < model.layers.size() && is_live_guests_layer(model.layers[group.layer])) continue;
+        out.push_back(group.id);
+    }
+    return out;
+}
+
+std::vector<std::size_t> rows_for_new_group(const ShowModel& model) {
+    std::vector<std::size_t> out;
+    for (auto row : rows_display_order(model.layers))
+        if (row < model.layers.size() && model.layers[row].is_plain() && !is_live_guests_layer(model.layers[row]))
+            out.push_back(row);
+    return out;
+}
+
+void make_group_from_popup(BuildDesk& build, const BuildState::LayoutPickPopup& popup) {
+    auto& model = build.model();
+    if (popup.copy) {
+        if (!model.group_by_id(*popup.copy)) return;
+        model.duplicate_layout_group(*popup.copy, row_for_new_group(model, popup.row));
+        return;
+    }
+    if (popup.empty) make_picked_layout_group(build, popup.layout, popup.row);
+}
+
+void finish_layout_pick(BuildDesk& build) {
+    auto& model = build.model();
+    // "📐 Apply Layout…" still asks for the guests: the group waits for its Apply.
+    if (model.guest_layout.apply_layout_open) return;
+    const auto target = std::exchange(build.state.layout_pick_target, std::nullopt);
+    // A layout that was not applied (a 9:16 show, say) makes no group.
+    if (!target || target->first >= guest_layouts().size() || model.guest_layout.current != target->first) return;
+    const auto canvas = model.obs().canvas_size();
+    if (canvas.height > canvas.width) return;
+    create_layout_group(model, build.desk().groups, guest_layouts()[target->first].name,
+                        row_for_new_group(model, target->second));
+}
+
+void restructure_for_show_layout(BuildDesk& build, std::size_t layout) {
+    if (layout >= guest_layouts().size()) return;
+    if (const auto& target = build.state.layout_pick_target; target && target->first == layout) return;
+    auto& model = build.model();
+    const auto canvas = model.obs().canvas_size();
+    if (canvas.height > canvas.width) return;
+    if (!groups_to_copy(model, layout).empty()) return;
+    create_layout_group(model, build.desk().groups, guest_layouts()[layout].name, row_for_new_group(model, std::nullopt));
 }
 
 }  // namespace app

@@ -185,6 +185,13 @@ std::optional<std::size_t> part_row(const ShowModel& model, const show::LayoutPa
     return std::nullopt;
 }
 
+// The row that plays the part's name band.
+std::optional<std::size_t> band_row(const ShowModel& model, const show::LayoutPart& part) {
+    for (std::size_t r = 0; r < model.layers.size(); ++r)
+        if (auto played = model.layer_layout_part(r); played && played->name_band && played->part == part) return r;
+    return std::nullopt;
+}
+
 // The placement the group's guest layout gives the part, when its preset is one.
 std::optional<show::Placement> preset_box(const ShowModel& model, const LayoutGroup& group, std::size_t part_index) {
     const auto index = guest_layout_index(group.preset);
@@ -218,6 +225,7 @@ std::vector<GroupTileBox> group_tile_boxes(const ShowModel& model, const LayoutG
         int band;
         std::int32_t order;
         GroupTileBox box;
+        show::LayoutPart part;
     };
     std::vector<Keyed> keyed;
     for (std::size_t i = 0; i < group.parts.size(); ++i) {
@@ -229,18 +237,88 @@ std::vector<GroupTileBox> group_tile_boxes(const ShowModel& model, const LayoutG
         if (found == shots.end()) continue;
         std::optional<show::Placement> placement = part.placement;
         if (!placement) placement = preset_box(model, group, i);
+        const bool own_box = placement.has_value();
         if (!placement) placement = found->placement;
         const auto r = show::normalised_rect(*placement, 1920, 1080);
         const bool custom_row = model.layers[*row].group == row_groups::show_custom;
         keyed.push_back({static_cast<int>(layer_stack_band(model.layers[*row], &*found)),
                          custom_row ? found->custom_order : 0,
-                         {r.x, r.y, r.w, r.h, found->id}});
+                         {r.x, r.y, r.w, r.h, found->id},
+                         part.part});
+        // The person's name band: a strip along the bottom of a box the group places itself,
+        // else where the band shot stands.
+        const auto banner_row = part.banner ? band_row(model, part.part) : std::nullopt;
+        if (!banner_row) continue;
+        const auto& band_shots = model.layers[*banner_row].shots;
+        const auto band = std::find_if(band_shots.begin(), band_shots.end(), [&](const Shot& s) { return s.id == *part.banner; });
+        if (band == band_shots.end()) continue;
+        GroupTileBox strip{r.x, r.y + r.h * 0.8f, r.w, r.h * 0.2f, band->id};
+        if (own_box) {
+            strip.x = std::min(std::max(strip.x, 0.0f), 1.0f);
+            strip.y = std::min(std::max(strip.y, 0.0f), 1.0f);
+            strip.w = std::min(std::max(strip.w, 0.01f), 1.0f);
+            strip.h = std::min(std::max(strip.h, 0.01f), 1.0f);
+        } else {
+            const auto b = show::normalised_rect(band->placement, 1920, 1080);
+            strip = {b.x, b.y, b.w, b.h, band->id};
+        }
+        keyed.push_back({static_cast<int>(layer_stack_band(model.layers[*banner_row], &*band)), 0, strip, part.part});
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         return std::pair(a.band, a.order) < std::pair(b.band, b.order);
     });
+    // A group's own order puts its listed parts last, in its order; the others keep theirs ahead.
+    if (!group.order.empty()) {
+        const auto rank = [&](const show::LayoutPart& part) {
+            const auto at = std::find(group.order.begin(), group.order.end(), part);
+            return at == group.order.end() ? std::ptrdiff_t{0} : 1 + (at - group.order.begin());
+        };
+        std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) { return rank(a.part) < rank(b.part); });
+    }
     std::vector<GroupTileBox> out;
     for (auto& k : keyed) out.push_back(k.box);
+    return out;
+}
+
+namespace {
+
+// The input whose level a staged shot sounds with: a camera's paired microphone, the own input
+// of the kinds that carry sound, none for the others.
+const std::string* sounding_input(const Shot& shot) {
+    using K = show::SourceType;
+    if (shot.source_type == K::Camera) return shot.mic_device ? &shot.background_input_name : nullptr;
+    switch (shot.source_type) {
+        case K::Video: case K::Audio: case K::NdiSource: case K::BrowserSource: return &shot.input_name;
+        default: return nullptr;
+    }
+}
+
+// Whether a row's entry on that side stages a shot sounding with `input`.
+bool side_sounds(const ShowModel& model, const std::vector<std::optional<ShotId>>& side, const std::string& input) {
+    for (std::size_t row = 0; row < side.size() && row < model.layers.size(); ++row) {
+        if (!side[row]) continue;
+        for (const auto& staged : model.layers[row].shots)
+            if (staged.id == *side[row])
+                if (const auto* name = sounding_input(staged); name && *name == input) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+ShotLevel shot_input_level(const ShowModel& model, const InputLevels& levels, std::size_t row, std::size_t index) {
+    ShotLevel out;
+    if (row >= model.layers.size() || index >= model.layers[row].shots.size()) return out;
+    const auto& shot = model.layers[row].shots[index];
+    const auto& input = shot.source_type == show::SourceType::Camera && shot.mic_device ? shot.background_input_name
+                                                                                       : shot.input_name;
+    out.on_program = side_sounds(model, model.program.rows, input);
+    const bool in_preview = side_sounds(model, model.preview.rows, input);
+    if (!out.on_program && !in_preview) return out;
+    if (const auto found = levels.find(input); found != levels.end()) {
+        out.known = true;
+        out.level = found->second;
+    }
     return out;
 }
 

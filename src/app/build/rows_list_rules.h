@@ -2,6 +2,7 @@
 // What the rows list shows, worked out without drawing: which rows are listed and in which order,
 // each row's colour and chip, the tiles of a row's strip, and whether a tile takes the Library's
 // pending pick. The panel draws from these every frame; nothing here walks more than the rows.
+#include "app/audio/bus_levels.h"
 #include "app/build/build_desk.h"
 #include "app/cues/rundown.h"
 #include "media/media_kind.h"
@@ -111,6 +112,14 @@ struct GroupTileBox {
 };
 // The boxes of a group's tile, back to front; parts no row plays are left out.
 std::vector<GroupTileBox> group_tile_boxes(const ShowModel& model, const LayoutGroup& group);
+// A part's sound as the level readout shows it: known only while the shot's sounding input is
+// staged on some side and its level has come in; whether it is staged on Program.
+struct ShotLevel {
+    bool known = false;
+    float level = 0;  // dB
+    bool on_program = false;
+};
+ShotLevel shot_input_level(const ShowModel& model, const InputLevels& levels, std::size_t row, std::size_t shot);
 // How many parts hold a shot.
 std::size_t filled_part_count(const LayoutGroup& group);
 // The group tile's hover text.

@@ -153,7 +153,16 @@ void new_group_from_layout(BuildDesk& build, const layout_shot::LayoutChoice& la
             add_part_with_shot(model, at->row, at->index, look);
         }
     model.selection = selection;
-    build.desk().stage_layout_group(id);
+    // Boxes OBS has not made yet would each refuse to stage: the group waits for them.
+    const auto* made_group = model.group_by_id(id);
+    const bool all_made = made_group && std::all_of(made_group->parts.begin(), made_group->parts.end(), [&](const GroupPart& part) {
+        const Shot* shot = part.shot ? model.shot_by_id(*part.shot) : nullptr;
+        return !shot || shot->item_a.has_value();
+    });
+    if (all_made)
+        build.desk().stage_layout_group(id);
+    else
+        model.group_to_stage_when_created = id;
     if (const auto* made = model.group_by_id(id); made && !made->parts.empty())
         build.state.box_awaiting_content = made->parts.front().shot;
     build.status(fmt::format("{}: choose what goes in each box, on its tile.", layout.name));

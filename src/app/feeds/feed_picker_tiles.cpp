@@ -16,16 +16,6 @@ const ImU32 amber_u32 = IM_COL32(230, 160, 40, 255);
 const ImVec4 picker_amber{230 / 255.0f, 160 / 255.0f, 40 / 255.0f, 1};
 const ImVec4 picker_green{110 / 255.0f, 200 / 255.0f, 110 / 255.0f, 1};
 
-// The middle of a still cut to fill the picture area without distortion.
-std::pair<ImVec2, ImVec2> cover_uv(float area_ratio, float still_ratio) {
-    if (area_ratio < still_ratio) {
-        const float half = area_ratio / still_ratio / 2;
-        return {{0.5f - half, 0}, {0.5f + half, 1}};
-    }
-    const float half = still_ratio / area_ratio / 2;
-    return {{0, 0.5f - half}, {1, 0.5f + half}};
-}
-
 }  // namespace
 
 void App::feed_picker_tiles() {
@@ -71,7 +61,7 @@ void App::feed_picker_tiles() {
                 }
                 still.drawn = true;
                 if (still.texture) {
-                    const auto [uv0, uv1] = cover_uv(tile_w / picture_h, static_cast<float>(picture->width) /
+                    const auto [uv0, uv1] = app::cover_uv(tile_w / picture_h, static_cast<float>(picture->width) /
                                                                              static_cast<float>(picture->height));
                     draw->AddImageRounded(reinterpret_cast<ImTextureID>(still.texture->id), at, pic_end, uv0, uv1,
                                           IM_COL32_WHITE, 4);

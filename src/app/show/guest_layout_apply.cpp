@@ -266,7 +266,14 @@ void ShowModel::apply_chosen_guest_layout(std::size_t index, std::optional<std::
     const auto table = guest_layouts();
     if (index >= table.size()) return;
     apply_guest_layout(table[index], std::move(guests));
+    record_show_layout(index);
+}
+
+void ShowModel::record_show_layout(std::size_t index) {
     guest_layout.current = index;
+    auto& recent = guest_layout.recent;
+    std::erase(recent, index);
+    recent.insert(recent.begin(), index);
     services_->set_show_layout(index);
 }
 

@@ -69,6 +69,7 @@ struct GuestLayoutState {
     std::vector<std::pair<std::size_t, std::string>> overlay_row_names;  // name-band row -> its automatic name
     show::PipOrientation pip_orientation = show::PipOrientation::Right;
     std::optional<std::size_t> current;  // the show's layout
+    std::vector<std::size_t> recent;     // the layouts used lately, most recent first
     std::optional<std::size_t> pending;  // waiting for the operator to pick its guests
     std::vector<std::uint32_t> picked_guests;
     bool apply_layout_open = false;

@@ -178,10 +178,9 @@ public:
     // A row taken out of Preview while it holds a shot on Program: the next TAKE leaves it dark.
     virtual void leave_dark_at_take(std::size_t row) { (void)row; }
     virtual void show_all_rows() { note_not_available("The rows panel"); }
-    virtual void set_show_layout(std::size_t layout) {
-        (void)layout;
-        note_not_available("The show's guest layout");
-    }
+    // A layout just made the show's (ShowModel::record_show_layout): the Build desk gives it a
+    // layout group unless one is already on its way.
+    virtual void set_show_layout(std::size_t layout) { (void)layout; }
     // Box content: the show's lower-third picture, and the end of a pick of content for a box.
     virtual std::filesystem::path lower_third_picture_path() {
         note_not_available("The show's lower-third picture");
@@ -415,6 +414,9 @@ public:
     // The table's layout applied and made the show's layout, with no questions asked.
     void apply_chosen_guest_layout(std::size_t index, std::optional<std::vector<std::uint32_t>> guests = std::nullopt);
     std::optional<std::size_t> guest_layout_for_count() const;
+    // The layout becomes the show's and the most recently used one; the services then give it
+    // its layout group.
+    void record_show_layout(std::size_t index);
     void place_person_name_bands(std::size_t row, const show::Placement& box, bool force);
     void sync_following_name_bands(const Shot& person);
     // Where a band sits under the person its band_of names; none when there is no such person.

@@ -238,10 +238,7 @@ bool StagingDesk::arrange_group_by_preset(const LayoutGroup& group) {
             guests->push_back(guest->number);
         }
     model.apply_guest_layout(guest_layouts()[*index], std::move(guests));
-    if (model.guest_layout.current != index) {
-        model.guest_layout.current = index;
-        model.services().set_show_layout(*index);
-    }
+    if (model.guest_layout.current != index) model.record_show_layout(*index);
     return true;
 }
 

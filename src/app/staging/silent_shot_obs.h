@@ -9,9 +9,10 @@ namespace app {
 class SilentShotObs : public ShotObsPort {
 public:
     bool program_b = false;
+    Canvas canvas{};  // 1920 × 1080 unless a caller sets another
     bool is_connected() const override { return true; }
     bool program_is_b() const override { return program_b; }
-    Canvas canvas_size() const override { return {}; }
+    Canvas canvas_size() const override { return canvas; }
     void create_shot(const Shot&, std::optional<CreateOption>) override {}
     void update_shot_sources(const Shot&, std::vector<SceneSide>) override {}
     void apply_shot_look(const Shot&, std::vector<SceneSide>, std::optional<show::Placement>, bool) override {}

@@ -4,8 +4,10 @@
 #include "app/ui/rows_list.h"
 
 #include "app/build/rows_list_rules.h"
+#include "app/build/saved_layouts.h"
 #include "app/ui/widgets.h"
 
+#include <fmt/format.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -28,6 +30,7 @@ void picture_column() {
 void cue_picture_chooser(BuildDesk& build, const RowsListInputs& in) {
     auto& model = build.model();
     bool live_guests = false;
+    bool new_group = false;
     std::optional<ShotId> staged;
     const ListCardLook look{8, IM_COL32(90, 95, 127, 128), in.row_height};
     list_card("cue_picture_chooser", [&] {
@@ -35,18 +38,36 @@ void cue_picture_chooser(BuildDesk& build, const RowsListInputs& in) {
         ImGui::SameLine(0, 12);
         ImGui::BeginGroup();
         live_guests = button("👥 Live guests", true, "The room's guests, laid out as they come in: this cue goes to them");
-        // The show's groups, but those of the Live guests row.
-        bool first = true;
-        for (const auto& group : model.layout_groups) {
-            if (group.layer < model.layers.size() && is_live_guests_row(model.layers[group.layer])) continue;
-            if (!first) ImGui::SameLine(0, 4);
-            first = false;
-            ImGui::PushID(&group);
-            if (button("▦ " + group.name, true, "This group, as it is, for this cue's picture")) staged = group.id;
-            ImGui::PopID();
-        }
         const auto canvas = model.obs().canvas_size();
         if (canvas.height <= canvas.width) layout_chooser(build, std::nullopt);
+        // The new-group row: an empty group, the cue before's, or one of the show's.
+        new_group = button("+ New group", true, "An empty group for this cue: ADD puts its parts in");
+        if (in.cue_before_group && model.group_by_id(in.cue_before_group->first)) {
+            ImGui::SameLine(0, 4);
+            if (button(fmt::format("Same as cue {}", in.cue_before_group->second), true,
+                       "The cue before's group: the same one, so it keeps playing through the TAKE"))
+                staged = in.cue_before_group->first;
+        }
+        // The show's groups, but those of the Live guests row.
+        std::vector<const LayoutGroup*> groups;
+        for (const auto& group : model.layout_groups)
+            if (group.layer >= model.layers.size() || !is_live_guests_row(model.layers[group.layer])) groups.push_back(&group);
+        if (!groups.empty()) {
+            ImGui::SameLine(0, 4);
+            if (button("From the show ▾", true, "One of the show's groups, as it is, for this cue's picture"))
+                ImGui::OpenPopup("from_the_show");
+            if (ImGui::BeginPopup("from_the_show")) {
+                for (const auto* group : groups) {
+                    ImGui::PushID(group);
+                    if (selectable("▦ " + group->name)) {
+                        staged = group->id;
+                        ImGui::CloseCurrentPopup();
+                    }
+                    ImGui::PopID();
+                }
+                ImGui::EndPopup();
+            }
+        }
         ImGui::EndGroup();
     }, look);
     if (live_guests) {
@@ -59,6 +80,17 @@ void cue_picture_chooser(BuildDesk& build, const RowsListInputs& in) {
             model.layers[row].name = "Live guests";
         }
         model.make_layer_a_group(row);
+    }
+    if (new_group) {
+        // On the first empty plain row, or a new one.
+        std::optional<std::size_t> row;
+        for (std::size_t r = 0; r < model.layers.size() && !row; ++r)
+            if (model.layers[r].is_plain() && !is_live_guests_row(model.layers[r]) && model.layers[r].shots.empty()) row = r;
+        if (!row) {
+            model.push_layer();
+            row = model.layers.size() - 1;
+        }
+        make_empty_group(build, *row);
     }
     if (staged) build.desk().stage_layout_group(*staged);
 }

@@ -4,6 +4,7 @@
 
 #include "app/staging/group_staging.h"
 #include "app/ui/group_menu.h"
+#include "app/ui/painted.h"
 #include "app/ui/widgets.h"
 
 #include <fmt/format.h>
@@ -13,19 +14,43 @@ namespace app::ui {
 
 namespace {
 
-void paint_miniature(ImDrawList* draw, ImVec2 min, ImVec2 max, const std::vector<GroupTileBox>& boxes) {
+const Shot* shot_by_id(const ShowModel& model, const ShotId& id) {
+    for (const auto& layer : model.layers)
+        for (const auto& shot : layer.shots)
+            if (shot.id == id) return &shot;
+    return nullptr;
+}
+
+void paint_miniature(const BuildDesk& build, ImDrawList* draw, ImVec2 min, ImVec2 max,
+                     const std::vector<GroupTileBox>& boxes) {
     draw->AddRectFilled(min, max, IM_COL32(0x11, 0x11, 0x1B, 255), 2);
     const float w = max.x - min.x, h = max.y - min.y;
     for (const auto& box : boxes) {
         const ImVec2 a(min.x + box.x * w, min.y + box.y * h);
         const ImVec2 b(min.x + (box.x + box.w) * w, min.y + (box.y + box.h) * h);
-        // No picture is fetched from here: a box whose picture is not kept is grey.
+        // No picture is fetched from here: a box whose still is not kept stays grey.
         draw->AddRectFilled(a, b, IM_COL32(0x58, 0x5B, 0x70, 255), 1);
+        if (box.shot)
+            if (const auto* shot = shot_by_id(build.model(), *box.shot)) paint_shot_still(build, *shot, a, b, 1);
         draw->AddRect(a, b, IM_COL32(0x11, 0x11, 0x1B, 255), 1);
     }
 }
 
 }  // namespace
+
+void paint_shot_still(const BuildDesk& build, const Shot& shot, ImVec2 min, ImVec2 max, float rounding) {
+    const bool lower_third = shot.source_type == show::SourceType::LowerThird;
+    const auto& input = lower_third ? shot.background_input_name : shot.input_name;
+    if (input.empty() || max.x - min.x < 1 || max.y - min.y < 1) return;
+    const auto picture = build.model().input_stills.find(input);
+    if (!picture || !picture->width || !picture->height) return;
+    void* texture = build.hooks().still_texture(input);
+    if (!texture) return;
+    const auto [uv0, uv1] = cover_uv((max.x - min.x) / (max.y - min.y),
+                                     static_cast<float>(picture->width) / static_cast<float>(picture->height));
+    ImGui::GetWindowDrawList()->AddImageRounded(reinterpret_cast<ImTextureID>(texture), min, max, uv0, uv1,
+                                                IM_COL32_WHITE, rounding);
+}
 
 void layout_group_tile(const RowCard& card, const LayoutGroup& group, RowsPanelRequests& requests) {
     const auto& model = card.build->model();
@@ -76,7 +101,7 @@ void layout_group_tile(const RowCard& card, const LayoutGroup& group, RowsPanelR
     const float pic_h = std::max(4.0f, inner.y - text_h - 6);
     const float pic_w = std::min(inner.x - 6, pic_h * 16.0f / 9.0f);
     const ImVec2 pic_min(at.x + (inner.x - pic_w) / 2, at.y + 3);
-    paint_miniature(draw, pic_min, ImVec2(pic_min.x + pic_w, pic_min.y + pic_w * 9.0f / 16.0f),
+    paint_miniature(*card.build, draw, pic_min, ImVec2(pic_min.x + pic_w, pic_min.y + pic_w * 9.0f / 16.0f),
                     group_tile_boxes(model, group));
     draw->PushClipRect(at, end, true);
     const ImVec2 text_at(at.x + 5, end.y - text_h);

@@ -3,10 +3,12 @@
 // the ADD cell, "▦ Save as layout", and, for a group with nothing in it yet, the layout chooser.
 #include "app/ui/rows_list.h"
 
+#include "app/audio/audio_desk.h"
 #include "app/build/rows_list_rules.h"
 #include "app/build/saved_layouts.h"
 #include "app/show/group_building.h"
 #include "app/ui/layout_diagram.h"
+#include "app/ui/part_header_row.h"
 #include "app/ui/shared_widgets.h"
 #include "app/ui/widgets.h"
 #include "settings/app_settings.h"
@@ -16,6 +18,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <utility>
@@ -51,35 +54,10 @@ void tile_chip(const std::string& label, ImVec2 tile_min, ImVec2 tile_size) {
     record_item({"chip", label, true, ""});
 }
 
-// A box's or a part's kind list ("In {}:" or "Change to:"): the part kinds but sound and lower
-// third, and "Guest" when guests are offered; the chosen one becomes the box's request.
-void kind_menu(const std::string& heading, bool guests, std::size_t row, std::size_t index,
-               RowsPanelRequests& requests) {
-    ImGui::Dummy(ImVec2(160, 0));
-    text(heading);
-    auto choose = [&](const char* label, show::SourceType kind) {
-        if (!selectable(label)) return;
-        requests.box_kind = {{RowShot{row, index}, kind}};
-        ImGui::CloseCurrentPopup();
-    };
-    for (const auto& kind : part_kinds)
-        if (kind.kind != show::SourceType::Audio && kind.kind != show::SourceType::LowerThird) choose(kind.label, kind.kind);
-    if (guests) choose("Guest", show::SourceType::BrowserSource);
-}
-
 // Whether "✏" may change what the part is: a box waiting for a kind, or a plain shot of a kind
 // that can become another in the same place.
 bool changeable_part(const Shot& shot) {
-    if (shot.box_wants) return true;
-    if (shot.box_label) return false;
-    using K = show::SourceType;
-    switch (shot.source_type) {
-        case K::Video: case K::Image: case K::Camera: case K::ScreenCapture: case K::Title: case K::ScrollText:
-        case K::SlideShow:
-            return true;
-        default:
-            return false;
-    }
+    return shot.box_wants || (!shot.box_label && kind_changeable_in_place(shot.source_type));
 }
 
 // The "✏" on a part's label line; true when clicked.
@@ -263,6 +241,20 @@ void banner_tab(const ShowModel& model, std::size_t band_row, std::optional<Shot
         requests.add_to_row = band_row;
 }
 
+// A part's sound as a thin meter over its name line: red while it sounds on Program, green in
+// Preview; nothing while its level is not known.
+void level_readout(const ShotLevel& level, ImVec2 tile_min, ImVec2 tile_max, float text_h) {
+    if (!level.known) return;
+    const float share = std::clamp((level.level + 60.0f) / 60.0f, 0.0f, 1.0f);
+    const float y = tile_max.y - text_h - 4;
+    const ImVec2 from(tile_min.x + 4, y), to(tile_max.x - 4, y + 3);
+    auto* draw = ImGui::GetWindowDrawList();
+    draw->AddRectFilled(from, to, IM_COL32(0, 0, 0, 160), 1);
+    draw->AddRectFilled(from, ImVec2(from.x + (to.x - from.x) * share, to.y),
+                        level.on_program ? IM_COL32(235, 90, 90, 255) : IM_COL32(110, 200, 110, 255), 1);
+    record_item({"level", fmt::format("{:.0f} dB", level.level), true, ""});
+}
+
 void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId> group, std::vector<ShotId>& pill_bands,
                RowsPanelRequests& requests) {
     const auto& model = card.build->model();
@@ -282,7 +274,7 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
             ImGui::SetNextWindowPos(ImVec2(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y));
         }
         if (ImGui::BeginPopup("part_change_menu")) {
-            kind_menu("Change to:", guests_offered, entry.row, *index, requests);
+            box_kind_menu("Change to:", guests_offered, entry.row, *index, requests);
             ImGui::EndPopup();
         }
     }
@@ -307,7 +299,13 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
     const auto& shot = model.layers[entry.row].shots[*index];
     const bool on_program = entry.row < model.program.rows.size() && model.program.rows[entry.row] == shot.id;
     const bool in_preview = entry.row < model.preview.rows.size() && model.preview.rows[entry.row] == shot.id;
-    const auto dot = tile_dot(shot, on_program, in_preview, false);
+    // Red only while what the card shows is Program's: its group, or the lone shot itself.
+    bool live = on_program;
+    if (group) {
+        const auto* air = card.air ? card.air->of(*group) : nullptr;
+        live = air && air->on_program;
+    }
+    const auto dot = tile_dot(shot, on_program && live, in_preview, false);
     const auto title = fmt::format("{} {}", dot.mark, shot.display_name(*index));
     const bool selected = model.selection == BuildSelection::of_shot(entry.row, *index);
     const ImVec2 at = ImGui::GetCursorScreenPos();
@@ -324,12 +322,16 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
     auto* draw = ImGui::GetWindowDrawList();
     const ImVec2 end(at.x + width, at.y + card.tile.y);
     draw->AddRectFilled(at, end, IM_COL32(0x24, 0x24, 0x2E, 255), 4);
-    draw->PushClipRect(at, end, true);
     const float text_h = ImGui::GetFontSize() + 2;
+    if (card.tile.y > text_h + 8)
+        paint_shot_still(*card.build, shot, ImVec2(at.x + 3, at.y + 3), ImVec2(end.x - 3, end.y - text_h - 2), 2);
+    draw->PushClipRect(at, end, true);
     draw->AddText(ImVec2(at.x + 5, end.y - text_h), IM_COL32(dot.colour[0], dot.colour[1], dot.colour[2], 255),
                   title.c_str());
     draw->PopClipRect();
     if (selected) draw->AddRect(at, end, IM_COL32(0xF9, 0xE2, 0xAF, 255), 4, 0, 2);
+    if (const auto* audio = card.build->audio_desk())
+        level_readout(shot_input_level(model, audio->input_levels, entry.row, *index), at, end, text_h);
     if (std::find(card.build->state.multi_selection.begin(), card.build->state.multi_selection.end(), shot.id) !=
         card.build->state.multi_selection.end())
         draw->AddRect(ImVec2(at.x + 1, at.y + 1), ImVec2(end.x - 1, end.y - 1), IM_COL32(180, 190, 254, 255), 4, 0, 2);
@@ -363,7 +365,7 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
     }
     if (awaited) requests.awaiting_box_opened = true;
     if (ImGui::BeginPopup("box_content_menu")) {
-        kind_menu(fmt::format("In {}:", shot.box_label ? *shot.box_label : std::string("the box")), guests_offered,
+        box_kind_menu(fmt::format("In {}:", shot.box_label ? *shot.box_label : std::string("the box")), guests_offered,
                   entry.row, *index, requests);
         ImGui::EndPopup();
     }
@@ -372,9 +374,14 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
         if (part_menu(*card.build, entry.row, in_preview, requests)) ImGui::CloseCurrentPopup();
         ImGui::EndPopup();
     }
+    // Shift (or the Super key) adds the part to a selection of boxes to edit together.
+    const auto& io = ImGui::GetIO();
+    const bool adding = (io.KeyShift || io.KeySuper) && model.selection.is_shot() && !selected;
     if (clicked) {
         if (pick_pending) {
             requests.place_pick = RowsPanelRequests::PlacePick{entry.row, PickTarget::Box, *index};
+        } else if (adding) {
+            requests.toggle_in_selection = RowShot{entry.row, *index};
         } else {
             requests.select_shot = RowShot{entry.row, *index};
             requests.stage_shot = RowShot{entry.row, *index};
@@ -419,17 +426,27 @@ void stack_marker(const char* label, const char* hover) {
     ImGui::EndGroup();
 }
 
-void add_cell(const RowCard& card, RowsPanelRequests& requests) {
+// The ADD cell: a new part of a kind, or, while a new shot is drafted for the group's first row
+// without a shot, that draft put there.
+void add_cell(const RowCard& card, std::optional<ShotId> group, RowsPanelRequests& requests) {
+    const auto& model = card.build->model();
+    std::optional<std::size_t> unfilled;
+    if (group && model.shot_draft) unfilled = model.first_unfilled_row_layer(group);
+    const bool highlighted = unfilled && model.shot_draft->row == *unfilled;
     ImGui::BeginGroup();
     weak_text("ADD", fonts::TextStyle::Small);
-    const char* hover = "Add a part to this group: a picture, a video, a title, a lower third, scrolling text, sound, "
-                        "a camera. As many as you like, of any kind.";
-    bool clicked = add_tile_button("##layout_add", false, card.tile.x, card.tile.y);
+    const char* hover = highlighted ? "Add it here, as a new part of this group"
+                                    : "Add a part to this group: a picture, a video, a title, a lower third, "
+                                      "scrolling text, sound, a camera. As many as you like, of any kind.";
+    bool clicked = add_tile_button("##layout_add", highlighted, card.tile.x, card.tile.y);
     note_rows_anchor(*card.build, "layout_add");
     record_item({"button", "ADD", true, hover});
     if (recorded_press("ADD")) clicked = true;
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover);
-    if (clicked) ImGui::OpenPopup("layout_row_add_part");
+    if (clicked && highlighted && model.pending_pick)
+        requests.place_pick = RowsPanelRequests::PlacePick{*unfilled, PickTarget::Slot, 0};
+    else if (clicked)
+        ImGui::OpenPopup("layout_row_add_part");
     if (ImGui::BeginPopup("layout_row_add_part")) {
         ImGui::Dummy(ImVec2(150, 0));
         auto item = [&](const char* label, show::SourceType kind) {
@@ -477,6 +494,22 @@ void save_as_layout_row(BuildDesk& build, const ShotId& group) {
 }
 
 }  // namespace
+
+// A box's or a part's kind list ("In {}:" or "Change to:"): the part kinds but sound and lower
+// third, and "Guest" when guests are offered; the chosen one becomes the box's request.
+void box_kind_menu(const std::string& heading, bool guests, std::size_t row, std::size_t index,
+                   RowsPanelRequests& requests) {
+    ImGui::Dummy(ImVec2(160, 0));
+    text(heading);
+    auto choose = [&](const char* label, show::SourceType kind) {
+        if (!selectable(label)) return;
+        requests.box_kind = {{RowShot{row, index}, kind}};
+        ImGui::CloseCurrentPopup();
+    };
+    for (const auto& kind : part_kinds)
+        if (kind.kind != show::SourceType::Audio && kind.kind != show::SourceType::LowerThird) choose(kind.label, kind.kind);
+    if (guests) choose("Guest", show::SourceType::BrowserSource);
+}
 
 void layout_chooser(BuildDesk& build, std::optional<ShotId> group) {
     auto& state = build.state;
@@ -536,6 +569,17 @@ void layout_chooser(BuildDesk& build, std::optional<ShotId> group) {
     if (deleted) delete_saved_layout(build, *deleted);
 }
 
+namespace {
+
+// The item actions a part cell or the ADD cell may write, one flag each.
+std::array<bool, 7> item_actions(const RowsPanelRequests& r) {
+    return {r.toggle_in_selection.has_value(), r.select_shot.has_value(),  r.grow_layer.has_value(),
+            r.place_pick.has_value(),          r.group_action.has_value(), r.unstage_group_row.has_value(),
+            r.drop_row_from_group.has_value()};
+}
+
+}  // namespace
+
 void layout_card(BuildDesk& build, const RowCard& card, RowsPanelRequests& requests) {
     auto& model = build.model();
     const auto focused = focused_layout_group(model, build.desk().groups);
@@ -561,6 +605,12 @@ void layout_card(BuildDesk& build, const RowCard& card, RowsPanelRequests& reque
         text(title, std::nullopt, fonts::TextStyle::Button);
         if (g) {
             ImGui::SameLine();
+            if (button("▦ Save group", true,
+                       "Saves the selected layout group with the shots in its parts now. For another version, click + "
+                       "on its layer and pick the layout: a new group starts empty."))
+                requests.group_action = group_action::SaveGroup{};
+            note_rows_anchor(build, "save_group");
+            ImGui::SameLine();
             save_as_layout_row(build, g->id);
         }
         const auto entries = g ? box_labels(model, g->id, g->id) : selection_box_labels(model, focused);
@@ -575,6 +625,7 @@ void layout_card(BuildDesk& build, const RowCard& card, RowsPanelRequests& reque
         }
         std::vector<BannerChip> banners;
         std::vector<ShotId> pill_bands;
+        const auto before_cells = item_actions(requests);
         for (const auto& entry : entries) {
             // While building, a person's name band is no box of its own but a chip after the boxes.
             if (const auto index = part_shot_index(model, entry.row, group); index && card.in->cue_building) {
@@ -609,8 +660,13 @@ void layout_card(BuildDesk& build, const RowCard& card, RowsPanelRequests& reque
             layout_chooser(build, g->id);
         } else {
             if (!first) ImGui::SameLine(0, 6);
-            add_cell(card, requests);
+            add_cell(card, group, requests);
         }
+        // An action on a part of the group in focus works on that group: it is staged (and so
+        // pinned) first, when nothing is pinned and no lone shot stands in for it.
+        if (item_actions(requests) != before_cells && !model.pinned_group && !lone_shot && focused &&
+            model.group_by_id(*focused))
+            build.desk().stage_layout_group(*focused);
         if (markers) {
             ImGui::SameLine(0, 6);
             stack_marker("TOP", "The front of the stack: the part beside this is in front of all the others in this "

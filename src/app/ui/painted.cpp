@@ -70,4 +70,13 @@ ImVec4 layer_accent(const std::optional<show::LayerRole>& role, const std::optio
     return rgb(0x7f849c);
 }
 
+std::pair<ImVec2, ImVec2> cover_uv(float area_ratio, float still_ratio) {
+    if (area_ratio < still_ratio) {
+        const float half = area_ratio / still_ratio / 2;
+        return {{0.5f - half, 0}, {0.5f + half, 1}};
+    }
+    const float half = still_ratio / area_ratio / 2;
+    return {{0, 0.5f - half}, {1, 0.5f + half}};
+}
+
 }  // namespace app

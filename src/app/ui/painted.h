@@ -1,12 +1,14 @@
 #pragma once
 // Small drawings many panels share: status icons drawn with strokes (no font glyph needed), a
-// button in the look of a three-state chip, and the accent colour of a layer row.
+// button in the look of a three-state chip, the accent colour of a layer row, and the part of a
+// still that fills a picture area.
 #include "show_records/source_kinds.h"
 
 #include <imgui.h>
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace app {
 
@@ -22,5 +24,9 @@ bool state_chip_button(const std::string& first, const std::string& second, floa
 
 // The accent colour of a layer row, from its role and its OBS group.
 ImVec4 layer_accent(const std::optional<show::LayerRole>& role, const std::optional<std::string>& group);
+
+// The texture coordinates of a still's middle cut to fill an area of `area_ratio` (width over
+// height) without distortion.
+std::pair<ImVec2, ImVec2> cover_uv(float area_ratio, float still_ratio);
 
 }  // namespace app

@@ -75,7 +75,9 @@ TileAnswer shot_tile(const RowCard& card, const Shot& shot, const std::string& l
     // The picture's place; the tile shows the shot's kind where no picture is kept.
     const float text_h = ImGui::GetFontSize() + 2;
     if (size.y > text_h + 8) {
-        draw->AddRectFilled(ImVec2(at.x + 3, at.y + 3), ImVec2(end.x - 3, end.y - text_h - 2), IM_COL32(0x3A, 0x3A, 0x44, 255), 2);
+        const ImVec2 pic_min(at.x + 3, at.y + 3), pic_max(end.x - 3, end.y - text_h - 2);
+        draw->AddRectFilled(pic_min, pic_max, IM_COL32(0x3A, 0x3A, 0x44, 255), 2);
+        paint_shot_still(*card.build, shot, pic_min, pic_max, 2);
     }
     draw->PushClipRect(at, end, true);
     const ImVec2 text_at(at.x + 5, end.y - text_h);

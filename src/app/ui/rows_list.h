@@ -29,6 +29,9 @@ struct RowsListInputs {
     // Under cue building: the cue's own properties (name, length, background audio, notes),
     // drawn in a card after the rows; none for a Live guests cue.
     std::function<void()> cue_card;
+    // Under cue building, for a cue that is not the first: the cue before's first group that
+    // still exists, with that cue's number (1-based).
+    std::optional<std::pair<ShotId, std::size_t>> cue_before_group;
     float row_height = 96;
     ImVec2 thumb{112, 63};
     std::vector<StagingDesk::StackedShot> stacked;
@@ -55,6 +58,10 @@ void rows_list(BuildDesk& build, const RowsListInputs& inputs, RowsPanelRequests
 // The header column and its menu (row_header.cpp), the tile strip (row_tiles.cpp).
 void row_header(const RowCard& card, RowsPanelRequests& requests);
 void row_tiles(const RowCard& card, RowsPanelRequests& requests);
+// The kinds an empty box (or a part to change) may become, under `heading`; the chosen one becomes
+// the request's box kind for the shot at (row, index). "Guest" only where guests are offered.
+void box_kind_menu(const std::string& heading, bool guests, std::size_t row, std::size_t index,
+                   RowsPanelRequests& requests);
 // A layout group's tile in a row (its miniature, mark, badge and menu).
 void layout_group_tile(const RowCard& card, const LayoutGroup& group, RowsPanelRequests& requests);
 // A card of the list's own (fill #1E1E2E, 1-point stroke, corner 6, 8 points of margin left and
@@ -78,6 +85,9 @@ void layout_card(BuildDesk& build, const RowCard& card, RowsPanelRequests& reque
 bool blank_name(const std::string& text);
 // The last drawn item as a place a guided tour may point at; `clipped` inside the scrolled rows.
 void note_rows_anchor(const BuildDesk& build, const std::string& name, bool clipped = true);
+// The latest still the App keeps of the shot's input, cut to fill min..max; nothing where no
+// still is kept (the caller's grey stays).
+void paint_shot_still(const BuildDesk& build, const Shot& shot, ImVec2 min, ImVec2 max, float rounding = 0);
 // A dashed "+" tile; true when clicked.
 bool add_tile_button(const std::string& id, bool highlighted, float w, float h);
 

@@ -1,7 +1,12 @@
 #include "app/ui/rows_panel.h"
 
+#include "app/build/rows_header_requests.h"
+#include "app/build/rows_list_rules.h"
 #include "app/build/saved_layouts.h"
+#include "app/show/guest_layouts.h"
 #include "app/ui/group_chooser.h"
+#include "app/ui/layout_diagram.h"
+#include "app/ui/shared_widgets.h"
 #include "app/ui/painted.h"
 #include "app/ui/rows_list.h"
 #include "app/ui/value_widgets.h"
@@ -9,6 +14,7 @@
 
 #include <fmt/format.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <optional>
@@ -81,6 +87,31 @@ void rows_in_play_bar(BuildDesk& build) {
     ImGui::PopID();
 }
 
+// The layouts used lately, the show's own one selected; another one clicked is applied.
+void recent_layouts_strip(BuildDesk& build) {
+    auto& model = build.model();
+    const auto layouts = guest_layouts();
+    std::optional<std::size_t> clicked;
+    bool first = true;
+    for (const auto index : model.guest_layout.recent) {
+        if (index >= layouts.size()) continue;
+        ImGui::SameLine();
+        if (std::exchange(first, false)) {
+            ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
+            ImGui::SameLine(0, 6);
+        }
+        const auto& name = layouts[index].name;
+        const bool current = model.guest_layout.current == index;
+        record_item({"choice", name, true, "", {}, current});
+        if ((ImGui::Selectable(fmt::format("{}##recent_layout", name).c_str(), current, 0,
+                               ImGui::CalcTextSize(name.c_str())) ||
+             recorded_press(fmt::format("{}##recent_layout", name))) &&
+            !current)
+            clicked = index;
+    }
+    if (clicked) model.apply_guest_layout_by_index(*clicked);
+}
+
 void view_strip(BuildDesk& build) {
     const auto& model = build.model();
     std::vector<std::string> names;
@@ -102,6 +133,7 @@ void view_strip(BuildDesk& build) {
             recorded_press(name))
             filter = name;
     }
+    recent_layouts_strip(build);
     ImGui::Dummy(ImVec2(0, 4));
 }
 
@@ -127,6 +159,7 @@ RowsHeaderRequests rows_panel(BuildDesk& build, const RowsPanelInputs& inputs) {
     list.first_cue = inputs.first_cue;
     list.cue_has_picture = inputs.cue_has_picture;
     list.cue_card = inputs.cue_card;
+    list.cue_before_group = inputs.cue_before_group;
     list.stacked = build.desk().stacked_picture_shots();
     list.chips = row_chip_facts(build);
     rows_list(build, list, requests);
@@ -136,6 +169,118 @@ RowsHeaderRequests rows_panel(BuildDesk& build, const RowsPanelInputs& inputs) {
     build.state.pointer_released = ImGui::IsMouseReleased(ImGuiMouseButton_Left);
     build.carry_out(requests);
     return header;
+}
+
+void layout_pick_popup(BuildDesk& build) {
+    auto& popup = build.state.layout_pick_popup;
+    if (!popup) return;
+    if (popup->layout >= guest_layouts().size()) {
+        popup.reset();
+        return;
+    }
+    auto& model = build.model();
+    const auto& layout = guest_layouts()[popup->layout];
+    const auto copies = groups_to_copy(model, popup->layout);
+    const auto rows = rows_for_new_group(model);
+    // The row shown as picked: the one asked for, else the copied group's, else the first.
+    std::optional<std::size_t> target;
+    if (popup->row && std::find(rows.begin(), rows.end(), *popup->row) != rows.end()) target = popup->row;
+    else if (popup->copy)
+        if (const auto* group = model.group_by_id(*popup->copy)) target = group->layer;
+    if (!target && !rows.empty()) target = rows.front();
+
+    modal_backdrop();
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(ImVec2(viewport->Pos.x + viewport->Size.x / 2, viewport->Pos.y + viewport->Size.y / 2),
+                            ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(std::max(200.0f, viewport->Size.x - 80), FLT_MAX));
+    ImGui::SetNextWindowFocus();
+    note_window("New layout group");
+    bool close = ImGui::IsKeyPressed(ImGuiKey_Escape), make = false;
+    std::optional<std::size_t> row_clicked;
+    ImGui::Begin("##layout_pick_popup", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoMove);
+    // The click that picked the layout is not a click beside the pop-up.
+    const bool outside = !ImGui::IsWindowAppearing() && ImGui::IsMouseClicked(ImGuiMouseButton_Left) &&
+                         !ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem | ImGuiHoveredFlags_ChildWindows);
+    const ImVec2 diagram = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(48, 27));
+    paint_box_diagram(ImGui::GetWindowDrawList(), diagram, ImVec2(diagram.x + 48, diagram.y + 27),
+                      layout_diagram(layout, model.guest_layout.pip_orientation, 1920, 1080), false);
+    ImGui::SameLine();
+    text(fmt::format("New {}", layout.name), std::nullopt, fonts::TextStyle::Heading);
+    ImGui::SameLine(0, 24);
+    if (button("✕##layout_pick_close", true, "Close (Esc)")) close = true;
+    ImGui::Dummy(ImVec2(0, 12));
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(16, 12));
+    for (const auto& id : copies) {
+        const auto* group = model.group_by_id(id);
+        if (!group) continue;
+        ImGui::BeginGroup();
+        const auto tag = model.layer_tag(group->layer);
+        weak_text(tag ? fmt::format("COPY · {}", *tag) : std::string("COPY"), fonts::TextStyle::Small);
+        std::vector<TileBox> boxes;
+        for (const auto& box : group_tile_boxes(model, *group)) boxes.push_back({"", box.x, box.y, box.w, box.h});
+        ImGui::PushID(id.to_string().c_str());
+        const bool chosen = popup->copy == id;
+        const bool clicked = new_group_tile(144, 81, boxes, group->name);
+        if (ImGui::IsItemHovered())
+            ImGui::SetTooltip("A new group, a copy of \"%s\": its own pictures, videos and titles, to change without "
+                              "changing this one. Cameras, mics and guests stay shared.",
+                              group->name.c_str());
+        if (chosen)
+            ImGui::GetWindowDrawList()->AddRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(),
+                                                ImGui::GetColorU32(ImGuiCol_ButtonActive), 6, 0, 2);
+        record_item({"card", "COPY " + group->name, true, "", {}, chosen});
+        if (clicked || recorded_press("COPY " + group->name)) {
+            popup->copy = id;
+            popup->empty = false;
+        }
+        ImGui::PopID();
+        ImGui::EndGroup();
+        ImGui::SameLine();
+    }
+    ImGui::BeginGroup();
+    weak_text("EMPTY", fonts::TextStyle::Small);
+    ImGui::Dummy(ImVec2(0, 3));
+    const char* empty_hover = "A new group of this layout, every part empty";
+    bool empty_clicked = add_tile_button("##layout_pick_empty", popup->empty, 144, 99);
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", empty_hover);
+    record_item({"card", "EMPTY", true, empty_hover, {}, popup->empty});
+    if (empty_clicked || recorded_press("EMPTY")) {
+        popup->empty = true;
+        popup->copy.reset();
+    }
+    ImGui::EndGroup();
+    ImGui::PopStyleVar();
+    ImGui::Dummy(ImVec2(0, 12));
+    weak_text("ROW", fonts::TextStyle::Small);
+    if (rows.empty()) {
+        ImGui::SameLine();
+        text("A new row");
+    }
+    for (auto r : rows) {
+        ImGui::SameLine();
+        const auto label = model.layer_tag(r).value_or(std::to_string(r + 1));
+        const std::string name(model.layers[r].name_text());
+        if (selectable(fmt::format("{}##pick_row{}", label, r), std::nullopt, target == r, name.empty() ? nullptr : name.c_str()))
+            row_clicked = r;
+    }
+    ImGui::SameLine(0, 32);
+    const bool can_make = popup->empty || popup->copy.has_value();
+    if (button("Make group", can_make, can_make ? nullptr : "Pick a copy or Empty first")) make = true;
+    ImGui::End();
+
+    if (make) {
+        auto chosen = *std::exchange(popup, std::nullopt);
+        chosen.row = row_clicked ? row_clicked : target;
+        make_group_from_popup(build, chosen);
+    } else if (close || outside) {
+        popup.reset();
+    } else if (row_clicked) {
+        popup->row = row_clicked;
+    }
 }
 
 void rename_group_window(BuildDesk& build) {
@@ -169,8 +314,13 @@ void group_chooser_window(BuildDesk& build) {
         build.hooks().note_anchor("group_chooser", {at.x, at.y, at.x + size.x, at.y + size.y}, false);
         const auto choice = group_chooser(model.guest_layout.pip_orientation);
         if (choice.layout) {
+            // The same way as a pick in the header's picker, with the row it was opened for.
             chooser.open = false;
-            model.apply_guest_layout_by_index(*choice.layout);
+            if (*choice.layout < guest_layouts().size()) {
+                const auto counts = layout_group_counts(model);
+                build.state.layout_choice = {{*choice.layout, counts[*choice.layout] != 0 ? 2 : 1}};
+                build.state.layout_choice_row = chooser.row;
+            }
         } else if (choice.more_options) {
             chooser.open = false;
             model.guest_layout.apply_layout_open = true;

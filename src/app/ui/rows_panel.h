@@ -17,6 +17,8 @@ struct RowsPanelInputs {
     std::optional<bool> first_cue;
     bool cue_has_picture = false;  // the cue being built has a picture
     std::function<void()> cue_card;  // its properties card, under the rows
+    // The cue before's first group and that cue's number, for "Same as cue {}".
+    std::optional<std::pair<ShotId, std::size_t>> cue_before_group;
     RowsHeaderInputs header;
 };
 
@@ -25,6 +27,9 @@ struct RowsPanelInputs {
 RowsHeaderRequests rows_panel(BuildDesk& build, const RowsPanelInputs& inputs);
 // The group chooser window while it is open for a row; carries out the choice.
 void group_chooser_window(BuildDesk& build);
+// The layout pick pop-up while it is open: "New {}" with a copy card per group of the layout,
+// "EMPTY", the rows to put it on and "Make group"; carries out the choice.
+void layout_pick_popup(BuildDesk& build);
 // "Rename layout shot" while a group's rename is open (the group menu's "Rename…").
 void rename_group_window(BuildDesk& build);
 

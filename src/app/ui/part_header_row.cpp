@@ -1,0 +1,105 @@
+#include "app/ui/part_header_row.h"
+
+#include "app/ui/cue_build_panel.h"
+#include "app/ui/kind_picker.h"
+#include "app/ui/rows_list.h"
+#include "app/ui/widgets.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+
+namespace app::ui {
+
+namespace {
+
+const char* on_air_hover =
+    "What is on air stays as it is: a change makes this part's copy in Preview, and TAKE puts it up. Its sound "
+    "(Monitor) changes at once. A video's copy starts from the beginning.";
+const char* change_hover = "Change what this part is (a picture, a camera, a title …), in the same place and size";
+const char* box_content_hover =
+    "What goes in this box, made as + ADD makes a part, in the box's place. A picture or a video: a click in the "
+    "Library fills it too.";
+
+void part_kind(const PartHeaderFacts& facts, const PartHeaderChoosers& choosers) {
+    if (facts.box_wants == show::SourceType::Camera) {
+        text("Camera");
+        return;
+    }
+    if (facts.box_wants) {
+        text("Guest");
+        return;
+    }
+    if (!facts.box_label) {
+        text(kind_label(facts.kind));
+        return;
+    }
+    record_item({"combo", "box_content", true, box_content_hover, "Content…"});
+    ImGui::SetNextItemWidth(ImGui::CalcTextSize("Content…").x + ImGui::GetFrameHeight() + 16);
+    const bool open = ImGui::BeginCombo("##box_content", "Content…");
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", box_content_hover);
+    if (!open) return;
+    if (choosers.box_content) choosers.box_content();
+    ImGui::EndCombo();
+}
+
+}  // namespace
+
+bool kind_changeable_in_place(show::SourceType kind) {
+    using K = show::SourceType;
+    switch (kind) {
+        case K::Video: case K::Image: case K::Camera: case K::ScreenCapture: case K::Title: case K::ScrollText:
+        case K::SlideShow:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool part_header_changeable(const PartHeaderFacts& facts) {
+    if (facts.box_label) return facts.box_wants.has_value();
+    return kind_changeable_in_place(facts.kind);
+}
+
+void part_header_row(const PartHeaderFacts& facts, std::string& name, const PartHeaderChoosers& choosers) {
+    ImGui::PushID("part_header");
+    if (facts.on_air) {
+        text("● On air", ImVec4(224 / 255.0f, 108 / 255.0f, 108 / 255.0f, 1), fonts::TextStyle::Body, on_air_hover);
+        ImGui::SameLine();
+    }
+    text_field("This part's name", name, 140);
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("This part's name");
+    if (facts.may_change && part_header_changeable(facts)) {
+        ImGui::SameLine();
+        if (button("✏##part_change", true, change_hover) && choosers.change) choosers.change();
+    }
+    ImGui::SameLine();
+    part_kind(facts, choosers);
+    ImGui::PopID();
+}
+
+// Properties' first row for a part of a layout group (its name, on air, what it is); false, with
+// nothing drawn, for a shot no group holds.
+bool part_header_control(ShowModel& show, bool guests, bool& change, RowsPanelRequests& requests) {
+    const auto& sel = show.selection;
+    if (!sel.is_shot() || sel.row >= show.layers.size() || sel.shot >= show.layers[sel.row].shots.size()) return false;
+    auto& shot = show.layers[sel.row].shots[sel.shot];
+    const bool part = std::any_of(show.layout_groups.begin(), show.layout_groups.end(), [&](const LayoutGroup& group) {
+        return group_holds_shot(show.layout_groups, shot.id, group.id);
+    });
+    if (!part) return false;
+    PartHeaderFacts facts;
+    facts.on_air = show.program.holds(shot.id);
+    facts.may_change = !show.shot_draft.has_value();
+    facts.kind = shot.source_type;
+    facts.box_label = shot.box_label;
+    facts.box_wants = shot.box_wants;
+    PartHeaderChoosers choosers;
+    choosers.change = [&change] { change = true; };
+    const auto row = sel.row, index = sel.shot;
+    choosers.box_content = [&, row, index] { box_kind_menu("In the box:", guests, row, index, requests); };
+    part_header_row(facts, shot.name, choosers);
+    return true;
+}
+
+}  // namespace app::ui
