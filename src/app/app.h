@@ -86,6 +86,7 @@ struct FeedRow;
 }
 namespace app {
 struct FeedsTabState;
+struct PtzChip;
 struct NamedDevice;
 struct ShowStructure;
 struct SetLevelRuns;
@@ -609,6 +610,9 @@ public:
     void take_device_list(obs::InputRole role, std::vector<app::NamedDevice> devices);
     const app::Shot* shot_for_device(const std::string& device) const;
     std::optional<ptz::UsbCameraId> ptz_state_of_device(const std::string& device) const;
+    // The status chip of the device's USB camera: out of reach, live, or where it points; none
+    // for another device, before its report or without pan and tilt.
+    std::optional<app::PtzChip> ptz_chip_of(const std::string& device) const;
     std::uint8_t ptz_slot_of_device(const std::string& device) const;
     std::vector<feeds_table::FeedRow> feed_rows();
     bool use_feed(const std::string& name, const std::string& value);
@@ -1028,7 +1032,7 @@ private:
     void feeds_table_view();
     void feed_picture_status(const std::string& device, std::uint8_t slot);
     bool feed_ptz_area(app::Shot& shot, const std::string& device, const std::string& name, std::uint8_t slot);
-    void feed_camera_row(const std::string& device, const std::string& name, const app::PtzPanelView* view);
+    void feed_camera_row(const std::string& device, const std::string& name);
     std::string camera_busy_text(const std::string& device, const std::string& other) const;
     // The Guests tab's sections (guests/room_panel.cpp) and the room's upkeep after a stop.
     void guest_room_panel();

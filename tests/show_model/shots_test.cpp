@@ -116,6 +116,7 @@ TEST_F(Commit, SlotSourceRefusals) {
     EXPECT_FALSE(model.set_slot_source(0, 0, show::SourceType::Camera, "dev1", "Side cam").first);
     EXPECT_EQ(services.last_status(),
               "Side cam is Guest 2 in this cue already: a camera is in one place at a time. Change Guest 2 first.");
+    EXPECT_TRUE(services.statuses.back().error);
     EXPECT_FALSE(model.set_slot_source(4, 0, show::SourceType::Camera, "dev1", "x").first);
     EXPECT_TRUE(obs.calls.empty());
 }

@@ -34,6 +34,7 @@ void App::properties_source_body(app::Shot& shot) {
     if (shot.source_type == show::SourceType::Camera && !shot.stage_of)
         facts.camera_uses = app::camera_shots_by_device(*show_, shot.id);
     facts.ndi_sources = &show_->ndi_sources;
+    if (shot.source_type == show::SourceType::Camera) facts.ptz_chip = ptz_chip_of(shot.source_ref);
     facts.slides_running = slide_timers().preview_rolls.contains(shot.id);
     auto& held = staging_->take_state.held_scrolling_words;
     facts.words_held = held.contains(shot.id);
@@ -42,6 +43,7 @@ void App::properties_source_body(app::Shot& shot) {
     if (area.banner_editor_open && shot.source_type == show::SourceType::LowerThird) facts.banner_pictures = banner_pictures();
     app::ui::SourceTabRequests requests;
     app::ui::properties_source_tab(shot, facts, requests);
+    if (requests.ptz_status) note_anchor("ptz_status", *requests.ptz_status);
     ptz_section(shot);
     shot_source_body(shot);
     area.cue_panel.words_field = requests.words_field;

@@ -1,11 +1,8 @@
-// The Feeds tab's rules that need no window: first-seen times, the stand-in camera's list, which
-// feed to show, the list column's width and which view to draw.
+// The Feeds tab's rules that need no window: first-seen times, which feed to show, the list
+// column's width, which view to draw, the PTZ panel's anchors and a cue's camera places.
 #include "app/feeds/feeds_state.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
-#include <cmath>
 
 namespace app {
 
@@ -33,27 +30,6 @@ float feeds_list_width(float area_width, std::optional<float> picture_width) {
 
 bool feeds_table_view(bool build_mode, bool tour, bool tour_current_screens) {
     return build_mode && (!tour || tour_current_screens);
-}
-
-std::optional<PtzChip> ptz_chip(const std::optional<std::string>& failure, const std::optional<ptz::PtzCameraState>& state,
-                                bool live, bool moving_live) {
-    if (failure)
-        return PtzChip{"⚠ PTZ", 0xe6a028,
-                       fmt::format("Korvane couldn't reach this camera's pan and tilt: {}. Check its USB cable; it is asked "
-                                   "again when the show opens.",
-                                   *failure),
-                       true};
-    if (!state || !state->pan_range || !state->tilt_range) return std::nullopt;
-    if (live && moving_live)
-        return PtzChip{"● Moving live", 0xe06c6c,
-                       "Unlocked: aiming moves the live picture. 🔒 Lock stops it; it locks again by itself once off air."};
-    if (live)
-        return PtzChip{"⚠ On air", 0xe6a028,
-                       "This camera is live, so it isn't moved: viewers would see it. Move live, beside the presets, "
-                       "unlocks it."};
-    // Positive pan points right, as on the pad.
-    return PtzChip{fmt::format("✓ Pan {:.0f}° · Tilt {:.0f}°", std::round(-state->pan) + 0.0f, std::round(state->tilt) + 0.0f), 0,
-                   "A PTZ camera: where it points, in degrees from straight ahead."};
 }
 
 const std::vector<std::pair<PtzTarget, const char*>>& ptz_anchor_names() {

@@ -1,9 +1,10 @@
 #pragma once
-// What the Feeds tab keeps between frames: the NDI source list (the camera list is the show
-// model's), when each feed was first listed, when the lists were last asked for, and the feed
-// whose picture is shown. Nothing here is saved.
+// What the Feeds tab keeps between frames (the device lists are the show model's): when each
+// feed was first listed, when the lists were last asked for, and the feed whose picture is
+// shown. Nothing here is saved.
 #include "app/feeds/feed_picker.h"
 #include "app/feeds/feeds_table.h"
+#include "app/feeds/ptz_chip.h"
 #include "app/guests/still_texture.h"
 #include "app/ptz/ptz_panel.h"
 #include "app/show/show_model.h"
@@ -20,7 +21,6 @@
 namespace app {
 
 struct FeedsTabState {
-    std::optional<std::vector<NamedDevice>> ndi_sources;
     feeds_table::FirstSeen first_seen;
     std::optional<std::chrono::steady_clock::time_point> last_refresh;
     std::optional<std::string> chosen;
@@ -70,18 +70,6 @@ constexpr float feeds_wide_from = 620;
 // The Feeds tab's view: the table while building a show (unless a tour runs from a show without
 // current screens), the list otherwise.
 bool feeds_table_view(bool build_mode, bool tour, bool tour_current_screens);
-
-// The PTZ status chip: where the camera points, that it is live, or that it is out of reach.
-struct PtzChip {
-    std::string text;
-    std::uint32_t colour = 0;  // 0xRRGGBB; 0 for the default text colour
-    std::string hover;
-    bool is_failure = false;  // drawn, but no tour anchor
-    bool operator==(const PtzChip&) const = default;
-};
-// `failure` is the camera's failure when it had pan and tilt before it failed; `state` its report.
-std::optional<PtzChip> ptz_chip(const std::optional<std::string>& failure, const std::optional<ptz::PtzCameraState>& state,
-                                bool live, bool moving_live);
 
 // The tour anchors of the PTZ panel's parts, in the order they are recorded.
 const std::vector<std::pair<PtzTarget, const char*>>& ptz_anchor_names();

@@ -15,6 +15,7 @@
 
 #include "app/ui/text_fit.h"
 #include "app/ui/widgets.h"
+#include "base/unicode_text.h"
 #include "obs/device_lists.h"
 #include "obs/obs_handle.h"
 #include "ptz/camera_id.h"
@@ -44,15 +45,12 @@ app::FeedsTabState& App::feeds_state() {
 
 void App::take_device_list(obs::InputRole role, std::vector<app::NamedDevice> devices) {
     auto& feeds = feeds_state();
-    if (role == obs::InputRole::NdiSource) {
-        app::note_first_seen(feeds.first_seen, devices, !feeds.ndi_sources, now());
-        feeds.ndi_sources = std::move(devices);
-        return;
-    }
-    const bool first_cameras = role == obs::InputRole::Camera && !show_->camera_devices;
+    // One list of each kind, the show model's: the Feeds tab and Properties read the same.
+    const bool first = role == obs::InputRole::Camera ? !show_->camera_devices : !show_->ndi_sources;
     show_->take_device_list(role, std::move(devices));
-    if (role == obs::InputRole::Camera && show_->camera_devices)
-        app::note_first_seen(feeds.first_seen, *show_->camera_devices, first_cameras, now());
+    const auto& listed = role == obs::InputRole::Camera ? show_->camera_devices : show_->ndi_sources;
+    if ((role == obs::InputRole::Camera || role == obs::InputRole::NdiSource) && listed)
+        app::note_first_seen(feeds.first_seen, *listed, first, now());
 }
 
 const app::Shot* App::shot_for_device(const std::string& device) const {
@@ -68,15 +66,37 @@ const app::Shot* App::shot_for_device(const std::string& device) const {
     return on_program ? on_program : first;
 }
 
+namespace {
+
+// What the App knows of the USB camera a device value names; none for another device.
+const app::PtzCameraEntry* camera_entry(const app::CameraMoves* moves, const std::string& device,
+                                        std::optional<ptz::UsbCameraId>& camera) {
+    camera = ptz::usb_camera_id(device);
+    if (!camera || !moves) return nullptr;
+    const auto entry = moves->camera_states().find(*camera);
+    return entry == moves->camera_states().end() ? nullptr : &entry->second;
+}
+
+}  // namespace
+
 std::optional<ptz::UsbCameraId> App::ptz_state_of_device(const std::string& device) const {
-    const auto camera = ptz::usb_camera_id(device);
-    if (!camera || !camera_moves_) return std::nullopt;
-    const auto& states = camera_moves_->camera_states();
-    const auto entry = states.find(*camera);
-    if (entry == states.end()) return std::nullopt;
-    const auto* state = std::get_if<ptz::PtzCameraState>(&entry->second);
+    std::optional<ptz::UsbCameraId> camera;
+    const auto* entry = camera_entry(camera_moves_.get(), device, camera);
+    const auto* state = entry ? std::get_if<ptz::PtzCameraState>(entry) : nullptr;
     if (!state || !state->pan_range || !state->tilt_range) return std::nullopt;
     return camera;
+}
+
+std::optional<app::PtzChip> App::ptz_chip_of(const std::string& device) const {
+    std::optional<ptz::UsbCameraId> camera;
+    const auto* entry = camera_entry(camera_moves_.get(), device, camera);
+    if (!entry) return std::nullopt;
+    std::optional<std::string> failure;
+    if (const auto* failed = std::get_if<app::CameraFailed>(entry); failed && failed->shown) failure = failed->message;
+    std::optional<ptz::PtzCameraState> state;
+    if (const auto* reported = std::get_if<ptz::PtzCameraState>(entry)) state = *reported;
+    const std::string id(unicode_text::trim(device));
+    return app::ptz_chip(failure, state, camera_moves_->camera_on_air(id), camera_moves_->unlocked_cameras.contains(id));
 }
 
 std::uint8_t App::ptz_slot_of_device(const std::string& device) const {
@@ -113,7 +133,7 @@ std::vector<feeds_table::FeedRow> App::feed_rows() {
                             {shot.name, app::shot_cue_badge(*show_, row, shot.id), row, 0, state}});
         }
     auto& feeds = feeds_state();
-    return feeds_table::rows(show_->camera_devices, feeds.ndi_sources, uses, feeds.first_seen, now());
+    return feeds_table::rows(show_->camera_devices, show_->ndi_sources, uses, feeds.first_seen, now());
 }
 
 // Every 4 s while the tab is drawn: through the probes until both lists came, then the plugin.
@@ -122,7 +142,7 @@ void App::feeds_refresh() {
     auto* handle = services_.obs->handle();
     if (!handle) return;
     if (!feeds.last_refresh || now() - *feeds.last_refresh >= 4s) {
-        if (!show_->camera_devices || !feeds.ndi_sources) refresh_obs_lists();
+        if (!show_->camera_devices || !show_->ndi_sources) refresh_obs_lists();
         else
             for (auto role : {obs::InputRole::Camera, obs::InputRole::NdiSource}) obs::list_plugin_devices(*handle, role);
         feeds.last_refresh = now();
@@ -149,8 +169,8 @@ void App::feeds_list_view() {
     std::vector<app::FeedListRow> rows;
     if (show_->camera_devices)
         for (const auto& d : *show_->camera_devices) rows.push_back({d.name, d.id, false});
-    if (feeds.ndi_sources)
-        for (const auto& d : *feeds.ndi_sources) rows.push_back({d.name, d.id, true});
+    if (show_->ndi_sources)
+        for (const auto& d : *show_->ndi_sources) rows.push_back({d.name, d.id, true});
     if (rows.empty()) {
         app::ui::weak_text(show_->camera_devices ? "No cameras or NDI sources found." : "Asking OBS…");
         return;
@@ -235,19 +255,16 @@ void App::choose_feed(const std::string& device) {
 void App::feed_picture_status(const std::string& device, std::uint8_t slot) {
     auto& feeds = feeds_state();
     std::string name = device;
-    for (const auto* list : {&show_->camera_devices, &feeds.ndi_sources})
+    for (const auto* list : {&show_->camera_devices, &show_->ndi_sources})
         if (*list)
             for (const auto& d : **list)
                 if (d.id == device && name == device) name = d.name;
     const app::Shot* shot = shot_for_device(device);
     if (shot) {
         const auto at = show_->find_shot(shot->id);
-        if (at && feed_ptz_area(show_->layers[at->first].shots[at->second], device, name, slot)) {
-            feeds.picture_width.reset();
-            return;
-        }
+        if (at && feed_ptz_area(show_->layers[at->first].shots[at->second], device, name, slot)) return;
     }
-    feed_camera_row(device, name, nullptr);
+    feed_camera_row(device, name);
     if (!shot) {
         app::ui::weak_text("Not in this show: OBS has no picture of it. Add it to a cue in Build.");
         return;
@@ -276,18 +293,20 @@ bool App::feed_ptz_area(app::Shot& shot, const std::string& device, const std::s
     view->focus_map = map ? &*map : nullptr;
     view->focus_map_exists = map.has_value();
     view->live_picture = ptz_live_picture(shot);
-    feed_camera_row(device, name, &*view);
+    feed_camera_row(device, name);
     const auto report = ptz_panel_for(shot, *view);
     if (tour_.step)
         for (const auto& [target, anchor] : app::ptz_anchor_names())
             if (const auto& rect = report.targets[std::size_t(target)])
                 note_anchor(anchor, {rect->min.x, rect->min.y, rect->max.x, rect->max.y});
+    // The list column beside it is sized from the panel's body next frame.
+    if (report.body_width > 0) feeds_state().picture_width = std::pair{device, report.body_width};
     if (report.edit_target) feeds_state().chosen_slot = std::min<std::uint8_t>(*report.edit_target, 4);
     return true;
 }
 
 // The row over a feed's picture: "Use in Preview ▾" for a listed camera, its name, its PTZ chip.
-void App::feed_camera_row(const std::string& device, const std::string& name, const app::PtzPanelView* view) {
+void App::feed_camera_row(const std::string& device, const std::string& name) {
     const bool listed = show_->camera_devices &&
                         std::any_of(show_->camera_devices->begin(), show_->camera_devices->end(),
                                     [&](const app::NamedDevice& d) { return d.id == device; });
@@ -347,22 +366,9 @@ void App::feed_camera_row(const std::string& device, const std::string& name, co
         ImGui::SameLine();
     }
     app::ui::text(name);
-    if (view) {
-        std::optional<std::string> failure;
-        if (const auto entry = camera_moves_->camera_states().find(view->camera); entry != camera_moves_->camera_states().end())
-            if (const auto* failed = std::get_if<app::CameraFailed>(&entry->second); failed && failed->shown)
-                failure = failed->message;
-        if (const auto chip = app::ptz_chip(failure, view->state, view->live, view->moving_live)) {
-            ImGui::SameLine();
-            const ImVec4 colour = chip->colour ? ImVec4(((chip->colour >> 16) & 0xff) / 255.f, ((chip->colour >> 8) & 0xff) / 255.f,
-                                                        (chip->colour & 0xff) / 255.f, 1)
-                                               : ImGui::GetStyleColorVec4(ImGuiCol_Text);
-            app::ui::text(chip->text, colour, fonts::TextStyle::Body, chip->hover.c_str());
-            if (!chip->is_failure) {
-                const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
-                note_anchor("ptz_status", {min.x, min.y, max.x, max.y});
-            }
-        }
+    if (const auto chip = ptz_chip_of(device)) {
+        ImGui::SameLine();
+        if (const auto rect = app::draw_ptz_chip(*chip)) note_anchor("ptz_status", *rect);
     }
     if (chosen) show_->set_slot_source(chosen->first, chosen->second, show::SourceType::Camera, device, name);
 }

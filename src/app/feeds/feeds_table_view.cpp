@@ -36,7 +36,7 @@ bool feed_shot_kind(show::SourceType kind) {
 void App::feeds_table_view() {
     auto& feeds = feeds_state();
     auto& show = *show_;
-    const bool asking = !show.camera_devices || !feeds.ndi_sources;
+    const bool asking = !show.camera_devices || !show.ndi_sources;
     if (app::ui::button("🔄 Refresh", true, "Lists them again now. This tab also does it every few seconds."))
         refresh_obs_lists();
     if (asking) {

@@ -113,7 +113,8 @@ std::pair<bool, std::optional<ShotId>> ShowModel::set_slot_source(std::size_t ro
         const auto used = services_->camera_shots_by_device(old.id);
         if (auto it = used.find(source); it != used.end()) {
             status(display_name + " is " + it->second + " in this cue already: a camera is in one place at a time. Change " +
-                   it->second + " first.");
+                   it->second + " first.",
+                   true);
             return {false, std::nullopt};
         }
     }

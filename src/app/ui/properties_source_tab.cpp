@@ -134,6 +134,10 @@ void source_line(Shot& shot, const SourceTabFacts& facts, SourceTabRequests& req
     same_line();
     if (shot.source_type == K::Camera || shot.source_type == K::NdiSource) {
         feed_status(shot, facts, requests);
+        if (facts.ptz_chip) {
+            same_line();
+            requests.ptz_status = draw_ptz_chip(*facts.ptz_chip);
+        }
         return;
     }
     std::string shown = shot.source_ref.empty() ? std::string("(none selected)") : shot.source_ref;

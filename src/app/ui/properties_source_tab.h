@@ -6,6 +6,7 @@
 // or the show goes to its requests, which the caller carries out after drawing.
 #include "app/feeds/camera_cue_uses.h"
 #include "app/ui/banner_editors.h"
+#include "app/feeds/ptz_chip.h"
 #include "app/show/show_model.h"
 
 #include <nlohmann/json.hpp>
@@ -31,6 +32,7 @@ struct SourceTabFacts {
     const std::optional<std::vector<NamedDevice>>* cameras = nullptr;
     const std::optional<std::vector<NamedDevice>>* ndi_sources = nullptr;
     std::map<std::string, DeviceCueUse> camera_uses;  // the cues holding each camera, this shot left out
+    std::optional<PtzChip> ptz_chip;                   // a USB camera's, beside its feed
     bool slides_running = false;  // the slide show runs in Preview
     bool words_held = false;      // the scrolling words are held
     float canvas_width = 1920;                   // the OBS canvas a title's line width is a share of
@@ -45,6 +47,7 @@ struct SourceTabRequests {
     bool add_to_library = false;   // "📥"
     bool fetch_devices = false;    // the camera and NDI lists, again
     std::optional<NamedDevice> camera_pick;
+    std::optional<AnchorRect> ptz_status;  // where the PTZ chip was drawn
     bool edit_text = false;
     bool banner_editor = false;
     unsigned words_field = 0;      // the lower third's words field, as ImGui knows it
