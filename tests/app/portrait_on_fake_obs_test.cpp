@@ -177,8 +177,11 @@ TEST(PortraitOnFakeObs, TheRundownSheetWaitsForThePortraitSceneOfTheCueBeforeIts
             if (request.data.value("sourceName", "") == "Korvane B") ++n;
         return n;
     };
-    // The cue goes into Preview; the portrait refresh sends its plan half a second later.
+    // The cue goes into Preview and the 9:16 monitor asks OBS for the card's size, which the plan
+    // crops with; the portrait refresh sends the plan half a second later.
     for (int i = 0; i < 3; ++i) rig.frame();
+    ASSERT_TRUE(rig.ui.frames_until(app, [&] { return show.known_source_sizes.contains(card.id); },
+                                    std::chrono::seconds(10)));
     rig.clock += std::chrono::milliseconds(600);
     ASSERT_TRUE(rig.ui.frames_until(app, [&] { return lists_of(server, obs::portrait_scene(true)) >= 1; },
                                     std::chrono::seconds(5)));

@@ -122,6 +122,22 @@ TEST_F(CueBuildPanel, ASelectionPastItsRowsShotsIsClearedAndEditsAreNoticed) {
     EXPECT_EQ(reports.face, app::ui::CueBuildFace::Empty);
 }
 
+// What the content chooser says it fills: a draft wins over the selection, an unnamed draft is
+// "the new part", and a selection past its row's shots names nothing.
+TEST_F(CueBuildPanel, TheChoosersTargetIsTheDraftElseTheSelectedShot) {
+    plain_rows(1);
+    add(0, "Logo");
+    EXPECT_EQ(app::ui::chooser_target_name(model), std::nullopt);
+    model.selection = app::BuildSelection::of_shot(0, 0);
+    EXPECT_EQ(app::ui::chooser_target_name(model), std::optional<std::string>("Logo"));
+    model.selection = app::BuildSelection::of_shot(0, 3);
+    EXPECT_EQ(app::ui::chooser_target_name(model), std::nullopt);
+    model.shot_draft = app::ShotDraft{.shot = app::Shot::make("", show::SourceType::Image, ""), .row = 0};
+    EXPECT_EQ(app::ui::chooser_target_name(model), std::optional<std::string>("the new part"));
+    model.shot_draft->shot.name = "Map";
+    EXPECT_EQ(app::ui::chooser_target_name(model), std::optional<std::string>("Map"));
+}
+
 // "▶ A shot" starts an Image draft with no kind chosen: picking the preset kind must still start
 // it, and nothing below the picker takes a click before that.
 TEST_F(CueBuildPanel, AShotDraftTakesItsPresetKindAndThenASolidColor) {

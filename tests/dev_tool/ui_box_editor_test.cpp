@@ -117,13 +117,13 @@ TEST_F(UiBoxEditor, ThePortraitEditorsDragsAndTheirClamps) {
         R"({"part":"Guest 2","min":[0.5,0.5],"max":[0.9,0.8],"fit":1,"pan_travel":[0.2,0]}]})";
     const UiCase cases[] = {
         {"a move stops at the edge", tiles, {"--drag", "part:0:-0.5,0"}, 0,
-         "drag part:0:-0.5,0\nnothing\nnothing\nplace tile=0 min=0.0000,0.1000 max=0.4000,0.4000\ncommitted\nnothing\n"},
+         "drag part:0:-0.5,0\nnothing\nnothing\nplace tile=0 min=0.0000,0.1000 max=0.4000,0.4000 dragged\ncommitted\nnothing\n"},
         {"a resize keeps its minimum", tiles, {"--drag", "size:0:-1,-1"}, 0,
-         "drag size:0:-1,-1\nnothing\nnothing\nplace tile=0 min=0.1000,0.1000 max=0.1600,0.1300\ncommitted\nnothing\n"},
+         "drag size:0:-1,-1\nnothing\nnothing\nplace tile=0 min=0.1000,0.1000 max=0.1600,0.1300 dragged\ncommitted\nnothing\n"},
         {"a picture that fills its box pans", tiles, {"--drag", "part:1:0.1,0"}, 0,
-         "drag part:1:0.1,0\nnothing\nnothing\npan tile=1 pan=0.5000,0.0000\ncommitted\nnothing\n"},
+         "drag part:1:0.1,0\nnothing\nnothing\npan tile=1 pan=0.5000,0.0000 dragged\ncommitted\nnothing\n"},
         {"its grip still moves it", tiles, {"--drag", "move:1:-0.1,0"}, 0,
-         "drag move:1:-0.1,0\nnothing\nnothing\nplace tile=1 min=0.4000,0.5000 max=0.8000,0.8000\ncommitted\nnothing\n"},
+         "drag move:1:-0.1,0\nnothing\nnothing\nplace tile=1 min=0.4000,0.5000 max=0.8000,0.8000 dragged\ncommitted\nnothing\n"},
         {"with a part picked, another does nothing",
          R"({"picked":1,"tiles":[{"part":"Host","min":[0.1,0.1],"max":[0.5,0.4]},)"
          R"({"part":"Guest 2","min":[0.5,0.5],"max":[0.9,0.8]}]})",

@@ -86,6 +86,7 @@ void take_edit(std::vector<app::PictureTile>& tiles, const app::PortraitEdit& ed
             parts.push_back(fmt::format("pan tile={} pan={}", *i, point_text(edit.pan->second)));
             tiles[*i].pan = edit.pan->second;
         }
+    if (edit.dragged) parts.push_back("dragged");
     if (edit.committed) parts.push_back("committed");
     std::string line;
     for (const auto& p : parts) line += (line.empty() ? "" : " ") + p;

@@ -21,7 +21,7 @@ struct TourCounters {
     std::uint64_t lit_clicks = 0;      // clicks on the tour's lit area
     std::uint64_t cue_renames = 0;     // cue names changed
     std::uint64_t presets_named = 0;   // PTZ presets named
-    std::uint64_t portrait_edits = 0;  // 9:16 portrait edits applied
+    std::uint64_t portrait_edits = 0;  // drags applied to the 9:16 portrait picture
     std::uint64_t tests_ended = 0;     // destination tests ended
 };
 

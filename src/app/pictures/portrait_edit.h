@@ -72,6 +72,7 @@ struct PortraitEdit {
     std::optional<std::pair<PortraitTarget, Point2>> pan;
     std::optional<std::array<float, 4>> menu_anchor;
     bool committed = false;
+    bool dragged = false;  // the place or pan came from the pointer dragging a box, its corner or picture
 };
 
 // A tile's box on a canvas (screen min and size), clamped into it; a coordinate that is not a

@@ -163,16 +163,22 @@ void empty_face(const CueBuildInputs& in) {
     if (room.y > 120) empty_panel_illustration(room);
 }
 
+}  // namespace
+
+std::optional<std::string> chooser_target_name(const ShowModel& model) {
+    if (model.shot_draft) return model.shot_draft->shot.name.empty() ? "the new part" : model.shot_draft->shot.name;
+    const auto sel = model.selection;
+    if (!sel.is_shot() || sel.row >= model.layers.size() || sel.shot >= model.layers[sel.row].shots.size())
+        return std::nullopt;
+    return model.layers[sel.row].shots[sel.shot].display_name(sel.shot);
+}
+
+namespace {
+
 // The file view works on the Library's tab; the events it collects are the caller's to apply.
 void file_view_face(CueBuildPanelState& state, ShowModel& model, library_table::LibraryTab& tab, CueBuildReports& reports,
                     MediaHost* media) {
-    std::string target;
-    if (model.shot_draft) {
-        target = model.shot_draft->shot.name.empty() ? "the new part" : model.shot_draft->shot.name;
-    } else if (const auto sel = model.selection; sel.is_shot() && sel.row < model.layers.size() &&
-                                                 sel.shot < model.layers[sel.row].shots.size()) {
-        target = model.layers[sel.row].shots[sel.shot].display_name(sel.shot);
-    }
+    const auto target = chooser_target_name(model).value_or("");
     const auto outcome =
         file_view(tab, target, state.file_action_height, state.pending_removal, reports.library_events, media);
     if (std::abs(outcome.action_height - state.file_action_height) > 0.5f) {

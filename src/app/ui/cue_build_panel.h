@@ -89,6 +89,10 @@ bool file_view_fits(const FileViewTarget& target, const BuildSelection& selectio
 void cue_build_panel(CueBuildPanelState& state, BuildDesk& build, const CueBuildInputs& inputs,
                      CueBuildReports& reports, const PropertiesBodies& bodies = {});
 
+// The name the content chooser opened from the panel shows for what it fills: the draft's ("the
+// new part" while unnamed), else the selected shot's; none with no shot selected.
+std::optional<std::string> chooser_target_name(const ShowModel& model);
+
 // Whether the two differ in anything but their identity and OBS-side fields (a NaN always differs).
 bool shot_changed_since_snapshot(const Shot& shot, const Shot& snapshot);
 // Whether the group with that id holds the shot as a part's shot or name band.

@@ -201,6 +201,8 @@ void portrait_editor(const PortraitCanvas& c, PointerHold& hold, PortraitEdit& e
         } else if (moving && hit.dragged == part) {
             edit.pan = std::pair{tile.target, portrait_pan(tile.pan, d, tile.pan_travel)};
         }
+        if (moving && (hit.dragged == part || hit.dragged == size || hit.dragged == move) && (edit.place || edit.pan))
+            edit.dragged = true;
         if (hit.drag_ended && (hit.dragged == part || hit.dragged == size || hit.dragged == move)) edit.committed = true;
         // Cursor and highlight: GLFW 3.3 lacks the grab and all-scroll cursors; the hand stands in.
         if (hit.hovered == size || hit.dragged == size) {
