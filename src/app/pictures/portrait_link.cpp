@@ -43,7 +43,6 @@ void App::apply_portrait_edit(const app::PortraitEdit& edit) {
     if (edit.dragged) ++tour_.counted.portrait_edits;
     if (!app::apply_portrait_edit(*show_, app::build_layout_group(*show_, staging_->groups), edit)) return;
     show_->mark_changed();
-    ++tour_.counted.portrait_edits;
     if (!portrait_) portrait_ = std::make_shared<app::PortraitRefresh>();
     portrait_->changed_at = now();
 }
