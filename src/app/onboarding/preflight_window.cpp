@@ -1,6 +1,7 @@
 // The Preflight Checklist window: the tab row and the Quick Status tab (the verdict card, the
 // permissions card with its "Allow all…" header and row buttons, the machine card). The other
-// tabs belong to parts of Korvane this build doesn't have yet and say so.
+// tabs belong to parts of Korvane this build doesn't have yet and say so. The Preview Audio tab's
+// self-test is audio_self_test_link.cpp.
 #include "app/app.h"
 #include "app/onboarding/show_structure.h"
 
@@ -204,6 +205,8 @@ void App::preflight_window() {
         state.busy_app_samples.clear();
         health().processes_wanted = false;
         state.forget_history_armed = false;
+        // However the window closed (its close button, a tour step), its test ends with it.
+        end_audio_self_test();
         return;
     }
     auto* handle = services_.obs->handle();
@@ -220,6 +223,7 @@ void App::preflight_window() {
         obs::probe_browser_rendering(*handle);
     }
     request_repaint_after(std::chrono::seconds(1));
+    audio_self_test_step();
     const auto checks = quick_status_checks();
 
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
@@ -249,6 +253,8 @@ void App::preflight_window() {
             preflight_streaming_tab();
         } else if (state.preflight_tab == app::PreflightTab::Recording) {
             preflight_recording_tab();
+        } else if (state.preflight_tab == app::PreflightTab::PreviewAudio) {
+            preview_audio_tab();
         } else {
             const auto& tab = app::preflight_tabs[static_cast<std::size_t>(state.preflight_tab)];
             const std::string what = fmt::format("The Preflight tab {}", tab.text);
@@ -261,5 +267,6 @@ void App::preflight_window() {
     if (!open) {
         windows_.preflight_open = false;
         state.render_probe_started = false;
+        end_audio_self_test();
     }
 }
