@@ -150,6 +150,7 @@ struct TrimOutcome;
 struct PictureWork;
 struct PrepareRequest;
 struct Onboarding;
+struct AudioSelfTest;
 struct SetupRow;
 struct StatusCheck;
 struct LightCounts;
@@ -792,6 +793,17 @@ public:
     // upload test with the bitrate fields, and the restart of Korvane's OBS.
     void preflight_streaming_tab();
     void preflight_recording_tab();
+    // The audio self-test of the "🔍 Preview Audio" tab (onboarding/audio_self_test_link.cpp):
+    // Run Test, the frame's step while the window is open, its end when the window closes, the
+    // reason a Preview level never came, and its layer removed after a lost connection.
+    void start_audio_self_test();
+    void audio_self_test_step();
+    void end_audio_self_test();
+    std::string audio_test_no_level_reason(const std::string& input_name) const;
+    void remove_self_test_layer(const app::AudioSelfTest& test);
+    void self_test_connection_lost();
+    void self_test_after_connect();
+    void preview_audio_tab();
     bool restart_button_shown() const;
     void restart_obs_button();
     void start_upload_test();

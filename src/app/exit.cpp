@@ -3,6 +3,7 @@
 // Korvane isn't connected to what it sends out, and up to 25 more for one that has to be made
 // to quit.
 #include "app/app.h"
+#include "app/onboarding/onboarding.h"
 #include "app/show/show_model.h"
 
 #include "diagnostics/log.h"
@@ -68,6 +69,12 @@ void App::on_exit() {
         guests.hang_up_for_exit(room_api_ids(), guests_in_rooms(), 3000ms);
         std::vector<std::string> hidden = {"__korvane_director", "__korvane_waiting_director"};
         obs.remove_inputs_blocking(guest_inputs(), hidden, 2500ms);
+        // An audio self-test still under way takes its tone out of OBS.
+        if (onboarding_ && onboarding_->self_test && onboarding_->self_test->running()) {
+            const std::string tone = onboarding_->self_test->test_input;
+            end_audio_self_test();
+            obs.remove_inputs_blocking({}, {tone}, 1500ms);
+        }
         std::vector<std::string> audio_files = sound_file_inputs();
         if (!audio_files.empty()) obs.stop_media_inputs_blocking(audio_files, 1500ms);
     }

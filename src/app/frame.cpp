@@ -275,6 +275,8 @@ void App::apply_obs_news(app::ObsNews& news) {
                 once_per_run_steps();
                 say(std::move(said));
                 resync_show_after_connect();
+                // An audio self-test that the last connection cut short leaves nothing behind.
+                self_test_after_connect();
                 // What an earlier run left in OBS: placeholders and the render probe.
                 if (auto* handle = services_.obs->handle()) handle->remove_placeholders();
                 // Monitoring follows the stagings on the new OBS.
@@ -298,6 +300,7 @@ void App::apply_obs_news(app::ObsNews& news) {
                 }
                 camera_moves_->forget_obs_state();
                 onboarding().check_facts = {};
+                self_test_connection_lost();
                 if (obs_.connected_once) {
                     obs_.auto_reconnect = true;
                     obs_.reconnect_attempt = 0;

@@ -77,6 +77,7 @@ ToolRun run_tool(const std::vector<std::string>& argv, std::chrono::milliseconds
         return run;
     }
     run.exited_ok = WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+    if (WIFEXITED(*status)) run.exit_code = WEXITSTATUS(*status);
     return run;
 }
 

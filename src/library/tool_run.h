@@ -14,6 +14,7 @@ struct ToolRun {
     std::optional<std::string> start_failure;  // the system's message when it didn't start
     bool timed_out = false;
     bool exited_ok = false;  // a normal exit with code 0
+    std::optional<int> exit_code;  // none when a signal (or the time limit) ended it
     bool over_cap = false;   // the output passed the cap; the child was killed
     std::string out;
     std::string err;

@@ -383,3 +383,29 @@ TEST(PreflightWindow, RestartOBSNowShowsOnlyWhileNewRecordingSettingsWait) {
     p.frame();
     EXPECT_FALSE(p.ui.drawn.find("Restart OBS now", "button"));
 }
+
+namespace {
+
+// The Video tab reads OBS's video as last reported; until then it says it is loading.
+TEST(PreflightWindow, TheVideoTabReadsOBSsVideo) {
+    auto settings = network_not_asked();
+    settings.local_network_asked = true;
+    Preflight p(settings);
+    p.rig.app->windows().preflight_open = true;
+    p.rig.app->onboarding().preflight_tab = app::PreflightTab::Video;
+    p.frame();
+    EXPECT_TRUE(p.ui.drawn.has("Loading…"));
+    EXPECT_TRUE(p.ui.drawn.has("Applies to OBS; a new show takes it when saved"));
+    p.event(ui_event::VideoSettings{30000, 1001, 1920, 1080, 1280, 720});
+    p.frame();
+    p.frame();
+    EXPECT_TRUE(p.ui.drawn.has("1920×1080 base (16:9) · 1280×720 output (16:9) · 29.97 fps"));
+    EXPECT_FALSE(p.ui.drawn.has("9:16: layouts are off"));
+    p.event(ui_event::VideoSettings{30, 0, 1080, 1920, 1080, 1920});
+    p.frame();
+    p.frame();
+    EXPECT_TRUE(p.ui.drawn.has("1080×1920 base (9:16) · 1080×1920 output (9:16) · 30.00 fps"));
+    EXPECT_TRUE(p.ui.drawn.has("9:16: layouts are off"));
+}
+
+}  // namespace

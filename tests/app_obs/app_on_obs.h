@@ -8,6 +8,7 @@
 #include "support/connected_obs_control.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
+#include "obsws/protocol.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,12 @@ using test_support::ObsTestClient;
 
 using test_support::ConnectedObs;
 
-class AppOnObs : public ::testing::Test {
+// `Companion`: the program's OBS carries this build's companion plugin (its own shared instance).
+template <bool Companion>
+class AppOnObsWith : public ::testing::Test {
 protected:
+    static ObsInstance& instance() { return Companion ? ObsInstance::shared_with_companion() : ObsInstance::shared(); }
+
     static constexpr const char* no_guest_pages =
         "Couldn't make the green room and the Live guests tiles: this OBS has no browser source (remote guests need "
         "OBS's browser plugin).";
@@ -35,8 +40,8 @@ protected:
     static inline ObsTestClient* inspect = nullptr;
 
     static void SetUpTestSuite() {
-        auto& instance = ObsInstance::shared();
-        inspect = new ObsTestClient(instance.port(), instance.password());
+        auto& obs_instance = instance();
+        inspect = new ObsTestClient(obs_instance.port(), obs_instance.password());
     }
 
     app_test::Calls calls = std::make_shared<std::vector<std::string>>();
@@ -49,7 +54,8 @@ protected:
     std::unique_ptr<App> app;
 
     void SetUp() override {
-        auto connected = test_support::connect_handle(ObsInstance::shared(), *inspect);
+        // With the plugin, its vendor events (the level reports) come as they do on a real connection.
+        auto connected = test_support::connect_handle(instance(), *inspect, Companion ? obsws::subscription::vendors : 0u);
         auto& handle = *connected.handle;
         inspect->call("SetStudioModeEnabled", {{"studioModeEnabled", true}});
         inspect->call("SetCurrentProgramScene", {{"sceneName", "Korvane A"}});
@@ -176,5 +182,7 @@ protected:
         return inspect->call("GetSceneItemTransform", {{"sceneName", scene_name}, {"sceneItemId", item}})["sceneItemTransform"];
     }
 };
+
+using AppOnObs = AppOnObsWith<false>;
 
 }  // namespace app_obs_test

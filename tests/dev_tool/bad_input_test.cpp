@@ -94,6 +94,7 @@ const std::vector<Case> cases = {
     {"AppPressWithoutLabel", {"app", "--do", "press"}, 2, "", "app: unknown action 'press'"},
     {"AppPictureWithoutFile", {"app", "--do", "png"}, 2, "", "app: unknown action 'png'"},
     {"AppRightClickWithoutLabel", {"app", "--do", "rclick"}, 2, "", "app: unknown action 'rclick'"},
+    {"AppSelfTestWithArgument", {"app", "--do", "selftest=now"}, 2, "", "app: unknown action 'selftest=now'"},
     {"CalendarNoMonth", {"show-format", "calendar", "2026-13"}, 1, "",
      "show-format: '2026-13' is not a month (YYYY-MM)"},
     {"CalendarBadToday", {"show-format", "calendar", "2026-05", "--shows", "@", "--today", "2026-02-30"}, 1, "",

@@ -1,3 +1,5 @@
+#include "obs/event_intake.h"
+#include "obs/wake_signal.h"
 #include "obs/obs_runtime.h"
 #include "obs/scene_job.h"
 #include "obsws/client.h"
@@ -8,6 +10,7 @@
 #include "support/obs_instance.h"
 
 #include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
 #include <boost/asio/use_future.hpp>
 #include <gtest/gtest.h>
 
@@ -29,13 +32,22 @@ ConnectedHandle connect_handle_to(const obsws::ConnectOptions& options, obs::Obs
                       .get();
     if (!client) throw std::runtime_error("connect to the test OBS: " + client.error().text());
     handle->client_slot()->set(*client);
+    if (options.event_subscriptions != obsws::subscription::none) {
+        // OBS's events reach the handle's channel as a real connection's intake sends them.
+        auto executor = handle->runtime().executor();
+        obs::ConnectionSignals signals{std::make_shared<obs::WakeSignal>(executor), obs::make_shared_cell<obs::ItemChangeSet>(),
+                                       std::make_shared<obs::WakeSignal>(executor), std::make_shared<std::atomic<bool>>(false)};
+        boost::asio::co_spawn(executor, obs::watch_obs_events(*client, handle->events(), handle->client_slot(), signals),
+                              boost::asio::detached);
+    }
     return {std::move(handle), channel};
 }
 
-ConnectedHandle connect_handle(ObsInstance& instance, ObsTestClient& inspect) {
+ConnectedHandle connect_handle(ObsInstance& instance, ObsTestClient& inspect, std::uint32_t event_subscriptions) {
     obsws::ConnectOptions options;
     options.port = static_cast<std::uint16_t>(instance.port());
     options.password = instance.password();
+    options.event_subscriptions = event_subscriptions;
     auto connected = connect_handle_to(options);
     auto& handle = connected.handle;
     std::vector<std::string> kinds;

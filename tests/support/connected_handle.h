@@ -30,7 +30,8 @@ struct ConnectedHandle {
 ConnectedHandle connect_handle_to(const obsws::ConnectOptions& options, obs::ObsHandleOptions handle_options = {});
 
 // Connects a new handle to the instance and makes "Korvane A", "Korvane B" and "Korvane Required".
-ConnectedHandle connect_handle(ObsInstance& instance, ObsTestClient& inspect);
+// `event_subscriptions`: OBS's events of these kinds reach the handle's channel (none: none do).
+ConnectedHandle connect_handle(ObsInstance& instance, ObsTestClient& inspect, std::uint32_t event_subscriptions = 0);
 
 // Removes every shot input a test left in OBS; hands back their names (OBS may list a removed
 // input a little longer, until its last user lets go).

@@ -19,6 +19,7 @@ public:
         std::vector<app::ObsNews> news;
         if (!announced_) news.push_back(app::obs_news::Connected{});
         announced_ = true;
+        for (auto& told : std::exchange(told_, {})) news.push_back(std::move(told));
         for (auto& event : obs_.events->drain()) {
             if (auto* error = std::get_if<obs::ui_event::Error>(&event)) errors.push_back(error->text);
             if (auto* list = std::get_if<obs::ui_event::DeviceList>(&event)) lists.push_back(*list);
@@ -35,8 +36,12 @@ public:
 
     std::vector<std::string> errors;
     std::vector<obs::ui_event::DeviceList> lists;
+    // A report the App takes with the next news, as the connection would make it (a lost
+    // connection, a new one), while the handle itself stays connected.
+    void tell(app::ObsNews news) { told_.push_back(std::move(news)); }
 
 private:
+    std::vector<app::ObsNews> told_;
     ConnectedHandle obs_;
     bool announced_ = false;
 };

@@ -15,6 +15,8 @@
 #include "app/cues/rundown_sheet_rules.h"
 #include "app/show/show_model.h"
 #include "app/monitors/monitor_feeds.h"
+#include "app/onboarding/audio_self_test.h"
+#include "app/onboarding/onboarding.h"
 #include "app/onboarding/setup_rows.h"
 #include "app/ui/hidden_gl_window.h"
 #include "app/ui/widgets.h"
@@ -54,7 +56,8 @@ std::optional<Step> parse_step(const std::string& text) {
                                 step.action == "rclick" || step.action == "dclick" || step.action == "light" ||
                                 step.action == "sheet" || step.action == "probe" || step.action == "unpack" ||
                                 step.action == "set-level";
-    const bool known = needs_argument || step.action == "save" || step.action == "new-show" || step.action == "dump";
+    const bool known = needs_argument || step.action == "save" || step.action == "new-show" || step.action == "dump" ||
+                       step.action == "selftest";
     if (!known || needs_argument != (eq != std::string::npos)) return std::nullopt;
     if (step.action == "set" && step.argument.find('=') == std::string::npos) return std::nullopt;
     if (step.action == "probe" && step.argument.find(':') == std::string::npos) return std::nullopt;
@@ -71,15 +74,23 @@ class StepRunner {
 public:
     StepRunner(std::vector<Step> steps, app::ui::Recorder& drawn, HiddenGlWindow* picture)
         : steps_(std::move(steps)), drawn_(drawn), picture_(picture) {}
-    bool done(const App& app) const {
+    bool done(App& app) const {
         return next_ >= steps_.size() && !waiting_until_ && !app.obs_facts().pending_video_switch && !ui_pending_ &&
-               !picture_file_ && !app.rundown_sheet_running() && !app.travel_pack_running();
+               !picture_file_ && !app.rundown_sheet_running() && !app.travel_pack_running() && !self_test_running(app);
     }
     // A press or a text that the last frame had no item for; the run ends with it.
     std::optional<std::string> missed() const { return missed_; }
     bool any() const { return !steps_.empty(); }
 
     void run(App& app) {
+        // Without a connection asked for, the self-test is tried at once: it says what it needs.
+        if (!app.obs_view().connected_once && !app.obs_view().connecting && next_ < steps_.size() &&
+            steps_[next_].action == "selftest") {
+            std::printf("do selftest\n");
+            ++next_;
+            app.start_audio_self_test();
+            return;
+        }
         // Opening compares the show's video with OBS's, so the steps wait until OBS's is read.
         if (!app.obs_view().connected_once || !app.obs_facts().video_settings) return;
         auto now = std::chrono::steady_clock::now();
@@ -111,8 +122,8 @@ public:
             picture_file_.reset();
             if (missed_) return;
         }
-        // A travel pack being unpacked holds the next step until its result is in.
-        if (app.travel_pack_running()) return;
+        // A travel pack being unpacked, or an audio self-test, holds the next step until it ends.
+        if (app.travel_pack_running() || self_test_running(app)) return;
         while (next_ < steps_.size() && !waiting_until_ && !app.obs_facts().pending_video_switch && !ui_pending_ &&
                !picture_file_ && !app.travel_pack_running()) {
             // A sheet right after an open waits for OBS to have made the show's shots (30 s at
@@ -127,6 +138,13 @@ public:
             // comes after it.
             if (step.action == "open") app.open_show_or_ask(step.argument), ui_pending_ = true;
             else if (step.action == "save") app.save_show(), ui_pending_ = true;
+            else if (step.action == "selftest") {
+                // Monitors › Preflight Checklist… on its Preview Audio tab, then ▶ Run Test.
+                app.windows().preflight_open = true;
+                app.onboarding().preflight_tab = app::PreflightTab::PreviewAudio;
+                drawn_.press.insert(app::self_test_texts::run_test);
+                ui_pending_ = true;
+            }
             else if (step.action == "unpack") app.unpack_travel_pack(step.argument);
             else if (step.action == "save-as") app.save_show_as(step.argument), ui_pending_ = true;
             else if (step.action == "new-show") app.new_show(), ui_pending_ = true;
@@ -206,6 +224,11 @@ private:
         return true;
     }
 
+    static bool self_test_running(App& app) {
+        const auto& test = app.onboarding().self_test;
+        return test && test->running();
+    }
+
     static bool shots_made(const App& app) {
         for (const auto& layer : app.show().layers)
             for (const auto& shot : layer.shots)
@@ -264,6 +287,33 @@ private:
     std::size_t pictures_ = 0;
     std::size_t portraits_ = 0;
     bool writing_ = false;
+};
+
+// The audio self-test's rows as they change: "ROW<TAB>STATE<TAB>TEXT", the state one of ok,
+// warning, failed, checking and neutral, the text the row's detail (empty for none).
+class SelfTestPrinter {
+public:
+    void frame(App& app) {
+        const auto& test = app.onboarding().self_test;
+        if (!test) return;
+        if (seen_.size() != test->results.size()) seen_.assign(test->results.size(), {});
+        for (std::size_t i = 0; i < test->results.size(); ++i) {
+            const auto& row = test->results[i];
+            const std::string line = row.title + "\t" + std::string(app::check_state_name(row.state)) + "\t" +
+                                     app::check_detail(row.state);
+            if (line == seen_[i]) continue;
+            seen_[i] = line;
+            std::puts(line.c_str());
+        }
+        if (!test->running() && !summary_) {
+            summary_ = true;
+            std::printf("summary\t%s\n", app::self_test_summary(app::count_lights(test->results)).text.c_str());
+        }
+    }
+
+private:
+    std::vector<std::string> seen_;
+    bool summary_ = false;
 };
 
 // --monitors: the monitors' upkeep and both landscape feeds every frame, as the Show window
@@ -328,7 +378,7 @@ DevCommand app_command(
     "headless (your settings, Korvane's private OBS), print its status lines; --connect presses Connect to OBS, the "
     "exit step runs at the end; each --do (open=PATH, save, save-as=NAME, new-show, wait=SECONDS, press=LABEL, "
     "rclick=LABEL, dclick=LABEL, set=LABEL=TEXT, light=AREA, probe=SHOT:FILE, set-level=SHOT, unpack=PACK, dump, png=FILE, "
-    "sheet=RUNDOWN) runs in "
+    "sheet=RUNDOWN, selftest) runs in "
     "order once OBS is connected, and the run "
     "ends after the last (press clicks the button, card, selectable or checkbox of that label in the next frame, "
     "rclick and dclick right-click and double-click it, set types into the field of the row labelled LABEL (a "
@@ -340,7 +390,9 @@ DevCommand app_command(
     "and \"sheet write\"; probe marks SHOT's mic check pending and takes FILE, the data of an "
     "\"input_probe_result\" event, as the plugin's result for it; set-level presses 🎚 Set level on SHOT, and the "
     "data last probed into SHOT comes back as the result of its listen; unpack unpacks the travel pack PACK as File › "
-    "Unpack a Travel Pack… does, and the next step waits for its result); --restart-obs-after "
+    "Unpack a Travel Pack… does, and the next step waits for its result; selftest opens the Preflight Checklist on "
+    "🔍 Preview Audio and presses ▶ Run Test, prints each change of a row as ROW<TAB>STATE<TAB>TEXT and the summary, "
+    "and the next step waits for the test's end; without --connect it runs at once); --restart-obs-after "
     "restarts OBS for new recording settings S seconds after it connected; --monitors prints each change of the "
     "Preview and Program monitors and each feed request; --setup-rows prints each change of a row of the set-up card "
     "as \"setup: NAME | KIND | DETAIL\"",
@@ -391,6 +443,7 @@ DevCommand app_command(
         MonitorPrinter monitor_printer;
         SetupRowPrinter setup_printer;
         SheetPrinter sheet_printer;
+        SelfTestPrinter self_test_printer;
         app::ui::Recorder drawn;
         auto frame = [&] {
             ImGui::GetIO().DeltaTime = 1.0f / 30.0f;
@@ -402,6 +455,7 @@ DevCommand app_command(
             if (monitors) monitor_printer.frame(app);
             if (setup_rows) setup_printer.frame(app);
             sheet_printer.frame(app);
+            self_test_printer.frame(app);
             ImGui::Render();
             app::ui::set_recorder(nullptr);
         };

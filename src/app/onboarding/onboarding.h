@@ -2,6 +2,7 @@
 // What the App keeps for the first-run set-up and the permission rows between frames (memory
 // only, nothing saved): the state of Korvane's OBS install, the set-up card's rows as last drawn,
 // the local-network check and the queue of permission asks.
+#include "app/onboarding/audio_self_test.h"
 #include "app/onboarding/machine_snapshot.h"
 #include "app/onboarding/media_access_watch.h"
 #include "app/onboarding/permissions.h"
@@ -78,6 +79,10 @@ struct Onboarding {
     // The Preflight window: its tab (kept while it is closed) and what it started in this opening.
     PreflightTab preflight_tab = PreflightTab::QuickStatus;
     bool render_probe_started = false;
+    // The audio self-test of the Preview Audio tab (none: no test), and the OBS inputs of a test
+    // that a lost connection cut short, removed once OBS is back.
+    std::optional<AudioSelfTest> self_test;
+    std::vector<std::string> self_test_leftovers;
     // The Machine menu: busy-application samples every 2 seconds while the window is open (the
     // last 15, started afresh at each opening) and its armed forget.
     std::deque<platform::BusyAppSample> busy_app_samples;

@@ -1,6 +1,8 @@
-// The Preflight Checklist window: the tab row and the Quick Status tab (the verdict card, the
-// permissions card with its "Allow all…" header and row buttons, the machine card). The other
-// tabs belong to parts of Korvane this build doesn't have yet and say so.
+// The Preflight Checklist window: the tab row, the Quick Status tab (the verdict card, the
+// permissions card with its "Allow all…" header and row buttons, the machine card) and the top of
+// the Video tab (what OBS's video is set to). The Preview Audio tab's self-test is
+// audio_self_test_link.cpp; the other tabs belong to parts of Korvane this build doesn't have yet
+// and say so.
 #include "app/app.h"
 #include "app/onboarding/show_structure.h"
 
@@ -11,9 +13,11 @@
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/platform_wording.h"
 #include "app/onboarding/preflight_rules.h"
+#include "app/onboarding/preflight_video_rules.h"
 #include "app/ui/framed_box.h"
 #include "app/ui/widgets.h"
 #include "diagnostics/log.h"
+#include "obs/obs_handle.h"
 #include "obs/obs_windows.h"
 #include "obs/plugin_commands.h"
 #include "ui/fonts.h"
@@ -165,6 +169,32 @@ bool quick_status_tab(App& app, const std::vector<app::StatusCheck>& checks, con
     return permissions_shown;
 }
 
+// The top of the Video tab: what OBS's video is set to, and where a change would apply. The
+// editing grid below it belongs to a part of Korvane this build doesn't have yet.
+void preflight_video_tab_body(App& app) {
+    app::ui::text("Video", std::nullopt, fonts::TextStyle::Heading);
+    if (const auto& video = app.obs_facts().video_settings) {
+        app::ui::text(app::video_tab_line(*video), preflight_rgb(0x5ac85a));
+        if (app::portrait_canvas(*video))
+            app::ui::text("9:16: layouts are off", std::nullopt, fonts::TextStyle::Body,
+                          "Layouts are for 16:9 shows. A 16:9 show can also stream a portrait beside it.");
+    } else {
+        app::ui::weak_text("Loading…");
+    }
+    app::ui::separator(6);
+    const auto& name = app.show_name();
+    app::ui::text(name ? fmt::format("Applies to: {}", *name) : std::string("Applies to OBS; a new show takes it when saved"),
+                  std::nullopt, fonts::TextStyle::Body,
+                  "A show remembers its canvas, output size and frame rate, and opening it sets OBS back to them. "
+                  "Changing them here changes the open show.");
+    ImGui::Dummy(ImVec2(0, 4));
+    const std::string what = "The Preflight tab 🎞 Video's editing";
+    app::note_not_available(what);
+    ImGui::PushTextWrapPos(0.0f);
+    app::ui::weak_text(app::not_available_text(what));
+    ImGui::PopTextWrapPos();
+}
+
 }  // namespace
 
 namespace app {
@@ -204,6 +234,8 @@ void App::preflight_window() {
         state.busy_app_samples.clear();
         health().processes_wanted = false;
         state.forget_history_armed = false;
+        // However the window closed (its close button, a tour step), its test ends with it.
+        end_audio_self_test();
         return;
     }
     auto* handle = services_.obs->handle();
@@ -220,6 +252,7 @@ void App::preflight_window() {
         obs::probe_browser_rendering(*handle);
     }
     request_repaint_after(std::chrono::seconds(1));
+    audio_self_test_step();
     const auto checks = quick_status_checks();
 
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
@@ -235,7 +268,11 @@ void App::preflight_window() {
         for (std::size_t i = 0; i < app::preflight_tabs.size(); ++i) {
             const auto& tab = app::preflight_tabs[i];
             if (i) ImGui::SameLine();
-            if (app::ui::selectable(tab.text, std::nullopt, state.preflight_tab == tab.tab)) state.preflight_tab = tab.tab;
+            if (app::ui::selectable(tab.text, std::nullopt, state.preflight_tab == tab.tab)) {
+                state.preflight_tab = tab.tab;
+                // The Video tab reads OBS's video afresh each time it is chosen.
+                if (tab.tab == app::PreflightTab::Video && handle && connected) handle->refresh_video_settings();
+            }
             if (tab.tab == app::PreflightTab::Streaming) note_anchor("preflight_outputs");
         }
         app::ui::separator(6);
@@ -249,6 +286,10 @@ void App::preflight_window() {
             preflight_streaming_tab();
         } else if (state.preflight_tab == app::PreflightTab::Recording) {
             preflight_recording_tab();
+        } else if (state.preflight_tab == app::PreflightTab::PreviewAudio) {
+            preview_audio_tab();
+        } else if (state.preflight_tab == app::PreflightTab::Video) {
+            preflight_video_tab_body(*this);
         } else {
             const auto& tab = app::preflight_tabs[static_cast<std::size_t>(state.preflight_tab)];
             const std::string what = fmt::format("The Preflight tab {}", tab.text);
@@ -261,5 +302,6 @@ void App::preflight_window() {
     if (!open) {
         windows_.preflight_open = false;
         state.render_probe_started = false;
+        end_audio_self_test();
     }
 }
