@@ -3,6 +3,7 @@
 // tall canvas's picked part, the open Properties tab, and which of the two the side panel shows.
 #include "app/build/edit_commits.h"
 #include "app/guests/still_texture.h"
+#include "app/monitors/preview_shape_toggle.h"
 #include "app/pictures/pip_editor.h"
 #include "app/pictures/properties_tabs.h"
 #include "app/ui/pip_tab.h"
@@ -19,7 +20,9 @@ struct PictureEditors {
     PipDesk pip;
     ui::PortraitDesk portrait;
     PropertiesChoice properties;
-    bool tall_monitor_open = false;  // the 9:16 monitor (none in this build yet)
+    bool tall_monitor_open = false;  // the 9:16 monitor
+    // Which pictures Build's Preview shows on a wide canvas; both again each time Build opens.
+    PreviewShape preview_shape = PreviewShape::Both;
     float box_strip_height = 240;    // the box editor's strip under the Look tab
     // Properties outside Build: the edits of the shown shot, committed by the same rule.
     EditCommitState commits;
