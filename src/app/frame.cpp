@@ -395,16 +395,23 @@ void App::draw_central_panel() {
         const ImVec2 room = ImGui::GetContentRegionAvail();
         const auto* handle = services_.obs->handle();
         const auto canvas = handle ? handle->canvas_size() : obs::CanvasSize{};
+        // The run-of-show strip keeps its place under the Build area, above the status line.
+        const float strip_h = rundown_panel_height();
+        const float kept_below = std::max(0.0f, strip_h + 6 + status_height - 60);
         const auto screen = app::build_screen(strip.x, strip.y, strip.x + room.x, strip.y + room.y,
                                               static_cast<float>(canvas.width), static_cast<float>(canvas.height),
-                                              app::caption_height, 0);
+                                              app::caption_height, kept_below);
         const auto& m = screen.monitors;
         monitor_area(m.x0, m.y0, m.x1, m.y1);
         const auto& f = screen.build_frame;
         ImGui::GetWindowDrawList()->AddRect(ImVec2(f.x0, f.y0), ImVec2(f.x1, f.y1), IM_COL32(203, 166, 247, 255), 6, 0, 1);
         area.dock = screen.build_area;
         area.right_margin = screen.right_margin;
-        ImGui::SetCursorScreenPos(ImVec2(strip.x, f.y1 + 2));
+        ImGui::SetCursorScreenPos(ImVec2(strip.x, f.y1 + 6));
+        ImGui::BeginChild("##rundown_row", ImVec2(f.x1 - strip.x, strip_h), false,
+                          ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
+        run_of_show_panel();
+        ImGui::EndChild();
     } else {
         // The show control bar at the left edge with the monitors beside it, left of the side
         // panel (as the last frame drew it); the rundown's cue cards under both, down to the

@@ -293,6 +293,46 @@ TEST(LiveGuestsRow, ListeningToATileUnmutesItsPageAndAnotherTileSwitchesTheFirst
     ASSERT_TRUE(test_support::eventually([&] { return rig.removed("__korvane_live_guest_1"); }, 5s));
 }
 
+// Clearing Preview after a TAKE: an input an earlier run left live on Program goes once it is
+// off air, and no Live guests page stays in OBS that no tile shows.
+TEST(LiveGuestsRow, ClearingPreviewLeavesNoLeftoverInputAndNoTilePageWithoutItsTile) {
+    LiveRowOnFakeObs rig;
+    auto& app = rig.a();
+    app.edit_settings().vdo_ninja_guests = {{"g1", "Ann"}};
+    app.guest_room().lineup = {"g1"};
+    app.set_build_mode(false);
+    rig.frame_pressing({"👥 Live guests"});
+    rig.frame();
+    ASSERT_NE(rig.ui.drawn.find("live_tile_1", "tile"), nullptr);
+
+    // The earlier run's shot, still in Program's scene but hidden since the TAKE.
+    const std::string old = "shot-0000-from-before";
+    rig.server.on("GetInputList", [&](const Json&) {
+        return FakeReply::ok({{"inputs", Json::array({{{"inputName", old}, {"inputKind", "image_source"}}})}});
+    });
+    rig.server.on("GetSceneItemList", [&](const Json& data) {
+        if (data.value("sceneName", "") != "Korvane A") return FakeReply::ok({{"sceneItems", Json::array()}});
+        return FakeReply::ok({{"sceneItems", Json::array({{{"sourceName", old}, {"sceneItemId", 7}}})}});
+    });
+    rig.server.on("GetSceneItemEnabled", [](const Json&) { return FakeReply::ok({{"sceneItemEnabled", false}}); });
+    rig.server.on("RemoveSceneItem", [](const Json&) { return FakeReply::ok({}); });
+    rig.server.on("RemoveInput", [](const Json&) { return FakeReply::ok({}); });
+    rig.control->handle()->events().send(obs::ui_event::LiveLeftovers{{old}});
+    rig.frame();
+
+    rig.frame_pressing({"▤ Rundown"});
+    rig.frame();
+    app.staging().clear_preview_rows(std::nullopt);
+    rig.frame();
+    ASSERT_TRUE(test_support::eventually([&] { return rig.removed(old); }, 10s)) << "the leftover goes once off air";
+    ASSERT_TRUE(test_support::eventually([&] { return rig.removed("__korvane_live_guest_1"); }, 10s));
+    // Nothing of the show was removed.
+    for (const auto& r : rig.server.requests_of("RemoveInput")) {
+        const auto name = r.data.value("inputName", "");
+        EXPECT_TRUE(name == old || !name.starts_with("shot-")) << name;
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -66,6 +66,7 @@ void App::set_build_mode(bool build) {
     mode_ = app::AppMode::Build;
     windows_.portrait_monitor_before_build = editors_.tall_monitor_open;
     editors_.tall_monitor_open = true;
+    editors_.preview_shape = app::PreviewShape::Both;
     if (side_tab_ == app::SideTab::Looks) side_tab_ = app::SideTab::Library;
     const std::vector<app::Cue>* rundown =
         model.active_rundown < model.rundowns.size() ? &model.rundowns[model.active_rundown].cues : nullptr;

@@ -9,6 +9,8 @@
 #include "app/guests/run_of_show.h"
 #include "app/guests/spotlight.h"
 #include "app/guests/tile_paint.h"
+#include "app/monitors/monitor_feeds.h"
+#include "app/monitors/preview_shape_toggle.h"
 #include "app/show/show_model.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/widgets.h"
@@ -42,6 +44,18 @@ void App::run_of_show_panel() {
     const bool live_open = life.live_guests_mode && !build;
 
     ImGui::BeginGroup();
+    // A tour on its own screens picks Build's preview shapes here, on a wide canvas.
+    const auto* handle = services_.obs->handle();
+    const auto canvas = handle ? handle->canvas_size() : obs::CanvasSize{};
+    if (build && tour_hides && canvas.width > canvas.height) {
+        if (const auto shape = app::preview_shape_toggle(editors_.preview_shape, monitors().portrait_parts_open)) {
+            editors_.preview_shape = *shape;
+            editors_.tall_monitor_open = *shape != app::PreviewShape::Landscape;
+        }
+        app::ui::separator(6);
+    } else {
+        ImGui::Dummy(ImVec2(0, 8));
+    }
     if (live_open) {
         if (app::ui::button("▤ Rundown", true,
                             "Back to the cues: the guests fold into 👥 Live guests, and the next cue comes up in Preview",

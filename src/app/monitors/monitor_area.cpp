@@ -139,7 +139,7 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
     // 2. The layout, and the badges' clocks.
     const bool show_mode = mode_ == app::AppMode::Show;
     auto layout = app::layout_monitors({x0, y0, x1, y1, show_mode, canvas.width, canvas.height,
-                                        editors_.tall_monitor_open, 0});
+                                        editors_.tall_monitor_open, static_cast<int>(editors_.preview_shape)});
     auto since = [&](bool on, std::optional<app::Clock::time_point>& at) -> std::uint64_t {
         if (!on) {
             at.reset();

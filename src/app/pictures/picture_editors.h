@@ -2,6 +2,7 @@
 // What the App keeps for the picture editors between frames: the PiP picture and its view, the
 // tall canvas's picked part, the open Properties tab, and which of the two the side panel shows.
 #include "app/build/edit_commits.h"
+#include "app/monitors/preview_shape_toggle.h"
 #include "app/pictures/pip_editor.h"
 #include "app/pictures/properties_tabs.h"
 #include "app/ui/pip_tab.h"
@@ -16,6 +17,8 @@ struct PictureEditors {
     PropertiesChoice properties;
     bool tall_monitor_open = false;  // the 9:16 monitor
     PointerHold monitor_portrait_hold;  // the editor drawn over the 9:16 monitor's Preview picture
+    // Which pictures Build's Preview shows on a wide canvas; both again each time Build opens.
+    PreviewShape preview_shape = PreviewShape::Both;
     float box_strip_height = 240;    // the box editor's strip under the Look tab
     // Properties outside Build: the edits of the shown shot, committed by the same rule.
     EditCommitState commits;
