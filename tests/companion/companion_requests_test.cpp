@@ -17,7 +17,9 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -627,4 +629,74 @@ TEST(CompanionMicCheck, AToneOnOneChannelMeasuresNearMinus23Lufs) {
     for (const auto& input : client.call("GetInputList")["inputs"])
         EXPECT_EQ(input["inputName"].get<std::string>().find("Korvane"), std::string::npos) << input.dump();
     client.call("RemoveInput", {{"inputName", "Tone Mic"}});
+}
+
+namespace {
+
+// `korvane-dev companion call REQUEST [JSON]` against `obs`, its reply parsed.
+json dev_companion_call(const ObsInstance& obs, const std::vector<std::string>& request) {
+    TempDir data;
+    ObsInstance::write_config(data / "korvane" / "obs-home" / "config", obs.port(), obs.password());
+    std::vector<std::string> command = {built_program("korvane-dev"), "companion", "call"};
+    command.insert(command.end(), request.begin(), request.end());
+    auto run = run_program(command, {{"XDG_DATA_HOME", data.path().string()}});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    return json::parse(run.out, nullptr, false);
+}
+
+std::string global_ini(const ObsInstance& obs) {
+    std::ifstream in(obs.config_home() / "obs-studio" / "global.ini");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+TEST(CompanionConfiguration, SwitchesAreSavedInOBSsOwnConfigurationAndSurviveARestart) {
+    ObsInstance obs(ObsOptions{.companion_plugin = fs::path(companion_build_path())});
+    ASSERT_TRUE(log_holds(obs, "[korvane] stream probe started (10 Hz)")) << obs.log_text();
+    {
+        ObsTestClient client(obs.port(), obs.password());
+        // Reading writes nothing.
+        EXPECT_EQ(call_plugin(client, "ndi_outputs"), json({{"ok", true}, {"main", false}, {"preview", false}}));
+        EXPECT_EQ(global_ini(obs).find("NDIPlugin"), std::string::npos);
+        EXPECT_EQ(call_plugin(client, "ndi_outputs", {{"preview", true}}),
+                  json({{"ok", true}, {"main", false}, {"preview", true}}));
+        EXPECT_EQ(dev_companion_call(obs, {"ndi_outputs", R"({"main":false})"}),
+                  json({{"ok", true}, {"main", false}, {"preview", true}}));
+        EXPECT_NE(global_ini(obs).find("MainOutputEnabled=false"), std::string::npos) << global_ini(obs);
+
+        EXPECT_EQ(call_plugin(client, "projector_on_top"), json({{"ok", true}, {"enabled", false}}));
+        EXPECT_EQ(call_plugin(client, "projector_on_top", {{"enabled", true}}), json({{"ok", true}, {"enabled", true}}));
+        EXPECT_EQ(call_plugin(client, "projector_on_top", {{"enabled", false}}), json({{"ok", true}, {"enabled", false}}));
+
+        // The configured renderer answers unchanged and logs nothing; a new one is saved and
+        // logged (OBS on Linux draws with OpenGL whatever the text says).
+        json configured = dev_companion_call(obs, {"renderer"});
+        ASSERT_EQ(configured["ok"], true) << configured.dump();
+        EXPECT_EQ(configured["changed"], false);
+        EXPECT_EQ(dev_companion_call(obs, {"renderer", json({{"renderer", configured["renderer"]}}).dump()}),
+                  json({{"ok", true}, {"renderer", configured["renderer"]}, {"changed", false}}));
+        EXPECT_EQ(call_plugin(client, "renderer", {{"renderer", "opengl"}}),
+                  json({{"ok", true}, {"renderer", "opengl"}, {"changed", true}}));
+        EXPECT_TRUE(log_holds(obs, "[korvane] renderer set to 'opengl' (needs an OBS restart)"));
+        EXPECT_EQ(call_plugin(client, "renderer", {{"renderer", ""}}),
+                  json({{"ok", true}, {"renderer", "opengl"}, {"changed", false}}));
+    }
+    obs.restart();
+    ASSERT_TRUE(log_holds(obs, "[korvane] stream probe started (10 Hz)")) << obs.log_text();
+    ObsTestClient client(obs.port(), obs.password());
+    EXPECT_EQ(call_plugin(client, "ndi_outputs"), json({{"ok", true}, {"main", false}, {"preview", true}}));
+    EXPECT_EQ(call_plugin(client, "renderer"), json({{"ok", true}, {"renderer", "opengl"}, {"changed", false}}));
+    EXPECT_EQ(obs.log_text().find("PANIC"), std::string::npos);
+}
+
+TEST(CompanionConfiguration, WithoutABrowserSourceTheWarmUpFailsEveryTime) {
+    auto& obs = plugin_obs();
+    // Debian's OBS has no browser source: nothing is made, so nothing counts as warm.
+    for (int attempt = 0; attempt < 2; ++attempt)
+        EXPECT_EQ(dev_companion_call(obs, {"warm_browser_engine"}),
+                  json({{"ok", false}, {"error", "obs_source_create_private returned null"}}));
+    EXPECT_EQ(obs.log_text().find("PANIC"), std::string::npos);
 }
