@@ -219,6 +219,11 @@ void App::apply_obs_news(app::ObsNews& news) {
             if constexpr (std::is_same_v<T, on::Stage>) {
                 obs_.phase = n.phase;
             } else if constexpr (std::is_same_v<T, on::Connected>) {
+                // A mark failure of the last OBS is news again for this one.
+                obs_.mark_retry.reset();
+                obs_.mark_error_shown = false;
+                if (auto* handle = services_.obs->handle(); handle && handle->launching_obs()->load())
+                    staging_->take_state.mark_retake_armed = true;
                 if (watch_.restart.running()) {
                     watch_.restart = {};
                     say("Korvane's OBS restarted.");
@@ -269,6 +274,7 @@ void App::apply_obs_news(app::ObsNews& news) {
                 once_per_run_steps();
                 say(std::move(said));
                 resync_show_after_connect();
+                sync_mark(false);
                 // What an earlier run left in OBS: placeholders and the render probe.
                 if (auto* handle = services_.obs->handle()) handle->remove_placeholders();
                 // Monitoring follows the stagings on the new OBS.
