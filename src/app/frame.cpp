@@ -23,6 +23,7 @@
 #include "obs/guest_sources.h"
 #include "obs/obs_handle.h"
 #include "obs/obs_windows.h"
+#include "obs/plugin_commands.h"
 #include "private_obs/discovery.h"
 #include "obs/plugin_outputs.h"
 #include "settings/settings_file.h"
@@ -275,8 +276,17 @@ void App::apply_obs_news(app::ObsNews& news) {
                 say(std::move(said));
                 resync_show_after_connect();
                 sync_mark(false);
-                // What an earlier run left in OBS: placeholders and the render probe.
-                if (auto* handle = services_.obs->handle()) handle->remove_placeholders();
+                // What an earlier run left in OBS: placeholders, and the render probe, which the
+                // check against this OBS removes before it runs.
+                if (auto* handle = services_.obs->handle()) {
+                    handle->remove_placeholders();
+                    // An open Preflight window takes this check as its own run.
+                    onboarding().render_probe_started = true;
+                    auto& kept = onboarding().check_facts;
+                    kept.render_probe_running = true;
+                    kept.render_probe_result.reset();
+                    obs::clear_render_probe_then_check(*handle);
+                }
                 // Monitoring follows the stagings on the new OBS.
                 staging_->sync_audio_monitoring();
                 refresh_channel_levels();
