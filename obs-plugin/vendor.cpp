@@ -2,6 +2,7 @@
 
 #include "audio_tap.h"
 #include "calldata.h"
+#include "config_requests.h"
 #include "core.h"
 #include "device_lists.h"
 #include "ffi_guard.h"
@@ -22,40 +23,23 @@
 namespace vendor {
 namespace {
 
-// A request whose work this build of the plugin does not do yet: it answers "ok" false with a
-// reason the operator can act on, under the request's own guard name.
-#define KORVANE_PENDING_REQUEST(NAME)                                                             \
-    void handle_##NAME(obs_data_t*, obs_data_t* reply, void*) {                                   \
-        metering::ffi_guard("handle_" #NAME, [&] {                                                \
-            obsdata::reply_error(reply, "\"" #NAME "\" is not available in this version of the " \
-                                         "Korvane companion plugin");                            \
-        });                                                                                       \
-    }
-
-KORVANE_PENDING_REQUEST(projector_on_top)
-KORVANE_PENDING_REQUEST(ndi_outputs)
-KORVANE_PENDING_REQUEST(warm_browser_engine)
-KORVANE_PENDING_REQUEST(renderer)
-
-#undef KORVANE_PENDING_REQUEST
-
 constexpr Request REQUESTS[] = {
     {"start_audio_tap", audio_tap::handle_start_audio_tap},
     {"stop_audio_tap", audio_tap::handle_stop_audio_tap},
     {"create_scene", scene_requests::handle_create_scene},
     {"get_current_scenes", scene_requests::handle_get_current_scenes},
     {"list_video_outputs", scene_requests::handle_list_video_outputs},
-    {"projector_on_top", handle_projector_on_top},
+    {"projector_on_top", config_requests::handle_projector_on_top},
     {"ensure_profile", scene_requests::handle_ensure_profile},
-    {"ndi_outputs", handle_ndi_outputs},
+    {"ndi_outputs", config_requests::handle_ndi_outputs},
     {"list_devices", device_lists::handle_list_devices},
     {"monitoring_device", device_lists::handle_monitoring_device},
     {"rescan_now", metering::handle_rescan_now},
     {"pause_rescan", metering::handle_pause_rescan},
     {"resume_rescan", metering::handle_resume_rescan},
     {"set_source_showing", scene_requests::handle_set_source_showing},
-    {"warm_browser_engine", handle_warm_browser_engine},
-    {"renderer", handle_renderer},
+    {"warm_browser_engine", config_requests::handle_warm_browser_engine},
+    {"renderer", config_requests::handle_renderer},
     {"tap_status", audio_tap::handle_tap_status},
     {"set_mix_sources", audio_tap::handle_set_mix_sources},
     {"stop_mix_bus", audio_tap::handle_stop_mix_bus},

@@ -849,6 +849,11 @@ private:
     void read_monitor_devices();
     void restart_for_recording_settings();
     void reconnect_watch();
+    // The Korvane mark on the show's scenes (mark_link.cpp): asked of OBS with the setting's
+    // picture, asked again when `ObsView::mark_retry` falls due, and OBS's answer.
+    void sync_mark(bool retake);
+    void mark_retry_watch();
+    void take_mark_result(const obs::ui_event::MarkResult& result);
     void remove_queued_inputs();
     bool readiness_check();  // false: OBS isn't ready, the set-up screen was drawn
     void draw_top_panel();

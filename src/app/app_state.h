@@ -48,6 +48,15 @@ struct ObsView {
     std::optional<Clock::time_point> reconnect_at;
     bool reconnecting() const { return auto_reconnect; }
 
+    // The Korvane mark asked of OBS: asked again when `at` passes (no answer, or a failure);
+    // `report` lets a failure reach the status line, once until a success or a new connection.
+    struct MarkRetry {
+        bool report = true;
+        Clock::time_point at;
+    };
+    std::optional<MarkRetry> mark_retry;
+    bool mark_error_shown = false;
+
     bool streaming = false;
     bool recording = false;
     // Tools › "Rehearse with on-air rules": Program counts as on air without a stream or a

@@ -23,6 +23,7 @@
 #include "obs/guest_sources.h"
 #include "obs/obs_handle.h"
 #include "obs/obs_windows.h"
+#include "obs/plugin_commands.h"
 #include "private_obs/discovery.h"
 #include "obs/plugin_outputs.h"
 #include "settings/settings_file.h"
@@ -224,6 +225,11 @@ void App::apply_obs_news(app::ObsNews& news) {
             if constexpr (std::is_same_v<T, on::Stage>) {
                 obs_.phase = n.phase;
             } else if constexpr (std::is_same_v<T, on::Connected>) {
+                // A mark failure of the last OBS is news again for this one.
+                obs_.mark_retry.reset();
+                obs_.mark_error_shown = false;
+                if (auto* handle = services_.obs->handle(); handle && handle->launching_obs()->load())
+                    staging_->take_state.mark_retake_armed = true;
                 if (watch_.restart.running()) {
                     watch_.restart = {};
                     say("Korvane's OBS restarted.");
@@ -277,8 +283,18 @@ void App::apply_obs_news(app::ObsNews& news) {
                 resync_show_after_connect();
                 // An audio self-test that the last connection cut short leaves nothing behind.
                 self_test_after_connect();
-                // What an earlier run left in OBS: placeholders and the render probe.
-                if (auto* handle = services_.obs->handle()) handle->remove_placeholders();
+                sync_mark(false);
+                // What an earlier run left in OBS: placeholders, and the render probe, which the
+                // check against this OBS removes before it runs.
+                if (auto* handle = services_.obs->handle()) {
+                    handle->remove_placeholders();
+                    // An open Preflight window takes this check as its own run.
+                    onboarding().render_probe_started = true;
+                    auto& kept = onboarding().check_facts;
+                    kept.render_probe_running = true;
+                    kept.render_probe_result.reset();
+                    obs::clear_render_probe_then_check(*handle);
+                }
                 // Monitoring follows the stagings on the new OBS.
                 staging_->sync_audio_monitoring();
                 refresh_channel_levels();

@@ -247,7 +247,8 @@ public:
     // Not connected: Error "Not connected to OBS".
     void fix_scenes();
     // After each connection, all silent: OBS's empty default "Scene" out of Korvane's collection
-    // (a Log line when it went); leftover placeholder inputs and render probe removed.
+    // (a Log line when it went); leftover placeholder inputs removed (the render check of
+    // each connection removes a leftover render probe itself).
     void tidy_scene_collection();
     void remove_placeholders();
     // Hidden inputs out of "Korvane Required" and OBS, one after another; silent.

@@ -3,6 +3,7 @@
 #include "obs/companion_vendor.h"
 #include "obs/guest_sources.h"
 #include "obs/json_fields.h"
+#include "obs/hidden_inputs.h"
 #include "obs/one_shot.h"
 #include "obsws/client.h"
 #include "vdo_ninja/render_probe.h"
@@ -114,6 +115,14 @@ void emit_browser_event(ObsHandle& handle, std::string id, std::string command, 
 void probe_browser_rendering(ObsHandle& handle) {
     one_shot(handle, "browser render check", NotConnected::Report,
              [](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
+                 events.send(co_await probe_browser_rendering(*client));
+             });
+}
+
+void clear_render_probe_then_check(ObsHandle& handle) {
+    one_shot(handle, "browser render check", NotConnected::Silent,
+             [](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
+                 co_await remove_render_probe(*client);
                  events.send(co_await probe_browser_rendering(*client));
              });
 }

@@ -33,5 +33,8 @@ void emit_ladder_event(ObsHandle& handle, std::uint8_t rung);
 void emit_browser_event(ObsHandle& handle, std::string id, std::string command, std::optional<nlohmann::json> value);
 // BrowserProbeResult; not connected: reported.
 void probe_browser_rendering(ObsHandle& handle);
+// A new connection's check: the test source an earlier run may have left is removed first, then
+// the check runs once (BrowserProbeResult); silent without a connection.
+void clear_render_probe_then_check(ObsHandle& handle);
 
 }  // namespace obs

@@ -70,7 +70,6 @@ void ObsHandle::tidy_scene_collection() {
 void ObsHandle::remove_placeholders() {
     one_shot(*this, "remove placeholders", NotConnected::Silent, [](ClientRef client, UiEventSender) -> asio::awaitable<void> {
         co_await obs::remove_placeholders(client);
-        co_await remove_render_probe(*client);
     });
 }
 

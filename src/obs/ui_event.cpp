@@ -20,7 +20,7 @@ const char* ui_event_name(const UiEvent& event) {
         "GreenRoomStill", "LiveTileStill", "GuestStill", "SceneFrame", "ObsStatsSample", "SceneAssignment",
         "MediaStatus", "InputSettingsDrift", "InputMuted", "ReplaySaved", "RecordingStopped", "RecordingSaved",
         "IsoResult", "ReplayBufferStarted", "MediaEnded", "VideoSettings", "StreamService", "VideoSwitchFailed",
-        "FilterEditResult", "InputFilters", "FilterEditorNote", "RecordStatus", "OutputsPolled",
+        "FilterEditResult", "InputFilters", "FilterEditorNote", "RecordStatus", "OutputsPolled", "MarkResult",
     };
     return names[event.index()];
 }

@@ -79,6 +79,12 @@ struct PluginAnswered {};
 struct ProjectorsOnTop {
     bool enabled = false;
 };
+// The Korvane mark on the show's scenes was set (no error) or not; `retake` when the change
+// should show on air with the next re-take.
+struct MarkResult {
+    std::optional<std::string> error;
+    bool retake = false;
+};
 struct MonitoringDevice {
     std::string name;
     std::string id;
@@ -459,14 +465,14 @@ using UiEventVariant = std::variant<
     ui_event::InputMuted, ui_event::ReplaySaved, ui_event::RecordingStopped, ui_event::RecordingSaved,
     ui_event::IsoResult, ui_event::ReplayBufferStarted, ui_event::MediaEnded, ui_event::VideoSettings,
     ui_event::StreamService, ui_event::VideoSwitchFailed, ui_event::FilterEditResult, ui_event::InputFilters,
-    ui_event::FilterEditorNote, ui_event::RecordStatus, ui_event::OutputsPolled>;
+    ui_event::FilterEditorNote, ui_event::RecordStatus, ui_event::OutputsPolled, ui_event::MarkResult>;
 
-// The 78 of the event table, RecordStatus, without which closing could not tell that OBS records,
+// The 79 of the event table, RecordStatus, without which closing could not tell that OBS records,
 // and the output poller's rounds.
-static_assert(std::variant_size_v<UiEventVariant> == 80, "UiEvent has 80 variants");
+static_assert(std::variant_size_v<UiEventVariant> == 81, "UiEvent has 81 variants");
 
 // The variant with its copy, move and destruction compiled once, in ui_event.cpp: generated for
-// 80 alternatives they cost seconds of compile time and megabytes of code in every file that
+// 81 alternatives they cost seconds of compile time and megabytes of code in every file that
 // would otherwise instantiate them. std::visit, std::get_if and holds_alternative take it as is.
 struct UiEvent : UiEventVariant {
     using UiEventVariant::UiEventVariant;

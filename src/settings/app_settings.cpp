@@ -87,13 +87,14 @@ struct json::Record<settings::AppSettings> {
             field("maker_web_site", &S::maker_web_site, none),
             field("reachability_targets", &S::reachability_targets, none),
             field("upload_test_url", &S::upload_test_url, none),
-            field("destinations_to_remove", &S::destinations_to_remove, std::vector<korvane::Uuid>{}));
+            field("destinations_to_remove", &S::destinations_to_remove, std::vector<korvane::Uuid>{}),
+            field("mark_picture", &S::mark_picture, none));
     }
 };
 
 namespace settings {
 
-static_assert(json::detail::field_count<AppSettings> == 78);
+static_assert(json::detail::field_count<AppSettings> == 79);
 
 AppSettings AppSettings::record_default() {
     AppSettings settings;

@@ -134,6 +134,8 @@ struct AppSettings {
     // Destinations removed for good whose keys the keyring would not delete yet: each stays until
     // a later keyring pass deletes its keys.
     std::vector<korvane::Uuid> destinations_to_remove;
+    // The picture of the Korvane mark on the show's scenes; none: no mark.
+    OptionalText mark_picture;
 
     bool operator==(const AppSettings&) const = default;
 

@@ -114,6 +114,10 @@ TEST(MediaReportsOnFakeObs, TheScreenCaptureDraftAsksForDisplaysOncePerOpening) 
     auto& app = rig.a();
     rig.ui.frame(app, {"Build"});
     ASSERT_EQ(app.mode(), app::AppMode::Build);
+    // The connection's browser render check asks for the kinds too, once, before the draft.
+    ASSERT_TRUE(server.wait_for_requests(1, std::chrono::seconds(10), "GetInputKindList"));
+    for (int i = 0; i < 5; ++i) rig.frame();
+    const std::size_t asked_at_connect = server.requests_of("GetInputKindList").size();
     auto open_draft = [&] {
         app::ShotDraft draft;
         draft.shot = app::Shot::make("Screen", show::SourceType::ScreenCapture, "");
@@ -124,7 +128,7 @@ TEST(MediaReportsOnFakeObs, TheScreenCaptureDraftAsksForDisplaysOncePerOpening) 
     ASSERT_TRUE(rig.ui.frames_until(app, [&] { return app.obs_facts().capture_displays.has_value(); },
                                     std::chrono::seconds(20)));
     for (int i = 0; i < 5; ++i) rig.frame();
-    EXPECT_EQ(server.requests_of("GetInputKindList").size(), 1u);
+    EXPECT_EQ(server.requests_of("GetInputKindList").size(), asked_at_connect + 1);
     ASSERT_EQ(app.obs_facts().capture_displays->size(), 1u);
     EXPECT_EQ(app.obs_facts().capture_displays->front().name, "Screen 0");
 
@@ -132,7 +136,8 @@ TEST(MediaReportsOnFakeObs, TheScreenCaptureDraftAsksForDisplaysOncePerOpening) 
     rig.frame();
     open_draft();
     rig.frame();
-    EXPECT_TRUE(server.wait_for_requests(2, std::chrono::seconds(10), "GetInputKindList")) << "a new opening asks again";
+    EXPECT_TRUE(server.wait_for_requests(asked_at_connect + 2, std::chrono::seconds(10), "GetInputKindList"))
+        << "a new opening asks again";
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // scene assignment changed, or a show scene removed, behind Korvane's back; a shot's settings
 // pushed again read back from OBS.
 #include "app_on_obs.h"
+#include "app/onboarding/onboarding.h"
 #include "obs/shot_input_settings.h"
 #include "support/build_paths.h"
 #include "support/program_run.h"
@@ -60,6 +61,23 @@ TEST_F(LeftoversOnObs, PlaceholdersAndTheRenderProbeGoAfterConnecting) {
         return items.empty() && !names.contains("layout-placeholder-7") && !names.contains("__korvane_render_probe");
     })) << "leftovers of an earlier run stayed in OBS: " << fmt::format("{}; {}", fmt::join(names, ", "), fmt::join(items, ", "));
     EXPECT_TRUE(obs->errors.empty()) << obs->errors.front();
+}
+
+TEST_F(AppOnObs, EachConnectionChecksBrowserRenderingOnceAndSaysSo) {
+    const std::string verdict = "✗ Browser render test: This OBS has no browser source at all";
+    auto said = [&] {
+        std::size_t count = 0;
+        for (const auto& line : app->status().history) count += line.text.starts_with(verdict);
+        return count;
+    };
+    EXPECT_TRUE(frames_until([&] { return said() > 0; })) << "the check's verdict never reached the status line";
+    // The Preflight window this fixture opens by itself to ask for permissions takes the
+    // connection's check as its own run: one verdict, not two.
+    for (int i = 0; i < 20; ++i) frame();
+    EXPECT_FALSE(app->onboarding().check_facts.render_probe_running);
+    EXPECT_TRUE(app->onboarding().check_facts.render_probe_result);
+    EXPECT_EQ(said(), 1u);
+    EXPECT_FALSE(input_names(*inspect).contains("__korvane_render_probe"));
 }
 
 TEST_F(AppOnObs, FixScenesPutsTheShowScenesBackOnProgramAndPreview) {

@@ -17,7 +17,9 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -627,4 +629,195 @@ TEST(CompanionMicCheck, AToneOnOneChannelMeasuresNearMinus23Lufs) {
     for (const auto& input : client.call("GetInputList")["inputs"])
         EXPECT_EQ(input["inputName"].get<std::string>().find("Korvane"), std::string::npos) << input.dump();
     client.call("RemoveInput", {{"inputName", "Tone Mic"}});
+}
+
+namespace {
+
+// `korvane-dev companion call REQUEST [JSON]` against `obs`, its reply parsed.
+json dev_companion_call(const ObsInstance& obs, const std::vector<std::string>& request) {
+    TempDir data;
+    ObsInstance::write_config(data / "korvane" / "obs-home" / "config", obs.port(), obs.password());
+    std::vector<std::string> command = {built_program("korvane-dev"), "companion", "call"};
+    command.insert(command.end(), request.begin(), request.end());
+    auto run = run_program(command, {{"XDG_DATA_HOME", data.path().string()}});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    return json::parse(run.out, nullptr, false);
+}
+
+std::string global_ini(const ObsInstance& obs) {
+    std::ifstream in(obs.config_home() / "obs-studio" / "global.ini");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+TEST(CompanionConfiguration, SwitchesAreSavedInOBSsOwnConfigurationAndSurviveARestart) {
+    ObsInstance obs(ObsOptions{.companion_plugin = fs::path(companion_build_path())});
+    ASSERT_TRUE(log_holds(obs, "[korvane] stream probe started (10 Hz)")) << obs.log_text();
+    {
+        ObsTestClient client(obs.port(), obs.password());
+        // Reading writes nothing.
+        EXPECT_EQ(call_plugin(client, "ndi_outputs"), json({{"ok", true}, {"main", false}, {"preview", false}}));
+        EXPECT_EQ(global_ini(obs).find("NDIPlugin"), std::string::npos);
+        EXPECT_EQ(call_plugin(client, "ndi_outputs", {{"preview", true}}),
+                  json({{"ok", true}, {"main", false}, {"preview", true}}));
+        EXPECT_EQ(dev_companion_call(obs, {"ndi_outputs", R"({"main":false})"}),
+                  json({{"ok", true}, {"main", false}, {"preview", true}}));
+        EXPECT_NE(global_ini(obs).find("MainOutputEnabled=false"), std::string::npos) << global_ini(obs);
+
+        EXPECT_EQ(call_plugin(client, "projector_on_top"), json({{"ok", true}, {"enabled", false}}));
+        EXPECT_EQ(call_plugin(client, "projector_on_top", {{"enabled", true}}), json({{"ok", true}, {"enabled", true}}));
+        EXPECT_EQ(call_plugin(client, "projector_on_top", {{"enabled", false}}), json({{"ok", true}, {"enabled", false}}));
+
+        // The configured renderer answers unchanged and logs nothing; a new one is saved and
+        // logged (OBS on Linux draws with OpenGL whatever the text says).
+        json configured = dev_companion_call(obs, {"renderer"});
+        ASSERT_EQ(configured["ok"], true) << configured.dump();
+        EXPECT_EQ(configured["changed"], false);
+        EXPECT_EQ(dev_companion_call(obs, {"renderer", json({{"renderer", configured["renderer"]}}).dump()}),
+                  json({{"ok", true}, {"renderer", configured["renderer"]}, {"changed", false}}));
+        EXPECT_EQ(call_plugin(client, "renderer", {{"renderer", "opengl"}}),
+                  json({{"ok", true}, {"renderer", "opengl"}, {"changed", true}}));
+        EXPECT_TRUE(log_holds(obs, "[korvane] renderer set to 'opengl' (needs an OBS restart)"));
+        EXPECT_EQ(call_plugin(client, "renderer", {{"renderer", ""}}),
+                  json({{"ok", true}, {"renderer", "opengl"}, {"changed", false}}));
+    }
+    obs.restart();
+    ASSERT_TRUE(log_holds(obs, "[korvane] stream probe started (10 Hz)")) << obs.log_text();
+    ObsTestClient client(obs.port(), obs.password());
+    EXPECT_EQ(call_plugin(client, "ndi_outputs"), json({{"ok", true}, {"main", false}, {"preview", true}}));
+    EXPECT_EQ(call_plugin(client, "renderer"), json({{"ok", true}, {"renderer", "opengl"}, {"changed", false}}));
+    EXPECT_EQ(obs.log_text().find("PANIC"), std::string::npos);
+}
+
+TEST(CompanionConfiguration, WithoutABrowserSourceTheWarmUpFailsEveryTime) {
+    auto& obs = plugin_obs();
+    // Debian's OBS has no browser source: nothing is made, so nothing counts as warm.
+    for (int attempt = 0; attempt < 2; ++attempt)
+        EXPECT_EQ(dev_companion_call(obs, {"warm_browser_engine"}),
+                  json({{"ok", false}, {"error", "obs_source_create_private returned null"}}));
+    EXPECT_EQ(obs.log_text().find("PANIC"), std::string::npos);
+}
+
+namespace {
+
+// A scene's picture as OBS renders it, `width` x `height`, top row first (rgb).
+struct Frame {
+    int width = 0, height = 0;
+    std::vector<std::array<std::uint8_t, 3>> pixels;
+    const std::array<std::uint8_t, 3>& at(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
+};
+
+Frame scene_frame(ObsTestClient& client, const std::string& scene, int width, int height) {
+    json still = client.call("GetSourceScreenshot", {{"sourceName", scene}, {"imageFormat", "bmp"},
+                                                     {"imageWidth", width}, {"imageHeight", height}});
+    std::string data = still.value("imageData", "");
+    Frame frame{width, height, {}};
+    auto start = data.find("base64,");
+    if (start == std::string::npos) return frame;
+    auto bytes = base64::decode(data.substr(start + 7));
+    if (!bytes || bytes->size() < 54) return frame;
+    const auto& b = *bytes;
+    const std::uint32_t offset = b[10] | b[11] << 8 | b[12] << 16;
+    const std::int32_t rows = std::int32_t(b[22] | b[23] << 8 | b[24] << 16 | std::uint32_t(b[25]) << 24);
+    const int bytes_per_pixel = b[28] / 8;
+    const std::size_t stride = (std::size_t(width) * bytes_per_pixel + 3) / 4 * 4;
+    if (b.size() < offset + stride * height) return frame;
+    frame.pixels.resize(std::size_t(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const int row = rows > 0 ? height - 1 - y : y;  // a positive height is stored bottom-up
+        for (int x = 0; x < width; ++x) {
+            const std::size_t p = offset + std::size_t(row) * stride + std::size_t(x) * bytes_per_pixel;
+            frame.pixels[std::size_t(y) * width + x] = {b[p + 2], b[p + 1], b[p]};
+        }
+    }
+    return frame;
+}
+
+struct Box {
+    int left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1;
+    std::size_t count = 0;
+};
+
+// Where the mark's magenta is in the frame.
+Box magenta_box(const Frame& frame) {
+    Box box;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            const auto& p = frame.at(x, y);
+            if (p[0] < 200 || p[1] > 60 || p[2] < 200) continue;
+            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y),
+                   box.count + 1};
+        }
+    return box;
+}
+
+void set_canvas(ObsTestClient& client, int width, int height) {
+    client.call("SetVideoSettings", {{"baseWidth", width}, {"baseHeight", height}, {"outputWidth", width},
+                                     {"outputHeight", height}});
+}
+
+}  // namespace
+
+TEST(CompanionMark, ThePictureSitsBottomRightOnLandscapeAndTopRightOnPortrait) {
+    auto& obs = plugin_obs();
+    ObsTestClient client(obs.port(), obs.password());
+    const json video = client.call("GetVideoSettings");
+    const std::string scene = "Marked";
+    client.call("CreateScene", {{"sceneName", scene}});
+    set_canvas(client, 1920, 1080);
+    const std::string picture = test_data_dir() + "/companion/fixtures/mark-400x100.png";
+    auto mark = run_program({built_program("korvane-dev"), "obs", "mark", picture, "--scene", scene, "--port",
+                             std::to_string(obs.port()), "--password", obs.password()});
+    ASSERT_EQ(mark.exit_code, 0) << mark.err;
+    EXPECT_NE(mark.out.find("mark on 'Marked'"), std::string::npos) << mark.out;
+    json filter = client.call("GetSourceFilter", {{"sourceName", scene}, {"filterName", "Korvane mark"}});
+    EXPECT_EQ(filter["filterKind"], "korvane_mark") << filter.dump();
+
+    // 86.4 high, 345.6 wide, 27 from the right and bottom edges.
+    Box landscape;
+    EXPECT_TRUE(eventually([&] {
+        landscape = magenta_box(scene_frame(client, scene, 1920, 1080));
+        return landscape.count > 0;
+    }));
+    EXPECT_GE(landscape.left, 1546);
+    EXPECT_LE(landscape.right, 1893);
+    EXPECT_GE(landscape.top, 966);
+    EXPECT_LE(landscape.bottom, 1053);
+    EXPECT_GT(landscape.count, 340u * 84u);
+
+    // A portrait frame: the same size near the top-right corner.
+    set_canvas(client, 1080, 1920);
+    Box portrait;
+    EXPECT_TRUE(eventually([&] {
+        portrait = magenta_box(scene_frame(client, scene, 1080, 1920));
+        return portrait.count > 0 && portrait.top < 100;
+    }));
+    EXPECT_GE(portrait.left, 706);
+    EXPECT_LE(portrait.right, 1053);
+    EXPECT_GE(portrait.top, 26);
+    EXPECT_LE(portrait.bottom, 113);
+
+    // A smaller share of the shorter side: 300 permille of 1080 is 324 high.
+    auto bigger = run_program({built_program("korvane-dev"), "obs", "mark", picture, "--scene", scene, "--permille",
+                               "300", "--port", std::to_string(obs.port()), "--password", obs.password()});
+    ASSERT_EQ(bigger.exit_code, 0) << bigger.err;
+    EXPECT_TRUE(eventually([&] {
+        auto box = magenta_box(scene_frame(client, scene, 1080, 1920));
+        return box.bottom - box.top > 300;
+    }));
+
+    auto missing = run_program({built_program("korvane-dev"), "obs", "mark", "/nonexistent/mark.png", "--scene", scene,
+                                "--port", std::to_string(obs.port()), "--password", obs.password()});
+    EXPECT_EQ(missing.exit_code, 1);
+    EXPECT_NE(missing.err.find("“/nonexistent/mark.png” was not sent to OBS: there is no file there."),
+              std::string::npos)
+        << missing.err;
+
+    set_canvas(client, video["baseWidth"], video["baseHeight"]);
+    client.call("SetVideoSettings", {{"outputWidth", video["outputWidth"]}, {"outputHeight", video["outputHeight"]}});
+    client.call("RemoveScene", {{"sceneName", scene}});
+    EXPECT_EQ(obs.log_text().find("PANIC"), std::string::npos);
 }

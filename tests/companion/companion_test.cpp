@@ -107,13 +107,9 @@ TEST(Companion, LoadsFromThePerUserPluginFolderAndRegistersEverything) {
     EXPECT_NE(std::find(kinds.begin(), kinds.end(), "korvane_view"), kinds.end()) << kinds.dump();
 }
 
-TEST(Companion, TheOtherRequestsAnswerThatTheyAreNotAvailableYet) {
+TEST(Companion, AnUnknownRequestFailsAtObsWebsocketsLevel) {
     auto& obs = companion_obs();
     ObsTestClient client(obs.port(), obs.password());
-    json reply = vendor(client, "renderer");
-    EXPECT_EQ(reply["ok"], false);
-    EXPECT_EQ(reply["error"], "\"renderer\" is not available in this version of the Korvane companion plugin");
-    // An unknown request fails at obs-websocket's level.
     json unknown = client.request("CallVendorRequest", {{"vendorName", "korvane"}, {"requestType", "no_such_request"}});
     EXPECT_FALSE(unknown["requestStatus"]["result"].get<bool>());
 }

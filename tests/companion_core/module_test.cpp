@@ -100,12 +100,22 @@ TEST_F(ModuleTest, ARefusedRequestIsLoggedAndTheOthersStillRegister) {
     obs_module_unload();
 }
 
-TEST_F(ModuleTest, RequestsOfLaterWorkAnswerThatTheyAreNotAvailable) {
+TEST_F(ModuleTest, ConfigurationRequestsWithoutOBSsConfigurationSayWhichIsMissing) {
     obs_module_load();
     obs_module_post_load();
-    EXPECT_EQ(fake::call("renderer"),
-              nlohmann::json({{"ok", false},
-                              {"error", "\"renderer\" is not available in this version of the Korvane companion plugin"}}));
+    // This host has no frontend configuration and no private sources.
+    EXPECT_EQ(fake::call("renderer", {{"renderer", "OpenGL"}}),
+              nlohmann::json({{"ok", false}, {"error", "app config unavailable"}}));
+    EXPECT_EQ(fake::call("projector_on_top", {{"enabled", true}}),
+              nlohmann::json({{"ok", false}, {"error", "user config unavailable"}}));
+    EXPECT_EQ(fake::call("ndi_outputs"), nlohmann::json({{"ok", false}, {"error", "user config unavailable"}}));
+    // A failed warm-up is tried again next time, never taken for a warm engine.
+    for (int attempt = 0; attempt < 2; ++attempt)
+        EXPECT_EQ(fake::call("warm_browser_engine"),
+                  nlohmann::json({{"ok", false}, {"error", "obs_source_create_private unavailable"}}));
+    fake::take_away({"obs_queue_task"});
+    EXPECT_EQ(fake::call("renderer"), nlohmann::json({{"ok", false}, {"error", "obs_queue_task unavailable"}}));
+    EXPECT_TRUE(fake::log_lines_with("PANIC").empty());
     obs_module_unload();
 }
 

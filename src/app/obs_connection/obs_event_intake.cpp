@@ -121,6 +121,8 @@ void App::apply_obs_event(obs::UiEvent& event) {
         }
     }
     // The plugin's answer on its projectors is what OBS does; the setting follows it.
+    else if (auto e = std::get_if<ui_event::MarkResult>(&event))
+        take_mark_result(*e);
     else if (auto e = std::get_if<ui_event::ProjectorsOnTop>(&event)) {
         if (settings_.obs_projectors_always_on_top != e->enabled) {
             settings_.obs_projectors_always_on_top = e->enabled;

@@ -1,5 +1,5 @@
 // The Settings window's Advanced tab: Korvane's own OBS with its install button, the ffmpeg
-// override, the image model and token, the browser of the room pages and the NDI notice.
+// override, the image model and token, the Korvane mark picture, the browser of the room pages and the NDI notice.
 #include "app/app.h"
 
 #include "app/onboarding/onboarding.h"
@@ -53,6 +53,11 @@ void App::settings_advanced_tab() {
     app::ui::text("API token:");
     wrapped_line(t::token_where_line);
     app::ui::secret_field("api-token", pending.hf_api_token, 280);
+    ImGui::Separator();
+
+    app::ui::text(t::mark_picture_heading, std::nullopt, fonts::TextStyle::Heading);
+    wrapped_line(t::mark_picture_line);
+    path_field("mark-picture", pending.mark_picture);
     ImGui::Separator();
 
     app::ui::text("Live guests:", std::nullopt, fonts::TextStyle::Heading);

@@ -1,5 +1,5 @@
 #pragma once
-// The six values the Settings window edits without storing them at once: they reach the
+// The seven values the Settings window edits without storing them at once: they reach the
 // settings only through "Save", and "Cancel" or closing the window throws them away.
 #include "settings/app_settings.h"
 
@@ -14,6 +14,7 @@ struct PendingSettings {
     bool use_media_library_for_recordings = false;
     std::string hf_api_token;
     std::string ai_model_override;
+    std::string mark_picture;
     bool operator==(const PendingSettings&) const = default;
 
     // A copy of the stored values (an absent one as the empty text).

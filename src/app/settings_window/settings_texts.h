@@ -51,6 +51,10 @@ inline constexpr const char* no_devices_yet =
 inline constexpr const char* open_folder_hover = "Show this folder in Finder/Explorer";
 
 // The Advanced tab.
+inline constexpr const char* mark_picture_heading = "Korvane mark picture:";
+inline constexpr const char* mark_picture_line =
+    "A picture drawn small in a corner of the program (bottom right, top right on a portrait frame). Give the full "
+    "path of the file; leave it empty for no mark.";
 inline constexpr const char* ffmpeg_override_line =
     "Used for the video trim panel's thumbnails and physical cut. Leave blank to use a bundled copy (if this build "
     "ships one), an auto-downloaded copy (see the Basic tab), or resolve ffmpeg/ffprobe from PATH. Point this at "

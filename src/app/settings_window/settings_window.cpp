@@ -88,11 +88,14 @@ void App::draw_settings_window() {
         }
         ImGui::Dummy(ImVec2(0, 10));
         if (app::ui::button("Save")) {
+            const auto mark_before = settings_.mark_picture;
             state.pending.commit(settings_);
             save_settings();
             reset_path_edits();
             rescan_media_library();
             say("Settings saved.");
+            // A new mark picture shows on air at the next re-take.
+            if (settings_.mark_picture != mark_before) sync_mark(true);
             close = true;
         }
         ImGui::SameLine();
