@@ -82,13 +82,15 @@ TEST_F(ObsLayer, TheCompanionPluginsRequestsAnswer) {
     EXPECT_EQ(*refused, "the Companion Plugin refused");
     remove_input("showing src");
 
-    // The plugin answers a device list (the screens it finds, which a bare Xvfb may not offer); it
-    // doesn't keep projectors on top yet: that request is refused quietly, with no event.
+    // The plugin answers a device list (the screens it finds, which a bare Xvfb may not offer) and
+    // whether OBS keeps its projectors on top, with no error.
     auto displays = run(obs::list_devices(*client(), "xshm_input", "screen", std::nullopt));
     EXPECT_TRUE(displays);
     run(obs::set_stream_keyframes(*client()));
     run(obs::set_projectors_on_top_task(client(), obs_handle->events(), std::nullopt));
-    EXPECT_TRUE(drained().empty());
+    const auto answered = drained();
+    EXPECT_TRUE(events_of<ui::Error>(answered).empty());
+    EXPECT_EQ(events_of<ui::ProjectorsOnTop>(answered).size(), 1u);
 
     run(obs::open_input_properties_task(client(), obs_handle->events(), "no such input"));
     auto errors = events_of<ui::Error>(drained());

@@ -98,6 +98,8 @@ void App::run_of_show_panel() {
     ImGui::BeginGroup();
     draw_rundown_panel();
     ImGui::EndGroup();
+    // The cue strip is the tour's "run_of_show"; the Live guests row and the seats are not.
+    note_anchor("run_of_show");
 }
 
 bool App::spotlight_face() {
