@@ -1,5 +1,6 @@
 #include "app/ui/cue_build_panel.h"
 #include "app/ui/painted.h"
+#include "app/ui/tour_anchor_sink.h"
 
 #include "app/show/group_building.h"
 #include "app/ui/widgets.h"
@@ -75,6 +76,7 @@ void draft_face(CueBuildPanelState& state, BuildDesk& build, const CueBuildInput
     if (button("✅ Create Shot##draft_create", ready, ready ? nullptr : "Choose its content first", ImVec2(width, 0)))
         reports.create = ready;
     reports.create_rect = {ImGui::GetItemRectMin(), ImGui::GetItemRectMax()};
+    note_anchor("create_shot");
     const float slot = std::max(24.0f, (width - 3 * ImGui::GetStyle().ItemSpacing.x) * 0.25f);
     draft_tool_row(slot, can_crop, media, true, {}, reports);
 }
