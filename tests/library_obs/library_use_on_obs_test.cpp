@@ -37,6 +37,10 @@ TEST_F(LibraryOnObs, ADoubleClickedClipIsWhatTheSelectedShotsMediaInputPlays) {
     EXPECT_EQ(inspect->call("GetInputSettings", {{"inputName", show().shot_by_id(id)->input_name}})["inputKind"],
               "ffmpeg_source");
 
+    // The clip levels itself once ffmpeg has measured it: that write is let finish first, so it
+    // cannot meet the new file's update on the way.
+    ASSERT_TRUE(frames_until([&] { return show().shot_by_id(id)->level.has_value(); })) << "the clip was never levelled";
+    frames_until([] { return false; }, std::chrono::seconds(1));
     show().selection = app::BuildSelection::of_shot(0, show().layers[0].shots.size() - 1);
     // With a shot selected the side panel shows its Properties; the Library is one click away.
     ASSERT_TRUE(frames_until([&] {

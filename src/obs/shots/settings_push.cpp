@@ -7,7 +7,6 @@
 #include "obs/shots/names.h"
 #include "obs/shots/placement.h"
 #include "obs/shots/sound.h"
-#include "diagnostics/log.h"
 #include "obsws/client.h"
 
 #include <boost/asio/steady_timer.hpp>
@@ -177,14 +176,7 @@ asio::awaitable<obsws::Reply<LoopingCheck>> update_text_shot(obsws::Client& clie
 asio::awaitable<void> shot_level_task(std::string input, std::optional<float> trim_db,
                                       std::shared_ptr<obsws::Client> client, UiEventSender events) {
     auto outcome = co_await sync_level_filter(*client, input, trim_db);
-    if (outcome) co_return;
-    // An input renamed or removed meanwhile: nothing the operator can act on, and the shot keeps
-    // its level for the next time its input is made or updated.
-    if (outcome.error().is_status(obsws::status::resource_not_found)) {
-        diagnostics::log("level for '" + input + "': the input is gone: " + outcome.error().text());
-        co_return;
-    }
-    events.send(ui_event::Error{"level for '" + input + "': " + outcome.error().text()});
+    if (!outcome) events.send(ui_event::Error{"level for '" + input + "': " + outcome.error().text()});
 }
 
 }  // namespace obs
