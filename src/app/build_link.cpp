@@ -16,6 +16,7 @@
 #include "app/build/build_screen.h"
 #include "app/build/video_16x9.h"
 #include "app/library/media_library.h"
+#include "app/pictures/tile_textures.h"
 #include "app/not_available.h"
 #include "app/show/sound_badge_slots.h"
 #include "app/ui/arrangement_rows.h"
@@ -75,17 +76,12 @@ app::BuildDesk& App::build() {
             settings_file_->save(settings_);
             return !settings_file_->last_save_failed();
         };
-        // The tiles draw the stills the App already keeps; a newer still replaces the texture.
+        // The tiles draw the stills the App already keeps, through the textures the tall tiles use:
+        // a newer still replaces the texture, one no frame drew is given back.
         hooks.still = [this](const std::string& input) -> void* {
-            const auto picture = show_->input_stills.find(input);
-            if (!picture || !picture->width || !picture->height || !build_area_) return nullptr;
-            auto& still = build_area_->tile_stills[input];
-            if (still.from != picture.get() || !still.texture) {
-                put_still(still.texture, "row-tile", *picture);
-                still.from = picture.get();
-            }
-            still.drawn = true;
-            return still.texture ? still.texture->id : nullptr;
+            if (!texture_host_) texture_host_ = app::texture_host_for_this_thread();
+            if (!tile_textures_) tile_textures_ = std::make_shared<app::StillTextures>();
+            return tile_textures_->texture_of(*texture_host_, input, show_->input_stills.find(input));
         };
         hooks.anchor = [this](const std::string& name, app::AnchorRect rect, bool clipped) {
             if (clipped)
@@ -210,16 +206,6 @@ void App::draw_build_area() {
 
 void App::rows_panel_body() {
     auto& build = this->build();
-    // The stills the tiles drew last time and did not draw since are given back.
-    auto& stills = build_area_->tile_stills;
-    for (auto it = stills.begin(); it != stills.end();) {
-        if (std::exchange(it->second.drawn, false)) {
-            ++it;
-            continue;
-        }
-        drop_still(it->second.texture);
-        it = stills.erase(it);
-    }
     app::ui::RowsPanelInputs inputs;
     // Cue building: Build mode, unless a guided-tour step is current on the tour's own screens.
     inputs.cue_building = mode_ == app::AppMode::Build && (!tour_.step || show_file_.tour_current_screens);

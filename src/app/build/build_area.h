@@ -4,7 +4,6 @@
 #include "app/build/build_desk.h"
 #include "app/build/build_screen.h"
 #include "app/cues/cue_cards.h"
-#include "app/guests/still_texture.h"
 #include "app/main_windows/folder_pick.h"
 #include "ptz/camera_id.h"
 #include "app/ui/cue_build_panel.h"
@@ -65,14 +64,6 @@ struct FunctionBuildHooks : BuildHooks {
     void* still_texture(const std::string& input) const override { return still ? still(input) : nullptr; }
 };
 
-// A still of an OBS input as the rows panel's tiles draw it: uploaded again when a newer still
-// came, given back when a frame drew it nowhere.
-struct TileStill {
-    std::optional<StillTexture> texture;
-    const void* from = nullptr;
-    bool drawn = false;
-};
-
 struct BuildArea {
     FunctionBuildHooks hooks;
     std::unique_ptr<BuildDesk> desk;
@@ -109,8 +100,6 @@ struct BuildArea {
     // The device lists were asked for the selected shot (once per selection).
     std::optional<ShotId> devices_asked_for;
     bool banner_editor_open = false;  // a lower third's backing and font rows in its Source tab
-    // The stills the rows panel's tiles drew, by OBS input.
-    std::map<std::string, TileStill> tile_stills;
 };
 
 }  // namespace app
