@@ -1,7 +1,8 @@
 // guests SCRIPT.json [--connect]: the real App without a window (your settings, from HOME) runs
 // a script of guest-room steps, its frames running at 30 a second; after each step it prints the
 // new status lines, and at the end the room, the Live guests lineup, the rows and every stage
-// shot. --connect connects to OBS first (the settings' OBS, or Korvane's private one).
+// shot. --connect connects to OBS first (the settings' OBS, or Korvane's private one);
+// --scenario FILE starts from a scripted show's rows, groups and rundowns instead of an empty one.
 #include "command.h"
 #include "input_file.h"
 #include "headless_run.h"
@@ -11,6 +12,7 @@
 #include "app/app.h"
 #include "app/guests/invite_desk.h"
 #include "app/guests/room_life.h"
+#include "app/staging/scenario.h"
 #include "vdo_ninja/guest_api.h"
 #include "app/ui/hidden_gl_window.h"
 #include "app/ui/widgets.h"
@@ -138,9 +140,23 @@ std::string joined_items(const std::vector<std::string>& items) {
     return out;
 }
 
+// The scenario's rows, then its groups and rundowns (the first one active), as the show.
+korvane::Result<void> show_scenario(app::ShowModel& show, const nlohmann::json& scenario) {
+    auto rows = app::scenario_rows(scenario.value("rows", nlohmann::json::array()));
+    if (!rows) return std::unexpected(rows.error());
+    show.set_layers(std::move(*rows));
+    if (auto groups = app::add_scenario_groups(show, scenario.value("groups", nlohmann::json::array())); !groups)
+        return groups;
+    if (auto rundowns = app::add_scenario_rundowns(show, scenario.value("rundowns", nlohmann::json::array())); !rundowns)
+        return rundowns;
+    if (!show.rundowns.empty()) show.active_rundown = 0;
+    return {};
+}
+
 DevCommand guests_command(
     "guests",
-    "guests SCRIPT.json [--connect] [--png FILE]  run the App headless (settings from HOME) through guest-room steps: "
+    "guests SCRIPT.json [--connect] [--scenario FILE] [--png FILE]  run the App headless (settings from HOME), its show "
+    "the scenario FILE's rows, groups and rundowns if given, through guest-room steps: "
     "{\"room_base\": TEXT}, {\"new_show_room\": true}, {\"start_room\": true}, {\"wait_ms\": N}, {\"admit\": ID}, "
     "{\"place\": ID}, {\"out_of_lineup\": ID}, {\"kick\": ID}, {\"rename\": [ID, NAME]}, {\"put_on_stage\": ID}, "
     "{\"host_pip\": BOOL}, {\"build_mode\": BOOL}, {\"press\": LABEL} (clicks it in the next frame; the Guests tab is drawn with every "
@@ -156,16 +172,17 @@ DevCommand guests_command(
     "tile N's 🎧 on or off, or its menu's Out of the lineup; the run-of-show panel is drawn under the Guests tab); prints each step's status lines and what the room sent to OBS (\"vendor: EVENT JSON\", "
     "\"removed: NAME\"), then room, lineup, rows and the stage shots; --png draws the last frame into FILE (needs an X display)",
     [](const std::vector<std::string>& args) -> int {
-        std::optional<std::string> path, png;
+        std::optional<std::string> path, png, scenario_path;
         bool connect = false;
         for (std::size_t i = 0; i < args.size(); ++i) {
             const auto& arg = args[i];
             if (arg == "--connect") connect = true;
             else if (arg == "--png" && i + 1 < args.size()) png = args[++i];
+            else if (arg == "--scenario" && i + 1 < args.size()) scenario_path = args[++i];
             else if (!path && !arg.starts_with("--")) path = arg;
             else return std::fprintf(stderr, "guests: unknown argument '%s'\n", arg.c_str()), 2;
         }
-        if (!path) return std::fprintf(stderr, "usage: korvane-dev guests SCRIPT.json [--connect] [--png FILE]\n"), 2;
+        if (!path) return std::fprintf(stderr, "usage: korvane-dev guests SCRIPT.json [--connect] [--scenario FILE] [--png FILE]\n"), 2;
         auto text = read_input_text(*path);
         if (!text) return std::fprintf(stderr, "guests: %s\n", text.error().c_str()), 1;
         auto script = nlohmann::json::parse(*text, nullptr, false);
@@ -173,6 +190,14 @@ DevCommand guests_command(
         auto read = read_guest_steps(script);
         if (auto* why = std::get_if<std::string>(&read)) return std::fprintf(stderr, "guests: %s\n", why->c_str()), 1;
         const auto steps = std::get<std::vector<GuestStep>>(read);
+        nlohmann::json scenario;
+        if (scenario_path) {
+            auto scenario_text = read_input_text(*scenario_path);
+            if (!scenario_text) return std::fprintf(stderr, "guests: %s\n", scenario_text.error().c_str()), 1;
+            scenario = nlohmann::json::parse(*scenario_text, nullptr, false);
+            if (!scenario.is_object())
+                return std::fprintf(stderr, "guests: %s is not a JSON object\n", scenario_path->c_str()), 1;
+        }
 
         stop_on_interrupt();
         headless::create_context();
@@ -189,6 +214,13 @@ DevCommand guests_command(
         }
         App app({});
         record_invite_outlets(app.invite_desk().outlets);
+        if (scenario_path) {
+            if (auto shown = show_scenario(app.show(), scenario); !shown) {
+                std::fprintf(stderr, "guests: %s: %s\n", scenario_path->c_str(), shown.error().c_str());
+                ImGui::DestroyContext();
+                return 1;
+            }
+        }
         app::ui::Recorder drawn;
         app::ui::set_recorder(&drawn);
         std::optional<std::string> pressing;
