@@ -51,6 +51,9 @@ class App;
 namespace streamdeck {
 class StreamDeckController;
 }
+namespace show_format {
+struct ShowFileRead;
+}
 namespace shm_ring {
 class RingReader;
 }
@@ -90,6 +93,7 @@ struct PtzChip;
 struct NamedDevice;
 struct ShowStructure;
 struct SetLevelRuns;
+struct NormalisingRules;
 // The desks and their ports are held by pointer: a file that works with one includes its header.
 class AudioDesk;
 class AudioObsPort;
@@ -437,11 +441,12 @@ public:
     bool explain_unsaved_changes();
     std::optional<std::string> normalised_show_json() const;
     std::string normalised_show_json(const show::ProjectFile& document) const;
+    app::NormalisingRules normalising_rules() const;
     // The saved or opened show's text made from the live show, which so has no unsaved changes
     // until an edit: the next frame need not write it again to tell. Saving gives the document
     // it has just written, which is the live show's.
     void keep_saved_show_text();
-    void keep_saved_show_text(const show::ProjectFile& document);
+    void keep_saved_show_text(show::ProjectFile document);
     std::optional<std::string> show_format_json() const;
     show_format::ShowFormat show_format_record(const std::string& name) const;
     show::ProjectFile project_file() const;
@@ -473,7 +478,8 @@ public:
     // The outputs this run knows to be running on OBS's video (OBS's own list decides when the
     // change is asked for).
     std::vector<app::VideoOutput> running_outputs() const;
-    void open_show(const std::filesystem::path& path);
+    // `read`, when given, is the file as read a moment ago, so it isn't read again.
+    void open_show(const std::filesystem::path& path, show_format::ShowFileRead* read = nullptr);
     void clear_show();
     void apply_show_content(show::ProjectFile document, const std::optional<std::filesystem::path>& path);
     void write_back_cleaned_show(const std::filesystem::path& path);

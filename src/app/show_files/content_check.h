@@ -11,8 +11,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -30,19 +32,30 @@ struct ContentSources {
 };
 
 // A text as last saved or opened, numbered each time it is replaced so an answer made against it
-// knows when it is out of date.
+// knows when it is out of date. It may be given as a way to write it: a show just opened or saved
+// is usually not edited before the next one, so its text is written only when first asked for.
 class SavedText {
 public:
     SavedText& operator=(std::optional<std::string> text) {
         text_ = std::move(text);
+        write_ = nullptr;
         ++generation_;
         return *this;
     }
-    const std::optional<std::string>& text() const { return text_; }
+    void assign_later(std::function<std::string()> write) {
+        text_.reset();
+        write_ = std::move(write);
+        ++generation_;
+    }
+    const std::optional<std::string>& text() const {
+        if (write_) text_ = std::exchange(write_, nullptr)();
+        return text_;
+    }
     std::uint64_t generation() const { return generation_; }
 
 private:
-    std::optional<std::string> text_;
+    mutable std::optional<std::string> text_;
+    mutable std::function<std::string()> write_;
     std::uint64_t generation_ = 0;
 };
 

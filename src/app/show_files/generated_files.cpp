@@ -4,6 +4,8 @@
 #include "show_format/show_file_reading.h"
 #include "show_records/project_file.h"
 
+#include <algorithm>
+
 namespace app {
 
 namespace fs = std::filesystem;
@@ -47,17 +49,27 @@ std::optional<library::KeepSet> collect_keep_set(const KeepSetSources& sources) 
         diagnostics::log("[cache] a saved show couldn't be read; generated files not swept");
         return std::nullopt;
     };
+    // Each show file is read once: the folder's files, the ones saved elsewhere and the open
+    // show's own file may name the same file.
+    std::vector<fs::path> read;
+    if (sources.open_layers && sources.open_layers_file) read.push_back(sources.open_layers_file->lexically_normal());
+    auto keep_once = [&](const fs::path& file) {
+        auto normal = file.lexically_normal();
+        if (std::find(read.begin(), read.end(), normal) != read.end()) return true;
+        read.push_back(std::move(normal));
+        return keep_show_file(keep, file, sources.media_root);
+    };
     std::error_code ec;
     if (sources.shows_folder) {
         for (fs::directory_iterator it(*sources.shows_folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
             if (it->path().extension() != ".json") continue;
-            if (!keep_show_file(keep, it->path(), sources.media_root)) return unreadable();
+            if (!keep_once(it->path())) return unreadable();
         }
     }
     for (const auto& file : sources.more_show_files) {
         std::error_code gone;
         if (!fs::exists(file, gone)) continue;
-        if (!keep_show_file(keep, file, sources.media_root)) return unreadable();
+        if (!keep_once(file)) return unreadable();
     }
     if (sources.recovery) {
         std::optional<fs::path> file;

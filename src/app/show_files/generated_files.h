@@ -19,6 +19,8 @@ struct KeepSetSources {
     std::vector<Layer> const* open_layers = nullptr;
     std::optional<std::filesystem::path> shows_folder;  // every ".json" file in it
     std::vector<std::filesystem::path> more_show_files;  // shows saved elsewhere (the last opened)
+    // The file the open layers were just read from: its references are theirs, so it isn't read again.
+    std::optional<std::filesystem::path> open_layers_file;
     std::optional<RecoverySnapshot> recovery;
     std::optional<std::filesystem::path> media_root;  // the settings' media folder
 };

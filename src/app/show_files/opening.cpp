@@ -59,10 +59,11 @@ void App::open_show_checked(const fs::path& path) {
         say(fmt::format("Still switching OBS to {} for this show…", app::describe_video(pending->target)));
         return;
     }
+    std::optional<show_format::ShowFileRead> direct;
     if (services_.obs->is_connected()) {
         std::optional<show_format::ShowFormat> record;
         if (auto text = files::read_text(path)) {
-            if (auto direct = show_format::read_with_document(*text)) record = std::move(direct->record);
+            if ((direct = show_format::read_with_document(*text))) record = direct->record;
             else if (auto parsed = show_format::from_json(*text)) record = std::move(*parsed);
         }
         const auto& video = facts_.video_settings;
@@ -74,7 +75,7 @@ void App::open_show_checked(const fs::path& path) {
             return;
         }
     }
-    open_show(path);
+    open_show(path, direct ? &*direct : nullptr);
 }
 
 korvane::Result<void> App::switch_obs_video(const show_format::ShowVideo& target, std::optional<fs::path> show) {
@@ -156,16 +157,22 @@ void App::run_show_checks_after_open(const std::string& name) {
                                  counts.passed, counts.warnings, counts.warnings == 1 ? "" : "s", counts.failed));
 }
 
-void App::open_show(const fs::path& path) {
+void App::open_show(const fs::path& path, show_format::ShowFileRead* read) {
     auto fail = [&](const std::string& why) { set_status(fmt::format("Opening the show failed: {}", why), true); };
-    errno = 0;
-    auto text = files::read(path);
-    if (!text) return fail(std::strerror(errno ? errno : ENOENT));
-    // Read straight into the document; a text that road refuses is read the generic way, whose
-    // messages say why.
-    auto direct = show_format::read_with_document(*text);
-    auto record = direct ? korvane::Result<show_format::ShowFormat>(std::move(direct->record))
-                         : show_format::from_json(*text);
+    std::optional<show_format::ShowFileRead> direct;
+    korvane::Result<show_format::ShowFormat> record = korvane::fail("not read");
+    if (read) {
+        direct = std::move(*read);
+        record = std::move(direct->record);
+    } else {
+        errno = 0;
+        auto text = files::read(path);
+        if (!text) return fail(std::strerror(errno ? errno : ENOENT));
+        // Read straight into the document; a text that road refuses is read the generic way,
+        // whose messages say why.
+        direct = show_format::read_with_document(*text);
+        record = direct ? korvane::Result<show_format::ShowFormat>(std::move(direct->record)) : show_format::from_json(*text);
+    }
     if (!record) return fail(record.error());
     // An older file's room password moves to the keyring, and the file is written without it.
     if (record->room_password) {

@@ -14,6 +14,8 @@
 
 #include <fmt/format.h>
 
+#include <memory>
+
 
 namespace {
 
@@ -109,14 +111,18 @@ show_format::ShowFormat App::show_format_record(const std::string& name) const {
 
 std::optional<std::string> App::normalised_show_json() const { return normalised_show_json(project_file()); }
 
-std::string App::normalised_show_json(const show::ProjectFile& document) const {
+app::NormalisingRules App::normalising_rules() const {
     app::NormalisingRules rules;
     rules.has_layout_groups = !show_->layout_groups.empty();
     for (const auto& layer : show_->layers) {
         rules.plain_rows.push_back(!layer.role && !layer.group);
         rules.placement_free_rows.push_back(layer.role.has_value() || (layer.group && *layer.group == "Overlays"));
     }
-    return app::normalised_document_text(document, rules);
+    return rules;
+}
+
+std::string App::normalised_show_json(const show::ProjectFile& document) const {
+    return app::normalised_document_text(document, normalising_rules());
 }
 
 std::optional<std::string> App::show_format_json() const {
@@ -140,9 +146,11 @@ app::ContentSources content_sources(const app::ShowModel& show, const std::vecto
 
 void App::keep_saved_show_text() { keep_saved_show_text(project_file()); }
 
-void App::keep_saved_show_text(const show::ProjectFile& document) {
+void App::keep_saved_show_text(show::ProjectFile document) {
     auto& f = show_file_;
-    f.content_snapshot = normalised_show_json(document);
+    // Written out only once the live show has changed and is compared with it.
+    auto kept = std::make_shared<const show::ProjectFile>(std::move(document));
+    f.content_snapshot.assign_later([kept, rules = normalising_rules()] { return app::normalised_document_text(*kept, rules); });
     f.content_check.keep(content_sources(*show_, live_.show_destinations, f, show_media_folder()),
                          f.content_snapshot.generation(), false);
 }
@@ -199,7 +207,7 @@ korvane::Result<void> App::write_show(const fs::path& path, show_format::ShowFor
     // are stored relative to the new folder; a failed write puts both back.
     auto old_name = std::exchange(show_name_, record.name);
     auto old_path = std::exchange(settings_.last_show_path, path.string());
-    const auto document = project_file();
+    auto document = project_file();
     if (auto saved = show_format::save(record, document, path); !saved) {
         show_name_ = std::move(old_name);
         settings_.last_show_path = std::move(old_path);
@@ -207,7 +215,7 @@ korvane::Result<void> App::write_show(const fs::path& path, show_format::ShowFor
     }
     save_settings();
     show_file_.record = std::move(record);
-    keep_saved_show_text(document);
+    keep_saved_show_text(std::move(document));
     show_file_.record_snapshot = show_format_json();
     show_file_.arrangement_changed = false;
     show_file_.unsaved_checked_at.reset();
