@@ -148,6 +148,8 @@ struct TileSources;
 struct TrimWork;
 class FileLoudness;
 struct PortraitRefresh;
+struct ScrollWords;
+struct ScrollCommand;
 struct IsoPlanState;
 class MediaImport;
 struct TrimOutcome;
@@ -353,6 +355,13 @@ public:
     // asked, OBS has no build of it pending.
     bool portrait_side_ready(bool side, bool wait_for_updates) const;
     void set_portrait_monitor_open(bool open) { editors_.tall_monitor_open = open; }
+    // Scrolling words (scroll_words_link.cpp): a ScrollText shot's page written for the canvas
+    // (none for other shots, or when it can't be written); a command for a shot's page, sent by
+    // the next frame in order; whether OBS said it has no browser source (unknown: false).
+    std::optional<std::string> scroll_page_for(const app::Shot& shot);
+    void queue_scroll_command(app::ScrollCommand command);
+    bool obs_lacks_browser_source() const;
+    app::ScrollWords& scroll_words();
     // Build's edits and cue glue (build_mode.cpp, cue_undo_link.cpp): what the Build editor
     // holds open is dropped (the new shot, the PiP picture); window captures find their windows
     // in the last list again; the one cue undo step, asked for and carried out by the frame.
@@ -1000,6 +1009,10 @@ private:
     // Each frame while the PiP picture is open: its boxes' pictures, image files or OBS stills.
     void pip_textures_upkeep();
     void take_portrait_synced(bool side, bool retry);
+    // The queued scroll commands sent, and the 9:16 pages of scrolling words with words of their
+    // own rewritten when their text changed (scroll_words_link.cpp).
+    void send_scroll_commands();
+    void portrait_pages_upkeep();
     // The separate-file (ISO) plan, twice a second while connected (iso_plan_link.cpp).
     void iso_plan_upkeep();
     // A still of every created shot input every 3 s (input_stills_link.cpp).
@@ -1284,6 +1297,7 @@ private:
     std::map<std::size_t, app::PictureTexture> trim_thumbs_;  // by frame index of the open trim
     std::shared_ptr<app::Onboarding> onboarding_;  // made at first use
     std::shared_ptr<app::PortraitRefresh> portrait_;  // made at first use
+    std::shared_ptr<app::ScrollWords> scroll_words_;  // made at first use
     std::shared_ptr<app::IsoPlanState> iso_plan_;     // made at first use
     struct InputStillRounds {
         std::optional<app::Clock::time_point> polled_at, round_started;

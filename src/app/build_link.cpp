@@ -207,6 +207,7 @@ void App::draw_build_area() {
 void App::rows_panel_body() {
     auto& build = this->build();
     app::ui::RowsPanelInputs inputs;
+    inputs.no_browser_source = obs_lacks_browser_source();
     // Cue building: Build mode, unless a guided-tour step is current on the tour's own screens.
     inputs.cue_building = mode_ == app::AppMode::Build && (!tour_.step || show_file_.tour_current_screens);
     if (inputs.cue_building && cues_->build_cue)

@@ -86,6 +86,7 @@ public:
         return app::shot_mask_line_image(app_.show(), shot);
     }
     bool is_solo_link(const std::string& text) override { return vdo_ninja::parse_solo_link(text).has_value(); }
+    std::optional<std::string> scroll_page_for(const Shot& shot) override { return app_.scroll_page_for(shot); }
     // The OBS layer decides it (the plugin's view kind, a camera with a device); the show follows.
     bool shot_uses_shared_view(const Shot& shot) override {
         return obs::shot_uses_shared_view(app::to_obs_shot(app_.show().shot_for_obs(shot)));

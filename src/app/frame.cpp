@@ -118,6 +118,7 @@ void App::update() {
     obs_watchdogs();
     permission_step();
     staging_upkeep();
+    send_scroll_commands();
     slide_shows_upkeep();
     audio_upkeep();
     going_live_upkeep();

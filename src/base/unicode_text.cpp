@@ -41,14 +41,18 @@ bool is_white_space(char32_t c) {
            c == 0x3000;
 }
 
+std::size_t white_space_length(std::string_view text) {
+    const auto d = decode(text);
+    return d && is_white_space(d->code) ? d->length : 0;
+}
+
 std::string_view trim(std::string_view text) {
-    // From the front.
-    while (!text.empty()) {
-        auto d = decode(text);
-        if (!d || !is_white_space(d->code)) break;
-        text.remove_prefix(d->length);
-    }
-    // From the back: find the start of the last sequence and test it.
+    while (const auto length = white_space_length(text)) text.remove_prefix(length);
+    return trim_end(text);
+}
+
+std::string_view trim_end(std::string_view text) {
+    // Find the start of the last sequence and test it.
     while (!text.empty()) {
         std::size_t start = text.size() - 1;
         while (start > 0 && text.size() - start < 4 && (static_cast<std::uint8_t>(text[start]) & 0xc0) == 0x80)

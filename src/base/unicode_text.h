@@ -10,6 +10,11 @@ namespace unicode_text {
 bool is_white_space(char32_t c);
 // The text without Unicode white space at either end (invalid UTF-8 is never white space).
 std::string_view trim(std::string_view text);
+// The text without Unicode white space at its end.
+std::string_view trim_end(std::string_view text);
+// The byte length of the white-space code point the text starts with; 0 when it starts with
+// anything else (or is empty).
+std::size_t white_space_length(std::string_view text);
 // True when the text holds nothing but Unicode white space.
 bool is_blank(std::string_view text);
 // The pieces between runs of Unicode white space, in order (an invalid byte is part of a word).

@@ -14,6 +14,7 @@ std::string_view role_name(InputRole role) {
         case InputRole::Microphone: return "microphone input";
         case InputRole::SystemAudio: return "system audio capture";
         case InputRole::SolidColour: return "solid color";
+        case InputRole::BrowserSource: return "browser source";
     }
     return "";
 }
@@ -32,6 +33,7 @@ const std::vector<std::string_view>& role_candidates(InputRole role) {
         {InputRole::Microphone, {"coreaudio_input_capture", "pulse_input_capture"}},
         {InputRole::SystemAudio, {"coreaudio_output_capture", "pulse_output_capture"}},
         {InputRole::SolidColour, {"color_source_v3", "color_source_v2", "color_source"}},
+        {InputRole::BrowserSource, {"browser_source"}},
     };
     return table.at(role);
 }

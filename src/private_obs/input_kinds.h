@@ -9,11 +9,22 @@
 
 namespace obs {
 
-enum class InputRole { Camera, DisplayCapture, WindowCapture, NdiSource, Title, Microphone, SystemAudio, SolidColour };
+enum class InputRole {
+    Camera,
+    DisplayCapture,
+    WindowCapture,
+    NdiSource,
+    Title,
+    Microphone,
+    SystemAudio,
+    SolidColour,
+    BrowserSource  // web pages and scrolling words: not every OBS build has one
+};
 
-inline constexpr std::array<InputRole, 8> input_roles = {
-    InputRole::Camera, InputRole::DisplayCapture, InputRole::WindowCapture, InputRole::NdiSource,
-    InputRole::Title,  InputRole::Microphone,     InputRole::SystemAudio,   InputRole::SolidColour};
+inline constexpr std::array<InputRole, 9> input_roles = {
+    InputRole::Camera,     InputRole::DisplayCapture, InputRole::WindowCapture,
+    InputRole::NdiSource,  InputRole::Title,          InputRole::Microphone,
+    InputRole::SystemAudio, InputRole::SolidColour,   InputRole::BrowserSource};
 
 // The role's name in texts ("camera", "screen capture (display)", …).
 std::string_view role_name(InputRole role);

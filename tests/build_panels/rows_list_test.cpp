@@ -189,6 +189,21 @@ TEST_F(RowsListPanel, ClickingATileStagesItAndAgainTakesItOutOfPreview) {
     EXPECT_FALSE(requests.stage_shot);
 }
 
+TEST_F(RowsListPanel, ScrollingWordsOnAnObsWithoutABrowserSourceSaySoOnTheirTile) {
+    plain_rows(1);
+    add(0, "Lyrics", show::SourceType::ScrollText);
+    add(0, "Title", show::SourceType::Title);
+    frames.frame();
+    EXPECT_FALSE(frames.drawn.has("⚠")) << "OBS has one, or hasn't said";
+    inputs.no_browser_source = true;
+    frames.frame();
+    std::vector<std::string> hovers;
+    for (const auto& item : frames.drawn.items)
+        if (item.label == "⚠") hovers.push_back(item.hover);
+    EXPECT_EQ(hovers, (std::vector<std::string>{"This OBS has no browser source: scrolling words can't be shown."}))
+        << "the scrolling text's tile only";
+}
+
 TEST_F(RowsListPanel, ShotsSharingAnInputCarryAChipNamingThemAll) {
     plain_rows(2);
     for (auto [row, name] : {std::pair{0, "Pulpit"}, std::pair{0, "Pulpit close"}, std::pair{1, "Pulpit wide"}}) {

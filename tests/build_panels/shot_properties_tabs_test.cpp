@@ -508,25 +508,50 @@ TEST(PropertiesSourceTab, ASlideShowsSummaryAndItsRunInPreview) {
 }
 
 TEST(PropertiesSourceTab, ScrollingWordsRollHoldAndTheirSpeed) {
-    auto words = shot_of(K::ScrollText, "First line\nSecond");
+    auto words = shot_of(K::ScrollText, "First [G]line\nSecond");
+    words.title_style.font_size = 60;
+    const auto id = words.id.to_string();
     app::ui::SourceTabFacts facts;
     app::ui::SourceTabRequests requests;
     PanelFrames frames([&] { app::ui::properties_source_tab(words, facts, requests); });
-    frames.frame({"Hold"});
-    EXPECT_FALSE(frames.item("▶ Roll").enabled) << "rolling already";
-    EXPECT_EQ(requests.scroll, app::ui::ScrollCommand::Hold);
+    frames.frame({"Reset"});
+    EXPECT_TRUE(frames.item("▶ Roll").enabled) << "Roll rolls on from wherever the words are";
+    EXPECT_EQ(frames.item("Reset").hover, "Back to the first line, held there. ▶ Roll or TAKE starts it again.");
+    EXPECT_EQ(requests.scroll_commands,
+              (std::vector<app::ScrollCommand>{{id, "pause", std::nullopt}, {id, "top", std::nullopt}}));
     EXPECT_TRUE(drawn_as(frames.drawn, "Band, backdrop and chords: in Edit text…"));
-    facts.words_held = true;
     requests = {};
-    frames.frame({"▶ Roll"});
-    EXPECT_EQ(requests.scroll, app::ui::ScrollCommand::Roll);
+    frames.frame({"▶ Roll", "Hold"});
+    EXPECT_EQ(requests.scroll_commands,
+              (std::vector<app::ScrollCommand>{{id, "play", std::nullopt}, {id, "pause", std::nullopt}}));
     requests = {};
     frames.frame();
     EXPECT_FALSE(requests.scroll_changed);
-    frames.frame({"Loop"}, {{"shot_scroll_speed", 40}});
+    EXPECT_TRUE(requests.scroll_commands.empty());
+    // The page's own pixels a second: 40 lines a minute of 60 px words with chords shown.
+    frames.frame({"Loop"}, {{"scroll_speed", 40}});
     EXPECT_FLOAT_EQ(words.scroll.speed, 40.0f);
     EXPECT_TRUE(words.scroll.looping);
     EXPECT_TRUE(requests.scroll_changed);
+    ASSERT_EQ(requests.scroll_commands.size(), 2u);
+    EXPECT_EQ(requests.scroll_commands[0].cmd, "speed");
+    EXPECT_FLOAT_EQ(requests.scroll_commands[0].value->get<float>(), 40 * 60 * 2.09f / 60);
+    EXPECT_EQ(requests.scroll_commands[1], (app::ScrollCommand{id, "loop", true}));
+    // Chords hidden: the lines are as tall as plain words. A typed 500 is 120.
+    words.scroll.show_chords = false;
+    requests = {};
+    frames.frame({}, {{"scroll_speed", 500}});
+    EXPECT_FLOAT_EQ(words.scroll.speed, 120.0f);
+    EXPECT_FLOAT_EQ(requests.scroll_commands.at(0).value->get<float>(), 120 * 60 * 1.25f / 60);
+
+    // An OBS without a browser source: said above the controls, which refuse with it.
+    facts.no_browser_source = true;
+    requests = {};
+    frames.frame({"▶ Roll"});
+    EXPECT_TRUE(drawn_as(frames.drawn, "This OBS has no browser source: scrolling words can't be shown."));
+    EXPECT_FALSE(frames.item("▶ Roll").enabled);
+    EXPECT_EQ(frames.item("Hold").hover, "This OBS has no browser source: scrolling words can't be shown.");
+    EXPECT_TRUE(requests.scroll_commands.empty());
 }
 
 TEST(PropertiesSourceTab, TheWordsOwnSizeInTheTallPictureNeverChangesOnAir) {

@@ -114,7 +114,7 @@ TEST(InputKinds, LinuxKindsFromDebiansObs) {
     EXPECT_EQ(obs::input_kinds_summary(kinds),
               "camera=v4l2_input, screen capture (display)=xshm_input, screen capture (window)=unavailable, "
               "NDI source=unavailable, title/lower-third=text_ft2_source_v2, microphone input=pulse_input_capture, "
-              "system audio capture=pulse_output_capture, solid color=color_source_v3");
+              "system audio capture=pulse_output_capture, solid color=color_source_v3, browser source=unavailable");
 }
 
 TEST(InputKinds, FirstOfferedCandidateWins) {

@@ -150,7 +150,7 @@ DevCommand ui_command(
     "[--drag AREA:I:DX,DY]... [--png FILE] | cue-build-panel [--size WxH] [--scenario FILE] [--select R,S] [--dump] "
     "[--png FILE] | shot-editor [--fixture FILE] [--file-dialog PATH] [--press LABEL]... [--type FIELD=TEXT]... "
     "[--clock-step MS] [--dump] [--png FILE] | properties_source|properties_look|properties_play|properties_audio|properties_output "
-    "--fixture FILE [--dump] [--png FILE] | rows-panel [--scenario FILE] [--size WxH] [--canvas WxH] [--press LABEL]... [--rclick LABEL] [--dump] "
+    "--fixture FILE [--dump] [--png FILE] | rows-panel [--scenario FILE] [--size WxH] [--canvas WxH] [--press LABEL]... [--rclick LABEL] [--no-browser-source] [--dump] "
     "[--png FILE] | guest-is-in NAME [--place LABEL]... [--press LABEL] [--png FILE] | rundown-sheet DONE TOTAL "
     "[--writing] [--press LABEL] [--png FILE] | live-audio-sources "
     "[--size WxH] [--scenario FILE] [--press LABEL]... [--dump] [--png FILE] | audio-out [--scenario FILE] "

@@ -37,7 +37,7 @@ struct PropertiesFixture {
 //  "compiled_loop": false, "guests": [["Ana", "stream-ana"]], "microphones": [["Desk mic", "mic-1"]],
 //  "mic_device": "mic-1", "cue_parts_build": false, "outlined": 0, "band": false, "stacking": false,
 //  "in_portrait": true, "portrait_room": false, "mic_input": false, "device_name": "", "mic_device_name": "",
-//  "muted": false, "volume": 1.0, "level": {"trim_db": 4, "heard_lufs": -20, "measured_for": "mic-1"},
+//  "no_browser_source": false, "muted": false, "volume": 1.0, "level": {"trim_db": 4, "heard_lufs": -20, "measured_for": "mic-1"},
 //  "probe": {…the data of an "input_probe_result" event…}, "input_level_db": -18, "banner_editor": false,
 //  "banner_pictures": [["/m/band.png", "Gold band"]], "banner_bg": "Graphic", "face": "Arial"};
 //  "cameras" or "microphones" missing: not listed yet.
@@ -93,6 +93,7 @@ korvane::Result<PropertiesFixture> properties_fixture_from(const std::string& te
         if (j.contains("guests"))
             for (const auto& g : j.at("guests")) f.guests.emplace_back(g.at(0).get<std::string>(), g.at(1).get<std::string>());
         f.source.on_program = j.value("on_program", false);
+        f.source.no_browser_source = j.value("no_browser_source", false);
         // A lower third's banner editor, open, with the Library's banner pictures (path, name).
         f.source.banner_editor_open = j.value("banner_editor", false);
         if (j.contains("banner_pictures"))

@@ -33,7 +33,8 @@ public:
 
 int ui_rows_panel(const std::vector<std::string>& args) {
     const auto opts =
-        geometry_args::options(args, 1, {"--size", "--scenario", "--press", "--rclick", "--png", "--canvas"}, {"--dump"});
+        geometry_args::options(args, 1, {"--size", "--scenario", "--press", "--rclick", "--png", "--canvas"},
+                               {"--dump", "--no-browser-source"});
     if (!opts) return 2;
     const auto [width, height] = panel_size(*opts, {900, 600});
     PanelShow show;
@@ -59,6 +60,7 @@ int ui_rows_panel(const std::vector<std::string>& args) {
     }
     app::ui::RowsPanelInputs inputs;
     inputs.cue_building = false;
+    inputs.no_browser_source = opts->flag("--no-browser-source");  // as an OBS without one said
     const auto canvas = show.model.obs().canvas_size();
     inputs.header.landscape = canvas.width >= canvas.height;
     auto& model = show.model;

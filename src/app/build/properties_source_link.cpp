@@ -37,7 +37,7 @@ void App::properties_source_body(app::Shot& shot) {
     if (shot.source_type == show::SourceType::Camera) facts.ptz_chip = ptz_chip_of(shot.source_ref);
     facts.slides_running = slide_timers().preview_rolls.contains(shot.id);
     auto& held = staging_->take_state.held_scrolling_words;
-    facts.words_held = held.contains(shot.id);
+    facts.no_browser_source = obs_lacks_browser_source();
     facts.banner_editor_open = area.banner_editor_open;
     if (const auto width = show_->obs().canvas_size().width; width > 0) facts.canvas_width = width;
     if (area.banner_editor_open && shot.source_type == show::SourceType::LowerThird) facts.banner_pictures = banner_pictures();
@@ -66,25 +66,12 @@ void App::properties_source_body(app::Shot& shot) {
         slide_timers().preview_rolls.insert(shot.id);
     else if (requests.run_in_preview && !*requests.run_in_preview)
         end_slide_timer(shot.id);
-    if (requests.scroll) {
-        // The page of the words takes the command; Hold and Reset leave them held.
-        auto& obs = *services_.staging_obs;
-        const auto id = shot.id.to_string();
-        switch (*requests.scroll) {
-        case app::ui::ScrollCommand::Roll:
-            obs.emit_browser_event(id, "play", std::nullopt);
-            held.erase(shot.id);
-            break;
-        case app::ui::ScrollCommand::Hold:
-            obs.emit_browser_event(id, "pause", std::nullopt);
-            held.insert(shot.id);
-            break;
-        case app::ui::ScrollCommand::Reset:
-            obs.emit_browser_event(id, "pause", std::nullopt);
-            obs.emit_browser_event(id, "top", std::nullopt);
-            held.insert(shot.id);
-            break;
-        }
+    // The page of the words takes the commands as the frame sends them; Roll, Hold and Reset
+    // tell the transport keys whether the words are held.
+    for (auto& command : requests.scroll_commands) {
+        if (command.cmd == "play") held.erase(shot.id);
+        else if (command.cmd == "pause") held.insert(shot.id);
+        queue_scroll_command(std::move(command));
     }
     if ((requests.scroll_changed || requests.tall_words_on) && placed) side.scroll_page = app::RowShot{sel.row, sel.shot};
     if (requests.edit_text) not_yet(*this, "The text editor");

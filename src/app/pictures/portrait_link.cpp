@@ -7,6 +7,7 @@
 #include "app/pictures/portrait_refresh.h"
 #include "app/pictures/portrait_tiles.h"
 #include "app/show/obs_port.h"
+#include "app/show/scroll_words.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
 #include "graphics/banner.h"
@@ -24,7 +25,13 @@ app::TileSources App::portrait_sources() const {
         if (canvas.width > 0 && canvas.height > 0)
             sources.canvas_w = static_cast<float>(canvas.width), sources.canvas_h = static_cast<float>(canvas.height);
     }
-    sources.scroll_page = [](const app::Shot& shot) { return shot.scroll_page; };
+    // A scrolling text with 9:16 words of its own shows its tall page there.
+    sources.scroll_page = [this](const app::Shot& shot) -> std::optional<std::string> {
+        if (scroll_words_)
+            if (auto page = scroll_words_->portrait_pages.find(shot.id); page != scroll_words_->portrait_pages.end())
+                return page->second.path;
+        return shot.scroll_page;
+    };
     return sources;
 }
 
@@ -76,8 +83,9 @@ void App::portrait_upkeep() {
     facts.scenes_built = facts_.portrait_scenes_built_at[0] || facts_.portrait_scenes_built_at[1];
     facts.streaming = live_.stream_active || live_.portrait_streaming;
     facts.program_b = handle && handle->program_is_b();
-    auto sends = app::portrait_refresh_frame(*portrait_, facts, now(),
-                                             [&](app::PictureMode mode) { return portrait_picture_plan(mode); });
+    auto sends = app::portrait_refresh_frame(
+        *portrait_, facts, now(), [&](app::PictureMode mode) { return portrait_picture_plan(mode); },
+        [&] { portrait_pages_upkeep(); });
     if (!handle) return;
     if (sends.remove_scenes) handle->end_test_output({}, {obs::portrait_scene(false), obs::portrait_scene(true)}, false);
     for (auto& [side, plan] : sends.plans) obs::sync_portrait_scenes(*handle, side, std::move(plan));

@@ -14,7 +14,8 @@ std::chrono::milliseconds portrait_interval(const PortraitRefresh& refresh, Cloc
 }
 
 PortraitSends portrait_refresh_frame(PortraitRefresh& refresh, const PortraitFacts& facts, Clock::time_point now,
-                                     const std::function<PortraitPlan(PictureMode)>& plan_of) {
+                                     const std::function<PortraitPlan(PictureMode)>& plan_of,
+                                     const std::function<void()>& refreshing) {
     PortraitSends sends;
     if (!facts.wanted) {
         refresh.plans = {};
@@ -29,6 +30,7 @@ PortraitSends portrait_refresh_frame(PortraitRefresh& refresh, const PortraitFac
     refresh.active = true;
     if (refresh.refreshed_at && now - *refresh.refreshed_at < portrait_interval(refresh, now)) return sends;
     refresh.refreshed_at = now;
+    if (refreshing) refreshing();
     for (std::size_t side = 0; side < 2; ++side) {
         auto& mark = refresh.side_marks[side];
         if (mark && now - *mark >= portrait_mark_resend_after) {

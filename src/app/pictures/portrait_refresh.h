@@ -50,9 +50,11 @@ struct PortraitSends {
     bool remove_scenes = false;
 };
 
-// One frame of the refresh, the App's and a script's alike; `plan_of` makes a side's plan.
+// One frame of the refresh, the App's and a script's alike; `plan_of` makes a side's plan, and
+// `refreshing` runs first on each refresh that makes plans (the 9:16 pages the plans show).
 PortraitSends portrait_refresh_frame(PortraitRefresh& refresh, const PortraitFacts& facts, Clock::time_point now,
-                                     const std::function<PortraitPlan(PictureMode)>& plan_of);
+                                     const std::function<PortraitPlan(PictureMode)>& plan_of,
+                                     const std::function<void()>& refreshing = {});
 // OBS's answer to a sent plan: a build that could not place everything is sent again once its
 // mark is 2 s old.
 void portrait_synced(PortraitRefresh& refresh, bool side, bool retry, Clock::time_point now);

@@ -4,6 +4,7 @@
 #include "app/status_line.h"
 #include "app/ui/line_fitting.h"
 #include "app/ui/painted.h"
+#include "app/ui/scroll_controls.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
 
@@ -202,23 +203,13 @@ void portrait_words_row(Shot& shot, bool on_air, SourceTabRequests& requests) {
 
 void scroll_rows(Shot& shot, const SourceTabFacts& facts, SourceTabRequests& requests) {
     ImGui::Dummy(ImVec2(0, 4));
-    if (button("▶ Roll##shot_scroll_roll", facts.words_held, "The words roll on from where they are"))
-        requests.scroll = ScrollCommand::Roll;
-    same_line();
-    if (button("Hold##shot_scroll_hold", !facts.words_held, "The words stop where they are"))
-        requests.scroll = ScrollCommand::Hold;
-    same_line();
-    if (button("Reset##shot_scroll_reset", true, "Back to the top, held")) requests.scroll = ScrollCommand::Reset;
-    float speed = std::isfinite(shot.scroll.speed) ? shot.scroll.speed : 20.0f;
-    if (slider_float("##shot_scroll_speed", speed, 1.0f, 120.0f, "%.0f lines/min", "How fast the words roll") &&
-        std::isfinite(speed)) {
-        shot.scroll.speed = std::clamp(speed, 1.0f, 120.0f);
-        requests.scroll_changed = true;
+    if (facts.no_browser_source) {
+        ImGui::PushTextWrapPos(0.0f);
+        text(no_browser_source_text, amber);
+        ImGui::PopTextWrapPos();
     }
-    same_line();
-    if (checkbox("Loop##shot_scroll_loop", shot.scroll.looping,
-                 "At the last line, hold three seconds and start again from the top"))
-        requests.scroll_changed = true;
+    scroll_transport_row(shot, requests.scroll_commands, facts.no_browser_source ? no_browser_source_text : nullptr);
+    if (scroll_speed_row(shot, requests.scroll_commands)) requests.scroll_changed = true;
     portrait_words_row(shot, facts.on_program, requests);
     weak_text("Band, backdrop and chords: in Edit text…");
 }

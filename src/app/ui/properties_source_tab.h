@@ -7,6 +7,7 @@
 #include "app/feeds/camera_cue_uses.h"
 #include "app/ui/banner_editors.h"
 #include "app/feeds/ptz_chip.h"
+#include "app/show/scroll_words.h"
 #include "app/show/show_model.h"
 
 #include <nlohmann/json.hpp>
@@ -34,13 +35,11 @@ struct SourceTabFacts {
     std::map<std::string, DeviceCueUse> camera_uses;  // the cues holding each camera, this shot left out
     std::optional<PtzChip> ptz_chip;                   // a USB camera's, beside its feed
     bool slides_running = false;  // the slide show runs in Preview
-    bool words_held = false;      // the scrolling words are held
+    bool no_browser_source = false;  // OBS said it has no browser source: scrolling words can't show
     float canvas_width = 1920;                   // the OBS canvas a title's line width is a share of
     bool banner_editor_open = false;             // a lower third's backing and font rows are shown
     std::vector<BannerPictureEntry> banner_pictures;  // the Library's banner-shaped pictures
 };
-
-enum class ScrollCommand : std::uint8_t { Roll, Hold, Reset };
 
 struct SourceTabRequests {
     bool change_file = false;      // "📂 Change File…": the open-file dialog for this shot
@@ -52,8 +51,8 @@ struct SourceTabRequests {
     bool banner_editor = false;
     unsigned words_field = 0;      // the lower third's words field, as ImGui knows it
     std::optional<bool> run_in_preview;    // start (true) or stop a slide show's run in Preview
-    std::optional<ScrollCommand> scroll;   // the scrolling words' controls
-    bool scroll_changed = false;           // speed or loop: the page is made again
+    std::vector<ScrollCommand> scroll_commands;  // for the scrolling words' page in OBS, in order
+    bool scroll_changed = false;                 // speed or loop: the page is made again
     std::optional<std::string> banner_picture;  // a picture chosen for the banner's backing
     bool tall_words_on = false;            // the 9:16 words were given a size of their own
 };

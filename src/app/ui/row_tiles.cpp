@@ -3,6 +3,7 @@
 #include "app/ui/rows_list.h"
 
 #include "app/show/row_queries.h"
+#include "app/show/scroll_words.h"
 #include "app/ui/widgets.h"
 
 #include <fmt/format.h>
@@ -16,6 +17,7 @@ namespace app::ui {
 namespace {
 
 constexpr ImU32 pick_blue = IM_COL32(0x89, 0xB4, 0xFA, 255);
+constexpr ImU32 tile_amber = IM_COL32(230, 160, 40, 255);
 
 ImU32 tile_u32(show::Rgb c) { return IM_COL32(c[0], c[1], c[2], 255); }
 
@@ -101,6 +103,16 @@ TileAnswer shot_tile(const RowCard& card, const Shot& shot, const std::string& l
         ImGui::SetCursorScreenPos(ImVec2(at.x + 3, at.y + 2));
         text(chip, std::nullopt, fonts::TextStyle::Small, chip_hover.c_str());
         ImGui::SetCursorScreenPos(after);
+    }
+    // Scrolling words on an OBS without a browser source don't pretend to roll. Painted, not an
+    // item, so the tiles after it keep their places.
+    if (card.in->no_browser_source && shot.source_type == show::SourceType::ScrollText) {
+        const ImVec2 mark = ImGui::CalcTextSize("⚠");
+        const ImVec2 mark_at(end.x - mark.x - 5, at.y + 3);
+        draw->AddText(mark_at, tile_amber, "⚠");
+        record_item({"text", "⚠", true, no_browser_source_text, {}, false});
+        if (ImGui::IsMouseHoveringRect(mark_at, ImVec2(mark_at.x + mark.x, mark_at.y + mark.y)))
+            ImGui::SetTooltip("%s", no_browser_source_text);
     }
     if (can_sound || stacked) {
         // The badges sit over the tile's top-right corner.

@@ -36,6 +36,7 @@ struct RowsListInputs {
     ImVec2 thumb{112, 63};
     std::vector<StagingDesk::StackedShot> stacked;
     RowChipFacts chips;  // the row chips narrow the rows listed outside cue building
+    bool no_browser_source = false;  // scrolling-text tiles say their words can't show
 };
 
 // What one row card hands to its header and its tiles.

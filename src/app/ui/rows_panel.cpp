@@ -162,6 +162,7 @@ RowsHeaderRequests rows_panel(BuildDesk& build, const RowsPanelInputs& inputs) {
     list.cue_before_group = inputs.cue_before_group;
     list.stacked = build.desk().stacked_picture_shots();
     list.chips = row_chip_facts(build);
+    list.no_browser_source = inputs.no_browser_source;
     rows_list(build, list, requests);
     ImGui::EndChild();
     ImGui::PopItemWidth();

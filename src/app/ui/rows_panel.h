@@ -19,6 +19,7 @@ struct RowsPanelInputs {
     std::function<void()> cue_card;  // its properties card, under the rows
     // The cue before's first group and that cue's number, for "Same as cue {}".
     std::optional<std::pair<ShotId, std::size_t>> cue_before_group;
+    bool no_browser_source = false;  // OBS said it has none: scrolling words can't show
     RowsHeaderInputs header;
 };
 

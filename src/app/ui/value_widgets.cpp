@@ -87,13 +87,15 @@ bool choice(const std::string& label, bool selected, const char* hover) {
 }
 
 bool combo(const std::string& id, const std::string& shown, const std::vector<std::string>& options, int& index,
-           float width, const char* hover) {
+           float width, const char* hover, const std::vector<const char*>& option_hovers) {
     note("combo", id, hover, shown);
     const int before = index;
     set_width(width);
     if (ImGui::BeginCombo(id.c_str(), shown.c_str())) {
-        for (int i = 0; i < static_cast<int>(options.size()); ++i)
+        for (int i = 0; i < static_cast<int>(options.size()); ++i) {
             if (ImGui::Selectable(options[i].c_str(), i == index)) index = i;
+            if (static_cast<std::size_t>(i) < option_hovers.size()) tooltip(option_hovers[static_cast<std::size_t>(i)]);
+        }
         ImGui::EndCombo();
     }
     tooltip(hover);

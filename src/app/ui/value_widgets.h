@@ -23,9 +23,10 @@ bool slider_float(const std::string& label, float& value, float lo, float hi, co
 bool checkbox(const std::string& label, bool& value, const char* hover = nullptr);
 // A selectable label shown chosen when `selected`; answers whether it was clicked.
 bool choice(const std::string& label, bool selected, const char* hover = nullptr);
-// A drop-down list under `id` showing options[index]; answers whether another was chosen.
+// A drop-down list under `id` showing options[index]; answers whether another was chosen. An
+// option may have a hover text of its own (by position; null or missing: none).
 bool combo(const std::string& id, const std::string& shown, const std::vector<std::string>& options, int& index,
-           float width, const char* hover = nullptr);
+           float width, const char* hover = nullptr, const std::vector<const char*>& option_hovers = {});
 // An sRGB colour button; answers whether the colour changed.
 bool color_button(const std::string& id, show::Rgb& color, const char* hover = nullptr);
 // A collapsible section (shut at first); answers whether it is open.

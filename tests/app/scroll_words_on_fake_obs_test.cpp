@@ -1,0 +1,147 @@
+// Scrolling words in the running App, with a scripted obs-websocket server playing OBS (Debian's
+// has no browser source): Reset on one shot's page sends "pause" and "top" to that page only,
+// a speed change sends the page's pixels a second, the copy sent to OBS carries the written
+// page, and an OBS without a browser source is said above the shot's rows, which refuse.
+#include "app/show/scroll_words.h"
+#include "app/show/show_model.h"
+#include "support/app_on_fake_obs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using test_support::FakeReply;
+using Json = nlohmann::json;
+
+std::vector<Json> scroll_events(const test_support::FakeObsServer& server) {
+    std::vector<Json> out;
+    for (const auto& request : server.requests_of("CallVendorRequest"))
+        if (request.data.value("vendorName", "") == "obs-browser" &&
+            request.data.value("requestType", "") == "emit_event") {
+            const auto data = request.data.value("requestData", Json::object());
+            if (data.value("event_name", "") == "korvane-scroll") out.push_back(data.value("event_data", Json()));
+        }
+    return out;
+}
+
+struct ScrollRig {
+    test_support::AppOnFakeObs rig;
+    app::Shot lyrics = app::Shot::make("Lyrics", show::SourceType::ScrollText, "Amazing [G]grace\nhow sweet");
+    app::Shot credits = app::Shot::make("Credits", show::SourceType::ScrollText, "Directed by\nsomeone");
+
+    ScrollRig() {
+        rig.server.on_vendor("obs-browser", "emit_event", [](const Json&) { return FakeReply::ok(Json::object()); });
+        rig.start({});
+        auto& app = rig.a();
+        app.set_build_mode(true);
+        lyrics.title_style.font_size = 60;
+        app.show().layers[0].shots = {lyrics, credits};
+        app.show().selection = app::BuildSelection::of_shot(0, 0);
+        for (int i = 0; i < 3; ++i) rig.frame();
+    }
+};
+
+}  // namespace
+
+TEST(ScrollWordsOnFakeObs, ResetSendsPauseAndTopToThatShotsPageOnly) {
+    ScrollRig s;
+    auto& app = s.rig.a();
+    ASSERT_TRUE(s.rig.ui.drawn.find("Reset")) << "the selected scrolling text's rows are drawn";
+    s.rig.ui.frame(app, {"Reset"});
+    ASSERT_TRUE(s.rig.ui.frames_until(app, [&] { return scroll_events(s.rig.server).size() >= 2; },
+                                      std::chrono::seconds(10)));
+    for (int i = 0; i < 5; ++i) s.rig.frame();
+    const auto id = s.lyrics.id.to_string();
+    EXPECT_EQ(scroll_events(s.rig.server), (std::vector<Json>{{{"id", id}, {"cmd", "pause"}, {"value", nullptr}},
+                                                              {{"id", id}, {"cmd", "top"}, {"value", nullptr}}}))
+        << "nothing for the credits' page";
+    EXPECT_TRUE(app.scroll_words().queue.empty());
+
+    // Speed: the page's own pixels a second (60 px words with chords: 2.09 lines per pixel).
+    s.rig.ui.drawn.enter = {{"scroll_speed", 30}};
+    s.rig.ui.frame(app);
+    ASSERT_TRUE(s.rig.ui.frames_until(app, [&] { return scroll_events(s.rig.server).size() >= 3; },
+                                      std::chrono::seconds(10)));
+    const auto speed = scroll_events(s.rig.server).at(2);
+    EXPECT_EQ(speed["id"], id);
+    EXPECT_EQ(speed["cmd"], "speed");
+    EXPECT_FLOAT_EQ(speed["value"].get<float>(), 30 * 60 * 2.09f / 60);
+    EXPECT_FLOAT_EQ(app.show().layers[0].shots[0].scroll.speed, 30.0f);
+}
+
+TEST(ScrollWordsOnFakeObs, TheCopySentToObsCarriesItsWrittenPage) {
+    ScrollRig s;
+    auto& app = s.rig.a();
+    const auto ready = app.show().shot_for_obs(app.show().layers[0].shots[0]);
+    ASSERT_TRUE(ready.scroll_page);
+    const std::filesystem::path page(*ready.scroll_page);
+    EXPECT_TRUE(std::filesystem::is_regular_file(page));
+    EXPECT_EQ(page.parent_path().filename(), "scroll_pages");
+    EXPECT_TRUE(page.filename().string().starts_with("scroll_" + s.lyrics.id.to_string() + "_"));
+    EXPECT_FALSE(app.show().shot_for_obs(app::Shot::make("Cam", show::SourceType::Camera, "/dev/video0")).scroll_page);
+}
+
+TEST(ScrollWordsOnFakeObs, AnObsWithoutABrowserSourceSaysSoAndRefusesTheRows) {
+    ScrollRig s;
+    auto& app = s.rig.a();
+    s.rig.control->handle()->input_kinds_cell()->set(obs::discover_input_kinds({"image_source", "color_source_v3"}));
+    s.rig.frame();
+    EXPECT_TRUE(s.rig.ui.drawn.has(app::no_browser_source_text)) << "above the shot's scrolling rows";
+    const auto* roll = s.rig.ui.drawn.find("▶ Roll");
+    ASSERT_TRUE(roll);
+    EXPECT_FALSE(roll->enabled);
+    s.rig.ui.frame(app, {"▶ Roll"});
+    for (int i = 0; i < 5; ++i) s.rig.frame();
+    EXPECT_TRUE(scroll_events(s.rig.server).empty());
+}
+
+// The 9:16 picture of words with a size of their own: their tall page is written when the
+// portrait picture is wanted, the portrait scene's page source is pointed at it, an unchanged
+// show writes nothing more, new words give a new page, and a shot gone drops its page.
+TEST(ScrollWordsOnFakeObs, WordsOfTheirOwnIn916GetATallPageThatFollowsTheirText) {
+    test_support::AppOnFakeObs rig;
+    rig.server.on("GetSceneItemList", [](const Json&) { return FakeReply::ok({{"sceneItems", Json::array()}}); });
+    rig.server.on("CreateInput", [](const Json&) { return FakeReply::ok({{"inputUuid", "u1"}, {"sceneItemId", 7}}); });
+    for (const char* type : {"SetSceneItemTransform", "SetSceneItemEnabled", "SetSceneItemIndex", "SetInputSettings"})
+        rig.server.on(type, [](const Json&) { return FakeReply::ok(); });
+    rig.start({});
+    auto& app = rig.a();
+    auto& show = app.show();
+    auto words = app::Shot::make("Lyrics", show::SourceType::ScrollText, "Amazing grace\nhow sweet");
+    words.tall_words = show::TallWords{48, 84};
+    show.layers[0].shots = {words};
+    show.preview.rows.assign(show.layers.size(), std::nullopt);
+    show.preview.rows[0] = words.id;
+    app.set_portrait_monitor_open(true);
+    const auto& pages = app.scroll_words().portrait_pages;
+    ASSERT_TRUE(rig.ui.frames_until(app, [&] { return pages.contains(words.id); }, std::chrono::seconds(10)));
+    const auto first = pages.at(words.id);
+    const std::filesystem::path page(first.path);
+    EXPECT_TRUE(std::filesystem::is_regular_file(page));
+    EXPECT_TRUE(page.filename().string().starts_with("scroll_" + words.id.to_string() + "t_")) << page;
+    const auto shown = [&](const std::string& path) {
+        for (const auto& request : rig.server.requests())
+            if (request.data.dump().find(path) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(rig.ui.frames_until(app, [&] { return shown(first.path); }, std::chrono::seconds(10)))
+        << "the portrait scene's page source shows the tall page";
+
+    const auto written = std::filesystem::last_write_time(page);
+    rig.clock += std::chrono::milliseconds(600);
+    for (int i = 0; i < 3; ++i) rig.frame();
+    EXPECT_EQ(pages.at(words.id).hash, first.hash);
+    EXPECT_EQ(std::filesystem::last_write_time(page), written) << "an unchanged page is not written again";
+
+    show.layers[0].shots[0].source_ref = "Other words";
+    rig.clock += std::chrono::milliseconds(600);
+    ASSERT_TRUE(rig.ui.frames_until(app, [&] { return pages.at(words.id).path != first.path; }, std::chrono::seconds(10)));
+    EXPECT_FALSE(std::filesystem::exists(page)) << "the shot's older tall page is swept";
+
+    show.preview.rows[0].reset();
+    show.layers[0].shots.clear();
+    rig.clock += std::chrono::milliseconds(600);
+    EXPECT_TRUE(rig.ui.frames_until(app, [&] { return pages.empty(); }, std::chrono::seconds(10)));
+}
