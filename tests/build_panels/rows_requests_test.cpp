@@ -172,11 +172,8 @@ TEST_F(RowsRequests, AddCameraInBuildMakesAPlaceholderAndNoDraft) {
 }
 
 TEST_F(RowsRequests, ATitleGetsOneBackingJustBehindItInThePinnedGroup) {
-    load(nlohmann::json::parse(R"({
-      "rows": [{"name": "Panel row", "number": 1},
-               {"name": "Part 1", "group": "Show Custom", "number": 1,
-                "shots": [{"name": " Welcome ", "kind": "Title", "source": "Welcome"}]}],
-      "groups": [{"name": "Panel", "row": 0, "parts": [{"part": "Custom", "shot": [1, 0]}]}]})"));
+    // A row group whose one part is a title (" Welcome ").
+    load(script_file("titled_group.json"));
     step(R"({"stage_group": "Panel"})");
     const auto title_id = id(1, 0);
     model.layers[1].shots[0].custom_order = 3;

@@ -271,7 +271,11 @@ void BuildDesk::add_title_backing(std::size_t row, std::size_t index, show::Bann
     backing.placement = model.name_band_placement(backing).value_or(title.placement);
     backing.refresh_input_names(backing.placement);
     backing.custom_stack = title.custom_stack;
-    model.obs().create_shot(model.shot_for_obs(backing), std::nullopt);
+    const auto ready = model.shot_for_obs(backing);
+    model.obs().create_shot(ready, std::nullopt);
+    // The name-band tracking knows the picture sent, so a move of the title re-sends it only
+    // when it changed.
+    model.band_sources[backing.id] = ready.source_ref;
     const auto id = backing.id;
     model.layers[*target].shots.push_back(std::move(backing));
     model.set_group_part_shot(*target, id);
@@ -280,7 +284,6 @@ void BuildDesk::add_title_backing(std::size_t row, std::size_t index, show::Bann
     Shot* added = model.shot_by_id(id);
     Shot* words = model.shot_by_id(title.id);
     if (added && words) std::swap(added->custom_order, words->custom_order);
-    if (added) model.band_sources[id] = model.shot_for_obs(*added).source_ref;
     if (const auto at = model.find_shot(title.id)) model.selection = BuildSelection::of_shot(at->first, at->second);
     model.mark_changed();
     desk_->push_staging_to_obs();
