@@ -228,6 +228,8 @@ void App::rows_panel_body() {
                         }
             }
         }
+    inputs.portrait_background = &show_file_.portrait_background;
+    inputs.tall_monitor_open = editors_.tall_monitor_open;
     const auto canvas = show_->obs().canvas_size();
     inputs.header.landscape = canvas.width >= canvas.height;
     inputs.header.build_mode = mode_ == app::AppMode::Build;

@@ -32,9 +32,23 @@ std::vector<std::size_t> layouts_per_section(const app::ui::Recorder& drawn) {
 
 TEST(GroupChooser, ListsTheThreeFamiliesAndAnswersAPick) {
     std::optional<app::ui::GroupChooserChoice> answer;
-    PanelFrames frames([&] { answer = app::ui::group_chooser(show::PipOrientation::Right); });
+    app::ui::GroupChooserFacts facts;
+    PanelFrames frames([&] { answer = app::ui::group_chooser(facts); });
     frames.frame();
     EXPECT_EQ(layouts_per_section(frames.drawn), (std::vector<std::size_t>{2, 5, 5}));
+    // Each tile says what a click makes, by the show's groups of its layout.
+    const auto& solo = app::guest_layouts()[*app::guest_layout_index("Solo")];
+    struct Case {
+        std::size_t groups;
+        std::string hover;
+    };
+    for (const auto& c : {Case{0, "Solo: a new group"}, Case{1, "Solo: a new group, empty or a copy of the show's one"},
+                          Case{3, "Solo: a new group, empty or a copy of one of the show's 3"}}) {
+        facts.groups_of_layout.assign(app::guest_layouts().size(), 0);
+        facts.groups_of_layout[*app::guest_layout_index("Solo")] = c.groups;
+        frames.frame();
+        EXPECT_EQ(frames.drawn.find(std::string(solo.name), "layout")->hover, c.hover) << c.groups;
+    }
     EXPECT_FALSE(answer->layout);
     const auto& layouts = app::guest_layouts();
     frames.frame({layouts[3].name});
@@ -375,9 +389,9 @@ TEST_F(RowsList, RowsOutOfSightAreLeftOutWithTheirSpaceKept) {
     for (float scroll : {0.0f, 333.0f, 100000.0f}) {
         const auto all = draw(true, scroll);
         const auto in_sight = draw(false, scroll);
-        // The layout card's "Nothing up" line; per row: its chip, its four buttons (🔁 ⚙ ⏹ 🗑), 25
-        // tiles and "+".
-        EXPECT_EQ(all.recorded, 1 + 40u * (1 + 4 + 25 + 1)) << "a recorder reads every row";
+        // The layout card's title word and "Nothing up" line; per row: its chip, its four buttons
+        // (🔁 ⚙ ⏹ 🗑), 25 tiles and "+".
+        EXPECT_EQ(all.recorded, 2 + 40u * (1 + 4 + 25 + 1)) << "a recorder reads every row";
         EXPECT_EQ(in_sight.scroll_max, all.scroll_max) << scroll;
         EXPECT_EQ(in_sight.end_y, all.end_y) << scroll;
         EXPECT_GT(in_sight.scroll_max, 500.0f) << "the rows run far past the area";

@@ -65,6 +65,18 @@ protected:
             }
         return add_group("Host + 2 Guest PIP", 0, parts);
     }
+    // The layout card's title word, which is no row's chip.
+    static bool is_card_title_word(const std::string& label) {
+        for (const auto* word : {"PICTURE", "Shot", "Group", "Layout group", "Layout"})
+            if (label == word) return true;
+        return false;
+    }
+    // Build's own editing of a cue whose picture the layout card shows.
+    void building_a_cue() {
+        inputs.cue_building = true;
+        inputs.first_cue = true;
+        inputs.cue_has_picture = true;
+    }
     // Right-clicks an item and draws the menu it opens.
     void right_click(const std::string& label) {
         frames.drawn.right_press.insert(label);
@@ -74,7 +86,8 @@ protected:
     std::vector<std::string> chips() {
         std::vector<std::string> out;
         for (const auto& item : frames.drawn.items)
-            if (item.kind == "text" && !item.label.empty() && item.label != "🎵" && !item.label.starts_with("Nothing up"))
+            if (item.kind == "text" && !item.label.empty() && item.label != "🎵" && !item.label.starts_with("Nothing up") &&
+                !is_card_title_word(item.label))
                 out.push_back(item.label);
         return out;
     }
@@ -450,6 +463,14 @@ TEST_F(RowsListPanel, AnEmptyGroupOffersTheLayoutsAndSavesBackAsALayout) {
     plain_rows(1);
     app::make_empty_group(build, 0);
     frames.frame();
+    EXPECT_FALSE(frames.drawn.has("CHOOSE A LAYOUT")) << "outside a cue's building the group takes ADD";
+    EXPECT_TRUE(frames.drawn.has("ADD"));
+    EXPECT_TRUE(frames.drawn.has("▦ Save group"));
+    EXPECT_FALSE(frames.drawn.has("▦ Save as layout")) << "a cue's PICTURE keeps it";
+    building_a_cue();
+    frames.frame();
+    EXPECT_TRUE(frames.drawn.has("PICTURE"));
+    EXPECT_FALSE(frames.drawn.has("▦ Save group"));
     EXPECT_TRUE(frames.drawn.has("CHOOSE A LAYOUT"));
     EXPECT_FALSE(frames.drawn.has("ADD")) << "the chooser stands in for ADD";
     frames.frame({"Main + 2 PiPs"});
@@ -474,7 +495,9 @@ TEST_F(RowsListPanel, AnEmptyGroupOffersTheLayoutsAndSavesBackAsALayout) {
 TEST_F(RowsListPanel, MineListsSavedLayoutsOrSaysHowToKeepOne) {
     plain_rows(1);
     app::make_empty_group(build, 0);
-    build.state.chooser_set = show::LayoutSet::Mine;
+    building_a_cue();
+    frames.frame({"Mine"});
+    EXPECT_EQ(build_hooks.settings.layout_set, show::LayoutSet::Mine) << "the tab is kept in the settings";
     frames.frame();
     EXPECT_TRUE(frames.drawn.has("None yet: ▦ Save as layout, under a cue's PICTURE, keeps one here."));
     build_hooks.settings.my_layouts.push_back({"Corner", {settings::SavedBox{"Logo", {0.8f, 0.05f, 0.15f, 0.1f}}}});
@@ -484,6 +507,7 @@ TEST_F(RowsListPanel, MineListsSavedLayoutsOrSaysHowToKeepOne) {
 }
 
 TEST_F(RowsListPanel, OnlyTheSelectedPartOffersANameBand) {
+    building_a_cue();
     const auto& group = host_and_two_guests();
     model.pinned_group = group.id;
     frames.frame();
@@ -547,6 +571,47 @@ TEST_F(RowsListPanel, GroupMenuGrowsTheGuestLayoutAndResetsOnlyThePinnedGroup) {
     EXPECT_TRUE(std::holds_alternative<app::group_action::ClearGroup>(*requests.group_action));
 }
 
+TEST_F(RowsListPanel, TheLayoutCardTitleSavesTheGroupOrInACueItsLayoutAndTheTallFill) {
+    const auto group = host_and_two_guests().id;
+    model.pinned_group = group;
+    frames.frame();
+    EXPECT_TRUE(frames.drawn.has("Layout group"));
+    frames.frame({"▦ Save group"});
+    ASSERT_TRUE(requests.group_action);
+    EXPECT_TRUE(std::holds_alternative<app::group_action::SaveGroup>(*requests.group_action));
+    // "⋯" beside it: the guest layout's entries, reset and clear.
+    frames.frame({"⋯"});
+    frames.frame();
+    for (const auto* label : {"➕ Add guest", "▲ Top", "Show all layers", "🗑 Clear layout"})
+        EXPECT_TRUE(frames.drawn.has(label)) << label;
+    frames.frame({"🔄 Reset layout"});
+    ASSERT_TRUE(requests.group_action);
+    EXPECT_TRUE(std::holds_alternative<app::group_action::ResetLayout>(*requests.group_action));
+
+    // A cue's PICTURE: its layout kept as one of the operator's own and the 9:16 fill, no
+    // "▦ Save group"; the name line's right-click resets or clears.
+    std::optional<show::Rgb> fill;
+    inputs.portrait_background = &fill;
+    building_a_cue();
+    for (const bool open : {false, true}) {
+        inputs.tall_monitor_open = open;
+        frames.frame();
+        EXPECT_EQ(frames.drawn.has("▯ 9:16 fill"), open) << "only while the 9:16 monitor is open";
+    }
+    EXPECT_TRUE(frames.drawn.has("PICTURE"));
+    EXPECT_TRUE(frames.drawn.has("▦ Save as layout"));
+    EXPECT_FALSE(frames.drawn.has("▦ Save group"));
+    EXPECT_FALSE(frames.drawn.has("⋯"));
+    right_click("Host + 2 Guest PIP");
+    EXPECT_EQ(frames.item("🔄 Reset layout").hover, "This group's boxes back to its layout's own; its parts go to standby");
+    frames.frame({"🗑 Clear layout"});
+    ASSERT_TRUE(requests.group_action);
+    EXPECT_TRUE(std::holds_alternative<app::group_action::ClearGroup>(*requests.group_action));
+    shot_obs.canvas = {1080, 1920};
+    frames.frame();
+    EXPECT_FALSE(frames.drawn.has("▯ 9:16 fill")) << "a tall show has no tall fill of its own";
+}
+
 TEST_F(RowsListPanel, PartMenuOffersStandbyOnlyInPreviewAndMovesWithinTheStack) {
     const auto& group = host_and_two_guests();
     model.pinned_group = group.id;
@@ -596,11 +661,12 @@ TEST_F(RowsListPanel, TheRowsPanelRecordsItsTourPlaces) {
     frames.frame();
     EXPECT_TRUE(has("add:Video")) << "the Add menu's entries, while it is open";
 
-    // An empty group's chooser: each layout is a place.
+    // An empty group's chooser, while a cue is built: each layout is a place.
     model.layout_groups.clear();
     model.pinned_group.reset();
     plain_rows(1);
     app::make_empty_group(build, 0);
+    building_a_cue();
     frames.frame();
     EXPECT_TRUE(has("layout:Full screen"));
     // Its boxes, once chosen, are places to fill.
@@ -610,6 +676,7 @@ TEST_F(RowsListPanel, TheRowsPanelRecordsItsTourPlaces) {
 }
 
 TEST_F(RowsListPanel, AnEmptyBoxAsksWhatItHoldsThenSaysWhereToFinishIt) {
+    building_a_cue();
     plain_rows(1);
     app::make_empty_group(build, 0);
     frames.frame();
@@ -692,6 +759,7 @@ TEST_F(RowsListPanel, TheLayoutCardEndsBeforeAnAreaKeptClear) {
 }
 
 TEST_F(RowsListPanel, APartChangesWhatItIsInTheSamePlace) {
+    building_a_cue();
     plain_rows(1);
     struct Case {
         show::SourceType kind;
@@ -721,6 +789,7 @@ TEST_F(RowsListPanel, APartChangesWhatItIsInTheSamePlace) {
 }
 
 TEST_F(RowsListPanel, APictureChosenForABoxLeavesItOpenToTheLibrarysPick) {
+    building_a_cue();
     plain_rows(1);
     app::make_empty_group(build, 0);
     frames.frame();
@@ -820,6 +889,12 @@ TEST_F(RowsListPanel, ACueWithoutAPictureChoosesOneInTheLayoutCardsPlace) {
     EXPECT_TRUE(frames.drawn.has("PICTURE"));
     EXPECT_TRUE(frames.drawn.has("CHOOSE A LAYOUT"));
     EXPECT_FALSE(frames.drawn.has("Nothing up: click a shot or a group below.")) << "no layout card";
+    EXPECT_FALSE(frames.drawn.has("▯ 9:16 fill")) << "no show's colour handed in";
+    std::optional<show::Rgb> fill;
+    inputs.portrait_background = &fill;
+    inputs.tall_monitor_open = true;
+    frames.frame();
+    EXPECT_TRUE(frames.drawn.has("▯ 9:16 fill")) << "under PICTURE's None yet: black";
     const auto layers = model.layers.size();
     frames.frame({"👥 Live guests"});
     ASSERT_GT(model.layers.size(), layers);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class BuildHooksForTest : public app::BuildHooks {
@@ -167,6 +169,58 @@ TEST_F(RowsRequests, AddCameraInBuildMakesAPlaceholderAndNoDraft) {
     ASSERT_TRUE(model.shot_draft);
     EXPECT_EQ(model.shot_draft->shot.source_type, show::SourceType::Video);
     EXPECT_TRUE(model.shot_draft->kind_chosen);
+}
+
+TEST_F(RowsRequests, ATitleGetsOneBackingJustBehindItInThePinnedGroup) {
+    // A row group whose one part is a title (" Welcome ").
+    load(script_file("titled_group.json"));
+    step(R"({"stage_group": "Panel"})");
+    const auto title_id = id(1, 0);
+    model.layers[1].shots[0].custom_order = 3;
+    statuses();
+    build.add_title_backing(1, 0, show::BannerBg::Color);
+    const auto at = model.backing_shot_of(title_id);
+    ASSERT_TRUE(at);
+    const auto& backing = model.layers[at->first].shots[at->second];
+    EXPECT_EQ(backing.name, "Welcome backing");
+    EXPECT_EQ(backing.source_type, show::SourceType::LowerThird);
+    EXPECT_EQ(backing.banner, (show::BannerLook{show::BannerBg::Color, {24, 24, 37}, 0.7f, 0.2f}));
+    EXPECT_EQ(backing.banner_band, (show::Quad{-0.06f, -0.22f, 1.12f, 1.44f}));
+    EXPECT_EQ(backing.custom_stack, model.shot_by_id(title_id)->custom_stack);
+    // The two trade places in the stack: the backing takes the title's, the title the one after.
+    EXPECT_EQ(backing.custom_order, 3);
+    EXPECT_EQ(model.shot_by_id(title_id)->custom_order, 4);
+    const auto& parts = model.layout_groups[0].parts;
+    EXPECT_TRUE(std::any_of(parts.begin(), parts.end(), [&](const app::GroupPart& p) { return p.shot == backing.id; }))
+        << "a part of the pinned group";
+    EXPECT_EQ(model.selection, app::BuildSelection::of_shot(1, 0)) << "the title stays selected";
+    EXPECT_TRUE(statuses().empty());
+    ASSERT_FALSE(shot_obs.pending.empty());
+    EXPECT_EQ(shot_obs.pending.back().op, "create_shot");
+    EXPECT_EQ(shot_obs.pending.back().shot->id, backing.id) << "made in OBS at once";
+
+    // A second backing is refused without a word; a look chosen later goes to the one it has.
+    const auto count = [&] {
+        std::size_t n = 0;
+        for (const auto& layer : model.layers)
+            for (const auto& shot : layer.shots) n += shot.backing;
+        return n;
+    };
+    build.add_title_backing(1, 0, show::BannerBg::Graphic);
+    EXPECT_EQ(count(), 1u);
+    build.set_title_backing(1, 0, show::BannerLook{show::BannerBg::None, {24, 24, 37}, 0.7f, 0.2f});
+    EXPECT_EQ(count(), 1u) << "no background hides it; it stays the title's";
+    EXPECT_EQ(model.layers[at->first].shots[at->second].banner.bg, show::BannerBg::None);
+    EXPECT_TRUE(statuses().empty());
+
+    // A title without a name gets a "Title backing".
+    model.layers[1].shots.push_back(app::Shot::make("  ", show::SourceType::Title, "Hello"));
+    build.set_title_backing(1, 1, show::BannerLook{show::BannerBg::Graphic});
+    const auto second = model.backing_shot_of(model.layers[1].shots[1].id);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(model.layers[second->first].shots[second->second].name, "Title backing");
+    build.add_title_backing(9, 0, show::BannerBg::Color);  // no such row: nothing
+    EXPECT_EQ(count(), 2u);
 }
 
 // A row put on standby in an on-air group, then dropped from it or emptied with the group: its

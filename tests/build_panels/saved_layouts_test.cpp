@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class LayoutBuildHooks : public app::BuildHooks {
@@ -164,6 +166,30 @@ TEST_F(SavedLayouts, ALargeTemplateGetsTwentyPartsAndPeopleBoxesKeepTheirNames) 
     EXPECT_NE(names[1], names[2]) << "other boxes get names of their own";
 }
 
+TEST_F(SavedLayouts, ANamedBoxsBandComesBackWithItsOwnBacking) {
+    plain_rows(1);
+    settings::SavedLayout layout{"Interview", {}};
+    settings::SavedBox guest;
+    guest.label = "Guest";
+    guest.job = settings::BoxJob::Guest;
+    guest.rect = {0.5f, 0, 0.5f, 1};
+    guest.named = true;
+    settings::SavedBand band;
+    band.place = {0.1f, 0.8f, 0.8f, 0.15f};
+    band.banner = show::BannerLook{show::BannerBg::Color, {200, 30, 30}, 0.5f, 0.3f};
+    guest.band = band;
+    layout.boxes.push_back(guest);
+    app::new_group_from_layout(build, layout, false, std::nullopt, std::nullopt);
+    const auto box = *only_group().parts.front().shot;
+    const app::Shot* made = nullptr;
+    for (const auto& layer : model.layers)
+        for (const auto& shot : layer.shots)
+            if (shot.band_of == box) made = &shot;
+    ASSERT_TRUE(made) << "the box is named";
+    EXPECT_EQ(made->banner, band.banner);
+    EXPECT_EQ(made->banner_band, band.place);
+}
+
 // A layout lists its boxes back to front, so the layout card's BOTTOM..TOP and the scene's
 // stacking both follow it: a PiP sits over the main picture, the players over the table.
 TEST_F(SavedLayouts, ALayoutsLaterBoxesStackInFrontOfItsEarlierOnes) {
@@ -213,6 +239,62 @@ TEST_F(SavedLayouts, ARenamedGroupTakesTheTrimmedNameAndABlankOneChangesNothing)
     }
     app::rename_group(build, app::ShotId{}, "Nobody");  // a group gone since: nothing happens
     EXPECT_EQ(only_group().name, "Panel");
+}
+
+TEST_F(SavedLayouts, AFullScreenBoxFindsItsPlaceInTheLayoutItsGroupIsNamedAfter) {
+    plain_rows(1);
+    app::apply_layout_choice(build, app::LayoutSource::BuiltIn, 4, std::nullopt);  // "Side by side"
+    const auto group_id = only_group().id;
+    const auto right_id = *only_group().parts[1].shot;
+    // A saved layout of the same name adds a box the built-in one lacks.
+    settings::SavedLayout extra;
+    extra.name = "Side by side";
+    settings::SavedBox logo;
+    logo.label = "Logo";
+    logo.rect = {0.8f, 0.05f, 0.15f, 0.1f};
+    extra.boxes.push_back(logo);
+    hooks.settings.my_layouts.push_back(extra);
+    struct Case {
+        const char* what;
+        std::function<void(app::Shot&)> change;
+        std::string group_name = "Side by side";
+        std::optional<show::Placement> place;
+    };
+    const show::Placement right = show::Placement::Custom{0.5f, 0, 0.5f, 1};
+    const Case cases[] = {
+        {"full screen", [](app::Shot& s) { s.placement = show::Placement::Fullscreen{}; }, "Side by side", right},
+        {"its name, without a box label",
+         [](app::Shot& s) {
+             s.placement = show::Placement::Fullscreen{};
+             s.box_label.reset();
+             s.name = "Right";
+         },
+         "Side by side", right},
+        {"a box only the saved layout has",
+         [](app::Shot& s) {
+             s.placement = show::Placement::Fullscreen{};
+             s.box_label = "Logo";
+         },
+         "Side by side", show::Placement::Custom{0.8f, 0.05f, 0.15f, 0.1f}},
+        {"a placement of its own", [](app::Shot&) {}, "Side by side", std::nullopt},
+        {"a seat",
+         [](app::Shot& s) {
+             s.placement = show::Placement::Fullscreen{};
+             s.seat = show::Placement::Custom{0, 0, 0.3f, 0.3f};
+         },
+         "Side by side", std::nullopt},
+        {"a renamed group", [](app::Shot& s) { s.placement = show::Placement::Fullscreen{}; }, "Our two", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto at = app::find_shot(model.layers, right_id);
+        ASSERT_TRUE(at);
+        const auto kept = model.layers[at->row].shots[at->index];
+        c.change(model.layers[at->row].shots[at->index]);
+        model.group_by_id(group_id)->name = c.group_name;
+        EXPECT_EQ(app::layout_place_of_shot(model, at->row, at->index, hooks.settings.my_layouts), c.place) << c.what;
+        model.layers[at->row].shots[at->index] = kept;
+    }
+    EXPECT_FALSE(app::layout_place_of_shot(model, 0, 99, hooks.settings.my_layouts)) << "no such shot";
 }
 
 }  // namespace

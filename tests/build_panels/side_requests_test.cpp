@@ -144,10 +144,33 @@ TEST_F(SideRequests, RequestsForPlacesThatAreGoneAreDropped) {
     r.update_both_sides = app::RowShot{0, 3};
     r.remove_shot = app::RowShot{4, 0};
     r.camera_mic_remember = app::RowShot{0, 9};
+    r.title_backing = std::pair{app::RowShot{7, 0}, show::BannerLook{show::BannerBg::Color}};
     carry_out(r);
     EXPECT_EQ(model.layers, rows);
     EXPECT_TRUE(shot_ops().empty());
     EXPECT_TRUE(statuses().empty());
+}
+
+TEST_F(SideRequests, ATitlesBackingChosenInItsSourceTabIsMadeThenChanged) {
+    // A row group whose one part is a title (" Welcome ").
+    load(script_file("titled_group.json"));
+    step(R"({"stage_group": "Panel"})");
+    const auto title = at(1, 0).id;
+    app::SidePanelRequests r;
+    r.title_backing = std::pair{app::RowShot{1, 0}, show::BannerLook{show::BannerBg::Color}};
+    carry_out(r);
+    const auto backing = model.backing_shot_of(title);
+    ASSERT_TRUE(backing) << "the title has a backing now";
+    EXPECT_EQ(at(backing->first, backing->second).banner.bg, show::BannerBg::Color);
+    // Another look chosen goes to that backing, and reaches OBS.
+    shot_ops();
+    r.title_backing->second.color = {10, 200, 10};
+    const auto title_at = model.find_shot(title);
+    ASSERT_TRUE(title_at);
+    r.title_backing->first = *title_at;
+    carry_out(r);
+    EXPECT_EQ(at(backing->first, backing->second).banner.color, (show::Rgb{10, 200, 10}));
+    EXPECT_FALSE(shot_ops().empty());
 }
 
 TEST_F(SideRequests, DeviceListsAskOnlyAConnectedObs) {

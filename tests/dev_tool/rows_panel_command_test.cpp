@@ -73,6 +73,13 @@ TEST_F(LayoutCommands, TheRowsPanelShowsAGroupOnAirWithItsFilledParts) {
     EXPECT_TRUE(has(ran.out, "tile\t🔴 Host + 2 Guest PIP\tenabled")) << ran.out;
     EXPECT_TRUE(has(ran.out, "badge\t▦ 3\t")) << ran.out;
     EXPECT_TRUE(has(ran.out, "tile\t🔴 Camera 1\t")) << ran.out;
+    EXPECT_FALSE(has(ran.out, "pill\t")) << "names are Build's own editing\n" << ran.out;
+
+    // Building a cue: the selected part offers its name band.
+    const auto building = run({"ui", "rows-panel", "--scenario", file, "--build", "--press", "🔴 Camera 1", "--dump"});
+    ASSERT_EQ(building.exit_code, 0) << building.err;
+    EXPECT_TRUE(has(building.out, "text\tPICTURE\t")) << building.out;
+    EXPECT_TRUE(has(building.out, "pill\t+ Name\tenabled")) << building.out;
 }
 
 TEST_F(LayoutCommands, APickedLayoutAsksForGuestsOnlyWhenItHasGuestBoxesAndTheShowGuests) {

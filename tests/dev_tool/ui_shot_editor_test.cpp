@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <fstream>
 #include <sstream>
 
@@ -75,11 +77,13 @@ namespace {
 TEST(UiPropertiesTabs, TheSourceTabOfAMissingOrWaitingCamera) {
     TempDir dir;
     IsolatedHome home;
-    auto run = [&](const std::string& fixture) {
+    auto run = [&](const std::string& fixture, std::vector<std::string> more = {}) {
         const auto file = dir / "shot.json";
         std::ofstream(file) << fixture;
-        return run_program({built_program("korvane-dev"), "ui", "properties_source", "--fixture", file.string(), "--dump"},
-                           {{"KORVANE_LOG_DIR", dir.path().string()}, {"DISPLAY", std::nullopt}});
+        std::vector<std::string> args{built_program("korvane-dev"), "ui", "properties_source", "--fixture", file.string(),
+                                      "--dump"};
+        args.insert(args.end(), more.begin(), more.end());
+        return run_program(args, {{"KORVANE_LOG_DIR", dir.path().string()}, {"DISPLAY", std::nullopt}});
     };
     auto missing = run(R"({"kind":"Camera","source_ref":"/dev/video7","cameras":[["Desk cam","/dev/video0"]]})");
     ASSERT_EQ(missing.exit_code, 0) << missing.err;
@@ -112,6 +116,18 @@ TEST(UiPropertiesTabs, TheSourceTabOfAMissingOrWaitingCamera) {
     EXPECT_EQ(fits.out.find("wider than the line"), std::string::npos) << fits.out;
     auto blank = run(R"({"kind":"Title","source_ref":"  "})");
     EXPECT_NE(blank.out.find("No text yet — this shot will render nothing."), std::string::npos) << blank.out;
+
+    // While a cue is built a title can be backed: a colour asked for one without, none for one with.
+    auto plain = run(R"({"kind":"Title","source_ref":"Hello","cue_parts_build":true})", {"--press", "Colour"});
+    ASSERT_EQ(plain.exit_code, 0) << plain.err;
+    EXPECT_NE(plain.out.find("choice\tNone"), std::string::npos) << plain.out;
+    EXPECT_NE(plain.out.find("request: title backing \"Color\""), std::string::npos) << plain.out;
+    EXPECT_EQ(fits.out.find("Backing:"), std::string::npos) << "outside a cue's building: " << fits.out;
+    auto backed = run(R"({"kind":"Title","source_ref":"Hello","cue_parts_build":true,"title_backing":"Color"})",
+                      {"--press", "None"});
+    ASSERT_EQ(backed.exit_code, 0) << backed.err;
+    EXPECT_NE(backed.out.find("text\tOpacity:"), std::string::npos) << backed.out;
+    EXPECT_NE(backed.out.find("request: title backing \"None\""), std::string::npos) << backed.out;
 }
 
 }  // namespace

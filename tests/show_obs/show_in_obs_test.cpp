@@ -1,9 +1,12 @@
 // The show model on the real OBS command layer: shots committed through the model appear in both
 // show scenes, edits of shots off air reach OBS, and edits of shots on air leave Program alone
 // until TAKE. Checked with an independent client.
+#include "app/build/build_desk.h"
 #include "app/show/obs_port_adapter.h"
 #include "app/show/obs_shot_form.h"
 #include "app/show/show_model.h"
+#include "app/staging/staging_desk.h"
+#include "app/staging/staging_obs_link.h"
 #include "obs/shots/names.h"
 #include "on_shared_obs.h"
 #include "support/ui_events.h"
@@ -176,6 +179,49 @@ TEST_F(ShowInObs, ASourceSizeIsReportedForAShotsItem) {
     EXPECT_EQ(app::show_shot_id(sizes[0].shot), id);
     EXPECT_GT(sizes[0].width, 0u);
     EXPECT_GT(sizes[0].height, 0u);
+}
+
+TEST_F(ShowInObs, ATitlesBackingIsMadeInBothScenesAsAPartOfItsGroup) {
+    // A row group whose one part is a title, pinned for Build.
+    app::Layer panel;
+    panel.name = "Panel row";
+    panel.row = 1;
+    app::Layer part;
+    part.name = "Part 1";
+    part.group = "Show Custom";
+    part.row = 1;
+    model.set_layers({panel, part});
+    app::ShotDraft draft;
+    draft.shot = app::Shot::make("Welcome", show::SourceType::Title, "Welcome");
+    draft.row = 1;
+    model.shot_draft = draft;
+    model.commit_draft_shot();
+    settle();
+    const auto title = *model.shot_id_at(1, 0);
+    app::LayoutGroup group;
+    group.name = "Panel";
+    group.layer = 0;
+    app::GroupPart holds;
+    holds.part = model.layer_layout_part(1)->part;
+    holds.shot = title;
+    group.parts.push_back(holds);
+    model.layout_groups.push_back(group);
+    model.pinned_group = group.id;
+
+    app::StagingHooks staging_hooks;
+    auto staging = app::staging_obs_on_handle(*obs->handle);
+    app::StagingDesk desk(model, *staging, staging_hooks, [] { return app::StagingClock::now(); });
+    app::BuildHooks build_hooks;
+    app::BuildDesk build(model, desk, build_hooks);
+    build.add_title_backing(1, 0, show::BannerBg::Color);
+    settle();
+
+    const auto at = model.backing_shot_of(title);
+    ASSERT_TRUE(at);
+    const app::Shot& backing = model.layers[at->first].shots[at->second];
+    ASSERT_TRUE(backing.item_a && backing.item_b) << "OBS made it";
+    for (const char* scene : {"Korvane A", "Korvane B"})
+        EXPECT_EQ(items_named(scene, backing.input_name).size(), 1u) << scene;
 }
 
 TEST_F(ShowInObs, RemovingAShotRemovesItsInputAndItems) {

@@ -39,7 +39,8 @@ struct PropertiesFixture {
 //  "in_portrait": true, "portrait_room": false, "mic_input": false, "device_name": "", "mic_device_name": "",
 //  "no_browser_source": false, "muted": false, "volume": 1.0, "level": {"trim_db": 4, "heard_lufs": -20, "measured_for": "mic-1"},
 //  "probe": {…the data of an "input_probe_result" event…}, "input_level_db": -18, "banner_editor": false,
-//  "banner_pictures": [["/m/band.png", "Gold band"]], "banner_bg": "Graphic", "face": "Arial"};
+//  "banner_pictures": [["/m/band.png", "Gold band"]], "banner_bg": "Graphic", "face": "Arial",
+//  "title_backing": "Color"};  (a title's backing and its background, under "cue_parts_build")
 //  "cameras" or "microphones" missing: not listed yet.
 korvane::Result<PropertiesFixture> properties_fixture_from(const std::string& text) {
     auto object = fixture_object(text);
@@ -86,6 +87,12 @@ korvane::Result<PropertiesFixture> properties_fixture_from(const std::string& te
         if (j.value("band", false)) f.shot.band_of = app::ShotId::new_v4();
         f.shot.backing = j.value("backing", false);
         f.tab.cue_parts_build = j.value("cue_parts_build", false);
+        f.source.cue_parts_mode = f.tab.cue_parts_build;
+        if (j.contains("title_backing")) {
+            const auto bg = json::from_value<show::BannerBg>(j.at("title_backing"));
+            if (!bg) return korvane::fail("\"title_backing\": " + bg.error());
+            f.source.title_backing = show::BannerLook{*bg, {24, 24, 37}, 0.7f, 0.2f};
+        }
         f.tab.outlined = j.value("outlined", std::size_t{0});
         f.tab.stacking = j.value("stacking", false);
         f.tab.portrait_room = j.value("portrait_room", false);
@@ -137,9 +144,11 @@ std::optional<show::SourceType> source_kind_named(const std::string& name) {
 int ui_properties_tab(const std::vector<std::string>& args) {
     const auto& tab = args[0];
     std::optional<std::string> fixture, png;
+    std::vector<std::string> presses;
     bool dump = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--dump") dump = true;
+        else if (args[i] == "--press" && i + 1 < args.size()) presses.push_back(args[++i]);
         else if (args[i] == "--fixture" && i + 1 < args.size()) fixture = args[++i];
         else if (args[i] == "--png" && i + 1 < args.size()) png = args[++i];
         else return 2;
@@ -211,11 +220,17 @@ int ui_properties_tab(const std::vector<std::string>& args) {
         }
     };
     runner.frame(body, drawn);
+    for (const auto& label : presses) {
+        drawn.press.insert(label);
+        runner.frame(body, drawn);
+    }
     runner.frame(body, drawn);
     if (dump) print_drawn_items(drawn);
     if (source_requests.fetch_devices) fmt::print("request: fetch devices\n");
     if (source_requests.banner_editor) fmt::print("request: banner editor\n");
     if (source_requests.banner_picture) fmt::print("request: banner picture {}\n", *source_requests.banner_picture);
+    if (source_requests.title_backing)
+        fmt::print("request: title backing {}\n", json::to_value(source_requests.title_backing->bg).dump());
     if (tab_requests.arrange) fmt::print("request: arrange {}\n", tab_requests.arrange->kind);
     if (tab_requests.mic_changed) fmt::print("request: microphone {}\n", f.shot.mic_device.value_or("none"));
     if (tab_requests.microphones_wanted) fmt::print("request: microphones\n");

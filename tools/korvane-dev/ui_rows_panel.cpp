@@ -1,7 +1,9 @@
 // ui rows-panel: the Build rows panel (header, rows list, tiles) over a show a scenario builds,
 // its buttons pressed (or right-clicked) by label; --dump prints the drawn items, status lines are
 // printed as they come, --png draws the panel into a picture. --canvas WxH gives OBS's canvas
-// (1920x1080 otherwise; 1080x1920 is a 9:16 show).
+// (1920x1080 otherwise; 1080x1920 is a 9:16 show). --build draws it as Build mode does while the
+// rundown's first cue is built with a picture: the layout card with Build's own editing (names,
+// changes, waiting boxes), the badge and sound rows only.
 #include "ui_panels.h"
 
 #include "app/build/build_desk.h"
@@ -34,7 +36,7 @@ public:
 int ui_rows_panel(const std::vector<std::string>& args) {
     const auto opts =
         geometry_args::options(args, 1, {"--size", "--scenario", "--press", "--rclick", "--png", "--canvas"},
-                               {"--dump", "--no-browser-source"});
+                               {"--dump", "--build", "--no-browser-source"});
     if (!opts) return 2;
     const auto [width, height] = panel_size(*opts, {900, 600});
     PanelShow show;
@@ -59,8 +61,17 @@ int ui_rows_panel(const std::vector<std::string>& args) {
         return 1;
     }
     app::ui::RowsPanelInputs inputs;
-    inputs.cue_building = false;
     inputs.no_browser_source = opts->flag("--no-browser-source");  // as an OBS without one said
+    inputs.cue_building = opts->flag("--build");
+    // The show's 9:16 fill, with the 9:16 monitor open, as Build keeps them.
+    std::optional<show::Rgb> portrait_background;
+    if (inputs.cue_building) {
+        show.cue_hooks.current = app::AppMode::Build;
+        inputs.first_cue = true;
+        inputs.cue_has_picture = !show.model.layout_groups.empty();
+        inputs.portrait_background = &portrait_background;
+        inputs.tall_monitor_open = true;
+    }
     const auto canvas = show.model.obs().canvas_size();
     inputs.header.landscape = canvas.width >= canvas.height;
     auto& model = show.model;

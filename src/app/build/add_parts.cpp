@@ -2,12 +2,15 @@
 // its own first, placeholders for a camera or a guest, and a new shot in a layout box's place.
 #include "app/build/build_desk.h"
 #include "app/show/band_picture.h"
+#include "app/show/shot_names.h"
 #include "app/show/group_building.h"
 #include "app/staging/group_staging.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace app {
 
@@ -240,6 +243,65 @@ void BuildDesk::draft_for_box(std::size_t row, const Shot& box, show::SourceType
         draft.custom_order = box.custom_order;
     }
     set_tab_for_kind(kind);
+}
+
+void BuildDesk::add_title_backing(std::size_t row, std::size_t index, show::BannerBg background) {
+    auto& model = *model_;
+    if (!valid_shot(row, index)) return;
+    const Shot title = model.layers[row].shots[index];
+    if (model.backing_shot_of(title.id)) return;
+    model.ensure_custom_layers();
+    const auto target = model.first_unfilled_row_layer();
+    if (!target) {
+        status(fmt::format("A group holds up to {} parts of its own. Remove one first.", max_group_parts));
+        return;
+    }
+    const auto base = trimmed_name(title.name);
+    const auto name = model.unique_shot_name(fmt::format("{} backing", base.empty() ? "Title" : base));
+    Shot backing = Shot::make(name, show::SourceType::LowerThird, model.services().lower_third_picture_path().string());
+    backing.id = shot::fresh_id(model.all_shot_ids());
+    backing.banner.bg = background;
+    backing.banner.color = show::Rgb{24, 24, 37};
+    backing.banner.opacity = 0.7f;
+    backing.banner.corners = 0.2f;
+    backing.band_of = title.id;
+    backing.backing = true;
+    // Past the title on every side.
+    backing.banner_band = std::array<float, 4>{-0.06f, -0.22f, 1.12f, 1.44f};
+    backing.placement = model.name_band_placement(backing).value_or(title.placement);
+    backing.refresh_input_names(backing.placement);
+    backing.custom_stack = title.custom_stack;
+    const auto ready = model.shot_for_obs(backing);
+    model.obs().create_shot(ready, std::nullopt);
+    // The name-band tracking knows the picture sent, so a move of the title re-sends it only
+    // when it changed.
+    model.band_sources[backing.id] = ready.source_ref;
+    const auto id = backing.id;
+    model.layers[*target].shots.push_back(std::move(backing));
+    model.set_group_part_shot(*target, id);
+    if (model.pinned_group && model.layer_layout_part(*target)) model.restage_when_created.insert(id);
+    // The backing goes just behind the title: they trade places in the stack.
+    Shot* added = model.shot_by_id(id);
+    Shot* words = model.shot_by_id(title.id);
+    if (added && words) std::swap(added->custom_order, words->custom_order);
+    if (const auto at = model.find_shot(title.id)) model.selection = BuildSelection::of_shot(at->first, at->second);
+    model.mark_changed();
+    desk_->push_staging_to_obs();
+}
+
+void BuildDesk::set_title_backing(std::size_t row, std::size_t index, const show::BannerLook& look) {
+    auto& model = *model_;
+    if (!valid_shot(row, index)) return;
+    const auto backing = model.backing_shot_of(model.layers[row].shots[index].id);
+    if (!backing) {
+        if (look.bg != show::BannerBg::None) add_title_backing(row, index, look.bg);
+        return;
+    }
+    auto& shot = model.layers[backing->first].shots[backing->second];
+    if (shot.banner == look) return;
+    shot.banner = look;
+    model.mark_changed();
+    model.apply_shot_change(shot, true);
 }
 
 }  // namespace app

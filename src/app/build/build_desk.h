@@ -149,7 +149,8 @@ struct BuildState {
     std::optional<std::pair<ShotId, show::SourceType>> last_box_kind;
     // The box of a layout just made whose list of kinds opens by itself on its tile.
     std::optional<ShotId> box_awaiting_content;
-    show::LayoutSet chooser_set = show::LayoutSet::General;  // the layout chooser's tab
+    // The layout chooser's tab where no settings keep it.
+    show::LayoutSet chooser_set = show::LayoutSet::General;
 };
 
 // Whether the group is built in Preview and whether it is on air.
@@ -184,6 +185,12 @@ public:
     void add_placeholder_shot(std::size_t row, show::SourceType kind, std::optional<Shot> box);
     void set_box_wants(std::size_t row, std::size_t shot, show::SourceType kind);
     void draft_for_box(std::size_t row, const Shot& box, show::SourceType kind);
+    // A backing behind a title: a band of its own with that background, part of the pinned group,
+    // just behind the title. A title that has one already gets no second one.
+    void add_title_backing(std::size_t row, std::size_t shot, show::BannerBg background);
+    // The backing look chosen in a title's Properties: its backing takes it (no background
+    // hides it), or a title without one gets one of that background.
+    void set_title_backing(std::size_t row, std::size_t shot, const show::BannerLook& look);
     // The side-panel tab for a kind, set (and returned).
     SideTab set_tab_for_kind(show::SourceType kind);
 

@@ -41,6 +41,13 @@ void App::properties_source_body(app::Shot& shot) {
     facts.banner_editor_open = area.banner_editor_open;
     if (const auto width = show_->obs().canvas_size().width; width > 0) facts.canvas_width = width;
     if (area.banner_editor_open && shot.source_type == show::SourceType::LowerThird) facts.banner_pictures = banner_pictures();
+    if (shot.source_type == show::SourceType::Title && facts.cue_parts_mode)
+        if (const auto backing = show_->backing_shot_of(shot.id)) {
+            const auto& band = show_->layers[backing->first].shots[backing->second];
+            facts.title_backing = band.banner;
+            facts.title_backing_picture = band.source_ref;
+            if (band.banner.bg == show::BannerBg::Graphic) facts.banner_pictures = banner_pictures();
+        }
     app::ui::SourceTabRequests requests;
     app::ui::properties_source_tab(shot, facts, requests);
     if (requests.ptz_status) note_anchor("ptz_status", *requests.ptz_status);
@@ -77,4 +84,7 @@ void App::properties_source_body(app::Shot& shot) {
     if (requests.edit_text) not_yet(*this, "The text editor");
     if (requests.banner_editor) area.banner_editor_open = !area.banner_editor_open;
     if (requests.banner_picture && placed) set_shot_media(sel.row, sel.shot, *requests.banner_picture);
+    if (requests.title_backing && placed) side.title_backing = std::pair{app::RowShot{sel.row, sel.shot}, *requests.title_backing};
+    if (requests.title_backing_picture && placed)
+        side.title_backing_picture = std::pair{app::RowShot{sel.row, sel.shot}, *requests.title_backing_picture};
 }

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/build/build_desk.h"
+#include "app/build/saved_layouts.h"
 #include "app/build/side_requests.h"
 #include "app/pictures/tall_parts.h"
 #include "app/show/row_queries.h"
@@ -50,6 +51,7 @@ ui::TabFacts properties_tab_facts(App& app, const Shot& shot) {
         facts.layer_auto_advances = layer.auto_advance;
         facts.layer_default_placement = layer.default_placement;
         facts.part_in_portrait = row_part_in_portrait(show, at->first);
+        facts.box_placement = layout_place_of_shot(show, at->first, at->second, app.settings().my_layouts);
     }
     if (const auto size = show.known_source_sizes.find(shot.id); size != show.known_source_sizes.end())
         facts.crop_context = ui::CropContext{{size->second.first, size->second.second},

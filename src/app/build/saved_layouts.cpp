@@ -149,6 +149,7 @@ void new_group_from_layout(BuildDesk& build, const layout_shot::LayoutChoice& la
                 look->band = band->place;
                 look->picture = band->graphic;
                 look->style = band->style;
+                look->banner = band->banner;
             }
             add_part_with_shot(model, at->row, at->index, look);
         }
@@ -279,6 +280,22 @@ void delete_saved_layout(BuildDesk& build, std::size_t index) {
         return;
     }
     build.status(fmt::format("Layout \"{}\" deleted from Mine. Groups made with it stay.", gone->name));
+}
+
+std::optional<show::Placement> layout_place_of_shot(const ShowModel& model, std::size_t row, std::size_t index,
+                                                    const std::vector<settings::SavedLayout>& mine) {
+    if (row >= model.layers.size() || index >= model.layers[row].shots.size()) return std::nullopt;
+    const Shot& shot = model.layers[row].shots[index];
+    if (!std::holds_alternative<show::Placement::Fullscreen>(shot.placement.value) || shot.seat) return std::nullopt;
+    const std::string& box = shot.box_label ? *shot.box_label : shot.name;
+    for (const auto& group : model.layout_groups) {
+        const bool holds = std::any_of(group.parts.begin(), group.parts.end(),
+                                       [&](const GroupPart& part) { return part.shot == shot.id; });
+        if (!holds) continue;
+        if (const auto rect = layout_shot::layout_box_rect(group.name, box, mine))
+            return show::Placement::Custom{(*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]};
+    }
+    return std::nullopt;
 }
 
 void rename_group(BuildDesk& build, const ShotId& group_id, const std::string& typed) {

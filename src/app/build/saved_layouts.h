@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -31,6 +32,12 @@ void make_empty_group(BuildDesk& build, std::size_t row);
 // group without boxes. The settings are saved at once; a failed save leaves the list unchanged.
 void save_group_as_layout(BuildDesk& build, const ShotId& group, const std::string& name);
 void delete_saved_layout(BuildDesk& build, std::size_t index);
+
+// Where a full-screen box shot without a seat stands in its layout: the rectangle of its box (its
+// box label, else its name) in the layout its first group is named after, built-in or the
+// operator's own; none otherwise (a renamed group no longer finds its layout).
+std::optional<show::Placement> layout_place_of_shot(const ShowModel& model, std::size_t row, std::size_t shot,
+                                                    const std::vector<settings::SavedLayout>& mine);
 
 // "Rename layout shot" confirmed: the group takes the trimmed name; a blank one changes nothing.
 void rename_group(BuildDesk& build, const ShotId& group, const std::string& typed);

@@ -59,6 +59,14 @@ void BuildDesk::carry_out_side(SidePanelRequests& r) {
     if (r.picture_or_colour && valid_shot(r.picture_or_colour->first.first, r.picture_or_colour->first.second))
         picture_or_colour(r.picture_or_colour->first.first, r.picture_or_colour->first.second, r.picture_or_colour->second);
 
+    if (r.title_backing && held(r.title_backing->first))
+        set_title_backing(r.title_backing->first.first, r.title_backing->first.second, r.title_backing->second);
+    if (r.title_backing_picture && held(r.title_backing_picture->first)) {
+        const auto& title = model.layers[r.title_backing_picture->first.first].shots[r.title_backing_picture->first.second];
+        if (const auto backing = model.backing_shot_of(title.id))
+            model.services().set_shot_media(backing->first, backing->second, r.title_backing_picture->second);
+    }
+
     if (r.selection_tool) {
         const auto before = model.selection;
         arrange_selection(model, state.multi_selection, *r.selection_tool);

@@ -41,6 +41,9 @@ struct SidePanelRequests {
     std::optional<ShotId> portrait_reset;
     std::optional<RowShot> scroll_page;
     std::optional<std::pair<RowShot, bool>> picture_or_colour;  // the wanted solid-colour flag
+    // A title's backing look chosen in its Properties, and a picture chosen for that backing.
+    std::optional<std::pair<RowShot, show::BannerLook>> title_backing;
+    std::optional<std::pair<RowShot, std::string>> title_backing_picture;
 
     // The selection tool pressed for the boxes outlined together.
     std::optional<ArrangeAction> selection_tool;

@@ -148,6 +148,7 @@ void add_part_with_shot(ShowModel& model, std::size_t row, std::size_t index, co
     band.band_of = person.id;
     band.banner_band = band_box;
     if (look) band.title_style = look->style;
+    if (look && look->banner) band.banner = *look->banner;
 
     model.obs().create_shot(model.shot_for_obs(band), std::nullopt);
     const auto id = band.id;

@@ -25,6 +25,7 @@ struct BandLook {
     std::array<float, 4> band{0.0f, 0.78f, 1.0f, 0.22f};
     std::filesystem::path picture;
     show::TitleStyle style = show::TitleStyle::default_style();
+    std::optional<show::BannerLook> banner;  // the band's backing, when a saved layout keeps one
 };
 
 // Puts a media file into the box's shot: a picture into the shot itself, a video as a new video

@@ -1,10 +1,12 @@
 // The cue picture chooser of the rows list: while the cue being built shows no picture yet, the
 // layout card's place offers what to start it from: the room's live guests, a layout (made into
-// a new row group) or one of the show's groups, staged as it is.
+// a new row group) or one of the show's groups, staged as it is. Its left column carries the
+// show's 9:16 background colour.
 #include "app/ui/rows_list.h"
 
 #include "app/build/rows_list_rules.h"
 #include "app/build/saved_layouts.h"
+#include "app/ui/tall_parts_panel.h"
 #include "app/ui/widgets.h"
 
 #include <fmt/format.h>
@@ -16,12 +18,16 @@ namespace app::ui {
 
 namespace {
 
-// The chooser's left column.
-void picture_column() {
+// The chooser's left column, with the show's 9:16 background colour under it.
+void picture_column(const ShowModel& model, const RowsListInputs& in) {
     ImGui::BeginGroup();
     ImGui::Dummy(ImVec2(124, 0));
     text("PICTURE", std::nullopt, fonts::TextStyle::Heading);
     weak_text("None yet: black", fonts::TextStyle::Small);
+    if (in.portrait_background) {
+        const auto canvas = model.obs().canvas_size();
+        portrait_background_row(*in.portrait_background, in.tall_monitor_open, canvas.width, canvas.height);
+    }
     ImGui::EndGroup();
 }
 
@@ -34,7 +40,7 @@ void cue_picture_chooser(BuildDesk& build, const RowsListInputs& in) {
     std::optional<ShotId> staged;
     const ListCardLook look{8, IM_COL32(90, 95, 127, 128), in.row_height};
     list_card("cue_picture_chooser", [&] {
-        picture_column();
+        picture_column(model, in);
         ImGui::SameLine(0, 12);
         ImGui::BeginGroup();
         live_guests = button("👥 Live guests", true, "The room's guests, laid out as they come in: this cue goes to them");

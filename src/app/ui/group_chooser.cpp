@@ -31,7 +31,7 @@ bool guest_checkbox(const std::string& label, bool ticked, bool enabled) {
     return changed && value != ticked;
 }
 
-void family_section(const char* title, LayoutFamily family, show::PipOrientation orientation,
+void family_section(const char* title, LayoutFamily family, const GroupChooserFacts& facts,
                     std::optional<std::size_t>& chosen) {
     label(title);
     const auto layouts = guest_layouts();
@@ -39,15 +39,14 @@ void family_section(const char* title, LayoutFamily family, show::PipOrientation
     bool first = true;
     for (std::size_t i = 0; i < layouts.size(); ++i) {
         if (layout_family(layouts[i]) != family) continue;
-        // A wrapped row: the next picture goes beside the last while it fits.
+        // A wrapped row: the next tile goes beside the last while it fits.
         if (!first) {
             ImGui::SameLine();
-            if (ImGui::GetCursorScreenPos().x + 124 > right) ImGui::NewLine();
+            if (ImGui::GetCursorScreenPos().x + 110 > right) ImGui::NewLine();
         }
         first = false;
-        ImGui::BeginGroup();
-        layout_thumbnail(i, orientation, chosen);
-        ImGui::EndGroup();
+        const std::size_t groups = i < facts.groups_of_layout.size() ? facts.groups_of_layout[i] : 0;
+        if (guest_layout_tile(layouts[i], facts.orientation, facts.current == i, groups)) chosen = i;
     }
     ImGui::Dummy(ImVec2(0, 6));
 }
@@ -81,7 +80,52 @@ void layout_thumbnail(std::size_t index, show::PipOrientation orientation, std::
     if (clicked || recorded_press(layout.name)) chosen = index;
 }
 
-GroupChooserChoice group_chooser(show::PipOrientation orientation) {
+bool guest_layout_tile(const GuestLayout& layout, show::PipOrientation orientation, bool selected, std::size_t groups) {
+    const std::string name(layout.name);
+    const auto hover = groups == 0   ? fmt::format("{}: a new group", name)
+                       : groups == 1 ? fmt::format("{}: a new group, empty or a copy of the show's one", name)
+                                     : fmt::format("{}: a new group, empty or a copy of one of the show's {}", name, groups);
+    record_item({"layout", name, true, hover, {}, selected});
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ImVec2 size(110, 95);
+    ImGui::PushID(name.c_str());
+    const bool clicked = ImGui::InvisibleButton("##guest_layout_tile", size);
+    ImGui::PopID();
+    const bool hovered = ImGui::IsItemHovered();
+    if (ImGui::IsItemVisible()) {
+        auto* draw = ImGui::GetWindowDrawList();
+        const ImVec2 end(at.x + size.x, at.y + size.y);
+        const auto& colours = ImGui::GetStyle().Colors;
+        if (selected) {
+            const ImVec4 pick = colours[ImGuiCol_Header];
+            draw->AddRectFilled(at, end, ImGui::GetColorU32(ImVec4(pick.x * 0.35f, pick.y * 0.35f, pick.z * 0.35f, pick.w)), 6);
+            draw->AddRect(at, end, ImGui::GetColorU32(pick), 6, 0, 2);
+        } else {
+            draw->AddRectFilled(at, end, ImGui::GetColorU32(hovered ? ImGuiCol_FrameBgHovered : ImGuiCol_FrameBg), 6);
+            draw->AddRect(at, end, ImGui::GetColorU32(ImGuiCol_Border), 6);
+        }
+        const ImVec2 d0(at.x + 6, at.y + 6), d1(end.x - 6, at.y + 6 + 98.0f * 9 / 16);
+        paint_box_diagram(draw, d0, d1, layout_diagram(layout, orientation, 1920, 1080), true);
+        if (groups > 0) {
+            const auto badge = fmt::format("×{}", groups);
+            const ImVec2 b = ImGui::GetFont()->CalcTextSizeA(10, FLT_MAX, 0, badge.c_str());
+            // In the top-left corner, where the PiP boxes never are.
+            const ImVec2 b0(d0.x + 2, d0.y + 2);
+            draw->AddRectFilled(b0, ImVec2(b0.x + b.x + 4, b0.y + b.y + 2), IM_COL32(0, 0, 0, 200), 3);
+            draw->AddText(ImGui::GetFont(), 10, ImVec2(b0.x + 2, b0.y + 1), IM_COL32(220, 220, 220, 255), badge.c_str());
+        }
+        auto title = elided_text_job(name, nullptr, 11, ImGui::GetColorU32(ImGuiCol_Text), 98);
+        title.max_rows = 1;
+        draw_text_job(*draw, ImVec2(d0.x, d1.y + 6), title);
+    }
+    if (hovered) {
+        ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+        ImGui::SetTooltip("%s", hover.c_str());
+    }
+    return clicked || recorded_press(name);
+}
+
+GroupChooserChoice group_chooser(const GroupChooserFacts& facts) {
     GroupChooserChoice choice;
     if (button("▶ A shot", true,
                "One thing on this row: a picture, a video, a camera, a title, sound… Properties opens for it."))
@@ -94,9 +138,9 @@ GroupChooserChoice group_chooser(show::PipOrientation orientation) {
     note_anchor("empty_group");
     ImGui::Dummy(ImVec2(0, 4));
     label("Or a layout");
-    family_section("Presenter with a screen", LayoutFamily::Screen, orientation, choice.layout);
-    family_section("Host and guests", LayoutFamily::Host, orientation, choice.layout);
-    family_section("Guests on their own", LayoutFamily::Guests, orientation, choice.layout);
+    family_section("Presenter with a screen", LayoutFamily::Screen, facts, choice.layout);
+    family_section("Host and guests", LayoutFamily::Host, facts, choice.layout);
+    family_section("Guests on their own", LayoutFamily::Guests, facts, choice.layout);
     separator(6);
     if (button("More options…", true, "PiP orientation and the guest picker: the full Apply Layout window"))
         choice.more_options = true;

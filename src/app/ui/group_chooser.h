@@ -21,7 +21,18 @@ struct GroupChooserChoice {
     std::optional<std::size_t> layout;  // a guest layout's index
 };
 
-GroupChooserChoice group_chooser(show::PipOrientation orientation);
+// What the chooser shows of the show: the PiP side, the groups of each guest layout (by index)
+// and the show's current layout.
+struct GroupChooserFacts {
+    show::PipOrientation orientation = show::PipOrientation::Right;
+    std::vector<std::size_t> groups_of_layout;
+    std::optional<std::size_t> current;
+};
+GroupChooserChoice group_chooser(const GroupChooserFacts& facts);
+
+// One guest layout in the chooser for a new group, 110 × 95: its diagram, "×{}" with the show's
+// groups of it, and its name; true when clicked.
+bool guest_layout_tile(const GuestLayout& layout, show::PipOrientation orientation, bool selected, std::size_t groups);
 
 // One layout as a clickable picture (124 points wide); sets `chosen` when it is clicked.
 void layout_thumbnail(std::size_t index, show::PipOrientation orientation, std::optional<std::size_t>& chosen);

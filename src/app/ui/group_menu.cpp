@@ -74,6 +74,23 @@ void layout_menu_entries(const BuildDesk& build, Pick pick, Toggle toggle_all_la
 
 }  // namespace
 
+bool take_menu_choice(const std::optional<GroupMenuChoice>& choice, RowsPanelRequests& requests) {
+    if (!choice) return false;
+    if (std::holds_alternative<GroupMenuToggle>(*choice))
+        requests.toggle_show_all_layers = true;
+    else
+        requests.group_action = std::get<GroupAction>(*choice);
+    return true;
+}
+
+std::optional<GroupMenuChoice> group_more_menu(const BuildDesk& build) {
+    std::optional<GroupMenuChoice> chosen;
+    layout_menu_entries(
+        build, [&](GroupAction action) { chosen = GroupMenuChoice{std::move(action)}; },
+        [&] { chosen = GroupMenuChoice{GroupMenuToggle{}}; });
+    return chosen;
+}
+
 std::optional<GroupMenuChoice> group_menu(const BuildDesk& build, const LayoutGroup& group) {
     const auto& model = build.model();
     std::optional<GroupMenuChoice> chosen;

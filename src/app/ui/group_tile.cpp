@@ -120,13 +120,7 @@ void layout_group_tile(const RowCard& card, const LayoutGroup& group, RowsPanelR
     if (clicked) requests.group_action = group_action::StageGroup{group.id};
     if (opened_menu) ImGui::OpenPopup("group_menu");
     if (ImGui::BeginPopup("group_menu")) {
-        if (auto action = group_menu(*card.build, group)) {
-            if (std::holds_alternative<GroupMenuToggle>(*action))
-                requests.toggle_show_all_layers = true;
-            else
-                requests.group_action = std::get<GroupAction>(*action);
-            ImGui::CloseCurrentPopup();
-        }
+        if (take_menu_choice(group_menu(*card.build, group), requests)) ImGui::CloseCurrentPopup();
         ImGui::EndPopup();
     }
     ImGui::PopID();

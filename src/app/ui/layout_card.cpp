@@ -1,6 +1,7 @@
 // The layout card of the rows list: the group Build works on (the pinned one, else the focused
-// one) or the selected shot, its parts side by side from the back of the stack to the front,
-// the ADD cell, "▦ Save as layout", and, for a group with nothing in it yet, the layout chooser.
+// one) or the selected shot, beside its title column (layout_card_title.cpp) its parts side by
+// side from the back of the stack to the front, the ADD cell, and, while a cue is built, the
+// layout chooser for a group with nothing in it yet.
 #include "app/ui/rows_list.h"
 
 #include "app/audio/audio_desk.h"
@@ -266,8 +267,10 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
     ImGui::BeginGroup();
     weak_text(entry.label, fonts::TextStyle::Small);
     const bool pick_pending = model.pending_pick.has_value();
-    const bool guests_offered = card.in->cue_building;
-    if (index && !pick_pending && changeable_part(model.layers[entry.row].shots[*index])) {
+    // What changes a part, its name pill and its waiting badge belong to Build's own editing.
+    const bool editing = card.in->cue_building;
+    const bool guests_offered = editing;
+    if (index && editing && !pick_pending && changeable_part(model.layers[entry.row].shots[*index])) {
         const auto& shot = model.layers[entry.row].shots[*index];
         if (change_button(shot.display_name(*index))) {
             ImGui::OpenPopup("part_change_menu");
@@ -335,7 +338,7 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
     if (std::find(card.build->state.multi_selection.begin(), card.build->state.multi_selection.end(), shot.id) !=
         card.build->state.multi_selection.end())
         draw->AddRect(ImVec2(at.x + 1, at.y + 1), ImVec2(end.x - 1, end.y - 1), IM_COL32(180, 190, 254, 255), 4, 0, 2);
-    if (shot.box_wants) {
+    if (editing && shot.box_wants) {
         const bool guest = shot.box_wants == show::SourceType::BrowserSource;
         const auto hover = fmt::format("{}: {}", shot.name,
                                        guest ? "no guest yet: one admitted in Show is put here"
@@ -346,7 +349,7 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
         record_item({"badge", "⚠", true, hover});
         if (ImGui::IsMouseHoveringRect(b, ImVec2(b.x + 22, b.y + 17))) ImGui::SetTooltip("%s", hover.c_str());
     }
-    if (!pick_pending && may_have_name_band(shot))
+    if (editing && !pick_pending && may_have_name_band(shot))
         if (const auto band = name_pill(model, shot, entry.row, *index, at, width, selected, requests))
             pill_bands.push_back(*band);
     if (entry.band_row) banner_tab(model, *entry.band_row, group, at, card.tile.y, requests);
@@ -464,35 +467,6 @@ void add_cell(const RowCard& card, std::optional<ShotId> group, RowsPanelRequest
     ImGui::EndGroup();
 }
 
-// "▦ Save as layout", or its name editor while it is open for this group.
-void save_as_layout_row(BuildDesk& build, const ShotId& group) {
-    auto& editor = build.state.save_layout_editor;
-    if (!editor || editor->first != group) {
-        if (button("▦ Save as layout", true,
-                   "These boxes as a layout of your own, for any show: each one's place, size, mask and name band, "
-                   "and what it is for. Not what is in them. It appears in CHOOSE A LAYOUT › Mine.")) {
-            const auto* g = build.model().group_by_id(group);
-            editor = {{group, g ? g->name : std::string()}};
-        }
-        return;
-    }
-    auto& name = editor->second;
-    text_field("Layout name", name, std::max(80.0f, ImGui::GetContentRegionAvail().x - 90), "Layout name");
-    const bool enter = ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGuiKey_Enter);
-    const bool usable = !blank_name(name);
-    ImGui::SameLine();
-    const bool save = button("✓ Save", usable, "Into CHOOSE A LAYOUT › Mine; one of the same name is replaced") ||
-                      (enter && usable);
-    ImGui::SameLine();
-    const bool cancel = button("✖", true, "Not now");
-    if (save) {
-        const auto [id, typed] = *std::exchange(editor, std::nullopt);
-        save_group_as_layout(build, id, typed);
-    } else if (cancel) {
-        editor.reset();
-    }
-}
-
 }  // namespace
 
 // A box's or a part's kind list ("In {}:" or "Change to:"): the part kinds but sound and lower
@@ -514,11 +488,16 @@ void box_kind_menu(const std::string& heading, bool guests, std::size_t row, std
 void layout_chooser(BuildDesk& build, std::optional<ShotId> group) {
     auto& state = build.state;
     auto* settings = build.hooks().app_settings();
+    auto& shown = settings ? settings->layout_set : state.chooser_set;
     weak_text("CHOOSE A LAYOUT", fonts::TextStyle::Small);
     for (auto [set, label] : {std::pair{show::LayoutSet::General, "General"}, std::pair{show::LayoutSet::Ttrpg, "TTRPG"},
                               std::pair{show::LayoutSet::Mine, "Mine"}}) {
         ImGui::SameLine();
-        if (selectable(fmt::format("{}##layout_set", label), std::nullopt, state.chooser_set == set)) state.chooser_set = set;
+        if (selectable(fmt::format("{}##layout_set", label), std::nullopt, shown == set) && shown != set) {
+            shown = set;
+            // The tab is a setting of its own, kept at once.
+            if (settings) build.hooks().save_settings_now();
+        }
     }
     const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
     auto wrap = [&](bool first) {
@@ -527,19 +506,24 @@ void layout_chooser(BuildDesk& build, std::optional<ShotId> group) {
         if (ImGui::GetCursorScreenPos().x + 68 > right) ImGui::NewLine();
     };
     const bool top = build.model().guest_layout.pip_orientation == show::PipOrientation::Top;
-    if (state.chooser_set != show::LayoutSet::Mine) {
+    if (shown != show::LayoutSet::Mine) {
         const auto general = layout_shot::general_layouts().size();
-        const auto set = state.chooser_set == show::LayoutSet::General ? layout_shot::general_layouts()
-                                                                        : layout_shot::ttrpg_layouts();
+        const auto set = shown == show::LayoutSet::General ? layout_shot::general_layouts() : layout_shot::ttrpg_layouts();
         for (std::size_t i = 0; i < set.size(); ++i) {
             std::vector<TileBox> boxes;
             for (const auto& p : layout_shot::main_plus_pips_parts(set[i], top)) boxes.push_back({p.name, p.x, p.y, p.w, p.h});
             wrap(i == 0);
-            const bool picked = new_group_tile(56, 32, boxes, std::string(set[i].name));
+            const auto hover =
+                set[i].description.empty()
+                    ? fmt::format("{}: its boxes, each filled with anything (a picture, a video, a camera, slides, "
+                                  "words). + ADD then adds more.",
+                                  set[i].name)
+                    : fmt::format("{}: {}", set[i].name, set[i].description);
+            const bool picked = new_group_tile(56, 32, boxes, std::string(set[i].name), hover);
             note_rows_anchor(build, "layout:" + std::string(set[i].name), false);
             if (picked)
                 apply_layout_choice(build, LayoutSource::BuiltIn,
-                                    state.chooser_set == show::LayoutSet::General ? i : general + i, std::nullopt, group);
+                                    shown == show::LayoutSet::General ? i : general + i, std::nullopt, group);
         }
         return;
     }
@@ -554,7 +538,9 @@ void layout_chooser(BuildDesk& build, std::optional<ShotId> group) {
         for (const auto& b : layout.boxes) boxes.push_back({b.label, b.rect[0], b.rect[1], b.rect[2], b.rect[3]});
         wrap(i == 0);
         ImGui::PushID(static_cast<int>(i));
-        const bool picked = new_group_tile(56, 32, boxes, layout.name);
+        const bool picked = new_group_tile(
+            56, 32, boxes, layout.name,
+            fmt::format("{}: yours, saved from a group, for any show. Right-click to delete it.", layout.name));
         note_rows_anchor(build, "layout:" + layout.name, false);
         if (picked) apply_layout_choice(build, LayoutSource::Mine, i, std::nullopt, group);
         if (ImGui::BeginPopupContextItem("##mine_menu")) {
@@ -597,22 +583,26 @@ void layout_card(BuildDesk& build, const RowCard& card, RowsPanelRequests& reque
     ImGui::PushID("layout_card");
     ImGui::BeginGroup();
     ImGui::Dummy(ImVec2(width - 16, 0));
+    const auto* g = group ? model.group_by_id(*group) : nullptr;
+    LayoutCardTitle title;
+    title.card = &card;
+    title.single_shot = lone_shot && !g;
+    title.focused = focused;
+    std::optional<std::size_t> target_row;
+    if (g) {
+        title.name = g->name;
+        target_row = g->layer;
+    } else if (lone_shot) {
+        title.name = model.layers[model.selection.row].shots[model.selection.shot].display_name(model.selection.shot);
+        target_row = model.selection.row;
+    }
+    if (target_row && *target_row < model.layers.size()) title.tag = model.layer_tag(*target_row);
+    layout_card_title(build, title, requests);
+    ImGui::SameLine(0, 12);
+    ImGui::BeginGroup();
     if (!group && !lone_shot) {
         weak_text("Nothing up: click a shot or a group below.");
     } else {
-        const auto* g = group ? model.group_by_id(*group) : nullptr;
-        const auto title = g ? g->name : model.layers[model.selection.row].shots[model.selection.shot].display_name(model.selection.shot);
-        text(title, std::nullopt, fonts::TextStyle::Button);
-        if (g) {
-            ImGui::SameLine();
-            if (button("▦ Save group", true,
-                       "Saves the selected layout group with the shots in its parts now. For another version, click + "
-                       "on its layer and pick the layout: a new group starts empty."))
-                requests.group_action = group_action::SaveGroup{};
-            note_rows_anchor(build, "save_group");
-            ImGui::SameLine();
-            save_as_layout_row(build, g->id);
-        }
         const auto entries = g ? box_labels(model, g->id, g->id) : selection_box_labels(model, focused);
         const float right = top.x + width - 8;
         // Outside Build's own editing the stack's ends are named, for the right-click moves.
@@ -656,7 +646,12 @@ void layout_card(BuildDesk& build, const RowCard& card, RowsPanelRequests& reque
         const bool empty_group = g && std::none_of(g->parts.begin(), g->parts.end(),
                                                    [](const GroupPart& p) { return p.shot.has_value(); });
         const auto canvas = model.obs().canvas_size();
-        if (empty_group && canvas.height <= canvas.width && !model.pending_pick) {
+        // While a cue is built, a group with nothing in it yet offers the layouts in ADD's place,
+        // unless ADD is where the open draft goes.
+        const auto unfilled = g && model.shot_draft ? model.first_unfilled_row_layer(g->id) : std::nullopt;
+        const bool add_highlighted = unfilled && model.shot_draft->row == *unfilled;
+        if (card.in->cue_building && empty_group && canvas.height <= canvas.width && !model.pending_pick &&
+            !add_highlighted) {
             layout_chooser(build, g->id);
         } else {
             if (!first) ImGui::SameLine(0, 6);
@@ -673,6 +668,7 @@ void layout_card(BuildDesk& build, const RowCard& card, RowsPanelRequests& reque
                                 "group. Your own layers are in front of the whole group.");
         }
     }
+    ImGui::EndGroup();
     ImGui::EndGroup();
     ImGui::PopID();
     const ImVec2 bottom(top.x + width, std::max(ImGui::GetItemRectMax().y, top.y + card.in->row_height) + 8);

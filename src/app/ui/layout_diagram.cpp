@@ -91,7 +91,8 @@ ImU32 tile_box_colour(std::size_t index) {
     return diagram_box_colour(DiagramBoxKind::Guest, index % 5);
 }
 
-bool new_group_tile(float diagram_w, float diagram_h, const std::vector<TileBox>& boxes, const std::string& title) {
+bool new_group_tile(float diagram_w, float diagram_h, const std::vector<TileBox>& boxes, const std::string& title,
+                    const std::string& given_hover) {
     const float title_size = diagram_w < 80 ? 9.5f : 11.0f;
     const ImVec2 size(diagram_w + 12, diagram_h + 12 + 2.6f * title_size);
     const ImVec2 at = ImGui::GetCursorScreenPos();
@@ -99,7 +100,7 @@ bool new_group_tile(float diagram_w, float diagram_h, const std::vector<TileBox>
     const bool clicked = ImGui::InvisibleButton("##new_group_tile", size);
     ImGui::PopID();
     const bool hovered = ImGui::IsItemHovered();
-    const std::string hover = new_group_tile_hover(title);
+    const std::string hover = given_hover.empty() ? new_group_tile_hover(title) : given_hover;
     ui::record_item({"tile", title, true, hover, {}, false});
     if (ImGui::IsItemVisible()) {
         ImDrawList* draw = ImGui::GetWindowDrawList();

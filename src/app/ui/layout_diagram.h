@@ -43,8 +43,10 @@ struct TileBox {
 // The fill of the tile's box `index`: the host's blue, then the four guest colours, cycling.
 ImU32 tile_box_colour(std::size_t index);
 // The tile offering a new group of empty boxes: the boxes in a `diagram_w` × `diagram_h`
-// picture, the title under it cut with "…" to the picture's width. True when clicked.
-bool new_group_tile(float diagram_w, float diagram_h, const std::vector<TileBox>& boxes, const std::string& title);
+// picture, the title under it cut with "…" to the picture's width, `hover` when given. True when
+// clicked.
+bool new_group_tile(float diagram_w, float diagram_h, const std::vector<TileBox>& boxes, const std::string& title,
+                    const std::string& hover = {});
 
 // Around the edited box (mode 1: outline and corner dots) or the hovered one (mode 2: outline).
 void paint_box_frame(ImDrawList* draw, ImVec2 box_min, ImVec2 box_max, ImVec2 hover_min, ImVec2 hover_max, int mode);

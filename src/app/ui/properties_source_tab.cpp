@@ -271,6 +271,37 @@ void banner_editor_rows(Shot& shot, const SourceTabFacts& facts, SourceTabReques
     font_picker(shot.title_style, std::string("Centred"));
 }
 
+// A title's backing while a cue is built: none, a colour or a picture, with its opacity and
+// corners; the choice goes to the requests, as the backing is a shot of its own.
+void title_backing_rows(const SourceTabFacts& facts, SourceTabRequests& requests) {
+    const bool has_backing = facts.title_backing.has_value();
+    std::optional<show::BannerLook> look;
+    if (has_backing && facts.title_backing->bg != show::BannerBg::None) look = facts.title_backing;
+    const auto name = facts.title_backing_picture.empty() ? std::string()
+                                                          : std::filesystem::path(facts.title_backing_picture).stem().string();
+    auto chosen = facts.title_backing.value_or(show::BannerLook{});
+    const auto choice = backing_choice_row(look, name);
+    switch (choice) {
+        case BackingChoice::NewPicture: chosen.bg = show::BannerBg::Graphic; break;
+        case BackingChoice::NewColour: chosen.bg = show::BannerBg::Color; break;
+        case BackingChoice::RemoveBacking: chosen.bg = show::BannerBg::None; break;
+        case BackingChoice::Unchanged:
+            if (look) chosen = *look;
+            break;
+    }
+    if (look) {
+        if (look->bg == show::BannerBg::Graphic) {
+            std::optional<std::string> selected;
+            for (const auto& entry : facts.banner_pictures)
+                if (std::filesystem::path(entry.path).stem() == name) selected = entry.path;
+            banner_picture_strip(facts.banner_pictures, selected, requests.title_backing_picture);
+        }
+        backing_sliders_row(chosen);
+    }
+    // A title without a backing asks for one only by a choice; one with it, by any change of its look.
+    if (has_backing ? chosen != *facts.title_backing : choice != BackingChoice::Unchanged) requests.title_backing = chosen;
+}
+
 }  // namespace
 
 void properties_source_tab(Shot& shot, const SourceTabFacts& facts, SourceTabRequests& requests) {
@@ -283,6 +314,7 @@ void properties_source_tab(Shot& shot, const SourceTabFacts& facts, SourceTabReq
     if (has_file_row(shot, facts.cue_parts_mode)) file_row(shot, facts, requests);
     if (shot.source_type != K::ScreenCapture && shot.source_type != K::Title && shot.source_type != K::ScrollText)
         source_line(shot, facts, requests);
+    if (shot.source_type == K::Title && facts.cue_parts_mode) title_backing_rows(facts, requests);
     if (shot.source_type == K::Title || shot.source_type == K::ScrollText) {
         label(words_preview(shot.source_ref));
         if (shot.source_type == K::Title) {

@@ -39,6 +39,9 @@ struct SourceTabFacts {
     float canvas_width = 1920;                   // the OBS canvas a title's line width is a share of
     bool banner_editor_open = false;             // a lower third's backing and font rows are shown
     std::vector<BannerPictureEntry> banner_pictures;  // the Library's banner-shaped pictures
+    // A title's backing, when it has one: its look and its picture file.
+    std::optional<show::BannerLook> title_backing;
+    std::string title_backing_picture;
 };
 
 struct SourceTabRequests {
@@ -55,6 +58,10 @@ struct SourceTabRequests {
     bool scroll_changed = false;                 // speed or loop: the page is made again
     std::optional<std::string> banner_picture;  // a picture chosen for the banner's backing
     bool tall_words_on = false;            // the 9:16 words were given a size of their own
+    // A title's backing: the look chosen (none as its background: no backing shown), and a
+    // picture chosen for it.
+    std::optional<show::BannerLook> title_backing;
+    std::optional<std::string> title_backing_picture;
 };
 
 // "{} slide{}, {}s a pass{}", or the line that says there are no slides yet.

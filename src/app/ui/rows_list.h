@@ -37,6 +37,10 @@ struct RowsListInputs {
     std::vector<StagingDesk::StackedShot> stacked;
     RowChipFacts chips;  // the row chips narrow the rows listed outside cue building
     bool no_browser_source = false;  // scrolling-text tiles say their words can't show
+    // The show's 9:16 background colour, edited in place while a cue is built (its row shows
+    // only while the 9:16 monitor is open on a wide canvas); none where no show keeps one.
+    std::optional<show::Rgb>* portrait_background = nullptr;
+    bool tall_monitor_open = false;
 };
 
 // What one row card hands to its header and its tiles.
@@ -79,8 +83,21 @@ void layout_chooser(BuildDesk& build, std::optional<ShotId> group);
 // The cue picture chooser, in the layout card's place while the cue being built has no picture:
 // "Live guests", a layout, or one of the show's groups.
 void cue_picture_chooser(BuildDesk& build, const RowsListInputs& in);
-// The layout card: the group Build works on (or the selected shot) as its parts, the ADD cell,
-// "▦ Save as layout", and the layout chooser for a group with nothing in it yet.
+// What the layout card's title column is told: the single-shot flag, the name (the group's, or
+// the single shot's), the tag of the target's row and the group in focus.
+struct LayoutCardTitle {
+    const RowCard* card = nullptr;
+    bool single_shot = false;
+    std::optional<std::string> name;
+    std::optional<std::string> tag;
+    std::optional<ShotId> focused;
+};
+// The title word and name line, then, while a cue is built, the pinned group's "▦ Save as
+// layout" and the 9:16 background row; otherwise "▦ Save group" and its "⋯" menu for a group.
+void layout_card_title(BuildDesk& build, const LayoutCardTitle& title, RowsPanelRequests& requests);
+// The layout card: its title column, then the group Build works on (or the selected shot) as its
+// parts, the ADD cell, and, while a cue is built, the layout chooser for a group with nothing in
+// it yet.
 void layout_card(BuildDesk& build, const RowCard& card, RowsPanelRequests& requests);
 // Empty or only white space: no name at all.
 bool blank_name(const std::string& text);

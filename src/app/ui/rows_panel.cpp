@@ -160,6 +160,8 @@ RowsHeaderRequests rows_panel(BuildDesk& build, const RowsPanelInputs& inputs) {
     list.cue_has_picture = inputs.cue_has_picture;
     list.cue_card = inputs.cue_card;
     list.cue_before_group = inputs.cue_before_group;
+    list.portrait_background = inputs.portrait_background;
+    list.tall_monitor_open = inputs.tall_monitor_open;
     list.stacked = build.desk().stacked_picture_shots();
     list.chips = row_chip_facts(build);
     list.no_browser_source = inputs.no_browser_source;
@@ -225,11 +227,11 @@ void layout_pick_popup(BuildDesk& build) {
         for (const auto& box : group_tile_boxes(model, *group)) boxes.push_back({"", box.x, box.y, box.w, box.h});
         ImGui::PushID(id.to_string().c_str());
         const bool chosen = popup->copy == id;
-        const bool clicked = new_group_tile(144, 81, boxes, group->name);
-        if (ImGui::IsItemHovered())
-            ImGui::SetTooltip("A new group, a copy of \"%s\": its own pictures, videos and titles, to change without "
-                              "changing this one. Cameras, mics and guests stay shared.",
-                              group->name.c_str());
+        const bool clicked =
+            new_group_tile(144, 81, boxes, group->name,
+                           fmt::format("A new group, a copy of \"{}\": its own pictures, videos and titles, to change "
+                                       "without changing this one. Cameras, mics and guests stay shared.",
+                                       group->name));
         if (chosen)
             ImGui::GetWindowDrawList()->AddRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(),
                                                 ImGui::GetColorU32(ImGuiCol_ButtonActive), 6, 0, 2);
@@ -313,7 +315,8 @@ void group_chooser_window(BuildDesk& build) {
     if (ImGui::Begin("Choose a layout##group_chooser", &open, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings)) {
         const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
         build.hooks().note_anchor("group_chooser", {at.x, at.y, at.x + size.x, at.y + size.y}, false);
-        const auto choice = group_chooser(model.guest_layout.pip_orientation);
+        const auto choice = group_chooser(
+            {model.guest_layout.pip_orientation, layout_group_counts(model), model.guest_layout.current});
         if (choice.layout) {
             // The same way as a pick in the header's picker, with the row it was opened for.
             chooser.open = false;

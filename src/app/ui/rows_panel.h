@@ -20,6 +20,9 @@ struct RowsPanelInputs {
     // The cue before's first group and that cue's number, for "Same as cue {}".
     std::optional<std::pair<ShotId, std::size_t>> cue_before_group;
     bool no_browser_source = false;  // OBS said it has none: scrolling words can't show
+    // The show's 9:16 background colour and whether the 9:16 monitor is open (its row's terms).
+    std::optional<show::Rgb>* portrait_background = nullptr;
+    bool tall_monitor_open = false;
     RowsHeaderInputs header;
 };
 
