@@ -413,6 +413,9 @@ public:
     void begin_side_requests();
     void carry_out_side_requests();
     app::SidePanelRequests& side_requests();
+    // The PiP picture opened on a shot (none: the draft), replacing the open one when there is
+    // something to select; outside plain Build the side panel turns to PiP (pip_link.cpp).
+    bool build_picture_items(std::optional<std::pair<std::size_t, std::size_t>> shot);
     void wire_side_request_hooks(app::FunctionBuildHooks& hooks);
     // OBS's camera and NDI lists asked for again ("Connect to OBS first." while disconnected).
     void refresh_obs_lists();
@@ -988,9 +991,6 @@ private:
     // A tall-picture edit applied to the shots or the Build group's parts it names; the portrait
     // scenes then follow quickly for a second (portrait_link.cpp).
     void apply_portrait_edit(const app::PortraitEdit& edit);
-    // The PiP picture opened on a shot (none: the draft), replacing the open one when there is
-    // something to select; outside plain Build the side panel turns to PiP (pip_link.cpp).
-    bool build_picture_items(std::optional<std::pair<std::size_t, std::size_t>> shot);
     // Each frame while the PiP picture is open: its boxes' pictures, image files or OBS stills.
     void pip_textures_upkeep();
     void take_portrait_synced(bool side, bool retry);
