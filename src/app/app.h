@@ -119,6 +119,9 @@ struct InputStill;
 struct TileSources;
 struct PictureTile;
 struct BandPictureChoices;
+struct StageEditorFrame;
+struct StageEditorRequests;
+struct StageBandMask;
 enum class PageState : std::uint8_t;
 struct GuestShowEntry;
 struct SeatCheck;
@@ -426,6 +429,9 @@ public:
     void begin_side_requests();
     void carry_out_side_requests();
     app::SidePanelRequests& side_requests();
+    // The PiP picture opened on a shot (none: the draft), replacing the open one when there is
+    // something to select; outside plain Build the side panel turns to PiP (pip_link.cpp).
+    bool build_picture_items(std::optional<std::pair<std::size_t, std::size_t>> shot);
     void wire_side_request_hooks(app::FunctionBuildHooks& hooks);
     // OBS's camera and NDI lists asked for again ("Connect to OBS first." while disconnected).
     void refresh_obs_lists();
@@ -1003,9 +1009,6 @@ private:
     // A tall-picture edit applied to the shots or the Build group's parts it names; the portrait
     // scenes then follow quickly for a second (portrait_link.cpp).
     void apply_portrait_edit(const app::PortraitEdit& edit);
-    // The PiP picture opened on a shot (none: the draft), replacing the open one when there is
-    // something to select; outside plain Build the side panel turns to PiP (pip_link.cpp).
-    bool build_picture_items(std::optional<std::pair<std::size_t, std::size_t>> shot);
     // Each frame while the PiP picture is open: its boxes' pictures, image files or OBS stills.
     void pip_textures_upkeep();
     void take_portrait_synced(bool side, bool retry);
@@ -1161,10 +1164,21 @@ private:
     // Build with the 9:16 companion picture beside the stage.
     void live_guest_looks_tab(bool companion);
     void live_guest_looks_window();
-    bool stage_preview(float width, float height, float canvas_w, float canvas_h,
-                       const std::optional<app::StillTexture>& full, const std::optional<app::StillTexture>& pip,
-                       const std::optional<std::string>& guest_label);
-    void live_looks_controls(const app::BandPictureChoices& bands, bool& changed, bool& rebuild);
+    // The live stage editor inside the tab (guests/live_stage_editor.cpp): the canvas preview,
+    // the 9:16 preview and the controls, with the frame's requests applied at its end.
+    void live_stage_editor(const app::StageEditorFrame& frame, bool& stage_changed, bool& box_person_changed);
+    bool live_stage_preview(const app::StageEditorFrame& frame, float width, float height);
+    bool stage_portrait_preview(const app::StageEditorFrame& frame, float width, float height);
+    void live_stage_controls(const app::StageEditorFrame& frame, ::settings::LiveStage& stage,
+                             app::StageEditorRequests& requests, std::optional<std::string>& guest_name,
+                             bool& changed);
+    // The pointer on a stage preview drawn at (x, y) of w × h, the last item being its
+    // interaction area; true in the frame a drag of a part ends (guests/stage_pointer_link.cpp).
+    bool draw_stage_preview(float x, float y, float w, float h, bool portrait);
+    // One name band in the live stage's look at w × h points, as a texture.
+    std::optional<app::StillTexture> render_stage_name_images(const std::string& name, std::uint32_t width,
+                                                              std::uint32_t height,
+                                                              const std::optional<app::StageBandMask>& mask);
     void update_guest_box_labels(const app::ShotId& place, const std::string& old_name,
                                  const std::optional<std::string>& old_label, const std::string& guest_label);
 

@@ -1,6 +1,17 @@
 #include "settings/live_stage.h"
 
+#include <algorithm>
+
 namespace settings {
+
+void LiveStage::set_graphic(const std::string& path) {
+    if (!path.empty()) {
+        std::erase(recent_graphics, path);
+        recent_graphics.insert(recent_graphics.begin(), path);
+        if (recent_graphics.size() > 4) recent_graphics.resize(4);
+    }
+    graphic = path;
+}
 
 bool keep_stage_in_look(std::vector<StageLook>& looks, std::string_view shown_look, const LiveStage& stage,
                         bool host_pip) {

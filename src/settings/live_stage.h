@@ -35,6 +35,9 @@ struct LiveStage {
     std::optional<std::array<float, 4>> pip_tall;
     std::optional<std::array<float, 2>> name_at;  // the name band's top-left corner; none: placed for you
     std::optional<std::array<float, 2>> name_at_tall;
+    // Makes the picture the graphic behind the names; a path that isn't empty goes first among
+    // the recent graphics, which keep 4. An empty path clears the graphic.
+    void set_graphic(const std::string& path);
     bool operator==(const LiveStage&) const = default;
 };
 

@@ -72,6 +72,9 @@ struct ShotSettings {
     std::optional<SourceType> box_wants;
     std::optional<Placement> seat;
     bool backing = false;
+    // On a name band: it keeps its own words rather than following its person, and stays put
+    // when the boxes of a layout group are swapped.
+    bool band_hold = false;
     bool send_to_ndi = false;
     bool mono = false;
     std::optional<Level> level;
@@ -208,6 +211,8 @@ struct json::Record<show::ShotSpec> {
             json::field("scroll", &S::scroll, show::ScrollSettings{}),
             json::field("portrait", &S::portrait, std::nullopt).skip_if(json::is_none<show::Placement>),
             json::field("portrait_gap", &S::portrait_gap, show::GapFill::Blurred),
-            json::field("portrait_pan", &S::portrait_pan, Pair{0.0f, 0.0f}));
+            json::field("portrait_pan", &S::portrait_pan, Pair{0.0f, 0.0f}),
+            // Last, so the positions of the array form that older files may use stay as they were.
+            json::field("band_hold", &S::band_hold, false).skip_if(json::is_false));
     }
 };

@@ -1,5 +1,5 @@
 // A guest put into a place: the name bands that follow the place take the guest's name, unless
-// the operator wrote words of their own there.
+// the operator holds a band's words or wrote words of their own there.
 #include "room_rig.h"
 
 namespace {
@@ -34,6 +34,11 @@ TEST(GuestBoxLabels, BandsOfThePlaceTakeTheGuestsNameUnlessTheOperatorWroteTheir
     backing.backing = true;
     backing.lower_third_text = "Name";
     show.layers[0].shots.push_back(backing);
+    auto held = app::Shot::make("held", show::SourceType::LowerThird, "");
+    held.band_of = place.id;
+    held.band_hold = true;
+    held.lower_third_text = "Name";
+    show.layers[0].shots.push_back(held);
 
     rig.a().assign_guest_to_shot(place.id, "g1");
     for (std::size_t i = 0; i < bands.size(); ++i) {
@@ -42,6 +47,7 @@ TEST(GuestBoxLabels, BandsOfThePlaceTakeTheGuestsNameUnlessTheOperatorWroteTheir
         EXPECT_EQ(band->lower_third_text, cases[i].after) << "was \"" << cases[i].text << "\"";
     }
     EXPECT_EQ(show.shot_by_id(backing.id)->lower_third_text, "Name") << "a band's backing keeps its words";
+    EXPECT_EQ(show.shot_by_id(held.id)->lower_third_text, "Name") << "a held band keeps its words";
 }
 
 }  // namespace

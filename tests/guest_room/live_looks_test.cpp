@@ -1,44 +1,16 @@
-// The Live guest looks editor: its preview's size beside the controls, the band pictures it
-// offers, a change saved (and the saved look kept) once the pointer is let go; and the selected
-// guest's face with their green-room picture and actions.
+// The Live guest looks editor: the band pictures it offers, a change saved (and the saved look
+// kept) once the pointer is let go, the rows each mode offers; and the selected guest's face with
+// their green-room picture and actions.
 #include "room_rig.h"
 
 #include "app/guests/live_looks.h"
 #include "app/show/show_model.h"
 #include "vdo_ninja/links.h"
 
-#include <cmath>
 
 namespace {
 
 using namespace room_test;
-
-TEST(LiveLooks, ThePreviewTakesWhatTheControlsLeave) {
-    struct Case {
-        float width, height, controls;
-        float canvas_w, canvas_h;
-        bool companion;
-        app::LooksPreviewSize size;
-    };
-    const Case cases[] = {
-        // Wc = max(220, min(600 - 232, 280)) = 280; PW = (600 - 280 - 12) = 308; PH = 173.25.
-        {600, 400, 272, 1920, 1080, false, {280, 308, 173.25f, 0}},
-        // The window: r = 0.5625 × 0.5625 = 0.31640625; PW = (960 - 280 - 20) / 1.31640625.
-        {960, 460, 272, 1920, 1080, true, {280, 660 / 1.31640625f, 660 / 1.31640625f * 0.5625f,
-                                           std::round(660 / 1.31640625f * 0.31640625f)}},
-        // A tall canvas has no companion; a narrow panel gives the controls everything.
-        {200, 400, 272, 1080, 1920, true, {200, 80, 80 * 1920 / 1080.0f, 0}},
-        // Too high for the area: the height limits the width.
-        {900, 200, 272, 1920, 1080, false, {280, 192 * 1920 / 1080.0f, 192, 0}},
-    };
-    for (const auto& c : cases) {
-        const auto got = app::looks_preview_size(c.width, c.height, c.controls, c.canvas_w, c.canvas_h, c.companion);
-        EXPECT_FLOAT_EQ(got.controls_width, c.size.controls_width) << c.width;
-        EXPECT_FLOAT_EQ(got.width, c.size.width) << c.width;
-        EXPECT_FLOAT_EQ(got.height, c.size.height) << c.width;
-        EXPECT_FLOAT_EQ(got.companion_width, c.size.companion_width) << c.width;
-    }
-}
 
 TEST(LiveLooks, WidePicturesAndTheCurrentOneAreOfferedBehindTheNames) {
     const std::filesystem::path own = "/show/media/Guest lower third.png";
@@ -88,8 +60,12 @@ TEST(LiveLooks, ShowHasTheTabWhileTheLiveGuestsAreUpAndBuildItsWindow) {
     rig.ui.frame(rig.a(), {"👥 Live guest looks"});
     rig.ui.frame(rig.a());
     EXPECT_EQ(rig.a().side_tab(), app::SideTab::Looks);
-    EXPECT_TRUE(rig.ui.drawn.has("In the corner:"));
-    EXPECT_TRUE(rig.ui.drawn.has("Banners in the Library · 0"));
+    // Show picks a look made in Build and adjusts its place and names only.
+    EXPECT_TRUE(rig.ui.drawn.has("Look"));
+    EXPECT_TRUE(rig.ui.drawn.has("PiP"));
+    EXPECT_TRUE(rig.ui.drawn.has("Guest's name"));
+    for (const char* build_only : {"+ New", "Delete", "In the corner", "Behind:", "Text size:"})
+        EXPECT_FALSE(rig.ui.drawn.has(build_only)) << build_only;
 
     // Build leaves the tab; its window opens from the Build strip and is drawn with the stage.
     rig.a().set_build_mode(true);
@@ -97,7 +73,48 @@ TEST(LiveLooks, ShowHasTheTabWhileTheLiveGuestsAreUpAndBuildItsWindow) {
     rig.ui.frame(rig.a(), {"👥 Live guest looks"});
     EXPECT_TRUE(rig.a().room_life().looks_window_open);
     rig.ui.frame(rig.a());
-    EXPECT_TRUE(rig.ui.drawn.has("In the corner:"));
+    for (const char* row : {"+ New", "In the corner", "Behind:", "Opacity:", "Corners:", "Text size:"})
+        EXPECT_TRUE(rig.ui.drawn.has(row)) << row;
+}
+
+// The editor in Build's window: a new look, its name, the box sent into a corner, who is in it;
+// each saved once the frame ends with the pointer up.
+TEST(LiveLooks, BuildsEditorMakesNamesAndPlacesLooks) {
+    RoomRig rig;
+    rig.ui.frame(rig.a());
+    rig.connect_now();
+    rig.a().set_build_mode(true);
+    rig.ui.frame(rig.a(), {"👥 Live guest looks"});
+    rig.ui.frame(rig.a());
+    const auto* combo = rig.ui.drawn.find("stage_look", "combo");
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(combo->value, "None saved");
+    rig.ui.frame(rig.a(), {"+ New"});
+    const auto& s = rig.a().settings();
+    ASSERT_EQ(s.live_stage_looks.size(), 1u);
+    EXPECT_EQ(s.live_stage_look, "Look 1");
+
+    rig.ui.frame(rig.a());
+    rig.ui.drawn.type = {{"stage_look_name", "  Panel  "}};
+    rig.ui.frame(rig.a());
+    EXPECT_EQ(s.live_stage_look, "Panel");
+    EXPECT_EQ(rig.settings_file.load().live_stage_looks.at(0).name, "Panel") << "a rename is saved at once";
+
+    rig.ui.frame(rig.a(), {"↖"});
+    ASSERT_TRUE(s.live_stage.pip);
+    EXPECT_FLOAT_EQ((*s.live_stage.pip)[0], 0.0225f) << "the top-left margin place";
+    EXPECT_FLOAT_EQ((*s.live_stage.pip)[1], 0.04f);
+    rig.ui.frame(rig.a());
+    const auto corner = rig.ui.drawn.find("↖", "choice");
+    ASSERT_TRUE(corner);
+    EXPECT_TRUE(corner->selected);
+    EXPECT_TRUE(rig.settings_file.load().live_stage_looks.at(0).stage.pip) << "the shown look took the change";
+
+    rig.ui.frame(rig.a(), {"Host"});
+    EXPECT_TRUE(s.live_host_pip);
+    rig.ui.frame(rig.a(), {"Delete"});
+    EXPECT_TRUE(s.live_stage_looks.empty());
+    EXPECT_TRUE(s.live_stage_look.empty());
 }
 
 TEST(GuestFace, TheSelectedGuestShowsTheirPictureWhileInARoomAndTheirActions) {
@@ -142,7 +159,7 @@ TEST(LiveLooks, BuildsWindowShapesTheCornerBoxAndShowsTabLeavesItAlone) {
     rig.ui.frame(rig.a());
     rig.ui.frame(rig.a(), {"👥 Live guest looks"});
     rig.ui.frame(rig.a());
-    ASSERT_TRUE(rig.ui.drawn.has("In the corner:"));
+    ASSERT_TRUE(rig.ui.drawn.has("PiP"));
     EXPECT_FALSE(rig.ui.drawn.find("stage_mask", "combo")) << "Show places the box; its shape is made in Build";
 
     rig.a().set_build_mode(true);

@@ -1,6 +1,8 @@
 // The App's media library state on its own: listings and measuring passes taken in, renames with
 // their Bulk Media counterpart, and moves to the Trash reported file by file.
+#include "app/library/library_text_files.h"
 #include "app/library/media_library.h"
+#include "app/ui/labels.h"
 #include "library/media_index.h"
 #include "support/media_fixtures.h"
 #include "support/temp_dir.h"
@@ -167,6 +169,26 @@ TEST(MediaLibrary, ABadFileIsKeptOnce) {
     const auto other = library::keep_bad_file(dir / "index.json");
     ASSERT_TRUE(other);
     EXPECT_NE(other->filename(), "index.json.bad-20200101-000000");
+}
+
+// The Text tab's list: only text files, in the Library's order, by the names the indexes give.
+TEST(MediaLibrary, TextFilesComeWithTheirDisplayNames) {
+    Said said;
+    app::MediaLibrary library(said.status());
+    library.show.index.root = "/show/media";
+    library.bulk.index.root = "/bulk";
+    library.show.index.set_name("/show/media/opening.txt", "Opening words");
+    library.bulk.index.set_name("/bulk/credits.TXT", "Rolling credits");
+    std::vector<library_table::LibraryItem> items(4);
+    items[0].path = "/show/media/opening.txt";
+    items[1].path = "/show/media/poster.png";
+    items[2].path = "/show/media/song_two.txt";
+    items[3].path = "/bulk/credits.TXT";
+    std::vector<std::pair<std::string, std::string>> want{{"/show/media/opening.txt", "Opening words"},
+                                                          {"/show/media/song_two.txt",
+                                                           app::name_from_file_stem("/show/media/song_two.txt")},
+                                                          {"/bulk/credits.TXT", "Rolling credits"}};
+    EXPECT_EQ(app::library_text_files(library, items), want);
 }
 
 }  // namespace

@@ -74,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
 #define SHOT_HEAD R"({"name":"s","source_type":"Video","audio_capture_mode":"File","mic_device":null,)"
 #define SHOT_AFTER_REF R"("volume":1.0,"placement":"Fullscreen","looping":false,"hold_last_frame":true,"audio_monitor":"MonitorAndOutput","crop":{"left":0,"right":0,"top":0,"bottom":0},"opacity":1.0,"title_style":{"preset":"Title","wrap":70,"face":"Arial","font_size":64,"center":true,"color":[255,255,255],"bold":false,"italic":false},"lower_third_text":"","auto_advance_seconds":5.0,"lower_third_hide_after_secs":3.0,)"
 #define SHOT_MIDDLE R"("source_ref":"a.mov",)" SHOT_AFTER_REF
-#define SHOT_TAIL R"("send_to_ndi":false,"mono":false,"time_in":0.0,"time_out":null,"is_compiled_loop":false,"original_source_ref":null,"image_mode":"File","solid_color":[64,64,64],"slideshow":{"name":"","slides":[],"loops":true,"standby_at_end":false,"transition":"Cut","transition_ms":1000},"fill_mode":"None","crop_selection":{"left":0,"right":0,"top":0,"bottom":0},"recurring":false,"is_placeholder":false,"custom_stack":"InFrontOfPeople","custom_order":0,"mask":"None","mask_fit":{"size":1.0,"x":0.0,"y":0.0,"corner":0.16,"rotation":0.0,"stroke":0.0,"stroke_color":[255,255,255]},"scroll":{"speed":20.0,"looping":false,"backdrop":[0,0,0],"backdrop_opacity":0.0,"band_lines":0.0,"band_at":1.0,"start":"Top","show_chords":true,"chord_color":[249,226,175]},"portrait_gap":"Blurred","portrait_pan":[0.0,0.0]})"
+#define SHOT_TAIL_FIELDS R"("send_to_ndi":false,"mono":false,"time_in":0.0,"time_out":null,"is_compiled_loop":false,"original_source_ref":null,"image_mode":"File","solid_color":[64,64,64],"slideshow":{"name":"","slides":[],"loops":true,"standby_at_end":false,"transition":"Cut","transition_ms":1000},"fill_mode":"None","crop_selection":{"left":0,"right":0,"top":0,"bottom":0},"recurring":false,"is_placeholder":false,"custom_stack":"InFrontOfPeople","custom_order":0,"mask":"None","mask_fit":{"size":1.0,"x":0.0,"y":0.0,"corner":0.16,"rotation":0.0,"stroke":0.0,"stroke_color":[255,255,255]},"scroll":{"speed":20.0,"looping":false,"backdrop":[0,0,0],"backdrop_opacity":0.0,"band_lines":0.0,"band_at":1.0,"start":"Top","show_chords":true,"chord_color":[249,226,175]},"portrait_gap":"Blurred","portrait_pan":[0.0,0.0])"
+#define SHOT_TAIL SHOT_TAIL_FIELDS "}"
 // The 23 leading positions of the array form (name to looping).
 #define SHOT_ARRAY_22 R"("s","Video","File",null,"","",[null,null,null,null],null,["","","","",""],[null,null,null,null,null],[null,null,null,null,null],[null,null,null,null,null],[null,null,null,null,null],[null,null,null,null,null],[false,false,false,false,false],"a.mov","Display","",null,null,1,"Fullscreen")"
 INSTANTIATE_TEST_SUITE_P(
@@ -105,6 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"ShotSpec", T, "{" SHOT_REQUIRED R"(,"banner":{"corners":0.15},"backing":true,"box_label":"Host","box_wants":"Camera","stage_of":"k","banner_band":[0,0.78,1,0.22]})",
                    SHOT_HEAD SHOT_MIDDLE R"("banner_band":[0.0,0.78,1.0,0.22],"banner":{"bg":"Graphic","color":[88,70,140],"opacity":1.0,"corners":0.15},"stage_of":"k","box_label":"Host","box_wants":"Camera","backing":true,)" SHOT_TAIL},
         RecordCase{"ShotSpec", T, "{" SHOT_REQUIRED R"(,"banner":{"bg":"Graphic","color":[88,70,140],"opacity":1,"corners":0.14}})", SHOT_HEAD SHOT_MIDDLE SHOT_TAIL},
+        // A name band's hold flag is written only while set; a file without it reads as clear.
+        RecordCase{"ShotSpec", T, "{" SHOT_REQUIRED R"(,"backing":true,"band_hold":true})",
+                   SHOT_HEAD SHOT_MIDDLE R"("backing":true,)" SHOT_TAIL_FIELDS R"(,"band_hold":true})"},
+        RecordCase{"ShotSpec", T, "{" SHOT_REQUIRED R"(,"band_hold":false})", SHOT_HEAD SHOT_MIDDLE SHOT_TAIL},
         // names_at is read, kept in the record and written back; the application never sets it.
         RecordCase{"ShotSpec", T, "{" SHOT_REQUIRED R"(,"names_at":[3,0]})", SHOT_HEAD SHOT_MIDDLE R"("names_at":[3,0],)" SHOT_TAIL},
         RecordCase{"ShotSpec", V, "{" SHOT_REQUIRED R"(,"names_at":[-1,0]})", "invalid value: integer `-1`, expected u64"},
@@ -118,10 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"ShotSpec", V, "{" SHOT_REQUIRED R"(,"solid_color":[64,64,300]})", "invalid value: integer `300`, expected u8"},
         // The array form: positions 0 to 22 are enough; fewer fail; more than 61 fail.
         RecordCase{"ShotSpec", T, "[" SHOT_ARRAY_22 ",false]", SHOT_HEAD SHOT_MIDDLE SHOT_TAIL},
-        RecordCase{"ShotSpec", T, "[" SHOT_ARRAY_22 "]", "invalid length 22, expected struct ShotSpec with 61 elements at line 1 column 288"},
-        RecordCase{"ShotSpec", V, "[" SHOT_ARRAY_22 "]", "invalid length 22, expected struct ShotSpec with 61 elements"},
+        RecordCase{"ShotSpec", T, "[" SHOT_ARRAY_22 "]", "invalid length 22, expected struct ShotSpec with 62 elements at line 1 column 288"},
+        RecordCase{"ShotSpec", V, "[" SHOT_ARRAY_22 "]", "invalid length 22, expected struct ShotSpec with 62 elements"},
         // The count is the position of the first missing field without a default (source_ref).
-        RecordCase{"ShotSpec", V, R"(["s","Video"])", "invalid length 15, expected struct ShotSpec with 61 elements"},
+        RecordCase{"ShotSpec", V, R"(["s","Video"])", "invalid length 15, expected struct ShotSpec with 62 elements"},
         RecordCase{"ShotSpec", T, R"("x")", R"(invalid type: string "x", expected struct ShotSpec at line 1 column 3)"},
         RecordCase{"ShotSpec", V, "5", "invalid type: integer `5`, expected struct ShotSpec"}));
 

@@ -127,6 +127,10 @@ TEST_F(SwapGeometryTest, ThinStripsAndNameBandsAreNeverSwapped) {
     auto band = part(LayoutPart::Custom{}, 1, show::SourceType::Image, corner());
     model.layers[1].shots.back().band_of = app::ShotId::new_v4();
     EXPECT_FALSE(app::swappable_part(model, band));
+    // A held shot stays where it is even once its link to a person is gone.
+    model.layers[1].shots.back().band_of.reset();
+    model.layers[1].shots.back().band_hold = true;
+    EXPECT_FALSE(app::swappable_part(model, band));
 }
 
 TEST_F(SwapGeometryTest, OnlyTwoSwappablePartsInDifferentPlacesMakeAPair) {
@@ -183,6 +187,25 @@ TEST_F(SwapGeometryTest, TheSwapLeavesOffTheSwappedPeoplesNameBandsButNotABackin
     const auto edit = app::swapped_group_edit(model, group, *pair);
     ASSERT_TRUE(edit);
     EXPECT_EQ(edit->rows_left_out, std::vector<std::size_t>{3});
+}
+
+// A band held by the operator keeps showing during a swap; the bands that follow still go.
+TEST_F(SwapGeometryTest, AHeldNameBandStaysOnDuringTheSwap) {
+    custom_rows(5);
+    auto& group = row_group({part(LayoutPart::Custom{}, 1, show::SourceType::Image, Placement{}),
+                             part(LayoutPart::CustomN{2}, 2, show::SourceType::Camera, corner()),
+                             part(LayoutPart::CustomN{3}, 3, show::SourceType::LowerThird, Placement{}),
+                             part(LayoutPart::CustomN{4}, 4, show::SourceType::LowerThird, Placement{}),
+                             part(LayoutPart::CustomN{5}, 5, show::SourceType::LowerThird, Placement{})});
+    model.layers[3].shots[0].band_of = id(2, 0);
+    model.layers[4].shots[0].band_of = id(2, 0);
+    model.layers[4].shots[0].band_hold = true;
+    model.layers[5].shots[0].band_of = id(1, 0);
+    const auto pair = app::swap_parts(model, group);
+    ASSERT_TRUE(pair) << "held bands are no parts to swap, so two remain";
+    const auto edit = app::swapped_group_edit(model, group, *pair);
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->rows_left_out, (std::vector<std::size_t>{5, 3})) << "the first person's band, then the second's";
 }
 
 }  // namespace

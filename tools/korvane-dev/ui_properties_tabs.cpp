@@ -40,7 +40,8 @@ struct PropertiesFixture {
 //  "no_browser_source": false, "muted": false, "volume": 1.0, "level": {"trim_db": 4, "heard_lufs": -20, "measured_for": "mic-1"},
 //  "probe": {…the data of an "input_probe_result" event…}, "input_level_db": -18, "banner_editor": false,
 //  "banner_pictures": [["/m/band.png", "Gold band"]], "banner_bg": "Graphic", "face": "Arial",
-//  "title_backing": "Color"};  (a title's backing and its background, under "cue_parts_build")
+//  "title_backing": "Color", "band_hold": false, "band_follows": false, "band_part": "HOST"};
+//  ("title_backing": a title's backing and its background, under "cue_parts_build")
 //  "cameras" or "microphones" missing: not listed yet.
 korvane::Result<PropertiesFixture> properties_fixture_from(const std::string& text) {
     auto object = fixture_object(text);
@@ -86,6 +87,11 @@ korvane::Result<PropertiesFixture> properties_fixture_from(const std::string& te
         if (j.contains("input_level_db")) f.tab.input_level_db = j.at("input_level_db").get<float>();
         if (j.value("band", false)) f.shot.band_of = app::ShotId::new_v4();
         f.shot.backing = j.value("backing", false);
+        f.shot.band_hold = j.value("band_hold", false);
+        // A band on a row that places it with its person, or a lower third naming a part.
+        if (j.value("band_follows", false)) f.tab.layer_default_placement = show::Placement{show::Placement::LowerThird{}};
+        if (const auto part = j.value("band_part", std::string()); !part.empty()) f.tab.band_part_name = part;
+        f.tab.shot_place = std::pair<std::size_t, std::size_t>{0, 0};
         f.tab.cue_parts_build = j.value("cue_parts_build", false);
         f.source.cue_parts_mode = f.tab.cue_parts_build;
         if (j.contains("title_backing")) {
@@ -232,6 +238,7 @@ int ui_properties_tab(const std::vector<std::string>& args) {
     if (source_requests.title_backing)
         fmt::print("request: title backing {}\n", json::to_value(source_requests.title_backing->bg).dump());
     if (tab_requests.arrange) fmt::print("request: arrange {}\n", tab_requests.arrange->kind);
+    if (tab_requests.content_editor) fmt::print("request: content editor\n");
     if (tab_requests.mic_changed) fmt::print("request: microphone {}\n", f.shot.mic_device.value_or("none"));
     if (tab_requests.microphones_wanted) fmt::print("request: microphones\n");
     if (tab_requests.level_action)

@@ -4,6 +4,7 @@
 #include "app/audio/filter_editor.h"
 #include "app/cues/shot_cue_badge.h"
 #include "app/show/row_queries.h"
+#include "app/show/show_queries.h"
 #include "app/staging/audio_fades.h"
 #include "app/staging/stacking.h"
 #include "app/ui/shared_widgets.h"
@@ -268,7 +269,7 @@ std::optional<std::pair<std::size_t, bool>> audio_channels_window(AudioDesk& aud
          "Each thing in the show that makes sound is a channel, numbered in the order it came in. A channel keeps "
          "its number while its sound isn't playing. Fader 1 on a MIDI controller is Audio 1.");
     separator(6.0f);
-    if (stack.empty()) weak_text("Nothing in this show makes a sound yet.");
+    if (!first_sound_layer(model)) weak_text("Nothing in this show makes a sound yet.");
     std::optional<std::pair<std::size_t, bool>> move;
     for (std::size_t p = 0; p < stack.size(); ++p) {
         const std::size_t row = stack[p];

@@ -1,7 +1,7 @@
 #include "app/audio/channels.h"
 
 #include "app/audio/audio_stack.h"
-#include "app/show/row_groups.h"
+#include "app/show/show_queries.h"
 #include "app/staging/audio_fades.h"
 #include "app/staging/stacking.h"
 #include "app/show/row_queries.h"
@@ -11,10 +11,6 @@
 namespace app {
 
 namespace {
-
-bool wants_place(const Shot& shot) {
-    return shot.box_wants == show::SourceType::Camera || shot.box_wants == show::SourceType::BrowserSource;
-}
 
 std::vector<std::uint64_t> ranks_of(std::span<const Layer> layers) {
     std::vector<std::uint64_t> ranks;
@@ -35,14 +31,6 @@ std::optional<std::size_t> staged_sound_shot(const Layer& layer, const Staging& 
 }
 
 }  // namespace
-
-bool sound_capable_layer(const Layer& layer) {
-    if (layer.group && (*layer.group == row_groups::overlays || *layer.group == row_groups::show_title ||
-                        *layer.group == row_groups::show_lower_third))
-        return false;
-    return std::any_of(layer.shots.begin(), layer.shots.end(),
-                       [](const Shot& shot) { return rows::audible_kind(shot) || wants_place(shot); });
-}
 
 std::vector<std::size_t> audio_channel_order(std::span<const Layer> layers) {
     const auto ranks = ranks_of(layers);
@@ -116,7 +104,7 @@ void number_audio_channels(ShowModel& model, LastAudioShots& last) {
     std::uint64_t next = 1;
     for (const auto& layer : layers) next = std::max(next, layer.audio_rank + 1);
     for (auto& layer : layers) {
-        if (!sound_capable_layer(layer))
+        if (!can_carry_sound(layer))
             layer.audio_rank = 0;
         else if (layer.audio_rank == 0)
             layer.audio_rank = next++;

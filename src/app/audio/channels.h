@@ -40,9 +40,6 @@ struct LayerAudioShot {
 // Runtime memory of the channels: per row, the shot that last carried the layer's sound.
 using LastAudioShots = std::vector<std::optional<ShotId>>;
 
-// A layer outside the picture groups holding something that can sound, or a place waiting for
-// a camera or a guest.
-bool sound_capable_layer(const Layer& layer);
 // The audio stack: layer indices in channel order.
 std::vector<std::size_t> audio_channel_order(std::span<const Layer> layers);
 // The 1-based channel number of a row, 0 when it is not in the stack.

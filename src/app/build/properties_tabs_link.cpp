@@ -29,6 +29,15 @@ std::optional<bool> row_part_in_portrait(const ShowModel& show, std::size_t row)
     return true;
 }
 
+// The part a lower third names, by the name its box goes by: its person's box label, else the
+// person's shot name; none for any other shot and for a person no longer in the show.
+std::optional<std::string> named_part_of(const ShowModel& show, const Shot& shot) {
+    if (shot.source_type != show::SourceType::LowerThird || !shot.band_of || shot.backing) return std::nullopt;
+    const Shot* person = show.shot_by_id(*shot.band_of);
+    if (!person || person->id == shot.id) return std::nullopt;
+    return person->box_label.value_or(person->name);
+}
+
 bool stacked(App& app, const ShowModel& show) {
     const auto& sel = show.selection;
     if (!sel.is_shot()) return false;
@@ -52,6 +61,8 @@ ui::TabFacts properties_tab_facts(App& app, const Shot& shot) {
         facts.layer_default_placement = layer.default_placement;
         facts.part_in_portrait = row_part_in_portrait(show, at->first);
         facts.box_placement = layout_place_of_shot(show, at->first, at->second, app.settings().my_layouts);
+        facts.shot_place = std::pair{at->first, at->second};
+        if (!layer.default_placement) facts.band_part_name = named_part_of(show, shot);
     }
     if (const auto size = show.known_source_sizes.find(shot.id); size != show.known_source_sizes.end())
         facts.crop_context = ui::CropContext{{size->second.first, size->second.second},
@@ -81,6 +92,11 @@ void properties_tab_bodies(App& app, ui::PropertiesBodies& bodies) {
         auto& side = app.side_requests();
         if (requests.arrange) side.selection_tool = *requests.arrange;
         auto& editors = app.picture_editors();
+        if (requests.content_editor) {
+            editors.tab = PictureEditors::Tab::PiP;
+            editors.pip.view = PipTabView::PlaceCropMask;
+            app.build_picture_items(*requests.content_editor);
+        }
         if (requests.open_portrait_place) {
             editors.tab = PictureEditors::Tab::PiP;
             editors.pip.view = PipTabView::PortraitPlace;

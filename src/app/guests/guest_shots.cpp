@@ -53,8 +53,8 @@ std::string trimmed_band_text(std::string_view text) { return std::string(unicod
 
 }  // namespace
 
-// The name bands that follow the place take the guest's name, unless the operator wrote words
-// of their own there: a band still showing the place's old name, its old label, the placeholder
+// The name bands that follow the place take the guest's name, unless the operator holds a band's
+// words or wrote words of their own there: a band still showing the place's old name, its old label, the placeholder
 // "Name" or another guest's name is relabelled.
 void App::update_guest_box_labels(const app::ShotId& place, const std::string& old_name,
                                   const std::optional<std::string>& old_label, const std::string& guest_label) {
@@ -69,7 +69,7 @@ void App::update_guest_box_labels(const app::ShotId& place, const std::string& o
     std::vector<app::Shot> changed;
     for (auto& row : show_->layers)
         for (auto& shot : row.shots) {
-            if (shot.band_of != place || shot.backing) continue;
+            if (shot.band_of != place || shot.backing || shot.band_hold) continue;
             const std::string text = trimmed_band_text(shot.lower_third_text);
             if (text == name || !replaceable(text)) continue;
             shot.lower_third_text = name;

@@ -1,6 +1,6 @@
 #pragma once
-// The Live guest looks editor's arithmetic: the preview's size beside the look controls, and the
-// band pictures offered to go behind the names (wide pictures of the show's library).
+// The band pictures the Live guest looks editor offers to go behind the names (wide pictures of
+// the show's library).
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -8,17 +8,6 @@
 #include <vector>
 
 namespace app {
-
-struct LooksPreviewSize {
-    float controls_width = 0;
-    float width = 0;
-    float height = 0;
-    float companion_width = 0;  // the 9:16 preview beside it; 0 for none
-    bool operator==(const LooksPreviewSize&) const = default;
-};
-// `controls_width` is what the controls measured last frame; the canvas sides are positive.
-LooksPreviewSize looks_preview_size(float available_width, float available_height, float controls_width,
-                                    float canvas_width, float canvas_height, bool companion);
 
 struct BandPictureFile {
     std::filesystem::path path;

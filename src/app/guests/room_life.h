@@ -6,6 +6,7 @@
 #include "app/guests/guest_boxes.h"
 #include "app/guests/guest_ladder.h"
 #include "app/guests/room_pages.h"
+#include "app/guests/stage_editor.h"
 #include "app/guests/still_texture.h"
 #include "app/show/shot_id.h"
 #include "app/status_line.h"
@@ -125,10 +126,9 @@ struct GuestRoomLife {
     InputStill host_still;
     InputStill guest_still;
     bool looks_pending_apply = false;
-    bool looks_dragging = false;         // the corner box is being dragged in the stage preview
-    float looks_controls_width = 272;    // the look controls' column
     bool looks_window_open = false;      // "👥 Live guest looks" in Build
     bool looks_rebuild_pending = false;
+    StageEditorState stage_editor;
 
     std::vector<vdo_ninja::AppBrowser> browsers;
     std::map<std::string, Clock::time_point> page_browsers_closed_at;

@@ -2,6 +2,7 @@
 
 #include "app/show/box_order.h"
 #include "app/show/group_building.h"
+#include "app/show/show_queries.h"
 #include "show_records/geometry.h"
 
 #include <algorithm>
@@ -12,29 +13,6 @@ namespace {
 
 std::array<float, 4> clipped_area(const show::NormRect& r) {
     return {std::max(r.x, 0.0f), std::max(r.y, 0.0f), std::min(r.x + r.w, 1.0f), std::min(r.y + r.h, 1.0f)};
-}
-
-// The shot a selection box's row shows: the pinned group's, the selected one of a plain row,
-// else the focused group's.
-const Shot* selection_row_shot(const ShowModel& model, std::optional<ShotId> focused, std::size_t row) {
-    const auto& layer = model.layers[row];
-    std::optional<std::size_t> index;
-    if (model.pinned_group) index = model.group_part_shot_index(model.pinned_group, row);
-    else if (model.selection.is_shot() && model.selection.row == row && layer.is_plain()) index = model.selection.shot;
-    else index = model.group_part_shot_index(focused, row);
-    return index && *index < layer.shots.size() ? &layer.shots[*index] : nullptr;
-}
-
-std::optional<std::array<float, 4>> selection_row_area(const Layer& layer, const Shot* shot, float w, float h) {
-    const auto group = layer.group.value_or("");
-    if (group == "Show Background") return std::nullopt;
-    if (shot) return clipped_area(show::normalised_rect(shot->placement, w, h));
-    if (group == "Show Title") return std::array<float, 4>{0.2f, 0.42f, 0.8f, 0.58f};
-    if (group == "Show Custom") return std::nullopt;
-    if (group == "Show Lower Third")
-        return clipped_area(show::normalised_rect(
-            layer.default_placement.value_or(show::Placement{show::Placement::LowerThird{}}), w, h));
-    return clipped_area(show::normalised_rect(layer.default_placement.value_or(show::Placement{}), w, h));
 }
 
 }  // namespace
@@ -58,13 +36,13 @@ std::vector<LayoutAreaBox> layout_area_boxes(const ShowModel& model, std::option
     std::vector<LayoutAreaBox> boxes;
     const bool selection_boxes = model.pinned_group || (!plain_shot_selected(model) && focused);
     if (selection_boxes) {
-        for (const auto& label : selection_box_labels(model, model.pinned_group ? std::nullopt : focused)) {
-            if (label.row >= model.layers.size()) continue;
-            const Shot* shot = selection_row_shot(model, focused, label.row);
-            LayoutAreaBox box{label.label, label.row, selection_row_area(model.layers[label.row], shot, w, h)};
+        const auto labels = selection_box_labels(model, model.pinned_group ? std::nullopt : focused);
+        for (auto& overlay : overlay_boxes(model, labels, focused, w, h)) {
+            LayoutAreaBox box{std::move(overlay.label), overlay.row};
+            if (overlay.has_box) box.rect = overlay.rect;
             box.mauve = model.pinned_group.has_value();
-            box.warm = !box.mauve && !label.not_person;
-            box.as_is = shot != nullptr;
+            box.warm = !box.mauve && !overlay.not_person;
+            box.as_is = overlay.has_shot;
             boxes.push_back(std::move(box));
         }
     }

@@ -2,6 +2,7 @@
 
 #include "app/show/row_queries.h"
 #include "app/show/show_model.h"
+#include "app/show/show_queries.h"
 #include "show_format/show_format.h"
 #include "show_records/level.h"
 #include "show_records/media_refs.h"
@@ -123,10 +124,7 @@ std::optional<StatusCheck> sound_levels_row(const ShowModel& model, const std::m
 
 // The audible shots of a staging that are heard by the operator only.
 std::vector<std::string> monitor_only_names(const ShowModel& model, const Staging& staging) {
-    std::vector<std::string> names;
-    for (const auto& [name, monitor] : rows::shot_monitor_flags(model, rows::audible_staged_shots(model, staging, false)))
-        if (monitor == show::AudioMonitor::MonitorOnly) names.push_back(name);
-    return names;
+    return monitor_only_shot_names(model, rows::audible_staged_shots(model, staging, false));
 }
 
 StatusCheck program_routing_row(const ShowModel& model) {

@@ -1,5 +1,6 @@
 #include "app/show/layers.h"
 
+#include "app/show/row_groups.h"
 #include "app/show/shot_names.h"
 #include "app/ui/text_fit.h"
 #include "base/unicode_text.h"
@@ -95,6 +96,13 @@ std::string Shot::display_name(std::size_t position) const {
 std::string Shot::geometry_key() const {
     return fmt::format("{}|{}|{}|{}|{}", json::to_compact(placement), json::to_compact(crop), json::to_compact(mask),
                        json::to_compact(mask_fit), opacity);
+}
+
+bool Layer::is_special_show_layer() const {
+    if (!group) return false;
+    const std::string& g = *group;
+    return g == row_groups::show_title || g == row_groups::show_custom || g == row_groups::show_background ||
+           g == row_groups::show_lower_third;
 }
 
 }  // namespace app

@@ -120,6 +120,9 @@ struct Layer {
     // The name, empty when the row has none.
     std::string_view name_text() const { return name ? std::string_view(*name) : std::string_view(); }
     bool is_plain() const { return !role && !group && !audio && !badge; }
+    // One of the show's four overlay rows: its group name is exactly "Show Background", "Show
+    // Title", "Show Lower Third" or "Show Custom".
+    bool is_special_show_layer() const;
     bool operator==(const Layer&) const = default;
 };
 

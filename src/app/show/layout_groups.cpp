@@ -45,8 +45,7 @@ std::vector<std::pair<std::size_t, std::size_t>> unused_shots(const std::vector<
         const auto& row = rows[r];
         const bool person = row.role && (std::holds_alternative<show::LayerRole::Host>(row.role->value) ||
                                          std::holds_alternative<show::LayerRole::ScreenShare>(row.role->value));
-        const bool overlay = row.group && (*row.group == "Show Background" || *row.group == "Show Title" ||
-                                           *row.group == "Show Lower Third" || *row.group == "Show Custom");
+        const bool overlay = row.is_special_show_layer();
         if (!person && !overlay) continue;
         for (std::size_t i = 0; i < row.shots.size(); ++i)
             if (!row.shots[i].is_placeholder && !in_use.contains(row.shots[i].id)) unused.emplace_back(r, i);

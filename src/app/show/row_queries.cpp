@@ -111,14 +111,6 @@ std::vector<std::string> sound_input_names(const ShowModel& model, const std::ve
     return out;
 }
 
-std::vector<std::pair<std::string, show::AudioMonitor>> shot_monitor_flags(const ShowModel& model,
-                                                                           const std::vector<Pair>& pairs) {
-    std::vector<std::pair<std::string, show::AudioMonitor>> out;
-    for (const auto& pair : pairs)
-        if (const Shot* shot = shot_at(model, pair)) out.emplace_back(shot->name, shot->audio_monitor);
-    return out;
-}
-
 std::vector<std::pair<std::string, float>> master_level_targets(const std::vector<Shot>& shots,
                                                                 const std::set<std::string>& excluded, float gain) {
     std::vector<std::pair<std::string, float>> out;

@@ -43,8 +43,6 @@ std::vector<std::string> staged_names(const ShowModel& model);
 // The OBS inputs of staged Video shots and file-fed Audio shots.
 std::vector<std::string> staged_media_inputs(const ShowModel& model);
 std::vector<std::string> sound_input_names(const ShowModel& model, const std::vector<Pair>& pairs);
-std::vector<std::pair<std::string, show::AudioMonitor>> shot_monitor_flags(const ShowModel& model,
-                                                                           const std::vector<Pair>& pairs);
 std::vector<std::pair<std::string, float>> master_level_targets(const std::vector<Shot>& shots,
                                                                 const std::set<std::string>& excluded, float gain);
 // The pairs whose shot is in neither the row's Preview nor its Program.

@@ -53,10 +53,7 @@ namespace {
 bool removable_after_group_release(const ShowModel& model, std::size_t row, const Shot& shot) {
     if (shot.box_wants) return false;
     const auto& layer = model.layers[row];
-    static constexpr std::string_view overlay_rows[] = {"Show Title", "Show Custom", "Show Background",
-                                                        "Show Lower Third"};
-    if (layer.group && std::find(std::begin(overlay_rows), std::end(overlay_rows), *layer.group) != std::end(overlay_rows))
-        return true;
+    if (layer.is_special_show_layer()) return true;
     return layer.role && !std::holds_alternative<show::LayerRole::Guest>(layer.role->value);
 }
 

@@ -151,7 +151,7 @@ std::optional<SwapPart> swappable_part(const ShowModel& model, const GroupPart& 
         case show::SourceType::LowerThird: return std::nullopt;
         default: break;
     }
-    if (shot->band_of) return std::nullopt;
+    if (shot->band_of || shot->band_hold) return std::nullopt;
     if (const auto* custom = std::get_if<show::Placement::Custom>(&shot->placement.value)) {
         const auto canvas = model.obs().canvas_size();
         const auto height = saturating::round<std::uint32_t>(canvas.height * custom->h_pct);
@@ -220,11 +220,12 @@ std::optional<LayoutGroupEdit> swapped_group_edit(const ShowModel& model, const 
     swapped.placements = {{a.shot, shot_b->placement}, {b.shot, shot_a->placement}};
 
     // Name bands that follow either shot are left off while the boxes are swapped; a band held
-    // for its backing picture stays.
+    // for its backing picture, or held by the operator, stays.
     std::vector<std::pair<std::size_t, StagingSlot>> picked;
     for (const auto& pick : layout_group_picks(model, group)) picked.emplace_back(pick.row, pick.shot);
     for (const ShotId& person : {a.shot, b.shot})
-        for (const auto& [row, band] : rows::resolve_row_shots(model, picked, person)) edit.rows_left_out.push_back(row);
+        for (const auto& [row, band] : rows::resolve_row_shots(model, picked, person))
+            if (const Shot* shot = model.shot_by_id(band); shot && !shot->band_hold) edit.rows_left_out.push_back(row);
     return edit;
 }
 

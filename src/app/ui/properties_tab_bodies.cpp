@@ -3,6 +3,7 @@
 #include "app/audio/level_section.h"
 #include "app/show/mic_order.h"
 #include "app/ui/arrangement_rows.h"
+#include "app/ui/band_place_rows.h"
 #include "app/ui/picture_widgets.h"
 #include "app/ui/placement_editor.h"
 #include "app/ui/value_widgets.h"
@@ -155,7 +156,15 @@ void properties_look_tab(Shot& shot, const TabFacts& facts, TabRequests& request
         placement_editor(call, shot.placement, candidate);
     } else if (facts.layer_default_placement) {
         if (!shot.banner_band) shot.placement = *facts.layer_default_placement;
-        label("Place: Auto", "A band along the bottom of this person's box: it moves and sizes with them.");
+        if (shot.band_of && !shot.backing) {
+            BandPlaceRequests band;
+            band_with_person_row(shot, band);
+            if (band.content_editor) requests.content_editor = facts.shot_place;
+        } else {
+            label("Place: Auto", "A band along the bottom of this person's box: it moves and sizes with them.");
+        }
+    } else if (facts.band_part_name) {
+        band_under_part_row(shot, *facts.band_part_name);
     } else {
         shot.placement = show::Placement{show::Placement::LowerThird{}};
         label("Place: Lower Third", "Fixed for this shot type.");

@@ -27,6 +27,8 @@ struct TabFacts {
     bool portrait_room = false;                    // a tall picture is made beside the wide one
     std::optional<bool> part_in_portrait;          // the row's part is in the 9:16 picture (when the row plays one)
     float box_strip_height = 0;                    // the box editor's strip, when it edits this shot
+    std::optional<std::string> band_part_name;     // a lower third naming a part of its group: that part's name
+    std::optional<std::pair<std::size_t, std::size_t>> shot_place;  // the shot's (row, index)
     // Sound.
     bool stacking = false;  // another source sounds on the same bus at once
     bool on_air = false;
@@ -47,6 +49,7 @@ struct TabRequests {
     bool microphones_wanted = false;        // the microphone list, again
     bool solo_or_cue = false;               // "🔊⚠ Also live with another audio source"
     std::optional<LevelAction> level_action;  // "🎙 Check again" or "🎚 Set level"
+    std::optional<std::pair<std::size_t, std::size_t>> content_editor;  // a band to open the Content editor on
 };
 
 // The "▣ n parts selected" (or bands) header of boxes outlined together, with its "✕", and,

@@ -1,0 +1,419 @@
+// The live stage editor: the stage on the canvas and on the 9:16 picture, with its name bands as
+// they will look, and the controls of its looks, box, names and band. The controls work on a
+// copy of the stage; what they ask for beyond it (a look chosen, made, renamed or deleted, who
+// sits in the box, a banner picked, a guest renamed) is carried out at the frame's end.
+#include "app/app.h"
+#include "app/guests/live_looks.h"
+#include "app/guests/room_life.h"
+#include "app/show/show_model.h"
+#include "app/ui/layout_diagram.h"
+#include "app/ui/mask_controls.h"
+#include "app/ui/picture_widgets.h"
+#include "app/ui/texture_cache.h"
+#include "app/ui/value_widgets.h"
+#include "app/ui/widgets.h"
+#include "base/unicode_text.h"
+#include "graphics/menu_fonts.h"
+#include "guests/stage.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+using Frame = app::StageEditorFrame;
+
+ImVec2 at_fraction(ImVec2 a, float w, float h, float fx, float fy) { return ImVec2(a.x + fx * w, a.y + fy * h); }
+
+// A texture drawn to cover the rectangle, cut evenly on its long side.
+void draw_covering(ImDrawList* draw, const app::StillTexture& texture, ImVec2 a, ImVec2 b) {
+    const auto uv = app::ui::cover_window(b.x - a.x, b.y - a.y, static_cast<float>(texture.width),
+                                          static_cast<float>(texture.height));
+    draw->AddImage(texture.id, a, b, ImVec2(uv.u0, uv.v0), ImVec2(uv.u1, uv.v1));
+}
+
+void centred_words(ImDrawList* draw, ImVec2 a, ImVec2 b, const std::string& text, float size, ImU32 colour) {
+    const float scale = size / ImGui::GetFontSize();
+    const ImVec2 s = ImGui::CalcTextSize(text.c_str());
+    draw->AddText(ImGui::GetFont(), size, ImVec2((a.x + b.x - s.x * scale) / 2, (a.y + b.y - s.y * scale) / 2), colour,
+                  text.c_str());
+}
+
+std::string host_name_of(const settings::LiveStage& stage) {
+    const auto trimmed = unicode_text::trim(stage.host_name);
+    return trimmed.empty() ? std::string("Host") : std::string(trimmed);
+}
+
+std::optional<app::PictureTexture> as_picture(const std::optional<app::StillTexture>& still) {
+    if (!still || !still->id) return std::nullopt;
+    return app::PictureTexture{still->id, still->width, still->height};
+}
+
+}  // namespace
+
+// One preview of the stage: the person who fills it, the person in the box inside its mask,
+// the name bands that are on, and the box's frame. The pointer is the caller's.
+namespace {
+
+struct StageScene {
+    show::NormRect pip, pip_band, band;
+    std::optional<app::StillTexture> full, boxed;
+    std::string full_name, boxed_name;
+    bool full_name_on = false, boxed_name_on = false;
+};
+
+StageScene stage_scene(const settings::LiveStage& stage, const guests::StageGeometry& geometry, bool host_pip,
+                       const Frame& frame) {
+    StageScene scene{geometry.pip, geometry.pip_band, geometry.band, {}, {}, {}, {}, false, false};
+    const std::string guest = frame.guest ? frame.guest->name : std::string("Guest");
+    const std::string host = host_name_of(stage);
+    scene.full = host_pip ? frame.guest_picture : frame.host_picture;
+    scene.boxed = host_pip ? frame.host_picture : frame.guest_picture;
+    scene.full_name = host_pip ? guest : host;
+    scene.boxed_name = host_pip ? host : guest;
+    scene.full_name_on = host_pip ? stage.guest_name_on : stage.host_name_on;
+    scene.boxed_name_on = host_pip ? stage.host_name_on : stage.guest_name_on;
+    return scene;
+}
+
+}  // namespace
+
+namespace {
+
+using BandTexture = std::function<std::optional<app::StillTexture>(const std::string&, std::uint32_t, std::uint32_t)>;
+
+// The scene in the preview from a to b: the backdrop, the person who fills it, the person in the
+// box inside its mask, and the name bands that are on. Answers the box's corners on the screen.
+std::pair<ImVec2, ImVec2> paint_stage(ImDrawList* draw, ImVec2 a, ImVec2 b, const StageScene& scene,
+                                      const settings::LiveStage& stage, const char* caption, const BandTexture& band_of) {
+    const float width = b.x - a.x, height = b.y - a.y;
+    draw->AddRectFilled(a, b, IM_COL32(24, 24, 24, 255));
+    if (scene.full && scene.full->id) draw_covering(draw, *scene.full, a, b);
+    else {
+        draw->AddRectFilled(a, b, IM_COL32(48, 48, 48, 255));
+        centred_words(draw, a, b, scene.full_name, 13, IM_COL32(150, 150, 150, 255));
+    }
+    if (caption) draw->AddText(ImGui::GetFont(), 11, ImVec2(a.x + 6, a.y + 5), IM_COL32(170, 170, 170, 255), caption);
+    const ImVec2 box_a = at_fraction(a, width, height, scene.pip.x, scene.pip.y);
+    const ImVec2 box_b = at_fraction(a, width, height, scene.pip.x + scene.pip.w, scene.pip.y + scene.pip.h);
+    app::ui::paint_mask_outline(draw, {a.x, a.y, b.x, b.y}, {box_a.x, box_a.y, box_b.x, box_b.y},
+                                as_picture(scene.boxed), scene.boxed_name, stage.pip_mask, stage.pip_mask_fit);
+    auto band = [&](const show::NormRect& r, const std::string& name) {
+        const ImVec2 ba = at_fraction(a, width, height, r.x, r.y);
+        const ImVec2 bb = at_fraction(a, width, height, r.x + r.w, r.y + r.h);
+        const auto w = static_cast<std::uint32_t>(std::max(1.0f, std::round(bb.x - ba.x)));
+        const auto h = static_cast<std::uint32_t>(std::max(1.0f, std::round(bb.y - ba.y)));
+        if (auto texture = band_of(name, w, h)) draw->AddImage(texture->id, ba, bb);
+    };
+    if (scene.full_name_on) band(scene.band, scene.full_name);
+    if (scene.boxed_name_on) band(scene.pip_band, scene.boxed_name);
+    return {box_a, box_b};
+}
+
+}  // namespace
+
+namespace {
+
+// What a preview needs of the App: the pointer on it, its bands' textures, the editor's state.
+struct PreviewHooks {
+    std::function<bool(float x, float y, float w, float h)> pointer;
+    BandTexture band;
+    const app::StageEditorState& editor;
+};
+
+// One preview with its interaction area; true in the frame a drag of a part ends.
+bool stage_picture(const Frame& frame, float width, float height, bool portrait, const settings::LiveStage& stage,
+                   bool host_pip, const PreviewHooks& hooks) {
+    const ImVec2 a = ImGui::GetCursorScreenPos();
+    const ImVec2 b(a.x + width, a.y + height);
+    ImGui::InvisibleButton(portrait ? "stage_preview_tall" : "stage_preview",
+                           ImVec2(std::max(width, 1.0f), std::max(height, 1.0f)));
+    const bool ended = hooks.pointer(a.x, a.y, width, height);
+    const auto geometry = portrait ? guests::portrait_stage(stage, frame.canvas_w, frame.canvas_h)
+                                   : guests::stage_layout(stage, frame.canvas_w, frame.canvas_h);
+    const auto scene = stage_scene(stage, geometry, host_pip, frame);
+    auto* draw = ImGui::GetWindowDrawList();
+    draw->PushClipRect(a, b, true);
+    const auto [box_a, box_b] = paint_stage(draw, a, b, scene, stage, portrait ? "9:16" : nullptr, hooks.band);
+    const auto& drag = portrait ? hooks.editor.drag_tall : hooks.editor.drag;
+    app::paint_box_frame(draw, box_a, box_b, box_a, box_b,
+                         drag.part ? 1 : hooks.editor.picked == app::StagePicked::Box ? 2 : 0);
+    if (hooks.editor.picked == app::StagePicked::Band && scene.full_name_on)
+        draw->AddRect(at_fraction(a, width, height, scene.band.x, scene.band.y),
+                      at_fraction(a, width, height, scene.band.x + scene.band.w, scene.band.y + scene.band.h),
+                      IM_COL32(249, 226, 175, 255), 0, 0, 2);
+    draw->PopClipRect();
+    return ended;
+}
+
+}  // namespace
+
+bool App::live_stage_preview(const Frame& frame, float width, float height) {
+    // Copied: a drag on the preview writes the settings' stage while it is drawn.
+    const auto stage = settings_.live_stage;
+    return stage_picture(frame, width, height, false, stage, settings_.live_host_pip,
+                         {[this](float x, float y, float w, float h) { return draw_stage_preview(x, y, w, h, false); },
+                          [this](const std::string& name, std::uint32_t w, std::uint32_t h) {
+                              return render_stage_name_images(name, w, h, std::nullopt);
+                          },
+                          room_life().stage_editor});
+}
+
+bool App::stage_portrait_preview(const Frame& frame, float width, float height) {
+    const auto stage = settings_.live_stage;
+    return stage_picture(frame, width, height, true, stage, settings_.live_host_pip,
+                         {[this](float x, float y, float w, float h) { return draw_stage_preview(x, y, w, h, true); },
+                          [this](const std::string& name, std::uint32_t w, std::uint32_t h) {
+                              return render_stage_name_images(name, w, h, std::nullopt);
+                          },
+                          room_life().stage_editor});
+}
+
+namespace {
+
+constexpr const char* faces_offered[] = {"Arial",           "Arial Black", "Verdana", "Tahoma", "Trebuchet MS",
+                                         "Times New Roman", "Georgia",     "Courier New", "Impact"};
+
+void look_row(const std::vector<settings::StageLook>& looks, const std::string& shown_look, bool build,
+              app::StageEditorRequests& requests) {
+    app::ui::label("Look");
+    app::ui::same_line();
+    const std::string shown = shown_look.empty() ? std::string("None saved") : shown_look;
+    const char* hover = build ? "The look shown here: each change goes into it. Show's Live Build picks it."
+                              : "A look made in Build: its mask, banner and fonts. Here, its place and the names.";
+    app::ui::record_item({"combo", "stage_look", true, hover, shown});
+    ImGui::SetNextItemWidth(130);
+    if (ImGui::BeginCombo("##stage_look", shown.c_str())) {
+        if (looks.empty()) app::ui::weak_text(build ? "+ New saves this one" : "Made in Build's 👥 Live guest looks");
+        for (std::size_t i = 0; i < looks.size(); ++i) {
+            ImGui::PushID(static_cast<int>(i));
+            if (app::ui::choice(looks[i].name, looks[i].name == shown_look)) requests.choose_look = i;
+            ImGui::PopID();
+        }
+        ImGui::EndCombo();
+    }
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover);
+    if (auto typed = app::ui::recorded_entry("stage_look");
+        typed && *typed >= 0 && static_cast<std::size_t>(*typed) < looks.size())
+        requests.choose_look = static_cast<std::size_t>(*typed);
+    if (!build) return;
+    app::ui::same_line();
+    if (app::ui::button("+ New##stage_look_new", true, "A new look, starting as this one")) requests.new_look = true;
+}
+
+void look_name_row(const std::string& shown_look, app::StageEditorRequests& requests) {
+    std::string name = shown_look;
+    if (app::ui::text_field("stage_look_name", name, 130)) requests.look_name = name;
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("Its name");
+    app::ui::same_line();
+    if (app::ui::button("Delete##stage_look_delete", true, "This look goes; the stage keeps how it looks now"))
+        requests.delete_look = true;
+}
+
+void who_in_box_row(bool host_pip, app::StageEditorRequests& requests) {
+    app::ui::label("In the corner");
+    app::ui::same_line();
+    if (app::ui::choice("Guest##stage_in_box", !host_pip) && host_pip) requests.host_in_box = false;
+    app::ui::same_line();
+    if (app::ui::choice("Host##stage_in_box", host_pip) && !host_pip) requests.host_in_box = true;
+}
+
+bool stage_corner_row(settings::LiveStage& stage, const Frame& frame) {
+    const auto geometry = guests::stage_layout(stage, frame.canvas_w, frame.canvas_h);
+    const auto shown = app::box_corner_shown(geometry.pip, frame.canvas_w, frame.canvas_h);
+    ImGui::BeginGroup();
+    app::ui::label("PiP");
+    bool changed = false;
+    const std::pair<const char*, app::StageCorner> corners[] = {{"↖##stage_corner", app::StageCorner::TopLeft},
+                                                                 {"↗##stage_corner", app::StageCorner::TopRight},
+                                                                 {"↙##stage_corner", app::StageCorner::BottomLeft},
+                                                                 {"↘##stage_corner", app::StageCorner::BottomRight}};
+    for (const auto& [text, corner] : corners) {
+        app::ui::same_line();
+        if (app::ui::choice(text, shown == corner, "Into this corner")) {
+            const auto box = app::box_into_corner(geometry.pip, corner, frame.canvas_w, frame.canvas_h);
+            stage.pip = std::array<float, 4>{box.x, box.y, box.w, box.h};
+            changed = true;
+        }
+    }
+    ImGui::EndGroup();
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("Drag the box in the picture, or its corners to size it");
+    return changed;
+}
+
+bool names_rows(settings::LiveStage& stage, const Frame& frame, std::optional<std::string>& guest_name) {
+    bool changed = app::ui::checkbox("Host's name##stage_host_on", stage.host_name_on);
+    app::ui::same_line();
+    changed = app::ui::text_field("stage_host_name", stage.host_name, 120, "Host") || changed;
+    changed = app::ui::checkbox("Guest's name##stage_guest_on", stage.guest_name_on) || changed;
+    app::ui::same_line();
+    if (frame.guest) {
+        std::string name = frame.guest->name;
+        if (app::ui::text_field("stage_guest_name", name, 120)) guest_name = name;
+        if (ImGui::IsItemHovered()) ImGui::SetTooltip("Their name, as the Guests list has it");
+    } else {
+        app::ui::weak_text("click a guest's tile");
+    }
+    return changed;
+}
+
+bool backing_rows(App& app, settings::LiveStage& stage, const Frame& frame, app::StageEditorRequests& requests,
+                  float slider_width) {
+    bool changed = false;
+    app::ui::label("Behind:");
+    const std::pair<const char*, show::BannerBg> behind[] = {{"Graphic##stage_behind", show::BannerBg::Graphic},
+                                                             {"Colour##stage_behind", show::BannerBg::Color},
+                                                             {"Nothing##stage_behind", show::BannerBg::None}};
+    for (const auto& [text, bg] : behind) {
+        app::ui::same_line();
+        if (app::ui::choice(text, stage.look.bg == bg) && stage.look.bg != bg) {
+            stage.look.bg = bg;
+            changed = true;
+        }
+    }
+    if (stage.look.bg == show::BannerBg::Color) {
+        app::ui::label("Colour:");
+        app::ui::same_line();
+        changed = app::ui::color_button("stage_backing_colour", stage.look.color, "The band's colour") || changed;
+    }
+    if (stage.look.bg == show::BannerBg::Graphic && frame.banners) {
+        ImGui::BeginChild("stage_graphic_strip", ImVec2(0, 34), false, ImGuiWindowFlags_HorizontalScrollbar);
+        for (const auto& choice : frame.banners->choices) {
+            const auto path = choice.path.empty() ? frame.lower_third : choice.path;
+            std::optional<app::PictureTexture> thumb;
+            if (!path.empty())
+                if (auto t = app.textures().image_texture(path, 168)) thumb = app::PictureTexture{t->texture, t->width, t->height};
+            ImGui::PushID(choice.path.string().c_str());
+            const std::string picked = choice.path.string();
+            if (app::ui::picture_tile_button(thumb, stage.graphic == picked, choice.name, 84, 22) &&
+                stage.graphic != picked)
+                requests.graphic = picked;
+            ImGui::PopID();
+            ImGui::SameLine();
+        }
+        ImGui::NewLine();
+        ImGui::EndChild();
+    }
+    const bool something_behind = stage.look.bg != show::BannerBg::None;
+    ImGui::BeginDisabled(!something_behind);
+    app::ui::label("Opacity:");
+    app::ui::same_line();
+    float percent = std::round(stage.look.opacity * 100);
+    if (app::ui::slider_float("##stage_opacity", percent, 0, 100, "%.0f%%", nullptr, slider_width) &&
+        std::isfinite(percent)) {
+        stage.look.opacity = std::clamp(std::round(percent), 0.0f, 100.0f) / 100;
+        changed = true;
+    }
+    app::ui::label("Corners:");
+    app::ui::same_line();
+    float corners = stage.look.corners;
+    if (app::ui::slider_float("##stage_corners", corners, 0, 0.5f, "%.2f", "How round the band's corners are",
+                              slider_width) &&
+        std::isfinite(corners)) {
+        stage.look.corners = std::clamp(corners, 0.0f, 0.5f);
+        changed = true;
+    }
+    ImGui::EndDisabled();
+    return changed;
+}
+
+bool font_rows(settings::LiveStage& stage, float slider_width) {
+    bool changed = false;
+    std::vector<std::string> faces(std::begin(faces_offered), std::end(faces_offered));
+    int index = static_cast<int>(std::find(faces.begin(), faces.end(), stage.face) - faces.begin());
+    if (app::ui::combo("##stage_face", stage.face, faces, index, 120) && index >= 0 &&
+        static_cast<std::size_t>(index) < faces.size()) {
+        stage.face = faces[static_cast<std::size_t>(index)];
+        changed = true;
+    }
+    app::ui::same_line();
+    changed = app::ui::checkbox("Bold##stage_bold", stage.bold) || changed;
+    app::ui::same_line();
+    changed = app::ui::checkbox("Italic##stage_italic", stage.italic) || changed;
+    app::ui::label("Words:");
+    app::ui::same_line();
+    changed = app::ui::color_button("stage_words_colour", stage.color, "The words' colour") || changed;
+    app::ui::same_line();
+    changed = app::ui::checkbox("Centred##stage_centred", stage.center) || changed;
+    app::ui::label("Text size:");
+    app::ui::same_line();
+    float percent = std::round(stage.words_size * 100);
+    if (app::ui::slider_float("##stage_text_size", percent, 30, 90, "%.0f%%",
+                              "The words' height, as a share of their banner's. A long name gets smaller to fit.",
+                              slider_width) &&
+        std::isfinite(percent)) {
+        stage.words_size = std::clamp(std::round(percent), 30.0f, 90.0f) / 100;
+        changed = true;
+    }
+    return changed;
+}
+
+}  // namespace
+
+void App::live_stage_controls(const Frame& frame, settings::LiveStage& stage, app::StageEditorRequests& requests,
+                              std::optional<std::string>& guest_name, bool& changed) {
+    const bool build = frame.mode == app::StageEditorMode::Build;
+    const float width = ImGui::GetContentRegionAvail().x - 8;
+    const float slider_width = std::clamp(width - 190, 60.0f, 140.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 6));
+    look_row(settings_.live_stage_looks, settings_.live_stage_look, build, requests);
+    if (build && !settings_.live_stage_looks.empty()) look_name_row(settings_.live_stage_look, requests);
+    if (build) who_in_box_row(settings_.live_host_pip, requests);
+    app::ui::separator(4);
+    changed = stage_corner_row(stage, frame) || changed;
+    if (build) {
+        const auto shape = stage.pip_mask;
+        const auto fit = stage.pip_mask_fit;
+        app::ui::stage_mask_rows(stage.pip_mask, stage.pip_mask_fit);
+        if (stage.pip_mask != shape || !(stage.pip_mask_fit == fit)) changed = true;
+    }
+    app::ui::separator(4);
+    changed = names_rows(stage, frame, guest_name) || changed;
+    if (build) {
+        app::ui::separator(4);
+        changed = backing_rows(*this, stage, frame, requests, slider_width) || changed;
+        changed = font_rows(stage, slider_width) || changed;
+    }
+    ImGui::PopStyleVar();
+}
+
+void App::live_stage_editor(const Frame& frame, bool& stage_changed, bool& box_person_changed) {
+    auto& editor = room_life().stage_editor;
+    const float preview_h = frame.canvas_preview_width * frame.canvas_h / std::max(frame.canvas_w, 1.0f);
+    ImGui::BeginGroup();
+    stage_changed = live_stage_preview(frame, frame.canvas_preview_width, preview_h) || stage_changed;
+    if (frame.tall_preview_width > 0) {
+        ImGui::SameLine();
+        stage_changed = stage_portrait_preview(frame, frame.tall_preview_width, preview_h) || stage_changed;
+    }
+    ImGui::EndGroup();
+
+    // The controls edit a copy taken after the previews' drags.
+    auto edited = settings_.live_stage;
+    app::StageEditorRequests requests;
+    std::optional<std::string> guest_name;
+    bool changed = false;
+    ImGui::BeginChild("stage_controls", ImVec2(0, 0));
+    live_stage_controls(frame, edited, requests, guest_name, changed);
+    const float used = ImGui::GetCursorPosY();
+    ImGui::EndChild();
+    stage_changed = changed || stage_changed;
+
+    const auto outcome = app::apply_stage_editor_requests(
+        {settings_.live_stage, settings_.live_stage_looks, settings_.live_stage_look, settings_.live_host_pip}, edited,
+        requests);
+    stage_changed = outcome.stage_changed || stage_changed;
+    box_person_changed = outcome.box_person_changed || box_person_changed;
+    if (outcome.save_now) save_settings();
+    // Another look may put other shots on the stage: it is built again once the pointer is let go.
+    if (requests.choose_look) room_life().looks_rebuild_pending = true;
+    if (used > 40 && std::abs(used - editor.controls_height) > 0.5f) editor.controls_height = used;
+    if (guest_name && frame.guest) {
+        rename_guest(frame.guest->stream_id, *guest_name);
+        stage_changed = true;
+    }
+}
