@@ -846,6 +846,13 @@ private:
     bool take_set_level_started(const std::string& input, std::optional<std::uint64_t> probe_id,
                                 const std::optional<std::string>& error);
     bool take_set_level_result(const obs::InputProbeResult& result);
+    // A shot's level trim to OBS; while its input is still to be renamed (its name changed, OBS
+    // not yet told) the trim waits for the shot's update, at most 5 s.
+    void send_shot_level(const app::Shot& shot);
+    void send_owed_levels(const std::optional<app::ShotId>& updated);
+    // Notes a shot's sound input renamed; a level write to its old name that OBS refused meanwhile
+    // is sent again under the new one instead of shown. True: the event was such a refusal.
+    bool take_level_event(const obs::UiEvent& event);
     void draw_level_window();
     void remember_obs_login(std::uint16_t port, const std::string& password);
     void remember_user_obs_setup(const obs::ui_event::PreviousObsSetup& setup);
@@ -1285,6 +1292,8 @@ private:
     bool audio_out_docked_ = false;
     app::MicChecks mic_checks_;
     std::shared_ptr<app::SetLevelRuns> set_levels_;  // made at the first Set level or window
+    std::map<app::ShotId, std::chrono::steady_clock::time_point> levels_owed_;  // shot → since
+    std::map<std::string, std::pair<app::ShotId, std::chrono::steady_clock::time_point>> renamed_inputs_;  // old name
     std::uint64_t fed_probe_ids_ = 0;
     std::map<app::ShotId, nlohmann::json> fed_probes_;
     std::optional<std::chrono::milliseconds> repaint_this_frame_;

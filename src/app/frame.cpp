@@ -19,6 +19,7 @@
 #include "app/main_windows/main_windows.h"
 #include "diagnostics/log.h"
 #include "diagnostics/stream_key_scrub.h"
+#include "obs/companion_config.h"
 #include "obs/connection_task.h"
 #include "obs/guest_sources.h"
 #include "obs/obs_handle.h"
@@ -276,6 +277,7 @@ void App::apply_obs_news(app::ObsNews& news) {
                     obs::prepare_guest_pages(*handle);
                     obs::set_projectors_on_top(*handle, settings_.obs_projectors_always_on_top ? std::optional(true)
                                                                                                : std::nullopt);
+                    obs::read_companion_config(*handle);
                 }
                 std::string said = "Connected to OBS — Studio Mode enabled." +
                                    app::leftover_shots_text(run_.residual_shots.size()) + recover_at_first_connection();

@@ -200,9 +200,9 @@ public:
     void start_site_output(std::string id, std::string share, std::string server, std::string key);
     void read_portrait_out_status(std::string id);  // OutputStatus; nothing when the request fails
     void stop_portrait_output(std::string id);      // fire and forget
-    // The destination test's two scenes with the test card naming the show (on the job queue);
-    // an Error when OBS lacks the text or colour source kinds.
-    void build_test_card(std::string show_name);
+    // The destination test's two scenes with the test card naming `caption` (a scene job, so
+    // test outputs started after it find them); a Log when OBS lacks the text or colour kinds.
+    void build_test_scenes(std::string caption);  // test_scenes.cpp
     // The destination test's clock text in both test scenes; failures ignored.
     void set_test_clock_text(std::string text);
     // Stops the test's outputs, then empties and removes those of the scenes OBS has (Log).

@@ -103,67 +103,6 @@ void ObsHandle::stop_portrait_output(std::string id) {
              });
 }
 
-namespace {
-
-// Creates the input in the scene, or gives an existing one the settings; placed at (x, y).
-asio::awaitable<void> test_card_input(obsws::Client& client, const std::string& scene, const std::string& name,
-                                      const std::string& kind, json settings, double x, double y) {
-    json create = {{"sceneName", scene}, {"inputName", name}, {"inputKind", kind}, {"inputSettings", settings}};
-    auto made = co_await client.call("CreateInput", std::move(create));
-    std::optional<ItemId> item;
-    if (made) item = whole_field(*made, "sceneItemId");
-    if (!made && made.error().is_status(obsws::status::resource_already_exists)) {
-        json update = {{"inputName", name}, {"inputSettings", std::move(settings)}, {"overlay", true}};
-        co_await client.call("SetInputSettings", std::move(update));
-        json find = {{"sceneName", scene}, {"sourceName", name}};
-        if (auto found = co_await client.call("GetSceneItemId", std::move(find))) item = whole_field(*found, "sceneItemId");
-    }
-    if (!item) co_return;
-    json place = {{"sceneName", scene}, {"sceneItemId", *item}, {"sceneItemTransform", {{"positionX", x}, {"positionY", y}}}};
-    co_await client.call("SetSceneItemTransform", std::move(place));
-}
-
-}  // namespace
-
-void ObsHandle::build_test_card(std::string show_name) {
-    auto client = this->client();
-    if (!client) return;
-    auto events = this->events();
-    queue_scene_job({[client, events, show_name = std::move(show_name)]() -> asio::awaitable<void> {
-                         json ask = {{"unversioned", false}};
-                         auto kinds = co_await client->call("GetInputKindList", std::move(ask));
-                         auto offers = [&](std::string_view kind) {
-                             if (!kinds) return false;
-                             for (const auto& k : kinds->value("inputKinds", json::array()))
-                                 if (k.is_string() && k.get<std::string>() == kind) return true;
-                             return false;
-                         };
-                         if (!offers("text_ft2_source_v2") || !offers("color_source_v3")) {
-                             events.send(ui_event::Error{"The test card needs OBS's text and color sources."});
-                             co_return;
-                         }
-                         for (std::size_t i = 0; i < destination_test_scenes.size(); ++i) {
-                             const std::string scene(destination_test_scenes[i]);
-                             const std::string side(destination_test_sides[i]);
-                             const bool tall = i == 1;
-                             const double width = tall ? 1080 : 1920, height = tall ? 1920 : 1080;
-                             json create = {{"sceneName", scene}};
-                             co_await client->call("CreateScene", std::move(create));
-                             json background = {{"color", 4280427042u}, {"width", width}, {"height", height}};
-                             co_await test_card_input(*client, scene, fmt::format("Korvane test {} background", side),
-                                                      "color_source_v3", std::move(background), 0, 0);
-                             json title = {{"text", fmt::format("Korvane test · {}", show_name)},
-                                           {"font", {{"face", "DejaVu Sans"}, {"size", tall ? 64 : 96}}}};
-                             co_await test_card_input(*client, scene, fmt::format("Korvane test {} title", side),
-                                                      "text_ft2_source_v2", std::move(title), 80, height / 2 - 140);
-                             json clock = {{"text", ""}, {"font", {{"face", "DejaVu Sans"}, {"size", tall ? 48 : 64}}}};
-                             co_await test_card_input(*client, scene, fmt::format("Korvane test {} clock", side),
-                                                      "text_ft2_source_v2", std::move(clock), 80, height / 2 + 20);
-                         }
-                     },
-                     options().scene_job_limit});
-}
-
 void ObsHandle::set_test_clock_text(std::string text) {
     auto client = this->client();
     if (!client) return;

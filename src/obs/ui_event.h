@@ -76,6 +76,12 @@ struct ObsLogin {
     std::uint16_t port = 0;
 };
 struct PluginAnswered {};
+// OBS's configuration as the companion plugin read it; unknown where it did not answer.
+struct CompanionConfig {
+    std::optional<std::string> renderer;
+    std::optional<bool> ndi_main;
+    std::optional<bool> ndi_preview;
+};
 struct ProjectorsOnTop {
     bool enabled = false;
 };
@@ -465,14 +471,15 @@ using UiEventVariant = std::variant<
     ui_event::InputMuted, ui_event::ReplaySaved, ui_event::RecordingStopped, ui_event::RecordingSaved,
     ui_event::IsoResult, ui_event::ReplayBufferStarted, ui_event::MediaEnded, ui_event::VideoSettings,
     ui_event::StreamService, ui_event::VideoSwitchFailed, ui_event::FilterEditResult, ui_event::InputFilters,
-    ui_event::FilterEditorNote, ui_event::RecordStatus, ui_event::OutputsPolled, ui_event::MarkResult>;
+    ui_event::FilterEditorNote, ui_event::RecordStatus, ui_event::OutputsPolled, ui_event::MarkResult,
+    ui_event::CompanionConfig>;
 
 // The 79 of the event table, RecordStatus, without which closing could not tell that OBS records,
-// and the output poller's rounds.
-static_assert(std::variant_size_v<UiEventVariant> == 81, "UiEvent has 81 variants");
+// the output poller's rounds, the mark's result and what the plugin read of OBS's configuration.
+static_assert(std::variant_size_v<UiEventVariant> == 82, "UiEvent has 82 variants");
 
 // The variant with its copy, move and destruction compiled once, in ui_event.cpp: generated for
-// 81 alternatives they cost seconds of compile time and megabytes of code in every file that
+// 82 alternatives they cost seconds of compile time and megabytes of code in every file that
 // would otherwise instantiate them. std::visit, std::get_if and holds_alternative take it as is.
 struct UiEvent : UiEventVariant {
     using UiEventVariant::UiEventVariant;

@@ -45,4 +45,45 @@ TEST(RowsCommand, StagedSoundsAndTheInputsAskedAbout) {
     EXPECT_FALSE(has(far.err, "crash")) << far.err;
 }
 
+
+// The shot picks over a show: a guest's page, a live microphone taken once, a room link only
+// while staged, the cameras a PTZ cover could take (none here: no PTZ camera) and a staged
+// full-screen title.
+TEST(RowsCommand, PicksPrintEachResultOnALine) {
+    TempDir dir;
+    IsolatedHome home;
+    write_file(dir / "show.json", R"({"version": 1, "layers": [
+      {"name": "Guests", "shots": [{"name": "Ann", "source_type": "BrowserSource",
+                                    "source_ref": "https://vdo.ninja/?room=r1&view=ann1&solo",
+                                    "volume": 1, "placement": "Fullscreen", "looping": false}]},
+      {"name": "Sound", "shots": [{"name": "Mic", "source_type": "Audio", "source_ref": "alsa:mic", "volume": 1,
+                                   "audio_capture_mode": "MicInput", "placement": "Fullscreen", "looping": false},
+                                  {"name": "Song", "source_type": "Audio", "source_ref": "s.wav", "volume": 1,
+                                   "placement": "Fullscreen", "looping": false}]},
+      {"name": "Titles", "shots": [{"name": "Hello", "source_type": "Title", "source_ref": "Hello", "volume": 1,
+                                    "placement": "Fullscreen", "looping": false}]}]})");
+    const auto show = (dir / "show.json").string();
+    const auto has = [](const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; };
+
+    auto unstaged = run_program({built_program("korvane-dev"), "rows", "picks", show});
+    ASSERT_EQ(unstaged.exit_code, 0) << unstaged.err;
+    EXPECT_TRUE(has(unstaged.out, "guest-input shot-")) << unstaged.out;
+    EXPECT_TRUE(has(unstaged.out, " ann1\n")) << unstaged.out;
+    EXPECT_TRUE(has(unstaged.out, "sound-input Mic shot-")) << unstaged.out;
+    EXPECT_FALSE(has(unstaged.out, "sound-input Song")) << "a file is no live input\n" << unstaged.out;
+    EXPECT_FALSE(has(unstaged.out, "room-link")) << unstaged.out;
+    EXPECT_FALSE(has(unstaged.out, "text-picture")) << unstaged.out;
+
+    auto staged = run_program({built_program("korvane-dev"), "rows", "picks", show, "--program", "0=Ann", "--preview", "2=0"});
+    ASSERT_EQ(staged.exit_code, 0) << staged.err;
+    EXPECT_TRUE(has(staged.out, "room-link Ann r1 ann1\n")) << staged.out;
+    EXPECT_TRUE(has(staged.out, "text-picture Hello\n")) << staged.out;
+    EXPECT_FALSE(has(run_program({built_program("korvane-dev"), "rows", "picks", show, "--program", "0=Ann", "--guests", "bo2"}).out,
+                     "room-link")) << "not a guest of the room";
+
+    auto wrong = run_program({built_program("korvane-dev"), "rows", "picks", show, "--preview", "1=Nobody"});
+    EXPECT_EQ(wrong.exit_code, 1);
+    EXPECT_TRUE(has(wrong.err, "rows picks: no shot '1=Nobody'")) << wrong.err;
+}
+
 }  // namespace

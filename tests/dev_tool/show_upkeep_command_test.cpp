@@ -113,4 +113,31 @@ TEST_F(ShowUpkeepCommand, ThePortraitPictureSendsEachSidesPlanWhenItChangesAndGo
     EXPECT_EQ(count(off, "remove scenes \"Korvane A · Portrait\", \"Korvane B · Portrait\""), 1u) << off;
 }
 
+
+// A song with its own fade-out, taken off by a TAKE at t=0.8: it stays on air through the TAKE,
+// fades over 4 s, is taken off air 4 + 3 × (300 + 400) ms later and gets its volume back 0.7 s
+// after that.
+TEST_F(ShowUpkeepCommand, ASongWithAFadeOutFadesThroughTheTakeAndComesBackToItsLevel) {
+    const auto ran = scenario(R"({
+      "times": true,
+      "transition": {"name": "Fade", "duration_ms": 300},
+      "rows": [{"name": "Music", "shots": [{"name": "Theme", "kind": "Audio", "source": "/m/theme.mp3", "volume": 0.8,
+                                            "fade_out_secs": 4},
+                                           {"name": "Quiet", "kind": "Image"}]}],
+      "steps": [{"stage": [0, 0]}, {"take": true}, {"advance_ms": 400}, {"event": {"TakeDone": null}},
+                {"advance_ms": 400}, {"stage": [0, 1]}, {"take": true}, {"advance_ms": 8000}]})");
+    ASSERT_EQ(ran.exit_code, 0) << ran.err << ran.out;
+    const auto take = ran.out.substr(ran.out.find("step 7:"));
+    EXPECT_TRUE(has(take, "[fade] layer 0: kept on air through the TAKE, to fade over 4 s")) << take;
+    const auto after = ran.out.substr(ran.out.find("step 8:"));
+    std::smatch found;
+    static const std::regex off(R"(\[t=(\d+\.\d{3})\] log: \[fade\] layer 0: faded, taken off air)");
+    ASSERT_TRUE(std::regex_search(after, found, off)) << after;
+    const double taken_off = std::stod(found[1]);
+    EXPECT_NEAR(taken_off - 0.8, 6.1, 0.1);
+    static const std::regex back(R"(\[t=(\d+\.\d{3})\] set_volume .+ 0\.800\n)");
+    ASSERT_TRUE(std::regex_search(after, found, back)) << after;
+    EXPECT_NEAR(std::stod(found[1]) - taken_off, 0.7, 0.1);
+}
+
 }  // namespace

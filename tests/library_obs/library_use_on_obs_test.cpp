@@ -37,10 +37,8 @@ TEST_F(LibraryOnObs, ADoubleClickedClipIsWhatTheSelectedShotsMediaInputPlays) {
     EXPECT_EQ(inspect->call("GetInputSettings", {{"inputName", show().shot_by_id(id)->input_name}})["inputKind"],
               "ffmpeg_source");
 
-    // The clip levels itself once ffmpeg has measured it: that write is let finish first, so it
-    // cannot meet the new file's update on the way.
-    ASSERT_TRUE(frames_until([&] { return show().shot_by_id(id)->level.has_value(); })) << "the clip was never levelled";
-    frames_until([] { return false; }, std::chrono::seconds(1));
+    // The clip levels itself once ffmpeg has measured it, whenever that lands: a trim that meets
+    // the new file's rename of the input on the way still reaches the input, and says nothing.
     show().selection = app::BuildSelection::of_shot(0, show().layers[0].shots.size() - 1);
     // With a shot selected the side panel shows its Properties; the Library is one click away.
     ASSERT_TRUE(frames_until([&] {
@@ -53,6 +51,15 @@ TEST_F(LibraryOnObs, ADoubleClickedClipIsWhatTheSelectedShotsMediaInputPlays) {
     EXPECT_EQ(app->status().history.back().text, "first now plays second take");
     EXPECT_EQ(show().shot_by_id(id)->source_ref, (*media / "second-take.mp4").string());
     EXPECT_TRUE(frames_until([&] { return played() == (*media / "second-take.mp4").string(); })) << played();
+    EXPECT_TRUE(obs->errors.empty()) << obs->errors.front();
+    // The trim ends on the input under its new name.
+    ASSERT_TRUE(frames_until([&] { return show().shot_by_id(id)->level.has_value(); })) << "the clip was never levelled";
+    if (show().shot_by_id(id)->level->trim_db != 0.0f) ASSERT_TRUE(frames_until([&] {
+        const auto filters = inspect->request("GetSourceFilterList", {{"sourceName", show().shot_by_id(id)->input_name}});
+        for (const auto& f : filters.value("responseData", Json::object()).value("filters", Json::array()))
+            if (f.value("filterName", "") == "Korvane level") return true;
+        return false;
+    })) << "the level filter never reached the renamed input";
     EXPECT_TRUE(obs->errors.empty()) << obs->errors.front();
 }
 

@@ -1,5 +1,6 @@
 // The handle's plugin and page requests against a scripted obs-websocket server: the data each
 // sends and how each reads the plugin's answers, including a plugin that isn't loaded at all.
+#include "obs/companion_config.h"
 #include "obs/plugin_commands.h"
 #include "support/scripted_handle.h"
 #include "support/ui_events.h"
@@ -194,4 +195,30 @@ TEST(PluginCommandsUnconnected, ReportOrStaySilentAsEachSays) {
     auto errors = events_of<ue::Error>(seen);
     EXPECT_EQ(errors.size(), 2u);  // the mix bus and the render check
     EXPECT_EQ(seen.size(), 2u);
+}
+
+// What the plugin reads of OBS's configuration: the renderer and the NDI outputs, asked without
+// data (obs-websocket 5.1 refuses an empty object), each field unknown where it did not answer.
+TEST_F(PluginCommands, CompanionConfigurationIsReadOnlyAndKeepsWhatWasNotAnsweredUnknown) {
+    obs.on_vendor("korvane", "renderer", [](const Json&) { return FakeReply::ok({{"ok", true}, {"renderer", "OpenGL"}, {"changed", false}}); });
+    obs.on_vendor("korvane", "ndi_outputs", [](const Json&) { return FakeReply::ok({{"ok", true}, {"main", false}, {"preview", true}}); });
+    connect();
+    obs::read_companion_config(*connected.handle);
+    auto read = wait_for<ue::CompanionConfig>(1);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].renderer, "OpenGL");
+    EXPECT_EQ(read[0].ndi_main, false);
+    EXPECT_EQ(read[0].ndi_preview, true);
+    std::vector<std::string> asked;
+    for (const auto& r : obs.requests_of("CallVendorRequest")) {
+        asked.push_back(r.data.value("requestType", ""));
+        EXPECT_FALSE(r.data.contains("requestData")) << "a question writes nothing: " << r.data.dump();
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"renderer", "ndi_outputs"}));
+
+    // A refusal and a reply without its fields read as unknown.
+    const auto config = obs::companion_config_of(Json{{"ok", false}, {"error", "no app config"}}, Json{{"ok", true}});
+    EXPECT_FALSE(config.renderer);
+    EXPECT_FALSE(config.ndi_main);
+    EXPECT_FALSE(obs::companion_config_of(std::nullopt, std::nullopt).ndi_preview);
 }

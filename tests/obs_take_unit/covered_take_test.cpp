@@ -6,6 +6,7 @@
 #include "app/ptz/camera_moves_on_obs.h"
 #include "app/staging/staging_obs_link.h"
 #include "support/recording_shot_obs.h"
+#include "support/picture_data.h"
 #include "support/scripted_handle.h"
 #include "support/temp_dir.h"
 #include "support/ui_events.h"
@@ -21,20 +22,6 @@ using Json = nlohmann::json;
 
 namespace {
 
-std::string base64_of(const std::vector<std::uint8_t>& bytes) {
-    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const std::uint32_t n = (std::uint32_t(bytes[i]) << 16) | (i + 1 < bytes.size() ? bytes[i + 1] << 8 : 0) |
-                                (i + 2 < bytes.size() ? bytes[i + 2] : 0);
-        out += alphabet[(n >> 18) & 63];
-        out += alphabet[(n >> 12) & 63];
-        out += i + 1 < bytes.size() ? alphabet[(n >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? alphabet[n & 63] : '=';
-    }
-    return out;
-}
-
 // A grey PNG of 160 × 90 as OBS's "imageData".
 std::string grey_png_data(std::uint8_t value) {
     std::vector<std::uint8_t> rgb(160 * 90 * 3, value);
@@ -45,7 +32,7 @@ std::string grey_png_data(std::uint8_t value) {
             bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
         },
         &png, 160, 90, 3, rgb.data(), 160 * 3);
-    return "data:image/png;base64," + base64_of(png);
+    return image_data("image/png", png);
 }
 
 class StatusHooks : public app::CameraMoveHooks {

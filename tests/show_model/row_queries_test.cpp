@@ -1,6 +1,8 @@
 #include "fixture.h"
 
 #include "app/show/row_queries.h"
+#include "guests/guest.h"
+#include "vdo_ninja/links.h"
 
 namespace show_model_test {
 namespace {
@@ -202,6 +204,104 @@ TEST(TableIdsOutside, ListsTheUnseenIdsWithWhetherTheirTimeIsSet) {
     std::map<int, std::optional<double>> table{{1, 0.5}, {2, std::nullopt}, {3, 1.0}};
     EXPECT_EQ(app::table_ids_outside(table, std::set<int>{3}), (std::vector<std::pair<int, bool>>{{1, true}, {2, false}}));
     EXPECT_TRUE(app::table_ids_outside(std::map<int, std::optional<double>>{}, std::set<int>{}).empty());
+}
+
+// The five shot picks, each over a small show that holds the cases its rule tells apart.
+TEST_F(RowQueries, GuestStreamsByInputMapEachWebPageInputToItsLatestSoloGuest) {
+    model.ensure_layer_count(2);
+    const auto ana = vdo_ninja::solo_link("room1", guests::Guest{"ana1", "Ana"}, std::nullopt);
+    const auto bo = vdo_ninja::solo_link("room1", guests::Guest{"bo22", "Bo"}, std::nullopt);
+    add(0, "Ana", SourceType::BrowserSource, ana).input_name = "page";
+    add(1, "Bo", SourceType::BrowserSource, bo).input_name = "page";                 // same input, met later
+    add(1, "Site", SourceType::BrowserSource, "https://example.org/").input_name = "site";  // not a solo view
+    add(1, "No input", SourceType::BrowserSource, ana).input_name = "";
+    add(0, "Clip", SourceType::Video, ana).input_name = "clip";                      // not a web page
+    EXPECT_EQ(app::rows::guest_streams_by_input(model), (std::map<std::string, std::string>{{"page", "bo22"}}));
+}
+
+TEST_F(RowQueries, LiveSoundInputsTakeEachInputOnceAndCamerasOnlyOncePlaced) {
+    model.ensure_layer_count(2);
+    auto& mic = add(0, "Mic", SourceType::Audio, "alsa:mic");
+    mic.audio_capture_mode = show::AudioCaptureMode::MicInput;
+    mic.input_name = "mic-in";
+    auto& desk = add(0, "Desk", SourceType::Audio, "");
+    desk.audio_capture_mode = show::AudioCaptureMode::SystemAudio;  // no device: skipped
+    desk.input_name = "desk-in";
+    add(0, "Song", SourceType::Audio, "/m/song.mp3").input_name = "song";  // a file, never live
+    add(0, "Clip", SourceType::Video, "/m/clip.mp4").input_name = "clip";
+    auto& cam = add(1, "Cam", SourceType::Camera, "/dev/video0");
+    cam.mic_device = "alsa:cam";
+    cam.background_input_name = "cam-mic";
+    auto& twin = add(1, "Same mic", SourceType::Audio, "alsa:mic");
+    twin.audio_capture_mode = show::AudioCaptureMode::MicInput;
+    twin.input_name = "mic-in";  // the Mic shot stands for this input
+    std::set<std::string> seen;
+    EXPECT_EQ(app::rows::live_sound_input_shots(model, seen), (std::vector<Pair>{{0, 0}}))
+        << "the camera's microphone item is not placed yet";
+    model.layers[1].shots[0].background_item_a = 7;
+    EXPECT_EQ(app::rows::live_sound_input_shots(model, seen), (std::vector<Pair>{{1, 0}}))
+        << "inputs seen in an earlier walk are skipped";
+    EXPECT_EQ(seen, (std::set<std::string>{"mic-in", "cam-mic"}));
+}
+
+TEST_F(RowQueries, StagedGuestLinkNeedsTheShotOnItsOwnRowAndAGuestOfTheRoom) {
+    model.ensure_layer_count(2);
+    const auto link = vdo_ninja::solo_link("room1", guests::Guest{"ana1", "Ana"}, std::nullopt);
+    add(0, "Ana", SourceType::BrowserSource, link);
+    add(0, "Site", SourceType::BrowserSource, "https://example.org/");
+    const auto& page = model.layers[0].shots[0];
+    const auto& site = model.layers[0].shots[1];
+    const std::set<std::string> guests{"ana1"};
+    const auto ask = [&](std::size_t row, const app::Shot& shot, const std::set<std::string>& ids) {
+        return app::rows::staged_guest_link(row, shot, model.preview, model.program, ids);
+    };
+    EXPECT_FALSE(ask(0, page, guests)) << "not staged";
+    stage(model.program, 0, page);
+    EXPECT_EQ(ask(0, page, guests), (std::pair<std::string, std::string>{"room1", "ana1"})) << "Program counts too";
+    EXPECT_FALSE(ask(1, page, guests)) << "staged on another row";
+    EXPECT_FALSE(ask(0, page, {"bo22"})) << "not a guest of the room";
+    stage(model.preview, 0, site);
+    EXPECT_TRUE(ask(0, page, guests)) << "Preview holding another shot on the row leaves Program to answer";
+    EXPECT_FALSE(ask(0, site, guests)) << "not a solo view";
+}
+
+TEST_F(RowQueries, CoverCandidatesAreNamedCamerasOutsideTheSetAskedTheCameraTestLast) {
+    model.ensure_layer_count(1);
+    add(0, "A", SourceType::Camera, "/dev/video0").input_name = "cam-a";
+    add(0, "B", SourceType::Camera, "/dev/video1").input_name = "cam-b";
+    add(0, "Nameless", SourceType::Camera, "/dev/video2").input_name = "";
+    add(0, "Still", SourceType::Image, "/p.png").input_name = "pic";
+    std::vector<std::string> asked;
+    const auto test = [&](const app::Shot& shot) {
+        asked.push_back(shot.name);
+        return shot.name != "B";
+    };
+    EXPECT_EQ(app::rows::cover_candidate_cameras(model, {}, test), (std::vector<Pair>{{0, 0}}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"A", "B"}));
+    asked.clear();
+    EXPECT_TRUE(app::rows::cover_candidate_cameras(model, {"cam-a"}, test).empty());
+    EXPECT_EQ(asked, (std::vector<std::string>{"B"}));
+}
+
+TEST_F(RowQueries, FullScreenTextPictureFollowsTheOpenShotThenTheSetElseTheStaging) {
+    model.ensure_layer_count(1);
+    add(0, "Title", SourceType::Title, "Hello");
+    add(0, "Corner", SourceType::ScrollText, "Words").placement.value = show::Placement::Corner{};
+    add(0, "Clip", SourceType::Video, "/c.mp4");
+    const auto& title = model.layers[0].shots[0];
+    const auto& corner = model.layers[0].shots[1];
+    const auto& clip = model.layers[0].shots[2];
+    stage(model.preview, 0, title);
+    const auto name_of = [](std::size_t, const app::Shot& shot) { return std::optional<std::string>(shot.name); };
+    const auto pick = [&](const app::Shot& shot, std::optional<app::ShotId> open, const std::set<app::ShotId>* set) {
+        return app::rows::full_screen_text_picture(0, shot, open, set, model.preview, name_of);
+    };
+    EXPECT_EQ(pick(title, std::nullopt, nullptr), "Title") << "staged, no set given";
+    const std::set<app::ShotId> none;
+    EXPECT_EQ(pick(title, std::nullopt, &none), std::nullopt) << "an empty set chooses nothing, staged or not";
+    EXPECT_EQ(pick(title, title.id, &none), "Title") << "the open shot is always chosen";
+    EXPECT_EQ(pick(corner, corner.id, nullptr), std::nullopt) << "not full screen";
+    EXPECT_EQ(pick(clip, clip.id, nullptr), std::nullopt) << "not words";
 }
 
 }  // namespace

@@ -363,6 +363,26 @@ TEST_F(ShotWaitsTest, ANewSoundFileOnAnAudioRowRetakesProgramAfterAMoment) {
     EXPECT_EQ(takes(), 1u) << "a live input plays without a re-take";
 }
 
+TEST_F(ShotWaitsTest, AMarkChangeRetakesProgramOnceAfterTheFirstTakeHasSettled) {
+    auto& take = mic_desk.take_state;
+    take.mark_retake_pending = true;
+    mic_desk.frame_tick();
+    EXPECT_EQ(takes(), 0u) << "Program was never taken: nothing shows the mark yet";
+
+    mic_desk.take_rows({});  // a TAKE: it clears the flag and arms the re-take
+    ASSERT_EQ(takes(), 1u);
+    take.mark_retake_pending = true;  // the mark changed in OBS meanwhile
+    mic_desk.frame_tick();
+    EXPECT_EQ(takes(), 1u) << "the TAKE is still settling";
+    clock += std::chrono::seconds(3);
+    mic_desk.frame_tick();
+    EXPECT_EQ(takes(), 2u);
+    EXPECT_EQ(mic_hooks.logs.back(), "Re-took Program so the Korvane mark's change shows on air.");
+    clock += std::chrono::seconds(5);
+    mic_desk.frame_tick();
+    EXPECT_EQ(takes(), 2u) << "once per mark change";
+}
+
 TEST_F(ShotWaitsTest, AnsweredChangesOnAirRetakeProgramOnceNoneIsPending) {
     const auto a = id(0, 0);
     const auto b = id(1, 0);

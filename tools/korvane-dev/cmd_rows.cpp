@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+int rows_picks(const std::vector<std::string>& args);  // cmd_rows_picks.cpp
+
 namespace {
 
 // "id=Name,id2=Name 2" as audio inputs; none when an entry has no "=".
@@ -70,9 +72,12 @@ void print_list(const char* what, const std::vector<std::size_t>& rows) {
 DevCommand rows_command(
     "rows",
     "rows FILE [--mics ID=NAME,...] [--preview ROW:SHOT,...] [--program ROW:SHOT,...]  the row and staging queries "
-    "of a show document, its missing microphones, and the sounds and media of the given stagings",
+    "of a show document, its missing microphones, and the sounds and media of the given stagings\n"
+    "  rows picks FILE [--preview R=SHOT]... [--program R=SHOT]... [--guests ID,...]  the shot picks (guest inputs, "
+    "live sound inputs, room links, cover cameras, text pictures) under the given stagings",
     [](const std::vector<std::string>& args) -> int {
         if (args.empty()) return 2;
+        if (args[0] == "picks") return rows_picks({args.begin() + 1, args.end()});
         std::vector<app::NamedDevice> mics;
         std::vector<app::rows::Pair> staged[2];  // Preview, Program
         for (std::size_t i = 1; i < args.size(); ++i) {
@@ -89,13 +94,9 @@ DevCommand rows_command(
                 return std::fprintf(stderr, "rows: unknown argument '%s'\n", args[i].c_str()), 2;
             }
         }
-        auto document = read_show_document_arg(args[0]);
-        if (!document) return 1;
-        auto opened = app::open_project_file(*document, std::nullopt);
-        PrintingObs obs;
-        PrintingServices services;
-        app::ShowModel model(obs, services);
-        model.set_layers(std::move(opened.content.layers));
+        auto show = printed_show_rows(args[0]);
+        if (!show) return 1;
+        auto& model = show->model;
         for (const bool program : {false, true}) {
             auto& staging = program ? model.program : model.preview;
             for (const auto& [row, shot] : staged[program]) {
@@ -129,3 +130,12 @@ DevCommand rows_command(
     });
 
 }  // namespace
+
+std::unique_ptr<PrintedShow> printed_show_rows(const std::string& file) {
+    auto document = read_show_document_arg(file);
+    if (!document) return nullptr;
+    auto opened = app::open_project_file(*document, std::nullopt);
+    auto show = std::make_unique<PrintedShow>();
+    show->model.set_layers(std::move(opened.content.layers));
+    return show;
+}

@@ -258,6 +258,10 @@ int run_with(const std::string& file, const nlohmann::json& script, app::Staging
     context.clock = &clock;
     context.run_obs = std::move(run_obs);
     context.camera_moves = &moves;
+    if (auto fade_outs = app::scenario_fade_outs(model, script.value("rows", nlohmann::json())))
+        context.fade_outs = std::move(*fade_outs);
+    else
+        return std::fprintf(stderr, "%s: %s\n", file.c_str(), fade_outs.error().c_str()), 1;
     context.take_statuses = [&] { return std::exchange(hooks.statuses, {}); };
     context.take_calls = [&, obs_lines = std::move(obs_lines)] {
         auto lines = obs_lines();

@@ -4,6 +4,7 @@
 #include "app/show/show_model.h"
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,3 +57,11 @@ public:
     }
 };
 
+// A show document's rows in a model whose OBS requests and status lines print; none (after the
+// message) when the file can't be read.
+struct PrintedShow {
+    PrintingObs obs;
+    PrintingServices services;
+    app::ShowModel model{obs, services};
+};
+std::unique_ptr<PrintedShow> printed_show_rows(const std::string& file);

@@ -1,5 +1,7 @@
 // Set level in the App: a run asked of the companion plugin, its answer taken from the event
-// intake and stored on the shot, and the "Level the show's sound" window the frame draws.
+// intake and stored on the shot, and the "Level the show's sound" window the frame draws. A trim
+// meets the shot's input under the name OBS gives it: it waits while a rename is on its way, and
+// one refused under the old name is sent again under the new.
 #include "app/app.h"
 
 #include "app/audio/audio_desk.h"
@@ -7,9 +9,13 @@
 #include "app/audio/set_level.h"
 #include "app/main_windows/window_frame.h"
 #include "app/show/row_queries.h"
+#include "app/show/shot_names.h"
 #include "app/show/show_model.h"
+#include "app/staging/staging_desk.h"
+#include "diagnostics/log.h"
 #include "obs/obs_handle.h"
 #include "obs/plugin_commands.h"
+#include "obs/shots/settings_push.h"
 #include "obs/shots/shot_updates.h"
 
 #include <fmt/format.h>
@@ -49,14 +55,84 @@ bool App::take_set_level_result(const obs::InputProbeResult& result) {
     if (!at) return true;
     auto& shot = show_->layers[at->first].shots[at->second];
     shot.level = *answer->level;
-    if (auto* handle = services_.obs->handle())
-        obs::set_shot_level(*handle, app::rows::sound_input(shot), answer->level->trim_db);
+    send_shot_level(shot);
     if (from_window) {
         audio_->set_shot_volume(at->first, at->second, 1.0f);
         audio_->note_channel_level(shot.id, 1.0f);  // a MIDI fader picks the new level up again
     }
     say(app::levelled_text(shot.name, answer->level->trim_db, answer->level->heard_lufs, answer->heard_seconds));
     return true;
+}
+
+namespace {
+
+// The shot's name changed and OBS has not renamed its input yet: a trim sent now would name an
+// input that is about to go.
+bool rename_pending(const app::Shot& shot) {
+    if (shot.shares_input) return false;
+    const bool own = &app::rows::sound_input(shot) == &shot.input_name;
+    return own ? shot.input_name != shot::input_name(shot.id, shot.name)
+               : shot.background_input_name != shot::background_input_name(shot.id, shot.name);
+}
+
+constexpr auto owed_level_limit = std::chrono::seconds(5);
+
+}  // namespace
+
+void App::send_shot_level(const app::Shot& shot) {
+    if (!shot.level) return;
+    auto* handle = services_.obs->handle();
+    if (!handle) return;
+    if (rename_pending(shot)) {
+        levels_owed_.try_emplace(shot.id, std::chrono::steady_clock::now());
+        return;
+    }
+    levels_owed_.erase(shot.id);
+    obs::set_shot_level(*handle, app::rows::sound_input(shot), shot.level->trim_db);
+}
+
+void App::send_owed_levels(const std::optional<app::ShotId>& updated) {
+    if (levels_owed_.empty()) return;
+    const auto at = std::chrono::steady_clock::now();
+    for (auto it = levels_owed_.begin(); it != levels_owed_.end();) {
+        const app::Shot* shot = show_->shot_by_id(it->first);
+        if (!shot || !shot->level) {
+            it = levels_owed_.erase(it);
+        } else if ((it->first == updated && !rename_pending(*shot)) || at - it->second >= owed_level_limit) {
+            // The update has renamed the input (or, after 5 s, to the name it has all the same:
+            // a refused rename keeps the old one).
+            const app::Shot copy = *shot;
+            it = levels_owed_.erase(it);
+            if (auto* handle = services_.obs->handle())
+                obs::set_shot_level(*handle, app::rows::sound_input(copy), copy.level->trim_db);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool App::take_level_event(const obs::UiEvent& event) {
+    const auto at = std::chrono::steady_clock::now();
+    if (auto* renamed = std::get_if<obs::ui_event::ShotRenamed>(&event)) {
+        const auto id = app::shot_id_from_event(renamed->shot);
+        if (const app::Shot* shot = show_->shot_by_id(id)) {
+            const std::string& before = app::rows::sound_input(*shot);
+            const bool own = &before == &shot->input_name;
+            const std::string after = own ? renamed->input : renamed->second_input.value_or(before);
+            if (after != before) renamed_inputs_[before] = {id, at};
+        }
+        return false;  // the desk takes the new names
+    }
+    const auto* error = std::get_if<obs::ui_event::Error>(&event);
+    if (!error || renamed_inputs_.empty()) return false;
+    std::erase_if(renamed_inputs_, [&](const auto& entry) { return at - entry.second.second > std::chrono::seconds(10); });
+    for (const auto& [old_name, renamed] : renamed_inputs_) {
+        if (!error->text.starts_with(obs::level_failure_prefix(old_name))) continue;
+        diagnostics::log(fmt::format("{} (the input was renamed meanwhile: sent again under its new name)", error->text));
+        if (const app::Shot* shot = show_->shot_by_id(renamed.first)) send_shot_level(*shot);
+        return true;
+    }
+    return false;
 }
 
 void App::draw_level_window() {

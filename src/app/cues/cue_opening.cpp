@@ -182,11 +182,7 @@ void CueDesk::plan_song_fades(const Cue& cue) {
         const auto& shots = model.layers[row].shots;
         auto index = std::find_if(shots.begin(), shots.end(), [&](const Shot& shot) { return shot.id == *s; });
         if (index == shots.end()) continue;
-        const bool was = std::exchange(desk_->take_state.keep_running_media, true);
-        desk_->stage_shot(row, static_cast<std::size_t>(index - shots.begin()));
-        desk_->take_state.keep_running_media = was;
-        desk_->hooks().log(fmt::format("[fade] layer {}: kept on air through the TAKE, to fade over {} s", row, *fade));
-        plan.push_back({*s, row, *fade});
+        desk_->hold_song_for_fade(row, static_cast<std::size_t>(index - shots.begin()), *fade);
     }
 }
 

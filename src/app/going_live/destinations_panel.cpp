@@ -223,7 +223,7 @@ void App::start_destination_test(const show::Destination& d, bool confirmed) {
         streams.push_back(std::move(stream));
     }
     if (streams.empty()) return;
-    if (auto* handle = services_.obs->handle()) handle->build_test_card(show_name_.value_or("this show"));
+    if (auto* handle = services_.obs->handle()) handle->build_test_scenes(show_name_.value_or("this show"));
     live_.destination_test = app::DestinationTest{std::move(streams), now(), std::nullopt, std::nullopt, id};
     update_test_outputs();
 }

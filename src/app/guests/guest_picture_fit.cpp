@@ -9,9 +9,9 @@
 #include "app/show/obs_shot_form.h"
 #include "app/show/show_model.h"
 
+#include "obs/shots/guest_fit.h"
 #include "obs/shots/input_settings.h"
 #include "obs/shots/shot_jobs.h"
-#include "obs/shots/shot_updates.h"
 #include "base/unicode_text.h"
 #include "vdo_ninja/guest_api.h"
 #include "vdo_ninja/links.h"
@@ -71,16 +71,18 @@ void App::fit_guest_picture(const std::string& stream_id, bool portrait) {
         const auto [width, height] = obs::note_guest_frame_size(ready, {canvas.width, canvas.height});
         show_->known_source_sizes[shot.id] = {width, height};
         if (!handle) continue;  // OBS gets the new page and look when it connects
+        // The page first, watched on the shot's item, so the boxes placed after it are of the
+        // new size.
+        const std::uint8_t watched = shot.item_a ? 0 : shot.item_b ? 1 : 2;
+        obs::resize_guest_source(*handle, ready.input_name, width, height, watched,
+                                 shot.item_a.value_or(shot.item_b.value_or(0)));
         const auto other_side = static_cast<std::uint8_t>(1 - program_side);
         if (auto held = show_->held_program_looks.find(shot.id); held != show_->held_program_looks.end()) {
-            // Program keeps the placement last sent to it until the next TAKE: the page (one
-            // input for both scenes) is updated through the other side only.
-            obs::update_shot_sources(*handle, ready, {other_side});
-            obs::reapply_guest_look(*handle, ready, {program_side}, held->second);
-            obs::reapply_guest_look(*handle, ready, {other_side}, std::nullopt);
+            // Program keeps the placement last sent to it until the next TAKE.
+            obs::place_guest_shot(*handle, ready, {program_side}, held->second);
+            obs::place_guest_shot(*handle, ready, {other_side}, std::nullopt);
         } else {
-            obs::update_shot_sources(*handle, ready, {0, 1});
-            obs::reapply_guest_look(*handle, ready, {0, 1}, std::nullopt);
+            obs::place_guest_shot(*handle, ready, {0, 1}, std::nullopt);
         }
         if (show_->is_on_air(shot.id)) show_->pending_shot_updates[shot.id] = std::chrono::steady_clock::now();
     }

@@ -37,6 +37,8 @@ struct GuestRoomState {
     std::map<std::string, bool> portrait;   // stream id -> portrait picture, once known
     std::set<std::string> refit_queue;      // guests whose refitted look a TAKE overtook
     std::optional<std::string> selected_guest;
+    // The host camera list found no camera and asked OBS for its devices then.
+    std::optional<Clock::time_point> host_cameras_asked;
 
     bool being_hung_up(const std::string& stream_id) const;
 };

@@ -1,5 +1,6 @@
 #include "app/guests/live_guests.h"
 
+#include "app/show/row_queries.h"
 #include "diagnostics/log.h"
 
 #include <fmt/format.h>
@@ -188,9 +189,9 @@ std::vector<std::string> staged_guest_names(const GuestView& view) {
     std::vector<std::string> out;
     for (std::size_t r = 0; r < view.show.layers.size(); ++r)
         for (const auto& shot : view.show.layers[r].shots) {
-            if (shot.source_type != show::SourceType::BrowserSource || !staged_anywhere(view.show, r, shot.id)) continue;
-            auto parsed = vdo_ninja::parse_solo_link(shot.source_ref);
-            if (!parsed || !view.room.room_guest_ids.contains(parsed->second)) continue;
+            auto parsed =
+                rows::staged_guest_link(r, shot, view.show.preview, view.show.program, view.room.room_guest_ids);
+            if (!parsed) continue;
             const guests::Guest* guest = listed_guest(view.settings, parsed->second);
             out.push_back(guest ? guest->label : "A guest");
         }

@@ -18,6 +18,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <utility>
 
 using namespace std::chrono_literals;
@@ -55,6 +56,7 @@ void App::host_camera_chooser(float width) {
         app::elide_to_width(host_feed_text(feed), width - 30, app::measure_with(fonts::font(fonts::TextStyle::Small)));
     app::ui::record_item({.kind = "combo", .label = "live_host_feed", .hover = hover, .value = shown});
     ImGui::SetNextItemWidth(width);
+    ImGui::SetNextWindowSizeConstraints({std::max(width, 220.0f), 0}, {FLT_MAX, FLT_MAX});
     if (ImGui::BeginCombo("##live_host_feed", shown.c_str())) {
         std::vector<settings::HostFeed> choices;
         for (const auto& camera : show_->camera_devices.value_or(std::vector<app::NamedDevice>{}))
@@ -63,7 +65,13 @@ void App::host_camera_chooser(float width) {
             choices.push_back({source.id, source.name, true});
         if (choices.empty()) {
             ImGui::TextDisabled("Looking for cameras…");
-            if (!show_->camera_devices && !show_->ndi_sources && services_.obs->is_connected()) refresh_obs_lists();
+            // Asked again while the list stays open and empty: a camera plugged in shows up. Once
+            // a second, not every frame, so OBS is not flooded with device lists.
+            auto& asked = guest_room_.host_cameras_asked;
+            if (services_.obs->is_connected() && (!asked || now() - *asked >= std::chrono::seconds(1))) {
+                asked = now();
+                refresh_obs_lists();
+            }
         }
         std::optional<settings::HostFeed> chosen;
         for (std::size_t i = 0; i < choices.size(); ++i) {

@@ -87,10 +87,10 @@ void App::library_upkeep() {
         loudness_->want(app::file_sounds(*show_), settings_.ffmpeg_path);
     }
     if (loudness_->intake(settings_.ffmpeg_path)) request_repaint_after(std::chrono::milliseconds(250));
+    send_owed_levels(std::nullopt);  // a trim whose update never came goes after 5 s all the same
     for (const auto& [row, index] : app::level_measured_files(*show_, loudness_->heard())) {
         const auto& shot = show_->layers[row].shots[index];
-        if (auto* handle = services_.obs->handle())
-            obs::set_shot_level(*handle, app::rows::sound_input(shot), shot.level->trim_db);
+        send_shot_level(shot);
         say(fmt::format("Levelled \"{}\" {:+.1f} dB to the show's standard.", shot.name, shot.level->trim_db));
     }
     if (library_->posters) {

@@ -11,6 +11,7 @@
 #include "app/monitors/layout_areas.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/monitors/monitor_layout.h"
+#include "app/onboarding/onboarding.h"
 #include "app/monitors/monitor_ptz.h"
 #include "app/monitors/texture_host.h"
 #include "app/ptz/camera_moves.h"
@@ -115,8 +116,16 @@ app::MonitorDesk& App::monitors() {
 void App::monitors_restart() { monitors().restart_feeds(); }
 
 app::MonitorFeed App::monitor_feed(app::MonitorBus which) {
-    return monitors().monitor_feed(which, facts_.pending_video_switch.has_value(), reports_.feed_error.has_value(),
-                                   now());
+    auto feed = monitors().monitor_feed(which, facts_.pending_video_switch.has_value(), reports_.feed_error.has_value(),
+                                        now());
+    // Waiting for an NDI output that OBS has switched off would wait for ever: say so.
+    if (feed.status == app::monitor_texts::waiting_for_ndi && onboarding_)
+        if (const auto& config = onboarding_->check_facts.companion_config) {
+            const bool program = which == app::MonitorBus::Program;
+            if ((program ? config->ndi_main : config->ndi_preview) == false)
+                feed.status = program ? app::monitor_texts::ndi_main_off : app::monitor_texts::ndi_preview_off;
+        }
+    return feed;
 }
 
 std::optional<void*> App::portrait_monitor(int index) { return monitors().portrait_monitor(index, now()); }

@@ -33,6 +33,9 @@ inline constexpr const char* starting = "Starting…";
 inline constexpr const char* start_failed = "The feed couldn't start: see the log";
 inline constexpr const char* stopped = "Feed stopped — is OBS still running?";
 inline constexpr const char* waiting_for_ndi = "Waiting for OBS's NDI output…";
+inline constexpr const char* ndi_main_off = "OBS's NDI main output is off: turn it on in OBS's Tools › NDI Output Settings";
+inline constexpr const char* ndi_preview_off =
+    "OBS's NDI preview output is off: turn it on in OBS's Tools › NDI Output Settings";
 inline constexpr const char* connecting = "Connecting…";
 inline constexpr const char* signal_lost = "⚠ Signal lost";
 }  // namespace monitor_texts

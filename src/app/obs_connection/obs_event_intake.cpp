@@ -48,6 +48,7 @@ std::vector<app::NamedDevice> named_devices(const std::vector<obs::DeviceEntry>&
 void App::apply_obs_event(obs::UiEvent& event) {
     namespace ui_event = obs::ui_event;
     if (take_going_live_event(event)) return;
+    if (take_level_event(event)) return;
     if (auto e = std::get_if<ui_event::SceneFrame>(&event)) return take_scene_frame(*e);
     if (take_mic_check_event(event)) return;
     if (auto said = app::report_text(event, reports_)) set_status(std::move(said->text), said->is_error);
@@ -78,8 +79,10 @@ void App::apply_obs_event(obs::UiEvent& event) {
         remember_created_camera_mic(app::shot_id_from_event(e->shot));
         shot_stills_due_[app::shot_id_from_event(e->shot)] = now() + shot_still_delay;
     }
-    if (auto e = std::get_if<ui_event::ShotUpdated>(&event))
+    if (auto e = std::get_if<ui_event::ShotUpdated>(&event)) {
         shot_stills_due_[app::shot_id_from_event(e->shot)] = now() + shot_still_delay;
+        send_owed_levels(app::shot_id_from_event(e->shot));
+    }
     // OBS's statistics, its recording and the shots an earlier run left live.
     if (auto e = std::get_if<ui_event::ObsStatsSample>(&event)) take_obs_stats(e->stats);
     if (auto e = std::get_if<ui_event::StreamQuality>(&event)) take_stream_quality(e->figures);

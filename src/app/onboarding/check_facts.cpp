@@ -28,6 +28,7 @@ void keep_check_facts(Onboarding& state, const obs::UiEvent& event) {
     else if (auto e = std::get_if<ui_event::SceneCollectionChanged>(&event)) facts.other_collection = e->name;
     else if (auto e = std::get_if<ui_event::RecordingSetup>(&event)) facts.recording_setup = *e;
     else if (auto e = std::get_if<ui_event::ProjectorsOnTop>(&event)) facts.projectors_on_top = e->enabled;
+    else if (auto e = std::get_if<ui_event::CompanionConfig>(&event)) facts.companion_config = *e;
     else if (auto e = std::get_if<ui_event::OutputSettings>(&event)) facts.output_settings = *e;
     else if (auto e = std::get_if<ui_event::BrowserProbeResult>(&event)) {
         facts.render_probe_result = *e;

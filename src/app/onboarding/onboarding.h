@@ -42,6 +42,8 @@ struct CheckFacts {
     bool render_probe_running = false;
     std::optional<obs::ui_event::RecordingSetup> recording_setup;
     std::optional<bool> projectors_on_top;  // as the companion plugin last reported
+    // OBS's renderer and NDI outputs as the companion plugin read them at connection.
+    std::optional<obs::ui_event::CompanionConfig> companion_config;
     // OBS's output settings (the landscape stream's bitrate), asked for once per connection.
     std::optional<obs::ui_event::OutputSettings> output_settings;
     bool output_settings_asked = false;

@@ -127,6 +127,8 @@ std::vector<app::StatusCheck> App::quick_status_checks() const {
             facts.renderer = machine->renderer;
             facts.tools_found = machine->tools_found;
         }
+        // The running OBS's own answer, through the plugin, over what its configuration file says.
+        if (kept.companion_config && kept.companion_config->renderer) facts.renderer = kept.companion_config->renderer;
         facts.scene_sync.other_collection = kept.other_collection;
         if (const auto& sync = kept.scene_assignment)
             facts.scene_sync = {kept.other_collection, true, sync->program.value_or(""), sync->preview.value_or(""),

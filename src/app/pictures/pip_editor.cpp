@@ -1,6 +1,7 @@
 #include "app/pictures/pip_editor.h"
 
 #include "app/show/group_building.h"
+#include "app/show/row_queries.h"
 #include "app/staging/group_staging.h"
 #include "base/saturating.h"
 
@@ -291,17 +292,22 @@ std::optional<PipPicture> build_picture_items(ShowModel& show, const PictureOpen
         }
     }
     // 13. Full-screen words drawn over it.
+    const std::optional<ShotId> open_id = open_shot ? std::optional(open_shot->id) : std::nullopt;
+    const auto words_over = [](std::size_t, const Shot& shot) {
+        BackdropPicture overlay;
+        overlay.shot_id = shot.id;
+        overlay.own_size = true;
+        return std::optional(overlay);
+    };
     for (std::size_t r = 0; r < show.layers.size(); ++r) {
         const auto& layer = show.layers[r];
         if (overlays_row(layer)) continue;
-        for (const auto& shot : layer.shots)
-            if (full_screen(shot) && (shot.source_type == SourceType::Title || shot.source_type == SourceType::ScrollText) &&
-                counts(r, shot) && !(own_item && &shot == open_shot)) {
-                BackdropPicture overlay;
-                overlay.shot_id = shot.id;
-                overlay.own_size = true;
-                picture.layer_pictures.push_back(overlay);
-            }
+        for (const auto& shot : layer.shots) {
+            if (own_item && &shot == open_shot) continue;
+            if (auto overlay = rows::full_screen_text_picture(r, shot, open_id, group ? &in_group : nullptr, show.preview,
+                                                              words_over))
+                picture.layer_pictures.push_back(*overlay);
+        }
     }
     pip_upkeep(picture, show);
     picture.items_key = pip_items_key(picture.items);

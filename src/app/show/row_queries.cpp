@@ -2,6 +2,7 @@
 
 #include "app/audio/channels.h"
 #include "show_records/sound_kinds.h"
+#include "vdo_ninja/links.h"
 
 #include <algorithm>
 
@@ -48,6 +49,67 @@ bool audible_kind(const Shot& shot) { return show::carries_sound(shot.source_typ
 
 bool live_input(const Shot& shot) {
     return shot.source_type == SourceType::Audio && shot.audio_capture_mode != show::AudioCaptureMode::File;
+}
+
+std::map<std::string, std::string> guest_streams_by_input(const ShowModel& model) {
+    std::map<std::string, std::string> streams;
+    for (const auto& layer : model.layers)
+        for (const auto& shot : layer.shots) {
+            if (shot.source_type != SourceType::BrowserSource || shot.input_name.empty()) continue;
+            if (auto link = vdo_ninja::parse_solo_link(shot.source_ref)) streams[shot.input_name] = link->second;
+        }
+    return streams;
+}
+
+std::vector<Pair> live_sound_input_shots(const ShowModel& model, std::set<std::string>& seen) {
+    std::vector<Pair> picked;
+    for (std::size_t row = 0; row < model.layers.size(); ++row)
+        for (std::size_t i = 0; i < model.layers[row].shots.size(); ++i) {
+            const Shot& shot = model.layers[row].shots[i];
+            const std::string* input = nullptr;
+            if (shot.source_type == SourceType::Audio && !shot.source_ref.empty() && live_input(shot))
+                input = &shot.input_name;
+            else if (shot.source_type == SourceType::Camera && shot.mic_device && !shot.mic_device->empty() &&
+                     shot.background_item_a)
+                input = &shot.background_input_name;
+            if (input && seen.insert(*input).second) picked.emplace_back(row, i);
+        }
+    return picked;
+}
+
+std::optional<std::pair<std::string, std::string>> staged_guest_link(std::size_t row, const Shot& shot,
+                                                                     const Staging& preview, const Staging& program,
+                                                                     const std::set<std::string>& guests) {
+    if (shot.source_type != SourceType::BrowserSource) return std::nullopt;
+    auto staged_in = [&](const Staging& staging) {
+        return row < staging.rows.size() && staging.rows[row] == shot.id;
+    };
+    if (!staged_in(preview) && !staged_in(program)) return std::nullopt;
+    auto link = vdo_ninja::parse_solo_link(shot.source_ref);
+    if (!link || !guests.contains(link->second)) return std::nullopt;
+    return link;
+}
+
+std::vector<Pair> cover_candidate_cameras(const ShowModel& model, const std::set<std::string>& skip,
+                                          const std::function<bool(const Shot&)>& ptz_camera) {
+    std::vector<Pair> picked;
+    for (std::size_t row = 0; row < model.layers.size(); ++row)
+        for (std::size_t i = 0; i < model.layers[row].shots.size(); ++i) {
+            const Shot& shot = model.layers[row].shots[i];
+            if (shot.source_type != SourceType::Camera || shot.input_name.empty() || skip.contains(shot.input_name))
+                continue;
+            if (ptz_camera(shot)) picked.emplace_back(row, i);
+        }
+    return picked;
+}
+
+bool full_screen_text_chosen(std::size_t row, const Shot& shot, const std::optional<ShotId>& open,
+                             const std::set<ShotId>* chosen, const Staging& staging) {
+    const bool words = shot.source_type == SourceType::Title || shot.source_type == SourceType::ScrollText;
+    if (!words || !std::holds_alternative<show::Placement::Fullscreen>(shot.placement.value)) return false;
+    if (open == shot.id) return true;
+    if (chosen) return chosen->contains(shot.id);
+    return row < staging.rows.size() && staging.rows[row] == shot.id;
 }
 
 std::vector<std::size_t> custom_part_layers(const ShowModel& model, Range range, std::uint32_t number) {

@@ -6,6 +6,7 @@
 #include "app/show/show_model.h"
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -29,6 +30,37 @@ const std::string& sound_input(const Shot& shot);
 bool audible_kind(const Shot& shot);
 // An Audio shot fed by a microphone or system sound rather than a file.
 bool live_input(const Shot& shot);
+
+// The shot picks of the frame, the room check, the PTZ cover at TAKE and the Build picture:
+// each walks the show's shots row by row (or is asked of one shot on its row) by one rule.
+//
+// Web-page shots with an input and a solo guest link: OBS input name → the guest's stream id
+// (a later shot on the same input wins).
+std::map<std::string, std::string> guest_streams_by_input(const ShowModel& model);
+// Microphone and system-sound shots, and cameras whose paired microphone OBS has placed in
+// "Korvane A": each sound input once, the first shot met standing for it. `seen` collects
+// every input name picked, across calls.
+std::vector<Pair> live_sound_input_shots(const ShowModel& model, std::set<std::string>& seen);
+// A web-page shot staged on its own row (Preview, else Program) whose solo link names a guest
+// of `guests`: that link (room, stream id).
+std::optional<std::pair<std::string, std::string>> staged_guest_link(std::size_t row, const Shot& shot,
+                                                                     const Staging& preview, const Staging& program,
+                                                                     const std::set<std::string>& guests);
+// Camera shots with an input outside `skip` that pass `ptz_camera` (asked last).
+std::vector<Pair> cover_candidate_cameras(const ShowModel& model, const std::set<std::string>& skip,
+                                          const std::function<bool(const Shot&)>& ptz_camera);
+// Whether a full-screen title or scrolling text is chosen for the Build picture: it is `open`,
+// else it is in `chosen` when a set is given, else `staging` holds it on its row.
+bool full_screen_text_chosen(std::size_t row, const Shot& shot, const std::optional<ShotId>& open,
+                             const std::set<ShotId>* chosen, const Staging& staging);
+// The Build picture's item for such a shot: `build(row, shot)` of a chosen one, else none.
+template <class Build>
+auto full_screen_text_picture(std::size_t row, const Shot& shot, const std::optional<ShotId>& open,
+                              const std::set<ShotId>* chosen, const Staging& staging, Build&& build)
+    -> decltype(build(row, shot)) {
+    if (!full_screen_text_chosen(row, shot, open, chosen, staging)) return {};
+    return build(row, shot);
+}
 
 std::vector<std::size_t> custom_part_layers(const ShowModel& model, Range range, std::uint32_t number);
 // 0 plain; otherwise 2 badge, else 1 audio, else 3 (a role or group row).

@@ -179,7 +179,8 @@ bool StagingDesk::frame_tick() {
     settle_edited_layout_groups(false);
     delete_groups_off_air();
     clean_up_released_shots();
-    const bool waiting = take_state.audio_retake_at || take_state.retake_after_updates;
+    const bool waiting = take_state.audio_retake_at || take_state.retake_after_updates ||
+                         (take_state.mark_retake_pending && take_state.mark_retake_armed);
     return step_audio_fades() || waiting;
 }
 

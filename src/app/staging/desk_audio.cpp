@@ -90,6 +90,15 @@ void StagingDesk::start_song_fades() {
     }
 }
 
+void StagingDesk::hold_song_for_fade(std::size_t row, std::size_t index, float seconds) {
+    const ShotId id = model_->layers[row].shots[index].id;
+    const bool was = std::exchange(take_state.keep_running_media, true);
+    stage_shot(row, index);
+    take_state.keep_running_media = was;
+    hooks_->log(fmt::format("[fade] layer {}: kept on air through the TAKE, to fade over {} s", row, seconds));
+    fades.plan.push_back({id, row, seconds});
+}
+
 void StagingDesk::preview_cue_background_fade() {
     auto& model = *model_;
     show::Background mode = show::Background::full();

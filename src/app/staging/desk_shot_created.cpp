@@ -62,6 +62,13 @@ void StagingDesk::retakes_due() {
         hooks_->log("[fade] Program re-taken for the AUDIO row's new sounds");
         take_rows({});
     }
+    // The Korvane mark changed in OBS since the last TAKE: Program is sent again once, after the
+    // last TAKE has settled and only once Program has been taken, so the new mark shows on air.
+    const bool settling = take.take_settle_until && *take.take_settle_until > at;
+    if (take.mark_retake_pending && take.mark_retake_armed && !settling && obs_->is_connected()) {
+        hooks_->log("Re-took Program so the Korvane mark's change shows on air.");
+        take_rows({});  // clears the pending flag
+    }
 }
 
 void StagingDesk::after_shot_created(const ShotId& id) {

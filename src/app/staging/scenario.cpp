@@ -272,6 +272,22 @@ korvane::Result<void> read_rundowns(ShowModel& model, const nlohmann::json& rund
 
 }  // namespace
 
+korvane::Result<std::map<ShotId, float>> scenario_fade_outs(const ShowModel& model, const nlohmann::json& rows) {
+    std::map<ShotId, float> fade_outs;
+    if (!rows.is_array()) return fade_outs;
+    for (std::size_t r = 0; r < rows.size() && r < model.layers.size(); ++r) {
+        const auto shots = rows[r].is_object() ? rows[r].value("shots", nlohmann::json::array()) : nlohmann::json::array();
+        for (std::size_t i = 0; i < shots.size() && i < model.layers[r].shots.size(); ++i) {
+            if (!shots[i].is_object() || !shots[i].contains("fade_out_secs")) continue;
+            const auto& secs = shots[i]["fade_out_secs"];
+            if (!secs.is_number() || !(secs.get<float>() >= 0))
+                return fail(fmt::format("row {}: \"fade_out_secs\" is a number of seconds, not {}", r, secs.dump()));
+            fade_outs[model.layers[r].shots[i].id] = secs.get<float>();
+        }
+    }
+    return fade_outs;
+}
+
 korvane::Result<std::vector<Layer>> scenario_rows(const nlohmann::json& rows) {
     if (!rows.is_array() || rows.empty()) return fail("\"rows\" lists the show's rows");
     try {
@@ -582,6 +598,15 @@ korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& s
         }
         if (changed) desk.push_staging_to_obs();
     } else if (name == "take") {
+        // Songs that fade out rather than stop: those on Program that the TAKE would take off.
+        for (const auto& [id, seconds] : context.fade_outs) {
+            const auto at = model.find_shot(id);
+            if (!at || !model.program.holds(id)) continue;
+            if (at->first < model.preview.rows.size() && model.preview.rows[at->first] == id) continue;
+            const bool fading = std::any_of(desk.fades.songs.begin(), desk.fades.songs.end(),
+                                            [&](const SongFade& f) { return f.shot == id; });
+            if (!fading) desk.hold_song_for_fade(at->first, at->second, seconds);
+        }
         desk.take_pressed();
     } else if (name == "take_rows") {
         auto rows = rows_of(model, value);

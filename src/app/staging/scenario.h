@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,8 @@ struct SlideTimers;
 // "presets": [[pan, tilt], …] (a camera's presets 1-4), "slides": [file, …] with "slide_secs"
 // and "loops" (a slide show's slides), "placement" in the show file's form:
 // "Fullscreen", {"Corner": {…}}, {"Custom": {…}}, "auto_hide_secs" (a lower third's hide time),
-// "auto_advance_secs" (an image's time on an auto-advance row), "looping"); an auto-advance row
+// "auto_advance_secs" (an image's time on an auto-advance row), "looping", "fade_out_secs" (a
+// song's fade when a TAKE takes it off, scenario_fade_outs)); an auto-advance row
 // may have "advance_on_air" (it steps on Program) and "advance_wraps".
 korvane::Result<std::vector<Layer>> scenario_rows(const nlohmann::json& rows);
 // Layout groups of a scripted show: "name", "preset", "row", "parts": [{"part": "Host" |
@@ -45,6 +47,9 @@ korvane::Result<void> add_scenario_groups(ShowModel& model, const nlohmann::json
 // "Intro", "picks": [{"group": "Main + PiP"}, {"shot": [1, 0]}], "runs": [{"shot": [2, 0], "to":
 // "Talk", "fade_secs": 3}], "live_guests": false}]}]; a run's "to" names a cue of its rundown.
 korvane::Result<void> add_scenario_rundowns(ShowModel& model, const nlohmann::json& rundowns);
+// Songs of the script's rows with "fade_out_secs": a TAKE that would take one off Program keeps
+// it on air through the TAKE and fades it out over that time, as a cue's song run does.
+korvane::Result<std::map<ShotId, float>> scenario_fade_outs(const ShowModel& model, const nlohmann::json& rows);
 // The transition OBS reports: "name", "fixed", "duration_ms".
 void set_scenario_transition(TakeState& take, const nlohmann::json& transition);
 
@@ -115,6 +120,7 @@ struct ScenarioContext {
     std::optional<StagingClock::time_point> started;
     std::vector<std::string> timed_calls, timed_statuses;
     bool print_times = false;  // the script's "times": true
+    std::map<ShotId, float> fade_outs;  // scenario_fade_outs
 };
 
 // Runs one step and then a frame's upkeep (OBS queue, event pump, due Preview clears). Steps:

@@ -184,6 +184,9 @@ public:
     void preview_cue_background_fade();
     // A song row's play key: fades a song on air out, or plays it from the top.
     void play_or_fade_song(std::size_t row, std::size_t index);
+    // Keeps the song at (row, index), on Program, on air through the next TAKE (staged again in
+    // Preview, still playing) to fade out over `seconds` after it.
+    void hold_song_for_fade(std::size_t row, std::size_t index, float seconds);
     // The frame's fade step; whether song fades still run (the frame repaints soon).
     bool step_audio_fades();
 

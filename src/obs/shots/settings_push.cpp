@@ -176,7 +176,9 @@ asio::awaitable<obsws::Reply<LoopingCheck>> update_text_shot(obsws::Client& clie
 asio::awaitable<void> shot_level_task(std::string input, std::optional<float> trim_db,
                                       std::shared_ptr<obsws::Client> client, UiEventSender events) {
     auto outcome = co_await sync_level_filter(*client, input, trim_db);
-    if (!outcome) events.send(ui_event::Error{"level for '" + input + "': " + outcome.error().text()});
+    if (!outcome) events.send(ui_event::Error{level_failure_prefix(input) + outcome.error().text()});
 }
+
+std::string level_failure_prefix(const std::string& input) { return "level for '" + input + "': "; }
 
 }  // namespace obs

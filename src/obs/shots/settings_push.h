@@ -35,8 +35,9 @@ boost::asio::awaitable<obsws::Reply<LoopingCheck>> update_text_shot(obsws::Clien
                                                                     CanvasSize canvas);
 
 // The level trim of one input alone ("Korvane level"); a failure is reported as
-// "level for '{}': {}", success says nothing.
+// "level for '{}': {}" (level_failure_prefix, then the error), success says nothing.
 boost::asio::awaitable<void> shot_level_task(std::string input, std::optional<float> trim_db,
                                              std::shared_ptr<obsws::Client> client, UiEventSender events);
+std::string level_failure_prefix(const std::string& input);
 
 }  // namespace obs

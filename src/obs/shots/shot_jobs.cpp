@@ -259,9 +259,9 @@ void apply_shot_look(ObsHandle& obs, ObsShot shot, std::vector<std::uint8_t> sid
     queue_look(obs, std::move(shot), std::move(sides), std::move(placement), refresh_filters, false);
 }
 
-void reapply_guest_look(ObsHandle& obs, ObsShot shot, std::vector<std::uint8_t> sides,
-                        std::optional<show::Placement> placement) {
-    queue_look(obs, std::move(shot), std::move(sides), std::move(placement), true, true);
+void place_guest_shot(ObsHandle& obs, ObsShot shot, std::vector<std::uint8_t> sides,
+                      std::optional<show::Placement> placement) {
+    queue_look(obs, std::move(shot), std::move(sides), std::move(placement), false, true);
 }
 
 }  // namespace obs

@@ -39,10 +39,11 @@ void remove_shared_input(ObsHandle& obs, std::string input, std::optional<Second
 // Re-places the shot's items in the given sides (15 s, dropped when a TAKE came first).
 void apply_shot_look(ObsHandle& obs, ObsShot shot, std::vector<std::uint8_t> sides,
                      std::optional<show::Placement> placement, bool refresh_filters);
-// The same for a guest's shot refitted to a new picture shape; it reports GuestFitApplied, or
-// GuestFitDropped when a TAKE came first, so the guest is refitted again.
-void reapply_guest_look(ObsHandle& obs, ObsShot shot, std::vector<std::uint8_t> sides,
-                        std::optional<show::Placement> placement);
+// The same for a guest's shot refitted to a new picture shape (its filters left as they are);
+// it reports GuestFitApplied, or GuestFitDropped when a TAKE came first, so the guest is
+// refitted again.
+void place_guest_shot(ObsHandle& obs, ObsShot shot, std::vector<std::uint8_t> sides,
+                      std::optional<show::Placement> placement);
 
 // The create job's body: the build, then ShotCreated, the plugin's rescan and the warnings.
 boost::asio::awaitable<void> run_shot_build(obsws::Client& client, UiEventSender events, const ObsShot& shot,
