@@ -129,10 +129,7 @@ void App::shot_source_body(app::Shot& shot) {
             std::vector<capture_sources::ListItem> items;
             for (const auto& entry : *listed) items.push_back({entry.name, entry.value});
             // Windows: the system's own are left out unless the operator asked for them.
-            if (window) facts.capture_apps = capture_sources::window_apps(items, build.state.show_all_windows);
-            facts.capture_app = build.state.capture_app;
-            if (auto offered =
-                    capture_sources::picker_items(window, items, build.state.show_all_windows, build.state.capture_app)) {
+            if (auto offered = capture_sources::picker_items(window, items, build.state.show_all_windows)) {
                 facts.capture_list = app::ui::CaptureListState::Ready;
                 facts.capture_items = std::move(*offered);
             } else {

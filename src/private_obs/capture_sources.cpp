@@ -83,21 +83,12 @@ std::vector<std::string> unique_names(const std::vector<CaptureChoice>& choices)
 }
 
 std::expected<std::vector<std::pair<std::string, nlohmann::json>>, std::string> picker_items(
-    bool windows, const std::vector<ListItem>& items, bool show_all, const std::optional<std::string>& app) {
+    bool windows, const std::vector<ListItem>& items, bool show_all) {
     const auto choices = windows ? window_choices(items, show_all) : display_choices(items);
     if (!choices) return std::unexpected(choices.error());
-    // A filter for a program whose windows are all closed would empty the list: it is let go.
-    const bool filtered = windows && app && std::any_of(choices->begin(), choices->end(),
-                                                         [&](const CaptureChoice& c) { return c.owner == app; });
     std::vector<std::pair<std::string, nlohmann::json>> out;
-    for (const auto& choice : *choices)
-        if (!filtered || choice.owner == app) out.emplace_back(choice.label, choice.value);
+    for (const auto& choice : *choices) out.emplace_back(choice.label, choice.value);
     return out;
-}
-
-std::vector<std::string> window_apps(const std::vector<ListItem>& items, bool show_all) {
-    const auto choices = window_choices(items, show_all);
-    return choices ? unique_names(*choices) : std::vector<std::string>{};
 }
 
 bool is_user_window(bool show_all, const std::optional<std::string>& owner) {

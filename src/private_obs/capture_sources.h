@@ -36,13 +36,9 @@ std::pair<std::optional<std::string>, std::string> parse_window_entry(const std:
 std::vector<std::string> unique_names(const std::vector<CaptureChoice>& choices);
 
 // The picker's (label, value) pairs of a window or display list, or the message to show instead;
-// the desktop's own windows only with `show_all`, and only `app`'s windows while that program
-// owns one of the listed windows.
+// the desktop's own windows only with `show_all`.
 std::expected<std::vector<std::pair<std::string, nlohmann::json>>, std::string> picker_items(
-    bool windows, const std::vector<ListItem>& items, bool show_all = false,
-    const std::optional<std::string>& app = std::nullopt);
-// The programs owning the offered windows, each once, for the picker's application filter.
-std::vector<std::string> window_apps(const std::vector<ListItem>& items, bool show_all = false);
+    bool windows, const std::vector<ListItem>& items, bool show_all = false);
 
 // With show_all, or for a window without an owning program name, offer it; otherwise hide the
 // desktop's own windows (owner compared ignoring the case of ASCII letters).

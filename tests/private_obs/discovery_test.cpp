@@ -231,18 +231,6 @@ TEST(CaptureSources, DisplaysAndWindowsAsThePickersOfferThem) {
     EXPECT_EQ(offered->size(), 4u) << "the panel is hidden";
     EXPECT_EQ(capture_sources::unique_names(*offered), (std::vector<std::string>{"firefox", "thunar"}));
     EXPECT_EQ(capture_sources::window_choices(windows, true)->size(), 5u);
-    // The application filter: its programs once each, and the picker's list narrowed to one of
-    // them; a filter for a program with no window left lists them all.
-    EXPECT_EQ(capture_sources::window_apps(windows), (std::vector<std::string>{"firefox", "thunar"}));
-    const auto offered_for = [&](const std::optional<std::string>& app) {
-        std::vector<std::string> out;
-        const auto offered = capture_sources::picker_items(true, windows, false, app);
-        for (const auto& [label, value] : *offered) out.push_back(label);
-        return out;
-    };
-    EXPECT_EQ(offered_for("firefox"), (std::vector<std::string>{"Notes", "Mail"}));
-    EXPECT_EQ(offered_for(std::nullopt).size(), 4u);
-    EXPECT_EQ(offered_for("gedit").size(), 4u);
     EXPECT_EQ(capture_sources::window_choices({{"[gnome-shell] Top bar", 1}}, false).error(),
               "Every window here belongs to the system. Turn on Show all, or use OBS's own picker below.");
     EXPECT_EQ(capture_sources::window_choices({}, true).error(),

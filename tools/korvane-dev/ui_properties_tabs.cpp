@@ -13,7 +13,6 @@
 #include "app/ui/shot_source_rows.h"
 #include "input_file.h"
 #include "obs/event_intake.h"
-#include "private_obs/capture_sources.h"
 #include "show_records/source_kinds.h"
 
 #include <fmt/format.h>
@@ -31,8 +30,6 @@ struct PropertiesFixture {
     app::ui::SourceTabFacts source;
     std::vector<std::pair<std::string, std::string>> guests;
     std::optional<nlohmann::json> probe;  // a finished mic check's result
-    std::optional<std::vector<std::string>> windows;  // OBS's window list, as it names the windows
-    std::optional<std::string> capture_app;           // the window list's application filter
 };
 
 // {"kind": "Camera", "name": "", "source_ref": "", "box_wants": "Camera", "stage_of": "",
@@ -43,8 +40,7 @@ struct PropertiesFixture {
 //  "no_browser_source": false, "muted": false, "volume": 1.0, "level": {"trim_db": 4, "heard_lufs": -20, "measured_for": "mic-1"},
 //  "probe": {…the data of an "input_probe_result" event…}, "input_level_db": -18, "banner_editor": false,
 //  "banner_pictures": [["/m/band.png", "Gold band"]], "banner_bg": "Graphic", "face": "Arial",
-//  "title_backing": "Color", "band_hold": false, "band_follows": false, "band_part": "HOST",
-//  "windows": ["[firefox] Notes", …] (a window capture's list), "capture_app": "firefox"};
+//  "title_backing": "Color", "band_hold": false, "band_follows": false, "band_part": "HOST"};
 //  ("title_backing": a title's backing and its background, under "cue_parts_build")
 //  "cameras" or "microphones" missing: not listed yet.
 korvane::Result<PropertiesFixture> properties_fixture_from(const std::string& text) {
@@ -125,8 +121,6 @@ korvane::Result<PropertiesFixture> properties_fixture_from(const std::string& te
         f.source.media_folder_set = j.value("media_folder_set", false);
         f.tab.layer_auto_advances = j.value("layer_auto_advances", false);
         f.tab.private_obs_mode = j.value("private_obs_mode", true);
-        if (j.contains("windows")) f.windows = j.at("windows").get<std::vector<std::string>>();
-        if (j.contains("capture_app")) f.capture_app = j.at("capture_app").get<std::string>();
     } catch (const nlohmann::json::exception&) {
         return korvane::fail("a field has the wrong type or shape");
     }
@@ -220,19 +214,6 @@ int ui_properties_tab(const std::vector<std::string>& args) {
             app::ui::ShotSourceFacts rows;
             rows.capture_list = app::ui::CaptureListState::Failed;
             rows.capture_failure = "No OBS here: no windows or displays listed.";
-            if (f.windows) {
-                // The window picker as the Properties panel fills it from OBS's list.
-                f.shot.capture_mode = show::CaptureMode::Window;
-                std::vector<capture_sources::ListItem> items;
-                for (const auto& name : *f.windows) items.push_back({name, name});
-                if (auto offered = capture_sources::picker_items(true, items, false, f.capture_app)) {
-                    rows.capture_list = app::ui::CaptureListState::Ready;
-                    rows.capture_items = std::move(*offered);
-                }
-                rows.capture_apps = capture_sources::window_apps(items);
-                rows.capture_app = f.capture_app;
-                rows.windows_listed = !items.empty();
-            }
             app::ui::shot_source_rows(f.shot, rows, side_requests);
         } else if (tab == "properties_look") {
             app::ui::properties_look_tab(f.shot, f.tab, tab_requests);
@@ -260,7 +241,6 @@ int ui_properties_tab(const std::vector<std::string>& args) {
     if (tab_requests.content_editor) fmt::print("request: content editor\n");
     if (tab_requests.mic_changed) fmt::print("request: microphone {}\n", f.shot.mic_device.value_or("none"));
     if (tab_requests.microphones_wanted) fmt::print("request: microphones\n");
-    if (side_requests.capture_app) fmt::print("request: application {}\n", side_requests.capture_app->value_or("All"));
     if (tab_requests.level_action)
         fmt::print("request: {}\n", tab_requests.level_action->kind == app::LevelAction::Kind::CheckMic ? "check again"
                                                                                                         : "set level");

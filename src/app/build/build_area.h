@@ -83,7 +83,6 @@ struct BuildArea {
     // The capture lists asked of OBS since the shot draft opened: each once per opening.
     bool window_list_asked = false;
     bool display_list_asked = false;
-    std::optional<std::string> draft_capture_app;  // the draft's window picker shows this program's
     // What the side panel asked this frame; carried out right after the side areas.
     SidePanelRequests side_requests;
     // The draft was complete on its own last frame: it is added when it turns complete.

@@ -139,7 +139,6 @@ struct BuildState {
     // OBS was asked for its windows or displays for a shot's capture picker and has not answered.
     bool window_list_pending = false;
     bool show_all_windows = false;  // the system's own windows offered for window capture
-    std::optional<std::string> capture_app;  // only this program's windows offered
     bool display_list_pending = false;
     // The window or display the capture picker shows for the selected screen capture, until the
     // next change of its capture mode.

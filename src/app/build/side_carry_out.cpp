@@ -87,7 +87,6 @@ void BuildDesk::carry_out_side(SidePanelRequests& r) {
     }
     if (r.camera_mic && valid_shot(r.camera_mic->row, r.camera_mic->shot)) change_camera_mic(*r.camera_mic);
     if (r.show_all_windows) state.show_all_windows = *r.show_all_windows;
-    if (r.capture_app) state.capture_app = *r.capture_app;
     // A zoom changed in Properties shows in Preview's scene; Program keeps its own until TAKE.
     if (r.capture_zoom)
         set_shot_zoom(*model_, r.capture_zoom->shot, !model_->obs().program_is_b(), r.capture_zoom->zoom,

@@ -78,7 +78,6 @@ struct SidePanelRequests {
     };
     std::optional<CaptureZoom> capture_zoom;
     std::optional<bool> show_all_windows;  // the system's own windows offered in the window list
-    std::optional<std::optional<std::string>> capture_app;  // a new application filter (none: all)
     std::optional<std::string> capture_target_text;
     std::optional<RowShot> update_both_sides;
     std::optional<std::string> open_filters;  // an OBS input

@@ -20,11 +20,7 @@ void App::capture_choices(app::ui::SourceChooserInputs& chooser) {
     }
     std::vector<capture_sources::ListItem> items;
     for (const auto& entry : *listed) items.push_back({entry.name, entry.value});
-    auto offered = capture_sources::picker_items(window, items, false, area.draft_capture_app);
-    if (window) {
-        chooser.capture_apps = capture_sources::window_apps(items);
-        chooser.capture_app = area.draft_capture_app;
-    }
+    auto offered = capture_sources::picker_items(window, items);
     if (!offered) {
         chooser.capture_list = app::ui::CaptureListState::Failed;
         chooser.capture_failure = offered.error();
@@ -38,10 +34,8 @@ void App::ask_capture_lists(const app::ui::SourceChooserReports& chooser) {
     auto& area = *build_area_;
     if (!show_->shot_draft) {
         area.window_list_asked = area.display_list_asked = false;
-        area.draft_capture_app.reset();
         return;
     }
-    if (chooser.capture_app) area.draft_capture_app = *chooser.capture_app;
     auto* handle = services_.obs->handle();
     if (!handle || !services_.obs->is_connected()) return;
     if (chooser.window_list_wanted && !std::exchange(area.window_list_asked, true)) obs::probe_window_capture(*handle);

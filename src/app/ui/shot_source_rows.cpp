@@ -1,7 +1,6 @@
 #include "app/ui/shot_source_rows.h"
 
 #include "app/show/row_queries.h"
-#include "app/ui/capture_app_row.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
 
@@ -45,8 +44,6 @@ void shot_capture_rows(Shot& shot, const ShotSourceFacts& in, SidePanelRequests&
     }
     const char* row_label = window ? "Window:" : "Display:";
     if (in.capture_list == CaptureListState::Ready) {
-        if (window && !in.capture_apps.empty())
-            out.capture_app = capture_app_row("##shot_capture_app", in.capture_apps, in.capture_app);
         std::vector<std::string> names;
         int index = -1;
         for (std::size_t i = 0; i < in.capture_items.size(); ++i) {

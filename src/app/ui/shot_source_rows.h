@@ -24,8 +24,6 @@ struct ShotSourceFacts {
     // A window list may hold the system's own windows, offered only when asked for.
     bool show_all_windows = false;
     bool windows_listed = false;  // the window list has at least one choice
-    std::vector<std::string> capture_apps;   // the programs owning listed windows
-    std::optional<std::string> capture_app;  // the application filter, none for all
     // The zoom of the Preview scene's picture of the shot, and its centre.
     float zoom = 1.0f;
     std::array<float, 2> zoom_centre{0.5f, 0.5f};

@@ -1,6 +1,5 @@
 #include "app/ui/source_chooser.h"
 
-#include "app/ui/capture_app_row.h"
 #include "app/ui/kind_picker.h"
 #include "app/ui/placement_editor.h"
 #include "app/ui/placement_rows.h"
@@ -145,8 +144,6 @@ void capture_rows(SourceChooserState& state, ShotDraft& draft, const SourceChoos
     if (!now_window && !in.display_list_present) reports.display_list_wanted = true;
     const char* row_label = now_window ? "Window:" : "Display:";
     if (in.capture_list == CaptureListState::Ready) {
-        if (now_window && !in.capture_apps.empty())
-            reports.capture_app = capture_app_row("##draft_capture_app", in.capture_apps, in.capture_app);
         label(row_label);
         same_line();
         std::vector<std::string> names;

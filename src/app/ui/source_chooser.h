@@ -38,8 +38,6 @@ struct SourceChooserInputs {
     CaptureListState capture_list = CaptureListState::Loading;
     std::string capture_failure;
     std::vector<std::pair<std::string, nlohmann::json>> capture_items;  // name, OBS's value
-    std::vector<std::string> capture_apps;    // the programs owning listed windows
-    std::optional<std::string> capture_app;   // the application filter, none for all
 };
 
 struct SourceChooserReports {
@@ -53,7 +51,6 @@ struct SourceChooserReports {
     bool set_position = false;
     bool placement_changed = false;
     bool browse = false;  // "📂 Browse…": open the system's open-file dialog for the draft's file
-    std::optional<std::optional<std::string>> capture_app;  // a new application filter
 };
 
 // The tab a new draft of the kind opens on: Look for Video and Image, Audio for Audio, else Source.
