@@ -993,7 +993,7 @@ private:
     bool build_picture_items(std::optional<std::pair<std::size_t, std::size_t>> shot);
     // Each frame while the PiP picture is open: its boxes' pictures, image files or OBS stills.
     void pip_textures_upkeep();
-    void take_portrait_synced(bool side, bool retry);
+    void take_portrait_synced(bool side, std::uint64_t build, bool retry);
     // The separate-file (ISO) plan, twice a second while connected (iso_plan_link.cpp).
     void iso_plan_upkeep();
     // A still of every created shot input every 3 s (input_stills_link.cpp).
