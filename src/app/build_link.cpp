@@ -350,6 +350,7 @@ void App::draw_cue_build_panel() {
     requests.drop_draft = requests.drop_draft || reports.discard;
     if (reports.open_properties) requests.open_properties = reports.open_properties;
     if (reports.chooser.add_to_library) requests.copy_into_media_folder.emplace();
+    if (reports.chooser.show_all_toggle) requests.show_all_windows = !build.state.show_all_windows;
     if (reports.chooser.kind_chosen) requests.kind_chosen = reports.chooser.kind_chosen;
     // An Audio draft's device list: asked once per kind while it is missing, and on "🔄".
     auto device_list = [](show::AudioCaptureMode mode) -> std::uint8_t {

@@ -504,6 +504,24 @@ TEST(SourceChooser, TheDraftsFileGoesToTheLibraryAndACameraMayBeShared) {
     EXPECT_EQ(frames.item("draft_share_camera").value, "Share it");
 }
 
+// A window capture's list can be cut to one application's windows, and can take in the system's.
+TEST(SourceChooser, AWindowCaptureFiltersByApplication) {
+    ChooserOf chooser("Screen", show::SourceType::ScreenCapture, "");
+    auto& [draft, state, inputs, reports, frames] = chooser;
+    draft.shot.capture_mode = show::CaptureMode::Window;
+    inputs.capture_list = app::ui::CaptureListState::Ready;
+    inputs.capture_items = {{"Notes", "w1"}, {"Home", "w4"}};
+    inputs.capture_apps = {"firefox", "thunar"};
+    frames.frame();
+    EXPECT_EQ(frames.item("draft_capture_app").value, "All");
+    frames.frame({"👁 Show all"}, {{"draft_capture_app", 1}});
+    EXPECT_EQ(state.capture_app, std::optional<std::string>("firefox"));
+    EXPECT_TRUE(reports.show_all_toggle);
+    draft.shot.capture_mode = show::CaptureMode::Display;
+    frames.frame();
+    EXPECT_FALSE(frames.drawn.find("draft_capture_app")) << "displays have no applications";
+}
+
 TEST(SourceChooser, ACaptureModeSwitchRenewsOnlyAChosenCapture) {
     app::ShotDraft draft;
     draft.shot = app::Shot::make("Screen", show::SourceType::ScreenCapture, "");

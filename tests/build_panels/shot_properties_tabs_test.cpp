@@ -660,3 +660,24 @@ TEST(PropertiesSourceTab, ACapturesPickIsShownClearedAndReadAgain) {
         EXPECT_TRUE(requests.edit_commit) << c.what;
     }
 }
+
+// "Application:" offers "All" and each application; a choice sets the panel's filter.
+TEST(PropertiesSourceTab, TheApplicationFilterOfAWindowCapture) {
+    auto capture = shot_of(K::ScreenCapture);
+    capture.capture_mode = show::CaptureMode::Window;
+    std::optional<std::string> filter;
+    app::ui::ShotSourceFacts facts;
+    facts.windows_listed = true;
+    facts.capture_apps = {"firefox", "thunar"};
+    facts.capture_app = &filter;
+    app::SidePanelRequests requests;
+    PanelFrames frames([&] { app::ui::shot_source_rows(capture, facts, requests); });
+    frames.frame();
+    EXPECT_EQ(frames.item("shot_capture_app").value, "All");
+    frames.frame({}, {{"shot_capture_app", 2}});
+    EXPECT_EQ(filter, std::optional<std::string>("thunar"));
+    frames.frame();
+    EXPECT_EQ(frames.item("shot_capture_app").value, "thunar");
+    frames.frame({}, {{"shot_capture_app", 0}});
+    EXPECT_FALSE(filter) << "All clears it";
+}

@@ -87,6 +87,8 @@ struct BuildArea {
     // kind of device list the draft asked for (once per kind while it is missing).
     std::optional<std::vector<NamedDevice>> system_audio_devices;
     std::optional<show::AudioCaptureMode> draft_devices_asked;
+    // The application whose windows a screen capture's window list shows, in Properties.
+    std::optional<std::string> capture_app;
     // What the side panel asked this frame; carried out right after the side areas.
     SidePanelRequests side_requests;
     // The draft was complete on its own last frame: it is added when it turns complete.

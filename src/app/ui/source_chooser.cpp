@@ -7,6 +7,7 @@
 #include "app/ui/placement_editor.h"
 #include "app/ui/placement_rows.h"
 #include "app/ui/properties_source_tab.h"
+#include "app/ui/shot_source_rows.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
 
@@ -198,6 +199,14 @@ void capture_rows(SourceChooserState& state, ShotDraft& draft, const SourceChoos
     if (now_window && !in.window_list_present) reports.window_list_wanted = true;
     if (!now_window && !in.display_list_present) reports.display_list_wanted = true;
     const char* row_label = now_window ? "Window:" : "Display:";
+    if (now_window && in.capture_list == CaptureListState::Ready && (!in.capture_items.empty() || state.capture_app)) {
+        app_filter_row("##draft_capture_app", in.capture_apps, &state.capture_app);
+        same_line();
+        if (choice("👁 Show all", in.show_all_windows,
+                   "Include the system's own windows — Control Center, the Dock and friends, which are most of the list "
+                   "and none of the answer."))
+            reports.show_all_toggle = true;
+    }
     if (in.capture_list == CaptureListState::Ready) {
         label(row_label);
         same_line();

@@ -20,6 +20,7 @@ struct SourceChooserState {
     ChooserTab tab = ChooserTab::Source;
     std::optional<std::size_t> tab_row;  // the row the tab was last set for
     bool capture_chosen = false;         // a display or window was chosen through OBS's own dialog
+    std::optional<std::string> capture_app;  // "Application:": the windows of this one only
 };
 
 enum class CaptureListState : std::uint8_t { Loading, Ready, Failed };
@@ -41,6 +42,8 @@ struct SourceChooserInputs {
     std::vector<std::pair<std::string, nlohmann::json>> capture_items;  // name, OBS's value
     bool portrait_show = false;        // the show's picture is 9:16
     bool camera_in_row = false;        // a Camera draft's camera has a shot in its row already
+    std::vector<std::string> capture_apps;  // the applications of the window list
+    bool show_all_windows = false;          // the system's own windows are listed too
     bool media_folder_set = false;     // Settings names a media library folder
     std::optional<std::filesystem::path> show_media_folder;  // this show's own folder in it
     // OBS's list of the devices of the Audio draft's kind (microphones or system sound); none
@@ -60,6 +63,7 @@ struct SourceChooserReports {
     bool placement_changed = false;
     bool browse = false;  // "📂 Browse…": open the system's open-file dialog for the draft's file
     bool add_to_library = false;  // "📥": copy the draft's file into the show's Media Library
+    bool show_all_toggle = false;  // "👁 Show all": list the system's own windows, or no longer
     // The device list of this kind is missing (asked once), or "🔄" asked for it again.
     std::optional<show::AudioCaptureMode> device_list_wanted;
     std::optional<show::AudioCaptureMode> device_list_refresh;
