@@ -1018,7 +1018,7 @@ private:
     void apply_portrait_edit(const app::PortraitEdit& edit);
     // Each frame while the PiP picture is open: its boxes' pictures, image files or OBS stills.
     void pip_textures_upkeep();
-    void take_portrait_synced(bool side, bool retry);
+    void take_portrait_synced(bool side, std::uint64_t build, bool retry);
     // The queued scroll commands sent, and the 9:16 pages of scrolling words with words of their
     // own rewritten when their text changed (scroll_words_link.cpp).
     void send_scroll_commands();

@@ -285,6 +285,19 @@ void App::draw_cue_build_panel() {
         inputs.chooser.layer_auto_advances = layer.auto_advance;
         inputs.chooser.layer_default_placement = layer.default_placement;
         inputs.chooser.privacy = settings_.mask_private_info;
+        inputs.chooser.media_folder_set = settings_.media_folder && !settings_.media_folder->empty();
+        inputs.chooser.show_media_folder = show_media_folder();
+        const auto canvas = show_->obs().canvas_size();
+        inputs.chooser.portrait_show = canvas.height > canvas.width;
+        const auto& drafted = show_->shot_draft->shot;
+        inputs.chooser.camera_in_row =
+            drafted.source_type == show::SourceType::Camera && !drafted.source_ref.empty() &&
+            std::ranges::any_of(layer.shots, [&](const app::Shot& s) {
+                return s.source_type == show::SourceType::Camera && s.source_ref == drafted.source_ref;
+            });
+        const auto sound = show_->shot_draft->shot.audio_capture_mode;
+        if (sound == show::AudioCaptureMode::MicInput) inputs.chooser.audio_devices = &show_->audio_inputs;
+        if (sound == show::AudioCaptureMode::SystemAudio) inputs.chooser.audio_devices = &build_area_->system_audio_devices;
         capture_choices(inputs.chooser);
     }
     bool open_pip = false;
@@ -338,7 +351,20 @@ void App::draw_cue_build_panel() {
     auto& requests = area.side_requests;
     requests.commit_draft = requests.commit_draft || reports.create;
     requests.drop_draft = requests.drop_draft || reports.discard;
+    if (reports.open_properties) requests.open_properties = reports.open_properties;
+    if (reports.chooser.add_to_library) requests.copy_into_media_folder.emplace();
+    if (reports.chooser.show_all_toggle) requests.show_all_windows = !build.state.show_all_windows;
     if (reports.chooser.kind_chosen) requests.kind_chosen = reports.chooser.kind_chosen;
+    // An Audio draft's device list: asked once per kind while it is missing, and on "🔄".
+    auto device_list = [](show::AudioCaptureMode mode) -> std::uint8_t {
+        return mode == show::AudioCaptureMode::SystemAudio ? 2 : 1;
+    };
+    if (const auto wanted = reports.chooser.device_list_wanted; wanted && area.draft_devices_asked != wanted) {
+        area.draft_devices_asked = wanted;
+        requests.device_list_refresh = device_list(*wanted);
+    }
+    if (reports.chooser.device_list_refresh) requests.device_list_refresh = device_list(*reports.chooser.device_list_refresh);
+    if (!show_->shot_draft) area.draft_devices_asked.reset();
     if (reports.chooser.browse && !area.draft_browse) {
         area.draft_browse = std::make_shared<app::FolderPick>();
         app::start_open_file_pick(*area.draft_browse, "Choose a file");

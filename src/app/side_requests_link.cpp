@@ -21,6 +21,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include <system_error>
 
 void App::wire_side_request_hooks(app::FunctionBuildHooks& hooks) {
@@ -128,6 +130,18 @@ void App::shot_source_body(app::Shot& shot) {
         } else {
             std::vector<capture_sources::ListItem> items;
             for (const auto& entry : *listed) items.push_back({entry.name, entry.value});
+            if (window) {
+                // The windows of the application chosen in "Application:", when one is.
+                auto& filter = build_area_->capture_app;
+                auto by_app = capture_sources::windows_by_app(items, build.state.show_all_windows, filter);
+                if (filter && std::find(by_app.apps.begin(), by_app.apps.end(), *filter) == by_app.apps.end()) {
+                    filter.reset();  // that application has no window now
+                    by_app = capture_sources::windows_by_app(items, build.state.show_all_windows, filter);
+                }
+                facts.capture_apps = std::move(by_app.apps);
+                facts.capture_app = &filter;
+                items = std::move(by_app.items);
+            }
             // Windows: the system's own are left out unless the operator asked for them.
             if (auto offered = capture_sources::picker_items(window, items, build.state.show_all_windows)) {
                 facts.capture_list = app::ui::CaptureListState::Ready;

@@ -361,19 +361,19 @@ asio::awaitable<obsws::Reply<bool>> build_portrait_scenes(obsws::Client& client,
     co_return retry;
 }
 
-void sync_portrait_scenes(ObsHandle& handle, bool side, PortraitPlan plan) {
+void sync_portrait_scenes(ObsHandle& handle, bool side, PortraitPlan plan, std::uint64_t build) {
     auto client = handle.client();
     if (!client) return;
     auto events = handle.events();
-    handle.queue_scene_job({[client, events, side, plan = std::move(plan)]() -> asio::awaitable<void> {
+    handle.queue_scene_job({[client, events, side, build, plan = std::move(plan)]() -> asio::awaitable<void> {
                                 auto built = co_await build_portrait_scenes(*client, plan, side);
                                 if (!built) {
                                     events.send(ui_event::Log{
                                         fmt::format("{}: {}", portrait_scene(side), built.error().text())});
-                                    events.send(ui_event::PortraitScenesSynced{side, true});
+                                    events.send(ui_event::PortraitScenesSynced{side, true, build});
                                     co_return;
                                 }
-                                events.send(ui_event::PortraitScenesSynced{side, *built});
+                                events.send(ui_event::PortraitScenesSynced{side, *built, build});
                             },
                             portrait_job_limit});
 }

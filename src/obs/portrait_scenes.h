@@ -30,8 +30,9 @@ PortraitPlacing place_portrait_item(const PortraitPlanItem& item, double source_
 // be made or placed yet (its source has no size), so the plan should be sent again later.
 boost::asio::awaitable<obsws::Reply<bool>> build_portrait_scenes(obsws::Client& client, PortraitPlan plan, bool side);
 
-// Queues the build on the scene-job queue (15 s); reports PortraitScenesSynced (and a Log line
-// on an OBS error, with retry set). Without a connection the plan is dropped silently.
-void sync_portrait_scenes(ObsHandle& handle, bool side, PortraitPlan plan);
+// Queues the build on the scene-job queue (15 s); reports PortraitScenesSynced with the build's
+// number (and a Log line on an OBS error, with retry set). Without a connection the plan is
+// dropped silently.
+void sync_portrait_scenes(ObsHandle& handle, bool side, PortraitPlan plan, std::uint64_t build);
 
 }  // namespace obs

@@ -154,6 +154,7 @@ struct TransformsApplied {
 struct PortraitScenesSynced {
     bool side = false;
     bool retry = false;
+    std::uint64_t build = 0;  // the number the App gave the build
 };
 struct PluginOutputStarted {
     std::string id;

@@ -102,4 +102,15 @@ bool is_user_window(bool show_all, const std::optional<std::string>& owner) {
     return true;
 }
 
+WindowsByApp windows_by_app(const std::vector<ListItem>& items, bool show_all, const std::optional<std::string>& app) {
+    WindowsByApp out;
+    for (const auto& item : items) {
+        const auto owner = parse_window_entry(item.name).first;
+        if (!is_user_window(show_all, owner)) continue;
+        if (owner && std::find(out.apps.begin(), out.apps.end(), *owner) == out.apps.end()) out.apps.push_back(*owner);
+        if (!app || owner == app) out.items.push_back(item);
+    }
+    return out;
+}
+
 }  // namespace capture_sources

@@ -44,4 +44,12 @@ std::expected<std::vector<std::pair<std::string, nlohmann::json>>, std::string> 
 // desktop's own windows (owner compared ignoring the case of ASCII letters).
 bool is_user_window(bool show_all, const std::optional<std::string>& owner);
 
+// A window list by application: the applications of the windows offered (each once, in the
+// list's order) and the list cut to one application's windows (all of them without one).
+struct WindowsByApp {
+    std::vector<std::string> apps;
+    std::vector<ListItem> items;
+};
+WindowsByApp windows_by_app(const std::vector<ListItem>& items, bool show_all, const std::optional<std::string>& app);
+
 }  // namespace capture_sources

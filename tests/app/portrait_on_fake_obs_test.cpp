@@ -21,12 +21,12 @@ std::size_t lists_of(const test_support::FakeObsServer& server, const std::strin
     return n;
 }
 
-// OBS building a portrait scene: an empty scene, items that show a 320 × 180 source; while
-// `slow_b` is set the B side's scene answers 1.5 s late.
-void script_portrait_builds(test_support::FakeObsServer& server, const std::atomic<bool>& slow_b) {
-    server.on("GetSceneItemList", [&slow_b](const Json& data) {
+// OBS building a portrait scene: an empty scene, items that show a 320 × 180 source; the B
+// side's scene answers `b_delay_ms` late.
+void script_portrait_builds(test_support::FakeObsServer& server, const std::atomic<int>& b_delay_ms) {
+    server.on("GetSceneItemList", [&b_delay_ms](const Json& data) {
         auto reply = FakeReply::ok({{"sceneItems", Json::array()}});
-        if (slow_b && data.value("sceneName", "") == obs::portrait_scene(true)) reply.delay = std::chrono::milliseconds(1500);
+        if (data.value("sceneName", "") == obs::portrait_scene(true)) reply.delay = std::chrono::milliseconds(b_delay_ms.load());
         return reply;
     });
     server.on("CreateSceneItem", [](const Json&) { return FakeReply::ok({{"sceneItemId", 7}}); });
@@ -35,6 +35,29 @@ void script_portrait_builds(test_support::FakeObsServer& server, const std::atom
     });
     for (const char* type : {"SetSceneItemTransform", "SetSceneItemEnabled", "SetSceneItemIndex"})
         server.on(type, [](const Json&) { return FakeReply::ok(); });
+}
+
+// The App on a scripted OBS that builds portrait scenes.
+struct PortraitRig {
+    std::atomic<int> b_delay_ms{0};  // first: it outlives the server that reads it
+    test_support::AppOnFakeObs rig;
+    PortraitRig() {
+        script_portrait_builds(rig.server, b_delay_ms);
+        rig.start({});
+    }
+};
+
+// A show of one row with an image card staged in Preview, its still 320 × 180.
+app::Shot stage_a_card(app::ShowModel& show) {
+    std::vector<app::Layer> rows(1);
+    rows[0].name = "Cards";
+    auto card = app::Shot::make("Card", show::SourceType::Image, "");
+    rows[0].shots.push_back(card);
+    show.set_layers(std::move(rows));
+    show.input_stills.set(card.input_name, obs::StillPicture{320, 180, {}});
+    show.preview.rows.resize(1);
+    show.preview.rows[0] = card.id;
+    return card;
 }
 
 }  // namespace
@@ -79,11 +102,9 @@ TEST(PortraitOnFakeObs, TheMonitorBringsOnePlanPerSideAndClosingItRemovesTheScen
 // and, when the caller waits for updates, OBS has answered the build. The plan follows Preview:
 // an image with a still staged there fills the 9:16 frame as the cover rule scales it.
 TEST(PortraitOnFakeObs, ASideIsReadyOnceItsCurrentPlanIsSentAndBuilt) {
-    std::atomic<bool> slow_b{false};  // outlives the server that reads it
-    test_support::AppOnFakeObs rig;
+    PortraitRig portrait;
+    auto& [b_delay_ms, rig] = portrait;
     auto& server = rig.server;
-    script_portrait_builds(server, slow_b);
-    rig.start({});
     auto& app = rig.a();
     const bool preview_side = true;  // Program starts on "Korvane A"
     EXPECT_FALSE(app.portrait_side_ready(preview_side, false)) << "nothing sent while the picture is not wanted";
@@ -93,15 +114,8 @@ TEST(PortraitOnFakeObs, ASideIsReadyOnceItsCurrentPlanIsSentAndBuilt) {
                                     std::chrono::seconds(10)));
 
     auto& show = app.show();
-    std::vector<app::Layer> rows(1);
-    rows[0].name = "Cards";
-    auto card = app::Shot::make("Card", show::SourceType::Image, "");
-    rows[0].shots.push_back(card);
-    show.set_layers(std::move(rows));
-    show.input_stills.set(card.input_name, obs::StillPicture{320, 180, {}});
-    show.preview.rows.resize(1);
-    show.preview.rows[0] = card.id;
-    slow_b = true;
+    const auto card = stage_a_card(show);
+    b_delay_ms = 1500;
 
     const auto plan = app.portrait_picture_plan(app::PictureMode::Preview);
     ASSERT_EQ(plan.size(), 1u);
@@ -138,14 +152,55 @@ TEST(PortraitOnFakeObs, ASideIsReadyOnceItsCurrentPlanIsSentAndBuilt) {
     EXPECT_EQ(show.layers[0].shots[0].placement, show::Placement{}) << "the App holds the edited version again";
 }
 
+// A plan that follows another while OBS still builds it: the answer to the older build leaves
+// the side waiting, and only the newest build's answer makes it ready.
+TEST(PortraitOnFakeObs, AnOlderBuildsAnswerLeavesTheSideWaitingForTheNewestPlan) {
+    PortraitRig portrait;
+    auto& [b_delay_ms, rig] = portrait;
+    auto& server = rig.server;
+    auto& app = rig.a();
+    const bool preview_side = true;  // Program starts on "Korvane A"
+    app.set_portrait_monitor_open(true);
+    ASSERT_TRUE(rig.ui.frames_until(app, [&] { return app.portrait_side_ready(preview_side, true); },
+                                    std::chrono::seconds(10)));
+
+    auto& show = app.show();
+    const auto card = stage_a_card(show);
+    server.clear_requests();
+    b_delay_ms = 1500;
+    rig.clock += std::chrono::milliseconds(600);
+    rig.frame();
+    const auto first = app.portrait_picture_plan(app::PictureMode::Preview);
+    ASSERT_TRUE(rig.ui.frames_until(app, [&] { return lists_of(server, obs::portrait_scene(true)) >= 1; },
+                                    std::chrono::seconds(5)));
+
+    // The second build is answered long after the first, so the side can be looked at between.
+    b_delay_ms = 8000;
+    show.layers[0].shots[0].placement = show::Placement::Custom{0.5f, 0.5f, 0.25f, 0.25f};
+    const auto newest = app.portrait_picture_plan(app::PictureMode::Preview);
+    ASSERT_NE(newest, first);
+    rig.clock += std::chrono::milliseconds(600);
+    rig.frame();
+    EXPECT_TRUE(app.portrait_side_ready(preview_side, false)) << "the newest plan is sent";
+    // OBS takes the builds in order: its second build starts once the first is answered.
+    ASSERT_TRUE(rig.ui.frames_until(app, [&] { return lists_of(server, obs::portrait_scene(true)) >= 2; },
+                                    std::chrono::seconds(10)));
+    for (int i = 0; i < 3; ++i) rig.frame();
+    EXPECT_FALSE(app.portrait_side_ready(preview_side, true)) << "the first build's answer is not the newest plan's";
+    EXPECT_TRUE(app.portrait_side_ready(preview_side, false));
+
+    ASSERT_TRUE(rig.ui.frames_until(app, [&] { return app.portrait_side_ready(preview_side, true); },
+                                    std::chrono::seconds(20)));
+    EXPECT_EQ(app.portrait_picture_plan(app::PictureMode::Preview), newest);
+    EXPECT_EQ(lists_of(server, obs::portrait_scene(true)), 2u) << "no build is sent again";
+}
+
 // The rundown sheet photographs a cue only once the 9:16 picture shows it too: while OBS is
 // still building the Preview side's portrait scene for the cue, no still of "Korvane B" is asked.
 TEST(PortraitOnFakeObs, TheRundownSheetWaitsForThePortraitSceneOfTheCueBeforeItsStill) {
-    std::atomic<bool> slow_b{false};  // outlives the server that reads it
-    test_support::AppOnFakeObs rig;
+    PortraitRig portrait;
+    auto& [b_delay_ms, rig] = portrait;
     auto& server = rig.server;
-    script_portrait_builds(server, slow_b);
-    rig.start({});
     auto& app = rig.a();
     app.set_portrait_monitor_open(true);
     ASSERT_TRUE(rig.ui.frames_until(app, [&] { return app.portrait_side_ready(true, true); }, std::chrono::seconds(10)));
@@ -165,7 +220,7 @@ TEST(PortraitOnFakeObs, TheRundownSheetWaitsForThePortraitSceneOfTheCueBeforeIts
     cue.picks = {{app::CuePick::Kind::Shot, card.id}};
     rundown.cues.push_back(cue);
     show.rundowns = {rundown};
-    slow_b = true;
+    b_delay_ms = 1500;
     server.clear_requests();
 
     test_support::TempDir out;

@@ -11,6 +11,9 @@
 #include "staging/fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <limits>
 #include <imgui.h>
 
 namespace {
@@ -202,17 +205,29 @@ TEST(KindPicker, ListsTheKindsInOrderAndKeepsTheAudioRowForSound) {
     PanelRunner runner{400, 200, std::nullopt, false};
     struct Case {
         bool audio_row;
+        bool portrait_show;
+        bool whole_layout;
         int typed;
         std::optional<K> picked;
+        bool layout_group;
     };
-    const Case cases[] = {{false, 0, K::Video}, {false, 2, K::SlideShow}, {true, 0, std::nullopt},
-                          {true, 3, K::Audio}, {false, 10, std::nullopt}};
+    // With the private OBS the list has ten kinds; the eleventh entry is the layout group.
+    const Case cases[] = {{false, false, false, 0, K::Video, false},      {false, false, false, 2, K::SlideShow, false},
+                          {true, false, false, 0, std::nullopt, false},   {true, false, false, 3, K::Audio, false},
+                          {false, false, false, 10, std::nullopt, false}, {false, false, false, 5, K::ScreenCapture, false},
+                          {false, true, false, 5, std::nullopt, false},   {false, true, false, 4, K::Camera, false},
+                          {false, false, true, 10, std::nullopt, true}};
     for (const auto& c : cases) {
-        std::optional<K> picked;
+        app::ui::KindPick picked;
         app::ui::Recorder drawn;
         drawn.enter = {{"draft_type_combo", static_cast<float>(c.typed)}};
-        runner.frame([&] { picked = app::ui::kind_picker({false, K::Image, c.audio_row, true, 180}); }, drawn);
-        EXPECT_EQ(picked, c.picked) << c.typed << (c.audio_row ? " on the audio row" : "");
+        app::ui::KindPickerInputs in{false, K::Image, c.audio_row, true, 180};
+        in.portrait_show = c.portrait_show;
+        in.whole_layout = c.whole_layout;
+        runner.frame([&] { picked = app::ui::kind_picker(in); }, drawn);
+        EXPECT_EQ(picked.kind, c.picked) << c.typed << (c.audio_row ? " on the audio row" : "")
+                                         << (c.portrait_show ? " in a 9:16 show" : "");
+        EXPECT_EQ(picked.layout_group, c.layout_group) << c.typed;
     }
 }
 
@@ -246,6 +261,99 @@ TEST(DraftToolRow, ChipsThatOnlyExplainThemselvesNeverAct) {
     }
 }
 
+// The shot face's tools: a crop is made in the box editor, so "✂ Crop" only says where; the
+// Device and Font tiles open OBS's dialog of the shot's input; Trim needs a file.
+TEST(ShotToolStrip, EachTileSaysWhyOrActs) {
+    using K = show::SourceType;
+    app_test::Headless context;
+    PanelRunner runner{600, 100, std::nullopt, false};
+    struct Case {
+        std::string what;
+        K kind;
+        std::string source;
+        show::AudioCaptureMode sound;
+        bool on_picture, trim_known;
+        std::string crop_hover, trim_hover;
+        bool trim_acts, device_acts, font_acts;
+    };
+    const auto file = show::AudioCaptureMode::File, mic = show::AudioCaptureMode::MicInput;
+    const std::vector<Case> cases = {
+        {"a clip", K::Video, "/m/a.mp4", file, false, true, "Crop it in the Content tab: Crop", "Trim…", true, false, false},
+        {"a clip of unknown length", K::Video, "/m/a.mp4", file, false, false, "Crop it in the Content tab: Crop",
+         "Its length isn't known yet", false, false, false},
+        {"a camera in a cue's Build", K::Camera, "/dev/video0", file, true, true,
+         "Crop it on the picture: Crop, on the line under the monitors", "Trim — no media to trim on this kind of shot",
+         false, true, false},
+        {"a lower third", K::LowerThird, "", file, false, true,
+         "A lower third's graphic fills its band by itself: nothing to crop",
+         "Trim — no media to trim on this kind of shot", false, false, true},
+        {"a title", K::Title, "Hello", file, false, true, "Crop — nothing to crop on this kind of shot",
+         "Trim — no media to trim on this kind of shot", false, false, true},
+        {"a microphone", K::Audio, "mic-1", mic, false, true, "Crop — nothing to crop on this kind of shot",
+         "Trim — no media to trim on this kind of shot", false, true, false},
+    };
+    for (const auto& c : cases) {
+        auto shot = app::Shot::make("S", c.kind, c.source);
+        shot.audio_capture_mode = c.sound;
+        app::ui::ShotToolFacts facts{c.on_picture, c.trim_known, "Its length isn't known yet"};
+        app::ui::CueBuildReports reports;
+        app::ui::Recorder drawn;
+        drawn.press = {"✂ Crop", "🎵 Trim"};
+        runner.frame([&] { app::ui::shot_tool_strip(shot, 120, facts, reports); }, drawn);
+        EXPECT_FALSE(drawn.find("✂ Crop", "button")->enabled) << c.what;
+        EXPECT_EQ(drawn.find("✂ Crop", "button")->hover, c.crop_hover) << c.what;
+        EXPECT_FALSE(reports.open_crop) << c.what;
+        EXPECT_EQ(drawn.find("🎵 Trim", "button")->hover, c.trim_hover) << c.what;
+        EXPECT_EQ(reports.open_trim, c.trim_acts) << c.what;
+        EXPECT_EQ(drawn.find("🎛 Device", "button")->enabled, c.device_acts) << c.what;
+        EXPECT_EQ(drawn.find("🔤 Font", "button")->enabled, c.font_acts) << c.what;
+        app::ui::CueBuildReports opened;
+        drawn.press = {"🎛 Device", "🔤 Font"};
+        runner.frame([&] { app::ui::shot_tool_strip(shot, 120, facts, opened); }, drawn);
+        EXPECT_EQ(opened.open_properties, c.device_acts || c.font_acts ? std::optional(shot.input_name) : std::nullopt)
+            << c.what;
+    }
+}
+
+// An edit is what the operator changed: two shots of one camera that differ only in their
+// identity, OBS's names, device names or the camera's PTZ settings are the same; a volume that is
+// no number always differs.
+TEST(ShotEdits, OnlyTheOperatorsFieldsMakeAnEdit) {
+    const auto first = app::Shot::make("Cam", show::SourceType::Camera, "/dev/video0");
+    auto second = app::Shot::make("Cam", show::SourceType::Camera, "/dev/video0");
+    second.item_a = 4;
+    second.device_name = "Desk cam";
+    second.mic_device_name = "Desk mic";
+    second.ptz_presets[1] = show::Pair{0.2f, 0.3f};
+    second.ptz_names[2] = "Wide";
+    second.ptz_focus_oval[0] = true;
+    EXPECT_FALSE(app::ui::shot_changed_since_snapshot(second, first));
+    second.opacity = 0.5f;
+    EXPECT_TRUE(app::ui::shot_changed_since_snapshot(second, first));
+    auto odd = first;
+    odd.volume = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_TRUE(app::ui::shot_changed_since_snapshot(odd, odd)) << "a NaN never equals itself";
+}
+
+TEST(PartOrderButtons, AMoveOnlyWhereTheRowAllowsIt) {
+    app_test::Headless context;
+    PanelRunner runner{400, 100, std::nullopt, false};
+    struct Case {
+        bool up, down;
+        std::set<std::string> press;
+        std::optional<bool> move;
+    } const cases[] = {{true, true, {"▲"}, true}, {true, true, {"▲", "▼"}, false}, {false, true, {"▲"}, std::nullopt},
+                       {false, false, {"▲", "▼"}, std::nullopt}};
+    for (const auto& c : cases) {
+        app::ui::Recorder drawn;
+        drawn.press = c.press;
+        std::optional<bool> move;
+        runner.frame([&] { move = app::ui::part_order_buttons(c.up, c.down); }, drawn);
+        EXPECT_EQ(move, c.move) << c.up << c.down << c.press.size();
+        if (!c.up) EXPECT_EQ(drawn.find("▲", "button")->hover, "Already as far as it goes this way.");
+    }
+}
+
 TEST(SourceChooser, TabRulesFollowTheKindAndTheContent) {
     using K = show::SourceType;
     using T = app::ui::ChooserTab;
@@ -265,12 +373,12 @@ TEST(SourceChooser, TabRulesFollowTheKindAndTheContent) {
         {K::Camera, true, T::Play, T::Source},   // Play only for media and lower thirds
         {K::Image, true, T::Audio, T::Look},     // a picture has no sound
         {K::Title, true, T::Audio, T::Source},
-        {K::Video, true, T::Output, T::Look},    // Output gives way to the kind's own tab
+        {K::Video, true, T::Output, T::Output},  // Output needs content only
         {K::LowerThird, true, T::Play, T::Play},
         {K::Camera, true, T::Audio, T::Audio},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(app::ui::fitting_chooser_tab(c.kind, c.content, c.tab, true), c.shown) << static_cast<int>(c.kind);
+        EXPECT_EQ(app::ui::fitting_chooser_tab(c.kind, c.content, c.tab), c.shown) << static_cast<int>(c.kind);
 }
 
 TEST(SourceChooser, ContentChecksByKind) {
@@ -317,6 +425,115 @@ TEST(SourceChooser, AudioOnTheAudioRowOffersFilesOnly) {
     EXPECT_EQ(frames.item("🎙 Microphone").hover, "This OBS doesn't offer a microphone input kind.");
     EXPECT_EQ(draft.shot.audio_capture_mode, show::AudioCaptureMode::File);
     EXPECT_TRUE(frames.item("🔊 System Audio").enabled);
+}
+
+// A draft of a chosen kind in the source chooser, drawn frame by frame.
+struct ChooserOf {
+    app::ShotDraft draft;
+    app::ui::SourceChooserState state;
+    app::ui::SourceChooserInputs inputs;
+    app::ui::SourceChooserReports reports;
+    PanelFrames frames{[this] { app::ui::source_chooser(state, draft, inputs, reports); }};
+    ChooserOf(std::string name, show::SourceType kind, std::string source) {
+        draft.shot = app::Shot::make(std::move(name), kind, std::move(source));
+        draft.kind_chosen = true;
+    }
+};
+
+// A microphone or the system's sound comes from OBS's list of that kind: asked for while it
+// has not arrived, "No devices found." when empty, and a pick names an unnamed draft.
+TEST(SourceChooser, AnAudioDraftTakesItsDeviceFromOBSsList) {
+    ChooserOf chooser("", show::SourceType::Audio, "");
+    auto& [draft, state, inputs, reports, frames] = chooser;
+    draft.shot.audio_capture_mode = show::AudioCaptureMode::MicInput;
+    std::optional<std::vector<app::NamedDevice>> devices;
+    inputs.audio_devices = &devices;
+    frames.frame();
+    EXPECT_TRUE(frames.drawn.find("Asking OBS…"));
+    EXPECT_FALSE(frames.drawn.find("No devices found."));
+    EXPECT_EQ(reports.device_list_wanted, show::AudioCaptureMode::MicInput);
+
+    devices.emplace();
+    reports = {};
+    frames.frame({"🔄"});
+    EXPECT_TRUE(frames.drawn.find("No devices found."));
+    EXPECT_FALSE(reports.device_list_wanted);
+    EXPECT_EQ(reports.device_list_refresh, show::AudioCaptureMode::MicInput);
+
+    devices = std::vector<app::NamedDevice>{{"Desk mic", "mic-1"}, {"Headset", "mic-2"}};
+    frames.frame();
+    EXPECT_EQ(frames.item("draft_audio_device_combo").value, "Select…");
+    frames.frame({}, {{"draft_audio_device_combo", 1}});
+    EXPECT_EQ(draft.shot.source_ref, "mic-2");
+    EXPECT_EQ(draft.shot.name, "Headset");
+    draft.shot.name = "Host";
+    frames.frame({}, {{"draft_audio_device_combo", 0}});
+    EXPECT_EQ(draft.shot.source_ref, "mic-1");
+    EXPECT_EQ(draft.shot.name, "Host") << "a name given stays";
+    frames.frame();
+    EXPECT_EQ(frames.item("draft_audio_device_combo").value, "Desk mic");
+}
+
+// "📥" copies a draft's file into the show's Media Library: not without a file or a media folder,
+// nor for a file already in it; a camera already in the row is shared or given a shot of its own.
+TEST(SourceChooser, TheDraftsFileGoesToTheLibraryAndACameraMayBeShared) {
+    struct Case {
+        const char* what;
+        std::string file;
+        bool folder_set;
+        bool enabled;
+        const char* hover;
+    } const cases[] = {
+        {"a file elsewhere", "/home/a/clip.mp4", true, true,
+         "Add to Library — copy this file into the configured media library folder (set one in Settings first)."},
+        {"no media folder", "/home/a/clip.mp4", false, false,
+         "Add to Library — copy this file into the configured media library folder (set one in Settings first)."},
+        {"no file", "", true, false,
+         "Add to Library — copy this file into the configured media library folder (set one in Settings first)."},
+        {"in the show's folder", "/media/Show/clip.mp4", true, false,
+         "Add to Library — this show's Media Library has this file already."},
+    };
+    for (const auto& c : cases) {
+        ChooserOf chooser("Clip", show::SourceType::Video, c.file);
+        auto& [draft, state, inputs, reports, frames] = chooser;
+        inputs.media_folder_set = c.folder_set;
+        inputs.show_media_folder = std::filesystem::path("/media/Show");
+        frames.frame({"📂 Source"});
+        frames.frame({"📥"});
+        EXPECT_EQ(frames.item("📥").enabled, c.enabled) << c.what;
+        EXPECT_EQ(frames.item("📥").hover, c.hover) << c.what;
+        EXPECT_EQ(reports.add_to_library, c.enabled) << c.what;
+    }
+
+    ChooserOf camera("Cam", show::SourceType::Camera, "/dev/video0");
+    auto& [draft, state, inputs, reports, frames] = camera;
+    frames.frame();
+    EXPECT_FALSE(frames.drawn.find("Already in use:")) << "the row has no shot of this camera";
+    inputs.camera_in_row = true;
+    frames.frame();
+    EXPECT_EQ(frames.item("draft_share_camera").value, "A shot of its own");
+    frames.frame({}, {{"draft_share_camera", 1}});
+    EXPECT_TRUE(draft.share_camera);
+    frames.frame();
+    EXPECT_EQ(frames.item("draft_share_camera").value, "Share it");
+}
+
+// A window capture's list can be cut to one application's windows, and can take in the system's.
+TEST(SourceChooser, AWindowCaptureFiltersByApplication) {
+    ChooserOf chooser("Screen", show::SourceType::ScreenCapture, "");
+    auto& [draft, state, inputs, reports, frames] = chooser;
+    draft.shot.capture_mode = show::CaptureMode::Window;
+    inputs.capture_list = app::ui::CaptureListState::Ready;
+    inputs.capture_items = {{"Notes", "w1"}, {"Home", "w4"}};
+    inputs.capture_apps = {"firefox", "thunar"};
+    frames.frame();
+    EXPECT_EQ(frames.item("draft_capture_app").value, "All");
+    frames.frame({"👁 Show all"}, {{"draft_capture_app", 1}});
+    EXPECT_EQ(state.capture_app, std::optional<std::string>("firefox"));
+    EXPECT_TRUE(reports.show_all_toggle);
+    draft.shot.capture_mode = show::CaptureMode::Display;
+    frames.frame();
+    EXPECT_FALSE(frames.drawn.find("draft_capture_app")) << "displays have no applications";
 }
 
 TEST(SourceChooser, ACaptureModeSwitchRenewsOnlyAChosenCapture) {

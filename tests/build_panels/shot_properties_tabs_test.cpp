@@ -479,11 +479,14 @@ TEST(PropertiesSourceTab, ASlideShowsSummaryAndItsRunInPreview) {
         bool enabled;
         const char* hover;
     } const cases[] = {
-        {"staged with slides", 2, true, false, true, nullptr},
+        {"staged with slides", 2, true, false, true, "Runs the slides in Preview at their own times, to see the show "
+                                                     "before it goes up. TAKE starts it again from the first slide."},
         {"one slide", 1, true, false, false, "It needs two slides or more."},
         {"not staged", 3, false, false, false, "Stage it in Preview first."},
         {"on air", 3, true, true, false, "It is on air: Preview and Program show the same picture, so it can't be run "
                                          "here without moving what is on air."},
+        {"on air with one slide", 1, true, true, false, "It is on air: Preview and Program show the same picture, so it "
+                                                        "can't be run here without moving what is on air."},
     };
     for (const auto& c : cases) {
         auto shot = shot_of(K::SlideShow);
@@ -503,8 +506,10 @@ TEST(PropertiesSourceTab, ASlideShowsSummaryAndItsRunInPreview) {
     facts.slides_running = true;
     app::ui::SourceTabRequests requests;
     PanelFrames frames([&] { app::ui::properties_source_tab(shot, facts, requests); });
-    frames.frame({"⏹ Stop in Preview"});
+    frames.frame({"⏹ Stop"});
     EXPECT_EQ(requests.run_in_preview, false);
+    EXPECT_EQ(frames.item("⏹ Stop").hover, "Back to the first slide, held there.");
+    EXPECT_TRUE(drawn_as(frames.drawn, "running in Preview"));
 }
 
 TEST(PropertiesSourceTab, ScrollingWordsRollHoldAndTheirSpeed) {
@@ -593,9 +598,9 @@ TEST(PropertiesSourceTab, ACapturesZoomAndTheSystemsOwnWindows) {
     app::SidePanelRequests requests;
     PanelFrames frames([&] { app::ui::shot_source_rows(capture, facts, requests); });
     frames.frame();
-    EXPECT_FALSE(drawn_as(frames.drawn, "Across:")) << "the whole window: no centre";
-    EXPECT_TRUE(drawn_as(frames.drawn, "Include the system's own windows — Control Center, the Dock, panels and the desktop"));
-    frames.frame({"Include the system's own windows — Control Center, the Dock, panels and the desktop"},
+    EXPECT_FALSE(drawn_as(frames.drawn, "Pan:")) << "the whole window: no centre";
+    EXPECT_TRUE(drawn_as(frames.drawn, "👁 Show all"));
+    frames.frame({"👁 Show all"},
                  {{"Zoom:", 1.5f}});
     EXPECT_EQ(requests.show_all_windows, true);
     ASSERT_TRUE(requests.capture_zoom);
@@ -611,11 +616,11 @@ TEST(PropertiesSourceTab, ACapturesZoomAndTheSystemsOwnWindows) {
         float zoom_after;
         std::array<float, 2> centre_after;
     } const cases[] = {
-        {"zoomed in: the centre moves", 1.5f, {0.5f, 0.5f}, {{"Across:", 0.2f}}, true, 1.5f, {0.2f, 0.5f}},
+        {"zoomed in: the centre moves", 1.5f, {0.5f, 0.5f}, {{"↔", 0.2f}}, true, 1.5f, {0.2f, 0.5f}},
         {"a kept zoom that is no number is the whole window", std::numeric_limits<float>::quiet_NaN(), {0.5f, 0.5f},
          {}, false, 1.0f, {0.5f, 0.5f}},
         {"a kept centre that is no number starts from the middle", 1.5f,
-         {std::numeric_limits<float>::quiet_NaN(), 0.3f}, {{"Down:", 0.6f}}, true, 1.5f, {0.5f, 0.6f}},
+         {std::numeric_limits<float>::quiet_NaN(), 0.3f}, {{"↕", 0.6f}}, true, 1.5f, {0.5f, 0.6f}},
         {"past the deepest zoom", 1.0f, {0.5f, 0.5f}, {{"Zoom:", 9.0f}}, true, 2.0f, {0.5f, 0.5f}},
     };
     for (const auto& c : cases) {
@@ -629,4 +634,75 @@ TEST(PropertiesSourceTab, ACapturesZoomAndTheSystemsOwnWindows) {
         EXPECT_FLOAT_EQ(centre[0], c.centre_after[0]) << c.what;
         EXPECT_FLOAT_EQ(centre[1], c.centre_after[1]) << c.what;
     }
+}
+
+// The capture's pick: the chosen entry, a window this show names that is not open now, or
+// nothing; "✖" clears the pick (and the stored name) and reads the list again.
+TEST(PropertiesSourceTab, ACapturesPickIsShownClearedAndReadAgain) {
+    struct Case {
+        const char* what;
+        show::CaptureMode mode;
+        std::optional<nlohmann::json> window, display;
+        std::string window_name;
+        std::string shown;
+        bool clearable;
+    } const cases[] = {
+        {"a window that is open", show::CaptureMode::Window, nlohmann::json("w:2"), std::nullopt, "[Safari] Docs",
+         "[Safari] Docs", true},
+        {"a window this show names, not open now", show::CaptureMode::Window, std::nullopt, std::nullopt,
+         "[Keynote] Slides.key", "⚠ Not open: Slides.key", true},
+        {"a display with nothing chosen", show::CaptureMode::Display, std::nullopt, std::nullopt, "", "Choose…", false},
+        {"a chosen display", show::CaptureMode::Display, std::nullopt, nlohmann::json(1), "", "Display 1", true},
+    };
+    for (const auto& c : cases) {
+        auto capture = shot_of(K::ScreenCapture);
+        capture.capture_mode = c.mode;
+        capture.capture_window = c.window;
+        capture.capture_display = c.display;
+        capture.capture_window_name = c.window_name;
+        app::ui::ShotSourceFacts facts;
+        facts.capture_list = app::ui::CaptureListState::Ready;
+        facts.capture_items = c.mode == show::CaptureMode::Window
+                                  ? std::vector<std::pair<std::string, nlohmann::json>>{{"[Safari] Docs", "w:2"}}
+                                  : std::vector<std::pair<std::string, nlohmann::json>>{{"Display 1", 1}};
+        app::SidePanelRequests requests;
+        PanelFrames frames([&] { app::ui::shot_source_rows(capture, facts, requests); });
+        frames.frame();
+        EXPECT_EQ(frames.item("capture_window_pick").value, c.shown) << c.what;
+        EXPECT_EQ(frames.item("✖").enabled, c.clearable) << c.what;
+        if (!c.clearable) EXPECT_EQ(frames.item("✖").hover, "Nothing picked yet.") << c.what;
+        if (c.shown.starts_with("⚠"))
+            EXPECT_TRUE(frames.item("capture_window_pick").hover.starts_with("This show has “[Keynote] Slides.key” here"))
+                << frames.item("capture_window_pick").hover;
+        frames.frame({"✖"});
+        if (!c.clearable) {
+            EXPECT_FALSE(requests.edit_commit) << c.what;
+            continue;
+        }
+        EXPECT_FALSE(capture.capture_window || capture.capture_display) << c.what;
+        EXPECT_TRUE(capture.capture_window_name.empty()) << c.what;
+        EXPECT_TRUE(c.mode == show::CaptureMode::Window ? requests.window_probe : requests.display_list) << c.what;
+        EXPECT_TRUE(requests.edit_commit) << c.what;
+    }
+}
+
+// "Application:" offers "All" and each application; a choice sets the panel's filter.
+TEST(PropertiesSourceTab, TheApplicationFilterOfAWindowCapture) {
+    auto capture = shot_of(K::ScreenCapture);
+    capture.capture_mode = show::CaptureMode::Window;
+    std::optional<std::string> filter;
+    app::ui::ShotSourceFacts facts;
+    facts.windows_listed = true;
+    facts.capture_apps = {"firefox", "thunar"};
+    facts.capture_app = &filter;
+    app::SidePanelRequests requests;
+    PanelFrames frames([&] { app::ui::shot_source_rows(capture, facts, requests); });
+    frames.frame();
+    EXPECT_EQ(frames.item("shot_capture_app").value, "All");
+    frames.frame({}, {{"shot_capture_app", 2}});
+    EXPECT_EQ(filter, std::optional<std::string>("thunar"));
+    frames.frame();
+    EXPECT_EQ(frames.item("shot_capture_app").value, "thunar");
+    frames.frame({}, {{"shot_capture_app", 0}});
+    EXPECT_FALSE(filter) << "All clears it";
 }

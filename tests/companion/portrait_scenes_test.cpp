@@ -54,10 +54,11 @@ TEST(PortraitScenesInObs, PlannedItemsSitAtTheirBoxesAndCropsAndMissingSourcesWa
         {"portrait cut", std::nullopt, std::nullopt, {100, 700, 540, 607.5f}, {0.25f, 0, 0.75f, 1}},
         {"portrait nowhere", std::nullopt, std::nullopt, {0, 1400, 1080, 500}, {0, 0, 1, 1}},
     };
-    obs::sync_portrait_scenes(*connected.handle, false, plan);
+    obs::sync_portrait_scenes(*connected.handle, false, plan, 1);
     auto first = synced(connected);
     ASSERT_TRUE(first);
     EXPECT_FALSE(first->side);
+    EXPECT_EQ(first->build, 1u) << "the answer names the build it answers";
     EXPECT_TRUE(first->retry) << "a source OBS doesn't have is left for the next plan";
 
     auto items = portrait_items(inspect, false);
@@ -91,9 +92,10 @@ TEST(PortraitScenesInObs, PlannedItemsSitAtTheirBoxesAndCropsAndMissingSourcesWa
 
     // A plan without the cut picture takes its item out of the scene.
     plan.erase(plan.begin() + 1, plan.end());
-    obs::sync_portrait_scenes(*connected.handle, false, plan);
+    obs::sync_portrait_scenes(*connected.handle, false, plan, 2);
     auto second = synced(connected);
     ASSERT_TRUE(second);
+    EXPECT_EQ(second->build, 2u);
     EXPECT_FALSE(second->retry);
     items = portrait_items(inspect, false);
     EXPECT_NE(item_of(items, "portrait wide"), nullptr);

@@ -38,7 +38,7 @@ TEST_F(UiShotEditor, BrowseSetsTheFileAndNamesOnlyAnUnnamedDraft) {
     const auto fixture = dir / "named.json";
     std::ofstream(fixture) << R"({"kind":"Video","name":"Opening","source_ref":"/old.mp4"})";
     // A draft with a file opens on Look: Browse is on Source.
-    auto named = run({"--fixture", fixture.string(), "--file-dialog", clip.string(), "--press", "Source", "--press",
+    auto named = run({"--fixture", fixture.string(), "--file-dialog", clip.string(), "--press", "📂 Source", "--press",
                       "📂 Browse…"});
     ASSERT_EQ(named.exit_code, 0) << named.err;
     EXPECT_NE(named.out.find("draft Video Opening " + clip.string() + "\n"), std::string::npos) << named.out;
@@ -52,7 +52,7 @@ TEST_F(UiShotEditor, AMissingFileLeavesTheSourceAndSaysWhy) {
     const auto fixture = dir / "draft.json";
     std::ofstream(fixture) << R"({"kind":"Video","name":"Opening","source_ref":"/old.mp4"})";
     const auto missing = (dir / "missing.mp4").string();
-    auto r = run({"--fixture", fixture.string(), "--file-dialog", missing, "--press", "Source", "--press", "📂 Browse…"});
+    auto r = run({"--fixture", fixture.string(), "--file-dialog", missing, "--press", "📂 Source", "--press", "📂 Browse…"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_NE(r.out.find("status (error): " + missing + " is not there"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("draft Video Opening /old.mp4\n"), std::string::npos) << r.out;

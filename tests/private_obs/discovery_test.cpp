@@ -235,6 +235,17 @@ TEST(CaptureSources, DisplaysAndWindowsAsThePickersOfferThem) {
               "Every window here belongs to the system. Turn on Show all, or use OBS's own picker below.");
     EXPECT_EQ(capture_sources::window_choices({}, true).error(),
               "Korvane could not read this machine's window list. Use OBS's own picker below.");
+
+    // "Application:" lists each application once, and one of them cuts the list to its windows.
+    const auto all = capture_sources::windows_by_app(windows, false, std::nullopt);
+    EXPECT_EQ(all.apps, (std::vector<std::string>{"firefox", "thunar"})) << "the panel is the system's";
+    EXPECT_EQ(all.items.size(), 4u);
+    const auto firefox = capture_sources::windows_by_app(windows, false, std::string("firefox"));
+    ASSERT_EQ(firefox.items.size(), 2u);
+    EXPECT_EQ(firefox.items[0].name, "[firefox] Notes");
+    EXPECT_EQ(firefox.items[1].name, "[firefox] Mail");
+    EXPECT_EQ(capture_sources::windows_by_app(windows, true, std::nullopt).apps,
+              (std::vector<std::string>{"firefox", "xfce4-panel", "thunar"}));
 }
 
 TEST(RevealInFinder, OpensTheFolderThroughXdgOpen) {

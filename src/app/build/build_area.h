@@ -83,6 +83,12 @@ struct BuildArea {
     // The capture lists asked of OBS since the shot draft opened: each once per opening.
     bool window_list_asked = false;
     bool display_list_asked = false;
+    // OBS's system sound devices, for an Audio draft that takes the system's sound, and the
+    // kind of device list the draft asked for (once per kind while it is missing).
+    std::optional<std::vector<NamedDevice>> system_audio_devices;
+    std::optional<show::AudioCaptureMode> draft_devices_asked;
+    // The application whose windows a screen capture's window list shows, in Properties.
+    std::optional<std::string> capture_app;
     // What the side panel asked this frame; carried out right after the side areas.
     SidePanelRequests side_requests;
     // The draft was complete on its own last frame: it is added when it turns complete.

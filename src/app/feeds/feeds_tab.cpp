@@ -2,6 +2,7 @@
 // In Show (and in a tour from a show without current screens) a list beside the chosen feed's
 // picture or PTZ panel; while building, the Feeds table that puts a feed into the selected place.
 #include "app/app.h"
+#include "app/build/build_area.h"
 #include "app/build/build_desk.h"
 #include "app/cues/cue_desk.h"
 #include "app/cues/shot_cue_badge.h"
@@ -44,6 +45,11 @@ app::FeedsTabState& App::feeds_state() {
 }
 
 void App::take_device_list(obs::InputRole role, std::vector<app::NamedDevice> devices) {
+    if (role == obs::InputRole::SystemAudio) {
+        build();
+        build_area_->system_audio_devices = std::move(devices);
+        return;
+    }
     auto& feeds = feeds_state();
     // One list of each kind, the show model's: the Feeds tab and Properties read the same.
     const bool first = role == obs::InputRole::Camera ? !show_->camera_devices : !show_->ndi_sources;

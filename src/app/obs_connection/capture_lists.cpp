@@ -8,6 +8,8 @@
 #include "obs/device_lists.h"
 #include "private_obs/capture_sources.h"
 
+#include <algorithm>
+
 void App::capture_choices(app::ui::SourceChooserInputs& chooser) {
     auto& area = *build_area_;
     chooser.window_list_present = area.window_list_asked;
@@ -20,7 +22,20 @@ void App::capture_choices(app::ui::SourceChooserInputs& chooser) {
     }
     std::vector<capture_sources::ListItem> items;
     for (const auto& entry : *listed) items.push_back({entry.name, entry.value});
-    auto offered = capture_sources::picker_items(window, items);
+    const bool show_all = build().state.show_all_windows;
+    chooser.show_all_windows = show_all;
+    if (window) {
+        // The windows of the application chosen in "Application:", when one is.
+        auto& filter = area.cue_panel.chooser.capture_app;
+        auto by_app = capture_sources::windows_by_app(items, show_all, filter);
+        if (filter && std::find(by_app.apps.begin(), by_app.apps.end(), *filter) == by_app.apps.end()) {
+            filter.reset();  // that application has no window now
+            by_app = capture_sources::windows_by_app(items, show_all, filter);
+        }
+        chooser.capture_apps = std::move(by_app.apps);
+        items = std::move(by_app.items);
+    }
+    auto offered = capture_sources::picker_items(window, items, show_all);
     if (!offered) {
         chooser.capture_list = app::ui::CaptureListState::Failed;
         chooser.capture_failure = offered.error();

@@ -170,7 +170,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
         build().state.display_list_pending = false;
     } else if (auto e = std::get_if<ui_event::PortraitScenesSynced>(&event)) {
         if (!e->retry) facts_.portrait_scenes_built_at[e->side ? 1 : 0] = now();
-        take_portrait_synced(e->side, e->retry);
+        take_portrait_synced(e->side, e->build, e->retry);
     }
 }
 

@@ -88,11 +88,11 @@ void App::portrait_upkeep() {
         [&] { portrait_pages_upkeep(); });
     if (!handle) return;
     if (sends.remove_scenes) handle->end_test_output({}, {obs::portrait_scene(false), obs::portrait_scene(true)}, false);
-    for (auto& [side, plan] : sends.plans) obs::sync_portrait_scenes(*handle, side, std::move(plan));
+    for (auto& send : sends.plans) obs::sync_portrait_scenes(*handle, send.side, std::move(send.plan), send.build);
 }
 
-void App::take_portrait_synced(bool side, bool retry) {
-    if (portrait_) app::portrait_synced(*portrait_, side, retry, now());
+void App::take_portrait_synced(bool side, std::uint64_t build, bool retry) {
+    if (portrait_) app::portrait_synced(*portrait_, side, build, retry, now());
 }
 
 bool App::portrait_side_ready(bool side, bool wait_for_updates) const {

@@ -45,12 +45,13 @@ PortraitSends portrait_refresh_frame(PortraitRefresh& refresh, const PortraitFac
         if (last && *last == plan) continue;
         last = plan;
         refresh.updating[side ? 1 : 0] = true;
-        sends.plans.emplace_back(side, std::move(plan));
+        sends.plans.push_back({side, std::move(plan), ++refresh.sent_builds[side ? 1 : 0]});
     }
     return sends;
 }
 
-void portrait_synced(PortraitRefresh& refresh, bool side, bool retry, Clock::time_point now) {
+void portrait_synced(PortraitRefresh& refresh, bool side, std::uint64_t build, bool retry, Clock::time_point now) {
+    if (build != refresh.sent_builds[side ? 1 : 0]) return;
     refresh.updating[side ? 1 : 0] = false;
     if (retry) refresh.side_marks[side ? 1 : 0] = now;
 }

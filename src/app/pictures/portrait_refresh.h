@@ -7,6 +7,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,7 +29,10 @@ struct PortraitRefresh {
     std::optional<Clock::time_point> changed_at;  // the last edit of a portrait arrangement
     std::array<std::optional<PortraitPlan>, 2> plans;  // last sent, by side (B is 1)
     std::array<std::optional<Clock::time_point>, 2> side_marks;  // builds to send again
-    std::array<bool, 2> updating{};  // a plan was sent and OBS has not answered yet
+    std::array<bool, 2> updating{};  // the last plan sent has not been answered by OBS yet
+    // The number of the last build sent, by side: OBS answers builds in order, and only the
+    // answer to the last one says what the side shows now.
+    std::array<std::uint64_t, 2> sent_builds{};
 };
 
 // The interval of the refresh: quick for a second after a portrait edit.
@@ -43,10 +47,17 @@ struct PortraitFacts {
     bool program_b = false;
 };
 
-// What the frame asks of OBS: new plans by side (B: true), Preview's side first, or the
-// removal of both portrait scenes.
+// A plan for one side (B: true) and the number of its build, which OBS's answer carries back.
+struct PortraitSend {
+    bool side = false;
+    PortraitPlan plan;
+    std::uint64_t build = 0;
+};
+
+// What the frame asks of OBS: new plans by side, Preview's side first, or the removal of both
+// portrait scenes.
 struct PortraitSends {
-    std::vector<std::pair<bool, PortraitPlan>> plans;
+    std::vector<PortraitSend> plans;
     bool remove_scenes = false;
 };
 
@@ -55,9 +66,10 @@ struct PortraitSends {
 PortraitSends portrait_refresh_frame(PortraitRefresh& refresh, const PortraitFacts& facts, Clock::time_point now,
                                      const std::function<PortraitPlan(PictureMode)>& plan_of,
                                      const std::function<void()>& refreshing = {});
-// OBS's answer to a sent plan: a build that could not place everything is sent again once its
-// mark is 2 s old.
-void portrait_synced(PortraitRefresh& refresh, bool side, bool retry, Clock::time_point now);
+// OBS's answer to a sent build: a build that could not place everything is sent again once its
+// mark is 2 s old. The answer to a build that a newer one of its side follows changes nothing:
+// the newer one is still to come.
+void portrait_synced(PortraitRefresh& refresh, bool side, std::uint64_t build, bool retry, Clock::time_point now);
 
 // The portrait plan of a picture mode. Preview and Program use the view inputs of their own
 // scene side for shots shown through the shared view (`shared_view`); Program shows the version

@@ -498,11 +498,12 @@ void portrait_frame(ScenarioContext& context) {
                                              obs::portrait_scene(true)));
         portrait.built = false;
     }
-    for (const auto& [side, plan] : sends.plans) {
-        portrait.lines.push_back(fmt::format("sync_portrait_scenes \"{}\" {} items", obs::portrait_scene(side), plan.size()));
-        for (auto& line : portrait_plan_lines(plan)) portrait.lines.push_back("  " + line);
+    for (const auto& send : sends.plans) {
+        portrait.lines.push_back(
+            fmt::format("sync_portrait_scenes \"{}\" {} items", obs::portrait_scene(send.side), send.plan.size()));
+        for (auto& line : portrait_plan_lines(send.plan)) portrait.lines.push_back("  " + line);
         portrait.built = true;
-        portrait_synced(portrait.refresh, side, false, *context.clock);
+        portrait_synced(portrait.refresh, send.side, send.build, false, *context.clock);
     }
 }
 

@@ -78,7 +78,8 @@ void draw_mask(ImDrawList* draw, const PipPicture& picture, const PictureItem& i
         // The picture outside the shape is dimmed; the shape itself shows the picture.
         draw->AddRectFilled(ImVec2(clip.x, clip.y), ImVec2(clip.x + clip.w, clip.y + clip.h), cut_away);
         paint_mask_outline(draw, edges(clip), edges(p), item.texture, item.name, item.mask_shape, item.mask_fit);
-    } else if (const auto border = mask_border_outline(item.mask_shape, item.mask_fit, edges(p))) {
+    }
+    if (const auto border = mask_border_outline(item.mask_shape, item.mask_fit, edges(p))) {
         const auto& c = item.mask_fit.stroke_color;
         draw->PushClipRect(ImVec2(clip.x, clip.y), ImVec2(clip.x + clip.w, clip.y + clip.h), true);
         closed_line(draw, border->points, IM_COL32(c[0], c[1], c[2], 255), border->width);

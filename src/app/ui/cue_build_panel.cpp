@@ -3,6 +3,7 @@
 #include "app/ui/tour_anchor_sink.h"
 
 #include "app/show/group_building.h"
+#include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
 #include "ui/fonts.h"
 
@@ -16,14 +17,27 @@ namespace app::ui {
 
 namespace {
 
-constexpr float strip_height = 70;
+constexpr float draft_strip_height = 90;
+constexpr float shot_strip_height = 100;
 const ImVec4 quiet_text(166 / 255.0f, 173 / 255.0f, 200 / 255.0f, 1);
 const ImVec4 hint_text(127 / 255.0f, 132 / 255.0f, 156 / 255.0f, 1);
 
-// What the OBS side and the caches hold: not the operator's edits.
+// What the OBS side and the caches hold: not the operator's edits. The device names follow OBS's
+// lists, and the PTZ settings are the camera's, shared by its shots and saved by the PTZ panel.
 Shot normalised(const Shot& shot) {
     Shot copy = shot;
     copy.id = ShotId{};
+    copy.device_name.clear();
+    copy.mic_device_name.clear();
+    copy.ptz_presets = {};
+    copy.ptz_home.reset();
+    copy.ptz_names = {};
+    copy.ptz_focus = {};
+    copy.ptz_zoom = {};
+    copy.ptz_zoom_at = {};
+    copy.ptz_focus_map = {};
+    copy.ptz_focus_box = {};
+    copy.ptz_focus_oval = {};
     copy.input_name.clear();
     copy.background_input_name.clear();
     copy.item_a.reset();
@@ -65,20 +79,24 @@ void draft_face(CueBuildPanelState& state, BuildDesk& build, const CueBuildInput
     const bool can_crop = shot.source_type == show::SourceType::Image && shot.image_mode == show::ImageMode::File &&
                           !shot.source_ref.empty() && !in.cue_parts_mode;
 
-    const float body = std::max(0.0f, ImGui::GetContentRegionAvail().y - strip_height);
+    const float body = std::max(0.0f, ImGui::GetContentRegionAvail().y - draft_strip_height);
     ImGui::BeginChild("##draft_scroll", ImVec2(0, body));
     auto chooser_in = in.chooser;
     chooser_in.private_obs_mode = in.private_obs_mode;
     source_chooser(state.chooser, draft, chooser_in, reports.chooser);
     ImGui::EndChild();
-    separator(4);
+    ImGui::Dummy(ImVec2(0, 6));
     const float width = ImGui::GetContentRegionAvail().x;
-    if (button("✅ Create Shot##draft_create", ready, ready ? nullptr : "Choose its content first", ImVec2(width, 0)))
+    if (button("✅ Create Shot##draft_create", ready,
+               ready ? "Creates this shot in OBS." : "Pick this shot's content first — Browse…, or a click in the Library.",
+               ImVec2(width, 26)))
         reports.create = ready;
     reports.create_rect = {ImGui::GetItemRectMin(), ImGui::GetItemRectMax()};
     note_anchor("create_shot");
+    ImGui::Dummy(ImVec2(0, 6));
     const float slot = std::max(24.0f, (width - 3 * ImGui::GetStyle().ItemSpacing.x) * 0.25f);
     draft_tool_row(slot, can_crop, media, true, {}, reports);
+    ImGui::Dummy(ImVec2(0, 4));
 }
 
 void shot_face(CueBuildPanelState& state, BuildDesk& build, const CueBuildInputs& in, CueBuildReports& reports,
@@ -113,7 +131,7 @@ void shot_face(CueBuildPanelState& state, BuildDesk& build, const CueBuildInputs
         (shot.source_type == show::SourceType::Audio && shot.audio_capture_mode == show::AudioCaptureMode::File))
         if (!shot.source_ref.empty()) reports.trim_target = {shot.source_ref, shot.source_type == show::SourceType::Audio};
 
-    const float body = std::max(0.0f, ImGui::GetContentRegionAvail().y - strip_height);
+    const float body = std::max(0.0f, ImGui::GetContentRegionAvail().y - shot_strip_height);
     PropertiesRequests requests;
     ImGui::PushStyleVar(ImGuiStyleVar_ScrollbarSize, 6);
     ImGui::PushStyleVar(ImGuiStyleVar_GrabMinSize, 12);
@@ -140,11 +158,15 @@ void shot_face(CueBuildPanelState& state, BuildDesk& build, const CueBuildInputs
         ImGui::SameLine();
         weak_text(on_program ? "● On Program" : "● In Preview", fonts::TextStyle::Small);
     }
-    const auto [front, back] = build.part_order_moves(sel.row);
     std::optional<bool> move;
-    if (button("⬆##part_front", front, "One place toward the front in the group")) move = true;
-    ImGui::SameLine();
-    if (button("⬇##part_back", back, "One place toward the back in the group")) move = false;
+    if (model.layer_layout_part(sel.row)) {
+        const auto [front, back] = build.part_order_moves(sel.row);
+        move = part_order_buttons(front, back);
+    }
+    ShotToolFacts tools;
+    tools.crops_on_picture = in.build_mode && in.cue_parts_mode;
+    const float width = ImGui::GetContentRegionAvail().x;
+    shot_tool_strip(shot, std::max(24.0f, (width - 3 * ImGui::GetStyle().ItemSpacing.x) / 4), tools, reports);
 
     // The body's requests, after it has been drawn.
     if (requests.own_copy) give_part_own_copy(model, sel.row, sel.shot);
@@ -205,6 +227,68 @@ bool group_holds_shot(const std::vector<LayoutGroup>& groups, const ShotId& shot
             return std::any_of(g.parts.begin(), g.parts.end(),
                                [&](const GroupPart& part) { return part.shot == shot || part.banner == shot; });
     return false;
+}
+
+std::optional<bool> part_order_buttons(bool up, bool down) {
+    constexpr const char* no_further = "Already as far as it goes this way.";
+    ImGui::Dummy(ImVec2(6, 0));
+    ImGui::SameLine();
+    label("Stack", "Its place among this group's parts: the Layout row shows them from BOTTOM to TOP. Your own layers "
+                   "stay in front of the whole group.");
+    ImGui::SameLine();
+    const bool raised = button("▲##part_up", up,
+                               up ? "One place toward TOP in the Layout row: in front of the part beside it, empty or "
+                                    "not. Other groups keep their own order."
+                                  : no_further);
+    ImGui::SameLine();
+    const bool lowered = button("▼##part_down", down,
+                                down ? "One place toward BOTTOM in the Layout row: behind the part beside it, empty or "
+                                       "not. Other groups keep their own order."
+                                     : no_further);
+    if (lowered) return false;
+    if (raised) return true;
+    return std::nullopt;
+}
+
+void shot_tool_strip(const Shot& shot, float slot, const ShotToolFacts& facts, CueBuildReports& reports) {
+    using K = show::SourceType;
+    constexpr int available = 0, muted = 1, unavailable = 2;
+    const auto kind = shot.source_type;
+    const bool picture = kind == K::Video || kind == K::Camera || kind == K::ScreenCapture || kind == K::NdiSource ||
+                         kind == K::BrowserSource || kind == K::SlideShow ||
+                         (kind == K::Image && shot.image_mode == show::ImageMode::File && !shot.source_ref.empty());
+    // The crop of a picture is made in the box editor (the PiP tab's Crop, or Crop on the picture
+    // in a cue's Build): this system has no crop window of its own.
+    const char* crop_hover = facts.crops_on_picture ? "Crop it on the picture: Crop, on the line under the monitors"
+                             : kind == K::LowerThird ? "A lower third's graphic fills its band by itself: nothing to crop"
+                             : picture                ? "Crop it in the Content tab: Crop"
+                                                      : "Crop — nothing to crop on this kind of shot";
+    state_chip_button("✂", "Crop", slot, unavailable, false, crop_hover);
+    ImGui::SameLine();
+    const bool media = (kind == K::Video || (kind == K::Audio && shot.audio_capture_mode == show::AudioCaptureMode::File)) &&
+                       !shot.source_ref.empty();
+    const int trim = !media ? unavailable : facts.trim_available ? available : muted;
+    const std::string trim_hover = !media                ? std::string("Trim — no media to trim on this kind of shot")
+                                   : facts.trim_available ? std::string("Trim…")
+                                                          : facts.trim_reason;
+    if (state_chip_button("🎵", "Trim", slot, trim, false, trim_hover.c_str()) && trim == available) reports.open_trim = true;
+    ImGui::SameLine();
+    const bool device = kind == K::Camera || kind == K::ScreenCapture || kind == K::NdiSource ||
+                        (kind == K::Audio && shot.audio_capture_mode != show::AudioCaptureMode::File);
+    const bool has_input = !shot.input_name.empty();
+    const int device_state = device && has_input ? available : unavailable;
+    if (state_chip_button("🎛", "Device", slot, device_state, false,
+                          device ? "Open this device's own settings in OBS" : "Device — this shot is not a device") &&
+        device_state == available)
+        reports.open_properties = shot.input_name;
+    ImGui::SameLine();
+    // Titles and lower thirds are OBS text inputs; scrolling words are a page of Korvane's own.
+    const bool words = kind == K::Title || kind == K::LowerThird;
+    const int font_state = words && has_input ? available : unavailable;
+    if (state_chip_button("🔤", "Font", slot, font_state, false,
+                          words ? "Open this text source's font settings in OBS" : "Font — this shot has no text") &&
+        font_state == available)
+        reports.open_properties = shot.input_name;
 }
 
 void draft_tool_row(float slot, bool can_crop, bool has_media, bool trim_available, const std::string& reason,

@@ -69,6 +69,7 @@ struct CueBuildReports {
     std::optional<std::pair<ImVec2, ImVec2>> create_rect;
     // The media file the trim editor would open: its path, and whether it is a sound file.
     std::optional<std::pair<std::string, bool>> trim_target;
+    std::optional<std::string> open_properties;  // the shot face's Device or Font tile: OBS's dialog of this input
     SourceChooserReports chooser;
     bool open_pip = false;
     // The file view's Library events, in order.
@@ -97,6 +98,20 @@ std::optional<std::string> chooser_target_name(const ShowModel& model);
 bool shot_changed_since_snapshot(const Shot& shot, const Shot& snapshot);
 // Whether the group with that id holds the shot as a part's shot or name band.
 bool group_holds_shot(const std::vector<LayoutGroup>& groups, const ShotId& shot, const ShotId& group);
+
+// "Stack" with "▲" (one place toward TOP, the front) and "▼" (toward BOTTOM) for a part of a
+// layout group: true for up, false for down, none without a click.
+std::optional<bool> part_order_buttons(bool up, bool down);
+
+// What the shot face's tool strip goes by.
+struct ShotToolFacts {
+    bool crops_on_picture = false;  // in a cue's Build the crop is made on the monitor picture
+    bool trim_available = true;     // a clip whose length is known
+    std::string trim_reason;        // why not, while it is not
+};
+// The shot face's tool strip: "✂ Crop", "🎵 Trim", "🎛 Device" and "🔤 Font", each tile
+// available, muted or unavailable with its reason.
+void shot_tool_strip(const Shot& shot, float slot_width, const ShotToolFacts& facts, CueBuildReports& reports);
 
 // The draft face's tool row: "✂ Crop", "🎵 Trim", an empty slot and "Cancel".
 void draft_tool_row(float slot_width, bool can_crop, bool has_media, bool trim_available, const std::string& reason,

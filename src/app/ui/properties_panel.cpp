@@ -49,30 +49,35 @@ void tab_body(PropertiesTab tab, Shot& shot, const PropertiesBodies& bodies) {
 
 }  // namespace
 
-void properties_tab_row(const Shot& shot, PropertiesTab& open, float width, bool private_obs_mode) {
+bool section_tab_button(const std::string& label, const char* id, bool applies, bool is_open, const std::string& hover,
+                        float width) {
     using colors::mocha::blue, colors::mocha::surface0, colors::mocha::surface1, colors::mocha::surface2,
         colors::mocha::text;
+    record_item({"button", label, applies, hover, fmt::format("{:.1f}", width), is_open});
+    const ImVec4 fill = is_open ? surface2 : applies ? surface0 : ImVec4(0, 0, 0, 0);
+    const ImVec4 outline = is_open ? blue : applies ? surface1 : surface0;
+    ImGui::PushStyleColor(ImGuiCol_Text, applies || is_open ? text : surface2);
+    ImGui::PushStyleColor(ImGuiCol_Button, fill);
+    ImGui::PushStyleColor(ImGuiCol_Border, outline);
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
+    bool clicked = ImGui::Button(fmt::format("{}##{}", label, id).c_str(), ImVec2(width, 26));
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor(3);
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover.c_str());
+    if (recorded_press(label)) clicked = true;
+    return clicked;
+}
+
+void properties_tab_row(const Shot& shot, PropertiesTab& open, float width, bool private_obs_mode) {
     bool first = true;
     for (auto tab : properties_tabs) {
         if (!first) ImGui::SameLine();
         first = false;
         const bool applies = tab_applies(tab, shot, private_obs_mode);
-        const bool is_open = tab == open;
-        const std::string label = tab_label(tab);
-        const std::string hover = tab_hover(tab, shot, private_obs_mode);
-        record_item({"button", label, applies, hover, fmt::format("{:.1f}", width), is_open});
-        const ImVec4 fill = is_open ? surface2 : applies ? surface0 : ImVec4(0, 0, 0, 0);
-        const ImVec4 outline = is_open ? blue : applies ? surface1 : surface0;
-        ImGui::PushStyleColor(ImGuiCol_Text, applies || is_open ? text : surface2);
-        ImGui::PushStyleColor(ImGuiCol_Button, fill);
-        ImGui::PushStyleColor(ImGuiCol_Border, outline);
-        ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
-        bool clicked = ImGui::Button(fmt::format("{}##properties_tab", label).c_str(), ImVec2(width, 26));
-        ImGui::PopStyleVar();
-        ImGui::PopStyleColor(3);
-        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover.c_str());
-        if (recorded_press(label)) clicked = true;
-        if (clicked && applies) open = tab;
+        if (section_tab_button(tab_label(tab), "properties_tab", applies, tab == open,
+                               tab_hover(tab, shot, private_obs_mode), width) &&
+            applies)
+            open = tab;
     }
 }
 

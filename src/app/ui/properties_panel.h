@@ -48,6 +48,10 @@ void shot_properties_panel(PropertiesChoice& choice, Shot& shot, const Propertie
                            PropertiesRequests& requests, const PropertiesBodies& bodies = {});
 // The five tab buttons, `width` wide each; a click on a tab that applies opens it.
 void properties_tab_row(const Shot& shot, PropertiesTab& open, float width, bool private_obs_mode = true);
+// One section tab, 26 points high with a 1-point outline, filled while open; answers a click,
+// which the caller takes only when the tab applies.
+bool section_tab_button(const std::string& label, const char* id, bool applies, bool is_open, const std::string& hover,
+                        float width);
 void shared_groups_notice(const std::vector<std::string>& names, bool pinned_group_holds_it, bool& own_copy);
 
 }  // namespace app::ui

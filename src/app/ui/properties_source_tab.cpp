@@ -150,15 +150,18 @@ void run_in_preview_row(const Shot& shot, const SourceTabFacts& facts, SourceTab
     const bool enough = shot.slideshow.slides.size() >= 2;
     const bool can_run = facts.in_preview && !facts.on_program && enough;
     if (facts.slides_running) {
-        if (button("⏹ Stop in Preview##shot_slides_run", true, "Back to its first slide; Program is not touched."))
+        if (button("⏹ Stop##shot_slides_run", true, "Back to the first slide, held there."))
             requests.run_in_preview = false;
+        same_line();
+        weak_text("running in Preview");
         return;
     }
-    const char* hover = !enough           ? "It needs two slides or more."
+    const char* hover = can_run            ? "Runs the slides in Preview at their own times, to see the show before it "
+                                             "goes up. TAKE starts it again from the first slide."
                         : facts.on_program ? "It is on air: Preview and Program show the same picture, so it can't be "
                                              "run here without moving what is on air."
-                        : !facts.in_preview ? "Stage it in Preview first."
-                                            : "Plays its slides in Preview, timed as on air, before it goes out.";
+                        : !enough          ? "It needs two slides or more."
+                                           : "Stage it in Preview first.";
     if (button("▶ Run in Preview##shot_slides_run", can_run, hover)) requests.run_in_preview = true;
 }
 
@@ -345,7 +348,7 @@ void properties_source_tab(Shot& shot, const SourceTabFacts& facts, SourceTabReq
         text_field("Words:", shot.lower_third_text, ImGui::GetContentRegionAvail().x);
         requests.words_field = ImGui::GetItemID();
         if (button(facts.banner_editor_open ? "🏷 Banner editor ▴##shot_banner_editor" : "🏷 Banner editor##shot_banner_editor",
-                   true, "Its background, opacity, corners and words"))
+                   true, "Its background, opacity, corners and words, with a preview"))
             requests.banner_editor = true;
         if (facts.banner_editor_open) banner_editor_rows(shot, facts, requests);
     }

@@ -317,7 +317,8 @@ void row_tiles(const RowCard& card, RowsPanelRequests& requests) {
     bool clicked = add_tile_button(plus_label, highlighted, card.tile.x, card.tile.y);
     note_rows_anchor(*card.build, "row_plus");
     record_item({"button", "+", true, hover});
-    if (recorded_press("+")) clicked = true;
+    // "+" presses the first row's; "+##add_to_row_N" a row of its own.
+    if (recorded_press(plus_label)) clicked = true;
     const ImVec2 plus_min = ImGui::GetItemRectMin(), plus_max = ImGui::GetItemRectMax();
     const bool plus_hovered = ImGui::IsItemHovered();
     if (plus_hovered) ImGui::SetTooltip("%s", hover);

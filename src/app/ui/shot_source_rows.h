@@ -24,10 +24,18 @@ struct ShotSourceFacts {
     // A window list may hold the system's own windows, offered only when asked for.
     bool show_all_windows = false;
     bool windows_listed = false;  // the window list has at least one choice
+    // The applications of the window list, and the panel's filter on them, which the
+    // "Application:" row sets (none: all of them).
+    std::vector<std::string> capture_apps;
+    std::optional<std::string>* capture_app = nullptr;
     // The zoom of the Preview scene's picture of the shot, and its centre.
     float zoom = 1.0f;
     std::array<float, 2> zoom_centre{0.5f, 0.5f};
 };
+
+// "Application:" and its list, "All" first and then each application of the window list; a
+// choice sets the filter, "All" clears it.
+void app_filter_row(const char* id, const std::vector<std::string>& apps, std::optional<std::string>* filter);
 
 // "Zoom:" on the capture's zoom factor (1 shows the whole window); then, zoomed in, the centre
 // of the view. Answers whether either changed; values that are not finite are dropped.

@@ -1,9 +1,13 @@
 #include "app/ui/source_chooser.h"
 
+#include "app/status_line.h"
 #include "app/ui/kind_picker.h"
+#include "app/ui/picture_widgets.h"
+#include "app/ui/properties_panel.h"
 #include "app/ui/placement_editor.h"
 #include "app/ui/placement_rows.h"
 #include "app/ui/properties_source_tab.h"
+#include "app/ui/shot_source_rows.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
 
@@ -29,13 +33,12 @@ constexpr std::array<K, 11> listed_kinds{K::Video,         K::Image,      K::Sli
 
 const char* audio_row_hover =
     "The AUDIO row holds music and sound effects. A camera's or a video's sound goes with its picture, in a cue.";
+const char* portrait_show_hover = "Not available in 9:16 shows yet.";
 
-bool kind_enabled(K kind, bool audio_row) { return !audio_row || kind == K::Audio; }
-
-constexpr std::array<const char*, 5> tab_names{"Source", "Look", "Play", "Audio", "Output"};
-constexpr std::array<const char*, 5> tab_descriptions{"Name this source", "Adjust and crop content",
-                                                      "Set loop and advance", "Mix and monitor audio",
-                                                      "Set output options"};
+bool kind_enabled(K kind, const KindPickerInputs& in) {
+    if (in.audio_row) return kind == K::Audio;
+    return !(in.portrait_show && kind == K::ScreenCapture);
+}
 
 // A role's name as a kind of input: "microphone input" is one already, "system audio capture"
 // becomes "system audio capture input".
@@ -45,7 +48,7 @@ std::string input_kind_name(std::string_view role) {
 
 bool blank_text(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
-bool tab_fits(K kind, ChooserTab tab, bool private_obs_mode) {
+bool tab_fits(K kind, ChooserTab tab) {
     switch (tab) {
     case ChooserTab::Source: return true;
     case ChooserTab::Look: return kind != K::Audio;
@@ -53,7 +56,7 @@ bool tab_fits(K kind, ChooserTab tab, bool private_obs_mode) {
     case ChooserTab::Audio:
         return kind == K::Video || kind == K::Audio || kind == K::Camera || kind == K::NdiSource ||
                kind == K::BrowserSource;
-    case ChooserTab::Output: return !private_obs_mode;
+    case ChooserTab::Output: return true;
     }
     return false;
 }
@@ -63,15 +66,28 @@ void browse_button(SourceChooserReports& reports, ImVec2 size = {}) {
     if (button("📂 Browse…##draft_browse", true, "Choose a file anywhere on this computer", size)) reports.browse = true;
 }
 
-void file_rows(Shot& shot, bool privacy, SourceChooserReports& reports) {
+// "📥": a copy of the file in the show's Media Library, while it is not in there already.
+void add_to_library_button(const Shot& shot, const SourceChooserInputs& in, SourceChooserReports& reports) {
+    const bool inside = !shot.source_ref.empty() && in.show_media_folder &&
+                        file_in_folder(shot.source_ref, *in.show_media_folder);
+    const bool enabled = !shot.source_ref.empty() && in.media_folder_set && !inside;
+    same_line();
+    if (button("📥##draft_add_to_library", enabled,
+               inside ? "Add to Library — this show's Media Library has this file already."
+                      : "Add to Library — copy this file into the configured media library folder (set one in Settings "
+                        "first)."))
+        reports.add_to_library = true;
+}
+
+void file_rows(Shot& shot, const SourceChooserInputs& in, SourceChooserReports& reports) {
+    const bool privacy = in.privacy;
     label("File:");
     same_line();
     std::string shown = shot.source_ref.empty() ? std::string("(none selected)") : shot.source_ref;
-    if (privacy && !shot.source_ref.empty())
-        if (const char* home = std::getenv("HOME"); home && *home && shown.starts_with(home))
-            shown = "~" + shown.substr(std::strlen(home));
-    text(shown);
+    if (privacy && !shot.source_ref.empty()) shown = app::mask_home_dir(shown);
+    label(shown, shown.c_str());
     browse_button(reports, ImVec2(118, 26));
+    add_to_library_button(shot, in, reports);
     if (shot.source_ref.empty()) {
         text("↓ Click one in the Library: it goes straight in", ImVec4(180 / 255.0f, 190 / 255.0f, 254 / 255.0f, 1));
         ImGui::PushTextWrapPos(0);
@@ -79,6 +95,43 @@ void file_rows(Shot& shot, bool privacy, SourceChooserReports& reports) {
                   "shows in Preview at once; change it there.");
         ImGui::PopTextWrapPos();
     }
+}
+
+// The microphone or system sound an Audio draft takes, from OBS's list of that kind.
+void device_row(ShotDraft& draft, const SourceChooserInputs& in, SourceChooserReports& reports) {
+    auto& shot = draft.shot;
+    const ImVec2 at = ImGui::GetCursorPos();
+    label("Device:");
+    ImGui::SameLine(at.x + 90);
+    const auto* listed = in.audio_devices;
+    if (!listed || !*listed) {
+        reports.device_list_wanted = shot.audio_capture_mode;
+        spinner();
+        same_line();
+        weak_text("Asking OBS…");
+    } else if ((*listed)->empty()) {
+        weak_text("No devices found.");
+    } else {
+        const auto& devices = **listed;
+        std::vector<std::string> names;
+        int index = -1;
+        for (std::size_t i = 0; i < devices.size(); ++i) {
+            names.push_back(devices[i].name);
+            if (devices[i].id == shot.source_ref) index = static_cast<int>(i);
+        }
+        const std::string shown = index >= 0 ? names[static_cast<std::size_t>(index)] : std::string("Select…");
+        if (combo("##draft_audio_device_combo", shown, names, index, 200) && index >= 0 &&
+            static_cast<std::size_t>(index) < devices.size()) {
+            const auto& device = devices[static_cast<std::size_t>(index)];
+            shot.source_ref = device.id;
+            if (shot.name.empty()) shot.name = device.name;
+        }
+    }
+    same_line();
+    if (ImGui::SmallButton("🔄##draft_audio_devices") || recorded_press("🔄"))
+        reports.device_list_refresh = shot.audio_capture_mode;
+    record_item({"button", "🔄", true, "Refresh device list", {}, false});
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("Refresh device list");
 }
 
 void audio_source_row(ShotDraft& draft, const SourceChooserInputs& in, SourceChooserReports& reports) {
@@ -117,7 +170,10 @@ void audio_source_row(ShotDraft& draft, const SourceChooserInputs& in, SourceCho
             reports.audio_source_changed = mode.mode;
         }
     }
-    if (shot.audio_capture_mode == show::AudioCaptureMode::File) file_rows(shot, in.privacy, reports);
+    if (shot.audio_capture_mode == show::AudioCaptureMode::File)
+        file_rows(shot, in, reports);
+    else
+        device_row(draft, in, reports);
 }
 
 void capture_rows(SourceChooserState& state, ShotDraft& draft, const SourceChooserInputs& in,
@@ -143,6 +199,14 @@ void capture_rows(SourceChooserState& state, ShotDraft& draft, const SourceChoos
     if (now_window && !in.window_list_present) reports.window_list_wanted = true;
     if (!now_window && !in.display_list_present) reports.display_list_wanted = true;
     const char* row_label = now_window ? "Window:" : "Display:";
+    if (now_window && in.capture_list == CaptureListState::Ready && (!in.capture_items.empty() || state.capture_app)) {
+        app_filter_row("##draft_capture_app", in.capture_apps, &state.capture_app);
+        same_line();
+        if (choice("👁 Show all", in.show_all_windows,
+                   "Include the system's own windows — Control Center, the Dock and friends, which are most of the list "
+                   "and none of the answer."))
+            reports.show_all_toggle = true;
+    }
     if (in.capture_list == CaptureListState::Ready) {
         label(row_label);
         same_line();
@@ -195,16 +259,25 @@ void source_tab(SourceChooserState& state, ShotDraft& draft, const SourceChooser
             color_button("##draft_solid_color", shot.solid_color);
             if (shot.name.empty()) shot.name = "Color";
         } else {
-            file_rows(shot, in.privacy, reports);
+            file_rows(shot, in, reports);
         }
         break;
     }
-    case K::Video: file_rows(shot, in.privacy, reports); break;
+    case K::Video: file_rows(shot, in, reports); break;
     case K::Camera:
     case K::NdiSource:
         label(shot.source_type == K::Camera ? "Camera device — pick one in the 🎥 Feeds tab:"
                                             : "NDI source — pick one in the 🎥 Feeds tab:");
         text(shot.source_ref.empty() ? std::string("(none selected)") : shot.name);
+        if (shot.source_type == K::Camera && in.camera_in_row) {
+            // Share the row's shot of this camera, or make one of its own.
+            label("Already in use:");
+            same_line();
+            const std::vector<std::string> options{"A shot of its own", "Share it"};
+            int index = draft.share_camera ? 1 : 0;
+            if (combo("##draft_share_camera", options[static_cast<std::size_t>(index)], options, index, 130) && index >= 0)
+                draft.share_camera = index == 1;
+        }
         break;
     case K::ScreenCapture: capture_rows(state, draft, in, reports); break;
     case K::Title:
@@ -217,13 +290,20 @@ void source_tab(SourceChooserState& state, ShotDraft& draft, const SourceChooser
         if (shot.name.empty()) shot.name = "Slides";
         weak_text("The slide show's pictures are chosen in the Library.");
         break;
-    case K::LowerThird:
-        file_rows(shot, in.privacy, reports);
+    case K::LowerThird: {
+        label("Background image:");
+        same_line();
+        browse_button(reports);
+        add_to_library_button(shot, in, reports);
+        std::string shown = shot.source_ref.empty() ? std::string("(none selected)") : shot.source_ref;
+        if (in.privacy && !shot.source_ref.empty()) shown = app::mask_home_dir(shown);
+        label(shown, shown.c_str());
         ImGui::Dummy(ImVec2(0, 10));
         label("Text:");
         same_line();
         text_field("Text:", shot.lower_third_text, ImGui::GetContentRegionAvail().x);
         break;
+    }
     case K::BrowserSource:
         label("Page URL:");
         same_line();
@@ -260,7 +340,7 @@ void look_tab(ShotDraft& draft, const SourceChooserInputs& in, SourceChooserRepo
         placement_editor(call, shot.placement, shot.seat);
         if (placement_changed(before, shot.placement)) reports.placement_changed = true;
     }
-    slider_float("Opacity:##draft_opacity", shot.opacity, 0, 1, "%.2f");
+    opacity_row(shot.opacity);
 }
 
 void play_tab(ShotDraft& draft, const SourceChooserInputs& in) {
@@ -300,9 +380,13 @@ void audio_tab(ShotDraft& draft) {
     if (shot.source_type == K::Camera)
         weak_text(shot.mic_device ? "Its microphone rides with this shot." : "No microphone rides with this shot.");
     if (!monitored) return;
-    const std::vector<std::string> options{"Off", "Monitor only", "Monitor and output"};
+    const std::vector<std::string> options{"Off (not monitored locally)", "Monitor Only (mutes stream/record!)",
+                                           "Monitor + Output"};
     int index = static_cast<int>(shot.audio_monitor);
-    if (combo("##draft_monitor_combo", options[static_cast<std::size_t>(index)], options, index, 180) && index >= 0)
+    if (index < 0 || index > 2) index = 0;
+    label("Monitoring:");
+    same_line();
+    if (combo("##draft_monitor_combo", options[static_cast<std::size_t>(index)], options, index, 240) && index >= 0)
         shot.audio_monitor = static_cast<show::AudioMonitor>(index);
 }
 
@@ -332,37 +416,46 @@ std::string kind_label(K kind) {
     return "?";
 }
 
-std::optional<K> kind_picker(const KindPickerInputs& in) {
+KindPick kind_picker(const KindPickerInputs& in) {
     const auto kinds = kind_picker_kinds(in.private_obs_mode);
     const std::string shown = in.kind_chosen ? kind_label(in.kind) : std::string("Choose…");
     const char* hover = in.kind_chosen ? "The kind of source this shot is." : "Start here — pick what kind of source this shot is.";
     record_item({"combo", "draft_type_combo", true, hover, shown, false});
-    std::optional<K> picked;
-    ImGui::SetNextItemWidth(in.width);
+    KindPick picked;
     const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::SetNextItemWidth(in.width);
     if (ImGui::BeginCombo("##draft_type_combo", shown.c_str())) {
         for (const auto kind : kinds) {
-            const bool enabled = kind_enabled(kind, in.audio_row);
+            const bool enabled = kind_enabled(kind, in);
             if (!enabled) ImGui::BeginDisabled();
-            if (ImGui::Selectable(kind_label(kind).c_str(), in.kind_chosen && kind == in.kind)) picked = kind;
+            if (ImGui::Selectable(kind_label(kind).c_str(), in.kind_chosen && kind == in.kind)) picked.kind = kind;
             if (!enabled) ImGui::EndDisabled();
             if (!enabled && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-                ImGui::SetTooltip("%s", audio_row_hover);
+                ImGui::SetTooltip("%s", in.audio_row ? audio_row_hover : portrait_show_hover);
+        }
+        if (in.whole_layout) {
+            ImGui::Dummy(ImVec2(0, 3));
+            ImGui::Separator();
+            ImGui::Dummy(ImVec2(0, 3));
+            if (ImGui::Selectable("▦ Layout group…", false)) picked.layout_group = true;
+            if (ImGui::IsItemHovered()) ImGui::SetTooltip("A whole layout as one shot in this layer");
         }
         ImGui::EndCombo();
     } else if (ImGui::IsItemHovered()) {
         ImGui::SetTooltip("%s", hover);
     }
     if (!in.kind_chosen) {
-        // Outlined while it is where the operator starts.
+        // The frame around it is outlined while it is where the operator starts.
         const ImVec2 end(at.x + in.width, at.y + ImGui::GetFrameHeight());
-        ImGui::GetWindowDrawList()->AddRect(ImVec2(at.x - 1, at.y - 1), ImVec2(end.x + 1, end.y + 1),
-                                            IM_COL32(249, 226, 175, 255), 3, 0, 1.5f);
+        ImGui::GetWindowDrawList()->AddRect(ImVec2(at.x - 2, at.y - 1), ImVec2(end.x + 2, end.y + 1),
+                                            IM_COL32(249, 226, 175, 255), 4, 0, 1.5f);
     }
-    // The recorder picks an entry by typing its place in the list.
-    if (const auto typed = recorded_entry("draft_type_combo"); typed && *typed >= 0 && *typed < static_cast<float>(kinds.size())) {
-        const auto kind = kinds[static_cast<std::size_t>(*typed)];
-        if (kind_enabled(kind, in.audio_row)) picked = kind;
+    // The recorder picks an entry by typing its place in the list; one past the kinds is the
+    // layout group.
+    if (const auto typed = recorded_entry("draft_type_combo"); typed && *typed >= 0) {
+        const auto at_entry = static_cast<std::size_t>(*typed);
+        if (at_entry < kinds.size() && kind_enabled(kinds[at_entry], in)) picked.kind = kinds[at_entry];
+        if (at_entry == kinds.size() && in.whole_layout) picked.layout_group = true;
     }
     return picked;
 }
@@ -386,9 +479,9 @@ bool draft_has_content(const Shot& draft, bool capture_chosen) {
     }
 }
 
-ChooserTab fitting_chooser_tab(show::SourceType kind, bool has_content, ChooserTab tab, bool private_obs_mode) {
+ChooserTab fitting_chooser_tab(show::SourceType kind, bool has_content, ChooserTab tab) {
     if (!has_content) return ChooserTab::Source;
-    if (tab_fits(kind, tab, private_obs_mode)) return tab;
+    if (tab_fits(kind, tab)) return tab;
     switch (tab) {
     case ChooserTab::Look: return ChooserTab::Audio;
     case ChooserTab::Play: return ChooserTab::Source;
@@ -400,25 +493,28 @@ ChooserTab fitting_chooser_tab(show::SourceType kind, bool has_content, ChooserT
 void source_chooser(SourceChooserState& state, ShotDraft& draft, const SourceChooserInputs& in,
                     SourceChooserReports& reports) {
     auto& shot = draft.shot;
-    // 1. The kind row.
-    const float control = std::min(180.0f, 0.6f * ImGui::GetContentRegionAvail().x);
-    label("⚙ " + in.layer_name);
-    ImGui::SameLine(ImGui::GetContentRegionAvail().x - control + ImGui::GetCursorPosX() -
-                    ImGui::GetStyle().ItemSpacing.x);
-    const auto picked = kind_picker({draft.kind_chosen, shot.source_type, in.audio_row, in.private_obs_mode, control});
+    // 1. The kind row: the layer it joins, and the kind.
+    KindPick picked;
+    labelled_control_row("⚙ " + in.layer_name, 180, [&] {
+        const float cell = ImGui::GetContentRegionAvail().x;
+        const float width = std::min(320.0f, std::max(cell - 4, 1.0f));
+        ImGui::SetCursorPos(ImVec2(std::max(cell - width - 2, 0.0f), 1));
+        KindPickerInputs pick{draft.kind_chosen, shot.source_type, in.audio_row, in.private_obs_mode, width};
+        pick.portrait_show = in.portrait_show;
+        pick.whole_layout = in.whole_layout;
+        picked = kind_picker(pick);
+    });
     separator(6);
+    if (picked.layout_group) reports.whole_layout = draft.row;
     // 2. The first pick.
-    if (picked && !draft.kind_chosen) {
+    if (picked.kind && !draft.kind_chosen) {
         draft.kind_chosen = true;
-        reports.kind_chosen = *picked;
+        reports.kind_chosen = *picked.kind;
     }
     // 3. No kind yet: everything below is drawn disabled.
     const bool no_kind = !draft.kind_chosen;
     if (no_kind) {
         label("Choose a Type above to configure this shot.");
-        if (in.whole_layout && button("▦ Layout group…", true,
-                                      "A whole layout as one shot in this layer: choose the layout"))
-            reports.whole_layout = draft.row;
         ImGui::BeginDisabled();
     }
     // 4. The name row.
@@ -431,31 +527,24 @@ void source_chooser(SourceChooserState& state, ShotDraft& draft, const SourceCho
         state.tab = default_chooser_tab(shot.source_type);
     }
     const bool content = draft_has_content(shot, state.capture_chosen);
-    state.tab = fitting_chooser_tab(shot.source_type, content, state.tab, in.private_obs_mode);
-    // 8. The tab row and the open tab's description.
-    const float spacing = ImGui::GetStyle().ItemSpacing.x;
-    const float width = (ImGui::GetContentRegionAvail().x - 4 * spacing) / 5;
-    for (std::size_t i = 0; i < tab_names.size(); ++i) {
+    state.tab = fitting_chooser_tab(shot.source_type, content, state.tab);
+    // 8. The section tabs; an unavailable one looks the same and does nothing.
+    const float width = tab_width(ImGui::GetContentRegionAvail().x, ImGui::GetStyle().ItemSpacing.x);
+    for (std::size_t i = 0; i < properties_tabs.size(); ++i) {
         const auto tab = static_cast<ChooserTab>(i);
-        const bool fits = (content || tab == ChooserTab::Source) && tab_fits(shot.source_type, tab, in.private_obs_mode);
+        const bool fits = (content || tab == ChooserTab::Source) && tab_fits(shot.source_type, tab);
         if (i > 0) ImGui::SameLine();
-        std::string name = tab_names[i];
-        record_item({"tab", name, fits, "", {}, state.tab == tab});
-        if (!fits) ImGui::BeginDisabled();
-        const bool open = state.tab == tab;
-        if (open) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
-        bool clicked = ImGui::Button(fmt::format("{}##draft_tab", name).c_str(), ImVec2(width, 26));
-        if (open) ImGui::PopStyleColor();
-        if (!fits) ImGui::EndDisabled();
-        if (fits && (clicked || recorded_press(name))) state.tab = tab;
+        const auto face = tab_face(properties_tabs[i]);
+        if (section_tab_button(tab_label(properties_tabs[i]), "draft_tab", fits, state.tab == tab, face.hover, width) &&
+            fits)
+            state.tab = tab;
     }
-    label(tab_descriptions[static_cast<std::size_t>(state.tab)]);
     // 9. A kind change.
-    if (picked && *picked != shot.source_type) {
-        shot.source_type = *picked;
+    if (picked.kind && *picked.kind != shot.source_type) {
+        shot.source_type = *picked.kind;
         shot.source_ref.clear();
         shot.audio_capture_mode = show::AudioCaptureMode::File;
-        reports.kind_chosen = *picked;
+        reports.kind_chosen = *picked.kind;
     }
     // 10. The open tab.
     switch (state.tab) {
@@ -464,6 +553,8 @@ void source_chooser(SourceChooserState& state, ShotDraft& draft, const SourceCho
     case ChooserTab::Play: play_tab(draft, in); break;
     case ChooserTab::Audio: audio_tab(draft); break;
     case ChooserTab::Output:
+        // The private OBS has no network outputs of its own.
+        if (in.private_obs_mode) break;
         ImGui::Dummy(ImVec2(0, 6));
         checkbox("📡 Send to NDI##draft_ndi", shot.send_to_ndi,
                  "Broadcasts this shot as its own independent NDI source, regardless of whether it's live on Program. "

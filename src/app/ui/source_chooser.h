@@ -5,6 +5,7 @@
 #include "app/show/show_model.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ struct SourceChooserState {
     ChooserTab tab = ChooserTab::Source;
     std::optional<std::size_t> tab_row;  // the row the tab was last set for
     bool capture_chosen = false;         // a display or window was chosen through OBS's own dialog
+    std::optional<std::string> capture_app;  // "Application:": the windows of this one only
 };
 
 enum class CaptureListState : std::uint8_t { Loading, Ready, Failed };
@@ -38,6 +40,15 @@ struct SourceChooserInputs {
     CaptureListState capture_list = CaptureListState::Loading;
     std::string capture_failure;
     std::vector<std::pair<std::string, nlohmann::json>> capture_items;  // name, OBS's value
+    bool portrait_show = false;        // the show's picture is 9:16
+    bool camera_in_row = false;        // a Camera draft's camera has a shot in its row already
+    std::vector<std::string> capture_apps;  // the applications of the window list
+    bool show_all_windows = false;          // the system's own windows are listed too
+    bool media_folder_set = false;     // Settings names a media library folder
+    std::optional<std::filesystem::path> show_media_folder;  // this show's own folder in it
+    // OBS's list of the devices of the Audio draft's kind (microphones or system sound); none
+    // while it has not arrived.
+    const std::optional<std::vector<NamedDevice>>* audio_devices = nullptr;
 };
 
 struct SourceChooserReports {
@@ -51,6 +62,11 @@ struct SourceChooserReports {
     bool set_position = false;
     bool placement_changed = false;
     bool browse = false;  // "📂 Browse…": open the system's open-file dialog for the draft's file
+    bool add_to_library = false;  // "📥": copy the draft's file into the show's Media Library
+    bool show_all_toggle = false;  // "👁 Show all": list the system's own windows, or no longer
+    // The device list of this kind is missing (asked once), or "🔄" asked for it again.
+    std::optional<show::AudioCaptureMode> device_list_wanted;
+    std::optional<show::AudioCaptureMode> device_list_refresh;
 };
 
 // The tab a new draft of the kind opens on: Look for Video and Image, Audio for Audio, else Source.
@@ -58,7 +74,7 @@ ChooserTab default_chooser_tab(show::SourceType kind);
 // Whether the draft has its content (a file, a device, a chosen capture, a colour, text).
 bool draft_has_content(const Shot& draft, bool capture_chosen);
 // The tab shown: Source without content; a tab that does not fit the kind gives way.
-ChooserTab fitting_chooser_tab(show::SourceType kind, bool has_content, ChooserTab tab, bool private_obs_mode);
+ChooserTab fitting_chooser_tab(show::SourceType kind, bool has_content, ChooserTab tab);
 
 void source_chooser(SourceChooserState& state, ShotDraft& draft, const SourceChooserInputs& inputs,
                     SourceChooserReports& reports);
