@@ -284,6 +284,8 @@ void App::draw_cue_build_panel() {
         inputs.chooser.audio_row = layer.audio;
         inputs.chooser.layer_auto_advances = layer.auto_advance;
         inputs.chooser.layer_default_placement = layer.default_placement;
+        // An empty picture row may take a whole layout instead of one shot.
+        inputs.chooser.whole_layout = layer.is_plain() && !app::is_live_guests_layer(layer) && layer.shots.empty();
         inputs.chooser.privacy = settings_.mask_private_info;
         inputs.chooser.media_folder_set = settings_.media_folder && !settings_.media_folder->empty();
         inputs.chooser.show_media_folder = show_media_folder();
@@ -355,6 +357,12 @@ void App::draw_cue_build_panel() {
     if (reports.chooser.add_to_library) requests.copy_into_media_folder.emplace();
     if (reports.chooser.show_all_toggle) requests.show_all_windows = !build.state.show_all_windows;
     if (reports.chooser.kind_chosen) requests.kind_chosen = reports.chooser.kind_chosen;
+    // "▦ Layout group…": the layout chooser for the draft's row, whose pick makes the group there;
+    // the draft, which has no kind yet, gives way to it.
+    if (const auto row = reports.chooser.whole_layout; row && *row < show_->layers.size()) {
+        build.state.group_chooser = {true, *row};
+        requests.drop_draft = true;
+    }
     // An Audio draft's device list: asked once per kind while it is missing, and on "🔄".
     auto device_list = [](show::AudioCaptureMode mode) -> std::uint8_t {
         return mode == show::AudioCaptureMode::SystemAudio ? 2 : 1;

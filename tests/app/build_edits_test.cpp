@@ -233,3 +233,30 @@ TEST(CueUndo, AGroupOnAirUnderOnAirRulesIsRefusedAndTheStepKept) {
 }
 
 }  // namespace
+
+// A draft on an empty picture row offers the whole layout instead; its button opens the layout
+// chooser for that row, and the draft, which has no kind yet, gives way to it.
+TEST(BuildEdits, ADraftOnAnEmptyRowOpensTheLayoutChooserForThatRow) {
+    BuildRig rig;
+    rig.app->set_build_mode(true);
+    rig.show().push_layer();
+    const auto empty_row = rig.show().layers.size() - 1;
+    app::ShotDraft draft;
+    draft.shot = app::Shot::make("", show::SourceType::Image, "");
+    draft.row = empty_row;
+    rig.show().shot_draft = draft;
+    rig.frame();
+    ASSERT_TRUE(rig.ui.drawn.has("▦ Layout group…"));
+    rig.frame({"▦ Layout group…"});
+    rig.frame();
+    EXPECT_TRUE(rig.app->build().state.group_chooser.open);
+    EXPECT_EQ(rig.app->build().state.group_chooser.row, empty_row);
+    EXPECT_FALSE(rig.show().shot_draft);
+
+    // A row with shots takes shots only.
+    rig.app->build().state.group_chooser.open = false;
+    draft.row = 2;
+    rig.show().shot_draft = draft;
+    rig.frame();
+    EXPECT_FALSE(rig.ui.drawn.has("▦ Layout group…"));
+}

@@ -515,6 +515,8 @@ void source_chooser(SourceChooserState& state, ShotDraft& draft, const SourceCho
     const bool no_kind = !draft.kind_chosen;
     if (no_kind) {
         label("Choose a Type above to configure this shot.");
+        if (in.whole_layout && button("▦ Layout group…", true, "A whole layout as one shot in this layer: choose the layout"))
+            reports.whole_layout = draft.row;
         ImGui::BeginDisabled();
     }
     // 4. The name row.
