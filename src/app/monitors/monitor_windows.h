@@ -8,6 +8,8 @@
 #include <chrono>
 #include "app/monitors/texture_host.h"
 #include "ndi/ndi_finder.h"
+#include "ndi/ndi_output.h"
+#include "ndi/prompter.h"
 #include "ndi/ndi_receiver.h"
 #include "obs/obs_windows.h"
 #include "platform/window_shell.h"
@@ -49,6 +51,13 @@ struct MonitorWindowSpec {
 };
 const MonitorWindowSpec& monitor_window_spec(MonitorWindowKind kind);
 
+// One tile of the NDI Multiview: its own receiver, its chosen source and its picture.
+struct MultiviewTile {
+    PictureSlot picture;
+    std::optional<ndi::NdiSource> source;
+    std::unique_ptr<ndi::NdiReceiver> receiver = std::make_unique<ndi::NdiReceiver>();
+};
+
 struct MonitorWindows {
     using Clock = std::chrono::steady_clock;
     bool preview_window_open = false, live_window_open = false, side_by_side_open = false;
@@ -63,6 +72,13 @@ struct MonitorWindows {
     bool use_obs_native_monitors = true;
     bool ndi_pick_pending = false;
     std::map<obs::VideoMixKind, Clock::time_point> projector_opened_at;
+
+    // The NDI Multiview's tiles, kept while it is closed.
+    std::vector<MultiviewTile> multiview_tiles;
+    // The Teleprompter's script, and its broadcast while one runs.
+    std::shared_ptr<ndi::PrompterState> prompter_state = std::make_shared<ndi::PrompterState>();
+    std::unique_ptr<ndi::NdiOutput> prompter_output;
+    std::optional<std::string> prompter_stopped;  // why the last broadcast couldn't start
 
     bool& open_flag(MonitorWindowKind kind);
 };
@@ -127,6 +143,20 @@ void feed_window_content(const std::string& key, const Feed& feed, PictureSlot& 
                          ndi::NdiFinder& finder, TextureHost& textures, Clock::time_point now);
 void side_by_side_content(const Feed& preview, PictureSlot& preview_slot, const Feed& live, PictureSlot& live_slot,
                           bool& on_top, ndi::NdiFinder& finder, TextureHost& textures, Clock::time_point now);
+
+// The NDI Multiview's content: a grid of tiles, two to a row. `ndi_unavailable` says why there
+// is no NDI runtime. "✕" and "+ Add Tile" take effect after the grid, the removal first.
+void ndi_multiview_content(std::vector<MultiviewTile>& tiles, ndi::NdiFinder& finder, TextureHost& textures,
+                           Clock::time_point now, const std::optional<std::string>& ndi_unavailable);
+// The closing of the Multiview: every tile's receiver lets go; the tiles and sources stay.
+void disconnect_tiles(std::vector<MultiviewTile>& tiles, TextureHost& textures);
+
+// The Teleprompter's controls over its script; broadcasting starts and stops here.
+void teleprompter_content(MonitorWindows& windows, const std::optional<std::string>& ndi_unavailable);
+// Ends the broadcast, if one runs, and waits for its thread.
+void stop_broadcasting(MonitorWindows& windows);
+
+inline constexpr const char* teleprompter_source = "Korvane Teleprompter";
 
 }  // namespace monitor_window
 

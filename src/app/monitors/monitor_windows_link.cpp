@@ -6,6 +6,7 @@
 #include "app/show/show_model.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
+#include "ndi/ndi_runtime.h"
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -92,6 +93,16 @@ void App::monitor_windows_controls() {
             w.side_by_side_open = true;
     }
     if (app::ui::button("🖥 Open Multiview")) open_obs_projector(obs::VideoMixKind::Multiview);
+    if (app::ui::button("📡 NDI Multiview", true,
+                        "Watch several NDI sources at once (e.g. shots with \"Send to NDI\" enabled) — separate from the "
+                        "OBS-native Multiview above, which shows OBS scenes, not NDI.")) {
+        w.ndi_multiview_open = true;
+        desk.finder().start();
+    }
+    if (app::ui::button("📢 Teleprompter", true,
+                        "Rolling teleprompter, published as its own NDI output — view it on a phone/tablet with any NDI "
+                        "receiver app, or in the NDI Multiview above."))
+        w.teleprompter_open = true;
 }
 
 void App::start_ndi_monitoring() {
@@ -134,7 +145,11 @@ void App::draw_monitor_windows() {
                                             preview_lines};
     const app::monitor_window::Feed live{desk.video_receiver(app::MonitorBus::Program), w.live_window_source,
                                          live_lines};
-    for (auto kind : {MonitorWindowKind::Preview, MonitorWindowKind::Live, MonitorWindowKind::SideBySide}) {
+    std::optional<std::string> ndi_unavailable;
+    if (w.ndi_multiview_open || w.teleprompter_open)
+        if (auto found = ndi::runtime(); !found) ndi_unavailable = found.error();
+    for (auto kind : {MonitorWindowKind::Preview, MonitorWindowKind::Live, MonitorWindowKind::SideBySide,
+                      MonitorWindowKind::NdiMultiview, MonitorWindowKind::Teleprompter}) {
         const auto& spec = app::monitor_window_spec(kind);
         auto& slot = w.windows[static_cast<std::size_t>(kind)];
         auto& geometry = settings::geometry_entry(settings_.window_geometry, spec.key);
@@ -144,9 +159,10 @@ void App::draw_monitor_windows() {
             if (slot.native || slot.inside_main) app::monitor_window::close_framed(slot, geometry);
             continue;
         }
-        bool* on_top = kind == MonitorWindowKind::Preview ? &w.preview_window_on_top
-                       : kind == MonitorWindowKind::Live  ? &w.live_window_on_top
-                                                          : &w.side_by_side_on_top;
+        bool* on_top = kind == MonitorWindowKind::Preview      ? &w.preview_window_on_top
+                       : kind == MonitorWindowKind::Live       ? &w.live_window_on_top
+                       : kind == MonitorWindowKind::SideBySide ? &w.side_by_side_on_top
+                                                               : nullptr;
         const auto content = [&] {
             if (kind == MonitorWindowKind::Preview)
                 app::monitor_window::feed_window_content(spec.key, preview, w.preview_picture, *on_top, desk.finder(),
@@ -154,16 +170,25 @@ void App::draw_monitor_windows() {
             else if (kind == MonitorWindowKind::Live)
                 app::monitor_window::feed_window_content(spec.key, live, w.live_picture, *on_top, desk.finder(), textures,
                                                          at);
-            else
+            else if (kind == MonitorWindowKind::SideBySide)
                 app::monitor_window::side_by_side_content(preview, w.side_preview_picture, live, w.side_live_picture,
                                                           *on_top, desk.finder(), textures, at);
+            else if (kind == MonitorWindowKind::NdiMultiview)
+                app::monitor_window::ndi_multiview_content(w.multiview_tiles, desk.finder(), textures, at,
+                                                           ndi_unavailable);
+            else
+                app::monitor_window::teleprompter_content(w, ndi_unavailable);
         };
-        if (app::monitor_window::show_framed(slot, host_, spec, geometry, *on_top, w.inside_main_logged, content))
+        // The NDI Multiview and the Teleprompter never stay above other windows.
+        const std::optional<bool> level = on_top ? std::optional<bool>(*on_top) : std::nullopt;
+        if (app::monitor_window::show_framed(slot, host_, spec, geometry, level, w.inside_main_logged, content))
             continue;
         open = false;
         app::monitor_window::close_framed(slot, geometry);
         if (kind == MonitorWindowKind::Preview) preview.receiver.disconnect();
         if (kind == MonitorWindowKind::Live) live.receiver.disconnect();
+        if (kind == MonitorWindowKind::NdiMultiview) app::monitor_window::disconnect_tiles(w.multiview_tiles, textures);
+        if (kind == MonitorWindowKind::Teleprompter) app::monitor_window::stop_broadcasting(w);
         save_settings();
     }
 }
