@@ -62,6 +62,7 @@ struct AudioFrameV2 {
 };
 
 inline constexpr int FOURCC_NV12 = 'N' | ('V' << 8) | ('1' << 16) | ('2' << 24);
+inline constexpr int FOURCC_BGRA = 'B' | ('G' << 8) | ('R' << 16) | ('A' << 24);
 inline constexpr int FRAME_FORMAT_PROGRESSIVE = 1;
 inline constexpr int COLOR_FORMAT_BGRX_BGRA = 0;
 inline constexpr int COLOR_FORMAT_RGBX_RGBA = 2;

@@ -83,6 +83,7 @@ struct RgbaPicture;
 namespace obs {
 struct InputProbeResult;
 enum class InputRole;
+enum class VideoMixKind : std::uint8_t;
 }
 namespace feeds_table {
 struct FeedRow;
@@ -134,6 +135,7 @@ struct UpdateChecks;
 struct TravelPackJob;
 enum class MenuAction;
 class MonitorDesk;
+struct MonitorWindows;
 struct MonitorFeed;
 struct MonitorBusLevels;
 enum class MonitorBus;
@@ -720,6 +722,9 @@ public:
     std::optional<void*> portrait_monitor(int index);
     app::MonitorDesk& monitors();
     app::MonitorDesk* monitors_if_made() { return monitors_.get(); }
+    app::MonitorWindows& monitor_windows();
+    // Asks OBS for a projector window of that video mix, unless one was asked for within 2 s.
+    void open_obs_projector(obs::VideoMixKind kind);
     // The monitors ask for their feeds again once OBS's video is no longer switching.
     void monitors_restart();
     // The Program and Preview bus titles and levels beside the bus meters (monitors/bus_meters.cpp):
@@ -888,6 +893,16 @@ private:
     // The menu bar (menu_bar.cpp) and the main window's own windows (main_windows/).
     void menu_bar();
     void monitors_menu();
+    // The monitor windows (monitors/monitor_windows_link.cpp): the Monitors menu's controls,
+    // OBS's projectors, the automatic pick of OBS's NDI outputs and every open window's frame.
+    void monitor_windows_controls();
+    void start_ndi_monitoring();
+    void monitor_windows_after_connect();
+    void ndi_auto_pick();
+    void draw_monitor_windows();
+    // One "{}  {} / {}" line per media shot staged in Program (or Preview) whose position and
+    // length OBS reported.
+    std::vector<std::string> media_progress_lines(bool program) const;
     void file_menu();
     void help_menu();
     void file_menu_action(app::MenuAction action);
@@ -1327,4 +1342,6 @@ private:
         std::shared_ptr<std::atomic<bool>> running;
     } input_stills_;
     std::shared_ptr<app::FeedsTabState> feeds_;    // made at first use
+    // Last: their native windows go before anything they show.
+    std::unique_ptr<app::MonitorWindows> monitor_windows_;  // made at first use
 };

@@ -1,6 +1,7 @@
 // Building the application object, in the order its parts depend on each other. Construction
 // never connects to OBS: the first frames do that when the set-up is complete.
 #include "app/app.h"
+#include "app/monitors/monitor_windows.h"
 
 #include "app/audio/audio_desk.h"
 #include "app/audio/audio_obs_port.h"

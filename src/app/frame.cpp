@@ -155,6 +155,8 @@ void App::update() {
     draw_picture_editors();
     // What the side panel asked while it drew, in its fixed order.
     carry_out_side_requests();
+    // The monitor windows, each in a window of its own, in their fixed order.
+    draw_monitor_windows();
     draw_audio_windows();
     draw_main_windows();
     draw_trash_window();
@@ -258,6 +260,7 @@ void App::apply_obs_news(app::ObsNews& news) {
                 if (settings_.private_obs) services_.obs->show_obs_window(false);
                 ask_device_lists();
                 ask_obs_facts();
+                monitor_windows_after_connect();
                 audio_->forget_global_filter_targets();
                 // Lists and reports of the last OBS don't hold for this one; the audit waits for
                 // the resync below to land.

@@ -84,4 +84,14 @@ std::vector<std::string_view> words(std::string_view text) {
     return out;
 }
 
+std::u32string code_points(std::string_view text) {
+    std::u32string out;
+    while (!text.empty()) {
+        const auto decoded = decode(text);
+        out.push_back(decoded ? decoded->code : U'\uFFFD');
+        text.remove_prefix(decoded ? decoded->length : 1);
+    }
+    return out;
+}
+
 }  // namespace unicode_text

@@ -1,6 +1,7 @@
 #pragma once
 // White space in the Unicode sense (names typed by people may hold no-break or ideographic
 // spaces), for the rules that trim or test text "in the Unicode sense".
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,5 +20,7 @@ std::size_t white_space_length(std::string_view text);
 bool is_blank(std::string_view text);
 // The pieces between runs of Unicode white space, in order (an invalid byte is part of a word).
 std::vector<std::string_view> words(std::string_view text);
+// The text as code points; each byte of a broken sequence reads as U+FFFD.
+std::u32string code_points(std::string_view text);
 
 }  // namespace unicode_text

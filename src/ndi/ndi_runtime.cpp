@@ -29,6 +29,32 @@ struct NdiFunctions {
     // Only announcing needs these; a runtime without them still finds and receives.
     void* (*send_create)(const ndi_abi::SendCreate*);
     void (*send_destroy)(void*);
+    void (*send_send_video_v2)(void*, const ndi_abi::VideoFrameV2*);
+};
+
+class NdiLibraryVideoSender : public VideoSender {
+public:
+    NdiLibraryVideoSender(const NdiFunctions& f, void* sender) : f_(f), sender_(sender) {}
+    ~NdiLibraryVideoSender() override { f_.send_destroy(sender_); }
+    void send_bgra(std::uint32_t width, std::uint32_t height, const std::uint8_t* bgra, int fps) override {
+        ndi_abi::VideoFrameV2 frame{};
+        frame.xres = static_cast<int>(width);
+        frame.yres = static_cast<int>(height);
+        frame.FourCC = ndi_abi::FOURCC_BGRA;
+        frame.frame_rate_N = fps;
+        frame.frame_rate_D = 1;
+        frame.picture_aspect_ratio = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 0.0f;
+        frame.frame_format_type = ndi_abi::FRAME_FORMAT_PROGRESSIVE;
+        frame.timecode = 0;
+        // The runtime only reads the pixels.
+        frame.p_data = const_cast<std::uint8_t*>(bgra);
+        frame.line_stride_in_bytes = static_cast<int>(width) * 4;
+        f_.send_send_video_v2(sender_, &frame);
+    }
+
+private:
+    const NdiFunctions& f_;
+    void* sender_;
 };
 
 class NdiLibraryVideoLink : public VideoLink {
@@ -130,6 +156,15 @@ public:
         return std::shared_ptr<void>(sender, [destroy](void* handle) { destroy(handle); });
     }
 
+    std::expected<std::unique_ptr<VideoSender>, std::string> open_sender(const std::string& name) override {
+        if (!f_.send_create || !f_.send_destroy || !f_.send_send_video_v2)
+            return std::unexpected(std::string("the NDI runtime can't send"));
+        const ndi_abi::SendCreate settings{name.c_str(), nullptr, true, true};
+        void* sender = f_.send_create(&settings);
+        if (!sender) return std::unexpected(fmt::format("the NDI runtime refused to send as '{}'", name));
+        return std::make_unique<NdiLibraryVideoSender>(f_, sender);
+    }
+
 private:
     NdiFunctions f_;
 };
@@ -159,6 +194,7 @@ std::expected<std::shared_ptr<Runtime>, std::string> load_ndi_library() {
         if (!bound) return std::unexpected(fmt::format("{} lacks a function Korvane needs", path));
         bind_ndi_function(library, "NDIlib_send_create", f.send_create);
         bind_ndi_function(library, "NDIlib_send_destroy", f.send_destroy);
+        bind_ndi_function(library, "NDIlib_send_send_video_v2", f.send_send_video_v2);
         if (!f.initialize()) return std::unexpected(fmt::format("{} didn't start (this processor may not be supported)", path));
         diagnostics::log("NDI runtime loaded from " + path);
         return std::make_shared<NdiLibraryRuntime>(f);

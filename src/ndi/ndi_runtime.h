@@ -49,6 +49,14 @@ public:
     virtual std::expected<std::optional<AudioFrame>, std::string> capture(std::chrono::milliseconds wait) = 0;
 };
 
+// One NDI source this program sends: announced from creation until destruction.
+class VideoSender {
+public:
+    virtual ~VideoSender() = default;
+    // Sends one progressive BGRA picture (rows without gaps) at `fps`/1, synchronously.
+    virtual void send_bgra(std::uint32_t width, std::uint32_t height, const std::uint8_t* bgra, int fps) = 0;
+};
+
 class Runtime {
 public:
     virtual ~Runtime() = default;
@@ -62,6 +70,11 @@ public:
     // Announces a source of this name on the network for as long as the handle lives; a runtime
     // that can't send says why.
     virtual std::expected<std::shared_ptr<void>, std::string> announce(const std::string& name) {
+        (void)name;
+        return std::unexpected(std::string("this NDI runtime can't send"));
+    }
+    // A sender of pictures under this name, made with clocked video.
+    virtual std::expected<std::unique_ptr<VideoSender>, std::string> open_sender(const std::string& name) {
         (void)name;
         return std::unexpected(std::string("this NDI runtime can't send"));
     }

@@ -1,5 +1,7 @@
 #include "window_shell.h"
 
+#include "platform/extra_window.h"
+
 #include "diagnostics/log.h"
 #include "diagnostics/panic.h"
 #include "ui/fonts.h"
@@ -82,6 +84,10 @@ public:
         int x = 0, y = 0;
         glfwGetWindowPos(window_, &x, &y);
         return {x, y};
+    }
+    std::unique_ptr<ExtraWindow> open_window(const std::string& title, float width, float height,
+                                             bool floating) override {
+        return make_extra_window(window_, title, width, height, floating);
     }
 
 private:

@@ -16,6 +16,26 @@
 
 namespace window_shell {
 
+// A native window of its own beside the main one (a monitor window): its drawing context shares
+// the main window's textures, and its GUI context shares the main one's fonts. Drawn only inside
+// the main window's frame: begin_frame makes its GUI context current, end_frame shows what was
+// drawn and makes the main window's current again.
+class ExtraWindow {
+public:
+    virtual ~ExtraWindow() = default;
+    virtual void begin_frame() = 0;
+    virtual void end_frame() = 0;
+    // The window's close button was used since the window was made.
+    virtual bool close_requested() const = 0;
+    // Kept above other windows, or not; takes effect at once.
+    virtual void set_floating(bool floating) = 0;
+    virtual void set_position(float x, float y) = 0;
+    virtual void set_content_size(float width, float height) = 0;
+    // The content area's top-left corner on the screen and its size, in points.
+    virtual std::pair<float, float> position() const = 0;
+    virtual std::pair<float, float> content_size() const = 0;
+};
+
 // What the application object may ask of the window around it.
 class WindowHost {
 public:
@@ -29,6 +49,13 @@ public:
     virtual void take_focus() = 0;
     // Where the window's content stands on the screen (a tutorial recording's rectangles).
     virtual std::pair<int, int> screen_position() const { return {0, 0}; }
+    // A window of its own with this title and content size, kept above others when `floating`;
+    // none where no second native window can be made.
+    virtual std::unique_ptr<ExtraWindow> open_window(const std::string& title, float width, float height,
+                                                     bool floating) {
+        (void)title, (void)width, (void)height, (void)floating;
+        return nullptr;
+    }
 };
 
 // What the shell asks of the application object, in the order it calls it.

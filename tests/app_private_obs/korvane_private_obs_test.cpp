@@ -3,6 +3,7 @@
 // nothing live or unsaved lets its OBS quit; an OBS it can't ask at the close keeps running.
 #include "support/build_paths.h"
 #include "gui/korvane_window.h"
+#include "korvane_with_obs.h"
 #include "private_obs/process.h"
 #include "private_obs/profile.h"
 #include "private_obs/watchdog.h"
@@ -20,57 +21,6 @@ using namespace test_support;
 using namespace std::chrono_literals;
 
 namespace {
-
-struct KorvaneWithObs {
-    IsolatedHome home;
-    Xvfb xvfb;
-    ScopedEnv display{"DISPLAY", xvfb.display()};
-    std::filesystem::path logs = home.path() / "logs";
-    std::optional<pid_t> korvane;
-
-    ~KorvaneWithObs() {
-        if (korvane) process::stop(*korvane, SIGKILL, 5s);
-        if (auto pid = private_obs::running_pid()) {
-            private_obs::quit();
-            for (int i = 0; i < 100 && private_obs::running_pid(); ++i) std::this_thread::sleep_for(100ms);
-            if (auto left = private_obs::running_pid()) ::kill(*left, SIGKILL);
-        }
-    }
-
-    // The start-up switch makes Korvane connect once by itself, as soon as its window is up.
-    void start() {
-        auto pid = process::spawn({.argv = {test_support::built_program("Korvane")},
-                                   .env = {{"DISPLAY", xvfb.display()},
-                                           {"KORVANE_LOG_DIR", logs.string()},
-                                           {"KORVANE_AUDIO_EXPANDED", "1"},
-                                           {"KORVANE_WINDOW_SIZE", "1280x720"},
-                                           // No update check leaves the machine.
-                                           {"KORVANE_UPDATE_MANIFEST", ""},
-                                           {"LIBGL_ALWAYS_SOFTWARE", "1"}},
-                                   .parent_death_signal = SIGKILL,
-                                   .quiet = true});
-        ASSERT_TRUE(pid) << pid.error();
-        korvane = *pid;
-    }
-
-    std::string log() const { return read_file(logs / "app.log"); }
-
-    static std::size_t count(const std::string& text, const std::string& line) {
-        std::size_t n = 0;
-        for (auto at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
-        return n;
-    }
-
-    // Waits until the application log holds `line` at least `times` times.
-    bool wait_for_line(const std::string& line, std::size_t times, std::chrono::seconds limit) const {
-        auto until = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < until) {
-            if (count(log(), line) >= times) return true;
-            std::this_thread::sleep_for(200ms);
-        }
-        return false;
-    }
-};
 
 constexpr const char* connected_line = "Connected to OBS — Studio Mode enabled.";
 

@@ -224,6 +224,8 @@ void App::mode_switch() {
 }
 
 void App::monitors_menu() {
+    monitor_windows_controls();
+    app::ui::separator(6);
     if (app::ui::button("🩺 Preflight Checklist…", true,
                         "At-a-glance Korvane + OBS pipeline health, plus a deeper audio signal test that runs a known "
                         "test tone through the real audio path — a sanity check before a show, not a simulation.")) {

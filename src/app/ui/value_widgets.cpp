@@ -79,6 +79,16 @@ bool checkbox(const std::string& label, bool& value, const char* hover) {
     return changed;
 }
 
+bool checkbox(const std::string& label, bool& value, bool enabled, const char* hover) {
+    record_item({"checkbox", item_name(label), enabled, hover ? hover : "", {}, value});
+    ImGui::BeginDisabled(!enabled);
+    bool changed = ImGui::Checkbox(label.c_str(), &value);
+    ImGui::EndDisabled();
+    tooltip(hover);
+    if (enabled && recorded_press(item_name(label))) value = !value, changed = true;
+    return changed;
+}
+
 bool choice(const std::string& label, bool selected, const char* hover) {
     note("choice", label, hover, {}, selected);
     bool clicked = ImGui::Selectable(label.c_str(), selected, 0, ImGui::CalcTextSize(label.c_str(), nullptr, true));

@@ -21,6 +21,8 @@ bool drag_pixels(const std::string& label, std::uint32_t& value, float speed, co
 bool slider_float(const std::string& label, float& value, float lo, float hi, const char* format,
                   const char* hover = nullptr, float width = 0);
 bool checkbox(const std::string& label, bool& value, const char* hover = nullptr);
+// Greyed and not changed while not `enabled`; its hover text shows either way.
+bool checkbox(const std::string& label, bool& value, bool enabled, const char* hover);
 // A selectable label shown chosen when `selected`; answers whether it was clicked.
 bool choice(const std::string& label, bool selected, const char* hover = nullptr);
 // A drop-down list under `id` showing options[index]; answers whether another was chosen. An

@@ -1,0 +1,194 @@
+// The Monitors menu's monitor window controls, OBS's projectors held back for 2 s, the automatic
+// pick of OBS's NDI outputs, and the frame's drawing of every open monitor window.
+#include "app/app.h"
+#include "app/monitors/monitor_feeds.h"
+#include "app/monitors/monitor_windows.h"
+#include "app/show/show_model.h"
+#include "app/ui/value_widgets.h"
+#include "app/ui/widgets.h"
+#include "ndi/ndi_runtime.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+namespace {
+
+using app::MonitorWindowKind;
+
+std::string progress_time_text(std::uint64_t ms) {
+    const std::uint64_t s = ms / 1000;
+    if (s < 3600) return fmt::format("{}:{:02}", s / 60, s % 60);
+    return fmt::format("{}:{:02}:{:02}", s / 3600, s / 60 % 60, s % 60);
+}
+
+constexpr const char* native_hover_enabled =
+    "Switch Preview/Live monitoring to OBS's own projector windows instead of this app's NDI-backed ones. No "
+    "NDI/DistroAV needed and works identically on any platform, but loses this app's mute/volume controls and the "
+    "ability to monitor from another machine on the network.";
+constexpr const char* native_hover_disabled =
+    "No OBS NDI Main/Preview Output source detected on the network — switching to NDI monitoring would just leave "
+    "both windows blank. Enable it in OBS's Tools → NDI Output… settings first.";
+
+}  // namespace
+
+app::MonitorWindows& App::monitor_windows() {
+    if (!monitor_windows_) monitor_windows_ = std::make_unique<app::MonitorWindows>();
+    return *monitor_windows_;
+}
+
+std::vector<std::string> App::media_progress_lines(bool program) const {
+    std::vector<std::string> lines;
+    const auto& staging = program ? show_->program : show_->preview;
+    for (const auto& slot : staging.rows) {
+        if (!slot) continue;
+        const app::Shot* shot = show_->shot_by_id(*slot);
+        if (!shot || shot->input_name.empty()) continue;
+        auto status = media_reports_.media_status.find(shot->input_name);
+        if (status == media_reports_.media_status.end() || !status->second.cursor_ms || !status->second.duration_ms)
+            continue;
+        lines.push_back(fmt::format("{}  {} / {}", shot->name, progress_time_text(*status->second.cursor_ms),
+                                    progress_time_text(*status->second.duration_ms)));
+    }
+    return lines;
+}
+
+void App::open_obs_projector(obs::VideoMixKind kind) {
+    if (!app::projector_may_open(monitor_windows().projector_opened_at, kind, now())) return;
+    if (auto* handle = services_.obs->handle()) obs::open_projector(*handle, kind);
+    else set_status("Not connected to OBS", true);
+}
+
+void App::monitor_windows_controls() {
+    auto& w = monitor_windows();
+    auto& desk = monitors();
+    const bool seen = app::obs_ndi_output_seen(desk.finder().sources());
+    // It can always be ticked, and unticked only while OBS's NDI output is on the network.
+    const bool enabled = seen || !w.use_obs_native_monitors;
+    const bool was_native = w.use_obs_native_monitors;
+    app::ui::checkbox("Use OBS native monitors (no NDI)", w.use_obs_native_monitors, enabled,
+                      enabled ? native_hover_enabled : native_hover_disabled);
+    if (w.use_obs_native_monitors != was_native) {
+        if (w.use_obs_native_monitors) {
+            w.preview_window_open = w.live_window_open = w.side_by_side_open = false;
+            desk.video_receiver(app::MonitorBus::Preview).disconnect();
+            desk.video_receiver(app::MonitorBus::Program).disconnect();
+        } else {
+            start_ndi_monitoring();
+        }
+    }
+    if (w.use_obs_native_monitors) {
+        if (app::ui::button("🖥 Open Preview Monitor")) open_obs_projector(obs::VideoMixKind::Preview);
+        if (app::ui::button("🖥 Open Live Monitor")) open_obs_projector(obs::VideoMixKind::Program);
+    } else {
+        app::ui::checkbox("Preview window", w.preview_window_open);
+        ImGui::SameLine();
+        app::ui::checkbox("📌##preview_on_top", w.preview_window_on_top, "Keep the Preview window on top");
+        app::ui::checkbox("Live window", w.live_window_open);
+        ImGui::SameLine();
+        app::ui::checkbox("📌##live_on_top", w.live_window_on_top, "Keep the Live window on top");
+        if (app::ui::button("🖥 Preview + Live (side by side)", true,
+                            "Both feeds in one window, split evenly — resizing the window scales both together. Shares "
+                            "the same NDI connections as the separate Preview/Live windows above, so it's fine to have "
+                            "all three open at once."))
+            w.side_by_side_open = true;
+    }
+    if (app::ui::button("🖥 Open Multiview")) open_obs_projector(obs::VideoMixKind::Multiview);
+    if (app::ui::button("📡 NDI Multiview", true,
+                        "Watch several NDI sources at once (e.g. shots with \"Send to NDI\" enabled) — separate from the "
+                        "OBS-native Multiview above, which shows OBS scenes, not NDI.")) {
+        w.ndi_multiview_open = true;
+        desk.finder().start();
+    }
+    if (app::ui::button("📢 Teleprompter", true,
+                        "Rolling teleprompter, published as its own NDI output — view it on a phone/tablet with any NDI "
+                        "receiver app, or in the NDI Multiview above."))
+        w.teleprompter_open = true;
+}
+
+void App::start_ndi_monitoring() {
+    auto& w = monitor_windows();
+    w.preview_window_open = w.live_window_open = true;
+    monitors().finder().start();
+    w.ndi_pick_pending = true;
+}
+
+void App::monitor_windows_after_connect() {
+    if (!monitor_windows().use_obs_native_monitors) start_ndi_monitoring();
+}
+
+void App::ndi_auto_pick() {
+    auto& w = monitor_windows();
+    auto& desk = monitors();
+    if (!w.ndi_pick_pending || desk.finder().running()) return;
+    w.ndi_pick_pending = false;
+    const auto sources = desk.finder().sources();
+    if (!w.preview_window_source)
+        if (auto source = app::auto_pick_preview(sources)) {
+            desk.video_receiver(app::MonitorBus::Preview).connect(*source);
+            w.preview_window_source = *source;
+        }
+    if (!w.live_window_source)
+        if (auto source = app::auto_pick_live(sources)) {
+            desk.video_receiver(app::MonitorBus::Program).connect(*source);
+            w.live_window_source = *source;
+        }
+}
+
+void App::draw_monitor_windows() {
+    auto& w = monitor_windows();
+    ndi_auto_pick();
+    auto& desk = monitors();
+    auto& textures = desk.textures();
+    const auto at = std::chrono::steady_clock::now();
+    const auto preview_lines = media_progress_lines(false), live_lines = media_progress_lines(true);
+    const app::monitor_window::Feed preview{desk.video_receiver(app::MonitorBus::Preview), w.preview_window_source,
+                                            preview_lines};
+    const app::monitor_window::Feed live{desk.video_receiver(app::MonitorBus::Program), w.live_window_source,
+                                         live_lines};
+    std::optional<std::string> ndi_unavailable;
+    if (w.ndi_multiview_open || w.teleprompter_open)
+        if (auto found = ndi::runtime(); !found) ndi_unavailable = found.error();
+    for (auto kind : {MonitorWindowKind::Preview, MonitorWindowKind::Live, MonitorWindowKind::SideBySide,
+                      MonitorWindowKind::NdiMultiview, MonitorWindowKind::Teleprompter}) {
+        const auto& spec = app::monitor_window_spec(kind);
+        auto& slot = w.windows[static_cast<std::size_t>(kind)];
+        auto& geometry = settings::geometry_entry(settings_.window_geometry, spec.key);
+        bool& open = w.open_flag(kind);
+        // A window unticked in the menu goes as one closed by its own button does, less the saving.
+        if (!open) {
+            if (slot.native || slot.inside_main) app::monitor_window::close_framed(slot, geometry);
+            continue;
+        }
+        bool* on_top = kind == MonitorWindowKind::Preview      ? &w.preview_window_on_top
+                       : kind == MonitorWindowKind::Live       ? &w.live_window_on_top
+                       : kind == MonitorWindowKind::SideBySide ? &w.side_by_side_on_top
+                                                               : nullptr;
+        const auto content = [&] {
+            if (kind == MonitorWindowKind::Preview)
+                app::monitor_window::feed_window_content(spec.key, preview, w.preview_picture, *on_top, desk.finder(),
+                                                         textures, at);
+            else if (kind == MonitorWindowKind::Live)
+                app::monitor_window::feed_window_content(spec.key, live, w.live_picture, *on_top, desk.finder(), textures,
+                                                         at);
+            else if (kind == MonitorWindowKind::SideBySide)
+                app::monitor_window::side_by_side_content(preview, w.side_preview_picture, live, w.side_live_picture,
+                                                          *on_top, desk.finder(), textures, at);
+            else if (kind == MonitorWindowKind::NdiMultiview)
+                app::monitor_window::ndi_multiview_content(w.multiview_tiles, desk.finder(), textures, at,
+                                                           ndi_unavailable);
+            else
+                app::monitor_window::teleprompter_content(w, ndi_unavailable);
+        };
+        // The NDI Multiview and the Teleprompter never stay above other windows.
+        const std::optional<bool> level = on_top ? std::optional<bool>(*on_top) : std::nullopt;
+        if (app::monitor_window::show_framed(slot, host_, spec, geometry, level, w.inside_main_logged, content))
+            continue;
+        open = false;
+        app::monitor_window::close_framed(slot, geometry);
+        if (kind == MonitorWindowKind::Preview) preview.receiver.disconnect();
+        if (kind == MonitorWindowKind::Live) live.receiver.disconnect();
+        if (kind == MonitorWindowKind::NdiMultiview) app::monitor_window::disconnect_tiles(w.multiview_tiles, textures);
+        if (kind == MonitorWindowKind::Teleprompter) app::monitor_window::stop_broadcasting(w);
+        save_settings();
+    }
+}
