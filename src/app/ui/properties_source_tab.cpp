@@ -1,4 +1,5 @@
 #include "app/ui/properties_source_tab.h"
+#include "app/titles/slide_timing.h"
 
 #include "app/feeds/part_camera_picker.h"
 #include "app/status_line.h"
@@ -225,15 +226,6 @@ void scroll_rows(Shot& shot, const SourceTabFacts& facts, SourceTabRequests& req
 
 }  // namespace
 
-std::string slideshow_summary_text(const show::SlideShow& slides) {
-    if (slides.slides.empty()) return "No slides yet — open Edit slides and add some from the Library.";
-    float pass = 0;
-    for (const auto& slide : slides.slides)
-        if (std::isfinite(slide.secs) && slide.secs > 0) pass += slide.secs;
-    const char* end = slides.loops ? ", looping" : slides.standby_at_end ? ", then standby" : ", holds on the last";
-    return fmt::format("{} slide{}, {}s a pass{}", slides.slides.size(), slides.slides.size() == 1 ? "" : "s", pass, end);
-}
-
 bool file_in_folder(const std::filesystem::path& file, const std::filesystem::path& folder) {
     auto f = file.begin();
     for (auto part = folder.begin(); part != folder.end(); ++part, ++f) {
@@ -286,6 +278,9 @@ void properties_source_tab(Shot& shot, const SourceTabFacts& facts, SourceTabReq
     ImGui::PushID("properties_source");
     if (shot.source_type == K::SlideShow) {
         label(fmt::format("Slideshow: {}", shot.slideshow.name.empty() ? "Slides" : shot.slideshow.name));
+        same_line();
+        if (button("🖼 Edit slides…##shot_edit_slides", true, "Add pictures, reorder them, and set how long each stays up."))
+            requests.edit_slides = true;
         label(slideshow_summary_text(shot.slideshow));
         run_in_preview_row(shot, facts, requests);
     }

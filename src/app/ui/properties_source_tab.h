@@ -49,6 +49,7 @@ struct SourceTabRequests {
     std::optional<NamedDevice> camera_pick;
     std::optional<AnchorRect> ptz_status;  // where the PTZ chip was drawn
     bool edit_text = false;
+    bool edit_slides = false;  // "🖼 Edit slides…": the Slides tab on this slideshow
     bool banner_editor = false;
     unsigned words_field = 0;      // the lower third's words field, as ImGui knows it
     std::optional<bool> run_in_preview;    // start (true) or stop a slide show's run in Preview
@@ -57,9 +58,6 @@ struct SourceTabRequests {
     std::optional<std::string> banner_picture;  // a picture chosen for the banner's backing
     bool tall_words_on = false;            // the 9:16 words were given a size of their own
 };
-
-// "{} slide{}, {}s a pass{}", or the line that says there are no slides yet.
-std::string slideshow_summary_text(const show::SlideShow& slides);
 
 // Whether the file lies inside the folder, compared part by part.
 bool file_in_folder(const std::filesystem::path& file, const std::filesystem::path& folder);

@@ -175,6 +175,23 @@ bool secret_field(const std::string& label, std::string& value, float width, con
     return recorded_text_field(label, value, width, hint, ImGuiInputTextFlags_Password, true);
 }
 
+bool multiline_field(const std::string& label, std::string& value, ImVec2 size) {
+    const std::string id = "##lines_" + label;
+    bool typed_here = false;
+    if (current && !drawing_disabled()) {
+        if (auto typed = current->type.find(visible_label(label)); typed != current->type.end()) {
+            value = typed->second;
+            current->type.erase(typed);
+            typed_here = true;
+            if (ImGui::GetActiveID() == ImGui::GetID(id.c_str())) ImGui::ClearActiveID();
+        }
+    }
+    const bool changed = ImGui::InputTextMultiline(id.c_str(), value.data(), value.capacity() + 1, size,
+                                                   ImGuiInputTextFlags_CallbackResize, grow_string, &value);
+    if (current) current->items.push_back({"field", visible_label(label), !drawing_disabled(), "", value, false});
+    return changed || typed_here;
+}
+
 bool card(const std::string& label, bool enabled, ImVec2 size, const std::function<void()>& draw) {
     record("card", label, enabled, nullptr);
     const ImVec2 pos = ImGui::GetCursorScreenPos();

@@ -66,6 +66,8 @@ bool selectable(const std::string& text, std::optional<ImVec4> color = std::null
 // A one-line text field; `label` names it (the label of its row) and is not drawn. Answers
 // whether the text changed.
 bool text_field(const std::string& label, std::string& value, float width, const char* hint = nullptr);
+// A text field of several lines, `size` as ImGui takes it; typed into by its label.
+bool multiline_field(const std::string& label, std::string& value, ImVec2 size);
 // A text field whose characters are hidden; the recorder notes it with its value masked.
 bool secret_field(const std::string& label, std::string& value, float width, const char* hint = nullptr);
 // A framed card of the given size that senses clicks; `draw` fills it. Disabled cards never
