@@ -5,6 +5,7 @@
 #include "app/show/show_model.h"
 #include "app/titles/title_tabs.h"
 #include "fakes.h"
+#include "headless.h"
 #include "library/library_action.h"
 #include "support/temp_dir.h"
 
@@ -62,6 +63,38 @@ TEST(TitleTabsInTheApp, ATextFileOpensTheTextTabAndTheSlidesAndStyleTabsTakeTheL
     EXPECT_FALSE(style->awaiting_picture);
     EXPECT_EQ(app.side_tab(), app::SideTab::Style);
     EXPECT_EQ(app.show().layers[0].shots[band].source_ref, "/p/band.png");
+}
+
+TEST(TitleTabsInTheApp, ATitlesPropertiesHoldTheCompactTextTabWhichAppliesByItselfAndTheSideTabAppliesOnlyOnApply) {
+    Headless ui;
+    Rig rig;
+    rig.connect_now();
+    auto& app = *rig.app;
+    const auto title = add_titles_shot(app, "Title 1", show::SourceType::Title, "Old");
+    app.show().selection = app::BuildSelection::of_shot(0, title);
+    ui.frame(app);
+    ui.frame(app);
+    ASSERT_TRUE(ui.drawn.find("text_words", "field")) << "the compact Text tab in the shot's properties";
+    EXPECT_TRUE(ui.drawn.has("🗖 Bigger"));
+    EXPECT_FALSE(ui.drawn.has("✅ Apply")) << "compact: no Apply";
+    ui.drawn.type["text_words"] = "New words";
+    ui.frame(app);
+    ui.frame(app);
+    EXPECT_EQ(app.show().layers[0].shots[title].source_ref, "New words");
+
+    // The side panel's Text tab on the same shot: nothing reaches the shot before Apply.
+    app.open_in_text_tab(app::TextTarget::shot_at(0, title));
+    app.open_side_tab(app::SideTab::Text);
+    ui.frame(app);
+    ASSERT_TRUE(ui.drawn.has("✅ Apply"));
+    ui.drawn.type["text_words"] = "Side words";
+    ui.frame(app);
+    ui.frame(app);
+    EXPECT_EQ(app.show().layers[0].shots[title].source_ref, "New words");
+    ui.frame(app, {"✅ Apply##text_apply"});
+    EXPECT_EQ(app.show().layers[0].shots[title].source_ref, "Side words");
+    EXPECT_FALSE(app.titles().text.target) << "Apply closes the side tab's copy";
+    EXPECT_NE(app.side_tab(), app::SideTab::Text);
 }
 
 TEST(TitleTabsInTheApp, TransportStepsReachOnlyTheirOwnShotsPage) {

@@ -123,7 +123,7 @@ void slide_list(SlideEditor& editor, const SlidesTabFacts& facts, float width, S
         if (button("⬇##slide_down", i + 1 < slides.size())) ask.actions.move = std::pair{i, i + 1};
         same_line();
         float secs = std::isfinite(slide.secs) ? slide.secs : 5.0f;
-        if (drag_float("##slide_secs", secs, 0.1f, 1, 600, "%.1fs", "How long this picture stays up.", 64))
+        if (drag_float("##slide_secs", secs, 0.1f, 1, 600, "%.1fs", "How long this picture stays up.", 52))
             slide.secs = secs;
         same_line();
         if (button("🗑##slide_remove", true, "Take this picture out of the slideshow.")) ask.actions.remove = i;
