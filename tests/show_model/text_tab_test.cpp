@@ -5,6 +5,7 @@
 #include "app/titles/text_files.h"
 #include "app/titles/text_tab.h"
 #include "app/ui/line_fitting.h"
+#include "app/ui/lower_third_hold.h"
 #include "fixture.h"
 #include "support/temp_dir.h"
 
@@ -210,6 +211,13 @@ TEST(StylePreview, AspectCornersAndOpacity) {
     EXPECT_EQ(app::style_alpha(look), 255);
     look.opacity = 0;
     EXPECT_EQ(app::style_alpha(look), 0);
+}
+
+TEST(LowerThirdHold, TurningKeepOnScreenOffBringsBackTheLastTimeElseThree) {
+    EXPECT_FLOAT_EQ(app::ui::seconds_after_keep(7.5f, 0), 7.5f);
+    EXPECT_FLOAT_EQ(app::ui::seconds_after_keep(0, 4), 4);
+    EXPECT_FLOAT_EQ(app::ui::seconds_after_keep(0, 0), 3);   // never had a positive time
+    EXPECT_FLOAT_EQ(app::ui::seconds_after_keep(0, -2), 3);
 }
 
 }  // namespace
