@@ -506,6 +506,16 @@ TEST(PropertiesSourceTab, ASlideShowsSummaryAndItsRunInPreview) {
     PanelFrames frames([&] { app::ui::properties_source_tab(shot, facts, requests); });
     frames.frame({"⏹ Stop in Preview"});
     EXPECT_EQ(requests.run_in_preview, false);
+
+    // A named slideshow of the show picked from the drop-down: its list and its first picture.
+    show::SlideShow named;
+    named.name = "Sponsors";
+    named.slides = {{"/s/one.png", 4}, {"/s/two.png", 6}};
+    facts.named_slideshows = {named};
+    frames.frame({"🖼 Edit slides…##shot_edit_slides"}, {{"slideshow_pick", 0}});
+    EXPECT_EQ(shot.slideshow, named);
+    EXPECT_EQ(shot.source_ref, "/s/one.png");
+    EXPECT_TRUE(requests.edit_slides);
 }
 
 TEST(PropertiesSourceTab, ScrollingWordsRollHoldAndTheirSpeed) {

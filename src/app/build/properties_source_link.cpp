@@ -11,6 +11,8 @@
 #include "app/ui/widgets.h"
 
 #include <imgui.h>
+
+#include <algorithm>
 #include "app/titles/title_tabs.h"
 
 // The Text tab inside a title's or scrolling text's properties: opened on the shot when it
@@ -48,6 +50,13 @@ void App::properties_source_body(app::Shot& shot) {
     facts.ndi_sources = &show_->ndi_sources;
     if (shot.source_type == show::SourceType::Camera) facts.ptz_chip = ptz_chip_of(shot.source_ref);
     facts.slides_running = slide_timers().preview_rolls.contains(shot.id);
+    if (shot.source_type == show::SourceType::SlideShow)
+        for (const auto& layer : show_->layers)
+            for (const auto& other : layer.shots)
+                if (!other.slideshow.name.empty() &&
+                    std::none_of(facts.named_slideshows.begin(), facts.named_slideshows.end(),
+                                 [&](const show::SlideShow& s) { return s.name == other.slideshow.name; }))
+                    facts.named_slideshows.push_back(other.slideshow);
     auto& held = staging_->take_state.held_scrolling_words;
     facts.words_held = held.contains(shot.id);
     facts.banner_editor_open = area.banner_editor_open;

@@ -277,7 +277,20 @@ void banner_editor_rows(Shot& shot, const SourceTabFacts& facts, SourceTabReques
 void properties_source_tab(Shot& shot, const SourceTabFacts& facts, SourceTabRequests& requests) {
     ImGui::PushID("properties_source");
     if (shot.source_type == K::SlideShow) {
-        label(fmt::format("Slideshow: {}", shot.slideshow.name.empty() ? "Slides" : shot.slideshow.name));
+        label("Slideshow:");
+        same_line();
+        std::vector<std::string> names;
+        int picked = -1;
+        for (const auto& named : facts.named_slideshows) {
+            if (named.name == shot.slideshow.name) picked = static_cast<int>(names.size());
+            names.push_back(named.name);
+        }
+        const int before = picked;
+        if (combo("##slideshow_pick", shot.slideshow.name.empty() ? "Untitled" : shot.slideshow.name, names, picked, 140) &&
+            picked >= 0 && picked != before) {
+            shot.slideshow = facts.named_slideshows[static_cast<std::size_t>(picked)];
+            shot.source_ref = shot.slideshow.slides.empty() ? std::string() : shot.slideshow.slides.front().path;
+        }
         same_line();
         if (button("🖼 Edit slides…##shot_edit_slides", true, "Add pictures, reorder them, and set how long each stays up."))
             requests.edit_slides = true;

@@ -22,6 +22,8 @@
 namespace app::ui {
 
 struct SourceTabFacts {
+    // The show's named slideshows, one per name, which a slideshow shot may take as its list.
+    std::vector<show::SlideShow> named_slideshows;
     bool on_program = false;
     bool in_preview = false;
     bool cue_parts_mode = false;
