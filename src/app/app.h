@@ -127,6 +127,8 @@ enum class PageState : std::uint8_t;
 struct GuestShowEntry;
 struct SeatCheck;
 struct SlideTimers;
+struct TitleTabs;
+struct TextTarget;
 struct RundownPanelState;
 struct FolderPick;
 struct RundownSheetJob;
@@ -309,6 +311,11 @@ public:
     app::CueDesk& cues() { return *cues_; }
     const app::CueDesk& cues() const { return *cues_; }
     void show_side_tab(app::SideTab tab) { side_tab_ = tab; }
+    // The side tab, shown in front of a selected shot's properties.
+    void open_side_tab(app::SideTab tab) {
+        side_tab_ = tab;
+        library_first_ = true;
+    }
     // The microphone check (audio/mic_check_link.cpp): asks the plugin to listen to the shot's
     // input; `feed_probe` marks the named shot's check pending and takes `data` as the plugin's
     // result for it (its id and input set to the check's); answers why it could not.
@@ -762,6 +769,21 @@ public:
     void picture_tab_texture();
     void crop_picture_instead();
     void picture_tab();
+    // Titles, slideshows and lower thirds (titles/): the Text tab's copy of a title's words,
+    // opened, applied and filled from a text file; the Slides tab's working copy of a slideshow
+    // and the Library's pictures toggled in it; the Style tab's lower-third draft.
+    app::TitleTabs& titles();
+    void text_tab();
+    void open_in_text_tab(const app::TextTarget& target);
+    void load_words_into_text_tab(const std::string& path);
+    void apply_text_tab_copy();
+    void words_window();
+    void slides_tab();
+    void open_slides_editor(std::size_t row, std::size_t shot);
+    void toggle_library_slide(const std::filesystem::path& path);
+    void style_tab();
+    // Sends a scrolling shot's page one transport step: "play", "pause", "top" or "end".
+    void scroll_step(const app::ShotId& shot, const std::string& step);
     // The media viewer (library/viewer_link.cpp): the transport's gestures applied, its snapshot
     // for the panels, the sound outputs it can play to, and its tick while its file is in view.
     void media_preview(const media_viewer::ViewerAction& action);
@@ -971,6 +993,7 @@ private:
     void set_ptz_zoom(app::Shot& shot, float zoom, show::Pair centre);
     // The Source tab of Properties: the PTZ section of a camera shot, and the rows to come.
     void properties_source_body(app::Shot& shot);
+    void compact_text_tab(std::size_t row, std::size_t index);
     // The Source tab's rows of the selected shot, raising side panel requests (side_requests_link.cpp).
     void shot_source_body(app::Shot& shot);
     // The input a fresh frame of a monitor ring shows alone, and which ring (ptz_section.cpp).
@@ -1278,6 +1301,8 @@ private:
     std::shared_ptr<app::GuestRoomLife> room_life_;  // made at first use
     std::shared_ptr<app::InviteDesk> invite_desk_;   // made when an invite is first opened
     std::shared_ptr<app::SlideTimers> slide_timers_;  // made at first use
+    std::shared_ptr<app::TitleTabs> titles_;          // made at first use
+    unsigned text_words_item_ = 0;  // the Text tab's words field as last drawn
     std::shared_ptr<app::RundownPanelState> rundown_panel_;  // made at first use
     std::shared_ptr<app::FolderPick> folder_pick_;    // while a folder picker is open
     std::shared_ptr<app::FolderPick> travel_pick_;    // while the travel pack's file picker is open

@@ -16,7 +16,7 @@ namespace app {
 
 enum class AppMode { Show, Build };
 // Build: the side panel's tab that holds the rows in Show.
-enum class SideTab { Library, Feeds, Guests, Audio, Build, Trim, Picture, Looks };
+enum class SideTab { Library, Feeds, Guests, Audio, Build, Trim, Picture, Looks, Text, Slides, Style };
 
 // OBS control as the window sees it: the connection form and the attempt's progress.
 struct ObsView {

@@ -16,6 +16,7 @@
 #include "app/show/mask_pictures.h"
 #include "app/show/obs_shot_form.h"
 #include "app/show/show_model.h"
+#include "app/titles/lower_third_band.h"
 #include "app/build/rows_header_requests.h"
 #include "app/staging/desk_show_services.h"
 #include "app/staging/staging_desk.h"
@@ -102,6 +103,9 @@ public:
     }
     void add_sound_or_badge_slot(std::size_t row) override { app_.add_sound_or_badge_slot(row); }
     void set_show_layout(std::size_t layout) override { restructure_for_show_layout(app_.build(), layout); }
+    // Titles: a text file's words into the Text tab, a lower third's band picture.
+    void load_words_into_text_tab(const std::string& path) override { app_.load_words_into_text_tab(path); }
+    void render_lower_third(const Shot& shot, Shot& ready) override { app::render_lower_third(app_.show(), shot, ready); }
 
 private:
     App& app_;

@@ -160,6 +160,7 @@ void App::update() {
     draw_audio_windows();
     draw_main_windows();
     draw_trash_window();
+    words_window();
     preflight_window();
     stream_monitor_window();
     // 32. The tour's ring, over everything the frame drew.

@@ -2,6 +2,7 @@
 
 #include "base/async_queue.h"
 #include "obsws/auth.h"
+#include "obsws/request_tap.h"
 
 #include <boost/asio/any_completion_handler.hpp>
 #include <boost/asio/as_tuple.hpp>
@@ -507,6 +508,7 @@ Client::~Client() { connection_->close(); }
 asio::awaitable<Reply<json>> Client::call(std::string type, json data) {
     auto id = connection_->next_id();
     json d = {{"requestType", type}, {"requestId", id}};
+    tap_request(type, data);
     if (!is_empty_data(data)) d["requestData"] = std::move(data);
     auto answer = co_await connection_->exchange(OpCode::Request, std::move(d), std::move(id));
     if (!answer) co_return failed(answer.error());
@@ -526,6 +528,7 @@ asio::awaitable<Reply<std::vector<BatchResult>>> Client::call_batch(std::vector<
     json list = json::array();
     for (std::size_t i = 0; i < requests.size(); ++i) {
         json r = {{"requestType", requests[i].type}, {"requestId", std::to_string(i)}};
+        tap_request(requests[i].type, requests[i].data);
         if (!is_empty_data(requests[i].data)) r["requestData"] = std::move(requests[i].data);
         list.push_back(std::move(r));
     }

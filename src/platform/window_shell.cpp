@@ -203,6 +203,11 @@ int run(const Options& options, const Creator& creator) {
             else glfwSetWindowShouldClose(window, GLFW_FALSE);
         }
 
+        // A font set built anew between frames (the Text tab's preview face) gets a new texture.
+        if (fonts::apply_queued_preview_face()) {
+            ImGui_ImplOpenGL3_DestroyFontsTexture();
+            ImGui_ImplOpenGL3_CreateFontsTexture();
+        }
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
         clicks.feed(ImGui::GetIO(), ImGui::GetTime() + ImGui::GetIO().DeltaTime);

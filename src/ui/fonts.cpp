@@ -8,6 +8,7 @@
 #include <imgui_freetype.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -33,6 +34,14 @@ constexpr std::array emoji_faces{
 };
 
 std::array<ImFont*, 5> g_fonts{};
+
+struct PreviewFace {
+    std::string key;
+    std::vector<unsigned char> bytes;
+};
+std::optional<PreviewFace> g_queued_preview;
+ImFont* g_preview_font = nullptr;
+std::string g_preview_key;
 
 // A face's line height (ascender to descender) in ems; none when it cannot be read.
 std::optional<float> line_height_in_ems(const char* path) {
@@ -170,6 +179,8 @@ void install_font_definitions() { install_font_definitions(font_atlas_cache::def
 void install_font_definitions(const std::optional<std::filesystem::path>& cache_file) {
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
+    g_preview_font = nullptr;  // its glyphs went with the old set
+    g_preview_key.clear();
     const char* text_face = first_existing(text_faces);
     const FallbackFaces fallback_faces{first_existing(symbol_faces), first_existing(emoji_faces)};
     const auto key = atlas_key(text_face, fallback_faces);
@@ -197,6 +208,50 @@ void install_font_definitions(const std::optional<std::filesystem::path>& cache_
     // Body text is the default font.
     io.FontDefault = g_fonts[static_cast<int>(TextStyle::Body)];
 }
+
+void queue_preview_face(std::string key, std::vector<unsigned char> bytes) {
+    g_queued_preview = PreviewFace{std::move(key), std::move(bytes)};
+}
+
+bool apply_queued_preview_face() {
+    if (!g_queued_preview || g_queued_preview->bytes.empty()) return false;
+    PreviewFace face = std::move(*g_queued_preview);
+    g_queued_preview.reset();
+    // The whole set anew (its cache holds no preview face), then the face at a size that scales
+    // down well, with the symbol and emoji faces merged behind it.
+    install_font_definitions(std::nullopt);
+    ImGuiIO& io = ImGui::GetIO();
+    constexpr float baked = 48.0f;
+    void* data = IM_ALLOC(face.bytes.size());
+    std::copy(face.bytes.begin(), face.bytes.end(), static_cast<unsigned char*>(data));
+    ImFontConfig config;
+    std::snprintf(config.Name, sizeof(config.Name), "%s", "korvane-text-preview");
+    ImFont* loaded = io.Fonts->AddFontFromMemoryTTF(data, static_cast<int>(face.bytes.size()), baked, &config,
+                                                    glyph_ranges());
+    if (loaded) {
+        const char* text_face = first_existing(text_faces);
+        for (const char* fallback : {first_existing(symbol_faces), first_existing(emoji_faces)}) {
+            if (!fallback) continue;
+            ImFontConfig merge;
+            merge.MergeMode = true;
+            merge.FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LoadColor;
+            io.Fonts->AddFontFromFileTTF(fallback, baked * em_match(fallback, text_face), &merge, glyph_ranges());
+        }
+    }
+    if (!loaded || !io.Fonts->Build()) {
+        // A face the builder refuses: the set as it was, without a preview face.
+        install_font_definitions(std::nullopt);
+        g_preview_font = nullptr;
+        g_preview_key.clear();
+        return true;
+    }
+    g_preview_font = loaded;
+    g_preview_key = std::move(face.key);
+    return true;
+}
+
+ImFont* preview_face() { return g_preview_font; }
+const std::string& preview_face_key() { return g_preview_key; }
 
 ImFont* font(TextStyle style) {
     ImFont* f = g_fonts[static_cast<int>(style)];

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace fonts {
 
@@ -22,6 +24,16 @@ void install_font_definitions(const std::optional<std::filesystem::path>& cache_
 
 // The font of a text style (the default font before install_font_definitions ran).
 ImFont* font(TextStyle style);
+
+// The Text tab's preview face, "korvane-text-preview": a font file's bytes, added to the font
+// set (with the symbol and emoji faces behind it) when the set is next built anew. The set may
+// change only between frames: the frame loop calls apply_queued_preview_face before NewFrame and,
+// when it answers true, makes the renderer's font texture again.
+void queue_preview_face(std::string key, std::vector<unsigned char> bytes);
+bool apply_queued_preview_face();
+// The installed preview face and the key it was queued with; none (and "") before one is.
+ImFont* preview_face();
+const std::string& preview_face_key();
 
 // The glyph ranges loaded: Latin, punctuation, arrows, symbols, dingbats and emoji.
 const ImWchar* glyph_ranges();

@@ -90,8 +90,8 @@ TEST(LibraryTab, ListsMeasuresUsesAndTrashesTheShowsMedia) {
     EXPECT_EQ(row_named(ui, "wide"), nullptr);
 }
 
-TEST(LibraryItemActions, ActionsForPanelsThisBuildLacksSaySoAndAFileForAGroupWaitsForAClick) {
-    // The App's own show services, which pass the Text tab's refusal to the status line.
+TEST(LibraryItemActions, ActionsWithNothingToWorkOnSaySoAndAFileForAGroupWaitsForAClick) {
+    // The App's own show services, which take a text file's words to the Text tab.
     Rig rig(std::nullopt, {}, std::nullopt, [](app::Services& s) { s.show_services.reset(); });
     auto& app = *rig.app;
     const fs::path clip = "/media/clip.mp4", picture = "/media/still.png", words = "/media/words.txt";
@@ -106,8 +106,8 @@ TEST(LibraryItemActions, ActionsForPanelsThisBuildLacksSaySoAndAFileForAGroupWai
     const Case cases[] = {
         {Edit{clip, media::MediaKind::Video}, "Select the shot to trim this file for first.", false, false},
         {Edit{"/media/song.wav", media::MediaKind::Audio}, "Select the shot to trim this file for first.", false, false},
-        {Edit{words, media::MediaKind::Text}, "The Text tab is not available in this build yet", false},
-        {ToggleSlide{picture}, "The Slides tab is not available in this build yet", true},
+        {Edit{words, media::MediaKind::Text}, "\"words\": Couldn't read it: it is not a file", false},
+        {ToggleSlide{picture}, "Open a slideshow's slides first: 🖼 Edit slides… in its properties.", true, false},
     };
     for (const auto& c : cases) {
         app.media_library().tab.focused = clip;

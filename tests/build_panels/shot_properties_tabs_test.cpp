@@ -6,6 +6,7 @@
 #include "app/ui/placement_editor.h"
 #include "app/ui/properties_panel.h"
 #include "app/ui/properties_source_tab.h"
+#include "app/titles/slide_timing.h"
 #include "app/ui/properties_tab_bodies.h"
 #include "app/ui/shot_source_rows.h"
 #include "picture_panels/panel_frames.h"
@@ -460,17 +461,17 @@ TEST(PropertiesAudioTab, TheFaderAndAnotherSourceOnTheSameBus) {
 
 TEST(PropertiesSourceTab, ASlideShowsSummaryAndItsRunInPreview) {
     show::SlideShow none;
-    EXPECT_EQ(app::ui::slideshow_summary_text(none), "No slides yet — open Edit slides and add some from the Library.");
+    EXPECT_EQ(app::slideshow_summary_text(none), "No slides yet — open Edit slides and add some from the Library.");
     show::SlideShow three;
     three.slides = {{"/s/1.png", 5}, {"/s/2.png", 5}, {"/s/3.png", 2.5f}};
-    EXPECT_EQ(app::ui::slideshow_summary_text(three), "3 slides, 12.5s a pass, looping");
+    EXPECT_EQ(app::slideshow_summary_text(three), "3 slides, 12.5s a pass, looping");
     show::SlideShow one;
     one.slides = {{"/s/1.png", 30}};
     one.loops = false;
     one.standby_at_end = true;
-    EXPECT_EQ(app::ui::slideshow_summary_text(one), "1 slide, 30s a pass, then standby");
+    EXPECT_EQ(app::slideshow_summary_text(one), "1 slide, 30s a pass, then standby");
     one.standby_at_end = false;
-    EXPECT_EQ(app::ui::slideshow_summary_text(one), "1 slide, 30s a pass, holds on the last");
+    EXPECT_EQ(app::slideshow_summary_text(one), "1 slide, 30s a pass, holds on the last");
 
     struct Case {
         const char* what;
@@ -510,6 +511,16 @@ TEST(PropertiesSourceTab, ASlideShowsSummaryAndItsRunInPreview) {
     EXPECT_EQ(requests.run_in_preview, false);
     EXPECT_EQ(frames.item("⏹ Stop").hover, "Back to the first slide, held there.");
     EXPECT_TRUE(drawn_as(frames.drawn, "running in Preview"));
+
+    // A named slideshow of the show picked from the drop-down: its list and its first picture.
+    show::SlideShow named;
+    named.name = "Sponsors";
+    named.slides = {{"/s/one.png", 4}, {"/s/two.png", 6}};
+    facts.named_slideshows = {named};
+    frames.frame({"🖼 Edit slides…##shot_edit_slides"}, {{"slideshow_pick", 0}});
+    EXPECT_EQ(shot.slideshow, named);
+    EXPECT_EQ(shot.source_ref, "/s/one.png");
+    EXPECT_TRUE(requests.edit_slides);
 }
 
 TEST(PropertiesSourceTab, ScrollingWordsRollHoldAndTheirSpeed) {

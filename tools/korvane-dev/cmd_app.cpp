@@ -20,6 +20,7 @@
 #include "app/onboarding/setup_rows.h"
 #include "app/ui/hidden_gl_window.h"
 #include "app/ui/widgets.h"
+#include "ui/fonts.h"
 #include "ui/headless.h"
 
 #include <imgui.h>
@@ -449,6 +450,8 @@ DevCommand app_command(
             ImGui::GetIO().DeltaTime = 1.0f / 30.0f;
             drawn.items.clear();
             app::ui::set_recorder(&drawn);
+            // The Text tab's preview face is installed between frames.
+            if (fonts::apply_queued_preview_face() && picture) picture->refresh_font_texture();
             if (picture) picture->new_frame();
             ImGui::NewFrame();
             app.update();

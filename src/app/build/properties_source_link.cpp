@@ -8,16 +8,30 @@
 #include "app/show/slide_shows_on_air.h"
 #include "app/staging/staging_desk.h"
 #include "app/ui/properties_source_tab.h"
+#include "app/ui/widgets.h"
 
-namespace {
+#include <imgui.h>
 
-// A request whose work this build does not have yet: said on the status line.
-void not_yet(App& app, const char* what) {
-    app::note_not_available(what);
-    app.set_status(app::not_available_text(what), true);
+#include <algorithm>
+#include "app/titles/title_tabs.h"
+
+// The Text tab inside a title's or scrolling text's properties: opened on the shot when it
+// isn't yet, applied by itself; the side panel's Text tab on the same shot takes its place.
+void App::compact_text_tab(std::size_t row, std::size_t index) {
+    auto& tab = titles().text;
+    const auto target = app::TextTarget::shot_at(row, index);
+    const bool side_open = side_tab_ == app::SideTab::Text && app::text_tab_target(tab, *show_) == target;
+    if (side_open) {
+        app::ui::weak_text("Its words are open in the Text tab beside.");
+        return;
+    }
+    if (app::text_tab_target(tab, *show_) != target) open_in_text_tab(target);
+    tab.text_compact = true;
+    ImGui::Dummy(ImVec2(0, 4));
+    text_tab();
+    // Typing in the words commits them as the lower third's words field does.
+    build_area_->cue_panel.words_field = text_words_item_;
 }
-
-}  // namespace
 
 void App::properties_source_body(app::Shot& shot) {
     build();
@@ -36,6 +50,13 @@ void App::properties_source_body(app::Shot& shot) {
     facts.ndi_sources = &show_->ndi_sources;
     if (shot.source_type == show::SourceType::Camera) facts.ptz_chip = ptz_chip_of(shot.source_ref);
     facts.slides_running = slide_timers().preview_rolls.contains(shot.id);
+    if (shot.source_type == show::SourceType::SlideShow)
+        for (const auto& layer : show_->layers)
+            for (const auto& other : layer.shots)
+                if (!other.slideshow.name.empty() &&
+                    std::none_of(facts.named_slideshows.begin(), facts.named_slideshows.end(),
+                                 [&](const show::SlideShow& s) { return s.name == other.slideshow.name; }))
+                    facts.named_slideshows.push_back(other.slideshow);
     auto& held = staging_->take_state.held_scrolling_words;
     facts.no_browser_source = obs_lacks_browser_source();
     facts.banner_editor_open = area.banner_editor_open;
@@ -54,6 +75,8 @@ void App::properties_source_body(app::Shot& shot) {
     ptz_section(shot);
     shot_source_body(shot);
     area.cue_panel.words_field = requests.words_field;
+    if ((shot.source_type == show::SourceType::Title || shot.source_type == show::SourceType::ScrollText) && sel.is_shot())
+        compact_text_tab(sel.row, sel.shot);
 
     auto& side = area.side_requests;
     const bool placed = sel.is_shot();
@@ -81,7 +104,12 @@ void App::properties_source_body(app::Shot& shot) {
         queue_scroll_command(std::move(command));
     }
     if ((requests.scroll_changed || requests.tall_words_on) && placed) side.scroll_page = app::RowShot{sel.row, sel.shot};
-    if (requests.edit_text) not_yet(*this, "The text editor");
+    if (requests.edit_text && placed) {
+        open_in_text_tab(app::TextTarget::shot_at(sel.row, sel.shot));
+        side_tab_ = app::SideTab::Text;
+        library_first_ = true;
+    }
+    if (requests.edit_slides && placed) open_slides_editor(sel.row, sel.shot);
     if (requests.banner_editor) area.banner_editor_open = !area.banner_editor_open;
     if (requests.banner_picture && placed) set_shot_media(sel.row, sel.shot, *requests.banner_picture);
     if (requests.title_backing && placed) side.title_backing = std::pair{app::RowShot{sel.row, sel.shot}, *requests.title_backing};

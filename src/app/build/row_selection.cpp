@@ -6,9 +6,7 @@
 #include "app/staging/staging_desk.h"
 
 namespace app {
-namespace {
 
-// The side tab a newly selected kind of shot opens.
 SideTab side_tab_for_kind(show::SourceType kind, SideTab current) {
     using K = show::SourceType;
     switch (kind) {
@@ -19,6 +17,8 @@ SideTab side_tab_for_kind(show::SourceType kind, SideTab current) {
     default: return SideTab::Library;
     }
 }
+
+namespace {
 
 // The shot at (row, index) becomes the selection; the side tab follows a new kind of shot.
 void select_row_shot(App& app, std::size_t row, std::size_t index) {

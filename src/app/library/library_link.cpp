@@ -14,6 +14,7 @@
 #include "app/not_available.h"
 #include "app/show/group_building.h"
 #include "app/show/row_queries.h"
+#include "app/titles/title_tabs.h"
 #include "app/ui/labels.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/texture_cache.h"
@@ -168,6 +169,22 @@ void App::move_to_trash(const std::vector<std::filesystem::path>& paths) { libra
 
 void App::library_item_actions(const LibraryAction& requested) {
     auto& show = *show_;
+    // A picture used while the Style tab waits for a backing goes into its draft, nothing else.
+    if (titles_ && titles_->style && titles_->style->awaiting_picture && !show.shot_draft) {
+        const std::filesystem::path* picked = nullptr;
+        if (const auto* use = std::get_if<action::Use>(&requested)) picked = &use->path;
+        else if (const auto* in_shot = std::get_if<action::UseInShot>(&requested)) picked = &in_shot->path;
+        const auto& sel = show.selection;
+        const bool subject = sel.is_shot() && sel.row < show.layers.size() && sel.shot < show.layers[sel.row].shots.size() &&
+                             show.layers[sel.row].shots[sel.shot].id == titles_->style->shot_id;
+        if (picked && subject && media::media_kind_of(*picked) == media::MediaKind::Picture) {
+            titles_->style->picture = picked->string();
+            titles_->style->awaiting_picture = false;
+            (void)library_->tab.sync_selection(*picked);
+            side_tab_ = app::SideTab::Style;
+            return;
+        }
+    }
     auto resync = [&] { sync_library_highlight(); };
     // A shot that can't take a file of this kind says why on the status line and stays as it is.
     auto put_into_selected = [&](const std::filesystem::path& path) {
@@ -181,10 +198,6 @@ void App::library_item_actions(const LibraryAction& requested) {
         const auto& sel = show.selection;
         if (!sel.is_shot() || sel.row >= show.layers.size() || sel.shot >= show.layers[sel.row].shots.size()) return nullptr;
         return &show.layers[sel.row].shots[sel.shot];
-    };
-    auto refuse = [&](std::string_view what) {
-        app::note_not_available(what);
-        set_status(app::not_available_text(what), true);
     };
     // Each kind opens in the side tab that edits it; the focus goes so the tab takes the file.
     auto open_in_editor_tab = [&](const std::filesystem::path& path, media::MediaKind kind) {
@@ -252,8 +265,7 @@ void App::library_item_actions(const LibraryAction& requested) {
                     say("Click a layer row or a box to place it.");
                 }
             } else if constexpr (std::is_same_v<A, action::ToggleSlide>) {
-                // Only the Slides tab edits a slide show; without it there is none to change.
-                refuse("The Slides tab");
+                toggle_library_slide(act.path);
             }
         },
         requested);

@@ -1,5 +1,6 @@
 // The Library tab: the show's media files, listed and measured, one click from a shot.
 #include "app/app.h"
+#include "app/titles/title_tabs.h"
 #include "app/show/show_model.h"
 
 #include "app/cues/shot_cue_badge.h"
@@ -133,11 +134,19 @@ void App::library_tab() {
 
     // The rows, rebuilt only when their inputs changed.
     const auto usage = app::library_usage(*show_);
-    library.refresh_rows(usage, app::usage_fingerprint(usage, nullptr), nullptr);
+    // While a slideshow is edited, its pictures show their place and take ✚ / ✔.
+    std::optional<std::vector<std::string>> slides;
+    if (titles_ && titles_->slides.target) {
+        slides.emplace();
+        for (const auto& slide : titles_->slides.working.slides) slides->push_back(slide.path);
+    }
+    const auto* slide_paths = slides ? &*slides : nullptr;
+    library.refresh_rows(usage, app::usage_fingerprint(usage, slide_paths), slide_paths);
     const auto focused_before = library.tab.focused;
     library_table::TableInputs inputs;
     inputs.canvas = library_table::CanvasSize{canvas.width, canvas.height};
     if (restriction && !library.show_all_kinds) inputs.kind_restriction = restriction->first;
+    inputs.slide_show_edited = slides.has_value();
     inputs.poster = [this](const std::filesystem::path& file, media::MediaKind kind) { return poster_texture(file, kind); };
     auto actions = library_table::show(library.tab, inputs);
     if (library.tab.focused && (!focused_before || !library::same_path(*focused_before, *library.tab.focused)))

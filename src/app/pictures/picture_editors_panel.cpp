@@ -10,6 +10,7 @@
 #include "app/library/picture_work.h"
 #include "app/library/trim_work.h"
 #include "app/show/show_model.h"
+#include "app/titles/title_tabs.h"
 
 #include "app/build/build_area.h"
 #include "app/build/build_desk.h"
@@ -42,6 +43,9 @@ struct SideTabFacts {
     bool trim_open = false;
     bool trim_video = false;
     bool picture_staged = false;
+    bool text_open = false;    // the Text tab holds a copy
+    bool slides_open = false;  // a slideshow's slides are being edited
+    bool style_subject = false;  // the selection is a lower third
 };
 
 struct SideTabEntry {
@@ -63,6 +67,8 @@ SideTab side_tab_for_mode(SideTab tab, const SideTabFacts& facts) {
     if (tab == SideTab::Picture && !facts.picture_staged) return SideTab::Library;
     // The Live guest looks tab is Show's while the live guests are up; Build has its window.
     if (tab == SideTab::Looks && !(facts.mode == AppMode::Show && facts.live_stage)) return SideTab::Library;
+    if (tab == SideTab::Text && !facts.text_open) return SideTab::Library;
+    if (tab == SideTab::Slides && !facts.slides_open) return SideTab::Library;
     return tab;
 }
 
@@ -81,6 +87,9 @@ std::vector<SideTabEntry> side_tab_entries(const SideTabFacts& facts) {
             entries.push_back({"🔨 Build", SideTab::Build, true, "The cue in Preview, to build: its picture and its audio"});
         if (facts.live_stage) entries.push_back({"👥 Live guest looks", SideTab::Looks, false, ""});
     }
+    if (facts.text_open) entries.push_back({"✏ Text", SideTab::Text, false, ""});
+    if (facts.slides_open) entries.push_back({"🖼 Slides", SideTab::Slides, false, ""});
+    if (facts.style_subject) entries.push_back({"🎨 Style", SideTab::Style, false, ""});
     if (facts.picture_staged) entries.push_back({"🖼 Prepare", SideTab::Picture, false, ""});
     if (facts.trim_open) entries.push_back({facts.trim_video ? "🎬 Trim" : "🎵 Trim", SideTab::Trim, false, ""});
     entries.push_back({"🔊 Audio", SideTab::Audio, false, ""});
@@ -172,6 +181,9 @@ void App::draw_picture_editors() {
     tab_facts.trim_open = trim_ && trim_->open;
     tab_facts.trim_video = tab_facts.trim_open && trim_->open->video;
     tab_facts.picture_staged = picture_ && picture_->staged;
+    tab_facts.text_open = titles_ && titles_->text.target;
+    tab_facts.slides_open = titles_ && titles_->slides.target;
+    tab_facts.style_subject = app::style_subject(show).has_value() || side_tab_ == app::SideTab::Style;
     side_tab_ = app::side_tab_for_mode(side_tab_, tab_facts);
     const bool tab_shown = library_first_ || !has_editors;
 
@@ -304,6 +316,9 @@ void App::side_tab_body() {
         case app::SideTab::Trim: trim_tab(); return;
         case app::SideTab::Picture: picture_tab(); return;
         case app::SideTab::Looks: live_guest_looks_tab(false); return;
+        case app::SideTab::Text: text_tab(); return;
+        case app::SideTab::Slides: slides_tab(); return;
+        case app::SideTab::Style: style_tab(); return;
         case app::SideTab::Library: library_tab(); return;
     }
 }

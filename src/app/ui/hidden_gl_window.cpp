@@ -49,6 +49,12 @@ void HiddenGlWindow::new_frame() {
     if (handle_) ImGui_ImplOpenGL3_NewFrame();
 }
 
+void HiddenGlWindow::refresh_font_texture() {
+    if (!handle_) return;
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    ImGui_ImplOpenGL3_CreateFontsTexture();
+}
+
 bool HiddenGlWindow::write_png(const std::filesystem::path& file) {
     if (!handle_ || !ImGui::GetDrawData()) return false;
     const int w = width_, h = height_;

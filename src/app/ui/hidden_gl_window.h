@@ -17,6 +17,8 @@ public:
     const std::optional<std::string>& failure() const { return failure_; }
     // Before each ImGui::NewFrame: the renderer's own upkeep (the font texture).
     void new_frame();
+    // After the font set was built anew between frames: its texture made again.
+    void refresh_font_texture();
     // Renders the last frame's draw data into a PNG file; false with a message on standard error.
     bool write_png(const std::filesystem::path& file);
 

@@ -1,4 +1,5 @@
 #include "app/ui/properties_source_tab.h"
+#include "app/titles/slide_timing.h"
 
 #include "app/feeds/part_camera_picker.h"
 #include "app/status_line.h"
@@ -219,15 +220,6 @@ void scroll_rows(Shot& shot, const SourceTabFacts& facts, SourceTabRequests& req
 
 }  // namespace
 
-std::string slideshow_summary_text(const show::SlideShow& slides) {
-    if (slides.slides.empty()) return "No slides yet — open Edit slides and add some from the Library.";
-    float pass = 0;
-    for (const auto& slide : slides.slides)
-        if (std::isfinite(slide.secs) && slide.secs > 0) pass += slide.secs;
-    const char* end = slides.loops ? ", looping" : slides.standby_at_end ? ", then standby" : ", holds on the last";
-    return fmt::format("{} slide{}, {}s a pass{}", slides.slides.size(), slides.slides.size() == 1 ? "" : "s", pass, end);
-}
-
 bool file_in_folder(const std::filesystem::path& file, const std::filesystem::path& folder) {
     auto f = file.begin();
     for (auto part = folder.begin(); part != folder.end(); ++part, ++f) {
@@ -310,7 +302,23 @@ void title_backing_rows(const SourceTabFacts& facts, SourceTabRequests& requests
 void properties_source_tab(Shot& shot, const SourceTabFacts& facts, SourceTabRequests& requests) {
     ImGui::PushID("properties_source");
     if (shot.source_type == K::SlideShow) {
-        label(fmt::format("Slideshow: {}", shot.slideshow.name.empty() ? "Slides" : shot.slideshow.name));
+        label("Slideshow:");
+        same_line();
+        std::vector<std::string> names;
+        int picked = -1;
+        for (const auto& named : facts.named_slideshows) {
+            if (named.name == shot.slideshow.name) picked = static_cast<int>(names.size());
+            names.push_back(named.name);
+        }
+        const int before = picked;
+        if (combo("##slideshow_pick", shot.slideshow.name.empty() ? "Untitled" : shot.slideshow.name, names, picked, 140) &&
+            picked >= 0 && picked != before) {
+            shot.slideshow = facts.named_slideshows[static_cast<std::size_t>(picked)];
+            shot.source_ref = shot.slideshow.slides.empty() ? std::string() : shot.slideshow.slides.front().path;
+        }
+        same_line();
+        if (button("🖼 Edit slides…##shot_edit_slides", true, "Add pictures, reorder them, and set how long each stays up."))
+            requests.edit_slides = true;
         label(slideshow_summary_text(shot.slideshow));
         run_in_preview_row(shot, facts, requests);
     }

@@ -23,6 +23,8 @@
 namespace app::ui {
 
 struct SourceTabFacts {
+    // The show's named slideshows, one per name, which a slideshow shot may take as its list.
+    std::vector<show::SlideShow> named_slideshows;
     bool on_program = false;
     bool in_preview = false;
     bool cue_parts_mode = false;
@@ -51,6 +53,7 @@ struct SourceTabRequests {
     std::optional<NamedDevice> camera_pick;
     std::optional<AnchorRect> ptz_status;  // where the PTZ chip was drawn
     bool edit_text = false;
+    bool edit_slides = false;  // "🖼 Edit slides…": the Slides tab on this slideshow
     bool banner_editor = false;
     unsigned words_field = 0;      // the lower third's words field, as ImGui knows it
     std::optional<bool> run_in_preview;    // start (true) or stop a slide show's run in Preview
@@ -63,9 +66,6 @@ struct SourceTabRequests {
     std::optional<show::BannerLook> title_backing;
     std::optional<std::string> title_backing_picture;
 };
-
-// "{} slide{}, {}s a pass{}", or the line that says there are no slides yet.
-std::string slideshow_summary_text(const show::SlideShow& slides);
 
 // Whether the file lies inside the folder, compared part by part.
 bool file_in_folder(const std::filesystem::path& file, const std::filesystem::path& folder);

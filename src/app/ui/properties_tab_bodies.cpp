@@ -1,4 +1,5 @@
 #include "app/ui/properties_tab_bodies.h"
+#include "app/ui/lower_third_hold.h"
 
 #include "app/audio/level_section.h"
 #include "app/show/mic_order.h"
@@ -223,8 +224,7 @@ void properties_play_tab(Shot& shot, const TabFacts& facts) {
                      "moving on to the next slot.");
         ImGui::Dummy(ImVec2(0, 10));
     } else if (shot.source_type == K::LowerThird) {
-        slider_float("Hide after (s):##shot_hide", shot.lower_third_hide_after_secs, 0, 60, "%.0f",
-                     "0 keeps it up until it is taken down");
+        lower_third_seconds_ui(shot.lower_third_hide_after_secs, "shot");
         ImGui::Dummy(ImVec2(0, 10));
     }
     ImGui::PopID();

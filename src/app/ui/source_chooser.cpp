@@ -1,4 +1,5 @@
 #include "app/ui/source_chooser.h"
+#include "app/ui/lower_third_hold.h"
 
 #include "app/status_line.h"
 #include "app/ui/kind_picker.h"
@@ -368,7 +369,7 @@ void play_tab(ShotDraft& draft, const SourceChooserInputs& in) {
                      "Only takes effect if this layer's 🔁 Auto-advance is on — how long this image stays up before "
                      "moving on to the next slot.");
     } else if (shot.source_type == K::LowerThird) {
-        slider_float("Hide after (s):##draft_hide", shot.lower_third_hide_after_secs, 0, 60, "%.0f");
+        lower_third_seconds_ui(shot.lower_third_hide_after_secs, "draft");
     }
 }
 

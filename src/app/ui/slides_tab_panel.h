@@ -1,0 +1,37 @@
+#pragma once
+// The Slides tab's drawing: the header (Done, or Apply and Cancel), the name and end-mode row,
+// the times and the change between slides, and the slide area (the list with its moves, times
+// and removals beside the preview at its place in the pass). It edits the working copy and the
+// preview's place; the rest is handed back.
+#include "app/pictures/picture_prepare.h"
+#include "app/titles/slide_editor.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace app::ui {
+
+struct SlidesTabFacts {
+    bool live = false;
+    bool changed = false;
+    float canvas_w = 1920;
+    float canvas_h = 1080;
+    // A slide's picture for the preview, and its poster for the list; none while it loads.
+    std::function<std::optional<PictureTexture>(const std::string&)> picture;
+    std::function<std::optional<PictureTexture>(const std::string&)> poster;
+};
+
+struct SlidesTabAsk {
+    bool done = false;
+    bool apply = false;
+    bool cancel = false;
+    SlideActions actions;
+};
+
+// "Slide {} of {}  ·  {} in" for the preview's place.
+std::string slide_place_text(const show::SlideShow& slides, float position);
+
+void slides_tab_panel(SlideEditor& editor, const SlidesTabFacts& facts, SlidesTabAsk& ask);
+
+}  // namespace app::ui

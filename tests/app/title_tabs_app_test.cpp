@@ -1,0 +1,125 @@
+// The Text, Slides and Style tabs as the App reaches them: a text file used from the Library
+// opens the Text tab on the selected title, the Library's ✚ toggles a picture in the slideshow
+// being edited, a picture used while the Style tab waits becomes its draft's backing, and a
+// scrolling shot's transport steps reach only that shot's page.
+#include "app/show/show_model.h"
+#include "app/titles/title_tabs.h"
+#include "fakes.h"
+#include "headless.h"
+#include "library/library_action.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+using namespace app_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::size_t add_titles_shot(App& app, const char* name, show::SourceType kind, std::string source = "") {
+    auto& shots = app.show().layers.at(0).shots;
+    shots.push_back(app::Shot::make(name, kind, std::move(source)));
+    return shots.size() - 1;
+}
+
+TEST(TitleTabsInTheApp, ATextFileOpensTheTextTabAndTheSlidesAndStyleTabsTakeTheLibrarysPicks) {
+    Rig rig(std::nullopt, {}, std::nullopt, [](app::Services& s) { s.show_services.reset(); });
+    auto& app = *rig.app;
+    using namespace library_table::action;
+    test_support::TempDir folder;
+    const auto notes = folder.path() / "run-sheet_notes.txt";
+    test_support::write_file(notes, "Welcome\nto the show\n");
+
+    const auto title = add_titles_shot(app, "Title 1", show::SourceType::Title, "Old");
+    app.show().selection = app::BuildSelection::of_shot(0, title);
+    app.library_item_actions(Use{notes});
+    EXPECT_EQ(app.status().history.back().text,
+              "The words of \"run sheet notes\" are in the Text tab. Apply puts them on the shot.");
+    EXPECT_EQ(app.side_tab(), app::SideTab::Text);
+    EXPECT_EQ(app.titles().text.words, "Welcome\nto the show");
+    EXPECT_EQ(app.show().layers[0].shots[title].source_ref, "Old");  // until Apply
+
+    // The Library's ✚ without a slideshow open changes nothing; with one, it adds and takes out.
+    const auto slides = add_titles_shot(app, "Slides", show::SourceType::SlideShow);
+    app.library_item_actions(ToggleSlide{"/p/one.png"});
+    EXPECT_FALSE(app.titles().slides.target);
+    app.open_slides_editor(0, slides);
+    EXPECT_EQ(app.side_tab(), app::SideTab::Slides);
+    app.library_item_actions(ToggleSlide{"/p/one.png"});
+    app.library_item_actions(ToggleSlide{"/p/two.png"});
+    app.library_item_actions(ToggleSlide{"/p/one.png"});
+    ASSERT_EQ(app.titles().slides.working.slides.size(), 1u);
+    EXPECT_EQ(app.titles().slides.working.slides[0].path, "/p/two.png");
+
+    // "Choose…" in the Style tab: the next picture used goes into the draft, not the shot.
+    const auto band = add_titles_shot(app, "Name", show::SourceType::LowerThird, "/p/band.png");
+    app.show().selection = app::BuildSelection::of_shot(0, band);
+    auto& style = app.titles().style;
+    style = app::LowerThirdDraft{};
+    style->shot_id = app.show().layers[0].shots[band].id;
+    style->awaiting_picture = true;
+    app.library_item_actions(Use{"/p/backing.png"});
+    EXPECT_EQ(style->picture, std::optional<std::string>("/p/backing.png"));
+    EXPECT_FALSE(style->awaiting_picture);
+    EXPECT_EQ(app.side_tab(), app::SideTab::Style);
+    EXPECT_EQ(app.show().layers[0].shots[band].source_ref, "/p/band.png");
+}
+
+TEST(TitleTabsInTheApp, ATitlesPropertiesHoldTheCompactTextTabWhichAppliesByItselfAndTheSideTabAppliesOnlyOnApply) {
+    Headless ui;
+    Rig rig;
+    rig.connect_now();
+    auto& app = *rig.app;
+    const auto title = add_titles_shot(app, "Title 1", show::SourceType::Title, "Old");
+    app.show().selection = app::BuildSelection::of_shot(0, title);
+    ui.frame(app);
+    ui.frame(app);
+    ASSERT_TRUE(ui.drawn.find("text_words", "field")) << "the compact Text tab in the shot's properties";
+    EXPECT_TRUE(ui.drawn.has("🗖 Bigger"));
+    EXPECT_FALSE(ui.drawn.has("✅ Apply")) << "compact: no Apply";
+    ui.drawn.type["text_words"] = "New words";
+    ui.frame(app);
+    ui.frame(app);
+    EXPECT_EQ(app.show().layers[0].shots[title].source_ref, "New words");
+
+    // The side panel's Text tab on the same shot: nothing reaches the shot before Apply.
+    app.open_in_text_tab(app::TextTarget::shot_at(0, title));
+    app.open_side_tab(app::SideTab::Text);
+    ui.frame(app);
+    ASSERT_TRUE(ui.drawn.has("✅ Apply"));
+    ui.drawn.type["text_words"] = "Side words";
+    ui.frame(app);
+    ui.frame(app);
+    EXPECT_EQ(app.show().layers[0].shots[title].source_ref, "New words");
+    ui.frame(app, {"✅ Apply##text_apply"});
+    EXPECT_EQ(app.show().layers[0].shots[title].source_ref, "Side words");
+    EXPECT_FALSE(app.titles().text.target) << "Apply closes the side tab's copy";
+    EXPECT_NE(app.side_tab(), app::SideTab::Text);
+}
+
+TEST(TitleTabsInTheApp, TransportStepsReachOnlyTheirOwnShotsPage) {
+    Rig rig;
+    auto& app = *rig.app;
+    const auto one = add_titles_shot(app, "Lyrics", show::SourceType::ScrollText, "la la");
+    add_titles_shot(app, "Credits", show::SourceType::ScrollText, "names");
+    const auto id = app.show().layers[0].shots[one].id.to_string();
+    Headless ui;
+    rig.connect_now();
+    ui.frame(app);
+    rig.staging_obs->calls.clear();
+    app.scroll_step(app.show().layers[0].shots[one].id, "pause");
+    app.scroll_step(app.show().layers[0].shots[one].id, "top");
+    auto events = [&] {
+        std::vector<std::string> out;
+        for (const auto& call : rig.staging_obs->calls)
+            if (call.starts_with("emit_browser_event")) out.push_back(call);
+        return out;
+    };
+    EXPECT_TRUE(events().empty()) << "the frame sends them, in order";
+    ui.frame(app);
+    const std::vector<std::string> sent{"emit_browser_event " + id + " pause", "emit_browser_event " + id + " pause",
+                                        "emit_browser_event " + id + " top"};
+    EXPECT_EQ(events(), sent);
+}
+
+}  // namespace
