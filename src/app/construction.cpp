@@ -106,6 +106,7 @@ public:
     // Titles: a text file's words into the Text tab, a lower third's band picture.
     void load_words_into_text_tab(const std::string& path) override { app_.load_words_into_text_tab(path); }
     void render_lower_third(const Shot& shot, Shot& ready) override { app::render_lower_third(app_.show(), shot, ready); }
+    std::filesystem::path lower_third_picture_path() override { return app::lower_third_picture_path(app_); }
 
 private:
     App& app_;

@@ -10,6 +10,7 @@
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 using namespace app_test;
 namespace fs = std::filesystem;
@@ -120,6 +121,34 @@ TEST(TitleTabsInTheApp, TransportStepsReachOnlyTheirOwnShotsPage) {
     const std::vector<std::string> sent{"emit_browser_event " + id + " pause", "emit_browser_event " + id + " pause",
                                         "emit_browser_event " + id + " top"};
     EXPECT_EQ(events(), sent);
+}
+
+}  // namespace
+
+namespace {
+
+// A backing or band with no picture of its own takes the show's lower-third picture: written
+// into the show's media folder the first time, the same file after that, none without a folder.
+TEST(TitleTabsInTheApp, TheShowsLowerThirdPictureIsWrittenOnceIntoItsMediaFolder) {
+    test_support::TempDir root;
+    settings::AppSettings settings;
+    settings.media_folder = (root.path() / "media").string();
+    Rig rig(settings, {}, std::nullopt, [](app::Services& s) { s.show_services.reset(); });
+    auto& services = rig.app->show().services();
+    const auto picture = services.lower_third_picture_path();
+    ASSERT_FALSE(picture.empty());
+    EXPECT_EQ(picture.filename(), "Guest lower third.png");
+    EXPECT_EQ(picture.parent_path(), *rig.app->show_media_folder());
+    int w = 0, h = 0, channels = 0;
+    ASSERT_TRUE(stbi_info(picture.c_str(), &w, &h, &channels)) << picture;
+    EXPECT_EQ(w, 1920);
+    EXPECT_EQ(h, 216);
+    const auto written = fs::last_write_time(picture);
+    EXPECT_EQ(services.lower_third_picture_path(), picture);
+    EXPECT_EQ(fs::last_write_time(picture), written) << "an existing picture is kept";
+
+    Rig without(std::nullopt, {}, std::nullopt, [](app::Services& s) { s.show_services.reset(); });
+    if (!without.app->show_media_folder()) EXPECT_TRUE(without.app->show().services().lower_third_picture_path().empty());
 }
 
 }  // namespace

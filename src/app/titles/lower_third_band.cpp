@@ -1,12 +1,19 @@
 #include "app/titles/lower_third_band.h"
 
+#include "app/app.h"
+#include "diagnostics/log.h"
+#include "graphics/png_file.h"
+
 #include "graphics/banner.h"
 #include "graphics/shape_png.h"
 #include "show_records/geometry.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <system_error>
+#include <vector>
 #include <limits>
 
 namespace app {
@@ -83,6 +90,46 @@ void render_lower_third(ShowModel& model, const Shot& shot, Shot& ready) {
         return;
     }
     if (auto backing = banner::backing_png(shot.banner, shot.source_ref)) ready.generated_image = *backing;
+}
+
+namespace {
+
+// The built-in "Lower third.png": 1920 × 216, the show's standard band look (24, 24, 37 at 70%)
+// with corners of a fifth of its height, edges smoothed over one pixel.
+std::vector<std::uint8_t> built_in_lower_third(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> rgba(std::size_t{width} * height * 4);
+    const double radius = 0.2 * height;
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            // Distance outside the rounded rectangle, from the centre of the pixel.
+            const double px = x + 0.5, py = y + 0.5;
+            const double cx = std::clamp(px, radius, width - radius), cy = std::clamp(py, radius, height - radius);
+            const double outside = std::hypot(px - cx, py - cy) - radius;
+            const double cover = std::clamp(0.5 - outside, 0.0, 1.0);
+            auto* p = &rgba[(std::size_t{y} * width + x) * 4];
+            p[0] = 24, p[1] = 24, p[2] = 37;
+            p[3] = static_cast<std::uint8_t>(std::lround(cover * 0.7 * 255));
+        }
+    return rgba;
+}
+
+}  // namespace
+
+std::filesystem::path lower_third_picture_path(App& app) {
+    namespace fs = std::filesystem;
+    const auto folder = app.show_media_folder();
+    if (!folder) return {};
+    auto file = *folder / "Guest lower third.png";
+    std::error_code ec;
+    if (fs::is_regular_file(file, ec)) return file;
+    fs::create_directories(*folder, ec);
+    constexpr std::uint32_t width = 1920, height = 216;
+    if (!png_file::write_rgba(file, width, height, built_in_lower_third(width, height))) {
+        diagnostics::log(fmt::format("couldn't write the show's lower-third picture into {}", folder->string()));
+        return {};
+    }
+    app.rescan_media_library();
+    return file;
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 // operator stops editing), a text file's words brought in, the words saved as a file, and the
 // Words window.
 #include "app/app.h"
+#include "app/ui/field_hint.h"
 #include "app/build/row_selection.h"
 #include "app/library/media_library.h"
 #include "app/onboarding/onboarding.h"
@@ -192,6 +193,7 @@ void App::words_window() {
         app::ui::weak_text("They show on the cue preview as you type.");
         ImGui::BeginChild("##words_window_scroll", ImVec2(0, 0));
         app::ui::text_area("words_window", tab.words, ImVec2(-1, ImGui::GetContentRegionAvail().y - 4));
+        app::ui::empty_field_hint(tab.words, "Type the text…");
         ImGui::EndChild();
     }
     ImGui::End();

@@ -1,6 +1,7 @@
 #include "app/ui/text_tab_panel.h"
 
 #include "app/ui/scroll_controls.h"
+#include "app/ui/field_hint.h"
 
 #include "app/ui/banner_editors.h"
 #include "app/ui/line_fitting.h"
@@ -107,6 +108,7 @@ void words_box(TextTab& tab, bool compact, TextTabAsk& ask) {
     ImGui::BeginChild("##text_words_scroll", ImVec2(0, std::min(most, field_h + 4)), false);
     const float width = ImGui::GetContentRegionAvail().x - ImGui::GetStyle().ScrollbarSize - 4;
     text_area("text_words", tab.words, ImVec2(std::max(width, 40.0f), field_h));
+    empty_field_hint(tab.words, "Type the text…");
     ask.words_item = ImGui::GetItemID();
     const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
     ask.words_rect = AnchorRect{a.x, a.y, b.x, b.y};
