@@ -159,6 +159,9 @@ TEST_F(AppOnObs, ThePreflightRecordingTabWritesOBSsRecordingQuality) {
     };
     const std::string before = quality_in_obs();
     auto& facts = app->onboarding().check_facts;
+    // This harness connects without the connection's own read of the recording settings: a
+    // write of the value OBS has reads them back.
+    obs->handle()->set_simple_output_parameter("RecQuality", before);
     ASSERT_TRUE(frames_until([&] { return facts.recording_setup.has_value(); })) << "OBS's recording settings never read";
     app->windows().preflight_open = true;
     app->onboarding().preflight_tab = app::PreflightTab::Recording;
