@@ -840,7 +840,18 @@ public:
     // The tops of its Streaming and Recording tabs (onboarding/preflight_output_tabs.cpp): the
     // upload test with the bitrate fields, and the restart of Korvane's OBS.
     void preflight_streaming_tab();
-    void preflight_recording_tab();
+    // The Recording tab (onboarding/preflight_recording_tab.cpp): its summary row is Quick
+    // Status's "Recording" row of `checks`.
+    void preflight_recording_tab(const std::vector<app::StatusCheck>& checks);
+    void recording_pickers(const obs::ui_event::RecordingSetup& setup, bool enabled);
+    bool recording_now() const;
+    // Its Video and Audio tabs (onboarding/preflight_video_tab.cpp, preflight_audio_tab.cpp):
+    // OBS's video with its editing grid, what runs on OBS's video (this run's outputs and the
+    // output poller's list), the switch of a portrait show to 16:9; the buses and the layers.
+    void preflight_video_tab();
+    app::OutputsAtSwitch outputs_on_obs_video() const;
+    void make_show_16x9();
+    void preflight_audio_tab();
     // The audio self-test of the "🔍 Preview Audio" tab (onboarding/audio_self_test_link.cpp):
     // Run Test, the frame's step while the window is open, its end when the window closes, the
     // reason a Preview level never came, and its layer removed after a lost connection.
@@ -931,6 +942,12 @@ private:
     void help_menu_action(app::MenuAction action);
     void travel_pack_upkeep();
     void draw_show_utility_windows();
+    // Missing Media's "↺ Use the original": the shot at (row, index) plays the file its missing
+    // trimmed or cropped copy was made from, whole.
+    void restore_original(std::size_t row, std::size_t index);
+    // "Video tools needed" (settings_window/video_tools_window.cpp): the download of ffmpeg for
+    // a video trim, sharing the Settings window's download.
+    void video_tools_window();
     void draw_manual_report_window();
     void clear_residual_shots();
     void draw_clear_residual_confirm();

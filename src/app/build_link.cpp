@@ -14,7 +14,6 @@
 #include "app/cues/cue_desk.h"
 #include "app/ptz/ptz_inheritance.h"
 #include "app/build/build_screen.h"
-#include "app/build/video_16x9.h"
 #include "app/library/media_library.h"
 #include "app/pictures/tile_textures.h"
 #include "app/not_available.h"
@@ -39,13 +38,6 @@
 #include <utility>
 
 namespace {
-
-// A portrait show switched to 16:9 at OBS's frame rate; a refusal is said as an error.
-void make_show_16x9(App& app) {
-    const auto video = app::video_16x9(app.obs_facts().video_settings);
-    if (auto switched = app.switch_obs_video(video, std::nullopt); !switched)
-        app.set_status(fmt::format("Can't make it 16:9 now: {}.", switched.error()), true);
-}
 
 // The guest rows "📐 Apply Layout…" offers to tick: guest rows that hold a shot.
 std::vector<app::ui::GuestRowChoice> guest_rows_to_tick(const app::ShowModel& show) {
@@ -238,7 +230,7 @@ void App::rows_panel_body() {
     inputs.header.show_name = show_name_;
     if (show_file_.last_save) inputs.header.saved_at = show_file_.last_save->second;
     const auto header = app::ui::rows_panel(build, inputs);
-    if (header.make_16x9) make_show_16x9(*this);
+    if (header.make_16x9) make_show_16x9();
 }
 
 void App::cue_properties_card() {

@@ -314,6 +314,7 @@ void App::apply_obs_news(app::ObsNews& news) {
             } else if constexpr (std::is_same_v<T, on::ConnectionLost>) {
                 // Its poller ended with the connection: what it said last no longer holds.
                 live_.replay_buffer_running = false;
+                facts_.polled_outputs.clear();
                 if (watch_.restart.running()) {
                     // The exit watch ends an OBS that hangs in its shutdown only once it has let go.
                     watch_.restart.quit->connection_lost = true;

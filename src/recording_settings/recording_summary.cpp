@@ -19,14 +19,53 @@ constexpr std::pair<std::string_view, std::string_view> encoder_labels[] = {
 constexpr std::pair<std::string_view, std::string_view> quality_labels[] = {
     {"HQ", "Indistinguishable"}, {"Small", "Smaller files"}, {"Stream", "Same as stream"}};
 
-bool is_simple_mode(const std::optional<std::string>& mode) {
-    if (!mode) return true;
-    std::string lower(*mode);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower == "simple";
-}
+bool is_simple_mode(const std::optional<std::string>& mode) { return !mode || is_simple_output_mode(*mode); }
+
+// OBS's encoder identifiers behind each Simple output mode key.
+constexpr std::pair<std::string_view, std::string_view> encoder_ids_of_keys[] = {
+    {"ffmpeg_nvenc", "nvenc"},
+    {"jim_nvenc", "nvenc"},
+    {"ffmpeg_hevc_nvenc", "nvenc_hevc"},
+    {"jim_hevc_nvenc", "nvenc_hevc"},
+    {"jim_av1_nvenc", "nvenc_av1"},
+    {"h264_texture_amf", "amd"},
+    {"h265_texture_amf", "amd_hevc"},
+    {"av1_texture_amf", "amd_av1"},
+    {"obs_qsv11", "qsv"},
+    {"obs_qsv11_v2", "qsv"},
+    {"obs_qsv11_av1", "qsv_av1"},
+    {"com.apple.videotoolbox.videoencoder.ave.avc", "apple_h264"},
+    {"com.apple.videotoolbox.videoencoder.ave.hevc", "apple_hevc"},
+};
 
 }  // namespace
+
+bool is_simple_output_mode(std::string_view mode) {
+    std::string lower(mode);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower.empty() || lower == "simple";
+}
+
+std::vector<std::string> recording_encoder_choices(const std::vector<std::string>& encoder_ids,
+                                                   const std::string& current) {
+    std::vector<std::string> keys{"x264"};
+    // In the order of the label table: a key is offered once however many identifiers carry it.
+    for (const auto& [key, label] : encoder_labels) {
+        if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+        const bool offered = std::any_of(std::begin(encoder_ids_of_keys), std::end(encoder_ids_of_keys), [&](const auto& pair) {
+            return pair.second == key && std::find(encoder_ids.begin(), encoder_ids.end(), pair.first) != encoder_ids.end();
+        });
+        if (offered) keys.emplace_back(key);
+    }
+    if (!current.empty() && std::find(keys.begin(), keys.end(), current) == keys.end()) keys.push_back(current);
+    return keys;
+}
+
+std::vector<std::string> recording_quality_choices(const std::string& current) {
+    std::vector<std::string> keys{"Stream", "HQ", "Small"};
+    if (!current.empty() && std::find(keys.begin(), keys.end(), current) == keys.end()) keys.push_back(current);
+    return keys;
+}
 
 std::string encoder_label(std::string_view key) {
     for (const auto& [k, label] : encoder_labels)

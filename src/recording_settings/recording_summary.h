@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace recording_settings {
 
@@ -25,6 +26,17 @@ inline constexpr std::string_view large_size_hover =
     "1080p is the standard, and Korvane's main stream. A larger canvas streams well only if this computer and its "
     "upload keep up: more pixels to draw and encode every frame, several times the bitrate for every site (set it in "
     "OBS → Settings → Output), and not every site accepts 4K. Test it before a show.";
+
+// OBS's Simple output mode, which an empty mode also is, in any case.
+bool is_simple_output_mode(std::string_view mode);
+
+// The Simple output mode's encoder keys this OBS can record with, from the encoder identifiers
+// it offers: x264 always, each hardware key whose encoder is offered, and `current` when it is
+// none of those (a key set in OBS itself is still shown as the one in use).
+std::vector<std::string> recording_encoder_choices(const std::vector<std::string>& encoder_ids,
+                                                   const std::string& current);
+// The Simple output mode's quality keys, and `current` when it is none of them.
+std::vector<std::string> recording_quality_choices(const std::string& current);
 
 struct StartedWith {
     std::string encoder;

@@ -132,7 +132,7 @@ TEST(FileAndHelpMenus, TheMenuBarDrawsThemAndTheirItemsOpenTheirWindows) {
     EXPECT_FALSE(d.ui.drawn.find("Not available yet", "button"));
     d.frame();
     EXPECT_TRUE(d.app().windows().missing_media_open);
-    EXPECT_TRUE(d.ui.drawn.has("✓ Every file this show points at is on this machine."));
+    EXPECT_TRUE(d.ui.drawn.has("Every file this show points at is on this machine."));
 
     d.frame({"Help"});
     d.frame({"📊 Stream Health Report…"});

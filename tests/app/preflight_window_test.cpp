@@ -96,7 +96,7 @@ TEST(PreflightWindow, OpensOnceToAskForTheLocalNetworkAndItsButtonStartsTheCheck
     p.frame({"🔊 Audio"});
     p.frame({"🔊 Audio"});
     p.frame();
-    EXPECT_TRUE(p.ui.drawn.has("The Preflight tab 🔊 Audio is not available in this build yet"));
+    EXPECT_TRUE(p.ui.drawn.has("Read-only here — use the main Layer Audio Out strip to mute/solo or adjust volume."));
     p.rig.app->windows().preflight_open = false;
     p.frame();
     EXPECT_FALSE(p.ui.drawn.find("🩺 Preflight Checklist", "window"));
@@ -406,6 +406,123 @@ TEST(PreflightWindow, TheVideoTabReadsOBSsVideo) {
     p.frame();
     EXPECT_TRUE(p.ui.drawn.has("1080×1920 base (9:16) · 1080×1920 output (9:16) · 30.00 fps"));
     EXPECT_TRUE(p.ui.drawn.has("9:16: layouts are off"));
+    ASSERT_TRUE(p.ui.drawn.find("▭ Make it 16:9", "button"));
+    EXPECT_TRUE(p.ui.drawn.find("▭ Make it 16:9", "button")->enabled);
+}
+
+// The grid edits a copy of OBS's video that each report sets afresh; Apply asks OBS for it and
+// shows a refusal under the button. A recording keeps Apply and "Make it 16:9" off and is named
+// in red; an NDI output alone is named in blue and Apply stays on.
+TEST(PreflightWindow, TheVideoTabEditsAndAppliesOBSsVideo) {
+    auto settings = network_not_asked();
+    settings.local_network_asked = true;
+    Preflight p(settings);
+    p.rig.app->windows().preflight_open = true;
+    p.rig.app->onboarding().preflight_tab = app::PreflightTab::Video;
+    p.event(ui_event::VideoSettings{30000, 1001, 1920, 1080, 1280, 720});
+    p.frame();
+    p.frame();
+    auto shown = [&](const char* box) { return p.ui.drawn.find(box, "combo") ? p.ui.drawn.find(box, "combo")->value : "absent"; };
+    EXPECT_EQ(shown("video_canvas"), "1920×1080");
+    EXPECT_EQ(shown("video_output"), "1280×720");
+    EXPECT_EQ(shown("video_fps"), "29.97");
+    EXPECT_TRUE(p.ui.drawn.find("Apply", "button")->enabled);
+
+    p.ui.drawn.enter["video_canvas"] = 2;  // 2560×1440
+    p.frame();
+    p.ui.drawn.enter["video_fps"] = 6;  // 25
+    p.frame();
+    p.frame();
+    EXPECT_EQ(shown("video_canvas"), "2560×1440");
+    EXPECT_EQ(shown("video_output"), "2560×1440") << "a canvas choice sets the output too";
+    EXPECT_EQ(shown("video_fps"), "25");
+    p.frame({"Apply"});
+    p.frame();
+    EXPECT_TRUE(p.ui.drawn.has("OBS isn't connected")) << "the fake has no OBS to ask: its refusal shows";
+    EXPECT_EQ(shown("video_canvas"), "2560×1440") << "the values stay as edited";
+    p.event(ui_event::VideoSettings{60, 1, 1280, 720, 1280, 720});
+    p.frame();
+    p.frame();
+    EXPECT_EQ(shown("video_canvas"), "1280×720") << "a report of OBS's video sets the copy afresh";
+
+    const char* red = "Editing disabled — stop these manually first, OBS refuses video setting changes while they're "
+                      "running: recording.";
+    // OBS's output poller lists what runs on its video, a recording started in OBS itself too.
+    p.event(ui_event::OutputsPolled{.record_active = true, .outputs = {{"simple_file_output", "ffmpeg_muxer"}}});
+    p.frame();
+    p.frame();
+    EXPECT_TRUE(p.ui.drawn.has(red));
+    EXPECT_FALSE(p.ui.drawn.find("Apply", "button")->enabled);
+    p.event(ui_event::OutputsPolled{.outputs = {{"Korvane Main Out", "ndi_output"}}});
+    p.frame();
+    p.frame();
+    EXPECT_FALSE(p.ui.drawn.has(red));
+    EXPECT_TRUE(p.ui.drawn.has("Korvane Main Out is active (Main Audio Out's real metering depends on it) — Apply will "
+                               "briefly pause it, apply the change, then resume it automatically."));
+    EXPECT_TRUE(p.ui.drawn.find("Apply", "button")->enabled);
+}
+
+// The Audio tab: both bus cards, the meters' decay rate saved at once, and the layers read-only.
+TEST(PreflightWindow, TheAudioTabSetsTheMeterDecayRate) {
+    auto settings = network_not_asked();
+    settings.local_network_asked = true;
+    Preflight p(settings);
+    p.rig.app->windows().preflight_open = true;
+    p.rig.app->onboarding().preflight_tab = app::PreflightTab::Audio;
+    p.frame();
+    EXPECT_TRUE(p.ui.drawn.has("Meters"));
+    ASSERT_TRUE(p.ui.drawn.find("meter_decay_rate", "combo"));
+    EXPECT_EQ(p.ui.drawn.find("meter_decay_rate", "combo")->value, "Fast");
+    EXPECT_TRUE(p.ui.drawn.find("Decay rate")->hover.starts_with("How fast a meter's bar falls back"));
+    p.ui.drawn.enter["meter_decay_rate"] = 2;
+    p.frame();
+    p.frame();
+    EXPECT_EQ(p.ui.drawn.find("meter_decay_rate", "combo")->value, "Slow");
+    EXPECT_EQ(p.rig.settings_file.load().meter_decay_rate, settings::MeterDecay::Slow) << "saved at once";
+    EXPECT_TRUE(p.ui.drawn.has("Layers"));
+}
+
+// The Recording tab: the folder OBS said, the separate files saved at once and off while
+// recording, and in Simple output mode (any case, or none given) the two pickers; in Advanced
+// mode only the pointer to OBS's own settings.
+TEST(PreflightWindow, TheRecordingTabReadsOBSsRecordingSettings) {
+    auto settings = network_not_asked();
+    settings.local_network_asked = true;
+    Preflight p(settings);
+    p.rig.app->windows().start_screen_open = false;  // its own "Change…" is not the tab's
+    p.rig.app->windows().preflight_open = true;
+    p.rig.app->onboarding().preflight_tab = app::PreflightTab::Recording;
+    p.frame();
+    EXPECT_TRUE(p.ui.drawn.has("(unknown)"));
+    EXPECT_TRUE(p.ui.drawn.has("Connect to OBS to see what it records with."));
+    EXPECT_FALSE(p.ui.drawn.has("Encoder"));
+    p.frame({"Separate file for each camera"});
+    EXPECT_TRUE(p.rig.settings_file.load().separate_files) << "saved at once";
+
+    p.event(ui_event::RecordDirectory{"/srv/recordings"});
+    for (const char* mode : {"Simple", "simple", ""}) {
+        p.event(ui_event::RecordingSetup{{"obs_x264", "ffmpeg_nvenc"}, mode, "nvenc", "HQ", false});
+        p.frame();
+        p.frame();
+        EXPECT_TRUE(p.ui.drawn.has("/srv/recordings"));
+        ASSERT_TRUE(p.ui.drawn.find("Encoder", "combo")) << mode;
+        EXPECT_EQ(p.ui.drawn.find("Encoder", "combo")->value, "NVIDIA H.264");
+        EXPECT_EQ(p.ui.drawn.find("Quality", "combo")->value, "Indistinguishable");
+        EXPECT_FALSE(p.ui.drawn.has("Set in OBS's own Settings (Advanced output mode)."));
+    }
+    p.event(ui_event::RecordingSetup{{"obs_x264"}, "Advanced", "x264", "HQ", false});
+    p.frame();
+    p.frame();
+    EXPECT_TRUE(p.ui.drawn.has("Set in OBS's own Settings (Advanced output mode)."));
+    EXPECT_FALSE(p.ui.drawn.find("Encoder", "combo"));
+
+    p.event(ui_event::RecordStatus{.active = true});
+    p.frame();
+    p.frame({"Separate file for each camera"});
+    EXPECT_TRUE(p.rig.settings_file.load().separate_files) << "not while recording";
+    EXPECT_EQ(p.ui.drawn.find("Separate file for each camera", "checkbox")->hover, "Not while recording.");
+    EXPECT_EQ(p.ui.drawn.find("Change…", "button")->hover, "Editing disabled while recording.");
+    EXPECT_FALSE(p.ui.drawn.find("Change…", "button")->enabled);
 }
 
 }  // namespace

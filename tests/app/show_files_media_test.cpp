@@ -252,3 +252,48 @@ TEST(RecoveryOnTheApp, AFileThatCantBeReadIsKeptAsideAndNotWrittenOver) {
 }
 
 }  // namespace
+
+// Missing Media's rows: a trimmed copy gone while its source is still there offers "↺ Use the
+// original", which plays the whole source and drops the row; a file never trimmed has nothing
+// to fall back on.
+TEST(ShowMediaOnTheApp, MissingMediaPutsAShotBackOnItsOriginal) {
+    test_support::TempDir root;
+    Rig rig(media_folders_in(root.path()));
+    auto& app = *rig.app;
+    const auto media = root.path() / "media";
+    put_file(media / "Gig" / "source.mov");
+    show::ProjectFile gig;
+    gig.version = 1;
+    gig.layers.emplace_back();
+    auto cut = stored_shot("Cut", show::SourceType::Video, "cut-gone.mov");
+    cut.original_source_ref = (media / "Gig" / "source.mov").string();
+    cut.time_in = 3.0f;
+    cut.time_out = 9.0f;
+    gig.layers[0].shots = {cut, stored_shot("Gone", show::SourceType::Video, "gone.mov")};
+    write_show(shows_folder(root) / "Gig.json", "Gig", gig);
+    rig.obs->connected = true;
+    app.open_show_checked(shows_folder(root) / "Gig.json");
+    ASSERT_EQ(app.show_file().missing_media.size(), 2u);
+
+    Headless ui;
+    app.windows().start_screen_open = false;
+    ui.frame(app);
+    ASSERT_TRUE(app.windows().missing_media_open) << "a show opened with missing files shows them";
+    EXPECT_TRUE(ui.drawn.has(std::string(app.show().layers.front().name_text()) + " — Cut"));
+    EXPECT_TRUE(ui.drawn.has("No original to fall back on — repoint or re-add this shot from the Library."));
+    const auto* restore = ui.drawn.find("↺ Use the original", "button");
+    ASSERT_TRUE(restore);
+    EXPECT_TRUE(restore->hover.starts_with("Points this shot back at ")) << restore->hover;
+    ui.frame(app, {"↺ Use the original"});
+    const auto& shot = app.show().layers.front().shots[0];
+    EXPECT_EQ(shot.source_ref, (media / "Gig" / "source.mov").string());
+    EXPECT_EQ(shot.time_in, 0.0f);
+    EXPECT_FALSE(shot.time_out);
+    EXPECT_FALSE(shot.original_source_ref);
+    EXPECT_TRUE(status_said(app, "Restored Cut to " + (media / "Gig" / "source.mov").string(), false));
+    ASSERT_EQ(app.show_file().missing_media.size(), 1u);
+    EXPECT_EQ(app.show_file().missing_media[0].shot_name, "Gone");
+    ui.frame(app);
+    EXPECT_FALSE(ui.drawn.find("↺ Use the original", "button"));
+    EXPECT_TRUE(app.windows().missing_media_open);
+}

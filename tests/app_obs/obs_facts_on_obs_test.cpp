@@ -1,10 +1,14 @@
 // What OBS reports of itself reaches the App through the real event pump: a still of a shot's
 // input becomes its picture, OBS's video settings are read on connecting, and its reports end a
-// change of them that the App waits for, whether OBS took it or refused it.
+// change of them that the App waits for, whether OBS took it or refused it; the Preflight's
+// Video tab applies an edit and its Recording tab writes OBS's recording quality.
 #include "app_on_obs.h"
+#include "app/onboarding/onboarding.h"
 #include "app/show/shot_pictures.h"
 #include "obs/stills.h"
 #include "obs/video_settings.h"
+#include "app/onboarding/preflight_video_rules.h"
+#include "recording_settings/recording_summary.h"
 
 #include <fmt/format.h>
 
@@ -121,6 +125,58 @@ TEST_F(VideoOnObs, AChangeOBSRefusesEndsWithItsReason) {
     EXPECT_TRUE(said(fmt::format("OBS didn't change to {}.", app::describe_video(wanted)), true));
     ASSERT_TRUE(frames_until([&] { return facts().video_settings.has_value(); }));
     EXPECT_TRUE(obs::video_settings_match(original, *facts().video_settings)) << "OBS kept its video";
+}
+
+// Preflight › Video: a frame rate chosen in the grid and applied reaches OBS, and the grid then
+// holds what OBS reports.
+TEST_F(VideoOnObs, ThePreflightVideoTabAppliesTheEditedVideo) {
+    ASSERT_TRUE(frames_until([&] { return facts().video_edit.has_value(); })) << "OBS's video never read";
+    app->windows().preflight_open = true;
+    app->onboarding().preflight_tab = app::PreflightTab::Video;
+    const std::uint32_t other = original.fps_numerator == 25 && original.fps_denominator == 1 ? 24 : 25;
+    ui.drawn.enter["video_fps"] = other == 25 ? 6 : 7;
+    frame();
+    ASSERT_EQ(facts().video_edit->fps_numerator, other);
+    frame({"Apply"});
+    ASSERT_TRUE(frames_until([&] { return !facts().pending_video_switch; })) << "the change never ended";
+    EXPECT_FALSE(facts().video_apply_error);
+    auto in_obs = obs::read_video_settings(inspect->call("GetVideoSettings"));
+    ASSERT_TRUE(in_obs);
+    EXPECT_EQ(in_obs->fps_numerator, other);
+    EXPECT_EQ(in_obs->fps_denominator, 1u);
+    EXPECT_EQ(in_obs->base_width, original.base_width) << "the canvas stays";
+    frame();
+    EXPECT_TRUE(ui.drawn.has(app::video_tab_line(*in_obs))) << "the line reads what OBS has now";
+}
+
+// Preflight › Recording in Simple output mode: a quality picked is written into OBS's profile,
+// and the tab then shows what OBS reads back.
+TEST_F(AppOnObs, ThePreflightRecordingTabWritesOBSsRecordingQuality) {
+    auto quality_in_obs = [&] {
+        const auto reply = inspect->call("GetProfileParameter", {{"parameterCategory", "SimpleOutput"}, {"parameterName", "RecQuality"}});
+        if (reply["parameterValue"].is_string()) return reply["parameterValue"].get<std::string>();
+        return reply["defaultParameterValue"].is_string() ? reply["defaultParameterValue"].get<std::string>() : std::string();
+    };
+    const std::string before = quality_in_obs();
+    auto& facts = app->onboarding().check_facts;
+    // This harness connects without the connection's own read of the recording settings: a
+    // write of the value OBS has reads them back.
+    obs->handle()->set_simple_output_parameter("RecQuality", before);
+    ASSERT_TRUE(frames_until([&] { return facts.recording_setup.has_value(); })) << "OBS's recording settings never read";
+    app->windows().preflight_open = true;
+    app->onboarding().preflight_tab = app::PreflightTab::Recording;
+    frame();
+    ASSERT_TRUE(ui.drawn.find("Quality", "combo"));
+    const std::string wanted = facts.recording_setup->rec_quality == "Small" ? "HQ" : "Small";
+    ui.drawn.enter["Quality"] = wanted == "HQ" ? 1 : 2;
+    frame();
+    EXPECT_TRUE(frames_until([&] { return quality_in_obs() == wanted; })) << "OBS's profile still says " << quality_in_obs();
+    EXPECT_TRUE(frames_until([&] { return facts.recording_setup && facts.recording_setup->rec_quality == wanted; }))
+        << "the tab never read the new quality back";
+    frame();
+    EXPECT_EQ(ui.drawn.find("Quality", "combo")->value, recording_settings::quality_label(wanted));
+    inspect->call("SetProfileParameter", {{"parameterCategory", "SimpleOutput"}, {"parameterName", "RecQuality"},
+                                          {"parameterValue", before}});
 }
 
 }  // namespace

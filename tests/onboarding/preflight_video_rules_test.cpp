@@ -1,8 +1,13 @@
-// The Video tab's line over OBS's video: the sides' ratios and the frame rate with two decimals,
-// a denominator of 0 read as 1.
+// The Video tab's line over OBS's video (the sides' ratios and the frame rate with two decimals,
+// a denominator of 0 read as 1), its canvas, output and frame-rate choices, and its note on what
+// runs on OBS's video.
 #include "app/onboarding/preflight_video_rules.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -24,6 +29,68 @@ TEST(PreflightVideoRules, OnlyATallerThanWideCanvasIsPortrait) {
     EXPECT_TRUE(app::portrait_canvas({30, 1, 1080, 1920, 1080, 1920}));
     EXPECT_FALSE(app::portrait_canvas({30, 1, 1920, 1080, 1920, 1080}));
     EXPECT_FALSE(app::portrait_canvas({30, 1, 1080, 1080, 1080, 1080}));
+}
+
+TEST(PreflightVideoRules, CanvasChoicesNoteTheirCostAndSetTheOutputToo) {
+    struct Case {
+        const char* label;
+        bool larger;
+    } expected[] = {
+        {"1920×1080 · the standard", false},
+        {"1280×720", false},
+        {"2560×1440 · needs a strong computer and upload", true},
+        {"3840×2160 · 4K, needs a strong computer and upload", true},
+        {"1080×1920", false},
+        {"720×1280", false},
+    };
+    const auto choices = app::canvas_choices();
+    ASSERT_EQ(choices.size(), std::size(expected));
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        EXPECT_EQ(choices[i].label, expected[i].label);
+        EXPECT_EQ(choices[i].larger_than_1080p, expected[i].larger) << expected[i].label;
+    }
+
+    app::VideoSettings edit{30000, 1001, 1920, 1080, 1280, 720};
+    app::choose_canvas(edit, 2560, 1440);
+    EXPECT_EQ(edit.output_width, 2560u);
+    EXPECT_EQ(edit.output_height, 1440u);
+    EXPECT_EQ(edit.fps_numerator, 30000u) << "the frame rate stays";
+    const auto outputs = app::output_choices(edit);
+    ASSERT_FALSE(outputs.empty());
+    EXPECT_EQ(outputs.front().label, "2560×1440 (no scaling)");
+    for (std::size_t i = 1; i < outputs.size(); ++i)
+        EXPECT_EQ(outputs[i].label.find("no scaling"), std::string::npos) << outputs[i].label;
+    EXPECT_EQ(app::frame_rate_choice_text(edit), "29.97");
+    EXPECT_TRUE(app::output_choices({30, 1, 0, 0, 0, 0}).empty()) << "no canvas read yet: nothing to scale";
+}
+
+TEST(PreflightVideoRules, RunningOutputsNoteNamesWhatBlocksElseTheNdiOutputs) {
+    struct Case {
+        std::vector<std::string> blocking, ndi;
+        std::optional<std::string> text;
+        bool blocking_note;
+    } cases[] = {
+        {{}, {}, std::nullopt, false},
+        {{"recording"}, {"Korvane Main Out"},
+         "Editing disabled — stop these manually first, OBS refuses video setting changes while they're running: "
+         "recording.",
+         true},
+        {{"stream", "recording"}, {},
+         "Editing disabled — stop these manually first, OBS refuses video setting changes while they're running: "
+         "stream, recording.",
+         true},
+        {{}, {"Korvane Main Out"},
+         "Korvane Main Out is active (Main Audio Out's real metering depends on it) — Apply will briefly pause it, "
+         "apply the change, then resume it automatically.",
+         false},
+    };
+    for (const auto& c : cases) {
+        const auto note = app::running_outputs_note(c.blocking, c.ndi);
+        ASSERT_EQ(note.has_value(), c.text.has_value());
+        if (!note) continue;
+        EXPECT_EQ(note->text, *c.text);
+        EXPECT_EQ(note->blocking, c.blocking_note);
+    }
 }
 
 }  // namespace

@@ -52,3 +52,26 @@ TEST(RecordingSummary, TheRecordingRowsHoverTexts) {
     EXPECT_TRUE(recording_settings::encoder_choice_hover.starts_with("Only the encoders this OBS has."));
     EXPECT_TRUE(recording_settings::large_size_hover.ends_with("Test it before a show."));
 }
+
+// Simple output mode in any case and an empty mode have the pickers; the encoder list offers
+// x264 and each hardware key whose encoder OBS has, once, and keeps a key set in OBS itself.
+TEST(RecordingSummary, TheRecordingPickersOfferWhatThisOBSHas) {
+    for (const char* mode : {"", "Simple", "simple", "SIMPLE"}) EXPECT_TRUE(recording_settings::is_simple_output_mode(mode)) << mode;
+    for (const char* mode : {"Advanced", "advanced", "Simple2"}) EXPECT_FALSE(recording_settings::is_simple_output_mode(mode)) << mode;
+
+    struct Case {
+        std::vector<std::string> offered;
+        std::string current;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {{"obs_x264", "ffmpeg_aac"}, "x264", {"x264"}},
+        {{"obs_x264", "jim_nvenc", "ffmpeg_nvenc", "jim_hevc_nvenc"}, "x264", {"x264", "nvenc", "nvenc_hevc"}},
+        {{"obs_x264", "obs_qsv11"}, "qsv", {"x264", "qsv"}},
+        {{"obs_x264"}, "amd_hevc", {"x264", "amd_hevc"}},
+        {{}, "", {"x264"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(recording_settings::recording_encoder_choices(c.offered, c.current), c.keys);
+    EXPECT_EQ(recording_settings::recording_quality_choices("HQ"), (std::vector<std::string>{"Stream", "HQ", "Small"}));
+    EXPECT_EQ(recording_settings::recording_quality_choices("Lossless"),
+              (std::vector<std::string>{"Stream", "HQ", "Small", "Lossless"}));
+}

@@ -88,6 +88,7 @@ bool App::take_going_live_event(obs::UiEvent& event) {
         live_.record_secs = e->record_secs;
         live_.stream_reconnecting = e->stream_reconnecting;
         live_.record_paused = e->record_paused;
+        facts_.polled_outputs = e->outputs;
         // A recording started in OBS itself counts too: its separate files follow it.
         take_recording_state(e->record_active);
         return false;

@@ -51,6 +51,7 @@ void App::load_trim_previews(const fs::path& clip, bool out_set, bool attach_on_
     }
     if (video && !library::tools_available(settings_.ffmpeg_path)) {
         set_status("Video trim needs ffmpeg, which isn't installed yet.", false);
+        windows_.video_tools_open = true;
         return;
     }
     app::OpenTrim open;

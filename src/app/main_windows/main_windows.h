@@ -83,6 +83,8 @@ struct MainWindows {
     // File › Show Content… and Check Media…
     bool show_content_open = false;
     bool missing_media_open = false;
+    // "Video tools needed": a video trim found no ffmpeg.
+    bool video_tools_open = false;
 
     // Set by the menu bar; their windows come with their own subsystems.
     bool preflight_open = false;

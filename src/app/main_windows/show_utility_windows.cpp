@@ -1,27 +1,85 @@
-// File › Check Media… and Show Content…: the windows that inspect the open show.
+// File › Check Media… and Show Content…: the windows that inspect the open show, and the restore
+// of a shot whose trimmed or cropped copy went missing.
 #include "app/app.h"
 
 #include "app/main_windows/window_frame.h"
 #include "app/not_available.h"
 #include "app/show_files/media_gathering.h"
+#include "app/ui/text_fit.h"
 #include "app/ui/widgets.h"
 
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <utility>
+
+void App::restore_original(std::size_t row, std::size_t index) {
+    if (row >= show_->layers.size() || index >= show_->layers[row].shots.size()) return;
+    app::Shot& shot = show_->layers[row].shots[index];
+    if (!shot.original_source_ref || shot.original_source_ref->empty()) return;
+    const std::string original = *shot.original_source_ref;
+    shot.source_ref = original;
+    shot.time_in = 0;
+    shot.time_out.reset();
+    shot.original_source_ref.reset();
+    // On air the edit waits for the shot to leave Program, as every on-air edit does.
+    show_->apply_shot_change(shot, true);
+    say(fmt::format("Restored {} to {}", shot.name, original));
+}
+
 void App::draw_show_utility_windows() {
     auto& w = windows_;
     if (w.missing_media_open) {
         bool open = true;
+        std::optional<std::pair<std::size_t, std::size_t>> restore;
         if (app::begin_centred_window("⚠ Missing Media", open, 620, true)) {
+            const auto shown = [&](const std::string& path) {
+                return app::display_path(std::filesystem::path(path), settings_.mask_private_info && !w.paths_revealed,
+                                         app::home_dir_text());
+            };
             const auto& missing = show_file_.missing_media;
-            if (missing.empty()) app::ui::text("✓ Every file this show points at is on this machine.");
-            for (const auto& entry : missing) {
-                app::ui::text(fmt::format("{} › {}", entry.layer_name, entry.shot_name));
-                app::ui::weak_text(entry.path);
+            if (missing.empty()) {
+                app::ui::text("Every file this show points at is on this machine.");
+            } else {
+                ImGui::PushTextWrapPos(0.0f);
+                app::ui::text("These shots point at files that aren't on this machine. They'll play as nothing until "
+                              "the file is back or the shot is repointed.");
+                ImGui::PopTextWrapPos();
+                app::ui::separator(6);
+                const float height = std::min(380.0f, ImGui::GetContentRegionAvail().y);
+                ImGui::BeginChild("##missing_media_list", ImVec2(0, std::max(height, 60.0f)));
+                for (std::size_t i = 0; i < missing.size(); ++i) {
+                    const auto& entry = missing[i];
+                    ImGui::PushID(static_cast<int>(i));
+                    ImGui::Dummy(ImVec2(0, 4));
+                    app::ui::text(fmt::format("{} — {}", entry.layer_name, entry.shot_name));
+                    app::ui::weak_text(shown(entry.path));
+                    if (!entry.made_from) {
+                        app::ui::weak_text("No original to fall back on — repoint or re-add this shot from the Library.");
+                    } else {
+                        const auto hover = fmt::format(
+                            "Points this shot back at {}. This shot was trimmed or cropped, and that edit is what went "
+                            "missing — restoring gives you the untouched file, not the edited one.",
+                            shown(*entry.made_from));
+                        if (app::ui::button("↺ Use the original", true, hover.c_str()))
+                            restore = std::pair{entry.layer, entry.shot};
+                        ImGui::SameLine();
+                        app::ui::weak_text("the untouched source is still here");
+                    }
+                    ImGui::PopID();
+                }
+                ImGui::EndChild();
             }
         }
         ImGui::End();
+        if (restore) {
+            restore_original(restore->first, restore->second);
+            std::erase_if(show_file_.missing_media, [&](const app::MissingMedia& entry) {
+                return entry.layer == restore->first && entry.shot == restore->second;
+            });
+        }
         if (!open) w.missing_media_open = false;
     }
     if (w.show_content_open) {

@@ -56,6 +56,12 @@ struct ObsFacts {
     std::optional<PendingVideoSwitch> pending_video_switch;
     // The reason OBS gave for not taking a requested video change.
     std::optional<std::string> video_switch_error;
+    // The Preflight Video tab's six values being edited, set afresh by each report of OBS's video
+    // (none before the first), and the error of its last Apply.
+    std::optional<VideoSettings> video_edit;
+    std::optional<std::string> video_apply_error;
+    // OBS's running video outputs as the output poller last listed them (NDI outputs among them).
+    std::vector<obs::ui_event::VideoOutput> polled_outputs;
 
     // OBS's audio monitoring devices in OBS's order, the one in use, and when the frame asks OBS
     // again for the chosen one (none: it has what was chosen, or nothing was chosen).

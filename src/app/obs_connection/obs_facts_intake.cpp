@@ -36,6 +36,7 @@ void App::ask_obs_facts() {
 void App::take_video_settings(const app::VideoSettings& reported) {
     facts_.video_settings = reported;
     facts_.reported_video_settings = reported;
+    facts_.video_edit = reported;
     // A report that differs in anything leaves the switch waiting for a matching one, its
     // refusal or the time limit.
     if (facts_.pending_video_switch && obs::video_settings_match(facts_.pending_video_switch->target, reported))

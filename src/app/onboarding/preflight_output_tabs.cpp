@@ -1,19 +1,18 @@
 // The Preflight Checklist's "📡 Streaming" tab (the stream health section with the upload test,
-// then the stream destinations) and the top of its "⏺ Recording" tab, the restart of Korvane's
-// OBS for new recording settings; the rest of the Recording tab belongs to a part of Korvane this
-// build doesn't have yet.
+// then the stream destinations) and the Recording tab's restart of Korvane's OBS for new
+// recording settings.
 #include "app/app.h"
 
 #include "app/going_live/outside_hosts.h"
 #include "app/going_live/stream_health_list.h"
 #include "app/going_live/upload_test.h"
 #include "app/going_live/stream_health_state.h"
-#include "app/not_available.h"
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/preflight_rules.h"
 #include "app/ui/widgets.h"
 #include "base/time_stamp.h"
 #include "obs/obs_handle.h"
+#include "recording_settings/recording_summary.h"
 #include "web_services/speed_test.h"
 
 #include <fmt/format.h>
@@ -21,19 +20,6 @@
 
 #include <thread>
 #include <utility>
-
-namespace {
-
-void rest_of_tab_not_available(app::PreflightTab tab) {
-    const auto& button = app::preflight_tabs[static_cast<std::size_t>(tab)];
-    const std::string what = fmt::format("The rest of the Preflight tab {}", button.text);
-    app::note_not_available(what);
-    ImGui::PushTextWrapPos(0.0f);
-    app::ui::weak_text(app::not_available_text(what));
-    ImGui::PopTextWrapPos();
-}
-
-}  // namespace
 
 bool App::can_restart_obs() const {
     // Either report of OBS's outputs (the output poll's, the recording status's) counts.
@@ -85,12 +71,17 @@ void App::preflight_streaming_tab() {
     merge_destination_keys();
     fill_stream_key_cache();
     bool test_requested = false;
+    const ImVec2 health_top = ImGui::GetCursorScreenPos();
+    ImGui::BeginGroup();
     stream_health_section(test_requested);
+    ImGui::EndGroup();
+    const ImVec2 health_end = ImGui::GetItemRectMax();
+    note_anchor_clipped("stream_health", {health_top.x, health_top.y, health_end.x, health_end.y});
     if (test_requested) {
         ++tour_.counted.upload_tests;
         start_upload_test();
     }
-    app::ui::separator(12);
+    app::ui::separator(6);
     preflight_destinations();
 }
 
@@ -137,18 +128,12 @@ void App::stream_health_section(bool& upload_test_requested) {
     }
 }
 
-void App::preflight_recording_tab() {
-    if (restart_button_shown()) restart_obs_button();
-    app::ui::separator(6);
-    rest_of_tab_not_available(app::PreflightTab::Recording);
-}
-
 // Only Korvane's own OBS in Simple output mode, and only while the profile's recording values
 // differ from what the running OBS started with.
 bool App::restart_button_shown() const {
     if (!settings_.private_obs || !onboarding_) return false;
     const auto& read = onboarding_->check_facts.recording_setup;
-    if (!read || (!read->output_mode.empty() && read->output_mode != "Simple")) return false;
+    if (!read || !recording_settings::is_simple_output_mode(read->output_mode)) return false;
     return app::recording_settings_wait(watch_.started_with, read->rec_encoder, read->rec_quality);
 }
 

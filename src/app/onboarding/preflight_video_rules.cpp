@@ -1,5 +1,7 @@
 #include "app/onboarding/preflight_video_rules.h"
 
+#include "settings/video_choices.h"
+
 #include <fmt/format.h>
 
 #include <numeric>
@@ -21,6 +23,58 @@ std::string video_tab_line(const VideoSettings& v) {
                        aspect_ratio_text(v.base_width, v.base_height), v.output_width, v.output_height,
                        aspect_ratio_text(v.output_width, v.output_height),
                        frame_rate_text(v.fps_numerator, v.fps_denominator));
+}
+
+std::vector<CanvasChoice> canvas_choices() {
+    constexpr std::uint64_t full_hd = 1920ull * 1080ull;
+    constexpr std::pair<std::uint32_t, std::uint32_t> sizes[] = {{1920, 1080}, {1280, 720},  {2560, 1440},
+                                                                 {3840, 2160}, {1080, 1920}, {720, 1280}};
+    std::vector<CanvasChoice> choices;
+    for (const auto& [width, height] : sizes) {
+        const bool larger = std::uint64_t{width} * height > full_hd;
+        std::string note;
+        if (width == 1920 && height == 1080) note = " · the standard";
+        else if (width == 3840 && height == 2160) note = " · 4K, needs a strong computer and upload";
+        else if (larger) note = " · needs a strong computer and upload";
+        choices.push_back({width, height, fmt::format("{}×{}{}", width, height, note), larger});
+    }
+    return choices;
+}
+
+void choose_canvas(VideoSettings& edit, std::uint32_t width, std::uint32_t height) {
+    edit.base_width = edit.output_width = width;
+    edit.base_height = edit.output_height = height;
+}
+
+std::vector<OutputChoice> output_choices(const VideoSettings& edit) {
+    std::vector<OutputChoice> choices;
+    for (const auto& size : settings::output_scale_choices(edit.base_width, edit.base_height)) {
+        auto label = size.width == edit.base_width ? fmt::format("{}×{} (no scaling)", size.width, size.height)
+                                                   : fmt::format("{}×{}", size.width, size.height);
+        choices.push_back({size.width, size.height, std::move(label)});
+    }
+    return choices;
+}
+
+std::string frame_rate_choice_text(const VideoSettings& edit) {
+    return settings::fps_choices(edit.fps_numerator, edit.fps_denominator);
+}
+
+std::optional<RunningOutputsNote> running_outputs_note(const std::vector<std::string>& blocking_names,
+                                                       const std::vector<std::string>& ndi_outputs) {
+    if (!blocking_names.empty())
+        return RunningOutputsNote{
+            fmt::format("Editing disabled — stop these manually first, OBS refuses video setting changes while "
+                        "they're running: {}.",
+                        fmt::join(blocking_names, ", ")),
+            true};
+    if (!ndi_outputs.empty())
+        return RunningOutputsNote{
+            fmt::format("{} is active (Main Audio Out's real metering depends on it) — Apply will briefly pause it, "
+                        "apply the change, then resume it automatically.",
+                        fmt::join(ndi_outputs, ", ")),
+            false};
+    return std::nullopt;
 }
 
 }  // namespace app

@@ -1,19 +1,16 @@
-// The Preflight Checklist window: the tab row, the Quick Status tab (the verdict card, the
-// permissions card with its "Allow all…" header and row buttons, the machine card) and the top of
-// the Video tab (what OBS's video is set to). The Preview Audio tab's self-test is
-// audio_self_test_link.cpp; the other tabs belong to parts of Korvane this build doesn't have yet
-// and say so.
+// The Preflight Checklist window: the tab row and the Quick Status tab (the verdict card, the
+// permissions card with its "Allow all…" header and row buttons, the machine card). The other
+// tabs are drawn by preflight_video_tab.cpp, preflight_audio_tab.cpp, preflight_output_tabs.cpp,
+// preflight_recording_tab.cpp and audio_self_test_link.cpp (Preview Audio).
 #include "app/app.h"
 #include "app/onboarding/show_structure.h"
 
 #include "app/going_live/stream_health_state.h"
-#include "app/not_available.h"
 #include "app/onboarding/machine_load_row.h"
 #include "app/onboarding/machine_menu.h"
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/platform_wording.h"
 #include "app/onboarding/preflight_rules.h"
-#include "app/onboarding/preflight_video_rules.h"
 #include "app/ui/framed_box.h"
 #include "app/ui/widgets.h"
 #include "diagnostics/log.h"
@@ -169,32 +166,6 @@ bool quick_status_tab(App& app, const std::vector<app::StatusCheck>& checks, con
     return permissions_shown;
 }
 
-// The top of the Video tab: what OBS's video is set to, and where a change would apply. The
-// editing grid below it belongs to a part of Korvane this build doesn't have yet.
-void preflight_video_tab_body(App& app) {
-    app::ui::text("Video", std::nullopt, fonts::TextStyle::Heading);
-    if (const auto& video = app.obs_facts().video_settings) {
-        app::ui::text(app::video_tab_line(*video), preflight_rgb(0x5ac85a));
-        if (app::portrait_canvas(*video))
-            app::ui::text("9:16: layouts are off", std::nullopt, fonts::TextStyle::Body,
-                          "Layouts are for 16:9 shows. A 16:9 show can also stream a portrait beside it.");
-    } else {
-        app::ui::weak_text("Loading…");
-    }
-    app::ui::separator(6);
-    const auto& name = app.show_name();
-    app::ui::text(name ? fmt::format("Applies to: {}", *name) : std::string("Applies to OBS; a new show takes it when saved"),
-                  std::nullopt, fonts::TextStyle::Body,
-                  "A show remembers its canvas, output size and frame rate, and opening it sets OBS back to them. "
-                  "Changing them here changes the open show.");
-    ImGui::Dummy(ImVec2(0, 4));
-    const std::string what = "The Preflight tab 🎞 Video's editing";
-    app::note_not_available(what);
-    ImGui::PushTextWrapPos(0.0f);
-    app::ui::weak_text(app::not_available_text(what));
-    ImGui::PopTextWrapPos();
-}
-
 }  // namespace
 
 namespace app {
@@ -285,16 +256,13 @@ void App::preflight_window() {
         else if (state.preflight_tab == app::PreflightTab::Streaming) {
             preflight_streaming_tab();
         } else if (state.preflight_tab == app::PreflightTab::Recording) {
-            preflight_recording_tab();
+            preflight_recording_tab(checks);
         } else if (state.preflight_tab == app::PreflightTab::PreviewAudio) {
             preview_audio_tab();
         } else if (state.preflight_tab == app::PreflightTab::Video) {
-            preflight_video_tab_body(*this);
-        } else {
-            const auto& tab = app::preflight_tabs[static_cast<std::size_t>(state.preflight_tab)];
-            const std::string what = fmt::format("The Preflight tab {}", tab.text);
-            app::note_not_available(what);
-            app::ui::weak_text(app::not_available_text(what));
+            preflight_video_tab();
+        } else if (state.preflight_tab == app::PreflightTab::Audio) {
+            preflight_audio_tab();
         }
         ImGui::EndChild();
     }

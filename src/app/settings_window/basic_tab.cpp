@@ -4,20 +4,17 @@
 
 #include "app/audio/audio_desk.h"
 #include "app/monitors/monitor_feeds.h"
-#include "app/onboarding/open_link.h"
 #include "app/settings_window/settings_texts.h"
+#include "app/settings_window/video_tools.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
-#include "library/ffmpeg_download.h"
 #include "library/ffmpeg_tools.h"
 #include "obs/obs_handle.h"
-#include "private_obs/discovery.h"
 #include "ui/colors.h"
 
 #include <fmt/format.h>
 #include <imgui.h>
 
-#include <filesystem>
 
 namespace t = app::texts::settings_window;
 
@@ -39,17 +36,6 @@ void wrapped(const std::string& line) {
 
 }  // namespace
 
-void App::ffmpeg_download_upkeep(app::SettingsWindowState& state) {
-    if (!state.ffmpeg_download) return;
-    auto answer = state.ffmpeg_download->try_recv();
-    if (!answer) {
-        request_repaint_after(std::chrono::milliseconds(200));
-        return;
-    }
-    state.ffmpeg_download.reset();
-    state.ffmpeg_download_failure = *answer;
-}
-
 void App::video_tools_status() {
     auto& state = windows_.settings_window;
     if (library::tools_available(settings_.ffmpeg_path)) {
@@ -61,12 +47,7 @@ void App::video_tools_status() {
         ImGui::SameLine();
         app::ui::text(t::tools_missing);
         ImGui::SameLine();
-        if (app::ui::button(t::download_tools)) {
-            state.ffmpeg_download_failure.reset();
-            state.ffmpeg_download = std::make_shared<Channel<std::optional<std::string>>>();
-            library::spawn_ffmpeg_download(Sender<std::optional<std::string>>(state.ffmpeg_download),
-                                           library::pinned_ffmpeg(), library::ffmpeg_download_dir());
-        }
+        if (app::ui::button(t::download_tools)) app::start_video_tools_download(state);
     } else {
         app::ui::spinner();
         ImGui::SameLine();
@@ -78,18 +59,7 @@ void App::settings_basic_tab() {
     auto& state = windows_.settings_window;
     app::ui::text("Video tools (ffmpeg):", std::nullopt, fonts::TextStyle::Heading);
     video_tools_status();
-    if (state.ffmpeg_download_failure) {
-        app::ui::text(fmt::format(fmt::runtime(t::download_failed), *state.ffmpeg_download_failure), rgb(0xf38ba8));
-        if (app::ui::button("Open manual install page") && !app::open_https_link(t::manual_install_page))
-            set_status("Couldn't open the manual install page.", true);
-        ImGui::SameLine();
-        if (app::ui::button("Show me where to put it")) {
-            const auto folder = library::ffmpeg_download_dir();
-            std::error_code ignored;
-            std::filesystem::create_directories(folder, ignored);
-            private_obs::reveal_in_finder(folder);
-        }
-    }
+    if (state.ffmpeg_download_failure) app::video_tools_failure(*this, *state.ffmpeg_download_failure);
     wrapped(t::see_advanced);
     section_break();
 

@@ -152,9 +152,11 @@ void App::apply_show_content(show::ProjectFile document, const std::optional<fs:
     show_file_.missing_media = app::MissingMedia::collect(model.layers);
     show_file_.files_missing_now = show_file_.missing_media;
     show_file_.files_looked_at = now();
-    if (const auto n = show_file_.missing_media.size())
+    if (const auto n = show_file_.missing_media.size()) {
         set_status(fmt::format("{} shot{} point at files that aren't there — see Missing Media.", n, n == 1 ? "" : "s"),
                    true);
+        windows_.missing_media_open = true;
+    }
     model.guest_layout.current.reset();
     if (opened.content.layout) {
         if (auto index = app::guest_layout_index(*opened.content.layout)) model.guest_layout.current = *index;

@@ -1,0 +1,65 @@
+// The Preflight Checklist's "🔊 Audio" tab: the Program and Preview bus cards with their master
+// levels, how fast meters fall, and every sounding layer's strip, read-only here.
+#include "app/app.h"
+#include "app/audio/audio_desk.h"
+
+#include "app/audio/audio_panels.h"
+#include "app/monitors/bus_meters.h"
+#include "app/ui/value_widgets.h"
+#include "app/ui/widgets.h"
+#include "ui/fonts.h"
+
+#include <imgui.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// "Meters": the decay rate every meter of Korvane falls back at, saved at once.
+bool meter_decay_setting(settings::MeterDecay& decay) {
+    app::ui::text("Meters", std::nullopt, fonts::TextStyle::Heading);
+    app::ui::label("Decay rate",
+                   "How fast a meter's bar falls back once the signal drops, everywhere Korvane draws a meter (OBS's "
+                   "Settings › Audio › Advanced › Meters). The bright line on each meter is its peak hold. OBS's \"Peak "
+                   "Meter Type\" (Sample or True Peak) is how OBS measures before Korvane sees the level, so Korvane "
+                   "has no switch for it.");
+    const std::vector<std::string> names{"Fast", "Medium", "Slow"};
+    int index = static_cast<int>(decay);
+    if (!app::ui::combo("##meter_decay_rate", std::string(settings::name(decay)), names, index, 120)) return false;
+    decay = static_cast<settings::MeterDecay>(index);
+    return true;
+}
+
+}  // namespace
+
+void App::preflight_audio_tab() {
+    app::ui::text("Audio", std::nullopt, fonts::TextStyle::Heading);
+    ImGui::Dummy(ImVec2(0, 4));
+    app::ui::AudioOutFacts facts;
+    facts.decay = settings_.meter_decay_rate;
+    std::tie(facts.program_title, facts.preview_title) = monitor_bus_labels();
+    facts.buses = app::bus_meters(*this);
+    // A change of either master level goes to OBS through the cards; a MIDI controller's knob
+    // meets the new level again before it moves it (midi_controls.cpp).
+    ImGui::BeginGroup();
+    app::ui::bus_cards(*audio_, facts);
+    ImGui::EndGroup();
+    ImGui::SameLine(0, 16);
+    ImGui::BeginGroup();
+    if (meter_decay_setting(settings_.meter_decay_rate)) save_settings();
+    ImGui::EndGroup();
+    ImGui::Dummy(ImVec2(0, 4));
+    app::ui::separator(6);
+    ImGui::Dummy(ImVec2(0, 4));
+    app::ui::text("Layers", std::nullopt, fonts::TextStyle::Heading);
+    app::ui::text("Read-only here — use the main Layer Audio Out strip to mute/solo or adjust volume.");
+    ImGui::Dummy(ImVec2(0, 4));
+    // Every layer of the audio stack, as the mixer draws it, with nothing to change.
+    facts.layer_mode = false;
+    ImGui::BeginChild("##preflight_layers", ImVec2(0, 0), false, ImGuiWindowFlags_HorizontalScrollbar);
+    ImGui::BeginDisabled();
+    app::ui::channel_strips(*audio_, facts);
+    ImGui::EndDisabled();
+    ImGui::EndChild();
+}

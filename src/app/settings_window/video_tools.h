@@ -1,0 +1,17 @@
+#pragma once
+// The two places that offer the video tools download (the Settings window's Basic tab and the
+// "Video tools needed" window) start the same one download and show its failure the same way.
+#include "app/settings_window/settings_window_state.h"
+
+#include <string>
+
+class App;
+
+namespace app {
+
+// Clears the last failure and starts the pinned ffmpeg download into its folder.
+void start_video_tools_download(SettingsWindowState& state);
+// "Download failed: {}" in red, then "Open manual install page" and "Show me where to put it".
+void video_tools_failure(App& app, const std::string& failure);
+
+}  // namespace app

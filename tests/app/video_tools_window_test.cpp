@@ -1,0 +1,36 @@
+// "Video tools needed" on frames of the real App: its download is the Settings window's, and a
+// build without a pinned ffmpeg says so in the window and on the status line.
+#include "fakes.h"
+#include "status_history.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace app_test;
+
+TEST(VideoToolsWindow, ABuildWithoutAPinnedDownloadSaysSoAndOffersTheManualWays) {
+    Rig rig;
+    Headless ui;
+    auto& app = *rig.app;
+    ui.frame(app);
+    rig.connect_now();
+    ui.frame(app);
+    app.windows().start_screen_open = false;
+    app.windows().video_tools_open = true;
+    ui.frame(app);
+    ASSERT_TRUE(ui.drawn.find("Video tools needed", "window"));
+    EXPECT_TRUE(ui.drawn.has("Video trim needs ffmpeg, which isn't installed yet. This is a one-time download."));
+    ui.frame(app, {"Download Video Tools"});
+    const std::string failure = "download failed: this build has no ffmpeg download";
+    ASSERT_TRUE(ui.frames_until(app, [&] { return ui.drawn.has("Download failed: " + failure); }, std::chrono::seconds(20)));
+    EXPECT_TRUE(status_said(app, "Video tools download failed: " + failure, true));
+    EXPECT_TRUE(ui.drawn.find("Open manual install page", "button"));
+    EXPECT_TRUE(ui.drawn.find("Show me where to put it", "button"));
+    EXPECT_TRUE(ui.drawn.find("Download Video Tools", "button")) << "offered again";
+    EXPECT_TRUE(app.windows().video_tools_open) << "a failure leaves the window open";
+    // The Settings window's Basic tab shows the same failure.
+    EXPECT_EQ(app.windows().settings_window.ffmpeg_download_failure, failure);
+}
+
+}  // namespace
