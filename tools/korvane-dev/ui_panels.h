@@ -29,6 +29,7 @@ int ui_audio_out(const std::vector<std::string>& args);
 int ui_level_show(const std::vector<std::string>& args);
 int ui_settings(const std::vector<std::string>& args);
 int ui_deck_keys(const std::vector<std::string>& args);
+int ui_pick_list(const std::vector<std::string>& args);
 int ui_textures(const std::vector<std::string>& args);
 int ui_widgets(const std::vector<std::string>& args);
 int ui_status_bar(const std::vector<std::string>& args);

@@ -10,6 +10,7 @@
 #include "app/library/media_library.h"
 #include "app/ui/layout_diagram.h"
 #include "app/ui/mask_controls.h"
+#include "app/ui/pick_lists.h"
 #include "app/ui/widgets.h"
 #include "guests/stage.h"
 
@@ -262,10 +263,12 @@ void App::live_looks_controls(const app::BandPictureChoices& bands, bool& change
     ImGui::SetNextItemWidth(130);
     const std::string shown = settings_.live_stage_look.empty() ? "None saved" : settings_.live_stage_look;
     if (ImGui::BeginCombo("##stage_look", shown.c_str())) {
-        if (looks.empty())
-            app::ui::weak_text(mode_ == app::AppMode::Build ? "+ New saves this one" : "Made in Build's 👥 Live guest looks");
-        for (const auto& look : looks)
-            if (ImGui::Selectable(look.name.c_str(), look.name == settings_.live_stage_look)) {
+        std::vector<std::string> names;
+        for (const auto& look : looks) names.push_back(look.name);
+        const auto entries = app::ui::guest_look_entries(names, settings_.live_stage_look, mode_ == app::AppMode::Build);
+        if (auto clicked = app::ui::pick_list_body(entries))
+            if (auto at = app::ui::guest_look_click(names, *clicked); at && looks[*at].name != settings_.live_stage_look) {
+                const auto& look = looks[*at];
                 settings_.live_stage_look = look.name;
                 stage = look.stage;
                 settings_.live_host_pip = look.host_pip;
