@@ -3,6 +3,7 @@
 // waiting light lists; between ticks it waits on the input for messages, so a fader move
 // arrives at once rather than on the next tick.
 #include "midi/midi_controller.h"
+#include "midi/input_ports.h"
 
 #include <alsa/asoundlib.h>
 #include <fmt/format.h>
@@ -252,6 +253,15 @@ void MidiController::stop() {
 
 void MidiController::send_lights(LightList lights) {
     if (lights_) lights_->send(std::move(lights));
+}
+
+korvane::Result<std::vector<InputPort>> input_ports_with_addresses() {
+    std::string error;
+    auto client = open_client("korvane-midi-list", SND_SEQ_OPEN_DUPLEX, &error);
+    if (!client) return korvane::fail(fmt::format("couldn't initialize MIDI input: {}", error));
+    std::vector<InputPort> ports;
+    for (auto& port : ports_with(client.get(), readable)) ports.push_back({port.client, port.port, std::move(port.name)});
+    return ports;
 }
 
 std::vector<std::string> list_input_ports() {
