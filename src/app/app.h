@@ -399,7 +399,7 @@ public:
     app::DeckFacts deck_facts();
     void carry_out_deck_command(const app::DeckCommand& command);
     void deck_upkeep();
-    void draw_deck_keys_window();
+    void deck_window();
     // The Start screen, Pre-show window and show form (main_windows/), and the menu bar's flags.
     app::MainWindows& windows() { return windows_; }
     const app::MainWindows& windows() const { return windows_; }

@@ -74,7 +74,7 @@ void App::update() {
     // 12. A TAKE waiting for the operator to confirm it without its unfilled parts.
     draw_pending_take();
     // 13–14. The Stream Deck keys window.
-    draw_deck_keys_window();
+    if (deck_.keys_window_open) deck_window();
     // 15. Quit rewiring.
     quit_rewiring();
     // 16. Close requests and the close dialog.

@@ -3,6 +3,7 @@
 // waiting light lists; between ticks it waits on the input for messages, so a fader move
 // arrives at once rather than on the next tick.
 #include "midi/midi_controller.h"
+#include "midi/input_ports.h"
 
 #include <alsa/asoundlib.h>
 #include <fmt/format.h>
@@ -95,7 +96,7 @@ public:
 private:
     // False when the thread must end.
     bool tick_once() {
-        if (!scan_) scan_ = open_client("korvane-midi-scan", SND_SEQ_OPEN_DUPLEX);
+        if (!scan_) scan_ = open_client("korvane-midi-scan", SND_SEQ_OPEN_DUPLEX, &scan_error_);
         const auto inputs = scan_ ? ports_with(scan_.get(), readable) : std::vector<PortAddress>{};
         const bool found = first_matching(inputs, pattern_) != nullptr;
         if (in_ && !found) {
@@ -156,7 +157,10 @@ private:
         const auto now = std::chrono::steady_clock::now();
         if (status_at_ && now - *status_at_ < status_interval) return;
         std::string reason;
-        if (open_error_)
+        // Without a sequencer (no /dev/snd/seq) no port can show up: that is the problem to say.
+        if (!scan_)
+            reason = fmt::format("couldn't initialize MIDI input: {}", scan_error_);
+        else if (open_error_)
             reason = fmt::format("matching port found but it won't open ({})", *open_error_);
         else if (found)
             reason = "matching port found, opening it next tick";
@@ -226,6 +230,7 @@ private:
     SeqClient out_{nullptr, snd_seq_close};
     int out_port_ = 0;
     std::optional<std::string> open_error_;
+    std::string scan_error_;  // why the sequencer could not be opened, while it cannot
     std::optional<std::string> last_status_;
     std::optional<std::chrono::steady_clock::time_point> status_at_;
 };
@@ -252,6 +257,15 @@ void MidiController::stop() {
 
 void MidiController::send_lights(LightList lights) {
     if (lights_) lights_->send(std::move(lights));
+}
+
+korvane::Result<std::vector<InputPort>> input_ports_with_addresses() {
+    std::string error;
+    auto client = open_client("korvane-midi-list", SND_SEQ_OPEN_DUPLEX, &error);
+    if (!client) return korvane::fail(fmt::format("couldn't initialize MIDI input: {}", error));
+    std::vector<InputPort> ports;
+    for (auto& port : ports_with(client.get(), readable)) ports.push_back({port.client, port.port, std::move(port.name)});
+    return ports;
 }
 
 std::vector<std::string> list_input_ports() {

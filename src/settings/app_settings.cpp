@@ -4,6 +4,10 @@
 #include "platform/paths.h"
 #include "settings/field_ranges.h"
 #include "settings/settings_file.h"
+#include "diagnostics/log.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
@@ -163,9 +167,48 @@ AppSettings within_ranges(AppSettings settings) {
 
 }  // namespace
 
+namespace {
+
+bool deck_key_count_name(const std::string& name) {
+    return !name.empty() && name.size() <= 3 && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+           std::stoi(name) <= 255;
+}
+
+// The Stream Deck pages are the one map another program's hand may well have edited: an entry
+// that can't be read goes (logged) rather than the whole file being set aside. None when every
+// entry reads.
+std::optional<std::string> without_unreadable_deck_pages(std::string_view text) {
+    auto whole = nlohmann::json::parse(text, nullptr, false);
+    if (!whole.is_object()) return std::nullopt;
+    auto pages = whole.find("streamdeck_pages");
+    if (pages == whole.end() || !pages->is_object()) return std::nullopt;
+    std::vector<std::string> dropped;
+    for (const auto& [name, entry] : pages->items()) {
+        if (!deck_key_count_name(name)) {
+            diagnostics::log(fmt::format("Settings: ignored the Stream Deck pages \"{}\": not a key count", name));
+            dropped.push_back(name);
+        } else if (auto read = json::from_value<streamdeck::DeckPages>(entry); !read) {
+            diagnostics::log(fmt::format("Settings: ignored the Stream Deck pages \"{}\": {}", name, read.error()));
+            dropped.push_back(name);
+        }
+    }
+    if (dropped.empty()) return std::nullopt;
+    for (const auto& name : dropped) pages->erase(name);
+    return whole.dump();
+}
+
+}  // namespace
+
 korvane::Result<AppSettings> read_app_settings(std::string_view text) {
     auto read = json::from_text<AppSettings>(text);
-    if (!read) return read;
+    if (!read) {
+        // Said as the file has it, when the mended text fails too.
+        const auto mended = without_unreadable_deck_pages(text);
+        if (!mended) return read;
+        auto again = json::from_text<AppSettings>(*mended);
+        if (!again) return read;
+        read = std::move(again);
+    }
     return within_ranges(std::move(*read));
 }
 

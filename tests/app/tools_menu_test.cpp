@@ -168,3 +168,22 @@ TEST(ToolsMenu, ADeckConnectsGetsItsFacesRunsItsKeysAndDisconnects) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ToolsMenu, StreamDeckKeysOpensTheKeysWindowOnTheWindowsFifteenKeys) {
+    test_support::AppOnFakeObs rig;
+    rig.start({});
+    press_in_tools(rig, "🎛 Stream Deck keys…");
+    rig.frame();
+    ASSERT_TRUE(rig.a().deck().keys_window_open);
+    EXPECT_TRUE(rig.ui.drawn.has("Deck:")) << "no deck: the size row";
+    EXPECT_TRUE(rig.ui.drawn.find("15 keys", "choice")->selected);
+    EXPECT_TRUE(rig.ui.drawn.has("Key 15"));
+    EXPECT_FALSE(rig.ui.drawn.has("Key 16"));
+    rig.ui.frame(rig.a(), {"Key 4"});
+    rig.frame();
+    EXPECT_TRUE(rig.ui.drawn.has("Key 4 does:"));
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include "app/audio/midi_controls.h"
 #include "app/audio/midi_tab.h"
 #include "midi/control_map.h"
+#include "midi/input_ports.h"
 #include "midi/midi_controller.h"
 
 #include "app/staging/scenario.h"
@@ -67,8 +68,11 @@ TEST(MidiController, WithoutTheDeviceItSaysSoOnceAndStops) {
     ASSERT_TRUE(first);
     auto* status = std::get_if<midi::event::Status>(&*first);
     ASSERT_TRUE(status);
-    EXPECT_TRUE(status->text.starts_with("MIDI: no port matching \"korvane-test-no-such-device\". Ports visible now: "))
-        << status->text;
+    // Without a sequencer (no /dev/snd/seq) that is the problem; with one, the missing device.
+    const auto sequencer = midi::input_ports_with_addresses();
+    const std::string expected = sequencer ? "MIDI: no port matching \"korvane-test-no-such-device\". Ports visible now: "
+                                           : "MIDI: " + sequencer.error() + ". Ports visible now: (none)";
+    EXPECT_TRUE(status->text.starts_with(expected)) << status->text;
     // Ticks go on twice a second; the same line is not sent again.
     EXPECT_FALSE(controller.next_event(std::chrono::steady_clock::now() + std::chrono::milliseconds(1200)));
     controller.send_lights({{32, true}});  // no output: dropped

@@ -346,6 +346,18 @@ TEST(AppSettingsRules, StreamDeckPagesAreUsedOnlyWhenEveryPageFitsTheDeck) {
     EXPECT_EQ(s.stored_deck_pages(32), std::nullopt);
 }
 
+TEST(AppSettingsRecord, AnUnreadableStreamDeckEntryGoesAloneAndTheRestOfTheFileReads) {
+    AppSettings s = read_settings(R"({"obs_host": "h", "streamdeck_pages": {
+        "6": [["Cue", "Cue", "Cue", {"Show": 3}, "Page", "Take"]],
+        "15": [["Cue", {"Launch": 1}]], "abc": [], "999": [], "8": "keys"}})");
+    EXPECT_EQ(s.obs_host, "h");
+    ASSERT_EQ(s.streamdeck_pages.size(), 1u);
+    EXPECT_EQ(s.streamdeck_pages.at("6")[0][3], streamdeck::DeckAction{streamdeck::DeckAction::Show{3}});
+    EXPECT_EQ(settings_error_of(R"({"obs_port": 70000, "streamdeck_pages": {"x": []}})"),
+              "invalid value: integer `70000`, expected u16 at line 1 column 18")
+        << "other faults still fail the record";
+}
+
 TEST(AppSettingsRules, TheLineupBelongsToItsRoom) {
     AppSettings s;
     s.live_lineup = {"s1", "s2"};

@@ -3,6 +3,7 @@
 // trashed through the App's own item actions, its rows printed in table order.
 #include "app/show/show_model.h"
 #include "command.h"
+#include "run_only_store.h"
 #include "status_printer.h"
 #include "trim_on_obs.h"
 
@@ -304,28 +305,6 @@ bool draw_library_png(App& app, const LibraryArgs& parsed) {
     app.release_textures();
     return written;
 }
-
-// A credential store that keeps nothing past the run: the Library needs no secrets, and the
-// user's keyring is left alone.
-class RunOnlyStore final : public credentials::CredentialStore {
-public:
-    korvane::Result<std::optional<std::string>> get(std::string_view account) override {
-        const auto found = secrets_.find(std::string(account));
-        if (found == secrets_.end()) return std::optional<std::string>();
-        return std::optional<std::string>(found->second);
-    }
-    korvane::Result<void> set(std::string_view account, std::string_view secret) override {
-        secrets_[std::string(account)] = std::string(secret);
-        return {};
-    }
-    korvane::Result<void> remove(std::string_view account) override {
-        secrets_.erase(std::string(account));
-        return {};
-    }
-
-private:
-    std::map<std::string, std::string> secrets_;
-};
 
 // The App's services for a run: the run's settings file, no background services, no maker's
 // service.

@@ -5,9 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+class App;
 
 // A shot fixture's text as a JSON object, or why it isn't one.
 korvane::Result<nlohmann::json> fixture_object(const std::string& text);
@@ -28,6 +31,11 @@ int ui_live_audio_sources(const std::vector<std::string>& args);
 int ui_audio_out(const std::vector<std::string>& args);
 int ui_level_show(const std::vector<std::string>& args);
 int ui_settings(const std::vector<std::string>& args);
+// The App, with no background services, its Settings window open (ui_settings.cpp).
+std::unique_ptr<App> settings_window_app();
+int ui_deck_keys(const std::vector<std::string>& args);
+int ui_pick_list(const std::vector<std::string>& args);
+int ui_settings_midi(const std::vector<std::string>& args);
 int ui_textures(const std::vector<std::string>& args);
 int ui_widgets(const std::vector<std::string>& args);
 int ui_status_bar(const std::vector<std::string>& args);

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <thread>
 
@@ -25,6 +26,17 @@ void print_new_status(const App& app, std::size_t& seen) {
 }
 
 }  // namespace
+
+std::unique_ptr<App> settings_window_app() {
+    app::Services services = app::default_services();
+    services.start_process_services = false;
+    services.maker_service_origin.clear();
+    services.update_service_origin.clear();
+    auto app = std::make_unique<App>(std::vector<std::string>{}, std::move(services));
+    app->windows().start_screen_open = false;
+    app->open_settings_window();
+    return app;
+}
 
 int ui_settings(const std::vector<std::string>& args) {
     const auto opts = geometry_args::options(args, 1, {"--size", "--tab", "--press", "--type", "--png"}, {"--dump"});
@@ -46,13 +58,8 @@ int ui_settings(const std::vector<std::string>& args) {
         std::fprintf(stderr, "ui: %s\n", runner.failure()->c_str());
         return 1;
     }
-    app::Services services = app::default_services();
-    services.start_process_services = false;
-    services.maker_service_origin.clear();
-    services.update_service_origin.clear();
-    App app({}, std::move(services));
-    app.windows().start_screen_open = false;
-    app.open_settings_window();
+    auto app_owned = settings_window_app();
+    App& app = *app_owned;
     if (tab) app.windows().settings_tab = *tab;
     std::size_t seen = app.status().history.size();
 

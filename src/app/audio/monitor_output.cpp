@@ -1,5 +1,6 @@
 #include "app/audio/monitor_output.h"
 
+#include "app/ui/pick_lists.h"
 #include "app/ui/widgets.h"
 
 #include <fmt/format.h>
@@ -16,8 +17,6 @@ const ImVec4 good_green(166 / 255.0f, 227 / 255.0f, 161 / 255.0f, 1.0f);
 const ImVec4 neutral_grey(160 / 255.0f, 160 / 255.0f, 160 / 255.0f, 1.0f);
 
 constexpr const char* pick_id = "monitor_output_banner_pick";
-constexpr const char* follow_obs_label = "Whatever OBS is set to";
-constexpr const char* needs_obs = "Needs OBS connected and the plugin installed.";
 // OBS answered but lists nothing: on Linux it monitors through the sound server, and there is none.
 constexpr const char* obs_lists_none =
     "OBS lists no output device to monitor through: no sound server is running for it. It keeps its own setting.";
@@ -67,14 +66,15 @@ MonitorRowAnswer monitor_output_row(const MonitorRowFacts& facts) {
     const bool open = ImGui::BeginCombo(id.c_str(), facts.status.text.c_str());
     ImGui::PopStyleColor();
     if (open) {
-        if (ImGui::Selectable(follow_obs_label, !facts.chosen)) answer.follow_obs = true;
-        if (facts.devices.empty()) weak_text(facts.obs_answered ? obs_lists_none : needs_obs);
-        for (std::size_t i = 0; i < facts.devices.size(); ++i) {
-            ImGui::PushID(static_cast<int>(i));
-            if (ImGui::Selectable(facts.devices[i].name.c_str(), facts.chosen == facts.devices[i].name))
-                answer.device = i;
-            ImGui::PopID();
-        }
+        std::vector<PickChoice> devices;
+        for (const auto& device : facts.devices) devices.push_back({device.name, device.name});
+        auto entries = monitor_output_entries(facts.chosen, devices, MonitorListOwner::AudioPanel);
+        if (devices.empty() && facts.obs_answered) entries[1].label = obs_lists_none;
+        if (auto clicked = pick_list_body(entries))
+            if (auto device = monitor_output_click(devices, MonitorListOwner::AudioPanel, *clicked)) {
+                if (*device) answer.device = **device;
+                else answer.follow_obs = true;
+            }
         ImGui::EndCombo();
     }
     ImGui::GetStateStorage()->SetBool(open_key, open);

@@ -2,6 +2,7 @@
 // (server, keys, page, test behaviour, limit, extra text, portrait delay, removal).
 #include "app/going_live/destination_panel_views.h"
 
+#include "app/ui/pick_lists.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
@@ -183,17 +184,10 @@ void destination_setup_view(show::Destination& d, bool editable, PanelView& view
     ImGui::AlignTextToFramePadding();
     ui::text("Limit");
     ImGui::SameLine();
-    std::vector<std::string> limits{"none set"};
-    int limit_index = 0;
-    for (std::size_t i = 0; i < std::size(limit_choices); ++i) {
-        limits.push_back(limit_label(limit_choices[i]));
-        if (d.max_kbps == limit_choices[i]) limit_index = static_cast<int>(i + 1);
-    }
-    if (ui::combo("##dest_limit" + d.id.to_string(), limit_label(d.max_kbps), limits, limit_index, 90,
-                  "The most this site accepts, from its own help pages. Preflight warns above it.")) {
-        d.max_kbps = limit_index == 0 ? std::nullopt : std::optional(limit_choices[limit_index - 1]);
-        asked.changed = true;
-    }
+    if (auto clicked = ui::pick_combo("##dest_limit" + d.id.to_string(), ui::bitrate_limit_label(d.max_kbps),
+                                      ui::bitrate_limit_entries(d.max_kbps), 90,
+                                      "The most this site accepts, from its own help pages. Preflight warns above it."))
+        ui::answer_bitrate_limit(d.max_kbps, *clicked, asked.changed);
 
     // Extra, and Twitch's private test.
     row_label("Extra");
@@ -221,16 +215,11 @@ void destination_setup_view(show::Destination& d, bool editable, PanelView& view
     if (d.landscape && d.portrait) {
         row_label("▯ starts");
         const auto delay = destinations::portrait_delay_s(d);
-        std::vector<std::string> delays;
-        int delay_index = -1;
-        for (std::size_t i = 0; i < std::size(delay_choices); ++i) {
-            delays.push_back(fmt::format("{} s", delay_choices[i]));
-            if (delay == delay_choices[i]) delay_index = static_cast<int>(i);
-        }
-        if (ui::combo("##dest_delay" + d.id.to_string(), fmt::format("{} s", delay), delays, delay_index, 48) &&
-            delay_index >= 0 && delay_choices[delay_index] != delay) {
-            d.portrait_delay_s = delay_choices[delay_index];
-            asked.changed = true;
+        if (auto clicked = ui::pick_combo("##dest_delay" + d.id.to_string(), fmt::format("{} s", delay),
+                                          ui::stream_delay_entries(delay), 48)) {
+            std::optional<std::uint32_t> chosen;
+            ui::answer_stream_delay(delay, *clicked, chosen, asked.changed);
+            if (chosen) d.portrait_delay_s = *chosen;
         }
         ImGui::SameLine();
         ImGui::AlignTextToFramePadding();

@@ -185,10 +185,6 @@ std::string_view test_mode_tooltip(show::TestMode mode) {
     return "The site shows a test to its audience: its test asks first";
 }
 
-std::string limit_label(std::optional<std::uint32_t> kbps) {
-    return kbps ? fmt::format("{} kbps", *kbps) : std::string("none set");
-}
-
 std::optional<std::string> typed_or_none(const std::string& text) {
     if (text_lines::trim(text).empty()) return std::nullopt;
     return text;

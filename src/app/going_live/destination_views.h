@@ -90,9 +90,6 @@ std::string test_shapes_text(const show::Destination& d);
 // The Setup view's choices.
 std::string_view test_mode_label(show::TestMode mode);
 std::string_view test_mode_tooltip(show::TestMode mode);
-std::string limit_label(std::optional<std::uint32_t> kbps);
-inline constexpr std::uint32_t limit_choices[] = {4500, 6000, 8000, 10000};
-inline constexpr std::uint32_t delay_choices[] = {0, 3, 5, 10};
 inline constexpr std::string_view private_test_extra = "?bandwidthtest=true";
 // The text typed into an optional field: none when blank, else as typed.
 std::optional<std::string> typed_or_none(const std::string& text);

@@ -6,6 +6,7 @@
 #include "app/guests/live_looks.h"
 #include "app/guests/room_life.h"
 #include "app/show/show_model.h"
+#include "app/ui/pick_lists.h"
 #include "app/ui/layout_diagram.h"
 #include "app/ui/mask_controls.h"
 #include "app/ui/picture_widgets.h"
@@ -188,12 +189,12 @@ void look_row(const std::vector<settings::StageLook>& looks, const std::string& 
     app::ui::record_item({"combo", "stage_look", true, hover, shown});
     ImGui::SetNextItemWidth(130);
     if (ImGui::BeginCombo("##stage_look", shown.c_str())) {
-        if (looks.empty()) app::ui::weak_text(build ? "+ New saves this one" : "Made in Build's 👥 Live guest looks");
-        for (std::size_t i = 0; i < looks.size(); ++i) {
-            ImGui::PushID(static_cast<int>(i));
-            if (app::ui::choice(looks[i].name, looks[i].name == shown_look)) requests.choose_look = i;
-            ImGui::PopID();
-        }
+        std::vector<std::string> names;
+        for (const auto& look : looks) names.push_back(look.name);
+        // Choosing the look already shown changes nothing.
+        if (auto clicked = app::ui::pick_list_body(app::ui::guest_look_entries(names, shown_look, build)))
+            if (auto at = app::ui::guest_look_click(names, *clicked); at && looks[*at].name != shown_look)
+                requests.choose_look = *at;
         ImGui::EndCombo();
     }
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover);

@@ -5,8 +5,10 @@
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/open_link.h"
 #include "app/settings_window/settings_texts.h"
+#include "app/ui/pick_lists.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
+#include "base/text_lines.h"
 #include "private_obs/folders.h"
 #include "private_obs/install_row.h"
 #include "ui/colors.h"
@@ -89,23 +91,22 @@ void App::private_obs_row() {
 void App::director_browser_row() {
     app::ui::text("Room pages open in:");
     ImGui::SameLine();
-    const auto browsers = vdo_ninja::installed_app_browsers();
-    std::vector<std::string> options{"Automatic"};
-    int index = 0;
-    for (const auto& [name, path] : browsers) {
-        if (settings_.director_browser == path.string()) index = static_cast<int>(options.size());
-        options.push_back(name);
-    }
+    std::vector<app::ui::PickChoice> browsers;
+    for (const auto& [name, path] : vdo_ninja::installed_app_browsers())
+        browsers.push_back({name, text_lines::lossy_utf8(path.string())});
     std::string shown;
     std::error_code ec;
     const auto& stored = settings_.director_browser;
     if (stored && std::filesystem::is_regular_file(*stored, ec)) shown = vdo_ninja::browser_display_name(*stored);
-    else if (!browsers.empty()) shown = fmt::format("Automatic ({})", browsers.front().first);
+    else if (!browsers.empty()) shown = fmt::format("Automatic ({})", browsers.front().label);
     else shown = "Your default browser";
-    const int before = index;
-    if (app::ui::combo("##director_browser", shown, options, index, 190, t::browser_hover) && index != before) {
-        if (index == 0) settings_.director_browser.reset();
-        else settings_.director_browser = browsers[static_cast<std::size_t>(index - 1)].second.string();
+    if (auto clicked = app::ui::pick_combo("##director_browser", shown,
+                                           app::ui::director_browser_entries(settings_.director_browser, browsers), 190,
+                                           t::browser_hover)) {
+        auto choice = settings_.director_browser;
+        app::ui::answer_director_browser(browsers, *clicked, choice);
+        if (choice == settings_.director_browser) return;
+        settings_.director_browser = choice;
         save_settings();
     }
 }

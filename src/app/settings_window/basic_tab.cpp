@@ -6,6 +6,7 @@
 #include "app/monitors/monitor_feeds.h"
 #include "app/settings_window/settings_texts.h"
 #include "app/settings_window/video_tools.h"
+#include "app/ui/pick_lists.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
 #include "library/ffmpeg_tools.h"
@@ -129,18 +130,16 @@ void App::monitor_output_choice() {
     app::ui::text("Monitor output:", std::nullopt, fonts::TextStyle::Heading);
     wrapped(t::monitor_output_line);
     const auto& devices = facts_.monitoring_devices;
-    std::vector<std::string> options{t::whatever_obs_is_set_to};
-    int index = 0;
-    for (const auto& device : devices) {
-        if (settings_.monitor_speaker_device == device.name) index = static_cast<int>(options.size());
-        options.push_back(device.name);
-    }
-    const int before = index;
-    if (app::ui::combo("##monitor_output", settings_.monitor_speaker_device.value_or(t::whatever_obs_is_set_to), options,
-                       index, 280) &&
-        index != before) {
-        if (index == 0) apply_monitor_output(std::nullopt);
-        else apply_monitor_output(static_cast<std::size_t>(index - 1));
+    std::vector<app::ui::PickChoice> choices;
+    for (const auto& device : devices) choices.push_back({device.name, device.name});
+    if (auto clicked = app::ui::pick_combo(
+            "##monitor_output", settings_.monitor_speaker_device.value_or(t::whatever_obs_is_set_to),
+            app::ui::monitor_output_entries(settings_.monitor_speaker_device, choices, app::ui::MonitorListOwner::Settings),
+            280)) {
+        const auto device = app::ui::monitor_output_click(choices, app::ui::MonitorListOwner::Settings, *clicked);
+        const bool same = device && (*device ? settings_.monitor_speaker_device == choices[**device].label
+                                             : !settings_.monitor_speaker_device);
+        if (device && !same) apply_monitor_output(*device);
     }
     // Opening the list asks the plugin for the devices again.
     if (ImGui::IsItemClicked() && services_.obs->is_connected()) {

@@ -5,6 +5,7 @@
 #include "app/main_windows/folder_setting.h"
 #include "app/settings_window/settings_texts.h"
 #include "app/status_line.h"
+#include "app/ui/pick_lists.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/widgets.h"
 #include "base/unicode_text.h"
@@ -57,10 +58,9 @@ void App::recent_places_menu(app::FolderKind kind) {
     const auto home = home_folder();
     const bool masked = settings_.mask_private_info && !windows_.paths_revealed;
     std::optional<std::string> chosen;
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        const std::string shown = app::display_path(std::filesystem::path(places[i]), masked, home);
-        if (app::ui::button(shown + "##recent" + std::to_string(i))) chosen = places[i];
-    }
+    const auto entries = app::ui::recent_location_entries(
+        places, [&](const std::string& place) { return app::display_path(std::filesystem::path(place), masked, home); });
+    if (auto clicked = app::ui::recent_locations_menu(entries)) chosen = places[*clicked];
     if (chosen) ImGui::CloseCurrentPopup();
     ImGui::EndPopup();
     if (chosen) validate_folder_setting(kind, *chosen);

@@ -4,6 +4,7 @@
 
 #include "app/audio/midi_controls.h"
 #include "app/audio/midi_tab.h"
+#include "app/ui/midi_controls_table.h"
 #include "app/not_available.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
@@ -145,20 +146,6 @@ void App::midi_settings_tab_body() {
     app::ui::text("Live status (last CC seen per control) — verify against your hardware's Kontrol Editor scene:");
     const auto now = services_.now();
     ImGui::BeginChild("##midi_live_status", ImVec2(0, 220), false);
-    if (ImGui::BeginTable("##midi_controls", 3, ImGuiTableFlags_RowBg)) {
-        for (const char* head : {"Control", "CC", "Last value"}) {
-            ImGui::TableNextColumn();
-            app::ui::text(head);
-        }
-        for (const auto& entry : app::midi_map_entries()) {
-            ImGui::TableNextColumn();
-            app::ui::text(entry.label);
-            ImGui::TableNextColumn();
-            app::ui::text(std::to_string(entry.control));
-            ImGui::TableNextColumn();
-            app::ui::text(app::midi_last_value_text(link, entry.control, now));
-        }
-        ImGui::EndTable();
-    }
+    app::ui::midi_controls_table(link, now);
     ImGui::EndChild();
 }

@@ -115,6 +115,19 @@ bool combo(const std::string& id, const std::string& shown, const std::vector<st
     return index != before;
 }
 
+std::optional<int> combo_with_body(const std::string& id, const std::string& shown, float width, const char* hover,
+                                   const std::function<void()>& body) {
+    note("combo", id, hover, shown);
+    set_width(width);
+    if (ImGui::BeginCombo(id.c_str(), shown.c_str())) {
+        body();
+        ImGui::EndCombo();
+    }
+    tooltip(hover);
+    if (auto typed = recorded_entry(item_name(id))) return static_cast<int>(*typed);
+    return std::nullopt;
+}
+
 bool color_button(const std::string& id, show::Rgb& color, const char* hover) {
     note("color", id, hover,
          std::to_string(color[0]) + "," + std::to_string(color[1]) + "," + std::to_string(color[2]));

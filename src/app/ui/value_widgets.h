@@ -6,6 +6,8 @@
 #include "show_records/color.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,9 @@ bool checkbox(const std::string& label, bool& value, bool enabled, const char* h
 bool choice(const std::string& label, bool selected, const char* hover = nullptr);
 // A drop-down list under `id` showing options[index]; answers whether another was chosen. An
 // option may have a hover text of its own (by position; null or missing: none).
+// A drop-down whose list `body` draws while it is open; the position the recorder types, if any.
+std::optional<int> combo_with_body(const std::string& id, const std::string& shown, float width, const char* hover,
+                                   const std::function<void()>& body);
 bool combo(const std::string& id, const std::string& shown, const std::vector<std::string>& options, int& index,
            float width, const char* hover = nullptr, const std::vector<const char*>& option_hovers = {});
 // An sRGB colour button; answers whether the colour changed.
