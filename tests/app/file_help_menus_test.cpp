@@ -141,6 +141,10 @@ TEST(FileAndHelpMenus, TheMenuBarDrawsThemAndTheirItemsOpenTheirWindows) {
     EXPECT_TRUE(d.app().windows().stream_health_report_open);
 
     d.frame({"Help"});
+    d.frame({"📤 Report a Problem…"});
+    d.frame();
+    EXPECT_TRUE(d.app().windows().settings_open);
+    EXPECT_TRUE(d.ui.drawn.has("What were you doing? (optional)")) << "Settings opens on 🩺 Diagnostics";
     d.frame({"📤 Send Diagnostics to Support"});
     d.frame();
     EXPECT_TRUE(d.ui.drawn.find("Send Report", "button")) << "the diagnostics form is open";

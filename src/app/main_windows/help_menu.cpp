@@ -6,6 +6,7 @@
 #include "app/not_available.h"
 #include "app/onboarding/open_link.h"
 #include "app/onboarding/update_checks.h"
+#include "app/settings_window/settings_window_state.h"
 #include "app/ui/labels.h"
 #include "diagnostics/crash_reports.h"
 #include "diagnostics/log.h"
@@ -33,7 +34,8 @@ std::string shown_address(std::string_view site) {
 }
 
 void open_page(const std::string& url) {
-    if (!app::open_web_address(url)) diagnostics::log(fmt::format("help: couldn't open {} in the browser", url));
+    // Only https pages: a web-site setting of another scheme opens nothing.
+    if (!app::open_https_link(url)) diagnostics::log(fmt::format("help: couldn't open {} in the browser", url));
 }
 
 }  // namespace
@@ -85,7 +87,10 @@ void App::help_menu_action(app::MenuAction action) {
         case MenuAction::QuickStartGuide: open_page(web_site(settings_) + "/docs/korvane-quick-start.pdf"); break;
         case MenuAction::UserManual: open_page(web_site(settings_) + "/docs/korvane-user-manual.pdf"); break;
         case MenuAction::WebSite: open_page(web_site(settings_) + "/"); break;
-        case MenuAction::SendDiagnostics: manual_report_form_.open = true; break;
+        case MenuAction::ReportProblem:
+            windows_.settings_open = true;
+            windows_.settings_tab = static_cast<std::uint8_t>(app::SettingsTab::Diagnostics);
+            break;
         default: break;
     }
 }

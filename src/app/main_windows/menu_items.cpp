@@ -95,9 +95,9 @@ std::vector<MenuItem> help_menu_items(const HelpMenuFacts& facts) {
     items.push_back(item(MenuAction::UserManual, "📖 User Manual"));
     items.push_back(item(MenuAction::WebSite, "🌐 " + facts.web_site));
     items.push_back(separator());
-    items.push_back(item(MenuAction::SendDiagnostics, "📤 Send Diagnostics to Support",
-                         "Packages the log tail and the machine details we would otherwise have to ask you for, with "
-                         "what you write, and sends them once you press Send Report."));
+    items.push_back(item(MenuAction::ReportProblem, "📤 Report a Problem…",
+                         "Opens Settings › Diagnostics, which packages the logs and machine details we would otherwise "
+                         "have to ask you for."));
     return items;
 }
 

@@ -32,7 +32,7 @@ enum class MenuAction {
     QuickStartGuide,
     UserManual,
     WebSite,
-    SendDiagnostics,
+    ReportProblem,
     // Neither: a line of text, or a separator when the label is empty.
     None,
 };
