@@ -3,6 +3,8 @@
 #include "app/app.h"
 #include "app/audio/midi_controls.h"
 #include "app/diagnostics/diagnostics_summary.h"
+#include "app/guests/guest_room_state.h"
+#include "app/staging/staging_desk.h"
 #include "app/onboarding/onboarding.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
@@ -19,6 +21,8 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -43,6 +47,7 @@ std::string App::diagnostics_summary_with(const std::string& plugins_folder) {
     if (const auto& video = facts_.video_settings)
         f.video = app::DiagnosticsFacts::Video{video->base_width,   video->base_height,   video->output_width,
                                                video->output_height, video->fps_numerator, video->fps_denominator};
+    f.residual_shots = run_.residual_shots;
     f.layer_count = show_->layers.size();
     for (const auto& layer : show_->layers)
         for (const auto& shot : layer.shots) f.shot_kinds.emplace_back(obs::source_type_name(shot.source_type));
@@ -68,6 +73,9 @@ std::string App::diagnostics_summary_with(const std::string& plugins_folder) {
     f.streaming = obs_.streaming;
     f.recording = obs_.recording;
     f.replay_buffer = live_.replay_buffer_running;
+    const auto& take = staging_->take_state;
+    f.transition_name = take.current_transition.value_or("");
+    f.transition_ms = static_cast<std::uint32_t>(std::min<std::uint64_t>(take.transition_duration_ms, UINT32_MAX));
     if (const auto& device = facts_.monitoring_device_current)
         f.monitoring_device = app::DiagnosticsFacts::MonitoringDevice{
             device->name, std::ranges::find(facts_.monitoring_devices, device->id, &app::MonitoringDevice::id) !=
@@ -81,6 +89,9 @@ std::string App::diagnostics_summary_with(const std::string& plugins_folder) {
                               settings::GuestService::VdoNinja
                           ? "VdoNinja"
                           : "Korvane";
+    f.guest_room_on = settings_.vdo_ninja_room.has_value();
+    f.guests_in_room = guest_room_.room_guest_ids.size();
+    f.guests_waiting = guest_room_.waiting_guests.size();
     if (not_blank(settings_.director_browser))
         f.room_browser = vdo_ninja::browser_display_name(*settings_.director_browser);
 
