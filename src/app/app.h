@@ -581,7 +581,15 @@ public:
     // The maker's service (maker_service_link.cpp): a set-up stage reached, told once per machine
     // when pings are allowed; a bug report from the dialog, whose outcome the frame shows.
     void send_setup_milestone(telemetry::SetupMilestone stage);
-    void send_bug_report(std::string source, const std::string& description, std::optional<std::string> contact_email);
+    // `summary` is the report's description of the desk; the machine's own lines without one.
+    void send_bug_report(std::string source, const std::string& description, std::optional<std::string> contact_email,
+                         std::optional<std::string> summary = std::nullopt);
+    // The diagnostics summary as it may be shown and sent, home folder and secrets masked; `_with`
+    // reads another folder as OBS's plugin folder (diagnostics_link.cpp).
+    std::string diagnostics_summary();
+    std::string diagnostics_summary_with(const std::string& plugins_folder);
+    // "📤 Send Diagnostics to Support", its form while open and the outcome below it.
+    void send_diagnostics_button(const std::string& summary, const std::string& reason);
     const std::optional<std::string>& bug_report_reply() const { return bug_report_reply_; }
     // Remote guests in the show (guests/): the room's state and the look-ups' view of it, guests
     // put into shots, the per-frame guest-page pass and the guest lists.
@@ -948,7 +956,6 @@ private:
     // "Video tools needed" (settings_window/video_tools_window.cpp): the download of ffmpeg for
     // a video trim, sharing the Settings window's download.
     void video_tools_window();
-    void draw_manual_report_window();
     void clear_residual_shots();
     void draw_clear_residual_confirm();
     void draw_obs_video_window();
@@ -1021,6 +1028,7 @@ private:
     void ffmpeg_download_upkeep(app::SettingsWindowState& state);
     void settings_basic_tab();
     void settings_advanced_tab();
+    void settings_diagnostics_tab();
     void video_tools_status();
     void companion_plugin_status();
     void monitor_output_choice();
@@ -1359,8 +1367,10 @@ private:
         std::make_shared<Channel<std::optional<std::string>>>();
     std::optional<std::string> bug_report_reply_;
     std::shared_ptr<app::MonitorDesk> monitors_;  // made at first use, in the window's GL context
-    app::BugReportForm bug_report_form_;
-    app::BugReportForm manual_report_form_;  // Help › Send Diagnostics to Support
+    app::BugReportForm bug_report_form_;  // Settings › Diagnostics and the crash notice
+    // The summary's machine part and when it was built: kept 5 seconds.
+    std::optional<std::pair<app::Clock::time_point, std::string>> diagnostics_machine_cache_;
+    std::optional<std::filesystem::path> latest_report_;  // "📂 Save Report & Open Logs Folder"
     bool crash_notice_shown_ = true;  // until dismissed, while there is a crash to tell of
     std::shared_ptr<app::MediaLibrary> library_;
     std::shared_ptr<app::TextureHost> texture_host_;    // made in the frame, with the window's context

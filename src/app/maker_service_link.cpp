@@ -3,7 +3,6 @@
 // notice's form, which says after a crash that there was one until it is dismissed.
 // The settings record what was sent before anything is queued, so a lost ping never repeats.
 #include "app/app.h"
-#include "app/main_windows/window_frame.h"
 #include "app/ui/widgets.h"
 #include "private_obs/discovery.h"
 
@@ -16,7 +15,7 @@
 
 #include <imgui.h>
 
-#include <cstdio>
+
 
 namespace {
 
@@ -56,8 +55,9 @@ void App::send_setup_milestone(telemetry::SetupMilestone stage) {
     telemetry::queue_ping(origin, telemetry::SetupStage{*device, stage});
 }
 
-void App::send_bug_report(std::string source, const std::string& description, std::optional<std::string> contact_email) {
-    std::string context = diagnostics::system_summary(diagnostics::private_obs_inputs());
+void App::send_bug_report(std::string source, const std::string& description, std::optional<std::string> contact_email,
+                          std::optional<std::string> summary) {
+    std::string context = summary ? std::move(*summary) : diagnostics::system_summary(diagnostics::private_obs_inputs());
     if (source == "crash") context = "Auto-recovered after a crash\n" + context;
     bug_report_reply_ = std::string(bug_report::sending_text);
     auto report = bug_report::gather(std::move(source), std::move(context), description, std::move(contact_email),
@@ -104,61 +104,7 @@ void App::draw_crash_notice() {
     ImGui::SameLine();
     if (app::ui::button("✕ Dismiss")) crash_notice_shown_ = false;
 
-    auto& form = bug_report_form_;
-    if (!form.open) {
-        if (app::ui::button("📤 Send Diagnostics to Support")) form.open = true;
-    } else {
-        ImGui::BeginGroup();
-        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 460);
-        app::ui::text("This sends the report above (log tail, crash details, and the version/OS info shown here) to "
-                      "Korvane's servers so it can be reviewed. No other files are read or sent.");
-        ImGui::PopTextWrapPos();
-        ImGui::Checkbox("Include my email so I can be contacted about this", &form.email_on);
-        if (form.email_on) {
-            char buffer[256];
-            std::snprintf(buffer, sizeof buffer, "%s", form.email.c_str());
-            ImGui::SetNextItemWidth(260);
-            ImGui::InputTextWithHint("##bug_report_email", "you@example.com", buffer, sizeof buffer);
-            form.email = buffer;
-        }
-        if (app::ui::button("Send Report")) {
-            auto fields = app::bug_report_fields(form);
-            form.open = false;
-            send_bug_report("crash", fields.description.value_or(""), std::move(fields.contact_email));
-        }
-        ImGui::SameLine();
-        if (app::ui::button("Cancel")) form.open = false;
-        ImGui::EndGroup();
-    }
-    if (bug_report_reply_) app::ui::text(*bug_report_reply_);
+    send_diagnostics_button(diagnostics_summary(), "crash");
     ImGui::End();
     ImGui::PopStyleColor();
-}
-
-// Help › Send Diagnostics to Support: the same report as after a crash, asked for by the
-// operator, with what they write about the problem.
-void App::draw_manual_report_window() {
-    auto& form = manual_report_form_;
-    if (!form.open) return;
-    bool open = true;
-    if (app::begin_centred_window("📤 Send Diagnostics to Support", open, 480, false)) {
-        ImGui::PushTextWrapPos(0);
-        app::ui::text("This sends the log tail, the version and OS details and what you write below to Korvane's "
-                      "servers so the problem can be reviewed. No other files are read or sent.");
-        ImGui::PopTextWrapPos();
-        app::ui::text_field("##manual_report_description", form.description, 440, "What went wrong?");
-        ImGui::Checkbox("Include my email so I can be contacted about this", &form.email_on);
-        if (form.email_on) {
-            app::ui::text_field("##manual_report_email", form.email, 260, "you@example.com");
-        }
-        if (app::ui::button("Send Report")) {
-            auto fields = app::bug_report_fields(form);
-            open = false;
-            send_bug_report("manual_app", fields.description.value_or(""), std::move(fields.contact_email));
-        }
-        ImGui::SameLine();
-        if (app::ui::button("Cancel")) open = false;
-    }
-    ImGui::End();
-    if (!open) form.open = false;
 }

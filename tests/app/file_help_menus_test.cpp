@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -141,6 +142,10 @@ TEST(FileAndHelpMenus, TheMenuBarDrawsThemAndTheirItemsOpenTheirWindows) {
     EXPECT_TRUE(d.app().windows().stream_health_report_open);
 
     d.frame({"Help"});
+    d.frame({"📤 Report a Problem…"});
+    d.frame();
+    EXPECT_TRUE(d.app().windows().settings_open);
+    EXPECT_TRUE(d.ui.drawn.has("What were you doing? (optional)")) << "Settings opens on 🩺 Diagnostics";
     d.frame({"📤 Send Diagnostics to Support"});
     d.frame();
     EXPECT_TRUE(d.ui.drawn.find("Send Report", "button")) << "the diagnostics form is open";
@@ -181,3 +186,36 @@ TEST(FileAndHelpMenus, APackIsUnpackedOnAWorkerAndItsShowOpened) {
 }
 
 }  // namespace
+
+// Help › Check for Updates asks the service named in the environment and opens on its answer;
+// the release then stays offered in the menu, and "⬇ Download page…" opens only https pages.
+TEST(FileAndHelpMenus, CheckForUpdatesShowsTheNewerReleaseWithItsNotes) {
+    test_support::TempDir folder;
+    const fs::path manifest = folder.path() / "version.json";
+    std::ofstream(manifest) << R"({"version": "1.1.18", "url": "http://127.0.0.1:9/Korvane-1.1.18.tar.gz",)"
+                            << R"( "notes": "Korvane 1.1.18 — Faster start\n\n- One\n- Two\n\nMore text."})";
+    MenuDesk d;  // before the manifest is named: the check at launch finds nothing
+    test_support::ScopedEnv location("KORVANE_UPDATE_MANIFEST", "file://" + manifest.string());
+    test_support::ScopedEnv pretend("KORVANE_UPDATE_PRETEND_VERSION", std::nullopt);
+    d.frame({"Help"});
+    d.frame({"🔄 Check for Updates…"});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!d.ui.drawn.has("Version 1.1.18 is available.") && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        d.frame();
+    }
+    ASSERT_TRUE(d.ui.drawn.has("Version 1.1.18 is available."));
+    EXPECT_TRUE(d.ui.drawn.has("Faster start"));
+    EXPECT_TRUE(d.ui.drawn.has("One"));
+    EXPECT_TRUE(d.ui.drawn.has("Two"));
+    ASSERT_TRUE(d.ui.drawn.find("⬆ Update to 1.1.18", "button"));
+    EXPECT_FALSE(d.ui.drawn.find("⬆ Update to 1.1.18", "button")->enabled) << "no checksum published";
+
+    d.frame({"⬇ Download page…"});
+    d.frame();
+    EXPECT_FALSE(d.ui.drawn.has("Version 1.1.18 is available.")) << "the window closes";
+    d.frame({"Help"});
+    d.frame({"⬆ Update Available (1.1.18)…"});
+    d.frame();
+    EXPECT_TRUE(d.ui.drawn.has("Version 1.1.18 is available.")) << "the offer reopens the window without asking";
+}

@@ -90,7 +90,9 @@ TEST(UpdateBanner, ANewerReleaseIsOfferedOnTheStartScreenOnlyWhenTheCheckIsOn) {
     EXPECT_FALSE(off.ui.drawn.has(offer_text));
 
     on.ui.frame(*on.rig->app, {"See what's new…"});
-    EXPECT_TRUE(status_said(*on.rig->app, "The Check for Updates window is not available in this build yet", true));
+    on.ui.frame(*on.rig->app);
+    EXPECT_TRUE(on.ui.drawn.has("Version 1.2.0 is available.")) << "the window opens on the offered release";
+    EXPECT_TRUE(on.ui.drawn.has("Faster"));
 }
 
 TEST(UpdateBanner, NoBannerForTheReleaseThatRuns) {

@@ -1,6 +1,7 @@
 // korvane-dev's answers to what a developer mistypes, from the real program: each command line
 // ends with its exit code (1 for a bad value or file, 2 for arguments not understood) and a
-// message that says what was wrong; none of them writes a crash report.
+// message that says what was wrong; none of them writes a crash report. The small pure commands
+// are checked here with good input too.
 #include "support/build_paths.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
@@ -119,6 +120,24 @@ const std::vector<Case> cases = {
     {"ObsPollSecondsAsText", {"obs", "poll", "--seconds", "five"}, 2, "", "usage: korvane-dev obs poll [--seconds N]"},
     {"ObsStillOutWithSeveralSources", {"obs", "still", "A", "B", "--out", "x.png"}, 2, "",
      "korvane-dev obs still: --out takes one source"},
+    {"VideoChoicesOfACanvas", {"video", "choices", "1280x720"}, 0, "1280×720\n1024×576\n852×480\n730×410\n640×360\n"
+                                                                   "568×320\n512×288\n464×262\n426×240\n", ""},
+    {"VideoChoicesOfATinyCanvas", {"video", "choices", "1x1"}, 0, "", ""},
+    {"VideoFpsOfAStandardRate", {"video", "fps", "30000/1001"}, 0, "29.97\n", ""},
+    {"VideoFpsWithoutDenominator", {"video", "fps", "30/0"}, 0, "—\n", ""},
+    {"VideoChoicesOfNoSize", {"video", "choices", "big"}, 1, "", "video: 'big' is not a size like 1920x1080"},
+    {"VideoFpsOfNoRate", {"video", "fps", "30/"}, 1, "", "video: '30/' is not a frame rate like 30000/1001"},
+    {"VideoWithoutVerb", {"video"}, 2, "", "usage: korvane-dev video choices WxH | video fps N/D"},
+    {"UpdateNotesShaped", {"update", "notes", "@/notes.txt"}, 0,
+     "title: Faster start\nbullet: One\nbullet: Two\nbody: More text.\n", ""},
+    {"UpdateNotesMissingFile", {"update", "notes", "@/missing.txt"}, 1, "", "update: "},
+    {"UpdateCheckOfANewerManifest", {"update", "check", "--manifest", "file://@/newer.json"}, 0,
+     "available 1.1.18 sha256=none\n", ""},
+    {"UpdateCheckOfAnUnreadableManifest", {"update", "check", "--manifest", "file://@/broken.json"}, 0,
+     "no-answer\n", ""},
+    {"UpdateWithoutVerb", {"update"}, 2, "", "usage: korvane-dev update check [--manifest URL] | update notes FILE"},
+    {"DiagWithoutVerb", {"diag"}, 2, "", "usage: korvane-dev diag summary"},
+    {"DiagOfAMissingObsConfig", {"diag", "summary", "--obs-config", "@/nowhere"}, 1, "", "diag: @/nowhere is not a folder"},
 };
 
 class DevToolBadInput : public testing::TestWithParam<Case> {
@@ -129,6 +148,8 @@ protected:
 
     void SetUp() override {
         write_file(inputs / "broken.json", "{\"rows\": [");
+        write_file(inputs / "notes.txt", "Korvane 1.1.18 — Faster start\n\n- One\n• Two\n\nMore text.\n");
+        write_file(inputs / "newer.json", R"({"version": "1.1.18", "url": "https://example.invalid/k.tar.gz"})");
         write_file(inputs / "nameless.json", R"({"looping": true})");
         write_file(inputs / "monitoring.json", R"({"name": "Clip", "monitoring": 3})");
         write_file(inputs / "unstage_text.json", scenario_ending(R"({"unstage": "1"})"));

@@ -1,6 +1,7 @@
 #pragma once
-// The form that sends a bug report to the maker's service, as the crash notice holds it: opened by
-// "📤 Send Diagnostics to Support", closed by "Send Report" or "Cancel".
+// The form that sends a bug report to the maker's service, shared by Settings › Diagnostics and the
+// crash notice: opened by "📤 Send Diagnostics to Support", closed by "Send Report" or "Cancel".
+// The description is the note typed in Settings › Diagnostics.
 #include <optional>
 #include <string>
 

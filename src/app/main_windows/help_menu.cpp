@@ -6,6 +6,8 @@
 #include "app/not_available.h"
 #include "app/onboarding/open_link.h"
 #include "app/onboarding/update_checks.h"
+#include "web_services/telemetry_origin.h"
+#include "app/settings_window/settings_window_state.h"
 #include "app/ui/labels.h"
 #include "diagnostics/crash_reports.h"
 #include "diagnostics/log.h"
@@ -17,23 +19,9 @@
 
 namespace {
 
-constexpr std::string_view default_web_site = "https://korvane.app";
-
-// The maker's web site as set, without a trailing slash.
-std::string web_site(const settings::AppSettings& settings) {
-    std::string site(settings.maker_web_site.value_or(std::string(default_web_site)));
-    while (!site.empty() && site.back() == '/') site.pop_back();
-    return site;
-}
-
-// "korvane.app" for "https://korvane.app": the address as the menu shows it.
-std::string shown_address(std::string_view site) {
-    if (auto scheme = site.find("://"); scheme != std::string_view::npos) site.remove_prefix(scheme + 3);
-    return std::string(site);
-}
-
 void open_page(const std::string& url) {
-    if (!app::open_web_address(url)) diagnostics::log(fmt::format("help: couldn't open {} in the browser", url));
+    // Only https pages: a web-site setting of another scheme opens nothing.
+    if (!app::open_https_link(url)) diagnostics::log(fmt::format("help: couldn't open {} in the browser", url));
 }
 
 }  // namespace
@@ -51,7 +39,7 @@ void App::help_menu() {
     facts.sample_show_carried = sample_show_carried;
     if (updates_->offer) facts.update_version = updates_->offer->version;
     facts.crash_reports = crash_reports;
-    facts.web_site = shown_address(web_site(settings_));
+    facts.web_site = app::shown_address(app::maker_web_site(settings_.maker_web_site));
     if (auto action = app::draw_menu_items(app::help_menu_items(facts))) {
         ImGui::CloseCurrentPopup();
         help_menu_action(*action);
@@ -66,7 +54,16 @@ void App::help_menu_action(app::MenuAction action) {
             open_sample_show();
             break;
         case MenuAction::UpdateAvailable:
-        case MenuAction::CheckForUpdates: set_status(app::not_available_text("The Check for Updates window"), true); break;
+            if (updates_->offer) {
+                updates_->window = self_update::UpdateCheck(*updates_->offer);
+                break;
+            }
+            [[fallthrough]];
+        case MenuAction::CheckForUpdates:
+            app::start_manual_check(*updates_, self_update::manifest_location(telemetry::checked_origin(
+                                                   settings_.update_origin, services_.update_service_origin,
+                                                   "update checks")));
+            break;
         case MenuAction::ObsCrashLog:
             if (auto config = private_obs::obs_config_dir()) private_obs::reveal_in_finder(*config / "logs");
             else diagnostics::log("help: OBS's configuration folder is not known: no log folder to open");
@@ -82,10 +79,13 @@ void App::help_menu_action(app::MenuAction action) {
                 handle->refresh_video_settings();
             }
             break;
-        case MenuAction::QuickStartGuide: open_page(web_site(settings_) + "/docs/korvane-quick-start.pdf"); break;
-        case MenuAction::UserManual: open_page(web_site(settings_) + "/docs/korvane-user-manual.pdf"); break;
-        case MenuAction::WebSite: open_page(web_site(settings_) + "/"); break;
-        case MenuAction::SendDiagnostics: manual_report_form_.open = true; break;
+        case MenuAction::QuickStartGuide: open_page(app::maker_web_site(settings_.maker_web_site) + "/docs/korvane-quick-start.pdf"); break;
+        case MenuAction::UserManual: open_page(app::maker_web_site(settings_.maker_web_site) + "/docs/korvane-user-manual.pdf"); break;
+        case MenuAction::WebSite: open_page(app::maker_web_site(settings_.maker_web_site) + "/"); break;
+        case MenuAction::ReportProblem:
+            windows_.settings_open = true;
+            windows_.settings_tab = static_cast<std::uint8_t>(app::SettingsTab::Diagnostics);
+            break;
         default: break;
     }
 }

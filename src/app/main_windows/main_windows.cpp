@@ -39,7 +39,6 @@ void App::draw_main_windows() {
     folder_change_dialogs();
     draw_show_utility_windows();
     travel_pack_upkeep();
-    draw_manual_report_window();
 }
 
 void App::clear_residual_shots() {

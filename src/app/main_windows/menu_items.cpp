@@ -4,6 +4,18 @@
 
 namespace app {
 
+std::string maker_web_site(const std::optional<std::string>& setting) {
+    std::string site(setting.value_or("https://korvane.app"));
+    while (!site.empty() && site.back() == '/') site.pop_back();
+    return site;
+}
+
+std::string shown_address(std::string_view site) {
+    if (auto scheme = site.find("://"); scheme != std::string_view::npos) site.remove_prefix(scheme + 3);
+    return std::string(site);
+}
+
+
 namespace {
 
 MenuItem item(MenuAction action, std::string label, std::string hover = {}, bool enabled = true,
@@ -95,9 +107,9 @@ std::vector<MenuItem> help_menu_items(const HelpMenuFacts& facts) {
     items.push_back(item(MenuAction::UserManual, "📖 User Manual"));
     items.push_back(item(MenuAction::WebSite, "🌐 " + facts.web_site));
     items.push_back(separator());
-    items.push_back(item(MenuAction::SendDiagnostics, "📤 Send Diagnostics to Support",
-                         "Packages the log tail and the machine details we would otherwise have to ask you for, with "
-                         "what you write, and sends them once you press Send Report."));
+    items.push_back(item(MenuAction::ReportProblem, "📤 Report a Problem…",
+                         "Opens Settings › Diagnostics, which packages the logs and machine details we would otherwise "
+                         "have to ask you for."));
     return items;
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -32,7 +33,7 @@ enum class MenuAction {
     QuickStartGuide,
     UserManual,
     WebSite,
-    SendDiagnostics,
+    ReportProblem,
     // Neither: a line of text, or a separator when the label is empty.
     None,
 };
@@ -58,6 +59,11 @@ struct HelpMenuFacts {
     std::size_t crash_reports = 0;
     std::string web_site;  // the maker's web address, shown in its item
 };
+
+// The maker's web site as set (or the shipped one), without a trailing slash; and as the menu
+// shows it, "korvane.app" for "https://korvane.app".
+std::string maker_web_site(const std::optional<std::string>& setting);
+std::string shown_address(std::string_view site);
 
 std::vector<MenuItem> file_menu_items(const FileMenuFacts& facts);
 std::vector<MenuItem> help_menu_items(const HelpMenuFacts& facts);

@@ -151,11 +151,8 @@ void App::draw_start_window() {
     }
     ImGui::End();
 
-    // The choices, in their order. The release notes' window comes with the Help menu.
-    if (chose.see_whats_new) {
-        app::note_not_available("The Check for Updates window");
-        set_status(app::not_available_text("The Check for Updates window"), true);
-    }
+    // The choices, in their order.
+    if (chose.see_whats_new && updates_->offer) updates_->window = self_update::UpdateCheck(*updates_->offer);
     if (chose.open) app::log_path("chose: open a show");
     if (chose.create) app::log_path("chose: create a show");
     if (chose.empty) {

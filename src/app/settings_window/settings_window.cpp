@@ -1,5 +1,4 @@
-// The Settings window: its tab row, the open tab and the Save / Cancel row. The Diagnostics tab
-// comes with its own subsystem.
+// The Settings window: its tab row, the open tab and the Save / Cancel row.
 #include "app/app.h"
 
 #include "app/audio/midi_controls.h"
@@ -78,12 +77,7 @@ void App::draw_settings_window() {
         ImGui::Dummy(ImVec2(0, 10));
         switch (static_cast<app::SettingsTab>(w.settings_tab)) {
             case app::SettingsTab::Advanced: settings_advanced_tab(); break;
-            case app::SettingsTab::Diagnostics: {
-                const std::string what = "The settings' 🩺 Diagnostics tab";
-                app::note_not_available(what);
-                app::ui::weak_text(app::not_available_text(what));
-                break;
-            }
+            case app::SettingsTab::Diagnostics: settings_diagnostics_tab(); break;
             case app::SettingsTab::Midi: midi_settings_tab_body(); break;
             default: settings_basic_tab(); break;
         }

@@ -1,5 +1,6 @@
 // The "Connect to OBS" card of the set-up screen, and the "🖥 Show OBS" button.
 #include "app/app.h"
+#include "app/onboarding/update_checks.h"
 
 #include "app/onboarding/onboarding.h"
 
@@ -116,6 +117,11 @@ void App::connection_card_actions(const app::SetupInputs& in) {
     if (obs_.connect_error) {
         gap(10);
         app::ui::text(*obs_.connect_error, red);
+    }
+    // A newer release heard of at launch is offered here too, before anything is connected.
+    if (updates_->offer) {
+        gap(8);
+        if (update_banner()) updates_->window = self_update::UpdateCheck(*updates_->offer);
     }
 }
 

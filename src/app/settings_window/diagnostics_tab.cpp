@@ -1,0 +1,61 @@
+// Settings › "🩺 Diagnostics": what is kept and sent, the note on what the operator was doing,
+// the summary with the send button, and the report saved beside the logs.
+#include "app/app.h"
+#include "app/ui/text_fit.h"
+#include "app/ui/widgets.h"
+
+#include "diagnostics/crash_reports.h"
+#include "diagnostics/log.h"
+#include "diagnostics/report.h"
+#include "private_obs/discovery.h"
+#include "ui/colors.h"
+#include "web_services/maker_service.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <array>
+#include <cstdio>
+
+void App::settings_diagnostics_tab() {
+    app::ui::text("Diagnostics:", std::nullopt, fonts::TextStyle::Heading);
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 530);
+    app::ui::text(fmt::format("Korvane keeps a small local activity log, and saves a crash report if it ever closes "
+                              "unexpectedly. Nothing leaves this machine on its own. Sending goes to {} over HTTPS — "
+                              "you'll see exactly what's included before anything is transmitted.",
+                              maker_service::support_email));
+    ImGui::PopTextWrapPos();
+    if (const auto crashes = diagnostics::crash_report_count(); crashes > 0)
+        app::ui::text(fmt::format("⚠ {} crash report{} stored from previous sessions — they'll be included.", crashes,
+                                  crashes == 1 ? "" : "s"),
+                      colors::rgb(0xe6b45a));
+
+    ImGui::Dummy(ImVec2(0, 8));
+    app::ui::text("What were you doing? (optional)");
+    auto& note = bug_report_form_.description;
+    std::array<char, 2048> buffer{};
+    std::snprintf(buffer.data(), buffer.size(), "%s", note.c_str());
+    if (ImGui::InputTextMultiline("##diagnostics_note", buffer.data(), buffer.size(), ImVec2(530, 60)))
+        note = buffer.data();
+
+    const std::string summary = diagnostics_summary();
+    ImGui::BeginChild("##diagnostics_summary", ImVec2(530, 180), true);
+    app::ui::text(summary);
+    ImGui::EndChild();
+    send_diagnostics_button(summary, "manual_app");
+
+    ImGui::Dummy(ImVec2(0, 12));
+    ImGui::Separator();
+    ImGui::Dummy(ImVec2(0, 8));
+    if (app::ui::button("📂 Save Report & Open Logs Folder")) {
+        auto report = diagnostics::export_report(diagnostics_summary());
+        if (report) {
+            say(fmt::format("Diagnostic report exported: {}", report->string()));
+            private_obs::reveal_in_finder(*report);
+            latest_report_ = *report;
+        } else {
+            set_status(fmt::format("Diagnostic report export failed: {}", report.error()), true);
+            if (auto logs = diagnostics::log_dir()) private_obs::reveal_in_finder(*logs);
+        }
+    }
+}
