@@ -74,6 +74,7 @@ class Audition;
 }  // namespace media_viewer
 namespace app::ui {
 struct SourceChooserInputs;
+struct OfferedKindGroups;
 struct SourceChooserReports;
 }  // namespace app::ui
 
@@ -911,6 +912,8 @@ private:
     void draw_cue_build_panel();
     // The Screen Capture choices of the shot draft: the lists OBS gave, asked once per opening.
     void capture_choices(app::ui::SourceChooserInputs& chooser);
+    // The shot kinds the connected OBS can make; all of them until it has said (capture_lists.cpp).
+    app::ui::OfferedKindGroups offered_kind_groups() const;
     void ask_capture_lists(const app::ui::SourceChooserReports& chooser);
     // Media status every second, drift every 15 s and, once after connecting, the settings audit.
     void media_polls_upkeep();

@@ -285,6 +285,9 @@ void App::draw_cue_build_panel() {
         inputs.chooser.layer_auto_advances = layer.auto_advance;
         inputs.chooser.layer_default_placement = layer.default_placement;
         inputs.chooser.privacy = settings_.mask_private_info;
+        inputs.chooser.offered_kinds = offered_kind_groups();
+        const auto canvas = show_->obs().canvas_size();
+        inputs.chooser.portrait_show = canvas.height > canvas.width;
         capture_choices(inputs.chooser);
     }
     bool open_pip = false;

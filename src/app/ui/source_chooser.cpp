@@ -30,7 +30,28 @@ constexpr std::array<K, 11> listed_kinds{K::Video,         K::Image,      K::Sli
 const char* audio_row_hover =
     "The AUDIO row holds music and sound effects. A camera's or a video's sound goes with its picture, in a cue.";
 
-bool kind_enabled(K kind, bool audio_row) { return !audio_row || kind == K::Audio; }
+// The OBS input kind group a shot kind needs, when it needs one.
+std::optional<obs::InputRole> needed_role(K kind) {
+    switch (kind) {
+    case K::Camera: return obs::InputRole::Camera;
+    case K::ScreenCapture: return obs::InputRole::DisplayCapture;
+    case K::NdiSource: return obs::InputRole::NdiSource;
+    case K::Title:
+    case K::LowerThird: return obs::InputRole::Title;
+    default: return std::nullopt;
+    }
+}
+
+bool offered_by_obs(K kind, const OfferedKindGroups& offered) {
+    switch (kind) {
+    case K::Camera: return offered.camera;
+    case K::ScreenCapture: return offered.screen_capture;
+    case K::NdiSource: return offered.ndi;
+    case K::Title:
+    case K::LowerThird: return offered.title;
+    default: return true;
+    }
+}
 
 constexpr std::array<const char*, 5> tab_names{"Source", "Look", "Play", "Audio", "Output"};
 constexpr std::array<const char*, 5> tab_descriptions{"Name this source", "Adjust and crop content",
@@ -332,22 +353,45 @@ std::string kind_label(K kind) {
     return "?";
 }
 
+OfferedKindGroups offered_kind_groups(const obs::InputKindMap& kinds) {
+    const auto has = [&](obs::InputRole role) { return kinds.contains(role); };
+    return {has(obs::InputRole::Camera), has(obs::InputRole::DisplayCapture) || has(obs::InputRole::WindowCapture),
+            has(obs::InputRole::NdiSource), has(obs::InputRole::Title)};
+}
+
+std::vector<KindEntry> kind_picker_entries(const KindPickerInputs& in) {
+    std::vector<KindEntry> entries;
+    for (const auto kind : kind_picker_kinds(in.private_obs_mode)) {
+        KindEntry entry{kind, true, {}};
+        const bool offered = offered_by_obs(kind, in.offered);
+        const bool audio_row_bars = in.audio_row && kind != K::Audio;
+        const bool portrait_bars = in.portrait_show && kind == K::ScreenCapture;
+        entry.enabled = offered && !portrait_bars && !audio_row_bars;
+        // The first reason that applies is the one told.
+        if (audio_row_bars) entry.hover = audio_row_hover;
+        else if (!offered) entry.hover = fmt::format("This OBS doesn't offer a {} input kind.", obs::role_name(*needed_role(kind)));
+        else if (portrait_bars) entry.hover = "Not available in 9:16 shows yet.";
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
 std::optional<K> kind_picker(const KindPickerInputs& in) {
-    const auto kinds = kind_picker_kinds(in.private_obs_mode);
+    const auto entries = kind_picker_entries(in);
     const std::string shown = in.kind_chosen ? kind_label(in.kind) : std::string("Choose…");
     const char* hover = in.kind_chosen ? "The kind of source this shot is." : "Start here — pick what kind of source this shot is.";
     record_item({"combo", "draft_type_combo", true, hover, shown, false});
     std::optional<K> picked;
     ImGui::SetNextItemWidth(in.width);
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    if (ImGui::BeginCombo("##draft_type_combo", shown.c_str())) {
-        for (const auto kind : kinds) {
-            const bool enabled = kind_enabled(kind, in.audio_row);
-            if (!enabled) ImGui::BeginDisabled();
-            if (ImGui::Selectable(kind_label(kind).c_str(), in.kind_chosen && kind == in.kind)) picked = kind;
-            if (!enabled) ImGui::EndDisabled();
-            if (!enabled && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-                ImGui::SetTooltip("%s", audio_row_hover);
+    if (ImGui::BeginCombo("##draft_type_combo", shown.c_str(), ImGuiComboFlags_HeightLarge)) {
+        for (const auto& entry : entries) {
+            if (!entry.enabled) ImGui::BeginDisabled();
+            if (ImGui::Selectable(kind_label(entry.kind).c_str(), in.kind_chosen && entry.kind == in.kind))
+                picked = entry.kind;
+            if (!entry.enabled) ImGui::EndDisabled();
+            if (!entry.enabled && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+                ImGui::SetTooltip("%s", entry.hover.c_str());
         }
         ImGui::EndCombo();
     } else if (ImGui::IsItemHovered()) {
@@ -360,9 +404,9 @@ std::optional<K> kind_picker(const KindPickerInputs& in) {
                                             IM_COL32(249, 226, 175, 255), 3, 0, 1.5f);
     }
     // The recorder picks an entry by typing its place in the list.
-    if (const auto typed = recorded_entry("draft_type_combo"); typed && *typed >= 0 && *typed < static_cast<float>(kinds.size())) {
-        const auto kind = kinds[static_cast<std::size_t>(*typed)];
-        if (kind_enabled(kind, in.audio_row)) picked = kind;
+    if (const auto typed = recorded_entry("draft_type_combo"); typed && *typed >= 0 && *typed < static_cast<float>(entries.size())) {
+        const auto& entry = entries[static_cast<std::size_t>(*typed)];
+        if (entry.enabled) picked = entry.kind;
     }
     return picked;
 }
@@ -405,7 +449,8 @@ void source_chooser(SourceChooserState& state, ShotDraft& draft, const SourceCho
     label("⚙ " + in.layer_name);
     ImGui::SameLine(ImGui::GetContentRegionAvail().x - control + ImGui::GetCursorPosX() -
                     ImGui::GetStyle().ItemSpacing.x);
-    const auto picked = kind_picker({draft.kind_chosen, shot.source_type, in.audio_row, in.private_obs_mode, control});
+    const auto picked = kind_picker({draft.kind_chosen, shot.source_type, in.audio_row, in.private_obs_mode, control,
+                                     in.offered_kinds, in.portrait_show});
     separator(6);
     // 2. The first pick.
     if (picked && !draft.kind_chosen) {
