@@ -70,7 +70,7 @@ namespace ptz {
 struct UsbCameraId;
 }  // namespace ptz
 namespace media_viewer {
-class Audition;
+class AuditionPlayer;
 }  // namespace media_viewer
 namespace app::ui {
 struct SourceChooserInputs;
@@ -1305,7 +1305,7 @@ private:
     std::shared_ptr<app::StillTextures> tile_textures_;  // the tall tiles' stills, swept each frame
     std::shared_ptr<app::TrimWork> trim_;
     std::shared_ptr<media_viewer::MediaViewer> viewer_;
-    std::shared_ptr<media_viewer::Audition> audition_;
+    std::shared_ptr<media_viewer::AuditionPlayer> audition_;
     std::shared_ptr<app::FileLoudness> loudness_;  // the show's file sounds, measured once each
     std::optional<std::vector<std::string>> viewer_outputs_;  // listed on first use and when asked
     std::shared_ptr<app::PictureWork> picture_;
