@@ -34,7 +34,9 @@ int ui_kind_picker(const std::vector<std::string>& args) {
         boost::asio::thread_pool pool(2);
         auto client = connect_for_dev(pool, connection.connect);
         if (!client) return 1;
-        in.offered = app::ui::offered_kind_groups(input_kinds_of(*client, pool));
+        // As in the window: an OBS that named no kinds counts as offering them all.
+        if (const auto kinds = input_kinds_of(*client, pool); !kinds.empty())
+            in.offered = app::ui::offered_kind_groups(kinds);
         client->close();
     }
     for (const auto& entry : app::ui::kind_picker_entries(in))
