@@ -70,10 +70,11 @@ namespace ptz {
 struct UsbCameraId;
 }  // namespace ptz
 namespace media_viewer {
-class Audition;
+class AuditionPlayer;
 }  // namespace media_viewer
 namespace app::ui {
 struct SourceChooserInputs;
+struct OfferedKindGroups;
 struct SourceChooserReports;
 }  // namespace app::ui
 
@@ -979,6 +980,8 @@ private:
     void draw_cue_build_panel();
     // The Screen Capture choices of the shot draft: the lists OBS gave, asked once per opening.
     void capture_choices(app::ui::SourceChooserInputs& chooser);
+    // The shot kinds the connected OBS can make; all of them until it has said (capture_lists.cpp).
+    app::ui::OfferedKindGroups offered_kind_groups() const;
     void ask_capture_lists(const app::ui::SourceChooserReports& chooser);
     // Media status every second, drift every 15 s and, once after connecting, the settings audit.
     void media_polls_upkeep();
@@ -1378,7 +1381,7 @@ private:
     std::shared_ptr<app::StillTextures> tile_textures_;  // the tall tiles' stills, swept each frame
     std::shared_ptr<app::TrimWork> trim_;
     std::shared_ptr<media_viewer::MediaViewer> viewer_;
-    std::shared_ptr<media_viewer::Audition> audition_;
+    std::shared_ptr<media_viewer::AuditionPlayer> audition_;
     std::shared_ptr<app::FileLoudness> loudness_;  // the show's file sounds, measured once each
     std::optional<std::vector<std::string>> viewer_outputs_;  // listed on first use and when asked
     std::shared_ptr<app::PictureWork> picture_;

@@ -292,6 +292,7 @@ void App::draw_cue_build_panel() {
         const auto sound = show_->shot_draft->shot.audio_capture_mode;
         if (sound == show::AudioCaptureMode::MicInput) inputs.chooser.audio_devices = &show_->audio_inputs;
         if (sound == show::AudioCaptureMode::SystemAudio) inputs.chooser.audio_devices = &build_area_->system_audio_devices;
+        inputs.chooser.offered_kinds = offered_kind_groups();
         capture_choices(inputs.chooser);
     }
     bool open_pip = false;

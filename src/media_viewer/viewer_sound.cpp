@@ -49,15 +49,18 @@ std::size_t fill_output(SampleQueue& queue, std::span<float> buffer, std::uint16
         queue.samples.pop_front();
         const float right = queue.samples.front() * gain;
         queue.samples.pop_front();
-        float* frame = buffer.data() + f * channels;
-        if (channels == 1) {
-            frame[0] = (left + right) * 0.5f;
-        } else {
-            frame[0] = left;
-            frame[1] = right;
-        }
+        write_stereo_frame(buffer.data() + f * channels, channels, left, right);
     }
     return sounded;
+}
+
+void write_stereo_frame(float* frame, std::uint16_t channels, float left, float right) {
+    if (channels == 1) {
+        frame[0] = (left + right) * 0.5f;
+    } else {
+        frame[0] = left;
+        frame[1] = right;
+    }
 }
 
 }  // namespace media_viewer

@@ -29,6 +29,10 @@ std::atomic<float>& viewer_gain();
 // many bytes were used (an odd last byte is left for the caller's next read).
 std::size_t push_samples(SampleQueue& queue, const std::uint8_t* bytes, std::size_t size);
 
+// One frame of `channels` channels from a stereo pair: the pair's average for one channel, else
+// the first two channels (the others are left as they are).
+void write_stereo_frame(float* frame, std::uint16_t channels, float left, float right);
+
 // One output buffer of `channels` interleaved channels: stereo pairs from the queue (mixed at
 // half level each for one channel, channels past the second silent); silence when the queue is
 // busy or runs short. Answers the number of frames that got sound.

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <limits>
+#include <algorithm>
 #include <imgui.h>
 
 namespace {
@@ -229,6 +230,55 @@ TEST(KindPicker, ListsTheKindsInOrderAndKeepsTheAudioRowForSound) {
                                          << (c.portrait_show ? " in a 9:16 show" : "");
         EXPECT_EQ(picked.layout_group, c.layout_group) << c.typed;
     }
+}
+
+TEST(KindPicker, BarsAKindByTheFirstRuleThatApplies) {
+    using K = show::SourceType;
+    const std::string audio_row =
+        "The AUDIO row holds music and sound effects. A camera's or a video's sound goes with its picture, in a cue.";
+    const std::string portrait = "Not available in 9:16 shows yet.";
+    const std::string no_title = "This OBS doesn't offer a title/lower-third input kind.";
+    const std::string no_camera = "This OBS doesn't offer a camera input kind.";
+    app::ui::OfferedKindGroups without_camera_or_title;
+    without_camera_or_title.camera = without_camera_or_title.title = false;
+    struct Case {
+        std::string what;
+        bool audio_row, portrait_show;
+        app::ui::OfferedKindGroups offered;
+        K kind;
+        bool enabled;
+        std::string hover;
+    };
+    const std::vector<Case> cases = {
+        {"everything offered", false, false, {}, K::Camera, true, ""},
+        {"the AUDIO row over a missing kind", true, false, without_camera_or_title, K::Camera, false, audio_row},
+        {"the AUDIO row keeps Audio", true, true, without_camera_or_title, K::Audio, true, ""},
+        {"no camera kind", false, false, without_camera_or_title, K::Camera, false, no_camera},
+        {"no title kind: Text/Title", false, false, without_camera_or_title, K::Title, false, no_title},
+        {"no title kind: Lower Third", false, false, without_camera_or_title, K::LowerThird, false, no_title},
+        {"no title kind leaves Scrolling Text", false, false, without_camera_or_title, K::ScrollText, true, ""},
+        {"9:16 bars Screen Capture", false, true, {}, K::ScreenCapture, false, portrait},
+        {"9:16 leaves Camera", false, true, {}, K::Camera, true, ""},
+        {"a missing kind told before 9:16", false, true, {.screen_capture = false}, K::ScreenCapture, false,
+         "This OBS doesn't offer a screen capture (display) input kind."},
+    };
+    for (const auto& c : cases) {
+        app::ui::KindPickerInputs in;
+        in.audio_row = c.audio_row;
+        in.portrait_show = c.portrait_show;
+        in.offered = c.offered;
+        const auto entries = app::ui::kind_picker_entries(in);
+        ASSERT_EQ(entries.size(), 10u);
+        const auto entry = std::ranges::find(entries, c.kind, &app::ui::KindEntry::kind);
+        ASSERT_NE(entry, entries.end()) << c.what;
+        EXPECT_EQ(entry->enabled, c.enabled) << c.what;
+        EXPECT_EQ(entry->hover, c.hover) << c.what;
+    }
+    // What OBS offers, by its discovered input kinds: a window capture is a screen capture too.
+    EXPECT_EQ(app::ui::offered_kind_groups({{obs::InputRole::WindowCapture, "xcomposite_input"}}),
+              (app::ui::OfferedKindGroups{false, true, false, false}));
+    EXPECT_EQ(app::ui::offered_kind_groups({{obs::InputRole::Camera, "v4l2_input"}, {obs::InputRole::Title, "text_ft2_source_v2"}}),
+              (app::ui::OfferedKindGroups{true, false, false, true}));
 }
 
 TEST(DraftToolRow, ChipsThatOnlyExplainThemselvesNeverAct) {

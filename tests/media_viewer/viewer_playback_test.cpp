@@ -203,12 +203,12 @@ TEST_F(ViewerRun, AFileFfmpegCantReadOrAnFfmpegThatWontStartLeavesItsReason) {
 }
 
 TEST_F(ViewerRun, TheAuditionPlaysTheStretchBetweenTheHandlesOnce) {
-    EXPECT_EQ(media_viewer::Audition::start(dir.path() / "x.wav", 0, 1, "Gone speakers", std::nullopt).error(),
+    EXPECT_EQ(media_viewer::AuditionPlayer::start(dir.path() / "x.wav", 0, 1, "Gone speakers", std::nullopt).error(),
               "Gone speakers is not connected");
     host->device = std::make_shared<PacedDevice>();
     const auto file = dir.path() / "tone.wav";
     library_test::make_sound(file, 3);
-    auto audition = media_viewer::Audition::start(file, 1.0f, 1.5f, std::nullopt, std::nullopt);
+    auto audition = media_viewer::AuditionPlayer::start(file, 1.0f, 1.5f, std::nullopt, std::nullopt);
     ASSERT_TRUE(audition) << audition.error();
     const auto start = std::chrono::steady_clock::now();
     while ((*audition)->playing() && std::chrono::steady_clock::now() - start < 10s) std::this_thread::sleep_for(10ms);
@@ -222,7 +222,7 @@ TEST_F(ViewerRun, AFailingSoundStreamIsReportedOnStandardError) {
     const auto file = dir.path() / "tone.wav";
     library_test::make_sound(file, 1);
     testing::internal::CaptureStderr();
-    auto audition = media_viewer::Audition::start(file, 0.0f, 0.5f, std::nullopt, std::nullopt);
+    auto audition = media_viewer::AuditionPlayer::start(file, 0.0f, 0.5f, std::nullopt, std::nullopt);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "audio playback stream error: No such device\n");
     ASSERT_TRUE(audition);
 

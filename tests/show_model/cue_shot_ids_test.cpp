@@ -3,6 +3,7 @@
 #include "fixture.h"
 
 #include "app/cues/cue_shot_ids.h"
+#include "app/show/find_box.h"
 
 namespace show_model_test {
 namespace {
@@ -37,6 +38,23 @@ TEST_F(CueShots, PicksInOrderGroupsExpandedAndGoneOnesLeftOut) {
     EXPECT_EQ(shots[2].name, "Intro");
     EXPECT_EQ(std::pair(shots[2].row, shots[2].place), std::pair(std::size_t{0}, std::size_t{0}));
     EXPECT_TRUE(app::cue_shot_ids(model, app::Cue{}).empty());
+}
+
+TEST_F(CueShots, ABoxIsFoundByItsIdAtItsFirstPlace) {
+    EXPECT_FALSE(app::find_box_by_id(model.layers, app::ShotId::new_v4())) << "an empty show";
+    model.push_layer();
+    const auto logo = add(0, "Logo", show::SourceType::Image, "/m/logo.png").id;
+    const auto box_id = add(1, "Host cam", show::SourceType::Image, "").id;
+    at(1, 0).box_wants = show::SourceType::Camera;
+    // A later copy with the same id is never the one found.
+    add(1, "Copy", show::SourceType::Image, "");
+    at(1, 1).id = box_id;
+    at(1, 1).box_wants = show::SourceType::BrowserSource;
+    EXPECT_FALSE(app::find_box_by_id(model.layers, logo)) << "an ordinary shot is no box";
+    EXPECT_EQ(app::find_box_by_id(model.layers, box_id),
+              (app::FoundBox{"Host cam", 1, 0, show::SourceType::Camera}));
+    model.layers[1].shots[0].box_wants.reset();
+    EXPECT_FALSE(app::find_box_by_id(model.layers, box_id)) << "the first match decides, even when it wants nothing";
 }
 
 }  // namespace

@@ -29,8 +29,6 @@
 namespace asio = boost::asio;
 using Json = nlohmann::json;
 
-namespace {
-
 obs::InputKinds input_kinds_of(obsws::Client& client, asio::thread_pool& pool) {
     auto reply = asio::co_spawn(pool, client.call("GetInputKindList", Json{{"unversioned", false}}), asio::use_future).get();
     std::vector<std::string> offered;
@@ -39,6 +37,8 @@ obs::InputKinds input_kinds_of(obsws::Client& client, asio::thread_pool& pool) {
             if (kind.is_string()) offered.push_back(kind.get<std::string>());
     return obs::discover_input_kinds(offered);
 }
+
+namespace {
 
 std::string value_text(const Json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
 

@@ -166,6 +166,7 @@ DevCommand ui_command(
     "[--press LABEL]... [--set LABEL=TEXT]... [--live] [--dump] [--png FILE] | stream-monitor --stats FILE "
     "[--press LABEL]... [--dump] [--png FILE] | stream-health-report --stats FILE [--dump] [--png FILE] | "
     "stream-health-list --stats FILE [--upload-mbps N] [--dump] [--png FILE] | machine-load --history FILE --cpu N "
+    "[--dump] [--png FILE] | kind-picker [--audio-row] [--portrait] [--obs [--host H] [--port P] [--password PW]] "
     "[--dump] [--png FILE]",
     [](const std::vector<std::string>& args) -> int {
         if (args.empty()) return 2;
@@ -198,6 +199,7 @@ DevCommand ui_command(
         if (args[0] == "stream-health-report") return ui_stream_health_report(args);
         if (args[0] == "stream-health-list") return ui_stream_health_list(args);
         if (args[0] == "machine-load") return ui_machine_load(args);
+        if (args[0] == "kind-picker") return ui_kind_picker(args);
         return 2;
     });
 

@@ -5,6 +5,7 @@
 //   KORVANE_OBS_PASSWORD, which keeps it off the command line). Without a port or a password the
 //   subcommands talk to Korvane's own OBS (its WebSocket settings), else to port 4455.
 #include "obsws/client.h"
+#include "private_obs/input_kinds.h"
 
 #include <boost/asio/thread_pool.hpp>
 
@@ -23,6 +24,9 @@ bool parse_obs_dev_options(const std::vector<std::string>& args, ObsDevOptions& 
 
 // Connects and identifies on `pool`; prints the operator's text of a failure and answers none.
 std::shared_ptr<obsws::Client> connect_for_dev(boost::asio::thread_pool& pool, obsws::ConnectOptions options);
+
+// The input kinds that OBS offers, for each of Korvane's roles, as the connection set-up finds them.
+obs::InputKindMap input_kinds_of(obsws::Client& client, boost::asio::thread_pool& pool);
 
 struct ObsSubcommand {
     using Body = std::function<int(const ObsDevOptions& options)>;

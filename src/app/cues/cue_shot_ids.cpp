@@ -1,5 +1,6 @@
 #include "app/cues/cue_shot_ids.h"
 
+#include "app/show/find_box.h"
 #include "app/show/show_model.h"
 
 namespace app {
@@ -7,11 +8,14 @@ namespace app {
 std::vector<CueShotEntry> cue_shot_ids(const ShowModel& model, const Cue& cue) {
     std::vector<CueShotEntry> entries;
     auto add = [&](const ShotId& id) {
+        if (auto box = find_box_by_id(model.layers, id)) {
+            entries.push_back({std::move(box->name), box->layer, box->index, box->wants, true});
+            return;
+        }
         const auto at = model.find_shot(id);
         if (!at) return;
         const Shot& shot = model.layers[at->first].shots[at->second];
-        entries.push_back(
-            {shot.name, at->first, at->second, shot.box_wants.value_or(shot.source_type), shot.box_wants.has_value()});
+        entries.push_back({shot.name, at->first, at->second, shot.source_type, false});
     };
     for (const auto& pick : cue.picks) {
         if (pick.kind == CuePick::Kind::Shot) {

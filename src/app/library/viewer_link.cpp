@@ -90,8 +90,8 @@ void App::audition_toggle() {
     // The viewer and the audition never play over each other.
     if (viewer_) viewer_->pause();
     media_viewer::viewer_gain().store(media_viewer::volume_gain(settings_.viewer_volume_db));
-    auto started = media_viewer::Audition::start(open.clip, open.in, open.out_set ? open.out : open.length,
-                                                 settings_.viewer_output_name, settings_.ffmpeg_path);
+    auto started = media_viewer::AuditionPlayer::start(open.clip, open.in, open.out_set ? open.out : open.length,
+                                                       settings_.viewer_output_name, settings_.ffmpeg_path);
     if (!started) {
         audition_.reset();
         return say(fmt::format("Can't listen here: {}", started.error()));

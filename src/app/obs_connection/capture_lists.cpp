@@ -45,6 +45,13 @@ void App::capture_choices(app::ui::SourceChooserInputs& chooser) {
     chooser.capture_items = std::move(*offered);
 }
 
+app::ui::OfferedKindGroups App::offered_kind_groups() const {
+    const auto* handle = services_.obs->handle();
+    if (!handle || !services_.obs->is_connected()) return {};
+    const auto kinds = handle->input_kinds();
+    return kinds.empty() ? app::ui::OfferedKindGroups{} : app::ui::offered_kind_groups(kinds);
+}
+
 void App::ask_capture_lists(const app::ui::SourceChooserReports& chooser) {
     auto& area = *build_area_;
     if (!show_->shot_draft) {

@@ -2,6 +2,7 @@
 
 #include "app/cues/rundown_names.h"
 #include "app/ui/cue_properties_row.h"
+#include "app/ui/delete_rundown_item.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/tour_anchor_sink.h"
 #include "app/ui/widgets.h"
@@ -246,11 +247,7 @@ void rundown_menu(CueDesk& cues, RundownPanelState& panel, const RundownPanelInp
     if (build) {
         separator(6);
         if (ImGui::BeginMenu("Delete…")) {
-            if (button(fmt::format("Delete \"{}\" and its {} cues", name, in_view.cues.size()), true,
-                       "Its groups and shots stay in the show")) {
-                requests.delete_confirmed = true;
-                close();
-            }
+            delete_rundown_item(model.rundowns, model.active_rundown, name, requests.delete_confirmed);
             ImGui::EndMenu();
         }
     }

@@ -36,10 +36,33 @@ const char* audio_row_hover =
     "The AUDIO row holds music and sound effects. A camera's or a video's sound goes with its picture, in a cue.";
 const char* portrait_show_hover = "Not available in 9:16 shows yet.";
 
-bool kind_enabled(K kind, const KindPickerInputs& in) {
-    if (in.audio_row) return kind == K::Audio;
-    return !(in.portrait_show && kind == K::ScreenCapture);
+// The OBS input kind group a shot kind needs, when it needs one.
+std::optional<obs::InputRole> needed_role(K kind) {
+    switch (kind) {
+    case K::Camera: return obs::InputRole::Camera;
+    case K::ScreenCapture: return obs::InputRole::DisplayCapture;
+    case K::NdiSource: return obs::InputRole::NdiSource;
+    case K::Title:
+    case K::LowerThird: return obs::InputRole::Title;
+    default: return std::nullopt;
+    }
 }
+
+bool offered_by_obs(K kind, const OfferedKindGroups& offered) {
+    switch (kind) {
+    case K::Camera: return offered.camera;
+    case K::ScreenCapture: return offered.screen_capture;
+    case K::NdiSource: return offered.ndi;
+    case K::Title:
+    case K::LowerThird: return offered.title;
+    default: return true;
+    }
+}
+
+constexpr std::array<const char*, 5> tab_names{"Source", "Look", "Play", "Audio", "Output"};
+constexpr std::array<const char*, 5> tab_descriptions{"Name this source", "Adjust and crop content",
+                                                      "Set loop and advance", "Mix and monitor audio",
+                                                      "Set output options"};
 
 // A role's name as a kind of input: "microphone input" is one already, "system audio capture"
 // becomes "system audio capture input".
@@ -417,22 +440,45 @@ std::string kind_label(K kind) {
     return "?";
 }
 
+OfferedKindGroups offered_kind_groups(const obs::InputKindMap& kinds) {
+    const auto has = [&](obs::InputRole role) { return kinds.contains(role); };
+    return {has(obs::InputRole::Camera), has(obs::InputRole::DisplayCapture) || has(obs::InputRole::WindowCapture),
+            has(obs::InputRole::NdiSource), has(obs::InputRole::Title)};
+}
+
+std::vector<KindEntry> kind_picker_entries(const KindPickerInputs& in) {
+    std::vector<KindEntry> entries;
+    for (const auto kind : kind_picker_kinds(in.private_obs_mode)) {
+        KindEntry entry{kind, true, {}};
+        const bool offered = offered_by_obs(kind, in.offered);
+        const bool audio_row_bars = in.audio_row && kind != K::Audio;
+        const bool portrait_bars = in.portrait_show && kind == K::ScreenCapture;
+        entry.enabled = offered && !portrait_bars && !audio_row_bars;
+        // The first reason that applies is the one told.
+        if (audio_row_bars) entry.hover = audio_row_hover;
+        else if (!offered) entry.hover = fmt::format("This OBS doesn't offer a {} input kind.", obs::role_name(*needed_role(kind)));
+        else if (portrait_bars) entry.hover = portrait_show_hover;
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
 KindPick kind_picker(const KindPickerInputs& in) {
-    const auto kinds = kind_picker_kinds(in.private_obs_mode);
+    const auto entries = kind_picker_entries(in);
     const std::string shown = in.kind_chosen ? kind_label(in.kind) : std::string("Choose…");
     const char* hover = in.kind_chosen ? "The kind of source this shot is." : "Start here — pick what kind of source this shot is.";
     record_item({"combo", "draft_type_combo", true, hover, shown, false});
     KindPick picked;
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::SetNextItemWidth(in.width);
-    if (ImGui::BeginCombo("##draft_type_combo", shown.c_str())) {
-        for (const auto kind : kinds) {
-            const bool enabled = kind_enabled(kind, in);
-            if (!enabled) ImGui::BeginDisabled();
-            if (ImGui::Selectable(kind_label(kind).c_str(), in.kind_chosen && kind == in.kind)) picked.kind = kind;
-            if (!enabled) ImGui::EndDisabled();
-            if (!enabled && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-                ImGui::SetTooltip("%s", in.audio_row ? audio_row_hover : portrait_show_hover);
+    if (ImGui::BeginCombo("##draft_type_combo", shown.c_str(), ImGuiComboFlags_HeightLarge)) {
+        for (const auto& entry : entries) {
+            if (!entry.enabled) ImGui::BeginDisabled();
+            if (ImGui::Selectable(kind_label(entry.kind).c_str(), in.kind_chosen && entry.kind == in.kind))
+                picked.kind = entry.kind;
+            if (!entry.enabled) ImGui::EndDisabled();
+            if (!entry.enabled && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+                ImGui::SetTooltip("%s", entry.hover.c_str());
         }
         if (in.whole_layout) {
             ImGui::Dummy(ImVec2(0, 3));
@@ -455,8 +501,8 @@ KindPick kind_picker(const KindPickerInputs& in) {
     // layout group.
     if (const auto typed = recorded_entry("draft_type_combo"); typed && *typed >= 0) {
         const auto at_entry = static_cast<std::size_t>(*typed);
-        if (at_entry < kinds.size() && kind_enabled(kinds[at_entry], in)) picked.kind = kinds[at_entry];
-        if (at_entry == kinds.size() && in.whole_layout) picked.layout_group = true;
+        if (at_entry < entries.size() && entries[at_entry].enabled) picked.kind = entries[at_entry].kind;
+        if (at_entry == entries.size() && in.whole_layout) picked.layout_group = true;
     }
     return picked;
 }
@@ -501,6 +547,7 @@ void source_chooser(SourceChooserState& state, ShotDraft& draft, const SourceCho
         const float width = std::min(320.0f, std::max(cell - 4, 1.0f));
         ImGui::SetCursorPos(ImVec2(std::max(cell - width - 2, 0.0f), 1));
         KindPickerInputs pick{draft.kind_chosen, shot.source_type, in.audio_row, in.private_obs_mode, width};
+        pick.offered = in.offered_kinds;
         pick.portrait_show = in.portrait_show;
         pick.whole_layout = in.whole_layout;
         picked = kind_picker(pick);

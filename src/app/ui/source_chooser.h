@@ -3,6 +3,7 @@
 // tabs Properties has (Source, Look, Play, Audio, Output). It edits the draft in place and never
 // talks to OBS: what needs OBS or the show goes to its reports, which the draft body carries out.
 #include "app/show/show_model.h"
+#include "app/ui/kind_picker.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -34,6 +35,8 @@ struct SourceChooserInputs {
     bool layer_auto_advances = false;
     std::optional<show::Placement> layer_default_placement;
     bool private_obs_mode = true;
+    OfferedKindGroups offered_kinds;   // what this OBS can make
+    bool portrait_show = false;        // the show's picture is 9:16
     bool privacy = false;
     bool window_list_present = false;
     bool display_list_present = false;
