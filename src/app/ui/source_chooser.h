@@ -36,7 +36,6 @@ struct SourceChooserInputs {
     std::optional<show::Placement> layer_default_placement;
     bool private_obs_mode = true;
     OfferedKindGroups offered_kinds;   // what this OBS can make
-    bool portrait_show = false;        // the show's picture is 9:16
     bool privacy = false;
     bool window_list_present = false;
     bool display_list_present = false;
