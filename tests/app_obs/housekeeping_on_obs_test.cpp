@@ -137,8 +137,13 @@ TEST_F(AppOnObs, TheDevToolsFixScenesMakesARemovedShowSceneAgain) {
         }
         ASSERT_EQ(preview_scene() == "Korvane B", in_preview);
         inspect->call("RemoveScene", {{"sceneName", "Korvane B"}});
-        // OBS's window drops the scene from its list in its own time.
+        // OBS's window drops the scene from its list in its own time, and the scene's source goes
+        // only once Preview has let go of it (a busy machine widens that gap).
         ASSERT_TRUE(frames_until([&] { return !scene_names().contains("Korvane B"); }));
+        ASSERT_TRUE(frames_until([&] {
+            const auto reply = inspect->request("GetSourceActive", {{"sourceName", "Korvane B"}});
+            return !reply["requestStatus"].value("result", false);
+        }));
 
         auto run = test_support::run_program({test_support::built_program("korvane-dev"), "obs", "fix-scenes",
                                               "--port", std::to_string(instance.port()), "--password",
