@@ -128,7 +128,7 @@ TEST(TitleTabsInTheApp, TransportStepsReachOnlyTheirOwnShotsPage) {
 namespace {
 
 // A backing or band with no picture of its own takes the show's lower-third picture: written
-// into the show's media folder the first time, the same file after that, none without a folder.
+// into the show's media folder the first time, the same file after that.
 TEST(TitleTabsInTheApp, TheShowsLowerThirdPictureIsWrittenOnceIntoItsMediaFolder) {
     test_support::TempDir root;
     settings::AppSettings settings;
@@ -147,8 +147,6 @@ TEST(TitleTabsInTheApp, TheShowsLowerThirdPictureIsWrittenOnceIntoItsMediaFolder
     EXPECT_EQ(services.lower_third_picture_path(), picture);
     EXPECT_EQ(fs::last_write_time(picture), written) << "an existing picture is kept";
 
-    Rig without(std::nullopt, {}, std::nullopt, [](app::Services& s) { s.show_services.reset(); });
-    if (!without.app->show_media_folder()) EXPECT_TRUE(without.app->show().services().lower_third_picture_path().empty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/ui/text_tab_panel.h"
 
+#include "app/show/scroll_words.h"
 #include "app/ui/scroll_controls.h"
 #include "app/ui/field_hint.h"
 
@@ -199,7 +200,7 @@ void text_body(TextTab& tab, const TextTabFacts& facts, TextTabAsk& ask) {
     if (tab.scroll) {
         scroll_window_controls(*tab.scroll);
         backdrop_and_chords_row(*tab.scroll);
-        if (facts.no_browser_source) text("This OBS has no browser source: scrolling words can't be shown.", warning_colour);
+        if (facts.no_browser_source) text(no_browser_source_text, warning_colour);
     }
 
     // The measuring set-up, the wide-word check, then the preview or nothing.
