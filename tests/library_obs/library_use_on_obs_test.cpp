@@ -2,6 +2,7 @@
 // the new file. A program of its own, so its OBS holds no other test's shots.
 #include "app/library/media_library.h"
 #include "app_obs/app_on_obs.h"
+#include "obs/shots/settings_push.h"
 #include "support/media_fixtures.h"
 
 namespace {
@@ -15,6 +16,14 @@ protected:
         settings.media_folder = (folder / "media").string();
         settings_file.save(settings);
         AppOnObs::SetUp();
+    }
+
+    // A level that set off before the rename fails on the old name; the App sends it again under
+    // the new one and the operator hears nothing of it. Any other error is a fault.
+    void expect_no_errors_but_the_resent_level(const std::string& old_input) {
+        std::erase_if(obs->errors, [&](const std::string& e) { return e.starts_with(obs::level_failure_prefix(old_input)); });
+        EXPECT_TRUE(obs->errors.empty()) << obs->errors.front();
+        for (const auto& said : app->status().history) EXPECT_FALSE(said.text.starts_with("level for")) << said.text;
     }
 };
 
@@ -46,12 +55,13 @@ TEST_F(LibraryOnObs, ADoubleClickedClipIsWhatTheSelectedShotsMediaInputPlays) {
         return ui.drawn.find("second-take", "row") != nullptr;
     })) << "the Library never listed the second clip";
     // The list shows the file's stem; the shot takes the file's readable name.
+    const std::string old_input = show().shot_by_id(id)->input_name;
     frame({"double-click:second-take"});
     ASSERT_FALSE(app->status().history.empty());
     EXPECT_EQ(app->status().history.back().text, "first now plays second take");
     EXPECT_EQ(show().shot_by_id(id)->source_ref, (*media / "second-take.mp4").string());
     EXPECT_TRUE(frames_until([&] { return played() == (*media / "second-take.mp4").string(); })) << played();
-    EXPECT_TRUE(obs->errors.empty()) << obs->errors.front();
+    expect_no_errors_but_the_resent_level(old_input);
     // The trim ends on the input under its new name.
     ASSERT_TRUE(frames_until([&] { return show().shot_by_id(id)->level.has_value(); })) << "the clip was never levelled";
     if (show().shot_by_id(id)->level->trim_db != 0.0f) ASSERT_TRUE(frames_until([&] {
@@ -60,7 +70,7 @@ TEST_F(LibraryOnObs, ADoubleClickedClipIsWhatTheSelectedShotsMediaInputPlays) {
             if (f.value("filterName", "") == "Korvane level") return true;
         return false;
     })) << "the level filter never reached the renamed input";
-    EXPECT_TRUE(obs->errors.empty()) << obs->errors.front();
+    expect_no_errors_but_the_resent_level(old_input);
 }
 
 }  // namespace
