@@ -6,15 +6,12 @@
 #include "obsws/client.h"
 
 #include "diagnostics/log.h"
-#include "obs/companion_vendor.h"
 #include "obs/connection_task.h"
 #include "obs/obs_handle.h"
+#include "obs/obs_windows.h"
 #include "obs/private_obs_local.h"
 #include "obs/ui_event.h"
 #include "private_obs/installed.h"
-#include "private_obs/log.h"
-
-#include <fmt/format.h>
 
 #include <charconv>
 #include <utility>
@@ -60,19 +57,9 @@ public:
         return news;
     }
 
-    void show_obs_window(bool show) override {
-        auto client = handle_->client();
-        if (!client) return;  // OBS isn't running under Korvane's control: its window is its own
-        handle_->runtime().spawn("show_obs_window", [client, show]() -> boost::asio::awaitable<void> {
-            nlohmann::json data = {{"show", show}};
-            auto reply = co_await client->call_vendor(std::string(obs::plugin_vendor), "main_window", std::move(data));
-            std::string why;
-            if (!reply) why = reply.error().text();
-            else if (!reply->value("ok", false)) why = reply->value("error", std::string("no reason"));
-            else co_return;
-            private_obs::log(fmt::format("main window {} by the plugin failed ({})", show ? "shown" : "hidden", why));
-        });
-    }
+    // With a client the plugin does it; without one the private OBS's own windows are hidden
+    // on the desktop, found by its process id, so OBS stays out of sight before connecting too.
+    void show_obs_window(bool show) override { obs::show_obs_window(*handle_, show); }
 
     void release_live_guest_sources(milliseconds limit) override { handle_->release_live_guest_sources_blocking(limit); }
 

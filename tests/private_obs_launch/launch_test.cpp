@@ -1,6 +1,7 @@
 // Debian's real OBS launched as Korvane's private OBS under Xvfb: prepared configuration,
 // obs-websocket with the generated password, found among the processes (a decoy is not),
 // hidden while it starts, shown on request, and quit in an orderly way.
+#include "app/controllers.h"
 #include "obs/main_window_request.h"
 #include "platform/files.h"
 #include "private_obs/desktop.h"
@@ -137,6 +138,14 @@ TEST(PrivateObsLaunch, RealObsStartsHiddenAnswersShowsAndQuitsInOrder) {
     ASSERT_TRUE(eventually([] { return app_log().find("main window not shown by the plugin (") != std::string::npos; }, 10s));
     EXPECT_THAT(app_log(), HasSubstr("; the app brought forward only"));
     EXPECT_THAT(app_log(), HasSubstr("vendor"));
+
+    // The App's own link to OBS, with no connection, hides OBS again as the focus hook asks:
+    // on the desktop, by the process id alone.
+    ASSERT_TRUE(main_window_viewable(xvfb.display()));
+    auto link = app::obs_link();
+    link->show_obs_window(false);
+    EXPECT_TRUE(eventually([&] { return !main_window_viewable(xvfb.display()); }, 10s)) << "OBS's window still shows";
+    link.reset();
 
     quit();
     EXPECT_THAT(app_log(), HasSubstr("Korvane's OBS: asked to quit with Korvane, process " + std::to_string(*pid)));
