@@ -940,7 +940,15 @@ private:
     void monitor_windows_controls();
     void start_ndi_monitoring();
     void monitor_windows_after_connect();
-    void ndi_auto_pick();
+
+public:
+    // Asks for the monitors' NDI sources to be picked again, after a discovery round of its own.
+    void request_monitor_source_pick();
+    // The frame's step: once discovery is idle, a monitor without a source gets OBS's own NDI
+    // output of its kind, else the first source named for it.
+    void monitor_source_pick();
+
+private:
     void draw_monitor_windows();
     // One "{}  {} / {}" line per media shot staged in Program (or Preview) whose position and
     // length OBS reported.

@@ -134,6 +134,7 @@ void App::update() {
     upload_test_upkeep();
     levels_watch();
     ptz_upkeep();
+    monitor_source_pick();
     shot_stills_upkeep();
     sync_guest_sources();
     rundown_sheet_upkeep();

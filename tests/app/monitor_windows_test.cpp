@@ -78,16 +78,10 @@ TEST(ProjectorHoldBack, TwoWholeSecondsPerKind) {
     }
 }
 
-TEST(MonitorAutoPick, FirstNameHoldingTheWordInAnyCase) {
+TEST(MonitorAutoPick, ObsOwnOutputsAreSeenByTheirExactEnding) {
     const std::vector<ndi::NdiSource> studio{{"STUDIO (OBS Preview)", ""}, {"STUDIO (OBS PGM)", ""}};
-    EXPECT_EQ(app::auto_pick_preview(studio)->name, "STUDIO (OBS Preview)");
-    EXPECT_EQ(app::auto_pick_live(studio)->name, "STUDIO (OBS PGM)");
-    const std::vector<ndi::NdiSource> camera_first{{"Main Camera (desk)", ""}, {"STUDIO (OBS PGM)", ""}};
-    EXPECT_EQ(app::auto_pick_live(camera_first)->name, "Main Camera (desk)");
-    EXPECT_FALSE(app::auto_pick_preview(camera_first));
-    EXPECT_EQ(app::auto_pick_live({{"Van (Program out)", ""}})->name, "Van (Program out)");
     EXPECT_TRUE(app::obs_ndi_output_seen(studio));
-    EXPECT_FALSE(app::obs_ndi_output_seen({camera_first[0]}));
+    EXPECT_FALSE(app::obs_ndi_output_seen({{"Main Camera (desk)", ""}}));
     EXPECT_FALSE(app::obs_ndi_output_seen({{"STUDIO (OBS PGM) 2", ""}}));
 }
 
@@ -148,7 +142,7 @@ TEST_F(MonitorWindowsTest, UntickingOpensPreviewAndLiveOnObsOutputsAndTickingClo
     EXPECT_TRUE(windows.preview_window_open);
     EXPECT_TRUE(windows.live_window_open);
     // The pick waits for the discovery round the switch started.
-    ASSERT_TRUE(rig.ui.frames_until(rig.a(), [&] { return !windows.ndi_pick_pending; }, 10s));
+    ASSERT_TRUE(rig.ui.frames_until(rig.a(), [&] { return !windows.monitor_source_pick_due; }, 10s));
     ASSERT_TRUE(windows.preview_window_source);
     EXPECT_EQ(windows.preview_window_source->name, "STUDIO (OBS Preview)");
     ASSERT_TRUE(windows.live_window_source);
@@ -175,4 +169,34 @@ TEST_F(MonitorWindowsTest, UntickingOpensPreviewAndLiveOnObsOutputsAndTickingClo
     EXPECT_TRUE(windows.preview_window_source);
     rig.frame();
     EXPECT_FALSE(rig.ui.drawn.find("PREVIEW", "window"));
+}
+
+// The pick request of the running App: OBS's own outputs beat a camera named MAIN listed first,
+// a monitor that has its source keeps it, and a request without a match is used up.
+TEST_F(MonitorWindowsTest, ThePickPrefersObsOwnOutputsAndLeavesChosenMonitorsAlone) {
+    auto runtime = std::make_shared<TwoOutputs>();
+    runtime->sources = {{"MAIN CAM", ""}, {"HOST (OBS PGM)", ""}, {"HOST (OBS Preview)", ""}};
+    ndi::install_runtime_for_tests(runtime);
+    rig.start({});
+    auto& windows = rig.a().monitor_windows();
+    rig.a().request_monitor_source_pick();
+    EXPECT_TRUE(windows.monitor_source_pick_due);
+    ASSERT_TRUE(rig.ui.frames_until(rig.a(), [&] { return !windows.monitor_source_pick_due; }, 10s));
+    ASSERT_TRUE(windows.live_window_source && windows.preview_window_source);
+    EXPECT_EQ(windows.live_window_source->name, "HOST (OBS PGM)");
+    EXPECT_EQ(windows.preview_window_source->name, "HOST (OBS Preview)");
+
+    // Both set: another request changes neither, even when the network now offers others.
+    runtime->sources = {{"OTHER (OBS Preview)", ""}, {"OTHER (OBS PGM)", ""}};
+    rig.a().request_monitor_source_pick();
+    ASSERT_TRUE(rig.ui.frames_until(rig.a(), [&] { return !windows.monitor_source_pick_due; }, 10s));
+    EXPECT_EQ(windows.live_window_source->name, "HOST (OBS PGM)");
+    EXPECT_EQ(windows.preview_window_source->name, "HOST (OBS Preview)");
+
+    // Without a matching source the request is used up and nothing is picked.
+    windows.preview_window_source.reset();
+    runtime->sources = {{"CAM 2", ""}};
+    rig.a().request_monitor_source_pick();
+    ASSERT_TRUE(rig.ui.frames_until(rig.a(), [&] { return !windows.monitor_source_pick_due; }, 10s));
+    EXPECT_FALSE(windows.preview_window_source);
 }

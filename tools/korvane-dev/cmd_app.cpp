@@ -15,6 +15,7 @@
 #include "app/cues/rundown_sheet_rules.h"
 #include "app/show/show_model.h"
 #include "app/monitors/monitor_feeds.h"
+#include "app/monitors/monitor_windows.h"
 #include "app/onboarding/audio_self_test.h"
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/setup_rows.h"
@@ -58,7 +59,7 @@ std::optional<Step> parse_step(const std::string& text) {
                                 step.action == "sheet" || step.action == "probe" || step.action == "unpack" ||
                                 step.action == "set-level";
     const bool known = needs_argument || step.action == "save" || step.action == "new-show" || step.action == "dump" ||
-                       step.action == "selftest";
+                       step.action == "selftest" || step.action == "pick-monitors";
     if (!known || needs_argument != (eq != std::string::npos)) return std::nullopt;
     if (step.action == "set" && step.argument.find('=') == std::string::npos) return std::nullopt;
     if (step.action == "probe" && step.argument.find(':') == std::string::npos) return std::nullopt;
@@ -77,7 +78,8 @@ public:
         : steps_(std::move(steps)), drawn_(drawn), picture_(picture) {}
     bool done(App& app) const {
         return next_ >= steps_.size() && !waiting_until_ && !app.obs_facts().pending_video_switch && !ui_pending_ &&
-               !picture_file_ && !app.rundown_sheet_running() && !app.travel_pack_running() && !self_test_running(app);
+               !picture_file_ && !app.rundown_sheet_running() && !app.travel_pack_running() && !self_test_running(app) &&
+               !app.monitor_windows().monitor_source_pick_due;
     }
     // A press or a text that the last frame had no item for; the run ends with it.
     std::optional<std::string> missed() const { return missed_; }
@@ -124,7 +126,7 @@ public:
             if (missed_) return;
         }
         // A travel pack being unpacked, or an audio self-test, holds the next step until it ends.
-        if (app.travel_pack_running() || self_test_running(app)) return;
+        if (app.travel_pack_running() || self_test_running(app) || app.monitor_windows().monitor_source_pick_due) return;
         while (next_ < steps_.size() && !waiting_until_ && !app.obs_facts().pending_video_switch && !ui_pending_ &&
                !picture_file_ && !app.travel_pack_running()) {
             // A sheet right after an open waits for OBS to have made the show's shots (30 s at
@@ -147,6 +149,7 @@ public:
                 ui_pending_ = true;
             }
             else if (step.action == "unpack") app.unpack_travel_pack(step.argument);
+            else if (step.action == "pick-monitors") app.request_monitor_source_pick();
             else if (step.action == "save-as") app.save_show_as(step.argument), ui_pending_ = true;
             else if (step.action == "new-show") app.new_show(), ui_pending_ = true;
             else if (step.action == "press") {
@@ -317,6 +320,27 @@ private:
     bool summary_ = false;
 };
 
+// The monitors' NDI sources as the pick sets them: "monitor preview: NAME" and "monitor program:
+// NAME" for each source newly chosen.
+class MonitorPickPrinter {
+public:
+    void frame(App& app) {
+        const auto& w = app.monitor_windows();
+        print("preview", w.preview_window_source, preview_);
+        print("program", w.live_window_source, program_);
+    }
+
+private:
+    static void print(const char* which, const std::optional<ndi::NdiSource>& source, std::optional<std::string>& seen) {
+        std::optional<std::string> name;
+        if (source) name = source->name;
+        if (name == seen) return;
+        seen = name;
+        if (name) std::printf("monitor %s: %s\n", which, name->c_str());
+    }
+    std::optional<std::string> preview_, program_;
+};
+
 // --monitors: the monitors' upkeep and both landscape feeds every frame, as the Show window
 // runs them, with each change printed.
 class MonitorPrinter {
@@ -379,7 +403,7 @@ DevCommand app_command(
     "headless (your settings, Korvane's private OBS), print its status lines; --connect presses Connect to OBS, the "
     "exit step runs at the end; each --do (open=PATH, save, save-as=NAME, new-show, wait=SECONDS, press=LABEL, "
     "rclick=LABEL, dclick=LABEL, set=LABEL=TEXT, light=AREA, probe=SHOT:FILE, set-level=SHOT, unpack=PACK, dump, png=FILE, "
-    "sheet=RUNDOWN, selftest) runs in "
+    "sheet=RUNDOWN, selftest, pick-monitors) runs in "
     "order once OBS is connected, and the run "
     "ends after the last (press clicks the button, card, selectable or checkbox of that label in the next frame, "
     "rclick and dclick right-click and double-click it, set types into the field of the row labelled LABEL (a "
@@ -393,7 +417,9 @@ DevCommand app_command(
     "data last probed into SHOT comes back as the result of its listen; unpack unpacks the travel pack PACK as File › "
     "Unpack a Travel Pack… does, and the next step waits for its result; selftest opens the Preflight Checklist on "
     "🔍 Preview Audio and presses ▶ Run Test, prints each change of a row as ROW<TAB>STATE<TAB>TEXT and the summary, "
-    "and the next step waits for the test's end; without --connect it runs at once); --restart-obs-after "
+    "and the next step waits for the test's end; without --connect it runs at once; pick-monitors starts an NDI "
+    "discovery round and asks for the monitors' sources to be picked after it, printing \"monitor preview|program: "
+    "NAME\" for each one chosen); --restart-obs-after "
     "restarts OBS for new recording settings S seconds after it connected; --monitors prints each change of the "
     "Preview and Program monitors and each feed request; --setup-rows prints each change of a row of the set-up card "
     "as \"setup: NAME | KIND | DETAIL\"",
@@ -445,6 +471,7 @@ DevCommand app_command(
         SetupRowPrinter setup_printer;
         SheetPrinter sheet_printer;
         SelfTestPrinter self_test_printer;
+        MonitorPickPrinter pick_printer;
         app::ui::Recorder drawn;
         auto frame = [&] {
             ImGui::GetIO().DeltaTime = 1.0f / 30.0f;
@@ -459,6 +486,7 @@ DevCommand app_command(
             if (setup_rows) setup_printer.frame(app);
             sheet_printer.frame(app);
             self_test_printer.frame(app);
+            pick_printer.frame(app);
             ImGui::Render();
             app::ui::set_recorder(nullptr);
         };

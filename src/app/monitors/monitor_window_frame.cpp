@@ -23,21 +23,6 @@ constexpr MonitorWindowSpec window_specs[] = {
     {"teleprompter", "Teleprompter", 420, 520},
 };
 
-std::string lowered_source_name(std::string text) {
-    std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-std::optional<ndi::NdiSource> first_containing(const std::vector<ndi::NdiSource>& sources,
-                                               std::initializer_list<const char*> words) {
-    for (const auto& source : sources) {
-        const auto name = lowered_source_name(source.name);
-        for (const char* word : words)
-            if (name.find(word) != std::string::npos) return source;
-    }
-    return std::nullopt;
-}
-
 // The window's content fills it; its own frame is the native window's.
 constexpr ImGuiWindowFlags filling_flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                                            ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
@@ -86,14 +71,6 @@ bool projector_may_open(std::map<obs::VideoMixKind, MonitorWindows::Clock::time_
     }
     opened_at[kind] = now;
     return true;
-}
-
-std::optional<ndi::NdiSource> auto_pick_preview(const std::vector<ndi::NdiSource>& sources) {
-    return first_containing(sources, {"preview"});
-}
-
-std::optional<ndi::NdiSource> auto_pick_live(const std::vector<ndi::NdiSource>& sources) {
-    return first_containing(sources, {"pgm", "program", "main"});
 }
 
 bool obs_ndi_output_seen(const std::vector<ndi::NdiSource>& sources) {

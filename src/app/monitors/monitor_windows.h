@@ -70,7 +70,9 @@ struct MonitorWindows {
 
     // The Monitors menu's choice: OBS's projectors (at every start) or the NDI windows.
     bool use_obs_native_monitors = true;
-    bool ndi_pick_pending = false;
+    // The monitors' NDI sources are to be picked once discovery is idle: set when the show is
+    // set up with NDI monitors and when the monitors switch back from OBS's projectors.
+    bool monitor_source_pick_due = false;
     std::map<obs::VideoMixKind, Clock::time_point> projector_opened_at;
 
     // The NDI Multiview's tiles, kept while it is closed.
@@ -88,11 +90,6 @@ struct MonitorWindows {
 bool projector_may_open(std::map<obs::VideoMixKind, MonitorWindows::Clock::time_point>& opened_at,
                         obs::VideoMixKind kind, MonitorWindows::Clock::time_point now);
 
-// The automatic pick after NDI monitoring is switched on: for a feed without a chosen source,
-// the first source whose lower-cased name holds "preview" (Preview) or "pgm", "program" or
-// "main" (Live).
-std::optional<ndi::NdiSource> auto_pick_preview(const std::vector<ndi::NdiSource>& sources);
-std::optional<ndi::NdiSource> auto_pick_live(const std::vector<ndi::NdiSource>& sources);
 // Whether OBS's own NDI output is on the network: a name ending "(OBS PGM)" or "(OBS Preview)".
 bool obs_ndi_output_seen(const std::vector<ndi::NdiSource>& sources);
 

@@ -6,7 +6,9 @@
 #include "app/show/show_model.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
+#include "ndi/ndi_finder.h"
 #include "ndi/ndi_runtime.h"
+#include "ndi/program_source.h"
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -108,27 +110,33 @@ void App::monitor_windows_controls() {
 void App::start_ndi_monitoring() {
     auto& w = monitor_windows();
     w.preview_window_open = w.live_window_open = true;
-    monitors().finder().start();
-    w.ndi_pick_pending = true;
+    request_monitor_source_pick();
 }
 
 void App::monitor_windows_after_connect() {
     if (!monitor_windows().use_obs_native_monitors) start_ndi_monitoring();
 }
 
-void App::ndi_auto_pick() {
+void App::request_monitor_source_pick() {
+    monitors().finder().start();
+    monitor_windows().monitor_source_pick_due = true;
+}
+
+void App::monitor_source_pick() {
     auto& w = monitor_windows();
+    if (!w.monitor_source_pick_due) return;
     auto& desk = monitors();
-    if (!w.ndi_pick_pending || desk.finder().running()) return;
-    w.ndi_pick_pending = false;
+    // The round the request started (or one already under way) is waited for.
+    if (desk.finder().running()) return;
+    w.monitor_source_pick_due = false;
     const auto sources = desk.finder().sources();
     if (!w.preview_window_source)
-        if (auto source = app::auto_pick_preview(sources)) {
+        if (auto source = ndi::find_preview_source(sources)) {
             desk.video_receiver(app::MonitorBus::Preview).connect(*source);
             w.preview_window_source = *source;
         }
     if (!w.live_window_source)
-        if (auto source = app::auto_pick_live(sources)) {
+        if (auto source = ndi::find_program_source(sources)) {
             desk.video_receiver(app::MonitorBus::Program).connect(*source);
             w.live_window_source = *source;
         }
@@ -136,7 +144,6 @@ void App::ndi_auto_pick() {
 
 void App::draw_monitor_windows() {
     auto& w = monitor_windows();
-    ndi_auto_pick();
     auto& desk = monitors();
     auto& textures = desk.textures();
     const auto at = std::chrono::steady_clock::now();

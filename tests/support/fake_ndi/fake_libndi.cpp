@@ -6,7 +6,8 @@
 //
 // Every send call appends one line to the file named by FAKE_NDI_LOG, with the calling thread's
 // id, so tests see which senders exist and what reached them from which thread. While the file
-// named by FAKE_NDI_HOLD exists, audio sends wait.
+// named by FAKE_NDI_HOLD exists, audio sends wait. FAKE_NDI_SOURCES ("A (x),B (OBS PGM)") replaces
+// the two listed sources; a name ending "(OBS Preview)" or "(OBS PGM)" sends the test pictures.
 #include "plugin-core/ndi_abi.h"
 
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -102,12 +104,27 @@ Picture test_picture(bool program, Clock::time_point at) {
 
 // The frame a receiver of `source` gets now: a test picture, a sender's last one, or none.
 std::shared_ptr<Picture> frame_of(const std::string& source, Clock::time_point at) {
-    if (source == listed_name("OBS Preview")) return std::make_shared<Picture>(test_picture(false, at));
-    if (source == listed_name("OBS PGM")) return std::make_shared<Picture>(test_picture(true, at));
+    if (source.ends_with("(OBS Preview)")) return std::make_shared<Picture>(test_picture(false, at));
+    if (source.ends_with("(OBS PGM)")) return std::make_shared<Picture>(test_picture(true, at));
     std::lock_guard hold(NETWORK_LOCK);
     for (const Sender* sender : SENDERS)
         if (listed_name(sender->name) == source) return sender->last;
     return nullptr;
+}
+
+// The network's own sources: FAKE_NDI_SOURCES, names separated by ",", when it is set, else
+// STUDIO's two OBS outputs.
+std::vector<std::string> published_names() {
+    const char* listed = std::getenv("FAKE_NDI_SOURCES");
+    if (!listed) return {listed_name("OBS Preview"), listed_name("OBS PGM")};
+    std::vector<std::string> names;
+    std::string_view rest(listed);
+    while (!rest.empty()) {
+        const auto comma = rest.find(',');
+        if (auto name = rest.substr(0, comma); !name.empty()) names.emplace_back(name);
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    return names;
 }
 
 void sleep_at_most(std::uint32_t timeout_ms, Clock::duration wanted) {
@@ -136,7 +153,7 @@ __attribute__((visibility("default"))) const ndi_abi::SourceRecord* NDIlib_find_
                                                                                                    std::uint32_t* count) {
     auto* finder = static_cast<Finder*>(handle);
     if (!finder) return nullptr;
-    finder->names = {listed_name("OBS Preview"), listed_name("OBS PGM")};
+    finder->names = published_names();
     {
         std::lock_guard hold(NETWORK_LOCK);
         for (const Sender* sender : SENDERS) finder->names.push_back(listed_name(sender->name));
