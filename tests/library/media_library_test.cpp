@@ -3,12 +3,14 @@
 #include "app/library/library_text_files.h"
 #include "app/library/media_library.h"
 #include "app/ui/labels.h"
+#include "diagnostics/log.h"
 #include "library/media_index.h"
 #include "support/media_fixtures.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 namespace {
@@ -24,13 +26,18 @@ struct Said {
     }
 };
 
-// Runs the intake until listing and measuring are done.
-void settle(app::MediaLibrary& library) {
+// Runs the intake while `busy` holds, a minute at most.
+void intake_while(app::MediaLibrary& library, const std::function<bool()>& busy) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (library.busy() && std::chrono::steady_clock::now() < until) {
+    while (busy() && std::chrono::steady_clock::now() < until) {
         library.intake(std::chrono::steady_clock::now());
-        if (library.busy()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (busy()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+}
+
+// Runs the intake until listing and measuring of the show's folder are done.
+void settle(app::MediaLibrary& library) {
+    intake_while(library, [&] { return library.busy(); });
     ASSERT_FALSE(library.busy());
 }
 
@@ -189,6 +196,78 @@ TEST(MediaLibrary, TextFilesComeWithTheirDisplayNames) {
                                                            app::name_from_file_stem("/show/media/song_two.txt")},
                                                           {"/bulk/credits.TXT", "Rolling credits"}};
     EXPECT_EQ(app::library_text_files(library, items), want);
+}
+
+}  // namespace
+
+namespace {
+
+std::size_t count_of(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+// The intake of one measuring pass on a clock of its own: saves at most every 3 s and once at
+// the end, a failure stored as unreadable and logged once, a file of another folder dropped.
+TEST(MediaMeasurements, SavedEveryThreeSecondsAndOnceAtTheEnd) {
+    TempDir media;
+    library::MediaInfoCache cache = library::MediaInfoCache::load(media.path());
+    const auto t0 = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+    std::optional<app::MeasuringPass> slot = app::MeasuringPass{
+        std::make_shared<Channel<app::Measurement>>(), std::make_shared<std::atomic<bool>>(false),
+        std::make_shared<std::atomic<bool>>(false), 3, t0, 0};
+    const fs::path file = media / ".korvane-media-info.json";
+    auto measured = [&](const char* name) {
+        library::FileInfo info;
+        info.size = 10;
+        info.duration = 2.5;
+        slot->results->send({media / name, 10, 0, info});
+    };
+
+    measured("one.wav");
+    app::take_media_measurements(slot, cache, t0 + std::chrono::seconds(1));
+    EXPECT_TRUE(cache.get(media / "one.wav"));
+    EXPECT_FALSE(fs::exists(file)) << "not within 3 s of the pass's start";
+    app::take_media_measurements(slot, cache, t0 + std::chrono::milliseconds(3100));
+    ASSERT_TRUE(fs::exists(file));
+    measured("two.wav");
+    app::take_media_measurements(slot, cache, t0 + std::chrono::seconds(5));
+    EXPECT_EQ(test_support::read_file(file).find("two.wav"), std::string::npos) << "the next save is 3 s later";
+    EXPECT_EQ(slot->taken, 2u);
+
+    slot->results->send({media / "unique-broken-take.mp4", 7, 0, korvane::fail("no streams")});
+    slot->results->send({fs::path("/elsewhere/other.wav"), 7, 0, library::FileInfo{}});
+    slot->finished->store(true);
+    app::take_media_measurements(slot, cache, t0 + std::chrono::milliseconds(5100));
+    EXPECT_FALSE(slot) << "a finished pass leaves the slot";
+    const auto text = test_support::read_file(file);
+    EXPECT_NE(text.find("two.wav"), std::string::npos) << "saved at the end whatever the clock";
+    const auto* broken = cache.get(media / "unique-broken-take.mp4");
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->unreadable, std::optional<std::string>("no streams"));
+    EXPECT_EQ(broken->size, 7u);
+    EXPECT_FALSE(cache.get("/elsewhere/other.wav"));
+    EXPECT_EQ(count_of(diagnostics::recent_log(50), "Couldn't measure " + (media / "unique-broken-take.mp4").string()), 1u);
+    app::take_media_measurements(slot, cache, t0 + std::chrono::seconds(9));  // an empty slot: nothing
+}
+
+// A Bulk Media folder is measured after its listing as the show's folder is, and its bad file
+// is kept marked unreadable in its own folder's file.
+TEST(MediaMeasurements, BulkMediaIsMeasuredToo) {
+    TempDir bulk;
+    library_test::make_sound(bulk / "bed.wav", 0.5);
+    write_file(bulk / "bulk-broken.mp4", "not a video");
+    Said said;
+    app::MediaLibrary library(said.status());
+    library.rescan_bulk(bulk.path());
+    intake_while(library, [&] { return library.bulk.worker || library.bulk.measuring; });
+    ASSERT_FALSE(library.bulk.measuring);
+    EXPECT_EQ(library.files_sent_to_measure, 2u);
+    const auto text = test_support::read_file(bulk / ".korvane-media-info.json");
+    EXPECT_NE(text.find("bulk-broken.mp4"), std::string::npos);
+    EXPECT_NE(text.find("unreadable"), std::string::npos);
+    EXPECT_EQ(count_of(diagnostics::recent_log(50), "Couldn't measure " + (bulk / "bulk-broken.mp4").string()), 1u);
 }
 
 }  // namespace

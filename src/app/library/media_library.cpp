@@ -53,7 +53,8 @@ std::string fallback_name(const library::MediaEntry& entry) {
 MediaLibrary::~MediaLibrary() {
     stop_worker(show.worker);
     stop_worker(bulk.worker);
-    stop_measuring();
+    stop_measuring(bulk);
+    stop_measuring(show);
 }
 
 void MediaLibrary::rescan_show(const std::optional<fs::path>& folder) {
@@ -71,7 +72,7 @@ void MediaLibrary::rescan_show(const std::optional<fs::path>& folder) {
     auto loaded = library::MediaIndex::load(*folder);
     show.index = std::move(loaded.index);
     if (loaded.warning) status_(*loaded.warning, true);
-    stop_measuring();
+    stop_measuring(show);
     if (!library::same_path(*folder, show.info.root) || show.info.root.empty()) {
         std::optional<std::string> warning;
         show.info = library::MediaInfoCache::load(*folder, &warning);
@@ -87,11 +88,13 @@ void MediaLibrary::rescan_bulk(const std::optional<fs::path>& folder) {
         bulk.listing.clear();
         ++bulk.listing_id;
         stop_worker(bulk.worker);
+        stop_measuring(bulk);
         return;
     }
     auto loaded = library::MediaIndex::load(*folder);
     bulk.index = std::move(loaded.index);
     if (loaded.warning) status_(*loaded.warning, true);
+    stop_measuring(bulk);
     if (!library::same_path(*folder, bulk.info.root) || bulk.info.root.empty()) {
         bulk.info = library::MediaInfoCache::load(*folder);
         bulk.listing.clear();
@@ -111,31 +114,55 @@ void MediaLibrary::intake(std::chrono::steady_clock::time_point now) {
                                 "large — point the library at a dedicated media folder to see everything.",
                                 show.listing.size(), listing->visited),
                     false);
-        stop_measuring();
-        start_measuring();
+        stop_measuring(show);
+        start_measuring(show);
     }
-    (void)take_listing(bulk);
-    if (show.measuring) {
-        // Read the flag first: a pass that has finished has sent everything before it.
-        const bool finished = show.measuring->finished->load();
-        take_measurements();
-        if (finished) {
-            show.measuring.reset();
-            show.last_save = now;
-            if (auto saved = show.info.save(); !saved)
-                diagnostics::log("Couldn't save media measurements: " + saved.error());
-        } else if (!show.last_save || now - *show.last_save > 3s) {
-            save_measurements(now);
+    if (take_listing(bulk)) {
+        stop_measuring(bulk);
+        start_measuring(bulk);
+    }
+    // Bulk Media first, then the show's folder.
+    take_media_measurements(bulk.measuring, bulk.info, now);
+    take_media_measurements(show.measuring, show.info, now);
+}
+
+namespace {
+
+void save_media_measurements(library::MediaInfoCache& cache) {
+    if (auto saved = cache.save(); !saved) diagnostics::log("Couldn't save media measurements: " + saved.error());
+}
+
+}  // namespace
+
+void take_media_measurements(std::optional<MeasuringPass>& slot, library::MediaInfoCache& cache,
+                             std::chrono::steady_clock::time_point now) {
+    if (!slot) return;
+    // Read the flag first: a pass that has finished has sent everything before it.
+    const bool finished = slot->finished->load();
+    for (auto& measured : slot->results->drain()) {
+        // A folder changed under a pass that was not stopped: its files are not this cache's.
+        if (!library::relative_key(cache.root, measured.path)) continue;
+        ++slot->taken;
+        if (measured.result) {
+            cache.insert(measured.path, std::move(*measured.result));
+            continue;
         }
+        diagnostics::log(fmt::format("Couldn't measure {}: {}", paths::display(measured.path), measured.result.error()));
+        library::FileInfo failed;
+        failed.size = measured.size.value_or(0);
+        failed.modified = measured.modified;
+        failed.measured_by = library::measuring_rules;
+        failed.unreadable = measured.result.error();
+        cache.insert(measured.path, std::move(failed));
     }
+    if (finished || now - slot->last_save > 3s) {
+        slot->last_save = now;
+        save_media_measurements(cache);
+    }
+    if (finished) slot.reset();
 }
 
-void MediaLibrary::save_measurements(std::chrono::steady_clock::time_point now) {
-    show.last_save = now;
-    if (auto saved = show.info.save(); !saved) diagnostics::log("Couldn't save media measurements: " + saved.error());
-}
-
-void MediaLibrary::start_measuring() {
+void MediaLibrary::start_measuring(MediaFolder& folder) {
     struct Job {
         fs::path path;
         media::MediaKind kind;
@@ -143,16 +170,16 @@ void MediaLibrary::start_measuring() {
         std::uint64_t modified;
     };
     std::vector<Job> jobs;
-    for (const auto& entry : show.listing) {
+    for (const auto& entry : folder.listing) {
         if (!entry.size) continue;
         const auto modified = library::modified_seconds(entry);
-        const auto* stored = show.info.get(entry.path);
+        const auto* stored = folder.info.get(entry.path);
         if (stored && library::is_current(*stored, entry.size, modified)) continue;
         jobs.push_back({entry.path, entry.kind, *entry.size, modified});
     }
     if (jobs.empty()) return;
     MeasuringPass pass{std::make_shared<Channel<Measurement>>(), std::make_shared<std::atomic<bool>>(false),
-                       std::make_shared<std::atomic<bool>>(false), jobs.size()};
+                       std::make_shared<std::atomic<bool>>(false), jobs.size(), std::chrono::steady_clock::now(), 0};
     files_sent_to_measure += jobs.size();
     Sender<Measurement> sender(pass.results);
     std::thread([jobs = std::move(jobs), sender, cancel = pass.cancel, finished = pass.finished,
@@ -164,33 +191,17 @@ void MediaLibrary::start_measuring() {
         }
         finished->store(true);
     }).detach();
-    show.measuring = std::move(pass);
+    folder.measuring = std::move(pass);
 }
 
-void MediaLibrary::take_measurements() {
-    if (!show.measuring) return;
-    for (auto& measured : show.measuring->results->drain()) {
-        if (measured.result) {
-            show.info.insert(measured.path, std::move(*measured.result));
-        } else {
-            diagnostics::log(fmt::format("Couldn't measure {}: {}", paths::display(measured.path), measured.result.error()));
-            library::FileInfo failed;
-            failed.size = measured.size.value_or(0);
-            failed.modified = measured.modified;
-            failed.measured_by = library::measuring_rules;
-            failed.unreadable = measured.result.error();
-            show.info.insert(measured.path, std::move(failed));
-        }
-    }
-}
-
-void MediaLibrary::stop_measuring() {
-    if (!show.measuring) return;
-    show.measuring->cancel->store(true);
+void MediaLibrary::stop_measuring(MediaFolder& folder) {
+    if (!folder.measuring) return;
+    folder.measuring->cancel->store(true);
     // What was measured so far is kept: a rescan, a folder change or the exit loses no probe.
-    take_measurements();
-    show.measuring.reset();
-    if (show.info.dirty) save_measurements(std::chrono::steady_clock::now());
+    // The pass counts as finished here, so the cache is saved (when anything changed) at once.
+    folder.measuring->finished->store(true);
+    take_media_measurements(folder.measuring, folder.info, std::chrono::steady_clock::now());
+    folder.measuring.reset();
 }
 
 std::string MediaLibrary::display_name(const fs::path& path) const {

@@ -30,13 +30,23 @@ struct Measurement {
     korvane::Result<library::FileInfo> result;
 };
 
-// A measuring pass over the listed files whose entries are missing or out of date.
+// A measuring pass over the listed files whose entries are missing or out of date, with when
+// its measurements were last saved and how many results the frame has taken from it.
 struct MeasuringPass {
     std::shared_ptr<Channel<Measurement>> results;
     std::shared_ptr<std::atomic<bool>> cancel;
     std::shared_ptr<std::atomic<bool>> finished;
     std::size_t files = 0;
+    std::chrono::steady_clock::time_point last_save{};
+    std::size_t taken = 0;
 };
+
+// The frame's intake of one folder's measuring pass: every waiting result goes into the cache
+// (a failure logged and stored as unreadable, a file outside the cache's folder dropped); the
+// cache is saved when the pass has finished, or 3 s after the last save; a finished pass leaves
+// the slot empty.
+void take_media_measurements(std::optional<MeasuringPass>& slot, library::MediaInfoCache& cache,
+                             std::chrono::steady_clock::time_point now);
 
 struct MediaFolder {
     std::optional<library::MediaWorker> worker;
@@ -46,7 +56,6 @@ struct MediaFolder {
     library::MediaIndex index;
     library::MediaInfoCache info;
     std::optional<MeasuringPass> measuring;
-    std::optional<std::chrono::steady_clock::time_point> last_save;
 };
 
 // The listing limits every caller passes.
@@ -103,10 +112,8 @@ public:
 
 private:
     std::map<std::filesystem::path, std::optional<std::pair<std::uint32_t, std::uint32_t>>> image_sizes_;
-    void start_measuring();
-    void stop_measuring();
-    void take_measurements();
-    void save_measurements(std::chrono::steady_clock::time_point now);
+    void start_measuring(MediaFolder& folder);
+    void stop_measuring(MediaFolder& folder);
     Status status_;
 };
 
