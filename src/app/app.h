@@ -574,6 +574,14 @@ public:
     void destinations_details(bool editable);
     void destinations_panel(const korvane::Uuid& id, bool editable);
     void stream_health_section(bool& upload_test_requested);
+    // Site icons (site_icons_link.cpp): the fetch that opening a site's page starts when the
+    // destination has no icon file and none is under way; the frame's intake of finished
+    // fetches, which also loads every destination's icon file not looked at yet; forgetting an
+    // icon (its file and picture) when the page address changes; the loaded picture, if any.
+    void start_site_icon_fetch(const korvane::Uuid& id, const std::string& page_url);
+    void collect_site_icons();
+    void forget_site_icon(const korvane::Uuid& id);
+    void* site_icon(const korvane::Uuid& id) const;
     // The Stream Monitor and the Stream Health Report windows (stream_monitor_link.cpp), drawn
     // while their flags are set.
     void stream_monitor_window();

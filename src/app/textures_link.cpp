@@ -25,6 +25,10 @@ void App::texture_upkeep() {
 }
 
 void App::release_textures() {
+    if (texture_host_)
+        for (auto& [id, icon] : live_.site_icons)
+            if (icon) texture_host_->release(*icon);
+    live_.site_icons.clear();
     if (tile_textures_ && texture_host_) tile_textures_->release_all(*texture_host_);
     tile_textures_.reset();
     textures_.reset();

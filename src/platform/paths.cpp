@@ -67,6 +67,8 @@ std::optional<fs::path> cache_dir() {
     return platform_folder({"Library", "Caches"});
 }
 
+std::optional<fs::path> config_dir() { return xdg_base("XDG_CONFIG_HOME", ".config"); }
+
 std::optional<fs::path> documents_dir() {
     if (auto seam = root_join({"Documents"})) return seam;
     return user_dir("XDG_DOCUMENTS_DIR", "Documents");

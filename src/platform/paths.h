@@ -23,6 +23,7 @@ std::optional<fs::path> platform_folder(std::initializer_list<std::string_view> 
 std::optional<fs::path> home_dir();
 std::optional<fs::path> app_support_dir();  // $XDG_DATA_HOME, else ~/.local/share
 std::optional<fs::path> cache_dir();        // $XDG_CACHE_HOME, else ~/.cache
+std::optional<fs::path> config_dir();       // $XDG_CONFIG_HOME, else ~/.config
 std::optional<fs::path> documents_dir();    // XDG_DOCUMENTS_DIR, else ~/Documents
 std::optional<fs::path> desktop_dir();      // XDG_DESKTOP_DIR, else ~/Desktop
 std::optional<fs::path> videos_dir();       // XDG_VIDEOS_DIR, else ~/Videos

@@ -43,6 +43,19 @@ std::size_t append_limited(char* data, std::size_t size, std::size_t count, void
     return size * count;
 }
 
+// Keeps the first `limit` bytes of the body and ends the transfer there.
+std::size_t append_cut(char* data, std::size_t size, std::size_t count, void* out) {
+    auto& body = *static_cast<LimitedBody*>(out);
+    const std::size_t room = body.limit - body.text.size();
+    if (size * count > room) {
+        body.text.append(data, room);
+        body.overflowed = true;
+        return 0;
+    }
+    body.text.append(data, size * count);
+    return size * count;
+}
+
 void set_common_options(CURL* curl, const std::string& url, long limit_ms, const std::string& agent) {
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -108,6 +121,30 @@ std::expected<GetReply, SendFailure> Client::get(const std::string& url, std::si
         }
         return std::unexpected(SendFailure{curl_easy_strerror(code), code == CURLE_OPERATION_TIMEDOUT});
     }
+    reply.body = std::move(body.text);
+    return reply;
+}
+
+std::expected<BrowsedReply, SendFailure> Client::browse(const std::string& url, std::size_t body_limit,
+                                                        const std::string& user_agent) {
+    CURL* curl = handle_->curl;
+    curl_easy_reset(curl);
+    set_common_options(curl, url, static_cast<long>(handle_->limit.count()), user_agent);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    if (handle_->ipv4_only) curl_easy_setopt(curl, CURLOPT_IPRESOLVE, CURL_IPRESOLVE_V4);
+    LimitedBody body{{}, body_limit, false};
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, append_cut);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    const CURLcode code = curl_easy_perform(curl);
+    if (code != CURLE_OK && !(code == CURLE_WRITE_ERROR && body.overflowed))
+        return std::unexpected(SendFailure{curl_easy_strerror(code), code == CURLE_OPERATION_TIMEDOUT});
+    BrowsedReply reply;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
+    char* effective = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective) reply.final_url = effective;
+    else reply.final_url = url;
     reply.body = std::move(body.text);
     return reply;
 }

@@ -30,6 +30,14 @@ struct GetReply {
     std::optional<std::string> unreadable;
 };
 
+// A page or picture fetched as a browser would: its status, its body cut after the limit, and
+// the address it finally came from after redirects.
+struct BrowsedReply {
+    long status = 0;
+    std::string body;
+    std::string final_url;
+};
+
 class Client {
 public:
     // None when the HTTP library cannot give a handle. An IPv4-only client connects from the
@@ -40,6 +48,10 @@ public:
     korvane::Result<Reply> post_json(const std::string& url, std::string_view body);
     // GETs the address; a body longer than `body_limit` bytes is not kept.
     std::expected<GetReply, SendFailure> get(const std::string& url, std::size_t body_limit);
+    // GETs the address with that User-Agent, following redirects (to http and https only, at
+    // most 10); a longer body is cut after `body_limit` bytes rather than refused.
+    std::expected<BrowsedReply, SendFailure> browse(const std::string& url, std::size_t body_limit,
+                                                    const std::string& user_agent);
 
 private:
     struct Handle;

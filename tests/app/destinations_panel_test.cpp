@@ -7,11 +7,18 @@
 #include "app/onboarding/preflight_rules.h"
 #include "destinations/key_store.h"
 #include "destinations/platforms.h"
+#include "destinations/site_icon.h"
+#include "diagnostics/log.h"
+#include "graphics/png_file.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -254,4 +261,76 @@ TEST(StreamingTab, ASiteThatShowsTestsToItsAudienceAsksFirstAndPagesMustBeWebAdd
     EXPECT_EQ(s.live().destination_test->streams.size(), 1u);
     EXPECT_EQ(s.live().destination_test->streams[0].kbps, 6000u) << "no video bitrate reported";
     EXPECT_TRUE(s.item("Stop test"));
+}
+
+namespace {
+
+// A site's web page on 127.0.0.1 with one icon link, counting how often the page is asked for.
+class IconSite {
+public:
+    IconSite() {
+        std::vector<std::uint8_t> rgba(32 * 32 * 4, 255);
+        const auto png = *png_file::encode_rgba(32, 32, rgba);
+        icon_.assign(png.begin(), png.end());
+        server_.Get("/", [this](const httplib::Request&, httplib::Response& res) {
+            ++pages_;
+            res.set_content("<link rel=\"icon\" href=\"/logo.png\">", "text/html");
+        });
+        server_.Get("/logo.png", [this](const httplib::Request&, httplib::Response& res) { res.set_content(icon_, "image/png"); });
+        server_.set_keep_alive_max_count(1);
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+    }
+    ~IconSite() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string page() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    std::atomic<int> pages_{0};
+
+private:
+    httplib::Server server_;
+    std::string icon_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+}  // namespace
+
+// Opening a site's page fetches its icon once; the list, the tiles and the panel draw it, and a
+// new page address forgets it.
+TEST(StreamingTab, OpeningTheSitePageFetchesItsIconOnceAndANewPageForgetsIt) {
+    test_support::IsolatedHome home;
+    IconSite web;
+    auto site = custom_site("Icons");
+    site.page_url = web.page();
+    StreamingTabRig s({site});
+    s.app().edit_settings().director_browser = "/bin/true";  // the "browser" the page opens in
+    s.stream_keyring.items[site.id.to_string()] = "live_7f3kq92x";  // set up: it opens in the Show view
+    s.live().stream_key_cache.reset();
+    s.app().select_destination(site.id, true);
+    s.frame();
+    s.frame();
+    ASSERT_FALSE(s.live().destination_setup_view);
+    EXPECT_TRUE(s.live().site_icons.contains(site.id)) << "looked at in the first frame";
+    EXPECT_FALSE(s.app().site_icon(site.id)) << "no icon file yet";
+    s.frame({"Open its page ↗"});
+    s.frame({"Open its page ↗"});
+    EXPECT_LE(s.live().site_icon_fetches.size(), 1u) << "one fetch while the first runs";
+    ASSERT_TRUE(s.ui.frames_until(s.app(), [&] { return s.app().site_icon(site.id) != nullptr; }, std::chrono::seconds(20)))
+        << "pages asked " << web.pages_.load() << "; the log ends: " << diagnostics::recent_log(5);
+    EXPECT_TRUE(s.live().site_icon_fetches.empty());
+    EXPECT_EQ(web.pages_.load(), 1);
+    const auto file = site_icon::icon_path(site.id);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    // With the file there, opening the page again fetches nothing.
+    s.frame({"Open its page ↗"});
+    EXPECT_TRUE(s.live().site_icon_fetches.empty());
+
+    s.switch_view("Setup");
+    s.frame();
+    s.type("Page", "https://example.invalid/other");
+    EXPECT_FALSE(std::filesystem::exists(file));
+    s.frame();
+    EXPECT_FALSE(s.app().site_icon(site.id)) << "the dot again until the new page is opened";
 }

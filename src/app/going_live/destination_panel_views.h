@@ -53,6 +53,7 @@ struct PanelView {
     bool showed_prompt = false;
     std::optional<TestOutcome> outcome;
     std::optional<std::string> page;  // the address the page button opens
+    void* icon = nullptr;              // the site's icon texture, when it has one
     float right = 0;  // the area's right edge, in window coordinates, for what is laid out from the right
 };
 

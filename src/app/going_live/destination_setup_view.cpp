@@ -47,6 +47,19 @@ void platform_dot(std::uint32_t rgb) {
     ImGui::GetWindowDrawList()->AddCircleFilled(ImVec2(at.x + 5, at.y + line / 2), 4, ImGui::GetColorU32(colors::rgb(rgb)));
 }
 
+// The site's icon at 16 points, else a dot in the platform colour.
+void site_mark(void* icon, std::uint32_t rgb) {
+    if (icon) {
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        const float line = ImGui::GetFrameHeight();
+        ImGui::Dummy(ImVec2(16, line));
+        const ImVec2 top(at.x, at.y + (line - 16) / 2);
+        ImGui::GetWindowDrawList()->AddImage(icon, top, ImVec2(top.x + 16, top.y + 16));
+        return;
+    }
+    platform_dot(rgb);
+}
+
 void key_row(show::Destination& d, show::StreamShape shape, bool editable, PanelView& view, DestinationRequests& asked) {
     const bool portrait = shape == show::StreamShape::Portrait;
     const std::string name = destinations::key_name(d.id, portrait);
@@ -111,7 +124,7 @@ AnchorRect last_item_area() {
 
 void destination_header(show::Destination& d, bool editable, const PanelView& view, DestinationRequests& asked) {
     const std::uint32_t rgb = platform_colour(d.platform);
-    platform_dot(rgb);
+    site_mark(view.icon, rgb);
     ImGui::SameLine();
     if (d.platform == show::StreamPlatform::Custom) {
         ImGui::BeginDisabled(!editable);

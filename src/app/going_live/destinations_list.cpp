@@ -73,16 +73,26 @@ bool site_tile(App& app, const app::SiteEntry& entry, const app::KeyCache& cache
     draw->AddRectFilled(at, end, u32(hovered ? 0x45475a : 0x313244), 6);
     if (opened) draw->AddRect(at, end, u32(platform), 6, 0, 2);
     else draw->AddRect(at, end, u32(0x585b70), 6, 0, 1);
-    // The name, in the platform colour (dimmed for a site that is not set up), centred.
+    // The name, in the platform colour (dimmed for a site that is not set up): beside the site's
+    // icon when it has one, else centred.
     ImFont* font = fonts::font(fonts::TextStyle::Body);
-    const float font_size = 14;
-    const std::string name = app::elide_to_width(facts->name, 84, [&](std::string_view t) {
-        return font->CalcTextSizeA(font_size, FLT_MAX, 0, t.data(), t.data() + t.size()).x;
-    });
-    const ImVec2 text = font->CalcTextSizeA(font_size, FLT_MAX, 0, name.c_str());
+    void* icon = id ? app.site_icon(*id) : nullptr;
+    const float font_size = icon ? 13 : 14;
+    auto width_of = [&](std::string_view t) { return font->CalcTextSizeA(font_size, FLT_MAX, 0, t.data(), t.data() + t.size()).x; };
     const ImU32 name_colour = facts->set_up ? u32(platform) : u32(app::dimmed_colour(platform), 115 / 255.0f);
-    draw->AddText(font, font_size, ImVec2(at.x + (size.x - text.x) / 2, at.y + (size.y - text.y) / 2), name_colour,
-                  name.c_str());
+    if (icon) {
+        const ImVec2 icon_at(at.x + 8, at.y + (size.y - 18) / 2);
+        draw->AddImage(icon, icon_at, ImVec2(icon_at.x + 18, icon_at.y + 18));
+        const float left = icon_at.x + 18 + 6;
+        const std::string name = app::elide_to_width(facts->name, end.x - 6 - left, width_of);
+        const ImVec2 text = font->CalcTextSizeA(font_size, FLT_MAX, 0, name.c_str());
+        draw->AddText(font, font_size, ImVec2(left, at.y + (size.y - text.y) / 2), name_colour, name.c_str());
+    } else {
+        const std::string name = app::elide_to_width(facts->name, 84, width_of);
+        const ImVec2 text = font->CalcTextSizeA(font_size, FLT_MAX, 0, name.c_str());
+        draw->AddText(font, font_size, ImVec2(at.x + (size.x - text.x) / 2, at.y + (size.y - text.y) / 2), name_colour,
+                      name.c_str());
+    }
     if (facts->ready) {
         ImFont* small = fonts::font(fonts::TextStyle::Small);
         const ImVec2 tick = small->CalcTextSizeA(11, FLT_MAX, 0, "✓");
@@ -141,8 +151,8 @@ void site_row(App& app, const app::SiteEntry& entry, bool in_show, const app::Ke
     if (app::ui::recorded_press(cells->name)) clicked = true;
     if (!cells->set_up && ImGui::IsItemHovered()) ImGui::SetTooltip("Not set up yet. Click to set it up.");
     ImGui::SetCursorPos(ImVec2(cell.x, cell.y + 2));
-    app::ui::site_cell({cells->name, nullptr, app::ui::opaque(app::platform_colour(cells->platform)), cells->set_up,
-                        colors::rgb(c::quiet)});
+    app::ui::site_cell({cells->name, id ? app.site_icon(*id) : nullptr,
+                        app::ui::opaque(app::platform_colour(cells->platform)), cells->set_up, colors::rgb(c::quiet)});
     ImGui::TableNextColumn();
     app::ui::text_cell(cells->landscape.text, colors::rgb(cells->landscape.colour));
     ImGui::TableNextColumn();

@@ -77,6 +77,7 @@ void App::destinations_panel(const korvane::Uuid& id, bool editable) {
     view.showed_prompt = live_.showed_prompt == id;
     if (live_.last_test_outcome && live_.last_test_outcome->destination == id) view.outcome = live_.last_test_outcome;
     view.page = destinations::page_to_open(d);
+    view.icon = site_icon(id);
     // The framed area's own margin is kept on the right too.
     view.right = ImGui::GetCursorPosX() + ImGui::GetContentRegionAvail().x - 12;
 
@@ -145,8 +146,12 @@ void App::apply_destination_requests(show::Destination& d, app::DestinationReque
         live_.key_edit_focus = true;
     }
     if (asked.drop_ready) live_.ready_destinations.erase(id);
-    // Site icons are not fetched in this build: there is no saved icon to forget.
-    if (asked.open_page) open_site_page(d, *asked.open_page);
+    if (asked.forget_icon) forget_site_icon(id);
+    if (asked.open_page) {
+        open_site_page(d, *asked.open_page);
+        // Whether or not a browser came up, the page is where the site's icon is found.
+        start_site_icon_fetch(id, *asked.open_page);
+    }
     switch (asked.test) {
     case app::TestRequest::Start:
     case app::TestRequest::StartConfirmed: start_destination_test(d, asked.test == app::TestRequest::StartConfirmed); break;

@@ -27,6 +27,8 @@ float label_width(const char* text) { return ImGui::CalcTextSize(text).x; }
 }  // namespace
 
 void App::preflight_destinations() {
+    // Finished icon fetches first, so this frame draws what they stored.
+    collect_site_icons();
     merge_destination_keys();
     fill_stream_key_cache();
     const bool editable = !streaming_now();

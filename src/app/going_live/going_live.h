@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -166,6 +168,13 @@ struct ObsStreamService {
     bool key_set = false;
 };
 
+// What the site icon fetch threads leave for the frame: (destination, outcome) in the order
+// they finished.
+struct SiteIconResults {
+    std::mutex lock;
+    std::vector<std::pair<korvane::Uuid, std::optional<std::string>>> finished;  // none: stored
+};
+
 // The site entries Preflight shows: those selected for the show, in selection order, and the
 // others (platforms without a destination first within their platform).
 struct SiteEntries {
@@ -224,6 +233,13 @@ struct GoingLive {
     std::optional<TestOutcome> last_test_outcome;
     std::optional<korvane::Uuid> showed_prompt;
     std::uint64_t tests_finished = 0;
+
+    // Site icons: each destination's loaded icon (a texture, or none when its file is missing or
+    // unreadable; no entry: not looked at yet), the fetches whose outcome isn't collected yet,
+    // and the list the fetch threads append their outcomes to.
+    std::map<korvane::Uuid, std::optional<void*>> site_icons;
+    std::set<korvane::Uuid> site_icon_fetches;
+    std::shared_ptr<SiteIconResults> site_icon_results = std::make_shared<SiteIconResults>();
 
     // Portrait and site outputs, the replay buffer and a destination test keep OBS from quitting.
     bool keeps_obs_live() const;

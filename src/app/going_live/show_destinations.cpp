@@ -62,6 +62,7 @@ bool App::remove_destination_for_good(const korvane::Uuid& id) {
     live_.key_edit.reset();
     live_.revealed_key.reset();
     live_.stream_key_cache.reset();
+    forget_site_icon(id);
     if (auto forgotten = stream_keys().forget_keys(id); !forgotten) {
         // The record stays, so its keys are never left in the keyring with nothing to reach them.
         if (std::find(settings_.destinations_to_remove.begin(), settings_.destinations_to_remove.end(), id) ==
