@@ -70,8 +70,13 @@ TEST(LevelWindow, ListsEachLiveInputOnceInRowOrderWithItsState) {
     l.mic(0, "Desk", "usb-mic-2", [](app::Shot& s) { s.level = show::Level{-3.0f, -13.0f, "usb-mic-2"}; });
     // Levelled for another device: not levelled for this one; the operator skipped it.
     const auto moved = l.mic(0, "Moved", "usb-mic-3", [](app::Shot& s) { s.level = show::Level{2.0f, -18.0f, "usb-mic-old"}; });
-    const auto camera = l.add(1, "Cam", show::SourceType::Camera, "/dev/video0", [](app::Shot& s) { s.mic_device = "cam-mic"; });
+    const auto camera = l.add(1, "Cam", show::SourceType::Camera, "/dev/video0", [](app::Shot& s) {
+        s.mic_device = "cam-mic";
+        s.background_item_a = 7;  // OBS has placed its microphone
+    });
     l.add(1, "Bare cam", show::SourceType::Camera, "/dev/video2");
+    // A microphone OBS hasn't placed yet can't be listened to: not listed until it is.
+    l.add(1, "New cam", show::SourceType::Camera, "/dev/video4", [](app::Shot& s) { s.mic_device = "cam-mic-2"; });
     const std::string pastor_input = l.shot(pastor).input_name;
     l.mic(1, "Pastor again", "usb-mic-1", [&](app::Shot& s) { s.input_name = pastor_input; });
     l.rig.app->set_levels().skipped.insert(l.shot(moved).input_name);

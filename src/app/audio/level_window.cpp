@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace app {
 
@@ -66,17 +67,17 @@ void fill_state(LevelRow& row, const Shot& shot, const SetLevelRuns& runs, std::
 std::vector<LevelRow> level_rows(const ShowModel& model, const SetLevelRuns& runs,
                                  std::chrono::steady_clock::time_point now) {
     std::vector<LevelRow> rows;
-    for (const auto& layer : model.layers)
-        for (const auto& shot : layer.shots) {
-            const auto device = live_device(shot);
-            if (!device) continue;
-            const std::string& input = rows::sound_input(shot);
-            if (std::ranges::any_of(rows, [&](const LevelRow& r) { return r.input == input; })) continue;
-            LevelRow row{model.linked_shot_names(shot), input, shot.id};
-            if (shot.level && shot.level->measured_for == *device) row.trim = shot.level->trim_db;
-            fill_state(row, shot, runs, now);
-            rows.push_back(std::move(row));
-        }
+    // Each live sound input once, the first shot met standing for it.
+    std::set<std::string> seen;
+    for (const auto& [r, i] : rows::live_sound_input_shots(model, seen)) {
+        const Shot& shot = model.layers[r].shots[i];
+        const auto device = live_device(shot);
+        if (!device) continue;
+        LevelRow row{model.linked_shot_names(shot), rows::sound_input(shot), shot.id};
+        if (shot.level && shot.level->measured_for == *device) row.trim = shot.level->trim_db;
+        fill_state(row, shot, runs, now);
+        rows.push_back(std::move(row));
+    }
     return rows;
 }
 

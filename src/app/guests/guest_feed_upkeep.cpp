@@ -4,7 +4,10 @@
 // every browser source in OBS, so they carry only sizes and the rung.
 #include "app/app.h"
 #include "app/guests/room_life.h"
+#include "app/pictures/portrait_tiles.h"
 #include "app/show/obs_shot_form.h"
+#include "app/show/row_queries.h"
+#include "app/staging/staging_desk.h"
 
 #include "obs/output_resolution.h"
 #include "obs/plugin_commands.h"
@@ -16,6 +19,7 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -55,6 +59,23 @@ void App::guest_boxes_upkeep() {
                                              fraction(fw, shot->crop.left, shot->crop.right),
                                              fraction(fh, shot->crop.top, shot->crop.bottom)});
         }
+    }
+    // While the portrait stream runs, each guest's pieces of the tall picture count too, at the
+    // 1080 × 1920 portrait frame.
+    if (live_.portrait_streaming) {
+        const auto streams = app::rows::guest_streams_by_input(show);
+        if (!streams.empty())
+            for (auto mode : {app::PictureMode::Preview, app::PictureMode::Program})
+                for (const auto& tile : app::picture_tiles(show, staging_->groups, portrait_sources(), mode))
+                    for (const auto& piece : tile.layers) {
+                        const auto guest = streams.find(piece.input);
+                        if (guest == streams.end()) continue;
+                        const auto& box = piece.rect;
+                        const auto& seen = piece.window;
+                        needs[guest->second].push_back({(box[2] - box[0]) * 1080.0f, (box[3] - box[1]) * 1920.0f,
+                                                        std::max(seen[2] - seen[0], 0.05f),
+                                                        std::max(seen[3] - seen[1], 0.05f)});
+                    }
     }
     std::map<std::string, std::pair<std::uint32_t, std::uint32_t>> wanted;
     for (const auto& [id, parts] : needs)

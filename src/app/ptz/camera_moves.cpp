@@ -1,5 +1,6 @@
 #include "app/ptz/camera_moves.h"
 
+#include "app/show/row_queries.h"
 #include "base/unicode_text.h"
 #include "obs/ptz_in_obs.h"
 #include "ptz/camera_id.h"
@@ -260,10 +261,11 @@ void CameraMoves::apply_camera_reports() {
         } else if (auto* pose = std::get_if<ptz::event::StandInPose>(&*report)) {
             if (!ptz::stand_in()) continue;
             std::vector<std::string> inputs;
-            for (const auto& layer : model_->layers)
-                for (const auto& shot : layer.shots)
-                    if (is_camera(shot) && unicode_text::trim(shot.source_ref) == ptz::stand_in_ref && !shot.input_name.empty())
-                        inputs.push_back(shot.input_name);
+            const auto stand_in_camera = [](const Shot& shot) {
+                return unicode_text::trim(shot.source_ref) == ptz::stand_in_ref;
+            };
+            for (const auto& [row, i] : rows::cover_candidate_cameras(*model_, {}, stand_in_camera))
+                inputs.push_back(model_->layers[row].shots[i].input_name);
             std::sort(inputs.begin(), inputs.end());
             inputs.erase(std::unique(inputs.begin(), inputs.end()), inputs.end());
             obs_->aim_stand_in(std::move(inputs), pose->pan, pose->tilt);

@@ -3,6 +3,7 @@
 // JPEG stills of the focus procedures, and live cameras locked again once off Program.
 #include "app/ptz/camera_moves.h"
 
+#include "app/show/row_queries.h"
 #include "base/unicode_text.h"
 #include "ptz/camera_id.h"
 #include "ptz/stand_in.h"
@@ -44,16 +45,20 @@ bool CameraMoves::camera_stays_put(const Shot& shot) const {
 }
 
 void CameraMoves::prepare_camera_inputs() {
+    auto aimable = [&](const Shot& shot) {
+        auto camera = ptz::usb_camera_id(shot.source_ref);
+        auto entry = camera ? states_.find(*camera) : states_.end();
+        const auto* state = entry != states_.end() ? std::get_if<ptz::PtzCameraState>(&entry->second) : nullptr;
+        return state && state->pan_range && state->tilt_range;
+    };
+    // Camera inputs not prepared yet whose camera is known: one that can be aimed, or one that
+    // stays put (no PTZ, or its watch failed).
     std::map<std::string, std::vector<const Shot*>> ptz_inputs, other_inputs;
-    for (const auto& layer : model_->layers)
-        for (const auto& shot : layer.shots) {
-            if (!camera_shot(shot) || shot.input_name.empty() || prepared_inputs_.contains(shot.input_name)) continue;
-            auto camera = ptz::usb_camera_id(shot.source_ref);
-            auto entry = camera ? states_.find(*camera) : states_.end();
-            const auto* state = entry != states_.end() ? std::get_if<ptz::PtzCameraState>(&entry->second) : nullptr;
-            if (state && state->pan_range && state->tilt_range) ptz_inputs[shot.input_name].push_back(&shot);
-            else if (camera_stays_put(shot)) other_inputs[shot.input_name].push_back(&shot);
-        }
+    const auto known = [&](const Shot& shot) { return aimable(shot) || camera_stays_put(shot); };
+    for (const auto& [row, i] : rows::cover_candidate_cameras(*model_, prepared_inputs_, known)) {
+        const Shot& shot = model_->layers[row].shots[i];
+        (aimable(shot) ? ptz_inputs : other_inputs)[shot.input_name].push_back(&shot);
+    }
     auto ready_for_obs = [&](const std::vector<const Shot*>& shots) {
         std::vector<Shot> out;
         for (const auto* shot : shots) out.push_back(model_->shot_for_obs(*shot));
