@@ -214,9 +214,10 @@ void App::preflight_window() {
     // The frame's machine-load samples carry the busiest applications while the window is open;
     // the first is taken at once.
     if (!std::exchange(health().processes_wanted, true)) health().load_sampled_at.reset();
-    // The browser render test runs once per opening of the window.
+    // The browser render test runs once per opening of the window. A connection whose news the
+    // event pump hasn't taken yet is left to it: its own check after connecting counts as this one.
     auto& kept = state.check_facts;
-    if (!state.render_probe_started && !kept.render_probe_running && connected && handle) {
+    if (!state.render_probe_started && !kept.render_probe_running && connected && !obs_.connecting && handle) {
         state.render_probe_started = true;
         kept.render_probe_running = true;
         kept.render_probe_result.reset();
