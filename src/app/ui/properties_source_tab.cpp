@@ -4,6 +4,7 @@
 #include "app/feeds/part_camera_picker.h"
 #include "app/status_line.h"
 #include "app/ui/line_fitting.h"
+#include "app/ui/lower_third_rows.h"
 #include "app/ui/painted.h"
 #include "app/ui/scroll_controls.h"
 #include "app/ui/value_widgets.h"
@@ -350,7 +351,9 @@ void properties_source_tab(Shot& shot, const SourceTabFacts& facts, SourceTabReq
         label("Edit page URL:");
         text_field("Edit page URL:", shot.source_ref, ImGui::GetContentRegionAvail().x);
     }
-    if (shot.source_type == K::LowerThird) {
+    if (shot.source_type == K::LowerThird && facts.cue_parts_mode) {
+        lower_third_section(shot, facts.banner_pictures, requests.banner_picture, requests.words_field);
+    } else if (shot.source_type == K::LowerThird) {
         label("Words:");
         same_line();
         text_field("Words:", shot.lower_third_text, ImGui::GetContentRegionAvail().x);
