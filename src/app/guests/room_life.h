@@ -134,6 +134,9 @@ struct GuestRoomLife {
     std::map<std::string, Clock::time_point> page_browsers_closed_at;
     std::map<std::string, Clock::time_point> pending_seat_checks;
     std::set<std::string> pages_held_elsewhere;  // another copy of the page keeps its seat
+    // What the guest service last said of the guest pass: "not asked", "ok", "denied" or
+    // "server not reached".
+    std::string guest_pass = "not asked";
     // Layout groups whose guests changed while their picture was on Program: looked at again
     // once it is off air, so the picture on air does not change.
     std::set<ShotId> groups_to_recheck;
