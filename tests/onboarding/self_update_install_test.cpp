@@ -8,6 +8,7 @@
 #include "support/zip_fixtures.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -185,6 +186,26 @@ TEST(SelfUpdateInstall, WhatIsNotTheDevelopersPublishedReleaseIsRefusedAndLeaves
         EXPECT_EQ(fs::read_symlink(prefix.path() / "current"), "versions/1.1.17");
     }
     EXPECT_FALSE(fs::exists("/tmp/korvane-evil"));
+}
+
+TEST(SelfUpdateInstall, TheExitStepStartsTheNewProgramInThisProcessStead) {
+    test_support::TempDir dir;
+    const fs::path program = dir.path() / "korvane";
+    write_file(program, "#!/bin/sh\necho \"$0\" > \"$(dirname \"$0\")/started\"\n");
+    ::chmod(program.c_str(), 0755);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        self_update::restart_if_asked();  // nothing asked: returns
+        self_update::ask_restart(program);
+        self_update::restart_if_asked();
+        ::_exit(99);  // only when the program could not be started
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read_file(dir.path() / "started"), program.string() + "\n");
 }
 
 TEST(SelfUpdateInstall, NamesAndPlaces) {
