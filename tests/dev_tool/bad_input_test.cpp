@@ -145,6 +145,9 @@ const std::vector<Case> cases = {
     {"SheetWithAPictureThatIsNone", {"sheet", "layout", "@/not_a_picture.json"}, 1, "", "sheet: @/notes.txt is no picture"},
     {"SheetIntoAMissingFolder", {"sheet", "render", "@/sheet.json", "@/gone/s.pdf"}, 1, "",
      "sheet: The rundown sheet could not be saved: No such file or directory"},
+    {"StructureOfAMissingShow", {"ui", "structure", "@/none.json"}, 1, "", "ui: cannot read @/none.json"},
+    {"StructureOfAnUnknownTab", {"ui", "structure", "@/sheet.json", "--tab", "devices"}, 2, "", "usage: korvane-dev ui"},
+    {"NewGroupWithoutALayoutNumber", {"ui", "new-group", "@/sheet.json", "--layout", "two"}, 2, "", "usage: korvane-dev ui"},
 };
 
 class DevToolBadInput : public testing::TestWithParam<Case> {
