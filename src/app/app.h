@@ -284,7 +284,10 @@ public:
     void start_tour(const std::filesystem::path& folder, const std::filesystem::path& file);
     const app::TourState& tour() const { return tour_; }
     // The open show's name, guest layout, rows and running outputs.
-    app::ShowStructure show_structure_summary() const;
+    app::ShowStructure loaded_show_structure() const;
+    // The loaded show's overlay layers that hold no shot and lie outside the applied layout's
+    // band, or repeat the name of an earlier overlay layer, highest row last.
+    std::vector<std::size_t> stranded_overlay_layers() const;
     // The tutorial run, while KORVANE_TUTORIAL names its folder.
     const std::optional<app::TutorialRun>& tutorial() const { return tutorial_; }
     app::TourCounters& tour_counters() { return tour_.counted; }
@@ -962,6 +965,8 @@ private:
     void draw_obs_video_window();
     void mode_switch();
     void draw_main_windows();
+    // The Show Structure window (show_structure/structure_link.cpp) and what its body asks for.
+    void draw_structure_window();
     // The show dialogs ("✓ Show created", "Unsaved changes", "💾 Save Show As…", "Clear this
     // show's content?") and what their answers do.
     void draw_show_dialogs();

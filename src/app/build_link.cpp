@@ -24,6 +24,7 @@
 #include "app/ui/group_chooser.h"
 #include "app/ui/part_header_row.h"
 #include "app/ui/properties_tab_bodies.h"
+#include "app/ui/new_group_popup.h"
 #include "app/ui/rows_panel.h"
 #include "app/ui/show_dialogs.h"
 #include "app/ui/widgets.h"
@@ -155,14 +156,14 @@ void App::draw_build_area() {
         if (!open) build.state.build_floats = false;
     }
     if (std::exchange(build.state.structure_open, false)) {
-        app::note_not_available("The Show Structure window");
-        set_status(app::not_available_text("The Show Structure window"), true);
+        windows_.structure_show_path.reset();
+        windows_.structure_open = true;
     }
     app::take_layout_choice(build);
     // The pop-up windows: Live Audio Sources comes before the layer and layout dialogs.
     live_audio_sources();
     app::ui::group_chooser_window(build);
-    app::ui::layout_pick_popup(build);
+    app::new_group_popup_frame(build);
     app::ui::rename_group_window(build);
     app::ui::delete_layer_dialog(build);
     if (show_->guest_layout.apply_layout_open) {

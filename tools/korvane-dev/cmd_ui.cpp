@@ -3,6 +3,7 @@
 // a picture through a hidden window (an X display such as Xvfb).
 #include "command.h"
 #include "geometry_args.h"
+#include "panel_show.h"
 #include "ui_panels.h"
 
 #include "app/ui/crop_editor.h"
@@ -28,17 +29,6 @@ void print_crop(const app::PrepareState& state) {
     const auto& c = state.crop;
     fmt::print("crop L{} R{} T{} B{} kept {}x{}\n", c.left, c.right, c.top, c.bottom,
                kept_side(state.source_size.width, c.left, c.right), kept_side(state.source_size.height, c.top, c.bottom));
-}
-
-std::unique_ptr<PanelRunner> runner_for(const geometry_args::Options& opts, float w, float h) {
-    std::optional<std::filesystem::path> png;
-    if (auto file = opts.value("--png")) png = *file;
-    auto runner = std::make_unique<PanelRunner>(w, h, png);
-    if (runner->failure()) {
-        std::fprintf(stderr, "ui: %s\n", runner->failure()->c_str());
-        return nullptr;
-    }
-    return runner;
 }
 
 // Where a drag of "HANDLE:DX,DY" starts on screen, and the pointer's way in points. The pointer
@@ -77,7 +67,7 @@ int crop_editor_panel(const std::vector<std::string>& args) {
     state.keep_aspect = opts->flag("--keep-aspect");
     if (auto aspect = opts->value("--aspect")) state.aspect = geometry_args::number(*aspect);
 
-    auto runner = runner_for(*opts, 1000, 700);
+    auto runner = open_panel_runner(*opts, 1000, 700);
     if (!runner) return 1;
     app::ui::Recorder drawn;
     app::ui::CropEditorView view;
@@ -120,7 +110,7 @@ int placement_panel(const std::vector<std::string>& args) {
     }
     const auto opts = geometry_args::options(args, 2, {"--press", "--png"}, {});
     if (!opts) return 2;
-    auto runner = runner_for(*opts, 900, 200);
+    auto runner = open_panel_runner(*opts, 900, 200);
     if (!runner) return 1;
     app::ui::Recorder drawn;
     auto body = [&] { app::ui::placement_editor_rows("ui_placement", *placement, true); };
@@ -167,7 +157,10 @@ DevCommand ui_command(
     "[--press LABEL]... [--dump] [--png FILE] | stream-health-report --stats FILE [--dump] [--png FILE] | "
     "stream-health-list --stats FILE [--upload-mbps N] [--dump] [--png FILE] | machine-load --history FILE --cpu N "
     "[--dump] [--png FILE] | kind-picker [--audio-row] [--portrait] [--obs [--host H] [--port P] [--password PW]] "
-    "[--dump] [--png FILE]",
+    "[--dump] [--png FILE] | structure SHOW.json [--tab layers|hardware] [--press LABEL]... [--dump] [--png FILE] | "
+    "show-content SHOW.json [--press LABEL]... [--type FIELD=TEXT]... [--dump] [--png FILE] | new-group SHOW.json "
+    "--layout N [--press LABEL]... [--dump] [--png FILE] | guest-card [--picture FILE] [--placeholder TEXT] [--title TEXT] "
+    "[--hint TEXT] [--dump] [--png FILE]",
     [](const std::vector<std::string>& args) -> int {
         if (args.empty()) return 2;
         if (args[0] == "crop-editor") return crop_editor_panel(args);
@@ -180,6 +173,10 @@ DevCommand ui_command(
             args[0] == "properties_audio" || args[0] == "properties_output")
             return ui_properties_tab(args);
         if (args[0] == "rows-panel") return ui_rows_panel(args);
+        if (args[0] == "structure") return ui_structure(args);
+        if (args[0] == "show-content") return ui_show_content(args);
+        if (args[0] == "new-group") return ui_new_group(args);
+        if (args[0] == "guest-card") return ui_guest_card(args);
         if (args[0] == "guest-is-in") return ui_guest_is_in(args);
         if (args[0] == "rundown-sheet") return ui_rundown_sheet(args);
         if (args[0] == "live-audio-sources") return ui_live_audio_sources(args);

@@ -3,7 +3,9 @@
 #include "app/app.h"
 
 #include "app/main_windows/window_frame.h"
-#include "app/not_available.h"
+#include "app/show/box_content.h"
+#include "app/show_content/show_content_page.h"
+#include "app/status_line.h"
 #include "app/show_files/media_gathering.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/widgets.h"
@@ -84,9 +86,21 @@ void App::draw_show_utility_windows() {
     }
     if (w.show_content_open) {
         bool open = true;
+        app::ShowContentResults results;
+        const bool masked = settings_.mask_private_info && !w.paths_revealed;
         if (app::begin_centred_window("🗂 Show Content", open, 560, true))
-            app::ui::text(app::not_available_text("The Show Content list"));
+            app::show_content_page(show_->layers, w.new_placeholder, [&](const std::string& ref) {
+                return masked ? app::mask_home_dir(ref) : ref;
+            }, results);
         ImGui::End();
-        if (!open) w.show_content_open = false;
+        if (!results.keep_changes.empty()) show_->mark_changed();
+        app::apply_show_content(
+            show_->layers, w.new_placeholder, results,
+            [&](std::size_t layer, const std::string& label) { app::add_placeholder_title(*show_, layer, label); },
+            [&](std::size_t layer, std::size_t shot) { show_->remove_shot(layer, shot); });
+        if (!open) {
+            w.show_content_open = false;
+            w.new_placeholder.reset();
+        }
     }
 }
