@@ -168,13 +168,15 @@ DevCommand ui_command(
     "stream-health-list --stats FILE [--upload-mbps N] [--dump] [--png FILE] | machine-load --history FILE --cpu N "
     "[--dump] [--png FILE] | kind-picker [--audio-row] [--portrait] [--obs [--host H] [--port P] [--password PW]] "
     "[--dump] [--png FILE] | trim-rows --file FILE [--untrimmed] [--length SECS] [--in SECS] [--out SECS] [--trimming] "
-    "[--playing SECS] [--press LABEL]... [--dump] [--png FILE]",
+    "[--playing SECS] [--press LABEL]... [--dump] [--png FILE] | slideshow-editor --scenario FILE --shot ROW,SHOT "
+    "[--press LABEL]... [--set FIELD=VALUE]... [--dump] [--png FILE]",
     [](const std::vector<std::string>& args) -> int {
         if (args.empty()) return 2;
         if (args[0] == "crop-editor") return crop_editor_panel(args);
         if (args[0] == "placement") return placement_panel(args);
         if (args[0] == "box-editor") return ui_box_editor(args);
         if (args[0] == "trim-rows") return ui_trim_rows(args);
+        if (args[0] == "slideshow-editor") return ui_slideshow_editor(args);
         if (args[0] == "portrait-editor") return ui_portrait_editor(args);
         if (args[0] == "cue-build-panel") return ui_cue_build_panel(args);
         if (args[0] == "shot-editor") return ui_shot_editor(args);
