@@ -199,7 +199,7 @@ BoxEditorView box_editor(PipPicture& picture, BoxEditorCall& call) {
     const bool overlay = call.overlay.has_value();
     const float top = ImGui::GetCursorScreenPos().y;
     // The tool bar reads its own width: a narrow panel gets the short labels.
-    if (!overlay) pip_tool_bar(picture, pip_tool_bar_facts(picture, ImGui::GetContentRegionAvail().x < 420), call.banner);
+    if (!overlay) pip_tool_bar(picture, pip_tool_bar_facts(picture, ImGui::GetContentRegionAvail().x < 540), call.banner);
     check_mode(picture);
     if (!overlay && picture.mode == BoxEditMode::Mask)
         if (auto* item = picture.selected_item()) mask_controls(item->mask_shape, item->mask_fit);
