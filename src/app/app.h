@@ -73,6 +73,7 @@ namespace media_viewer {
 class AuditionPlayer;
 }  // namespace media_viewer
 namespace app::ui {
+struct TrimRows;
 struct SourceChooserInputs;
 struct OfferedKindGroups;
 struct SourceChooserReports;
@@ -769,6 +770,8 @@ public:
     void trim_intake();
     void close_trim();
     void trim_tab();
+    // What the Trim tab's rows asked, after they were drawn.
+    void carry_out_trim_rows(const app::ui::TrimRows& rows);
     void drop_trim_thumbs();  // the strip's textures, while their GL context is current
     // The Picture tab (library/picture_tab.cpp): a picture staged for the draft or the selected
     // shot, its apply (a prepared picture composed on a thread, answered in the frame), closing it.

@@ -598,7 +598,7 @@ int run_viewer(const fs::path& file, double seconds, std::optional<double> seek,
         auto host = app::media_host_of(app);
         std::optional<fs::path> removal;
         app::ui::LibraryEvents events;
-        auto body = [&] { app::ui::file_view(tab, "Clip", 120, removal, events, host.get()); };
+        auto body = [&] { app::ui::file_view(tab, app::ui::FileFor{"Clip"}, 120, removal, events, host.get()); };
         app::ui::Recorder drawn;
         std::string last = "none";
         auto apply = [&](const media_viewer::ViewerAction& act, const char* name) {

@@ -135,9 +135,9 @@ int placement_panel(const std::vector<std::string>& args) {
 DevCommand ui_command(
     "ui",
     "ui crop-editor --source WxH [--crop L,R,T,B] [--keep-aspect] [--aspect A] [--drag HANDLE:DX,DY]... [--zoom V] "
-    "[--png FILE] | placement PLACEMENT [--press LABEL]... [--png FILE] | box-editor FIXTURE [--overlay] [--mode place|crop|mask] "
+    "[--png FILE] | placement PLACEMENT [--press LABEL]... [--png FILE] | box-editor FIXTURE [--overlay] [--mode place|crop|mask] [--press LABEL]... [--dump] "
     "[--drag TARGET:DX,DY|turn:@DEGREES]... [--click X,Y [--shift]]... [--png FILE] | portrait-editor FIXTURE "
-    "[--drag AREA:I:DX,DY]... [--png FILE] | cue-build-panel [--size WxH] [--scenario FILE] [--select R,S] [--dump] "
+    "[--drag AREA:I:DX,DY]... [--png FILE] | cue-build-panel [--size WxH] [--scenario FILE] [--select R,S] [--pick FILE] [--trash FILE] [--dump] "
     "[--png FILE] | shot-editor [--fixture FILE] [--file-dialog PATH] [--press LABEL]... [--type FIELD=TEXT]... "
     "[--clock-step MS] [--dump] [--png FILE] | properties_source|properties_look|properties_play|properties_audio|properties_output "
     "--fixture FILE [--press LABEL]... [--dump] [--png FILE] | rows-panel [--scenario FILE] [--size WxH] [--canvas WxH] [--build] [--press LABEL]... [--rclick LABEL] "
@@ -160,12 +160,17 @@ DevCommand ui_command(
     "[--dump] [--png FILE] | structure SHOW.json [--tab layers|hardware] [--press LABEL]... [--dump] [--png FILE] | "
     "show-content SHOW.json [--press LABEL]... [--type FIELD=TEXT]... [--dump] [--png FILE] | new-group SHOW.json "
     "--layout N [--press LABEL]... [--dump] [--png FILE] | guest-card [--picture FILE] [--placeholder TEXT] [--title TEXT] "
-    "[--hint TEXT] [--dump] [--png FILE]",
+    "[--hint TEXT] [--dump] [--png FILE] | "
+    "trim-rows --file FILE [--untrimmed] [--length SECS] [--in SECS] [--out SECS] [--trimming] "
+    "[--playing SECS] [--press LABEL]... [--dump] [--png FILE] | slideshow-editor --scenario FILE --shot ROW,SHOT "
+    "[--press LABEL]... [--set FIELD=VALUE]... [--dump] [--png FILE]",
     [](const std::vector<std::string>& args) -> int {
         if (args.empty()) return 2;
         if (args[0] == "crop-editor") return crop_editor_panel(args);
         if (args[0] == "placement") return placement_panel(args);
         if (args[0] == "box-editor") return ui_box_editor(args);
+        if (args[0] == "trim-rows") return ui_trim_rows(args);
+        if (args[0] == "slideshow-editor") return ui_slideshow_editor(args);
         if (args[0] == "portrait-editor") return ui_portrait_editor(args);
         if (args[0] == "cue-build-panel") return ui_cue_build_panel(args);
         if (args[0] == "shot-editor") return ui_shot_editor(args);
