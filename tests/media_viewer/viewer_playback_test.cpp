@@ -203,18 +203,20 @@ TEST_F(ViewerRun, AFileFfmpegCantReadOrAnFfmpegThatWontStartLeavesItsReason) {
 }
 
 TEST_F(ViewerRun, TheAuditionPlaysTheStretchBetweenTheHandlesOnce) {
-    EXPECT_EQ(media_viewer::AuditionPlayer::start(dir.path() / "x.wav", 0, 1, "Gone speakers", std::nullopt).error(),
+    media_viewer::AuditionPlayer audition;
+    EXPECT_EQ(audition.toggle(dir.path() / "x.wav", 1, std::nullopt, 0, "Gone speakers"),
               "Gone speakers is not connected");
+    EXPECT_FALSE(audition.file());
     host->device = std::make_shared<PacedDevice>();
     const auto file = dir.path() / "tone.wav";
     library_test::make_sound(file, 3);
-    auto audition = media_viewer::AuditionPlayer::start(file, 1.0f, 1.5f, std::nullopt, std::nullopt);
-    ASSERT_TRUE(audition) << audition.error();
+    ASSERT_EQ(audition.toggle(file, 1.5f, std::nullopt, 1.0f), std::nullopt);
     const auto start = std::chrono::steady_clock::now();
-    while ((*audition)->playing() && std::chrono::steady_clock::now() - start < 10s) std::this_thread::sleep_for(10ms);
-    EXPECT_FALSE((*audition)->playing());
-    EXPECT_FALSE((*audition)->decoded_nothing());
-    EXPECT_NEAR(double((*audition)->frames_played()), 0.5 * 48000, 480) << "half a second, played once";
+    while (audition.playing() && std::chrono::steady_clock::now() - start < 10s) std::this_thread::sleep_for(10ms);
+    EXPECT_FALSE(audition.playing());
+    EXPECT_FALSE(audition.decoded_nothing());
+    EXPECT_NEAR(double(audition.frames_played()), 0.5 * 48000, 480) << "half a second, played once";
+    EXPECT_FALSE(audition.has_file(file)) << "played out, it holds the clip no more";
 }
 
 TEST_F(ViewerRun, AFailingSoundStreamIsReportedOnStandardError) {
@@ -222,9 +224,10 @@ TEST_F(ViewerRun, AFailingSoundStreamIsReportedOnStandardError) {
     const auto file = dir.path() / "tone.wav";
     library_test::make_sound(file, 1);
     testing::internal::CaptureStderr();
-    auto audition = media_viewer::AuditionPlayer::start(file, 0.0f, 0.5f, std::nullopt, std::nullopt);
+    media_viewer::AuditionPlayer audition;
+    const auto failed = audition.toggle(file, 0.5f, std::nullopt, 0.0f);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "audio playback stream error: No such device\n");
-    ASSERT_TRUE(audition);
+    ASSERT_EQ(failed, std::nullopt);
 
     auto open = clip(dir.path() / "clip.mp4", 1);
     MediaViewer viewer(open);
