@@ -7,7 +7,11 @@
 #include "support/media_fixtures.h"
 #include "support/temp_dir.h"
 
+#include "support/eventually.h"
+
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
 
 #include <chrono>
 #include <fstream>
@@ -234,6 +238,40 @@ TEST_F(ViewerRun, AFailingSoundStreamIsReportedOnStandardError) {
     testing::internal::CaptureStderr();
     viewer.play(std::nullopt, std::nullopt);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "viewer sound error: No such device\n");
+}
+
+// Whether the process is still a child of this one, running or not reaped yet.
+bool still_a_child(pid_t pid) {
+    siginfo_t info{};
+    return ::waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0;
+}
+
+TEST_F(ViewerRun, ADroppedPlayerLeavesNoFfmpegOfItsOwnAndAFinishedOneReapedItsChildrenAlready) {
+    host->device = std::make_shared<PacedDevice>();
+    auto first = std::make_unique<MediaViewer>(clip(dir.path() / "long.mp4", 8));
+    first->play(std::nullopt, std::nullopt);
+    ASSERT_TRUE(tick_until(*first, [&] { return first->pictures_shown() > 2 && first->child_pids().size() == 2; }));
+    const auto pids = first->child_pids();
+    for (pid_t pid : pids) EXPECT_TRUE(still_a_child(pid)) << "picture and sound decoders run";
+
+    // A second file replaces the first while it plays, as the Library's viewer does.
+    auto second = std::make_unique<MediaViewer>(clip(dir.path() / "next.mp4", 8));
+    const auto dropped = std::chrono::steady_clock::now();
+    first.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - dropped, 2s) << "only the waits for its own killed children";
+    for (pid_t pid : pids) EXPECT_FALSE(still_a_child(pid)) << "killed and reaped";
+    second->play(std::nullopt, std::nullopt);
+    ASSERT_TRUE(tick_until(*second, [&] { return second->child_pids().size() == 2; }));
+    for (pid_t pid : second->child_pids()) EXPECT_TRUE(still_a_child(pid));
+
+    // A file played to its end: its decoders were reaped as they ended, before the player goes.
+    auto short_one = std::make_unique<MediaViewer>(clip(dir.path() / "short.mp4", 1));
+    short_one->play(std::nullopt, std::nullopt);
+    ASSERT_TRUE(tick_until(*short_one, [&] { return short_one->child_pids().size() == 2; }));
+    const auto ended = short_one->child_pids();
+    run(*short_one);
+    for (pid_t pid : ended)
+        EXPECT_TRUE(test_support::eventually([&] { return !still_a_child(pid); })) << "reaped once it ended";
 }
 
 }  // namespace
