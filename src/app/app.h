@@ -679,9 +679,13 @@ public:
     void apply_looks_change(bool changed, bool rebuild, bool held, bool window_form);
     // The featured guest put up again after their stage changed, while in Preview or on air.
     void refresh_spotlight_guest();
-    // The Spotlight cue's seat given to a seated player, then the cue in Preview; the featured
-    // player's table back in Preview (guests/spotlight_seats.cpp).
-    void feature_seated_player(const std::string& stream_id);
+    // A seated player's click (guests/spotlight_seats.cpp): the first gives them the Spotlight
+    // cue's seat, the next puts that cue in Preview, one while it is up brings their table back
+    // into Preview. Nothing goes on air by itself; a show without a Spotlight cue ignores it.
+    void toggle_spotlight(const std::string& stream_id);
+    // The cue that seats the guest, never the Spotlight cue: the one in Preview, else on air,
+    // else the table they last left, else the first in the rundown in view.
+    std::optional<app::ShotId> seat_cue(const std::string& stream_id, const app::ShotId& spotlight_cue);
     void spotlight_row();
     // The run-of-show panel under the monitors and its faces (guests/run_of_show_panel.cpp,
     // live_guests_row.cpp): the header, the Spotlight seats (true when they took the cue strip's

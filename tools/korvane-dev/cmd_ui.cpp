@@ -148,7 +148,7 @@ DevCommand ui_command(
     "[--mode build|show] [--size WxH] [--press LABEL]... [--dump] [--png FILE] | level-show --scenario FILE [--size WxH] "
     "[--dump] [--png FILE] | deck-keys [--keys N] [--press K] [--choose LABEL] [--add-page] [--reset] "
     "[--settings FILE] [--dump] [--png FILE] | pick-list KIND [--current V] [--choices JSON] [--click N] "
-    "[--making-new] | settings-midi [--ports \"A;B\"] [--cc N=V]... [--size WxH] [--dump] [--png FILE] | settings "
+    "[--making-new] | ptz-panel [--sweeping] [--map-running] [--size WxH] [--dump] [--png FILE] | settings-midi [--ports \"A;B\"] [--cc N=V]... [--size WxH] [--dump] [--png FILE] | settings "
     "[--tab basic|advanced|diagnostics|midi] [--press LABEL]... [--type FIELD=TEXT]... [--dump] [--png FILE] | textures FILE... [--side N] | widgets [--sort LABEL] [--press LABEL] "
     "[--dump] [--png FILE] | status-bar --stats FILE [--size WxH] [--dump] [--png FILE] | show [--scenario FILE] "
     "[--size WxH] [--press LABEL]... [--dump] [--png FILE] | build [--scenario FILE] [--size WxH] [--press LABEL]... "
@@ -190,6 +190,7 @@ DevCommand ui_command(
         if (args[0] == "settings") return ui_settings(args);
         if (args[0] == "deck-keys") return ui_deck_keys(args);
         if (args[0] == "pick-list") return ui_pick_list(args);
+        if (args[0] == "ptz-panel") return ui_ptz_panel(args);
         if (args[0] == "settings-midi") return ui_settings_midi(args);
         if (args[0] == "textures") return ui_textures(args);
         if (args[0] == "widgets") return ui_widgets(args);

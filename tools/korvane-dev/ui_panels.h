@@ -39,6 +39,7 @@ int ui_settings(const std::vector<std::string>& args);
 std::unique_ptr<App> settings_window_app();
 int ui_deck_keys(const std::vector<std::string>& args);
 int ui_pick_list(const std::vector<std::string>& args);
+int ui_ptz_panel(const std::vector<std::string>& args);
 int ui_settings_midi(const std::vector<std::string>& args);
 int ui_textures(const std::vector<std::string>& args);
 int ui_widgets(const std::vector<std::string>& args);

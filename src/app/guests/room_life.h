@@ -86,6 +86,9 @@ struct GuestRoomLife {
     bool live_guests_mode = false;
     LiveTiles live_tiles;
     bool spotlight_panel_open = false;  // the run-of-show panel shows the Spotlight seats
+    // The cue that seated the guest last featured in the Spotlight: the table it goes back to.
+    // It may name a cue deleted since, which then seats nobody.
+    std::optional<ShotId> spotlight_table_cue;
     // The seats' pictures as textures, by OBS input, each with the still it was made from.
     std::map<std::string, std::pair<const void*, std::optional<StillTexture>>> seat_stills;
     std::optional<ShotId> return_cue;  // the cue leaving Live guests mode opens

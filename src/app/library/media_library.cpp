@@ -135,14 +135,16 @@ void MediaLibrary::save_measurements(std::chrono::steady_clock::time_point now) 
     if (auto saved = show.info.save(); !saved) diagnostics::log("Couldn't save media measurements: " + saved.error());
 }
 
+void run_probe_batch(const std::vector<ProbeItem>& items, const std::atomic<bool>& cancel,
+                     const Sender<Measurement>& sender, const ProbeFile& probe) {
+    for (const auto& item : items) {
+        if (cancel.load()) return;
+        if (!sender.send(Measurement{item.path, item.size, item.modified, probe(item)})) return;
+    }
+}
+
 void MediaLibrary::start_measuring() {
-    struct Job {
-        fs::path path;
-        media::MediaKind kind;
-        std::uint64_t size;
-        std::uint64_t modified;
-    };
-    std::vector<Job> jobs;
+    std::vector<ProbeItem> jobs;
     for (const auto& entry : show.listing) {
         if (!entry.size) continue;
         const auto modified = library::modified_seconds(entry);
@@ -157,11 +159,9 @@ void MediaLibrary::start_measuring() {
     Sender<Measurement> sender(pass.results);
     std::thread([jobs = std::move(jobs), sender, cancel = pass.cancel, finished = pass.finished,
                  ffmpeg = ffmpeg_override] {
-        for (const auto& job : jobs) {
-            if (cancel->load()) break;
-            auto result = library::probe_media_file(job.path, job.kind, job.size, job.modified, ffmpeg);
-            if (!sender.send(Measurement{job.path, job.size, job.modified, std::move(result)})) break;
-        }
+        run_probe_batch(jobs, *cancel, sender, [&](const ProbeItem& item) {
+            return library::probe_media_file(item.path, item.kind, item.size, item.modified, ffmpeg);
+        });
         finished->store(true);
     }).detach();
     show.measuring = std::move(pass);

@@ -30,6 +30,20 @@ struct Measurement {
     korvane::Result<library::FileInfo> result;
 };
 
+// One file of a measuring pass: its size and modified time as the listing found them.
+struct ProbeItem {
+    std::filesystem::path path;
+    media::MediaKind kind{};
+    std::uint64_t size = 0;
+    std::uint64_t modified = 0;
+};
+using ProbeFile = std::function<korvane::Result<library::FileInfo>(const ProbeItem& item)>;
+// A pass's work, on its thread: the items in order, each measured and sent. It stops before an
+// item once `cancel` is set (a newer pass took its list's slot), and at a send nobody receives;
+// everything measured before was sent.
+void run_probe_batch(const std::vector<ProbeItem>& items, const std::atomic<bool>& cancel,
+                     const Sender<Measurement>& sender, const ProbeFile& probe);
+
 // A measuring pass over the listed files whose entries are missing or out of date.
 struct MeasuringPass {
     std::shared_ptr<Channel<Measurement>> results;
