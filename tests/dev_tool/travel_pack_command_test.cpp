@@ -3,6 +3,7 @@
 #include "support/build_paths.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
+#include "support/travel_packs.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,14 @@ namespace {
 
 struct FreshHome {
     TempDir home;
+    TempDir logs;
     ProgramRun run(std::vector<std::string> args) {
         args.insert(args.begin(), built_program("korvane-dev"));
         return run_program(args, {{"HOME", home.path().string()},
                                   {"XDG_CACHE_HOME", std::nullopt},
                                   {"XDG_CONFIG_HOME", std::nullopt},
                                   {"XDG_DATA_HOME", std::nullopt},
-                                  {"KORVANE_LOG_DIR", home.path().string()}});
+                                  {"KORVANE_LOG_DIR", logs.path().string()}});
     }
 };
 
@@ -70,4 +72,20 @@ TEST(DevToolTravelPack, TheDemoShowPacksAndUnpacksTwiceAndAChangedFileGetsANumbe
     EXPECT_NE(bad.err.find("Couldn't open "), std::string::npos) << bad.err;
     EXPECT_EQ(h.run({"pack", "only-one-argument"}).exit_code, 2);
     EXPECT_EQ(h.run({"unpack", pack.string(), "--nope", "x"}).exit_code, 2);
+}
+
+// A refused pack writes nothing at all into a fresh home, not even the Shows folder.
+TEST(DevToolTravelPack, ARefusedPackLeavesAFreshHomeAsItWas) {
+    const std::string manifest = R"({"format":1,"show":"Demo","created_by":"Korvane 1.1.17"})";
+    const std::string show = R"({"name":"Demo"})";
+    for (const std::string bad : {"media/../x", "/etc/x"}) {
+        FreshHome h;
+        TempDir packs;
+        const auto pack = make_pack(packs.path() / "evil.zip",
+                                    {{"pack.json", manifest}, {"show.json", show}, {"media/a.png", "a"}, {bad, "x"}});
+        auto run = h.run({"unpack", pack.string()});
+        EXPECT_EQ(run.exit_code, 1) << bad;
+        EXPECT_EQ(run.err, "This pack has a file outside its own folders (" + bad + "), so nothing was unpacked.\n");
+        EXPECT_TRUE(fs::is_empty(h.home.path())) << bad;
+    }
 }

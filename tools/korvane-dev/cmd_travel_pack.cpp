@@ -4,10 +4,10 @@
 #include "command.h"
 
 #include "base/build_info.h"
+#include "base/unicode_text.h"
 #include "platform/paths.h"
 #include "settings/settings_file.h"
 #include "show_format/show_format.h"
-#include "show_format/show_list.h"
 #include "show_records/project_file.h"
 #include "travel_pack/export.h"
 #include "travel_pack/import.h"
@@ -100,9 +100,13 @@ int pack(const TravelArgs& args) {
 int unpack(const TravelArgs& args) {
     const fs::path pack_file = args.positional[0];
     const auto settings = settings::user_settings_file().load();
+    // The settings' Shows folder, named but not made: the import makes it only once the pack
+    // passed its checks, so a refused pack leaves nothing behind.
     std::optional<fs::path> shows;
     if (auto given = travel_option(args, "--shows")) shows = *given;
-    else shows = show_format::shows_folder(settings.bulk_media_folder);
+    else if (settings.bulk_media_folder && !unicode_text::is_blank(*settings.bulk_media_folder))
+        shows = fs::path(std::string(unicode_text::trim(*settings.bulk_media_folder))) / "Shows";
+    else if (auto documents = paths::documents_dir()) shows = *documents / "Korvane Shows";
     if (!shows) {
         std::fprintf(stderr, "Couldn't find the Shows folder - set the bulk media folder in Settings.\n");
         return 1;
