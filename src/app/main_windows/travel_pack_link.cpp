@@ -53,7 +53,7 @@ void App::unpack_travel_pack(const std::filesystem::path& pack) {
 }
 
 void App::unpack_travel_pack_dialog() {
-    if (travel_job_ || travel_pick_) return;
+    if (travel_job_ || travel_pick_ || pack_pick_) return;  // one travel dialog or job at a time
     travel_pick_ = std::make_shared<app::FolderPick>();
     app::start_open_file_pick(*travel_pick_, "Unpack a Travel Pack", desktop_or_home(), "Travel pack", "zip");
 }
