@@ -137,6 +137,8 @@ struct RundownSheetJob;
 class SheetWriter;
 struct UpdateChecks;
 struct TravelPackJob;
+struct PackOrder;
+struct TravelPackPacked;
 enum class MenuAction;
 class MonitorDesk;
 struct MonitorWindows;
@@ -457,8 +459,8 @@ public:
     const app::ShowFileState& show_file() const { return show_file_; }
     bool save_show();
     bool save_show_as(const std::string& name);
-    // Travel packs: the sample show carried with the program, a pack the operator picks (both
-    // unpacked on a worker), and packing, which this build doesn't have yet.
+    // Travel packs: the sample show carried with the program and a pack the operator picks (both
+    // unpacked on a worker), and the saved show packed into a file the save dialog names.
     void open_sample_show();
     void unpack_travel_pack(const std::filesystem::path& pack);
     void unpack_travel_pack_dialog();
@@ -960,6 +962,8 @@ private:
     void file_menu_action(app::MenuAction action);
     void help_menu_action(app::MenuAction action);
     void travel_pack_upkeep();
+    void pack_pick_upkeep();
+    void travel_pack_finished(app::TravelPackPacked packed);
     void draw_show_utility_windows();
     // Missing Media's "↺ Use the original": the shot at (row, index) plays the file its missing
     // trimmed or cropped copy was made from, whole.
@@ -1346,7 +1350,9 @@ private:
     std::shared_ptr<app::RundownPanelState> rundown_panel_;  // made at first use
     std::shared_ptr<app::FolderPick> folder_pick_;    // while a folder picker is open
     std::shared_ptr<app::FolderPick> travel_pick_;    // while the travel pack's file picker is open
-    std::shared_ptr<app::TravelPackJob> travel_job_;  // while a travel pack is unpacked
+    std::shared_ptr<app::FolderPick> pack_pick_;      // while the pack's save dialog is open
+    std::shared_ptr<app::PackOrder> pack_order_;      // the show record the save dialog's answer packs
+    std::shared_ptr<app::TravelPackJob> travel_job_;  // while a travel pack is packed or unpacked
     std::shared_ptr<app::RundownSheetJob> sheet_job_;  // while a rundown sheet is made
     std::shared_ptr<app::SheetWriter> sheet_writer_;   // made at first use
     std::shared_ptr<app::FolderPick> sheet_pick_;      // while the sheet's save dialog is open

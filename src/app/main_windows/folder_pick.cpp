@@ -55,8 +55,12 @@ void start_folder_pick(FolderPick& pick, const std::string& title, const std::op
     run_picker(pick, std::move(argv));
 }
 
-void start_open_file_pick(FolderPick& pick, const std::string& title) {
-    run_picker(pick, {picker_program, "--file-selection", "--title=" + title});
+void start_open_file_pick(FolderPick& pick, const std::string& title, const std::optional<std::filesystem::path>& start,
+                          const std::string& type_name, const std::string& extension) {
+    std::vector<std::string> argv{picker_program, "--file-selection", "--title=" + title};
+    if (!extension.empty()) argv.push_back("--file-filter=" + type_name + " | *." + extension);
+    if (start) argv.push_back("--filename=" + (*start / "").string());
+    run_picker(pick, std::move(argv));
 }
 
 void start_save_pick(FolderPick& pick, const std::string& title, const std::optional<std::filesystem::path>& start,

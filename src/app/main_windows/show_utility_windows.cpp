@@ -4,7 +4,9 @@
 
 #include "app/main_windows/window_frame.h"
 #include "app/show/box_content.h"
+#include "app/show/show_model.h"
 #include "app/show_content/show_content_page.h"
+#include "app/staging/staging_obs_port.h"
 #include "app/status_line.h"
 #include "app/show_files/media_gathering.h"
 #include "app/ui/text_fit.h"
@@ -26,8 +28,11 @@ void App::restore_original(std::size_t row, std::size_t index) {
     shot.time_in = 0;
     shot.time_out.reset();
     shot.original_source_ref.reset();
-    // On air the edit waits for the shot to leave Program, as every on-air edit does.
+    // On air the edit waits for the shot to leave Program, as every on-air edit does; elsewhere
+    // the input plays the original from its start at once.
     show_->apply_shot_change(shot, true);
+    if (!show_->is_on_air(shot.id) && !shot.input_name.empty())
+        services_.staging_obs->restart_media({shot.input_name, 0.0f});
     say(fmt::format("Restored {} to {}", shot.name, original));
 }
 
@@ -50,8 +55,11 @@ void App::draw_show_utility_windows() {
                               "the file is back or the shot is repointed.");
                 ImGui::PopTextWrapPos();
                 app::ui::separator(6);
-                const float height = std::min(380.0f, ImGui::GetContentRegionAvail().y);
-                ImGui::BeginChild("##missing_media_list", ImVec2(0, std::max(height, 60.0f)));
+                // As tall as its blocks (two lines and a button row each), at most 380 points.
+                const float block = 4 + ImGui::GetTextLineHeightWithSpacing() * 2 + ImGui::GetFrameHeightWithSpacing();
+                const float height = std::min(380.0f, block * static_cast<float>(missing.size()) +
+                                                          ImGui::GetStyle().WindowPadding.y);
+                ImGui::BeginChild("##missing_media_list", ImVec2(0, height));
                 for (std::size_t i = 0; i < missing.size(); ++i) {
                     const auto& entry = missing[i];
                     ImGui::PushID(static_cast<int>(i));
