@@ -767,6 +767,8 @@ public:
     void start_bulk_import(const std::vector<std::filesystem::path>& sources,
                            const std::optional<std::filesystem::path>& show_folder);
     void bulk_import_upkeep();
+    void draw_bulk_media_window();
+    void files_pick_upkeep();
     // The Trim tab (library/trim_tab.cpp): a clip opened for the trim target, the cut or points
     // its apply makes (a real cut runs on a thread and answers in the frame), and closing it.
     app::TrimWork& trim_work();

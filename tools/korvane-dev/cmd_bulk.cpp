@@ -303,12 +303,107 @@ int bulk_copy_command(const BulkArgs& args) {
 }
 
 
+// Frames of the App until its listings, measurements and pictures have arrived (20 s at most).
+void settle(App& app, PanelRunner* runner, const std::function<void()>& body, app::ui::Recorder& drawn) {
+    auto& library = app.media_library();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto waiting = [&] {
+        return library.busy() || library.bulk_busy() || (library.posters && library.posters->pending()) ||
+               app.textures().pending_count() > 0 || app.bulk_media().import;
+    };
+    for (int frame = 0; frame < 3 || waiting(); ++frame) {
+        if (std::chrono::steady_clock::now() > until) break;
+        library.intake(std::chrono::steady_clock::now());
+        app.bulk_import_upkeep();
+        if (runner) runner->frame(body, drawn);
+        if (library.posters) library.posters->receive();
+        app.texture_upkeep();
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+}
+
+// The App's own "📦 Bulk Media" window on DIR, with the show's media folder SHOW: each --press
+// clicks by label ("bulk tick:NAME", "bulk click:NAME", a button) in a frame of its own; the window's
+// notice and the show's Library rows are printed at the end, --png draws the last frame.
+int bulk_window_command(const BulkArgs& args) {
+    if (!bulk_folder_ok("--bulk", *args.bulk) || (args.show && !bulk_folder_ok("--show", *args.show))) return 1;
+    RunFolder run("korvane-dev-bulk");
+    if (run.path.empty()) {
+        std::fprintf(stderr, "bulk: couldn't make a folder for the run's settings\n");
+        return 1;
+    }
+    const fs::path show_folder = args.show ? fs::absolute(*args.show) : run.path / "media" / "Gig";
+    RunOnlyStore store;
+    settings::SettingsFile settings_file(run.path / "settings.json", store);
+    settings::AppSettings settings;
+    settings.media_folder = show_folder.parent_path().string();
+    settings.bulk_media_folder = fs::absolute(*args.bulk).string();
+    settings_file.save(settings);
+    app::Services services = app::default_services();
+    services.settings_file = &settings_file;
+    services.start_process_services = false;
+    services.maker_service_origin.clear();
+    headless::create_context();
+    int exit_code = 0;
+    {
+        App app({}, std::move(services));
+        const std::string name = show_folder.filename().string();
+        auto named = app.write_show(run.path / (name + ".json"), app.show_format_record(name));
+        if (!named) {
+            std::fprintf(stderr, "bulk: %s can't be a show's media folder: %s\n", show_folder.c_str(), named.error().c_str());
+            exit_code = 1;
+        } else {
+            std::optional<PanelRunner> runner;
+            runner.emplace(1400, 820, args.png, false);
+            if (runner->failure()) {
+                std::fprintf(stderr, "bulk: %s\n", runner->failure()->c_str());
+                exit_code = 1;
+            } else {
+                app.rescan_media_library();
+                app.open_bulk_media();
+                auto& window = app.bulk_media().window;
+                window.filter.search = args.search;
+                if (args.tiles) window.view = bmw::BulkView::Tiles;
+                if (args.sort)
+                    if (auto column = bulk_column_named(*args.sort)) window.sort = {args.desc, *column};
+                app::ui::Recorder drawn;
+                auto body = [&] { app.draw_bulk_media_window(); };
+                settle(app, &*runner, body, drawn);
+                for (const auto& label : args.presses) {
+                    drawn.press = {label};
+                    runner->frame(body, drawn);
+                    if (!drawn.press.empty()) {
+                        std::fprintf(stderr, "bulk: nothing \"%s\" to press in the window\n", label.c_str());
+                        exit_code = 1;
+                        break;
+                    }
+                    std::printf("pressed %s\n", label.c_str());
+                    settle(app, &*runner, body, drawn);
+                }
+                settle(app, &*runner, body, drawn);
+                if (const auto& notice = app.bulk_media().notice) std::printf("notice: %s\n", notice->c_str());
+                auto& library = app.media_library();
+                const auto usage = app::library_usage(app.show());
+                library.refresh_rows(usage, app::usage_fingerprint(usage, nullptr), nullptr);
+                for (const auto& item : library.tab.items) std::printf("library: %s\n", item.display_name.c_str());
+                if (args.png && exit_code == 0 && !runner->write_png()) exit_code = 1;
+                library.posters.reset();
+                app.release_textures();
+            }
+        }
+    }
+    ImGui::DestroyContext();
+    return exit_code;
+}
+
 DevCommand bulk_command(
     "bulk",
     "bulk import --bulk DIR [--show DIR] PATH…   copies files into Bulk Media (and the show) as a drop does\n"
     "  bulk list --bulk DIR [--show DIR] [--search T] [--facet NAME=VALUE]… [--sort COLUMN [--desc]] [--tiles]\n"
     "                                        the Bulk Media window's rows and facet counts\n"
-    "  bulk copy --bulk DIR --show DIR --tick N…  ticks listed rows and copies them into the show",
+    "  bulk copy --bulk DIR --show DIR --tick N…  ticks listed rows and copies them into the show\n"
+    "  bulk window --bulk DIR [--show DIR] [--search T] [--sort COLUMN [--desc]] [--tiles] [--press LABEL]… [--png FILE]\n"
+    "                                        the App's Bulk Media window drawn, its buttons pressed by label",
     [](const std::vector<std::string>& args) -> int {
         if (args.empty()) return 2;
         BulkArgs parsed;
@@ -316,6 +411,7 @@ DevCommand bulk_command(
         if (args[0] == "import") return bulk_import_command(parsed);
         if (args[0] == "list") return parsed.rest.empty() ? bulk_list_command(parsed) : 2;
         if (args[0] == "copy") return parsed.rest.empty() ? bulk_copy_command(parsed) : 2;
+        if (args[0] == "window") return parsed.rest.empty() ? bulk_window_command(parsed) : 2;
         return 2;
     });
 
