@@ -79,7 +79,8 @@ void bulk_row(const BulkMediaWindow& w, const BulkEntry& e, BulkHost& host, int 
     ImGui::SetCursorScreenPos(ImVec2(row_top.x, row_top.y + 4));
     const std::string hover = fmt::format("{}\n{}", e.file_name, host.display_path(e.path));
     paint_cell_text(ImGui::GetWindowDrawList(), e.display_name, ImGui::GetFontSize(),
-                    ImGui::GetColorU32(e.custom_name ? ImGuiCol_Text : ImGuiCol_Text), ImGui::GetCursorScreenPos(),
+                    // A name of its own stands out in the strong (white) text.
+                    e.custom_name ? IM_COL32_WHITE : ImGui::GetColorU32(ImGuiCol_Text), ImGui::GetCursorScreenPos(),
                     ImGui::GetContentRegionAvail().x);
     ImGui::Dummy(ImVec2(1, ImGui::GetFontSize()));
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover.c_str());

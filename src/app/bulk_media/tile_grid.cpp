@@ -37,7 +37,8 @@ void bulk_tile(const BulkMediaWindow& w, const BulkEntry& e, BulkHost& host, int
     if (e.kind == media::MediaKind::Picture) picture = host.picture_thumbnail(e.path, 320);
     else if (e.kind != media::MediaKind::Text) picture = host.thumbnail(e.path, e.kind);
     paint_media_thumb(draw, well_min, well_max, picture, e.kind);
-    paint_cell_text(draw, e.display_name, 13, ImGui::GetColorU32(ImGuiCol_Text), ImVec2(min.x + 6, well_max.y + 4), 136);
+    paint_cell_text(draw, e.display_name, 13, selected ? IM_COL32_WHITE : ImGui::GetColorU32(ImGuiCol_Text),
+                    ImVec2(min.x + 6, well_max.y + 4), 136);
     const std::string detail = tile_detail(e, year);
     paint_cell_text(draw, detail, 11, ImGui::GetColorU32(ImGuiCol_TextDisabled), ImVec2(min.x + 6, well_max.y + 20), 136);
     // The tick box over the well's corner.
