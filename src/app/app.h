@@ -163,6 +163,7 @@ struct ScrollWords;
 struct ScrollCommand;
 struct IsoPlanState;
 class MediaImport;
+struct BulkMediaState;
 struct TrimOutcome;
 struct PictureWork;
 struct PrepareRequest;
@@ -767,6 +768,17 @@ public:
     // OBS has finished writing it (library_link.cpp).
     void rescan_saved_output();
     void library_item_actions(const library_table::LibraryAction& action);
+    // Bulk Media (bulk_media/): the window's state for the run, its window and the actions it
+    // queued, the import of dropped and picked files (one job at a time) and its report, and the
+    // listing of the Bulk Media folder (made when first wanted, then kept current).
+    app::BulkMediaState& bulk_media();
+    void open_bulk_media();
+    void rescan_bulk_media();
+    void start_bulk_import(const std::vector<std::filesystem::path>& sources,
+                           const std::optional<std::filesystem::path>& show_folder);
+    void bulk_import_upkeep();
+    void draw_bulk_media_window();
+    void files_pick_upkeep();
     // The Trim tab (library/trim_tab.cpp): a clip opened for the trim target, the cut or points
     // its apply makes (a real cut runs on a thread and answers in the frame), and closing it.
     app::TrimWork& trim_work();
@@ -1404,6 +1416,7 @@ private:
     std::optional<std::vector<std::string>> viewer_outputs_;  // listed on first use and when asked
     std::shared_ptr<app::PictureWork> picture_;
     std::shared_ptr<app::MediaImport> media_import_;
+    std::shared_ptr<app::BulkMediaState> bulk_;  // made at first use
     std::unique_ptr<app::TextureHost> trim_textures_;  // made by the first strip drawn
     std::map<std::size_t, app::PictureTexture> trim_thumbs_;  // by frame index of the open trim
     std::shared_ptr<app::Onboarding> onboarding_;  // made at first use

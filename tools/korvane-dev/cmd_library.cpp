@@ -3,6 +3,7 @@
 // trashed through the App's own item actions, its rows printed in table order.
 #include "app/show/show_model.h"
 #include "command.h"
+#include "run_folder.h"
 #include "run_only_store.h"
 #include "status_printer.h"
 #include "trim_on_obs.h"
@@ -320,22 +321,10 @@ app::Services run_services(settings::SettingsFile& settings_file) {
     return services;
 }
 
-// The run's own settings and show file, removed at the end.
-struct RunFolder {
-    fs::path path;
-    RunFolder() {
-        std::string pattern = (fs::temp_directory_path() / "korvane-dev-library-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path = pattern;
-    }
-    ~RunFolder() {
-        std::error_code ec;
-        if (!path.empty()) fs::remove_all(path, ec);
-    }
-};
 
 // The App's Library on DIR: the App opened with a show of DIR's name in DIR's parent folder.
 int run_library(const LibraryArgs& parsed) {
-    RunFolder run;
+    RunFolder run("korvane-dev-library");
     if (run.path.empty()) {
         std::fprintf(stderr, "library: couldn't make a folder for the run's settings\n");
         return 1;
@@ -416,7 +405,7 @@ int run_library(const LibraryArgs& parsed) {
 
 // A run's App on settings of its own (a fresh media folder), headless; `body` answers the exit code.
 int with_run_app(const char* command, const std::function<int(App&, StatusPrinter&)>& body) {
-    RunFolder run;
+    RunFolder run("korvane-dev-library");
     if (run.path.empty()) {
         std::fprintf(stderr, "%s: couldn't make a folder for the run's settings\n", command);
         return 1;

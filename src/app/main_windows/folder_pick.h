@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -33,5 +34,15 @@ void start_open_file_pick(FolderPick& pick, const std::string& title,
 // once the operator agreed to replace it.
 void start_save_pick(FolderPick& pick, const std::string& title, const std::optional<std::filesystem::path>& start,
                      const std::string& file_name, const std::string& type_name, const std::string& extension);
+
+// The multiple-file picker: the chosen files (none when cancelled), or why no picker could be shown.
+using FilesAnswer = korvane::Result<std::vector<std::filesystem::path>>;
+struct FilesPick {
+    std::shared_ptr<Channel<FilesAnswer>> answers = std::make_shared<Channel<FilesAnswer>>();
+};
+// Opens it titled `title`, offering first the files whose extensions are listed (named
+// `type_name`), then every file.
+void start_files_pick(FilesPick& pick, const std::string& title, const std::string& type_name,
+                      const std::vector<std::string>& extensions);
 
 }  // namespace app
