@@ -84,6 +84,8 @@ void MediaLibrary::rescan_show(const std::optional<fs::path>& folder) {
 }
 
 void MediaLibrary::rescan_bulk(const std::optional<fs::path>& folder) {
+    bulk_folder = folder;
+    stop_measuring(bulk);
     if (!folder) {
         bulk.listing.clear();
         ++bulk.listing_id;
@@ -96,7 +98,9 @@ void MediaLibrary::rescan_bulk(const std::optional<fs::path>& folder) {
     if (loaded.warning) status_(*loaded.warning, true);
     stop_measuring(bulk);
     if (!library::same_path(*folder, bulk.info.root) || bulk.info.root.empty()) {
-        bulk.info = library::MediaInfoCache::load(*folder);
+        std::optional<std::string> warning;
+        bulk.info = library::MediaInfoCache::load(*folder, &warning);
+        if (warning) diagnostics::log(*warning);
         bulk.listing.clear();
         ++bulk.listing_id;
     }
@@ -106,6 +110,8 @@ void MediaLibrary::rescan_bulk(const std::optional<fs::path>& folder) {
 }
 
 bool MediaLibrary::busy() const { return show.worker.has_value() || show.measuring.has_value(); }
+
+bool MediaLibrary::bulk_busy() const { return bulk.worker.has_value() || bulk.measuring.has_value(); }
 
 void MediaLibrary::intake(std::chrono::steady_clock::time_point now) {
     if (auto listing = take_listing(show)) {
@@ -162,14 +168,16 @@ void take_media_measurements(std::optional<MeasuringPass>& slot, library::MediaI
     if (finished) slot.reset();
 }
 
+void run_probe_batch(const std::vector<ProbeItem>& items, const std::atomic<bool>& cancel,
+                     const Sender<Measurement>& sender, const ProbeFile& probe) {
+    for (const auto& item : items) {
+        if (cancel.load()) return;
+        if (!sender.send(Measurement{item.path, item.size, item.modified, probe(item)})) return;
+    }
+}
+
 void MediaLibrary::start_measuring(MediaFolder& folder) {
-    struct Job {
-        fs::path path;
-        media::MediaKind kind;
-        std::uint64_t size;
-        std::uint64_t modified;
-    };
-    std::vector<Job> jobs;
+    std::vector<ProbeItem> jobs;
     for (const auto& entry : folder.listing) {
         if (!entry.size) continue;
         const auto modified = library::modified_seconds(entry);
@@ -184,11 +192,9 @@ void MediaLibrary::start_measuring(MediaFolder& folder) {
     Sender<Measurement> sender(pass.results);
     std::thread([jobs = std::move(jobs), sender, cancel = pass.cancel, finished = pass.finished,
                  ffmpeg = ffmpeg_override] {
-        for (const auto& job : jobs) {
-            if (cancel->load()) break;
-            auto result = library::probe_media_file(job.path, job.kind, job.size, job.modified, ffmpeg);
-            if (!sender.send(Measurement{job.path, job.size, job.modified, std::move(result)})) break;
-        }
+        run_probe_batch(jobs, *cancel, sender, [&](const ProbeItem& item) {
+            return library::probe_media_file(item.path, item.kind, item.size, item.modified, ffmpeg);
+        });
         finished->store(true);
     }).detach();
     folder.measuring = std::move(pass);
