@@ -181,6 +181,9 @@ TEST(TourRun, ARecordedTutorialRunsThroughItsStepsAndCloses) {
         if (line["event"] == "step") entries.push_back(line["t_ms"]);
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_NEAR(static_cast<double>(entries[1] - entries[0]), 3700, 250);
+    // All three steps light the File menu where it stays: one ring line, not one a step.
+    const auto lines = event_lines(log);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const auto& line) { return line["event"] == "ring"; }), 1);
     EXPECT_FALSE(rig.app->tour().current());
     EXPECT_EQ(rig.host.close_requests, 0) << "the recording runs on a while";
     ASSERT_TRUE(frames_until(ui, rig, [&] { return rig.host.close_requests > 0; }, 9s));
@@ -317,6 +320,36 @@ TEST(TourRun, BackReplaysTheStepsCueAndPutsItsShowBack) {
     EXPECT_EQ(current_step(rig), 0u);
     EXPECT_TRUE(show.rundowns.empty()) << "step 1's show had no rundown yet";
     EXPECT_TRUE(rig.app->tour().current()) << "the tour runs on";
+}
+
+// A step's stage cue opens as the step begins; a voice the tour doesn't carry, or one named
+// outside its "voice" folder, leaves the step silent with one status line.
+TEST(TourRun, AStepOpensItsCueAndAMissingVoiceIsSaidOnce) {
+    nlohmann::json steps = nlohmann::json::array({step_json("a"), step_json("b"), step_json("c")});
+    steps[1]["stage"] = "Open";
+    steps[1]["voice"] = "hello.wav";
+    steps[2]["voice"] = "../hello.wav";
+    CardTour tour(tour_show("Korvane Tutorial Voice", steps));
+    auto& ui = tour.ui;
+    auto& rig = *tour.rig;
+    write(tour.folder / "hello.wav", "not in the voice folder");
+    app::Rundown rundown{app::ShotId::new_v4(), "Rundown 1", {}};
+    rundown.cues.push_back(app::Cue{});
+    rundown.cues.back().name = "Open";
+    rig.app->show().rundowns = {rundown};
+    const auto opens = rig.app->cues().cue_opens;
+    ui.frame(*rig.app, {"Next ▶"});
+    ui.frame(*rig.app);
+    ui.frame(*rig.app);
+    EXPECT_EQ(rig.app->cues().preview_cue(), rundown.cues.back().id) << "the stage cue opened";
+    EXPECT_EQ(rig.app->cues().cue_opens, opens) << "the tour's own cue is no click of the operator's";
+    const std::string missing = "The tour's voice \"hello.wav\" isn't in this copy of Korvane.";
+    EXPECT_TRUE(status_said(*rig.app, missing, false));
+    ui.frame(*rig.app, {"Next ▶"});
+    ui.frame(*rig.app);
+    EXPECT_TRUE(status_said(*rig.app, "The tour's voice \"../hello.wav\" isn't in this copy of Korvane.", false))
+        << "a name that leaves the voice folder is never looked for";
+    EXPECT_EQ(current_step(rig), 2u) << "the step still runs";
 }
 
 // A tour that can't be set up says why and starts nothing; a show of the operator's is never a

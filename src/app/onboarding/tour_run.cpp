@@ -67,7 +67,8 @@ void App::enter_tour_step(std::size_t index) {
         std::error_code error;
         const bool plain = name.has_filename() && name == name.filename() && name != "." && name != "..";
         const auto clip = folder ? *folder / "voice" / name : std::filesystem::path();
-        if (!folder || !plain || !std::filesystem::is_regular_file(clip, error)) {
+        // A link could lead out of the folder: only a file that is itself there plays.
+        if (!folder || !plain || !std::filesystem::is_regular_file(std::filesystem::symlink_status(clip, error))) {
             say(fmt::format("The tour's voice \"{}\" isn't in this copy of Korvane.", step.voice));
         } else if (step.stage) {
             t.pending_voice = clip;
