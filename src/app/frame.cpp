@@ -149,8 +149,7 @@ void App::update() {
     apply_tour_bar(tour_bar());
     // In Build the open cue follows what Preview holds.
     cues_->follow_preview_in_build();
-    // 27–32. The Build area, pop-up windows, tour: not in this build; the central panel holds
-    // the status line until they come.
+    // 27–30. The Build area and the pop-up windows; the central panel holds the status line.
     begin_side_requests();
     draw_central_panel();
     draw_build_area();

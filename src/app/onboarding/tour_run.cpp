@@ -35,7 +35,8 @@ void App::start_tour(std::vector<show::Step> steps) {
 
 void App::enter_tour_step(std::size_t index) {
     auto& t = tour_;
-    const auto& step = t.steps[index];
+    // A copy: Back's restore takes the tour state aside for a while.
+    const auto step = t.steps[index];
     t.logged_step = index;
     app::log_path(fmt::format("tour: step {} ({}){}", index + 1, step.id, t.entered_by_back ? ", by Back" : ""));
     if (tutorial_) {
