@@ -4,6 +4,7 @@
 #include "diagnostics/panic.h"
 #include "platform/window_options.h"
 #include "platform/window_shell.h"
+#include "self_update/install.h"
 
 #include <memory>
 #include <string>
@@ -18,5 +19,8 @@ int main(int argc, char** argv) {
     options.icon = window_shell::decode_app_icon();
 
     std::vector<std::string> args(argv + 1, argv + argc);
-    return window_shell::run(options, [&] { return std::make_unique<App>(args); });
+    const int status = window_shell::run(options, [&] { return std::make_unique<App>(args); });
+    // An update put in place at exit starts in this process's stead.
+    self_update::restart_if_asked();
+    return status;
 }

@@ -73,6 +73,7 @@ namespace media_viewer {
 class AuditionPlayer;
 }  // namespace media_viewer
 namespace app::ui {
+struct TrimRows;
 struct SourceChooserInputs;
 struct OfferedKindGroups;
 struct SourceChooserReports;
@@ -137,6 +138,8 @@ struct RundownSheetJob;
 class SheetWriter;
 struct UpdateChecks;
 struct TravelPackJob;
+struct PackOrder;
+struct TravelPackPacked;
 enum class MenuAction;
 class MonitorDesk;
 struct MonitorWindows;
@@ -161,6 +164,7 @@ struct ScrollWords;
 struct ScrollCommand;
 struct IsoPlanState;
 class MediaImport;
+struct BulkMediaState;
 struct TrimOutcome;
 struct PictureWork;
 struct PrepareRequest;
@@ -301,7 +305,10 @@ public:
     void tour_back(show::ProjectFile document);
     const app::TourState& tour() const { return tour_; }
     // The open show's name, guest layout, rows and running outputs.
-    app::ShowStructure show_structure_summary() const;
+    app::ShowStructure loaded_show_structure() const;
+    // The loaded show's overlay layers that hold no shot and lie outside the applied layout's
+    // band, or repeat the name of an earlier overlay layer, highest row last.
+    std::vector<std::size_t> stranded_overlay_layers() const;
     // The tutorial run, while KORVANE_TUTORIAL names its folder.
     const std::optional<app::TutorialRun>& tutorial() const { return tutorial_; }
     // What tour steps wait for, now: the counters the operations raised, those the show's growth
@@ -470,8 +477,8 @@ public:
     const app::ShowFileState& show_file() const { return show_file_; }
     bool save_show();
     bool save_show_as(const std::string& name);
-    // Travel packs: the sample show carried with the program, a pack the operator picks (both
-    // unpacked on a worker), and packing, which this build doesn't have yet.
+    // Travel packs: the sample show carried with the program and a pack the operator picks (both
+    // unpacked on a worker), and the saved show packed into a file the save dialog names.
     void open_sample_show();
     void unpack_travel_pack(const std::filesystem::path& pack);
     void unpack_travel_pack_dialog();
@@ -692,9 +699,13 @@ public:
     void apply_looks_change(bool changed, bool rebuild, bool held, bool window_form);
     // The featured guest put up again after their stage changed, while in Preview or on air.
     void refresh_spotlight_guest();
-    // The Spotlight cue's seat given to a seated player, then the cue in Preview; the featured
-    // player's table back in Preview (guests/spotlight_seats.cpp).
-    void feature_seated_player(const std::string& stream_id);
+    // A seated player's click (guests/spotlight_seats.cpp): the first gives them the Spotlight
+    // cue's seat, the next puts that cue in Preview, one while it is up brings their table back
+    // into Preview. Nothing goes on air by itself; a show without a Spotlight cue ignores it.
+    void toggle_spotlight(const std::string& stream_id);
+    // The cue that seats the guest, never the Spotlight cue: the one in Preview, else on air,
+    // else the table they last left, else the first in the rundown in view.
+    std::optional<app::ShotId> seat_cue(const std::string& stream_id, const app::ShotId& spotlight_cue);
     void spotlight_row();
     // The run-of-show panel under the monitors and its faces (guests/run_of_show_panel.cpp,
     // live_guests_row.cpp): the header, the Spotlight seats (true when they took the cue strip's
@@ -774,6 +785,17 @@ public:
     // OBS has finished writing it (library_link.cpp).
     void rescan_saved_output();
     void library_item_actions(const library_table::LibraryAction& action);
+    // Bulk Media (bulk_media/): the window's state for the run, its window and the actions it
+    // queued, the import of dropped and picked files (one job at a time) and its report, and the
+    // listing of the Bulk Media folder (made when first wanted, then kept current).
+    app::BulkMediaState& bulk_media();
+    void open_bulk_media();
+    void rescan_bulk_media();
+    void start_bulk_import(const std::vector<std::filesystem::path>& sources,
+                           const std::optional<std::filesystem::path>& show_folder);
+    void bulk_import_upkeep();
+    void draw_bulk_media_window();
+    void files_pick_upkeep();
     // The Trim tab (library/trim_tab.cpp): a clip opened for the trim target, the cut or points
     // its apply makes (a real cut runs on a thread and answers in the frame), and closing it.
     app::TrimWork& trim_work();
@@ -783,6 +805,8 @@ public:
     void trim_intake();
     void close_trim();
     void trim_tab();
+    // What the Trim tab's rows asked, after they were drawn.
+    void carry_out_trim_rows(const app::ui::TrimRows& rows);
     void drop_trim_thumbs();  // the strip's textures, while their GL context is current
     // The Picture tab (library/picture_tab.cpp): a picture staged for the draft or the selected
     // shot, its apply (a prepared picture composed on a thread, answered in the frame), closing it.
@@ -973,6 +997,8 @@ private:
     void file_menu_action(app::MenuAction action);
     void help_menu_action(app::MenuAction action);
     void travel_pack_upkeep();
+    void pack_pick_upkeep();
+    void travel_pack_finished(app::TravelPackPacked packed);
     void draw_show_utility_windows();
     // Missing Media's "↺ Use the original": the shot at (row, index) plays the file its missing
     // trimmed or cropped copy was made from, whole.
@@ -985,6 +1011,8 @@ private:
     void draw_obs_video_window();
     void mode_switch();
     void draw_main_windows();
+    // The Show Structure window (show_structure/structure_link.cpp) and what its body asks for.
+    void draw_structure_window();
     // The show dialogs ("✓ Show created", "Unsaved changes", "💾 Save Show As…", "Clear this
     // show's content?") and what their answers do.
     void draw_show_dialogs();
@@ -1357,7 +1385,9 @@ private:
     std::shared_ptr<app::RundownPanelState> rundown_panel_;  // made at first use
     std::shared_ptr<app::FolderPick> folder_pick_;    // while a folder picker is open
     std::shared_ptr<app::FolderPick> travel_pick_;    // while the travel pack's file picker is open
-    std::shared_ptr<app::TravelPackJob> travel_job_;  // while a travel pack is unpacked
+    std::shared_ptr<app::FolderPick> pack_pick_;      // while the pack's save dialog is open
+    std::shared_ptr<app::PackOrder> pack_order_;      // the show record the save dialog's answer packs
+    std::shared_ptr<app::TravelPackJob> travel_job_;  // while a travel pack is packed or unpacked
     std::shared_ptr<app::RundownSheetJob> sheet_job_;  // while a rundown sheet is made
     std::shared_ptr<app::SheetWriter> sheet_writer_;   // made at first use
     std::shared_ptr<app::FolderPick> sheet_pick_;      // while the sheet's save dialog is open
@@ -1409,6 +1439,7 @@ private:
     std::optional<std::vector<std::string>> viewer_outputs_;  // listed on first use and when asked
     std::shared_ptr<app::PictureWork> picture_;
     std::shared_ptr<app::MediaImport> media_import_;
+    std::shared_ptr<app::BulkMediaState> bulk_;  // made at first use
     std::unique_ptr<app::TextureHost> trim_textures_;  // made by the first strip drawn
     std::map<std::size_t, app::PictureTexture> trim_thumbs_;  // by frame index of the open trim
     std::shared_ptr<app::Onboarding> onboarding_;  // made at first use

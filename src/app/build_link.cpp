@@ -24,10 +24,12 @@
 #include "app/ui/group_chooser.h"
 #include "app/ui/part_header_row.h"
 #include "app/ui/properties_tab_bodies.h"
+#include "app/ui/new_group_popup.h"
 #include "app/ui/rows_panel.h"
 #include "app/ui/show_dialogs.h"
 #include "app/ui/widgets.h"
 #include "guests/guest_row.h"
+#include "library/library_action.h"
 #include "settings/settings_file.h"
 
 #include <fmt/format.h>
@@ -155,14 +157,14 @@ void App::draw_build_area() {
         if (!open) build.state.build_floats = false;
     }
     if (std::exchange(build.state.structure_open, false)) {
-        app::note_not_available("The Show Structure window");
-        set_status(app::not_available_text("The Show Structure window"), true);
+        windows_.structure_show_path.reset();
+        windows_.structure_open = true;
     }
     app::take_layout_choice(build);
     // The pop-up windows: Live Audio Sources comes before the layer and layout dialogs.
     live_audio_sources();
     app::ui::group_chooser_window(build);
-    app::ui::layout_pick_popup(build);
+    app::new_group_popup_frame(build);
     app::ui::rename_group_window(build);
     app::ui::delete_layer_dialog(build);
     if (show_->guest_layout.apply_layout_open) {
@@ -373,10 +375,17 @@ void App::draw_cue_build_panel() {
     if (app::carry_out_placeholder_picks(*this, area, reports.properties)) requests.device_lists_wanted = true;
     if (change_content && sel.is_shot()) app::draft_replacing_selected_shot(*show_);
     if (box_requests.box_kind) build.carry_out(box_requests);
-    if (reports.open_crop || reports.open_trim) {
-        const char* what = reports.open_crop ? "The crop editor" : "The trim editor";
-        app::note_not_available(what);
-        set_status(app::not_available_text(what), true);
+    // "✂ Crop" and "🎵 Trim": the Picture tab on the picture, the Trim tab on the clip, for the
+    // draft or the selected shot.
+    if (reports.open_trim && reports.trim_target)
+        library_item_actions(library_table::action::Edit{
+            reports.trim_target->first, reports.trim_target->second ? media::MediaKind::Audio : media::MediaKind::Video});
+    if (reports.open_crop) {
+        const app::Shot* shot = show_->shot_draft ? &show_->shot_draft->shot : nullptr;
+        if (!shot && sel.is_shot() && sel.row < show_->layers.size() && sel.shot < show_->layers[sel.row].shots.size())
+            shot = &show_->layers[sel.row].shots[sel.shot];
+        if (shot && !shot->source_ref.empty())
+            library_item_actions(library_table::action::Edit{shot->source_ref, media::MediaKind::Picture});
     }
     if (open_pip && sel.is_shot()) {
         editors_.tab = app::PictureEditors::Tab::PiP;

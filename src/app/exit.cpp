@@ -4,6 +4,7 @@
 // to quit.
 #include "app/app.h"
 #include "app/onboarding/onboarding.h"
+#include "app/onboarding/update_checks.h"
 #include "app/show/show_model.h"
 
 #include "diagnostics/log.h"
@@ -96,4 +97,15 @@ void App::on_exit() {
     // 6. The recovery snapshot: gone when nothing is left unsaved, else written once more.
     if (close_.confirmed || !has_unsaved_changes()) services_.show_files->delete_recovery_snapshot();
     else services_.show_files->write_last_recovery_snapshot();
+
+    // 7. An update chosen with "Restart and update" goes in place now that everything is saved,
+    // and the new program starts once this one has wound down.
+    if (const auto* scheduled = updates_ ? std::get_if<app::self_install::Scheduled>(&updates_->install) : nullptr) {
+        if (auto program = self_update::apply_staged(scheduled->staged)) {
+            diagnostics::log("exit: Korvane " + scheduled->staged.version + " is in place; starting it");
+            self_update::ask_restart(*program);
+        } else {
+            diagnostics::log("exit: the update wasn't put in place: " + program.error());
+        }
+    }
 }

@@ -97,6 +97,7 @@ void App::update() {
     // listings and measurements.
     bug_report_results();
     library_upkeep();
+    bulk_import_upkeep();
     texture_upkeep();
     pip_textures_upkeep();
     folder_pick_upkeep();

@@ -7,6 +7,7 @@
 #include "app/cues/cue_labels.h"
 #include "app/cues/rundown_sheet_job.h"
 #include "app/cues/rundown_sheet_portrait.h"
+#include "app/cues/rundown_sheet_rows.h"
 #include "app/cues/rundown_sheet_rules.h"
 #include "app/main_windows/folder_pick.h"
 #include "app/monitors/monitor_feeds.h"
@@ -307,10 +308,14 @@ void App::rundown_sheet_written(app::RundownSheetJob& job) {
             row.planned_secs = cue->planned_secs;
             row.notes = cue->notes;
             for (const auto& pick : app::cue_pick_list(*show_, staging_->groups, *cue)) row.pictures.push_back(pick.label);
+            auto lines = app::sheet_cue_rows(*show_, *cue);
+            row.picture_rows = std::move(lines.pictures);
+            row.sound_rows = std::move(lines.sounds);
+            row.live_guests = cue->live_guests;
             if (i < job.pictures.size()) row.still = job.pictures[i];
             data.rows.push_back(std::move(row));
         }
-        if (!sheet_writer_) sheet_writer_ = app::sheet_writer_not_built();
+        if (!sheet_writer_) sheet_writer_ = app::pdf_sheet_writer();
         job.written = std::make_shared<Channel<app::SheetWriteResult>>();
         job.writer_ended = std::make_shared<std::atomic<bool>>(false);
         std::thread([writer = sheet_writer_, data = std::move(data), path = job.path,

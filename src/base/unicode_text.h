@@ -22,5 +22,7 @@ bool is_blank(std::string_view text);
 std::vector<std::string_view> words(std::string_view text);
 // The text as code points; each byte of a broken sequence reads as U+FFFD.
 std::u32string code_points(std::string_view text);
+// The code point appended to `out` in UTF-8.
+void append_utf8(std::string& out, char32_t c);
 
 }  // namespace unicode_text

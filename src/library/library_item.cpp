@@ -1,5 +1,7 @@
 #include "library/library_item.h"
 
+#include "media/shape_class.h"
+
 #include "base/unicode_text.h"
 #include "media/picture_aspect.h"
 
@@ -76,11 +78,9 @@ std::pair<std::string_view, std::string_view> fit_texts(Fit fit) {
 }
 
 std::optional<std::string> shape_bucket(std::uint32_t width, std::uint32_t height) {
-    if (width == 0 || height == 0) return std::nullopt;
-    if (static_cast<float>(width) / static_cast<float>(height) >= 4.0f) return "Banner";
-    const auto name = media::picture_aspect_name(width, height);
-    if (!name) return std::nullopt;
-    return *name == "non-standard" ? std::string("Other") : std::string(*name);
+    const auto shape = media::shape_class(width, height);
+    if (!shape) return std::nullopt;
+    return std::string(*shape);
 }
 
 std::optional<std::string> shape_badge(const LibraryItem& item) {

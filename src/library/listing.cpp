@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <thread>
@@ -98,36 +99,41 @@ std::optional<std::uint64_t> size_of(const fs::path& path) {
     return size;
 }
 
-// Copies contents and permission bits into a file that must not exist yet.
-bool copy_exclusively(const fs::path& source, const fs::path& target) {
+}  // namespace
+
+ExclusiveCopy copy_exclusively(const fs::path& source, const fs::path& target) {
     struct stat info {};
-    if (::stat(source.c_str(), &info) != 0) return false;
+    if (::stat(source.c_str(), &info) != 0) return {false, false, std::strerror(errno)};
     const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777);
-    if (out < 0) return false;
+    if (out < 0) {
+        const int why = errno;
+        return {false, why == EEXIST, std::strerror(why)};
+    }
+    std::string error;
     std::ifstream in(source, std::ios::binary);
+    if (!in) error = std::strerror(errno);
     char buffer[65536];
-    bool ok = static_cast<bool>(in);
-    while (ok && in) {
+    while (error.empty() && in) {
         in.read(buffer, sizeof buffer);
         std::size_t left = static_cast<std::size_t>(in.gcount());
         const char* at = buffer;
         while (left > 0) {
             const ssize_t n = ::write(out, at, left);
+            if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
-                ok = false;
+                error = n < 0 ? std::strerror(errno) : "nothing could be written";
                 break;
             }
             at += n;
             left -= static_cast<std::size_t>(n);
         }
     }
-    if (in.bad()) ok = false;
-    ok = ::close(out) == 0 && ok;
-    if (!ok) ::unlink(target.c_str());
-    return ok;
+    if (error.empty() && in.bad()) error = "the file couldn't be read";
+    if (::close(out) != 0 && error.empty()) error = std::strerror(errno);
+    // Only the file this copy made goes: it was created exclusively above.
+    if (!error.empty()) ::unlink(target.c_str());
+    return {error.empty(), false, std::move(error)};
 }
-
-}  // namespace
 
 std::uint64_t modified_seconds(const MediaEntry& entry) {
     if (!entry.modified) return 0;
@@ -178,8 +184,9 @@ CopyOutcome unique_path(const fs::path& source, const fs::path& folder) {
             }
             continue;
         }
-        if (copy_exclusively(source, candidate)) return {CopyOutcome::Kind::Copied, candidate};
-        if (fs::exists(candidate, ec)) continue;  // made meanwhile by someone else
+        const auto copy = copy_exclusively(source, candidate);
+        if (copy.ok) return {CopyOutcome::Kind::Copied, candidate};
+        if (copy.taken) continue;  // made meanwhile by someone else
         return {};
     }
     return {};

@@ -56,6 +56,15 @@ struct MediaWorker {
 
 MediaWorker start_media_worker(std::filesystem::path folder, ListLimits limits);
 
+// Copies contents and permission bits into a file that must not exist yet (O_EXCL). `taken`: the
+// target was there already; a copy that fails later removes only the file it made.
+struct ExclusiveCopy {
+    bool ok = false;
+    bool taken = false;
+    std::string error;
+};
+ExclusiveCopy copy_exclusively(const std::filesystem::path& source, const std::filesystem::path& target);
+
 struct CopyOutcome {
     enum class Kind : std::uint8_t { Copied, AlreadyThere, NotCopied };
     Kind kind = Kind::NotCopied;

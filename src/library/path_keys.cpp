@@ -1,6 +1,7 @@
 #include "library/path_keys.h"
 
 #include "app/ui/labels.h"
+#include "base/unicode_text.h"
 
 #include <clocale>
 #include <cwctype>
@@ -61,24 +62,6 @@ locale_t case_mapping_locale() {
     return made;
 }
 
-void put_utf8_char(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 }  // namespace
 
 std::string lowercase(const std::string& text) {
@@ -102,7 +85,7 @@ std::string lowercase(const std::string& text) {
             continue;
         }
         const auto lower = locale ? towlower_l(static_cast<wint_t>(c), locale) : static_cast<wint_t>(c);
-        put_utf8_char(out, static_cast<char32_t>(lower));
+        unicode_text::append_utf8(out, static_cast<char32_t>(lower));
     }
     return out;
 }

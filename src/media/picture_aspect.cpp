@@ -1,6 +1,10 @@
 #include "media/picture_aspect.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace media {
@@ -15,6 +19,23 @@ std::optional<std::string_view> picture_aspect_name(std::uint32_t width, std::ui
     for (const auto& [name, value] : named)
         if (std::fabs(ratio - value) <= value * 0.015f) return name;
     return "non-standard";
+}
+
+namespace {
+
+std::uint32_t aspect_side_pixels(float side) {
+    const double rounded = std::round(static_cast<double>(side));
+    return static_cast<std::uint32_t>(std::min(rounded, static_cast<double>(std::numeric_limits<std::uint32_t>::max())));
+}
+
+}  // namespace
+
+std::optional<std::string> picture_aspect_text(float width, float height) {
+    if (!(width > 0) || !(height > 0)) return std::nullopt;
+    const auto w = aspect_side_pixels(width), h = aspect_side_pixels(height);
+    const auto name = picture_aspect_name(w, h);
+    if (!name || *name == "non-standard") return fmt::format("{}×{}", w, h);
+    return fmt::format("{}×{} · {}", w, h, *name);
 }
 
 }  // namespace media

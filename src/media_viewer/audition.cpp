@@ -9,43 +9,113 @@
 #include <cstdio>
 #include <thread>
 
+#include <pthread.h>
+
 namespace media_viewer {
 
-AuditionPlayer::~AuditionPlayer() { stream_.reset(); }
+using namespace std::chrono_literals;
 
-std::expected<std::unique_ptr<AuditionPlayer>, std::string> AuditionPlayer::start(
-    const std::filesystem::path& file, float in, std::optional<float> out, const std::optional<std::string>& output_name,
-    const std::optional<std::string>& ffmpeg_override) {
+FilePlayback::FilePlayback() = default;
+FilePlayback::FilePlayback(FilePlayback&&) noexcept = default;
+FilePlayback& FilePlayback::operator=(FilePlayback&&) noexcept = default;
+// The stream goes first: its thread reads the shared state.
+FilePlayback::~FilePlayback() { stream.reset(); }
+
+bool FilePlayback::playing() const { return !state->nothing.load() && state->shared.playing.load(); }
+
+std::uint64_t FilePlayback::total() const {
+    const auto* samples = state->shared.samples.load(std::memory_order_acquire);
+    return samples ? samples->size() : 0;
+}
+
+std::expected<FilePlayback, std::string> play_file_stretch(const std::filesystem::path& file, float start,
+                                                           std::optional<float> end,
+                                                           const std::optional<std::string>& ffmpeg_override,
+                                                           const std::optional<std::string>& output_name) {
     std::optional<std::string> note;
     auto device = sound_device(output_name, note);
     if (!device) return std::unexpected(note.value_or("No sound output on this machine"));
     const auto config = device->default_config();
     if (!config || config->channels == 0 || config->sample_rate == 0)
         return std::unexpected(std::string("The sound output can't be used: it names no sound format"));
-    std::unique_ptr<AuditionPlayer> player(new AuditionPlayer());
-    player->file_ = file;
-    player->rate_ = config->sample_rate;
-    player->channels_ = config->channels;
-    auto stream = device->build_stream(*config, [state = player->state_, channels = config->channels](std::span<float> buffer) {
-        state->played.fetch_add(render(state->shared, buffer, channels, viewer_gain().load(std::memory_order_relaxed)));
+    FilePlayback playback;
+    playback.sample_rate = config->sample_rate;
+    playback.channels = config->channels;
+    auto stream = device->build_stream(*config, [state = playback.state, channels = config->channels](std::span<float> buffer) {
+        state->played.fetch_add(
+            AuditionPlayer::render(state->shared, buffer, channels, viewer_gain().load(std::memory_order_relaxed)));
     });
     if (!stream) return std::unexpected(fmt::format("The sound output can't be opened: {}", stream.error()));
     (*stream)->on_error([](const std::string& error) { std::fprintf(stderr, "audio playback stream error: %s\n", error.c_str()); });
     if (auto started = (*stream)->play(); !started)
         return std::unexpected(fmt::format("The sound output won't start: {}", started.error()));
-    player->stream_ = std::move(*stream);
-    std::thread([state = player->state_, file, in, out, rate = config->sample_rate, channels = config->channels,
+    playback.stream = std::move(*stream);
+    std::thread([state = playback.state, file, start, end, rate = config->sample_rate, channels = config->channels,
                  ffmpeg_override] {
-        const auto pcm = library::decode_audio_pcm(file, in, out, rate, ffmpeg_override);
+        const auto pcm = library::decode_audio_pcm(file, start, end, rate, ffmpeg_override);
         if (pcm && pcm->size() >= 2) {
-            state->samples = std::make_unique<const std::vector<float>>(output_samples(*pcm, channels));
+            state->samples = std::make_unique<const std::vector<float>>(AuditionPlayer::output_samples(*pcm, channels));
             state->shared.samples.store(state->samples.get(), std::memory_order_release);
         } else {
             state->nothing.store(true);
+            state->shared.playing.store(false);
         }
         state->decoded.store(true);
     }).detach();
-    return player;
+    return playback;
+}
+
+bool AuditionPlayer::has_file(const std::filesystem::path& file) const {
+    // std::filesystem compares paths element by element: "a//b" is "a/b", "a/b" is not "a/bc".
+    return playing() && file_ && *file_ == file;
+}
+
+std::optional<std::string> AuditionPlayer::toggle(const std::filesystem::path& file, std::optional<float> end,
+                                                  const std::optional<std::string>& ffmpeg_override, float start,
+                                                  const std::optional<std::string>& output_name) {
+    if (has_file(file)) {
+        playback_->state->shared.playing.store(false);
+        return std::nullopt;
+    }
+    auto started = play_file_stretch(file, start, end, ffmpeg_override, output_name);
+    if (!started) return started.error();
+    playback_ = std::move(*started);  // the old stream stops as it goes
+    file_ = file;
+    start_offset_ = start;
+    return std::nullopt;
+}
+
+void AuditionPlayer::stop() {
+    playback_.reset();
+    file_.reset();
+}
+
+std::shared_ptr<TourVoice> start_tour_voice(const std::filesystem::path& file,
+                                            const std::optional<std::string>& ffmpeg_override) {
+    auto voice = std::make_shared<TourVoice>();
+    std::thread([voice, file, ffmpeg_override] {
+        ::pthread_setname_np(::pthread_self(), "tour-voice");
+        auto playback = play_file_stretch(file, 0.0f, std::nullopt, ffmpeg_override);
+        if (!playback) {
+            std::lock_guard hold(voice->lock);
+            voice->failure = playback.error();
+        } else {
+            while (!voice->stop.load() && playback->playing()) {
+                if (playback->state->shared.samples.load(std::memory_order_acquire)) {
+                    std::lock_guard hold(voice->lock);
+                    if (!voice->started) voice->started = std::chrono::steady_clock::now();
+                }
+                std::this_thread::sleep_for(40ms);
+            }
+            if (playback->state->nothing.load()) {
+                std::lock_guard hold(voice->lock);
+                voice->failure = "its sound couldn't be decoded";
+            }
+            playback->stream.reset();
+        }
+        voice->finished.store(true);
+    }).detach();
+    return voice;
 }
 
 std::size_t AuditionPlayer::render(AuditionShared& shared, std::span<float> output, std::uint16_t channels,
@@ -85,21 +155,14 @@ std::vector<float> AuditionPlayer::output_samples(std::span<const std::int16_t> 
     return samples;
 }
 
-bool AuditionPlayer::playing() const {
-    if (!state_->decoded.load()) return true;
-    if (state_->nothing.load()) return false;
-    return state_->shared.playing.load();
-}
-
 double AuditionPlayer::position_seconds() const {
-    if (rate_ == 0 || channels_ == 0) return 0;
-    return double(state_->shared.position.load()) / channels_ / rate_;
+    if (!playback_ || playback_->sample_rate == 0 || playback_->channels == 0) return 0;
+    return double(playback_->position()) / playback_->channels / playback_->sample_rate;
 }
 
 double AuditionPlayer::length_seconds() const {
-    const auto* samples = state_->shared.samples.load(std::memory_order_acquire);
-    if (!samples || rate_ == 0 || channels_ == 0) return 0;
-    return double(samples->size()) / channels_ / rate_;
+    if (!playback_ || playback_->sample_rate == 0 || playback_->channels == 0) return 0;
+    return double(playback_->total()) / playback_->channels / playback_->sample_rate;
 }
 
 }  // namespace media_viewer

@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -84,6 +85,8 @@ void decode_video(std::string path, bool still, std::optional<std::pair<std::uin
         return;
     }
     read_frames(*fd, *frames, *running, start, rate, size->first, size->second, still);
+    // Nothing reads it any more: a child that ended is reaped now, not when the player goes.
+    stop_child(*slot);
     frames->close();
 }
 
@@ -147,8 +150,10 @@ void start_sound(ViewerPlayback& playback, const std::string& path, const std::o
         const auto whole = two_seconds >= double(std::numeric_limits<std::size_t>::max() / 2)
                                ? std::numeric_limits<std::size_t>::max() / 2
                                : static_cast<std::size_t>(two_seconds);
-        std::thread([fd = *fd, queue = sound.queue, done = sound.done, running = playback.running, max = 2 * whole] {
+        std::thread([fd = *fd, queue = sound.queue, done = sound.done, running = playback.running, max = 2 * whole,
+                     slot] {
             read_audio(fd, *queue, *running, max);
+            stop_child(*slot);
             done->store(true);
         }).detach();
     }
@@ -215,7 +220,14 @@ void stop_child(ChildSlot& slot) {
     }
     if (!pid) return;
     ::kill(*pid, SIGKILL);
-    process::wait_for(*pid, std::chrono::seconds(2));
+    if (process::wait_for(*pid, std::chrono::seconds(2))) return;
+    // A child that outlives its SIGKILL this long hangs in the kernel: reaped when it ends,
+    // without holding the frame.
+    std::thread([child = *pid] {
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
 }
 
 std::optional<int> spawn_ffmpeg(const std::vector<std::string>& args, const std::optional<std::string>& ffmpeg_override,
@@ -264,6 +276,7 @@ std::optional<int> spawn_ffmpeg(const std::vector<std::string>& args, const std:
     {
         std::lock_guard hold(slot.lock);
         slot.pid = *pid;
+        slot.started = *pid;
     }
     return out[0];
 }
@@ -297,6 +310,15 @@ void ViewerPlayback::stop() {
     running->store(false);
     if (frames) frames->receiver_gone();
     for (auto& slot : children) stop_child(*slot);
+}
+
+std::vector<pid_t> ViewerPlayback::child_pids() const {
+    std::vector<pid_t> pids;
+    for (const auto& slot : children) {
+        std::lock_guard hold(slot->lock);
+        if (slot->started) pids.push_back(slot->started);
+    }
+    return pids;
 }
 
 std::optional<double> ViewerPlayback::clock() {

@@ -69,11 +69,15 @@ struct ErrorText {
     void append(const std::string& more);
 };
 
-// A running child, taken out (and killed) by whoever stops it first.
+// A running child, taken out (and killed) by whoever stops it first. Its pipes belong to the
+// threads that read them, which close them once the child is gone.
 struct ChildSlot {
     std::mutex lock;
     std::optional<pid_t> pid;
+    pid_t started = 0;  // the child's process id, kept after it is stopped (korvane-dev counts them)
 };
+// Takes the child out under the slot's lock, then kills it by its own process id and reaps it;
+// an empty slot (a child stopped already) does nothing.
 void stop_child(ChildSlot& slot);
 
 // Starts ffmpeg with `args` (after the program) and answers its output pipe; its error output is
@@ -114,7 +118,10 @@ struct ViewerPlayback {
     ViewerPlayback(const ViewerPlayback&) = delete;
     ViewerPlayback& operator=(const ViewerPlayback&) = delete;
     ~ViewerPlayback() { stop(); }
+    // The workers see the run flag cleared, then each child in the order started is killed and
+    // reaped: no ffmpeg this playback started outlives it.
     void stop();
+    std::vector<pid_t> child_pids() const;
     std::optional<double> clock();
     double wall_clock(std::chrono::steady_clock::time_point now) const;
     bool ended();
@@ -153,6 +160,8 @@ public:
     bool has_audio() const { return has_audio_; }
     // Pictures put on the texture so far (the headless runs count them).
     std::uint64_t pictures_shown() const { return pictures_shown_; }
+    // The ffmpeg children the playback in progress started (none between playbacks).
+    std::vector<pid_t> child_pids() const { return playback_ ? playback_->child_pids() : std::vector<pid_t>{}; }
 
 private:
     std::optional<double> duration_;

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <mutex>
 #include <system_error>
 
 namespace companion_install {
@@ -98,6 +99,11 @@ korvane::Result<void> copy_folder(const fs::path& source, const fs::path& target
 korvane::Result<void> install(const fs::path& plugins_folder) { return install(plugins_folder, carried_bundle_path()); }
 
 korvane::Result<void> install(const fs::path& plugins_folder, const std::optional<fs::path>& carried_bundle) {
+    // The private OBS's set-up and the App's own install button may both install at once: they
+    // share the staging folder and the installed bundle, so one at a time (else one removes the
+    // other's fresh copy and the plugin ends up missing).
+    static std::mutex one_install;
+    std::lock_guard lock(one_install);
     std::error_code ec;
     if (!carried_bundle || !fs::exists(*carried_bundle, ec)) {
         return korvane::fail(

@@ -95,9 +95,13 @@ UpdateCheck read_manifest(const std::string& text, std::string_view compared_wit
     const auto url = manifest.find("url");
     if (url == manifest.end() || !url->is_string()) return NoAnswer{};
     const auto notes = manifest.find("notes");
+    const auto signature = manifest.find("sig");
     return Available{offered, url->get<std::string>(),
                      notes != manifest.end() && notes->is_string() ? notes->get<std::string>() : std::string(),
-                     manifest_sha256(manifest)};
+                     manifest_sha256(manifest),
+                     signature != manifest.end() && signature->is_string()
+                         ? std::optional<std::string>(signature->get<std::string>())
+                         : std::nullopt};
 }
 
 std::string manifest_location(std::string_view origin) {

@@ -17,7 +17,8 @@ struct Available {
     std::string version;
     std::string url;
     std::string notes;
-    std::optional<std::string> sha256;  // 64 lowercase hexadecimal digits
+    std::optional<std::string> sha256;     // 64 lowercase hexadecimal digits
+    std::optional<std::string> signature;  // "sig": Base64, the developer's signature of the digest
     bool operator==(const Available&) const = default;
 };
 struct UpToDate {

@@ -12,15 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool is_absolute_reference(std::string_view ref) {
-    if (ref.starts_with('/') || ref.starts_with('\\')) return true;
-    if (ref.size() >= 3) {
-        char c = ref[0];
-        bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        if (letter && ref[1] == ':' && (ref[2] == '/' || ref[2] == '\\')) return true;
-    }
-    return false;
-}
 
 // The path of `file` below `root` in "/" form, when it lies under it.
 std::optional<std::string> relative_under(const fs::path& file, const fs::path& root) {
@@ -46,7 +37,7 @@ korvane::Result<fs::path> ProjectFile::resolve_cache_ref(std::string_view refere
                                                         const std::optional<fs::path>& base) {
     if (reference.empty()) return fs::path();
     if (reference.starts_with("cache:")) return paths::join_relative(paths::app_cache_dir(), reference.substr(6));
-    if (is_absolute_reference(reference)) return fs::path(std::string(reference));
+    if (media_refs::is_absolute_reference(reference)) return fs::path(std::string(reference));
     if (base) return paths::join_relative(*base, reference);
     // No folder to hold it: kept as it is, but still never allowed to climb out.
     auto checked = paths::join_relative(fs::path(), reference);
@@ -81,5 +72,16 @@ std::string store(const std::string& path, const fs::path& cache, const std::opt
     return relative;
 }
 
+bool is_absolute_reference(std::string_view ref) {
+    if (ref.starts_with('/') || ref.starts_with('\\')) return true;
+    if (ref.size() >= 3) {
+        char c = ref[0];
+        bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (letter && ref[1] == ':' && (ref[2] == '/' || ref[2] == '\\')) return true;
+    }
+    return false;
+}
+
 }  // namespace media_refs
+
 }  // namespace show

@@ -15,6 +15,9 @@ namespace show::media_refs {
 // shows, lower thirds, and sound shots that play a file).
 bool holds_media_file(SourceType kind, AudioCaptureMode audio);
 
+// "/…", "\\…" or a drive path ("C:/…"): a reference that names its file wherever it lies.
+bool is_absolute_reference(std::string_view reference);
+
 // The stored form of a live media path: "cache:" and the path under the cache folder, the path
 // relative to `base` when the file lies under it (always with "/" between pieces), else the
 // path as it is. An empty path stays empty.

@@ -1,18 +1,21 @@
 #include "travel_pack/import.h"
 
-#include "diagnostics/log.h"
-#include "platform/files.h"
 #include "platform/paths.h"
 #include "show_format/show_format.h"
 #include "show_format/show_list.h"
 #include "show_records/project_file.h"
 #include "show_records/travel_pack_manifest.h"
+#include "travel_pack/pack_refs.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <set>
@@ -24,28 +27,39 @@ namespace {
 constexpr const char* not_a_pack = "That file isn't a Korvane travel pack.";
 
 using ZipHandle = std::unique_ptr<zip_t, decltype(&zip_discard)>;
+using EntryHandle = std::unique_ptr<zip_file_t, decltype(&zip_fclose)>;
 
-struct PackEntry {
+struct AcceptedEntry {
     zip_uint64_t index;
-    std::string folder;  // "media" or "cache"
-    std::string name;    // below that folder, "/"-joined
+    PackFolder folder;
+    std::string name;  // below that folder, "/"-joined
     zip_uint64_t size;
 };
 
-korvane::Result<std::string> pack_entry_text(zip_t* zip, const char* name) {
+std::string damaged(std::string_view why) { return fmt::format("The pack is damaged ({}).", why); }
+
+korvane::Result<std::string> read_entry_text(zip_t* zip, const char* name) {
     const zip_int64_t index = zip_name_locate(zip, name, 0);
     if (index < 0) return korvane::fail(not_a_pack);
     zip_stat_t st;
-    zip_file_t* file = zip_stat_index(zip, static_cast<zip_uint64_t>(index), 0, &st) == 0
-                           ? zip_fopen_index(zip, static_cast<zip_uint64_t>(index), 0)
-                           : nullptr;
-    if (!file) return korvane::fail(fmt::format("The pack is damaged ({}).", zip_strerror(zip)));
-    std::string text(st.size, '\0');
-    const zip_int64_t got = st.size ? zip_fread(file, text.data(), st.size) : 0;
-    const std::string error = got < 0 ? zip_file_strerror(file) : "";
-    zip_fclose(file);
-    if (got < 0 || static_cast<zip_uint64_t>(got) != st.size)
-        return korvane::fail(fmt::format("The pack is damaged ({}).", error.empty() ? "cut short" : error));
+    if (zip_stat_index(zip, static_cast<zip_uint64_t>(index), 0, &st) != 0) return korvane::fail(damaged(zip_strerror(zip)));
+    // The central directory's size first, then what reading really gives: a deflate bomb stops
+    // at the cap either way.
+    if (!(st.valid & ZIP_STAT_SIZE) || st.size > largest_text_entry)
+        return korvane::fail(damaged(fmt::format("{} is larger than {} MiB", name, largest_text_entry >> 20)));
+    EntryHandle file(zip_fopen_index(zip, static_cast<zip_uint64_t>(index), 0), &zip_fclose);
+    if (!file) return korvane::fail(damaged(zip_strerror(zip)));
+    std::string text;
+    std::vector<char> block(1 << 16);
+    for (;;) {
+        const zip_int64_t got = zip_fread(file.get(), block.data(), block.size());
+        if (got < 0) return korvane::fail(damaged(zip_file_strerror(file.get())));
+        if (got == 0) break;
+        text.append(block.data(), static_cast<std::size_t>(got));
+        if (text.size() > largest_text_entry)
+            return korvane::fail(damaged(fmt::format("{} is larger than {} MiB", name, largest_text_entry >> 20)));
+    }
+    if (text.size() != st.size) return korvane::fail(damaged("cut short"));
     return text;
 }
 
@@ -67,29 +81,35 @@ bool safe_zip_name(std::string_view name) {
 }
 
 // The entry when it belongs in the pack's own folders; none for an entry outside them.
-std::optional<PackEntry> accepted_entry(zip_uint64_t index, std::string_view name, zip_uint64_t size) {
+std::optional<AcceptedEntry> accepted_entry(zip_uint64_t index, std::string_view name, zip_uint64_t size) {
     if (!safe_zip_name(name)) return std::nullopt;
-    std::vector<std::string> parts;
+    std::vector<std::string_view> parts;
     for (std::size_t start = 0; start <= name.size();) {
         const auto slash = std::min(name.find('/', start), name.size());
-        parts.emplace_back(name.substr(start, slash - start));
+        parts.push_back(name.substr(start, slash - start));
         start = slash + 1;
     }
     if (parts.size() < 2 || (parts[0] != "media" && parts[0] != "cache")) return std::nullopt;
     std::string rest;
     for (std::size_t i = 1; i < parts.size(); ++i) {
-        if (parts[i] == ".." || parts[i].find(':') != std::string::npos) return std::nullopt;
-        rest += (i > 1 ? "/" : "") + parts[i];
+        if (parts[i] == ".." || parts[i].find(':') != std::string_view::npos) return std::nullopt;
+        if (parts[i].empty() || parts[i] == ".") continue;
+        if (!rest.empty()) rest += '/';
+        rest += parts[i];
     }
-    return PackEntry{index, parts[0], rest, size};
+    if (rest.empty()) return std::nullopt;
+    return AcceptedEntry{index, parts[0] == "media" ? PackFolder::Media : PackFolder::Cache, rest, size};
 }
 
-// A show file name for a show name: characters a file name can't hold become "_".
-std::string show_file_stem(std::string_view name) {
-    std::string stem;
-    for (const char c : name) stem += (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) ? '_' : c;
-    if (stem.empty() || stem == "." || stem == "..") stem = "Show";
-    return stem.substr(0, 200);
+// Links, devices and the like are refused: only plain files are unpacked. An entry that names
+// no kind of file (as many archivers write them) counts as a plain file.
+bool plain_file_entry(zip_t* zip, zip_uint64_t index) {
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(zip, index, 0, &system, &attributes) != 0) return false;
+    if (system != ZIP_OPSYS_UNIX) return true;
+    const auto kind = (attributes >> 16) & S_IFMT;
+    return kind == 0 || kind == S_IFREG;
 }
 
 std::set<std::string> known_show_names(const fs::path& shows_folder) {
@@ -102,45 +122,117 @@ std::set<std::string> known_show_names(const fs::path& shows_folder) {
     return names;
 }
 
-korvane::Result<void> copy_entry(zip_t* zip, const PackEntry& entry, const fs::path& target) {
-    zip_file_t* file = zip_fopen_index(zip, entry.index, 0);
-    if (!file) return korvane::fail(fmt::format("The pack is damaged ({}).", zip_strerror(zip)));
+bool taken(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+// The folders from `root` down to `folder`, made one at a time: a piece that is already there
+// must be a real folder, so a link inside the Media Library or the cache can't carry a file out.
+korvane::Result<void> make_folders_below(const fs::path& root, const fs::path& folder) {
+    fs::path at = root;
+    std::error_code ec;
+    fs::create_directories(root, ec);
+    if (ec) return korvane::fail(fmt::format("Couldn't create {} ({}).", paths::display(root), ec.message()));
+    const fs::path below = folder.lexically_relative(root);
+    for (const auto& piece : below) {
+        if (piece.empty() || piece == ".") continue;
+        at /= piece;
+        const auto status = fs::symlink_status(at, ec);
+        if (fs::is_directory(status)) continue;
+        if (fs::exists(status) || !fs::create_directory(at, ec) || ec)
+            return korvane::fail(fmt::format("Couldn't create {} ({}).", paths::display(at),
+                                             ec ? ec.message() : std::string("something else is there")));
+    }
+    return {};
+}
+
+// True when `target` is a plain file holding exactly the entry's bytes.
+bool same_content(zip_t* zip, const AcceptedEntry& entry, const fs::path& target) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(target, ec)) || fs::file_size(target, ec) != entry.size || ec)
+        return false;
+    EntryHandle packed(zip_fopen_index(zip, entry.index, 0), &zip_fclose);
+    const int fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (!packed || fd < 0) {
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    std::vector<char> ours(1 << 16), theirs(1 << 16);
+    bool same = true;
+    for (;;) {
+        const zip_int64_t got = zip_fread(packed.get(), theirs.data(), theirs.size());
+        if (got < 0) {
+            same = false;
+            break;
+        }
+        if (got == 0) {
+            char extra;
+            same = ::read(fd, &extra, 1) == 0;
+            break;
+        }
+        std::size_t have = 0;
+        while (have < static_cast<std::size_t>(got)) {
+            const ssize_t r = ::read(fd, ours.data() + have, static_cast<std::size_t>(got) - have);
+            if (r <= 0) break;
+            have += static_cast<std::size_t>(r);
+        }
+        if (have != static_cast<std::size_t>(got) || std::memcmp(ours.data(), theirs.data(), have) != 0) {
+            same = false;
+            break;
+        }
+    }
+    ::close(fd);
+    return same;
+}
+
+bool write_whole(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t put = ::write(fd, data, size);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        data += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+// The entry's bytes into "{target}.part", made new (never through a link), then renamed onto
+// the target only while the target is still free.
+korvane::Result<void> copy_entry(zip_t* zip, const AcceptedEntry& entry, const fs::path& target) {
+    EntryHandle file(zip_fopen_index(zip, entry.index, 0), &zip_fclose);
+    if (!file) return korvane::fail(damaged(zip_strerror(zip)));
     fs::path part = target;
     part += ".part";
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    std::error_code ec;
+    if (taken(part)) fs::remove(part, ec);  // left by an unpack that was stopped
+    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return korvane::fail(fmt::format("Couldn't write {} ({}).", paths::display(target), std::strerror(errno)));
     std::string error;
     std::vector<char> block(1 << 16);
-    while (out) {
-        const zip_int64_t got = zip_fread(file, block.data(), block.size());
-        if (got < 0) error = zip_file_strerror(file);
+    for (;;) {
+        const zip_int64_t got = zip_fread(file.get(), block.data(), block.size());
+        if (got < 0) error = zip_file_strerror(file.get());
         if (got <= 0) break;
-        out.write(block.data(), got);
+        if (!write_whole(fd, block.data(), static_cast<std::size_t>(got))) {
+            error = std::strerror(errno);
+            break;
+        }
     }
-    zip_fclose(file);
-    out.close();
-    std::error_code ec;
-    if (error.empty() && !out) error = std::strerror(errno);
-    if (error.empty()) fs::rename(part, target, ec);
-    if (!error.empty() || ec) {
+    if (::close(fd) != 0 && error.empty()) error = std::strerror(errno);
+    if (error.empty() && ::renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0)
+        error = std::strerror(errno);
+    if (!error.empty()) {
         fs::remove(part, ec);
-        return korvane::fail(fmt::format("Couldn't write {} ({}).", paths::display(target),
-                                         error.empty() ? ec.message() : error));
+        return korvane::fail(fmt::format("Couldn't write {} ({}).", paths::display(target), error));
     }
     return {};
 }
 
 }  // namespace
 
-std::string numbered_name(std::string_view file_name, unsigned n) {
-    const fs::path name{std::string(file_name)};
-    const std::string stem = name.stem().string();
-    const std::string extension = name.extension().string();
-    if (extension.empty()) return fmt::format("{} ({})", stem, n);
-    return fmt::format("{} ({}).{}", stem, n, extension.substr(1));
-}
-
 korvane::Result<ImportSummary> import(const fs::path& pack, const fs::path& shows_folder, const fs::path& media_folder,
-                                      const fs::path& cache_folder, const ImportProgress& progress,
+                                      const fs::path& cache_folder, const Progress& progress,
                                       const std::atomic<bool>& cancel) {
     int open_error = 0;
     if (std::error_code ec; !fs::is_regular_file(pack, ec))
@@ -149,28 +241,39 @@ korvane::Result<ImportSummary> import(const fs::path& pack, const fs::path& show
     ZipHandle zip(zip_open(pack.c_str(), ZIP_RDONLY, &open_error), &zip_discard);
     if (!zip) return korvane::fail(not_a_pack);
 
-    auto manifest_text = pack_entry_text(zip.get(), "pack.json");
+    auto manifest_text = read_entry_text(zip.get(), "pack.json");
     if (!manifest_text) return korvane::fail(manifest_text.error());
     auto manifest = show::Manifest::check_for_import(*manifest_text);
     if (!manifest) return korvane::fail(manifest.error());
-    auto show_text = pack_entry_text(zip.get(), "show.json");
+    auto show_text = read_entry_text(zip.get(), "show.json");
     if (!show_text) return korvane::fail(show_text.error());
     auto show = show_format::from_json(*show_text);
     if (!show) return korvane::fail(fmt::format("The show in this pack couldn't be read ({}).", show.error()));
+    show->room_password.reset();  // a password from elsewhere is never taken in
+    std::optional<show::ProjectFile> document;
+    if (show->content) {
+        auto read = show::ProjectFile::from_value(*show->content);
+        if (!read) return korvane::fail(fmt::format("The show in this pack couldn't be read ({}).", read.error()));
+        document = std::move(*read);
+    }
 
     // Every entry is judged before anything is written.
-    std::vector<PackEntry> accepted;
+    std::vector<AcceptedEntry> accepted;
     const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
         zip_stat_t st;
-        if (zip_stat_index(zip.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
-            return korvane::fail(fmt::format("The pack is damaged ({}).", zip_strerror(zip.get())));
+        if (zip_stat_index(zip.get(), index, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE))
+            return korvane::fail(damaged(zip_strerror(zip.get())));
         const std::string_view name = st.name;
         if (name.ends_with('/') || name == "pack.json" || name == "show.json") continue;
-        auto entry = accepted_entry(static_cast<zip_uint64_t>(i), name, st.size);
+        auto entry = accepted_entry(index, name, st.size);
         if (!entry)
             return korvane::fail(fmt::format(
                 "This pack has a file outside its own folders ({}), so nothing was unpacked.", name));
+        if (!plain_file_entry(zip.get(), index))
+            return korvane::fail(
+                fmt::format("This pack has an entry that isn't a plain file ({}), so nothing was unpacked.", name));
         accepted.push_back(std::move(*entry));
     }
 
@@ -183,8 +286,8 @@ korvane::Result<ImportSummary> import(const fs::path& pack, const fs::path& show
     std::string name = show->name;
     fs::path show_path;
     for (unsigned n = 2;; ++n) {
-        show_path = shows_folder / (show_file_stem(name) + ".json");
-        if (!known.contains(show_format::lower_case(name)) && !fs::exists(show_path, ec)) break;
+        show_path = shows_folder / (safe_folder_name(name) + ".json");
+        if (!known.contains(show_format::lower_case(name)) && !taken(show_path)) break;
         name = fmt::format("{} ({})", show->name, n);
     }
     show->name = name;
@@ -194,45 +297,47 @@ korvane::Result<ImportSummary> import(const fs::path& pack, const fs::path& show
     summary.show_path = show_path;
     summary.show_name = name;
     summary.missing = manifest->missing;
+    ImportMap renamed;
     const auto total = static_cast<std::uint64_t>(accepted.size());
     for (std::uint64_t i = 0; i < total; ++i) {
         if (cancel.load()) return korvane::fail("Cancelled.");
         const auto& entry = accepted[i];
-        if (progress) progress(i, total, fs::path(entry.name).filename().string());
-        const fs::path& root = entry.folder == "media" ? show_media : cache_folder;
+        if (progress) progress(i, total, entry_label(entry.name));
+        const fs::path& root = entry.folder == PackFolder::Media ? show_media : cache_folder;
         auto target = paths::join_relative(root, entry.name);
         if (!target)
             return korvane::fail(fmt::format(
-                "This pack has a file outside its own folders ({}/{}), so nothing was unpacked.", entry.folder,
-                entry.name));
+                "This pack has a file outside its own folders ({}), so nothing was unpacked.", entry.name));
         std::string stored = entry.name;
-        if (fs::exists(*target, ec)) {
-            if (fs::file_size(*target, ec) == entry.size && !ec) {
+        if (taken(*target)) {
+            if (same_content(zip.get(), entry, *target)) {
                 ++summary.already_here;
                 continue;
             }
             const fs::path packed(entry.name);
             const std::string folder = packed.parent_path().string();
-            for (unsigned n = 2; fs::exists(*target, ec); ++n) {
+            for (unsigned n = 2; taken(*target); ++n) {
                 const std::string numbered = numbered_name(packed.filename().string(), n);
                 stored = folder.empty() ? numbered : folder + "/" + numbered;
                 target = paths::join_relative(root, stored);
                 if (!target) return korvane::fail(target.error());
             }
         }
-        fs::create_directories(target->parent_path(), ec);
-        if (ec)
-            return korvane::fail(fmt::format("Couldn't create {} ({}).", paths::display(target->parent_path()), ec.message()));
+        if (auto made = make_folders_below(root, target->parent_path()); !made) return korvane::fail(made.error());
         if (auto copied = copy_entry(zip.get(), entry, *target); !copied) return korvane::fail(copied.error());
         ++summary.copied;
-        if (stored != entry.name) summary.new_names.emplace_back(entry.name, stored);
+        if (stored != entry.name) {
+            summary.new_names.emplace_back(entry.name, stored);
+            renamed[{entry.folder, entry.name}] = stored;
+        }
     }
     if (progress) progress(total, total, "");
-    // References to files stored under new names are not rewritten yet: such a show would point
-    // at the other files, so it is not written.
-    if (!summary.new_names.empty()) {
-        diagnostics::log("Rewriting a travel pack's renamed files is not available in this build yet");
-        return korvane::fail("Rewriting a travel pack's renamed files is not available in this build yet");
+
+    if (!document && !renamed.empty()) return korvane::fail("The show in this pack has no content.");
+    if (document) {
+        auto refs = pack_import_refs(renamed, document->layers, show_media, cache_folder);
+        for (auto& refused : refs.refused) summary.missing.push_back(std::move(refused));
+        show->content = document->to_value();
     }
     if (auto saved = show_format::save(*show, show_path); !saved)
         return korvane::fail(fmt::format("Couldn't save the show ({}).", saved.error()));

@@ -1,11 +1,13 @@
 // The File and Help menus on frames of the real App: their items and when each can be used,
 // what the items open, and a travel pack unpacked on a worker while the frame goes on drawing.
 #include "fakes.h"
+#include "picker_stub.h"
 #include "status_history.h"
 
 #include "app/main_windows/menu_items.h"
 #include "app/main_windows/travel_pack_job.h"
 #include "show_format/show_format.h"
+#include "show_records/project_file.h"
 #include "support/temp_dir.h"
 #include "support/travel_packs.h"
 
@@ -187,6 +189,69 @@ TEST(FileAndHelpMenus, APackIsUnpackedOnAWorkerAndItsShowOpened) {
     d.app().unpack_travel_pack(d.root.path() / "text.zip");
     while (d.app().travel_pack_running() && std::chrono::steady_clock::now() < until) d.frame();
     EXPECT_TRUE(status_said(d.app(), "Travel pack: That file isn't a Korvane travel pack.", true));
+}
+
+// File › Pack Show for Travel…: the save dialog names the pack, a worker writes it beside the
+// frame, and the status line says what went in and what couldn't be found.
+TEST(FileAndHelpMenus, TheSavedShowIsPackedIntoTheFileTheSaveDialogNames) {
+    MenuDesk d;
+    d.app().pack_travel_dialog();
+    EXPECT_TRUE(status_said(d.app(), "Save the show first - a travel pack is made from a saved show.", true));
+
+    const fs::path shows = d.root.path() / "bulk" / "Shows";
+    test_support::write_file(d.root.path() / "media" / "Gig" / "intro.png", std::string(1'500'000, 'p'));
+    show::ProjectFile gig;
+    gig.version = 1;
+    gig.layers.emplace_back();
+    for (const char* ref : {"intro.png", "gone.png"}) {
+        show::ShotSpec shot;
+        shot.name = ref;
+        shot.source_type = show::SourceType::Image;
+        shot.source_ref = ref;
+        gig.layers[0].shots.push_back(shot);
+    }
+    show_format::ShowFormat record;
+    record.name = "Gig";
+    record.content = gig.to_value();
+    ASSERT_TRUE(show_format::save(record, shows / "Gig.json"));
+    d.app().open_show_checked(shows / "Gig.json");
+    ASSERT_EQ(d.app().show_name(), std::optional<std::string>("Gig"));
+    d.app().windows().missing_media_open = false;  // the menu bar's popup opens over the main window
+    d.frame();
+
+    const fs::path destination = d.root.path() / "out" / "Gig for the road";
+    fs::create_directories(destination.parent_path());
+    PickerStub picker(destination);
+    d.frame({"File"});
+    d.frame({"Pack Show for Travel…"});
+    const fs::path pack = d.root.path() / "out" / "Gig for the road.zip";
+    const std::string packed = "Packed for travel: 1 files, 1.5 MB, in " + pack.string() + ".";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!status_said(d.app(), packed, false) && std::chrono::steady_clock::now() < until) {
+        d.frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::string said;
+    for (const auto& line : d.app().status().history) said += line.text + "\n";
+    ASSERT_TRUE(status_said(d.app(), packed, false)) << said;
+    EXPECT_FALSE(d.app().travel_pack_running());
+    const auto gone = (d.root.path() / "media" / "Gig" / "gone.png").string();
+    EXPECT_TRUE(status_said(d.app(), "1 file couldn't be found and aren't in the pack: " + gone, true));
+    EXPECT_TRUE(fs::is_regular_file(pack));
+    const auto asked = picker.asked();
+    EXPECT_NE(asked.find("--title=Pack Show for Travel\n"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("--file-filter=Travel pack | *.zip\n"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("/Gig travel pack.zip\n"), std::string::npos) << asked;
+    const auto revealed = picker.bin / "revealed";
+    while (!(fs::exists(revealed) && fs::file_size(revealed) > 0) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(test_support::read_file(revealed), pack.parent_path().string() + "\n") << "shown in its folder";
+
+    // Unpacked again here, it is a show of its own with its file beside it.
+    d.app().unpack_travel_pack(pack);
+    while (d.app().travel_pack_running() && std::chrono::steady_clock::now() < until) d.frame();
+    EXPECT_TRUE(status_said(d.app(), "Unpacked “Gig (2)”: 1 file copied, 0 already here.", false));
+    EXPECT_EQ(test_support::read_file(d.root.path() / "media" / "Gig (2)" / "intro.png").size(), 1'500'000u);
 }
 
 }  // namespace

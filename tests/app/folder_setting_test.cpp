@@ -63,11 +63,15 @@ TEST(FolderSetting, PickedPlacesAreRefusedWithTheirReason) {
 }
 
 TEST(FolderSetting, TheRecentListKeepsFiveDistinctPlacesNewestFirst) {
-    std::vector<std::string> history;
-    app::remember_place(history, "   ");
+    app::PathHistory::Places history;
+    app::PathHistory::remember(history, FolderKind::MediaFolder, "   ");
     EXPECT_TRUE(history.empty()) << "a blank place is not remembered";
-    for (const char* place : {"/a", "/b", "/c", "/d", "/e", " /b ", "/f"}) app::remember_place(history, place);
-    EXPECT_EQ(history, (std::vector<std::string>{"/f", "/b", "/e", "/d", "/c"}));
+    for (const char* place : {"/a", "/b", "/c", "/d", "/e", " /b ", "/f"})
+        app::PathHistory::remember(history, FolderKind::MediaFolder, place);
+    EXPECT_EQ(app::PathHistory::list(history, FolderKind::MediaFolder),
+              (std::vector<std::string>{"/f", "/b", "/e", "/d", "/c"}));
+    EXPECT_TRUE(app::PathHistory::list(history, FolderKind::FfmpegPath).empty()) << "each kind keeps its own";
+    EXPECT_EQ(history.begin()->first, "media_folder");
 }
 
 TEST(FolderSetting, TypedPathsGetTheirHomeBackOnlyForATildeAlone) {
@@ -89,13 +93,20 @@ TEST(FolderSetting, ThePickerStartsWhereTheSettingPointsOrPointedBefore) {
     fs::create_directories(root.path() / "now");
     fs::create_directories(root.path() / "before");
     test_support::write_file(root.path() / "now" / "ffmpeg", "x");
-    const fs::path home = "/home/op";
-    EXPECT_EQ(app::first_existing_place(" " + (root.path() / "now").string() + " ", {}, home), root.path() / "now");
-    EXPECT_EQ(app::first_existing_place((root.path() / "now" / "ffmpeg").string(), {}, home), root.path() / "now")
+    test_support::ScopedEnv home("HOME", (root.path() / "home").string());
+    fs::create_directories(root.path() / "home");
+    using app::PathHistory;
+    const auto kind = FolderKind::FfmpegPath;
+    EXPECT_EQ(app::existing_folder(" " + (root.path() / "now").string() + " "), root.path() / "now");
+    EXPECT_EQ(app::existing_folder((root.path() / "now" / "ffmpeg").string()), root.path() / "now")
         << "a file starts in its folder";
-    EXPECT_EQ(app::first_existing_place((root.path() / "gone" / "x").string(),
-                                        {(root.path() / "gone2" / "y").string(), (root.path() / "before").string()},
-                                        home),
-              root.path() / "before");
-    EXPECT_EQ(app::first_existing_place("", {}, home), home);
+    EXPECT_EQ(app::existing_folder((root.path() / "gone" / "x").string()), std::nullopt);
+    EXPECT_EQ(app::existing_folder("  "), std::nullopt);
+    PathHistory::Places history{{"ffmpeg_path", {(root.path() / "gone2" / "y").string(), (root.path() / "before").string()}},
+                                {"media_folder", {(root.path() / "now").string()}}};
+    EXPECT_EQ(PathHistory::first_existing((root.path() / "now").string(), history, kind), root.path() / "now");
+    EXPECT_EQ(PathHistory::first_existing((root.path() / "gone" / "x").string(), history, kind), root.path() / "before")
+        << "the newest earlier place still there";
+    EXPECT_EQ(PathHistory::first_existing("", {}, kind), root.path() / "home") << "no place at all: home";
+    EXPECT_EQ(PathHistory::first_existing("", {{"ffmpeg_path", {"/nowhere/a"}}}, kind), root.path() / "home");
 }

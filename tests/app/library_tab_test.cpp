@@ -1,5 +1,6 @@
 // The Library tab in the App's frame: the show's media folder listed and measured, a double-click
 // that puts a file into the selected shot, and ticked files moved to the Trash after the question.
+#include "app/bulk_media/bulk_media_state.h"
 #include "app/library/media_library.h"
 #include "app/library/picture_work.h"
 #include "app/library/poster_shelf.h"
@@ -106,7 +107,7 @@ TEST(LibraryItemActions, ActionsWithNothingToWorkOnSaySoAndAFileForAGroupWaitsFo
     const Case cases[] = {
         {Edit{clip, media::MediaKind::Video}, "Select the shot to trim this file for first.", false, false},
         {Edit{"/media/song.wav", media::MediaKind::Audio}, "Select the shot to trim this file for first.", false, false},
-        {Edit{words, media::MediaKind::Text}, "\"words\": Couldn't read it: it is not a file", false},
+        {Edit{words, media::MediaKind::Text}, "\"words\": Couldn't read it: No such file or directory", false},
         {ToggleSlide{picture}, "Open a slideshow's slides first: 🖼 Edit slides… in its properties.", true, false},
     };
     for (const auto& c : cases) {
@@ -367,12 +368,47 @@ TEST(PictureTab, CropInsteadOpensThePipEditorOnItsCropTab) {
     for (const auto& entry : app.status().history) EXPECT_EQ(entry.text.find("not available"), std::string::npos) << entry.text;
 }
 
-// Files dropped onto the window reach the import; until Bulk Media exists it says so.
-TEST(DropIntake, ADropSaysBulkMediaIsNotThereYet) {
-    Rig rig;
-    rig.app->on_files_dropped({"/media/a.mp4", "/media/b.png"});
-    ASSERT_FALSE(rig.app->status().history.empty());
-    EXPECT_EQ(rig.app->status().history.back().text, "Bulk Media is not available yet.");
+// Files dropped onto the window reach Bulk Media's import: copied into its kind folders and,
+// while the Bulk Media window is closed, into the show's media folder too; a second drop while
+// the first is still copying waits for its turn.
+TEST(DropIntake, ADropCopiesIntoBulkMediaAndTheShow) {
+    test_support::TempDir media, bulk, drop;
+    test_support::write_file(drop / "a.mp4", "video");
+    test_support::write_file(drop / "b.png", "picture");
+    settings::AppSettings settings;
+    settings.media_folder = media.path().string();
+    settings.bulk_media_folder = bulk.path().string();
+    Rig rig(settings);
+    auto& app = *rig.app;
+    const auto show_folder = app.show_media_folder();
+    ASSERT_TRUE(show_folder);
+    app.on_files_dropped({(drop / "a.mp4").string(), (drop / "b.png").string()});
+    app.on_files_dropped({(drop / "a.mp4").string()});
+    EXPECT_EQ(app.status().history.back().text, "Still adding the last files. Drop these again in a moment.");
+    ASSERT_TRUE(test_support::eventually([&] {
+        app.bulk_import_upkeep();
+        return !app.status().history.empty() && app.status().history.back().text.starts_with("Added");
+    }, std::chrono::seconds(30)));
+    EXPECT_EQ(app.status().history.back().text, "Added 2 files to this show · 2 new in Bulk Media");
+    EXPECT_TRUE(fs::exists(bulk / "Video/a.mp4"));
+    EXPECT_TRUE(fs::exists(bulk / "Pictures/b.png"));
+    EXPECT_TRUE(fs::exists(*show_folder / "a.mp4"));
+    EXPECT_FALSE(app.bulk_media().open) << "a drop for the show leaves the window closed";
+    EXPECT_EQ(app.bulk_media().notice, "Added 2 files to this show · 2 new in Bulk Media");
+    const auto* info = app.media_library().bulk.info.get(bulk / "Video/a.mp4");
+    ASSERT_TRUE(info && info->added) << "the day it was added is kept";
+    EXPECT_EQ(info->added->size(), 10u);
+
+    // With the window open, a drop goes to Bulk Media alone.
+    test_support::write_file(drop / "c.wav", "sound");
+    app.open_bulk_media();
+    app.on_files_dropped({(drop / "c.wav").string()});
+    ASSERT_TRUE(test_support::eventually([&] {
+        app.bulk_import_upkeep();
+        return !app.bulk_media().import;
+    }, std::chrono::seconds(30)));
+    EXPECT_EQ(app.status().history.back().text, "Added 1 file to Bulk Media");
+    EXPECT_FALSE(fs::exists(*show_folder / "c.wav"));
 }
 
 // A picture's thumbnail in the Library is its texture from the shared cache, at the media

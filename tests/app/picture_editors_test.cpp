@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace app_test;
 
 TEST(PictureEditors, TheSelectedShotsPropertiesAndItsPipTab) {
@@ -31,7 +33,8 @@ TEST(PictureEditors, TheSelectedShotsPropertiesAndItsPipTab) {
     ui.frame(*rig.app, {"📐 Place it…"});
     ui.frame(*rig.app);
     ASSERT_TRUE(ui.drawn.has("✅ Apply All"));
-    EXPECT_TRUE(ui.drawn.has("Keep frame shape"));
+    const auto labels = ui.drawn.labels("checkbox");
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const std::string& l) { return l.starts_with("Keep frame shape"); }));
     ui.frame(*rig.app, {"✅ Apply All"});
     ui.frame(*rig.app);
     EXPECT_FALSE(ui.drawn.has("✅ Apply All"));

@@ -5,9 +5,12 @@
 #include "app/cues/rundown_sheet_job.h"
 #include "app/staging/staging_desk.h"
 #include "fakes.h"
+#include "platform/files.h"
 #include "status_history.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <fstream>
 #include <thread>
@@ -18,13 +21,16 @@ using namespace app_test;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// Writes the cue names it was given, one a line, as the file.
+// Writes the cue names it was given, one a line, as the file, and keeps the rows.
 class ListWriter final : public app::SheetWriter {
 public:
+    std::vector<app::SheetRow> rows;
     app::SheetWriteResult write(const app::SheetData& data, const fs::path& path) override {
         std::ofstream out(path);
-        for (const auto& row : data.rows)
+        for (const auto& row : data.rows) {
             out << row.number << " " << row.name << " " << (row.still.landscape ? "still" : "none") << "\n";
+            rows.push_back(row);
+        }
         return std::nullopt;
     }
 };
@@ -79,7 +85,7 @@ struct SheetRig : Rig {
     }
 };
 
-TEST(RundownSheetJob, EveryCueIsPhotographedThenTheWriterThatIsNotBuiltSaysSo) {
+TEST(RundownSheetJob, EveryCueIsPhotographedThenThePdfIsSavedAndKept) {
     SheetRig rig;
     rig.app->start_rundown_sheet(rig.out.path() / "Show - Rundown 1.pdf");
     ASSERT_TRUE(rig.app->rundown_sheet_running());
@@ -97,15 +103,44 @@ TEST(RundownSheetJob, EveryCueIsPhotographedThenTheWriterThatIsNotBuiltSaysSo) {
     EXPECT_NE(std::find(previews.begin(), previews.end(), cues[0].id), previews.end());
     EXPECT_NE(std::find(previews.begin(), previews.end(), cues[2].id), previews.end());
     rig.run_to_end();
-    EXPECT_TRUE(status_said(*rig.app, "Rundown sheets can't be written yet: the PDF writer is not built.", true));
+    EXPECT_TRUE(status_said(*rig.app, "Rundown sheet saved: Show - Rundown 1.pdf", false));
     EXPECT_TRUE(rig.preview_as_before());
-    EXPECT_FALSE(fs::exists(rig.out.path() / "Show - Rundown 1.pdf"));
+    const auto written = files::read(rig.out.path() / "Show - Rundown 1.pdf");
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(written->starts_with("%PDF-"));
+    EXPECT_EQ(rig.app->rundown_sheet_path(), rig.out.path() / "Show - Rundown 1.pdf");
+}
+
+// A folder the sheet cannot be written to keeps no file, not even a temporary one, and the
+// sheet is not remembered.
+TEST(RundownSheetJob, AFolderThatRefusesTheSheetKeepsNothing) {
+    if (::geteuid() == 0) {
+        // root writes into read-only folders: a folder that is gone refuses the same way.
+        SheetRig rig;
+        rig.app->start_rundown_sheet(rig.out.path() / "gone" / "s.pdf");
+        rig.run_to_end();
+        EXPECT_TRUE(status_said(*rig.app, "The rundown sheet could not be saved: No such file or directory", true));
+        EXPECT_FALSE(fs::exists(rig.out.path() / "gone"));
+        EXPECT_TRUE(rig.app->settings().rundown_sheets.empty());
+        return;
+    }
+    SheetRig rig;
+    const fs::path folder = rig.out.path() / "locked";
+    fs::create_directory(folder);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    rig.app->start_rundown_sheet(folder / "s.pdf");
+    rig.run_to_end();
+    EXPECT_TRUE(status_said(*rig.app, "The rundown sheet could not be saved: Permission denied", true));
+    EXPECT_TRUE(fs::is_empty(folder));
     EXPECT_TRUE(rig.app->settings().rundown_sheets.empty());
+    fs::permissions(folder, fs::perms::owner_all);
 }
 
 TEST(RundownSheetJob, AWrittenSheetIsKeptForItsRundownAndOpenable) {
     SheetRig rig;
-    rig.app->set_sheet_writer(std::make_shared<ListWriter>());
+    auto writer = std::make_shared<ListWriter>();
+    rig.app->set_sheet_writer(writer);
+    rig.app->show().layers[1].shots[0].is_placeholder = true;
     const fs::path sheet = rig.out.path() / "Untitled show - Rundown 1.pdf";
     rig.app->start_rundown_sheet(sheet);
     rig.run_to_end();
@@ -114,6 +149,14 @@ TEST(RundownSheetJob, AWrittenSheetIsKeptForItsRundownAndOpenable) {
     std::string text((std::istreambuf_iterator<char>(in)), {});
     // The default "Cue 2" is left out as a name.
     EXPECT_EQ(text, "1 Opening still\n2  still\n3 Close still\n");
+    // Each cue's lines name the shot's kind and the shot; a placeholder still to fill is unfilled.
+    ASSERT_EQ(writer->rows.size(), 3u);
+    ASSERT_EQ(writer->rows[0].picture_rows.size(), 1u);
+    EXPECT_EQ(writer->rows[0].picture_rows[0].label, "Image/Color");
+    EXPECT_EQ(writer->rows[0].picture_rows[0].detail, "Cameras 0");
+    EXPECT_FALSE(writer->rows[0].picture_rows[0].unfilled);
+    ASSERT_EQ(writer->rows[2].picture_rows.size(), 1u);
+    EXPECT_TRUE(writer->rows[2].picture_rows[0].unfilled);
     EXPECT_EQ(rig.app->rundown_sheet_path(), sheet);
     rig.frame({"Rundown 1 ▾"});
     rig.frame();
@@ -163,7 +206,7 @@ TEST(RundownSheetJob, ATakeStopsItAndLeavesPreviewAsTheTakeLeftIt) {
     rig.frame();
     EXPECT_FALSE(rig.app->rundown_sheet_running());
     EXPECT_TRUE(status_said(*rig.app, "The rundown sheet was stopped: a TAKE came.", false));
-    EXPECT_FALSE(status_said(*rig.app, "Rundown sheets can't be written yet: the PDF writer is not built."));
+    EXPECT_FALSE(status_said(*rig.app, "Rundown sheet saved: s.pdf"));
 }
 
 TEST(RundownSheetJob, CancelAndALostConnectionGivePreviewBack) {

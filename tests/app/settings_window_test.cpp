@@ -4,6 +4,7 @@
 #include "app/onboarding/onboarding.h"
 #include "fakes.h"
 #include "headless.h"
+#include "picker_stub.h"
 #include "private_obs/installed.h"
 
 #include "support/temp_dir.h"
@@ -33,18 +34,6 @@ bool any_status_says(const App& app, std::string_view words) {
         if (line.text.find(words) != std::string::npos) return true;
     return false;
 }
-
-// A zenity first on PATH that prints `answer` as the picked place.
-struct StubPicker {
-    test_support::TempDir bin;
-    test_support::ScopedEnv path;
-    explicit StubPicker(const fs::path& answer) {
-        test_support::write_file(bin / "zenity", "#!/bin/sh\nprintf '%s\\n' '" + answer.string() + "'\n");
-        fs::permissions(bin / "zenity", fs::perms::owner_all);
-        const char* old = std::getenv("PATH");
-        path.set("PATH", bin.path().string() + ":" + (old ? old : ""));
-    }
-};
 
 }  // namespace
 
@@ -128,7 +117,7 @@ TEST(SettingsWindow, BrowseChangesTheMediaFolderAfterTheConfirmation) {
     settings::AppSettings stored;
     stored.media_folder = (root / "old-media").string();
     stored.bulk_media_folder = (root / "archive" / "Bulk").string();
-    StubPicker picker(root / "new-media");
+    PickerStub picker(root / "new-media");
     Headless ui;
     Rig rig(stored);
     open_settings(ui, rig, 0);
@@ -145,6 +134,27 @@ TEST(SettingsWindow, BrowseChangesTheMediaFolderAfterTheConfirmation) {
     EXPECT_EQ(ui.drawn.find("media-folder-path", "field")->value, (root / "new-media").string());
 }
 
+// With ffmpeg's place gone (its folder too), its picker starts in the newest earlier place that
+// is still there.
+TEST(SettingsWindow, BrowseStartsInTheNewestEarlierPlaceThatStillExists) {
+    test_support::TempDir root;
+    fs::create_directories(root / "older");
+    fs::create_directories(root / "old");
+    settings::AppSettings stored;
+    stored.ffmpeg_path = (root / "gone" / "ffmpeg").string();
+    stored.path_history["ffmpeg_path"] = {(root / "also-gone" / "ffmpeg").string(), (root / "old" / "ffmpeg").string(),
+                                          (root / "older" / "ffmpeg").string()};
+    PickerStub picker(root / "gone" / "ffmpeg");  // answering the current place changes nothing
+    Headless ui;
+    Rig rig(stored);
+    open_settings(ui, rig, 1);
+    ui.frame(*rig.app, {"Browse…"});
+    ASSERT_TRUE(ui.frames_until(*rig.app, [&] { return fs::exists(picker.bin / "asked") && !rig.app->place_pick_open(); },
+                                std::chrono::seconds(20)));
+    const auto asked = picker.asked();
+    EXPECT_NE(asked.find("--filename=" + (root / "old").string() + "/\n"), std::string::npos) << asked;
+}
+
 TEST(SettingsWindow, AMediaFolderAboveTheArchiveThroughALinkIsRefused) {
     test_support::TempDir root;
     fs::create_directories(root / "old-media");
@@ -153,7 +163,7 @@ TEST(SettingsWindow, AMediaFolderAboveTheArchiveThroughALinkIsRefused) {
     settings::AppSettings stored;
     stored.media_folder = (root / "old-media").string();
     stored.bulk_media_folder = (root / "archive" / "Bulk").string();
-    StubPicker picker(root / "archive-link");
+    PickerStub picker(root / "archive-link");
     Headless ui;
     Rig rig(stored);
     open_settings(ui, rig, 0);

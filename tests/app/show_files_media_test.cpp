@@ -291,6 +291,10 @@ TEST(ShowMediaOnTheApp, MissingMediaPutsAShotBackOnItsOriginal) {
     EXPECT_FALSE(shot.time_out);
     EXPECT_FALSE(shot.original_source_ref);
     EXPECT_TRUE(status_said(app, "Restored Cut to " + (media / "Gig" / "source.mov").string(), false));
+    EXPECT_NE(std::find(rig.staging_obs->calls.begin(), rig.staging_obs->calls.end(),
+                        "restart_media " + shot.input_name + " 0"),
+              rig.staging_obs->calls.end())
+        << "the original plays from its start";
     ASSERT_EQ(app.show_file().missing_media.size(), 1u);
     EXPECT_EQ(app.show_file().missing_media[0].shot_name, "Gone");
     ui.frame(app);

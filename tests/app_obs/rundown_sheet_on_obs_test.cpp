@@ -1,9 +1,10 @@
 // The rundown sheet job on the real OBS: every cue of a three-cue rundown is opened in Preview
-// and photographed (a JPEG 960 wide of the Preview scene), the writer of this build then says it
-// is not built, and both show scenes are as they were before the sheet.
+// and photographed (a JPEG 960 wide of the Preview scene), the PDF is saved with the three stills
+// passed through as JPEG, and both show scenes are as they were before the sheet.
 #include "app_on_obs.h"
 #include "app/cues/cue_desk.h"
 #include "app/cues/rundown_sheet_job.h"
+#include "process/child_process.h"
 #include "../app/status_history.h"
 
 namespace {
@@ -74,8 +75,13 @@ TEST_F(AppOnObs, ARundownSheetPhotographsEachCueAndGivesBothScenesBack) {
         EXPECT_EQ(still.jpeg[1], 0xd8);
     }
     EXPECT_EQ(opened_on_program, 2u);
-    EXPECT_TRUE(app_test::status_said(*app, "Rundown sheets can't be written yet: the PDF writer is not built.", true));
-    EXPECT_FALSE(std::filesystem::exists(out.path() / "Sheet.pdf"));
+    EXPECT_TRUE(app_test::status_said(*app, "Rundown sheet saved: Sheet.pdf", false));
+    const auto images = process::capture_output({"pdfimages", "-list", (out.path() / "Sheet.pdf").string()});
+    ASSERT_TRUE(images) << images.error();
+    std::size_t jpegs = 0;
+    for (std::size_t at = images->find(" jpeg "); at != std::string::npos; at = images->find(" jpeg ", at + 1)) ++jpegs;
+    EXPECT_EQ(jpegs, 3u) << *images;
+    EXPECT_EQ(app->rundown_sheet_path(), out.path() / "Sheet.pdf");
     ASSERT_TRUE(frames_until([&] { return scene(preview_scene) == preview_before; }, 10s))
         << "Preview was not given back";
     EXPECT_EQ(scene(program_scene), program_before);

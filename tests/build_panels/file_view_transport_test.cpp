@@ -55,7 +55,7 @@ TEST(FileViewTransport, PlayPauseSeekAndVolumeOfAVideo) {
     tab.focused = item.path;
     app::ui::LibraryEvents events;
     std::optional<std::filesystem::path> removal;
-    PanelFrames frames([&] { app::ui::file_view(tab, "Opener", 120, removal, events, &host); });
+    PanelFrames frames([&] { app::ui::file_view(tab, app::ui::FileFor{"Opener"}, 120, removal, events, &host); });
 
     frames.frame({"▶"});
     auto sent = viewer_events(events);
@@ -112,7 +112,7 @@ TEST(FileViewTransport, NoSliderWithoutALengthAndNoOutputsForASilentVideo) {
     tab.focused = item.path;
     app::ui::LibraryEvents events;
     std::optional<std::filesystem::path> removal;
-    PanelFrames frames([&] { app::ui::file_view(tab, "Opener", 120, removal, events, &host); });
+    PanelFrames frames([&] { app::ui::file_view(tab, app::ui::FileFor{"Opener"}, 120, removal, events, &host); });
     frames.frame();
     EXPECT_TRUE(frames.drawn.has("0:00 / —"));
     EXPECT_FALSE(frames.drawn.has("Seek"));

@@ -188,7 +188,7 @@ TEST(FileView, ANameTypedThenBackStillRenames) {
     app::ui::LibraryEvents events;
     app::ui::FileViewOutcome outcome;
     std::optional<std::filesystem::path> removal;
-    PanelFrames frames([&] { outcome = app::ui::file_view(tab, "Opener", 180, removal, events); });
+    PanelFrames frames([&] { outcome = app::ui::file_view(tab, app::ui::FileFor{"Opener", true}, 180, removal, events); });
     frames.drawn.type["Name"] = "Opening clip";
     frames.frame();
     ASSERT_TRUE(tab.pending_rename);
@@ -218,7 +218,7 @@ TEST(FileView, TheFileRowPicksRevealsAndAsksBeforeTheTrash) {
     tab.focused = item.path;
     app::ui::LibraryEvents events;
     std::optional<std::filesystem::path> removal;
-    PanelFrames frames([&] { (void)app::ui::file_view(tab, "Opener", 180, removal, events); });
+    PanelFrames frames([&] { (void)app::ui::file_view(tab, app::ui::FileFor{}, 180, removal, events); });
     // Under the file row, the details grid: its keys and values.
     frames.frame();
     for (const char* shown : {"Fit", "Shape", "In use", "Not yet", "File", "logo.png"})
@@ -237,10 +237,10 @@ TEST(FileView, TheFileRowPicksRevealsAndAsksBeforeTheTrash) {
     frames.frame();
     const std::string question = "Move \"logo.png\" to the Trash? It leaves this show; Bulk Media keeps its own copy.";
     EXPECT_TRUE(frames.drawn.has(question));
-    EXPECT_FALSE(frames.drawn.has("For: Opener"));
+    EXPECT_FALSE(frames.drawn.has("Use in shot…"));
     frames.frame({"Cancel"});
     frames.frame();
-    EXPECT_TRUE(frames.drawn.has("For: Opener"));
+    EXPECT_TRUE(frames.drawn.has("Use in shot…"));
     EXPECT_TRUE(events.empty());
 
     // Another file picked leaves the question behind; back on this one, "🗑 Remove from show" moves it.
@@ -331,7 +331,7 @@ TEST(FileView, APictureFileShowsItsPictureOnceTheHostHasIt) {
     tab.focused = item.path;
     app::ui::LibraryEvents events;
     std::optional<std::filesystem::path> removal;
-    PanelFrames frames([&] { app::ui::file_view(tab, "Opener", 180, removal, events, &host); });
+    PanelFrames frames([&] { app::ui::file_view(tab, app::ui::FileFor{"Opener"}, 180, removal, events, &host); });
     frames.frame();
     EXPECT_EQ(frames.item("file").value.find("showing"), std::string::npos) << "the sign while it is decoded";
     frames.frame();

@@ -6,6 +6,7 @@
 #include "app/build/saved_layouts.h"
 #include "app/show/group_building.h"
 #include "app/ui/rows_list.h"
+#include "app/ui/new_group_popup.h"
 #include "app/ui/rows_panel.h"
 #include "app/ui/widgets.h"
 #include "app/show/box_content.h"
@@ -409,23 +410,27 @@ TEST_F(RowsListPanel, APickedLayoutAsksForGuestsOnlyWhenThereAreGuestsToTickAndT
     model.push_layer();
     const auto fresh = model.layers.size() - 1;
     pick("Host + 1 Guest PIP", fresh);
-    ASSERT_TRUE(build.state.layout_pick_popup);
+    ASSERT_TRUE(build.state.new_group);
     EXPECT_EQ(model.layout_groups.size(), 3u) << "nothing made before Make group";
     EXPECT_EQ(app::groups_to_copy(model, one_guest), (std::vector<app::ShotId>{model.layout_groups[2].id}));
-    auto popup = *std::exchange(build.state.layout_pick_popup, std::nullopt);
+    auto popup = *std::exchange(build.state.new_group, std::nullopt);
     EXPECT_EQ(popup.row, fresh);
-    popup.empty = true;
-    app::make_group_from_popup(build, popup);  // the show's own layout: made at once, on that row
+    popup.source = app::NewGroupSource::empty();
+    app::make_group_from_popup(build, popup, fresh);  // the show's own layout: made at once, on that row
     EXPECT_FALSE(model.guest_layout.apply_layout_open);
     ASSERT_EQ(model.layout_groups.size(), 4u);
     EXPECT_EQ(model.layout_groups[3].layer, fresh);
     EXPECT_FALSE(build.state.layout_pick_target);
-    popup.empty = false;
-    popup.copy = model.layout_groups[2].id;
-    app::make_group_from_popup(build, popup);
+    popup.source = app::NewGroupSource::of_copy(model.layout_groups[2].id);
+    app::make_group_from_popup(build, popup, fresh);
     ASSERT_EQ(model.layout_groups.size(), 5u);
     EXPECT_EQ(model.layout_groups[4].preset, "Host + 1 Guest PIP") << "a copy";
     EXPECT_NE(model.layout_groups[4].id, model.layout_groups[2].id);
+    // A group to copy that is gone by "Make group": an empty group instead, and the status says so.
+    popup.source = app::NewGroupSource::of_copy(app::ShotId::new_v4());
+    app::make_group_from_popup(build, popup, std::nullopt);
+    ASSERT_EQ(model.layout_groups.size(), 6u);
+    EXPECT_EQ(model.layout_groups[5].preset, "Host + 1 Guest PIP");
 }
 
 TEST_F(RowsListPanel, TheLayoutPickPopupMakesACopyOrAnEmptyGroupOrCloses) {
@@ -436,27 +441,32 @@ TEST_F(RowsListPanel, TheLayoutPickPopupMakesACopyOrAnEmptyGroupOrCloses) {
     const auto solo = model.layout_groups[0].id;
     PanelFrames popup_frames{[this] {
         app::take_layout_choice(build);
-        app::ui::layout_pick_popup(build);
+        app::new_group_popup_frame(build);
     }};
     build.state.layout_choice = {{*app::guest_layout_index("Solo"), 2}};
     popup_frames.frame();
-    ASSERT_TRUE(build.state.layout_pick_popup);
+    ASSERT_TRUE(build.state.new_group);
     EXPECT_TRUE(popup_frames.drawn.has("New Solo"));
     const auto* make = popup_frames.drawn.find("Make group");
     ASSERT_NE(make, nullptr);
     EXPECT_FALSE(make->enabled) << "a copy or Empty is picked first";
     EXPECT_EQ(make->hover, "Pick a copy or Empty first");
     popup_frames.frame({"COPY " + model.layout_groups[0].name});
-    EXPECT_EQ(build.state.layout_pick_popup->copy, solo);
+    EXPECT_EQ(build.state.new_group->source, app::NewGroupSource::of_copy(solo));
     popup_frames.frame({"Make group"});
-    EXPECT_FALSE(build.state.layout_pick_popup) << "closed";
+    EXPECT_FALSE(build.state.new_group) << "closed";
     EXPECT_EQ(model.layout_groups.size(), 2u);
 
     build.state.layout_choice = {{*app::guest_layout_index("Solo"), 2}};
     popup_frames.frame();
     popup_frames.frame({"✕"});
-    EXPECT_FALSE(build.state.layout_pick_popup);
+    EXPECT_FALSE(build.state.new_group);
     EXPECT_EQ(model.layout_groups.size(), 2u) << "closing makes nothing";
+    // A layout index past the twelve closes it at once.
+    build.state.new_group = app::NewGroupPopup{12, std::nullopt, app::NewGroupSource::empty()};
+    popup_frames.frame();
+    EXPECT_FALSE(build.state.new_group);
+    EXPECT_FALSE(popup_frames.drawn.has("Make group"));
 }
 
 TEST_F(RowsListPanel, AnEmptyGroupOffersTheLayoutsAndSavesBackAsALayout) {

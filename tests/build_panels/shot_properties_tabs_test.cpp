@@ -517,7 +517,7 @@ TEST(PropertiesSourceTab, ASlideShowsSummaryAndItsRunInPreview) {
     named.name = "Sponsors";
     named.slides = {{"/s/one.png", 4}, {"/s/two.png", 6}};
     facts.named_slideshows = {named};
-    frames.frame({"🖼 Edit slides…##shot_edit_slides"}, {{"slideshow_pick", 0}});
+    frames.frame({"🖼 Edit slides…##shot_edit_slides"}, {{"slideshow_pick", 1}});  // 0 is "✚ New slideshow"
     EXPECT_EQ(shot.slideshow, named);
     EXPECT_EQ(shot.source_ref, "/s/one.png");
     EXPECT_TRUE(requests.edit_slides);

@@ -138,6 +138,16 @@ const std::vector<Case> cases = {
     {"UpdateWithoutVerb", {"update"}, 2, "", "usage: korvane-dev update check [--manifest URL] | update notes FILE"},
     {"DiagWithoutVerb", {"diag"}, 2, "", "usage: korvane-dev diag summary"},
     {"DiagOfAMissingObsConfig", {"diag", "summary", "--obs-config", "@/nowhere"}, 1, "", "diag: @/nowhere is not a folder"},
+    {"SheetWithoutVerb", {"sheet"}, 2, "", "usage: korvane-dev sheet render INPUT.json OUT.pdf | layout INPUT.json"},
+    {"SheetRenderWithoutOutput", {"sheet", "render", "@/sheet.json"}, 2, "", "usage: korvane-dev sheet"},
+    {"SheetOfAMissingFile", {"sheet", "layout", "@/none.json"}, 1, "", "sheet: cannot read @/none.json: No such file or directory"},
+    {"SheetOfBrokenJson", {"sheet", "layout", "@/broken.json"}, 1, "", "sheet: @/broken.json is no sheet input: "},
+    {"SheetWithAPictureThatIsNone", {"sheet", "layout", "@/not_a_picture.json"}, 1, "", "sheet: @/notes.txt is no picture"},
+    {"SheetIntoAMissingFolder", {"sheet", "render", "@/sheet.json", "@/gone/s.pdf"}, 1, "",
+     "sheet: The rundown sheet could not be saved: No such file or directory"},
+    {"StructureOfAMissingShow", {"ui", "structure", "@/none.json"}, 1, "", "ui: cannot read @/none.json"},
+    {"StructureOfAnUnknownTab", {"ui", "structure", "@/sheet.json", "--tab", "devices"}, 2, "", "usage: korvane-dev ui"},
+    {"NewGroupWithoutALayoutNumber", {"ui", "new-group", "@/sheet.json", "--layout", "two"}, 2, "", "usage: korvane-dev ui"},
 };
 
 class DevToolBadInput : public testing::TestWithParam<Case> {
@@ -148,6 +158,8 @@ protected:
 
     void SetUp() override {
         write_file(inputs / "broken.json", "{\"rows\": [");
+        write_file(inputs / "sheet.json", R"({"show_title": "Demo", "rundown_name": "Rundown", "cues": [{"title": "One"}]})");
+        write_file(inputs / "not_a_picture.json", R"({"cues": [{"picture": "notes.txt"}]})");
         write_file(inputs / "notes.txt", "Korvane 1.1.18 — Faster start\n\n- One\n• Two\n\nMore text.\n");
         write_file(inputs / "newer.json", R"({"version": "1.1.18", "url": "https://example.invalid/k.tar.gz"})");
         write_file(inputs / "nameless.json", R"({"looping": true})");

@@ -23,7 +23,7 @@ TEST(DevToolFeeds, BadArgumentsAndScriptsAreRefusedWithAReason) {
         std::string err;
     };
     const std::vector<Case> cases{
-        {{}, 2, "usage: korvane-dev feeds SCRIPT.json [--show FILE] [--connect]\n"},
+        {{}, 2, "usage: korvane-dev feeds SCRIPT.json [--show FILE] [--rows SCENARIO] [--connect] [--png FILE]\n"},
         {{"s.json", "--loud"}, 2, "feeds: unknown argument '--loud'\n"},
         {{script("bad.json", "[{\"tab\": \"library\"}]")}, 1, "feeds: step 1: \"tab\" has a value of the wrong kind\n"},
         {{script("pad.json", "[{\"pad_drag\": [1.5, 0]}]")}, 1, "feeds: step 1: \"pad_drag\" has a value of the wrong kind\n"},

@@ -107,6 +107,22 @@ TEST(UiPropertiesTabs, TheSourceTabOfAMissingOrWaitingCamera) {
         EXPECT_NE(band.out.find(shown), std::string::npos) << shown << "\n" << band.out;
     EXPECT_EQ(band.out.find("pick one below"), std::string::npos) << "its picture is named: " << band.out;
 
+    // While a cue is built the lower third's own rows edit the shot at once: Background, the
+    // picture strip with a picture backing, Opacity and Corners (only with a backing), Words, font.
+    auto inline_band = run(R"({"kind":"LowerThird","source_ref":"","words":"Ann","cue_parts_build":true,
+                               "banner_bg":"Graphic","banner_pictures":[["/m/gold.png","Gold"]]})",
+                           {"--press", "Gold"});
+    ASSERT_EQ(inline_band.exit_code, 0) << inline_band.err;
+    for (const char* shown : {"text\tBackground:", "choice\tColour", "choice\tGraphic", "choice\tNone", "text\tpick one below",
+                              "picture\tGold", "text\tOpacity:", "text\tCorners:", "text\tWords:", "checkbox\tCentred",
+                              "request: banner picture /m/gold.png"})
+        EXPECT_NE(inline_band.out.find(shown), std::string::npos) << shown << "\n" << inline_band.out;
+    EXPECT_EQ(inline_band.out.find("Banner editor"), std::string::npos) << inline_band.out;
+    auto unbacked = run(R"({"kind":"LowerThird","words":"Ann","cue_parts_build":true,"banner_bg":"None"})");
+    ASSERT_EQ(unbacked.exit_code, 0) << unbacked.err;
+    EXPECT_NE(unbacked.out.find("slider\tlower_third_opacity"), std::string::npos) << "shown, greyed: " << unbacked.out;
+    EXPECT_EQ(unbacked.out.find("picture\t"), std::string::npos) << "no strip without a picture backing";
+
     // A title's word too wide for its line, and a title with no words, are said under its words.
     auto wide = run(R"({"kind":"Title","source_ref":"Hi Pneumonoultramicroscopicsilicovolcanoconiosis-and-its-friends"})");
     ASSERT_EQ(wide.exit_code, 0) << wide.err;

@@ -6,6 +6,7 @@
 #include "app/cues/cue_desk.h"
 #include "app/guests/guest_picture_fit.h"
 #include "app/guests/room_life.h"
+#include "app/guests/spotlight.h"
 #include "app/staging/staging_desk.h"
 #include "vdo_ninja/links.h"
 #include "../app/status_history.h"
@@ -380,12 +381,21 @@ TEST(LiveGuestsRow, TheSpotlightSeatsTakeTheCueStripsPlaceAndAClickFeaturesAPlay
     EXPECT_TRUE(app.room_life().seat_stills.contains(ann.input_name));
     EXPECT_FALSE(rig.ui.drawn.find("↩ Table")->enabled) << "the Spotlight isn't up";
 
+    // The first click gives Ann the seat, the next puts the Spotlight cue in Preview.
+    rig.frame_pressing({"spotlight_tile_1"});
+    EXPECT_FALSE(app.cues().preview_cue());
+    const auto spotlight_seat = app::find_spotlight_cue(show)->second;
+    EXPECT_EQ(app::guest_stream_of_shot(app.guest_view(), *show.shot_by_id(spotlight_seat)), "g1");
     rig.frame_pressing({"spotlight_tile_1"});
     EXPECT_EQ(app.cues().preview_cue(), show.rundowns[0].cues[1].id);
     EXPECT_TRUE(app_test::status_said(app, "⭐ Ann is in Preview: TAKE puts them on air."));
     rig.frame();
     EXPECT_EQ(rig.ui.drawn.find("spotlight_tile_1", "tile")->value, "⭐ In Preview");
     EXPECT_TRUE(rig.ui.drawn.find("↩ Table")->enabled);
+    // The table comes back through the same toggle.
+    rig.frame_pressing({"↩ Table"});
+    EXPECT_EQ(app.cues().preview_cue(), show.rundowns[0].cues[0].id);
+    EXPECT_TRUE(app_test::status_said(app, "Ann back at the table: cue 1 is in Preview, TAKE puts it on air."));
 }
 
 }  // namespace

@@ -183,3 +183,93 @@ TEST(Spotlight, TheSpotlightCueAndTheSeatedPlayersComeFromTheActiveRundown) {
 }
 
 }  // namespace
+
+// A table show: Ann and Cy at the wide table, each with a close cue, and the Spotlight cue last.
+struct TableShowRig : RoomRig {
+    app::ShotId wide, ann_close, cy_close, spot;
+    static settings::AppSettings with_players() {
+        auto s = BlackShotRig::with_room();
+        s.vdo_ninja_guests.push_back({"ef", "Eve"});
+        return s;
+    }
+    app::Shot shot_of(const std::string& name, const std::string& room, const std::string& id) {
+        return app::Shot::make(name, show::SourceType::BrowserSource, vdo_ninja::solo_link(room, {id, name}, std::nullopt));
+    }
+    TableShowRig() : RoomRig(with_players()) {
+        std::vector<app::Layer> rows(1);
+        auto place = app::Shot::make("Spotlight", show::SourceType::Image, "");
+        place.box_wants = show::SourceType::BrowserSource;
+        auto ann = shot_of("Ann", "Show_0101_abcdef", "ab");
+        auto cy = shot_of("Cy", "Show_0101_abcdef", "cd");
+        rows[0].shots = {place, ann, cy};
+        a().show().set_layers(rows);
+        app::Cue w, ac, cc, s;
+        w.name = "Wide", ac.name = "Ann close", cc.name = "Cy close", s.name = "Spotlight";
+        w.picks = {{app::CuePick::Kind::Shot, ann.id}, {app::CuePick::Kind::Shot, cy.id}};
+        ac.picks = {{app::CuePick::Kind::Shot, ann.id}};
+        cc.picks = {{app::CuePick::Kind::Shot, cy.id}};
+        s.picks = {{app::CuePick::Kind::Shot, place.id}};
+        wide = w.id, ann_close = ac.id, cy_close = cc.id, spot = s.id;
+        a().show().rundowns = {app::Rundown{app::ShotId::new_v4(), "R", {w, ac, cc, s}}};
+        connect_now();
+    }
+    // The seat is a new shot each time it changes hands: found through the cue.
+    std::optional<std::string> seated() {
+        const auto spotlight = app::find_spotlight_cue(a().show());
+        const auto* shot = spotlight ? a().show().shot_by_id(spotlight->second) : nullptr;
+        return shot ? app::guest_stream_of_shot(a().guest_view(), *shot) : std::nullopt;
+    }
+};
+
+TEST(Spotlight, ClicksSeatThenFeatureThenBringTheTableBackInPreview) {
+    TableShowRig rig;
+    auto& desk = rig.a().cues();
+    using Id = std::optional<app::ShotId>;
+    struct Click {
+        const char* guest;
+        Id preview_before, program_before;  // set as a TAKE or a cue click would have left them
+        bool set_markers;
+        std::optional<std::string> seat_after;
+        Id preview_after, table_after;
+        const char* said;  // the last status line; nullptr: no line of Spotlight's own
+    };
+    const Id none;
+    const Click clicks[] = {
+        // The first click only seats Ann; her table is the first cue seating her.
+        {"ab", none, none, false, "ab", none, rig.wide, nullptr},
+        {"ab", none, none, false, "ab", rig.spot, rig.wide, "⭐ Ann is in Preview: TAKE puts them on air."},
+        // Cy clicked while Ann is featured in Preview: the seat switches, Cy's table is remembered.
+        {"cd", rig.spot, none, true, "cd", rig.spot, rig.wide, nullptr},
+        // On air, with Cy's close cue in Preview: that cue is the table, before the remembered one.
+        {"cd", rig.cy_close, rig.spot, true, "cd", rig.cy_close, rig.wide,
+         "Cy back at the table: cue 3 is in Preview, TAKE puts it on air."},
+        // On air, nothing else in Preview: the remembered table.
+        {"cd", none, rig.spot, true, "cd", rig.wide, rig.wide,
+         "Cy back at the table: cue 1 is in Preview, TAKE puts it on air."},
+        // In Preview, with a cue of Cy's on air: the Program cue over the remembered one.
+        {"cd", rig.spot, rig.cy_close, true, "cd", rig.cy_close, rig.wide,
+         "Cy back at the table: cue 3 is in Preview, TAKE puts it on air."},
+        // Eve sits in no cue: featured, then on air, her table can't be found; Preview stays.
+        {"ef", none, none, true, "ef", none, none, nullptr},
+        {"ef", none, rig.spot, true, "ef", none, none, "No cue seats Eve: the table goes up by its cue."},
+    };
+    for (std::size_t i = 0; i < std::size(clicks); ++i) {
+        const auto& click = clicks[i];
+        if (click.set_markers) desk.preview_cue() = click.preview_before, desk.program_cue() = click.program_before;
+        rig.a().say("-");
+        rig.a().toggle_spotlight(click.guest);
+        EXPECT_EQ(rig.seated(), click.seat_after) << i;
+        EXPECT_EQ(desk.preview_cue(), click.preview_after) << i;
+        EXPECT_EQ(rig.a().room_life().spotlight_table_cue, click.table_after) << i;
+        if (click.said) EXPECT_EQ(last_status(rig.a()), click.said) << i;
+        else EXPECT_EQ(last_status(rig.a()).find("Preview"), std::string::npos) << i << ": " << last_status(rig.a());
+    }
+
+    // Without a Spotlight cue a click changes nothing and says nothing.
+    const auto seat = app::find_spotlight_cue(rig.a().show())->second;
+    rig.a().show().rundowns[0].cues.pop_back();
+    rig.a().say("-");
+    rig.a().toggle_spotlight("ab");
+    EXPECT_EQ(app::guest_stream_of_shot(rig.a().guest_view(), *rig.a().show().shot_by_id(seat)), "ef");
+    EXPECT_EQ(last_status(rig.a()), "-");
+}

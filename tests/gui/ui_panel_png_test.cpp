@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <cstdlib>
+#include <vector>
+
 using namespace test_support;
 
 TEST(UiPanelPng, TheCropEditorIsDrawnWithItsCutAwayPartsDarkened) {
@@ -36,4 +39,64 @@ TEST(UiPanelPng, TheCropEditorIsDrawnWithItsCutAwayPartsDarkened) {
     EXPECT_EQ(grey_at(60, kept + 20), 48);
     EXPECT_LT(cut, 30);
     stbi_image_free(pixels);
+}
+
+namespace {
+
+// The panel drawn into a PNG of the given size; how many of its pixels carry the colour (each
+// channel within 12).
+struct DrawnPanel {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    int count_near(int r, int g, int b) const {
+        int n = 0;
+        for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
+            if (std::abs(rgb[i] - r) <= 12 && std::abs(rgb[i + 1] - g) <= 12 && std::abs(rgb[i + 2] - b) <= 12) ++n;
+        return n;
+    }
+};
+
+DrawnPanel draw_panel(const Xvfb& xvfb, const TempDir& logs, std::vector<std::string> args, const std::string& png) {
+    args.insert(args.begin(), built_program("korvane-dev"));
+    args.insert(args.end(), {"--png", png});
+    auto run = run_program(args, {{"DISPLAY", xvfb.display()}, {"KORVANE_LOG_DIR", logs.path().string()}});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    DrawnPanel panel;
+    int n = 0;
+    unsigned char* pixels = stbi_load(png.c_str(), &panel.width, &panel.height, &n, 3);
+    if (!pixels) return panel;
+    panel.rgb.assign(pixels, pixels + panel.width * panel.height * 3);
+    stbi_image_free(pixels);
+    return panel;
+}
+
+}  // namespace
+
+TEST(UiPanelPng, TheTrimRowsTheBoxEditorAndTheSlideshowEditorAreDrawn) {
+    Xvfb xvfb;
+    TempDir out;
+    TempDir logs;
+    const auto trim = draw_panel(xvfb, logs, {"ui", "trim-rows", "--file", (out / "clip.mp4").string(), "--length", "65.3"},
+                                 (out / "trim.png").string());
+    EXPECT_EQ(trim.width, 640);
+    EXPECT_EQ(trim.height, 200);
+
+    write_file(out / "boxes.json", R"({"selected": 0, "items": [
+        {"name": "Host", "rect": [0.1, 0.1, 0.4, 0.4], "source_size": [1920, 1080], "can_mask": true},
+        {"name": "Host name", "rect": [0.1, 0.4, 0.4, 0.1], "band_of": 0}]})");
+    const auto boxes = draw_panel(xvfb, logs, {"ui", "box-editor", (out / "boxes.json").string()}, (out / "boxes.png").string());
+    EXPECT_EQ(boxes.width, 600);
+    // The selected box's outline is drawn in blue (137, 180, 250).
+    EXPECT_GT(boxes.count_near(137, 180, 250), 100);
+
+    write_file(out / "slides.json", R"({"rows": [{"name": "Slides", "shots": [
+        {"name": "Sponsors", "kind": "SlideShow", "slides": ["/pics/a.png", "/pics/b.png"]}]}], "steps": []})");
+    const auto slides = draw_panel(xvfb, logs,
+                                   {"ui", "slideshow-editor", "--scenario", (out / "slides.json").string(), "--shot", "0,0",
+                                    "--set", "secs=2,8", "--set", "transition=Crossfade", "--set", "transition_ms=1500"},
+                                   (out / "slides.png").string());
+    EXPECT_EQ(slides.width, 720);
+    // The capped fade's label is orange (250, 179, 135); the current slide's frame blue.
+    EXPECT_GT(slides.count_near(250, 179, 135), 10);
+    EXPECT_GT(slides.count_near(137, 180, 250), 20);
 }

@@ -192,3 +192,55 @@ TEST(MediaLibrary, TextFilesComeWithTheirDisplayNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MediaLibrary, AProbeBatchStopsBeforeItsNextItemOnceReplacedOrUnheard) {
+    const std::vector<app::ProbeItem> items{{"/m/a.wav", media::MediaKind::Audio, 1, 0},
+                                            {"/m/b.wav", media::MediaKind::Audio, 2, 0},
+                                            {"/m/c.wav", media::MediaKind::Audio, 3, 0}};
+    std::atomic<bool> cancel{false};
+    std::vector<fs::path> probed;
+    auto probe = [&](const app::ProbeItem& item) -> korvane::Result<library::FileInfo> {
+        probed.push_back(item.path);
+        if (item.path == "/m/b.wav") cancel = true;  // a newer batch takes the slot meanwhile
+        return library::FileInfo{};
+    };
+    auto channel = std::make_shared<Channel<app::Measurement>>();
+    app::run_probe_batch(items, cancel, Sender<app::Measurement>(channel), probe);
+    EXPECT_EQ(probed, (std::vector<fs::path>{"/m/a.wav", "/m/b.wav"}));
+    const auto sent = channel->drain();
+    ASSERT_EQ(sent.size(), 2u) << "what it measured was sent";
+    EXPECT_EQ(sent[1].path, "/m/b.wav");
+    EXPECT_EQ(sent[1].size, std::optional<std::uint64_t>(2));
+
+    // Nobody receives: it stops at the first send.
+    cancel = false;
+    probed.clear();
+    Sender<app::Measurement> unheard(std::make_shared<Channel<app::Measurement>>());
+    app::run_probe_batch(items, cancel, unheard, probe);
+    EXPECT_EQ(probed.size(), 1u);
+}
+
+TEST(MediaLibrary, ANewPassForTheListCancelsTheOneInItsSlot) {
+    TempDir media;
+    for (const char* name : {"a.wav", "b.wav", "c.wav"}) library_test::make_sound(media / name, 0.2);
+    Said said;
+    app::MediaLibrary library(said.status());
+    library.rescan_show(media.path());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!library.show.measuring && std::chrono::steady_clock::now() < until) {
+        library.intake(std::chrono::steady_clock::now() - std::chrono::hours(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(library.show.measuring);
+    const auto first = library.show.measuring->cancel;
+    write_file(media / "d.txt", "new");
+    library.rescan_show(media.path());
+    EXPECT_TRUE(first->load()) << "the pass in the slot was asked to stop";
+    settle(library);
+    EXPECT_NE(library.show.info.get(media / "d.txt"), nullptr);
+    for (const char* name : {"a.wav", "b.wav", "c.wav"}) EXPECT_NE(library.show.info.get(media / name), nullptr) << name;
+}
+
+}  // namespace

@@ -7,7 +7,11 @@
 #include "support/media_fixtures.h"
 #include "support/temp_dir.h"
 
+#include "support/eventually.h"
+
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
 
 #include <chrono>
 #include <fstream>
@@ -203,18 +207,20 @@ TEST_F(ViewerRun, AFileFfmpegCantReadOrAnFfmpegThatWontStartLeavesItsReason) {
 }
 
 TEST_F(ViewerRun, TheAuditionPlaysTheStretchBetweenTheHandlesOnce) {
-    EXPECT_EQ(media_viewer::AuditionPlayer::start(dir.path() / "x.wav", 0, 1, "Gone speakers", std::nullopt).error(),
+    media_viewer::AuditionPlayer audition;
+    EXPECT_EQ(audition.toggle(dir.path() / "x.wav", 1, std::nullopt, 0, "Gone speakers"),
               "Gone speakers is not connected");
+    EXPECT_FALSE(audition.file());
     host->device = std::make_shared<PacedDevice>();
     const auto file = dir.path() / "tone.wav";
     library_test::make_sound(file, 3);
-    auto audition = media_viewer::AuditionPlayer::start(file, 1.0f, 1.5f, std::nullopt, std::nullopt);
-    ASSERT_TRUE(audition) << audition.error();
+    ASSERT_EQ(audition.toggle(file, 1.5f, std::nullopt, 1.0f), std::nullopt);
     const auto start = std::chrono::steady_clock::now();
-    while ((*audition)->playing() && std::chrono::steady_clock::now() - start < 10s) std::this_thread::sleep_for(10ms);
-    EXPECT_FALSE((*audition)->playing());
-    EXPECT_FALSE((*audition)->decoded_nothing());
-    EXPECT_NEAR(double((*audition)->frames_played()), 0.5 * 48000, 480) << "half a second, played once";
+    while (audition.playing() && std::chrono::steady_clock::now() - start < 10s) std::this_thread::sleep_for(10ms);
+    EXPECT_FALSE(audition.playing());
+    EXPECT_FALSE(audition.decoded_nothing());
+    EXPECT_NEAR(double(audition.frames_played()), 0.5 * 48000, 480) << "half a second, played once";
+    EXPECT_FALSE(audition.has_file(file)) << "played out, it holds the clip no more";
 }
 
 TEST_F(ViewerRun, AFailingSoundStreamIsReportedOnStandardError) {
@@ -222,15 +228,50 @@ TEST_F(ViewerRun, AFailingSoundStreamIsReportedOnStandardError) {
     const auto file = dir.path() / "tone.wav";
     library_test::make_sound(file, 1);
     testing::internal::CaptureStderr();
-    auto audition = media_viewer::AuditionPlayer::start(file, 0.0f, 0.5f, std::nullopt, std::nullopt);
+    media_viewer::AuditionPlayer audition;
+    const auto failed = audition.toggle(file, 0.5f, std::nullopt, 0.0f);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "audio playback stream error: No such device\n");
-    ASSERT_TRUE(audition);
+    ASSERT_EQ(failed, std::nullopt);
 
     auto open = clip(dir.path() / "clip.mp4", 1);
     MediaViewer viewer(open);
     testing::internal::CaptureStderr();
     viewer.play(std::nullopt, std::nullopt);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "viewer sound error: No such device\n");
+}
+
+// Whether the process is still a child of this one, running or not reaped yet.
+bool still_a_child(pid_t pid) {
+    siginfo_t info{};
+    return ::waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0;
+}
+
+TEST_F(ViewerRun, ADroppedPlayerLeavesNoFfmpegOfItsOwnAndAFinishedOneReapedItsChildrenAlready) {
+    host->device = std::make_shared<PacedDevice>();
+    auto first = std::make_unique<MediaViewer>(clip(dir.path() / "long.mp4", 8));
+    first->play(std::nullopt, std::nullopt);
+    ASSERT_TRUE(tick_until(*first, [&] { return first->pictures_shown() > 2 && first->child_pids().size() == 2; }));
+    const auto pids = first->child_pids();
+    for (pid_t pid : pids) EXPECT_TRUE(still_a_child(pid)) << "picture and sound decoders run";
+
+    // A second file replaces the first while it plays, as the Library's viewer does.
+    auto second = std::make_unique<MediaViewer>(clip(dir.path() / "next.mp4", 8));
+    const auto dropped = std::chrono::steady_clock::now();
+    first.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - dropped, 2s) << "only the waits for its own killed children";
+    for (pid_t pid : pids) EXPECT_FALSE(still_a_child(pid)) << "killed and reaped";
+    second->play(std::nullopt, std::nullopt);
+    ASSERT_TRUE(tick_until(*second, [&] { return second->child_pids().size() == 2; }));
+    for (pid_t pid : second->child_pids()) EXPECT_TRUE(still_a_child(pid));
+
+    // A file played to its end: its decoders were reaped as they ended, before the player goes.
+    auto short_one = std::make_unique<MediaViewer>(clip(dir.path() / "short.mp4", 1));
+    short_one->play(std::nullopt, std::nullopt);
+    ASSERT_TRUE(tick_until(*short_one, [&] { return short_one->child_pids().size() == 2; }));
+    const auto ended = short_one->child_pids();
+    run(*short_one);
+    for (pid_t pid : ended)
+        EXPECT_TRUE(test_support::eventually([&] { return !still_a_child(pid); })) << "reaped once it ended";
 }
 
 }  // namespace

@@ -42,17 +42,17 @@ TEST(ShowStructure, RowsNameWhatIsStagedInTheirOwnRow) {
     s.model.program.rows.at(2) = logo.id;
 
     const auto structure = app::show_structure({"Morning", std::nullopt, false, false, {}}, s.model);
-    ASSERT_EQ(structure.rows.size(), 3u);
-    EXPECT_EQ(structure.rows[0].shots, "2 shots");
-    EXPECT_EQ(structure.rows[0].program_shot, "Host cam");
-    EXPECT_EQ(structure.rows[0].preview_shot, "Host cam");
-    EXPECT_EQ(structure.rows[1].shots, "Logo");
-    EXPECT_EQ(structure.rows[1].preview_shot, std::nullopt);
-    EXPECT_EQ(structure.rows[2].shots, "empty");
-    EXPECT_EQ(structure.rows[2].program_shot, std::nullopt);
-    EXPECT_EQ(structure.show_name, "Morning");
-    EXPECT_EQ(structure.guest_layout, "no guest layout applied");
-    EXPECT_EQ(structure.layout_note, "No guest layout applied yet, so no overlays are reserved.");
+    ASSERT_EQ(structure.layers.size(), 3u);
+    EXPECT_EQ(structure.layers[0].detail, "2 shots");
+    EXPECT_EQ(structure.layers[0].on_program, "Host cam");
+    EXPECT_EQ(structure.layers[0].in_preview, "Host cam");
+    EXPECT_EQ(structure.layers[1].detail, "Logo");
+    EXPECT_EQ(structure.layers[1].in_preview, std::nullopt);
+    EXPECT_EQ(structure.layers[2].detail, "empty");
+    EXPECT_EQ(structure.layers[2].on_program, std::nullopt);
+    EXPECT_EQ(structure.show_line, "Morning");
+    EXPECT_EQ(structure.layout_line, "no guest layout applied");
+    EXPECT_EQ(structure.note, "No guest layout applied yet, so no overlays are reserved.");
 }
 
 TEST(ShowStructure, OutputsAndFallbacks) {
@@ -73,9 +73,9 @@ TEST(ShowStructure, OutputsAndFallbacks) {
                   c.listed);
 
     const auto none = app::show_structure({}, s.model);
-    EXPECT_EQ(none.show_name, "No show open");
+    EXPECT_EQ(none.show_line, "No show open");
     const auto laid_out = app::show_structure({"Morning", 0, false, false, {}}, s.model);
-    EXPECT_EQ(laid_out.guest_layout, app::guest_layouts()[0].name);
-    EXPECT_FALSE(laid_out.layout_note);
-    EXPECT_TRUE(laid_out.complete);
+    EXPECT_EQ(laid_out.layout_line, app::guest_layouts()[0].name);
+    EXPECT_FALSE(laid_out.note);
+    EXPECT_TRUE(laid_out.is_loaded);
 }

@@ -7,16 +7,7 @@
 
 namespace {
 
-app::PictureItem boxed(const char* name, show::NormRect rect) {
-    app::PictureItem item;
-    item.name = name;
-    item.rect = rect;
-    item.is_shot = true;
-    item.shot_id = app::ShotId::new_v4();
-    item.source_size = std::pair{1920u, 1080u};
-    item.fits_box = 2;
-    return item;
-}
+using picture_panels_test::shot_box;
 
 struct EditorFrames {
     app::PipPicture picture;
@@ -44,7 +35,7 @@ struct EditorFrames {
 
 TEST(BoxEditorFrames, APressInsideTheSelectedBoxDragsItNeverTheBoxBelow) {
     EditorFrames e;
-    e.picture.items = {boxed("Below", {0.1f, 0.1f, 0.5f, 0.5f}), boxed("Top", {0.2f, 0.2f, 0.3f, 0.3f})};
+    e.picture.items = {shot_box("Below", {0.1f, 0.1f, 0.5f, 0.5f}), shot_box("Top", {0.2f, 0.2f, 0.3f, 0.3f})};
     e.picture.selected = 1;
     e.frames.frame();
     // A plain click inside the selected box, over the other one: nothing is selected anew.
@@ -63,7 +54,7 @@ TEST(BoxEditorFrames, APressInsideTheSelectedBoxDragsItNeverTheBoxBelow) {
 
 TEST(BoxEditorFrames, AnotherBoxMustBeClickedBeforeItCanBeDragged) {
     EditorFrames e;
-    e.picture.items = {boxed("A", {0.0f, 0.0f, 0.3f, 0.3f}), boxed("B", {0.6f, 0.6f, 0.3f, 0.3f})};
+    e.picture.items = {shot_box("A", {0.0f, 0.0f, 0.3f, 0.3f}), shot_box("B", {0.6f, 0.6f, 0.3f, 0.3f})};
     e.frames.frame();
     e.drag(e.canvas_point(0.75f, 0.75f), ImVec2(-40, -40));
     EXPECT_FLOAT_EQ(e.picture.items[1].rect.x, 0.6f);
@@ -79,7 +70,7 @@ TEST(BoxEditorFrames, AnotherBoxMustBeClickedBeforeItCanBeDragged) {
 
 TEST(BoxEditorFrames, TheCornerHandleSizesAndTheRowsFollowThePicture) {
     EditorFrames e;
-    e.picture.items = {boxed("A", {0.2f, 0.2f, 0.4f, 0.4f})};
+    e.picture.items = {shot_box("A", {0.2f, 0.2f, 0.4f, 0.4f})};
     e.frames.frame();
     const auto from = app::ui::box_drag_point(e.view, e.picture, "rb");
     ASSERT_TRUE(from);
@@ -87,7 +78,7 @@ TEST(BoxEditorFrames, TheCornerHandleSizesAndTheRowsFollowThePicture) {
     const auto& r = e.picture.items[0].rect;
     EXPECT_NEAR(r.x + r.w, 1.0f, 1e-5f);
     EXPECT_NEAR(r.y + r.h, 1.0f, 1e-5f);
-    EXPECT_TRUE(e.frames.drawn.has("Keep frame shape"));
+    EXPECT_TRUE(e.frames.drawn.has("Keep frame shape (16:9)"));
     EXPECT_FALSE(e.frames.drawn.has(
         "This source's size is not known yet, so cropping stays off. A camera or capture has to run once before OBS "
         "can report it."));

@@ -1,5 +1,6 @@
 #pragma once
 // Frames of one panel in the test program's single headless ImGui context, recorded.
+#include "app/pictures/picture_item.h"
 #include "app/ui/panel_runner.h"
 #include "support/app_headless.h"
 
@@ -29,5 +30,19 @@ struct PanelFrames {
         return *found;
     }
 };
+
+// A box of one 1920×1080 shot, placed where it was loaded, that can take a mask.
+inline app::PictureItem shot_box(const char* name, show::NormRect rect) {
+    app::PictureItem item;
+    item.name = name;
+    item.rect = rect;
+    item.start_rect = rect;
+    item.is_shot = true;
+    item.can_mask = true;
+    item.shot_id = app::ShotId::new_v4();
+    item.source_size = std::pair{1920u, 1080u};
+    item.fits_box = 2;
+    return item;
+}
 
 }  // namespace picture_panels_test

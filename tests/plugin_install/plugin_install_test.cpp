@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include <thread>
+
 using namespace test_support;
 namespace fs = std::filesystem;
 namespace ci = companion_install;
@@ -83,6 +85,24 @@ TEST(PluginInstall, ReplacesAnOldCopyAndRemovesALeftoverStagingFolder) {
     write_file(plugins / "korvane-companion" / "data" / "marker", "x");
     ASSERT_TRUE(ci::install(plugins, carried).has_value());
     EXPECT_FALSE(fs::exists(plugins / "korvane-companion" / "data" / "marker"));
+}
+
+TEST(PluginInstall, TwoInstallsAtOnceBothSucceedAndLeaveOneWholeCopy) {
+    // The private OBS's set-up and the App's install button can meet: neither may remove the
+    // copy the other has just put in place.
+    TempDir dir;
+    auto plugins = dir / "plugins";
+    auto carried = make_bundle(dir / "carried", "2.0");
+    for (int round = 0; round < 20; ++round) {
+        korvane::Result<void> first, second;
+        std::thread other([&] { second = ci::install(plugins, carried); });
+        first = ci::install(plugins, carried);
+        other.join();
+        ASSERT_TRUE(first) << first.error();
+        ASSERT_TRUE(second) << second.error();
+        ASSERT_EQ(ci::bundle_version(plugins / "korvane-companion"), "2.0") << "round " << round;
+        ASSERT_EQ(read_file(plugins / "korvane-companion" / "bin" / "64bit" / "korvane-companion.so"), "new");
+    }
 }
 
 TEST(PluginInstall, ACopyThatFailsLeavesTheInstalledCopyAndNoStaging) {

@@ -7,9 +7,9 @@
 #include "private_obs/installed.h"
 #include "self_update/download.h"
 #include "support/temp_dir.h"
+#include "support/zip_fixtures.h"
 
 #include <sys/stat.h>
-#include <zip.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -35,21 +35,9 @@ struct Entry {
 std::string make_zip(const std::vector<Entry>& entries) {
     test_support::TempDir dir;
     fs::path file = dir.path() / "a.zip";
-    int error = 0;
-    zip_t* zip = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    for (const auto& e : entries) {
-        zip_int64_t index;
-        if (S_ISDIR(e.mode)) {
-            index = zip_dir_add(zip, e.name.c_str(), ZIP_FL_ENC_UTF_8);
-        } else {
-            auto* copy = new std::string(e.data);
-            zip_source_t* source = zip_source_buffer(zip, copy->data(), copy->size(), 0);
-            index = zip_file_add(zip, e.name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-        }
-        zip_file_set_external_attributes(zip, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
-                                         static_cast<zip_uint32_t>(e.mode) << 16);
-    }
-    zip_close(zip);
+    std::vector<test_support::ZipEntry> zipped;
+    for (const auto& e : entries) zipped.push_back({e.name, e.data, static_cast<unsigned>(e.mode)});
+    test_support::write_zip(file, zipped);
     return read_file(file);
 }
 

@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
 using namespace app_test;
 
 namespace {
@@ -264,4 +269,74 @@ TEST(PtzPanel, SavingTheEditedSlotKeepsAFinishedFocusMapOnceAndMapsNoMore) {
         ASSERT_FALSE(p.moves().focus_maps().run()) << "no new map starts after Save (frame " << frame << ")";
     }
     EXPECT_LE(said(), before) << "no map finished again";
+}
+
+// A checkerboard whose contrast falls off as the lens leaves 300.
+obs::StillPicture sharpest_at_300(std::uint16_t focus) {
+    const double kept = 1.0 / (1.0 + std::abs(int(focus) - 300) / 8.0);
+    obs::StillPicture still{64, 36, std::vector<std::uint8_t>(64 * 36 * 4, 255)};
+    for (std::uint32_t r = 0; r < 36; ++r)
+        for (std::uint32_t c = 0; c < 64; ++c) {
+            auto* p = &still.rgba[(r * 64 + c) * 4];
+            p[0] = p[1] = p[2] = std::uint8_t(std::lround(128 + (((r / 2 + c / 2) % 2) ? 100 : -100) * kept));
+        }
+    return still;
+}
+
+TEST(PtzPanel, FindFocusSweepsTheEditedSlotAndSaveKeepsTheFocusItFound) {
+    PanelRig p;
+    ASSERT_TRUE(p.camera_reported());
+    p.ui.frame(p.app(), {"Build"});
+    p.app().show().selection = app::BuildSelection::of_shot(0, 0);
+    p.shot().ptz_focus_box[1] = show::Quad{0.25f, 0.25f, 0.5f, 0.5f};
+    p.ui.frame(p.app(), {"✎ Preset 1"});
+    p.ui.frame(p.app());
+    const std::string find = p.ui.drawn.find("◎ Find focus", "button") ? "◎ Find focus" : "◎ Find";
+    ASSERT_TRUE(p.ui.drawn.find(find, "button"));
+    p.ui.frame(p.app(), {find});
+    const auto& sweep = p.moves().focus_sweeps().sweep();
+    ASSERT_TRUE(sweep);
+    EXPECT_EQ(sweep->start.view, 1);
+    EXPECT_EQ(sweep->start.box, (std::array<float, 4>{0.25f, 0.25f, 0.5f, 0.5f})) << "judged inside the slot's box";
+    // OBS's stills come back as the sweep asks for them, sharpest with the lens at 300.
+    for (int frame = 0; frame < 400 && p.moves().focus_sweeps().sweep(); ++frame) {
+        p.rig->clock += std::chrono::milliseconds(400);
+        p.ui.frame(p.app());
+        if (frame == 3) {
+            const auto buttons = p.ui.drawn.labels("button");
+            EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [](const auto& b) { return b.starts_with("◎ Stop ("); }))
+                << "the row offers to stop while it runs";
+        }
+        if (p.moves().focus_sweeps().sweep() && p.moves().focus_sweeps().sweep()->waiting) {
+            const auto lens = p.last_lens();
+            ASSERT_TRUE(lens && *lens);
+            obs::UiEvent event = obs::ui_event::PtzFocusStill{"cam input", sharpest_at_300(**lens)};
+            p.moves().take_event(event);
+        }
+    }
+    ASSERT_FALSE(p.moves().focus_sweeps().sweep());
+    const auto found = p.last_lens();
+    ASSERT_TRUE(found && *found);
+    EXPECT_LE(std::abs(int(**found) - 300), 2);
+    const auto& said = p.app().status().history.back().text;
+    EXPECT_TRUE(said.starts_with(fmt::format("Auto focus for preset 1: {} (of 0-1023), ", **found))) << said;
+    EXPECT_FALSE(p.shot().ptz_focus[1]) << "kept only by Save";
+    p.ui.frame(p.app(), {"Save"});
+    EXPECT_EQ(p.shot().ptz_focus[1], *found);
+}
+
+TEST(PtzPanel, ClosingTheEditorStopsTheSweepAndTheLensGoesBack) {
+    PanelRig p;
+    ASSERT_TRUE(p.camera_reported());
+    p.ui.frame(p.app(), {"Build"});
+    p.app().show().selection = app::BuildSelection::of_shot(0, 0);
+    p.ui.frame(p.app(), {"✎ Home"});
+    p.ui.frame(p.app());
+    const auto before = p.last_lens();
+    const std::string find = p.ui.drawn.find("◎ Find focus", "button") ? "◎ Find focus" : "◎ Find";
+    p.ui.frame(p.app(), {find});
+    ASSERT_TRUE(p.moves().focus_sweeps().sweep());
+    p.ui.frame(p.app(), {"Cancel"});
+    EXPECT_FALSE(p.moves().focus_sweeps().sweep());
+    EXPECT_EQ(p.last_lens(), std::optional<std::optional<std::uint16_t>>(before.value_or(std::nullopt)));
 }

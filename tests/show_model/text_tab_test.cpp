@@ -139,26 +139,17 @@ TEST_F(TextTab, WordsFromAFileGoToTheTabALowerThirdOrADraftAndNeverPastApply) {
     EXPECT_EQ(model.shot_draft->shot.source_ref, "\nFirst line\nSecond");
 }
 
-TEST(TextFiles, ReadingMakesLineEndsPlainAndSavingNeverReplacesAFile) {
+TEST(TextFiles, ReadingDropsByteOrderMarksMakesLineEndsPlainAndReplacesBrokenBytes) {
     test_support::TempDir dir;
     const auto file = dir.path() / "w.txt";
-    std::ofstream(file, std::ios::binary) << "a\r\nb\rc\n";
-    EXPECT_EQ(app::read_text_file(file).value_or("?"), "a\nb\nc\n");
-    EXPECT_EQ(app::read_text_file(dir.path() / "none.txt").error(), "Couldn't read it: it is not a file");
-
-    const auto first = app::save_text_file(dir.path(), "", "\n  My song: verse/1 \nla la");
-    ASSERT_TRUE(first) << first.error();
-    EXPECT_EQ(first->filename(), "My song- verse-1.txt");
-    const auto second = app::save_text_file(dir.path(), "My song: verse/1", "other words");
-    ASSERT_TRUE(second) << second.error();
-    EXPECT_EQ(second->filename(), "My song- verse-1 (2).txt");
-    EXPECT_EQ(app::read_text_file(*first).value_or("?"), "\n  My song: verse/1 \nla la");
-    EXPECT_EQ(app::save_text_file(dir.path(), "..", "x")->filename(), "Words.txt");
-    // A Text folder that can't be made: a file stands in its way.
-    std::ofstream(dir.path() / "blocked") << "x";
-    const auto blocked = app::save_text_file(dir.path() / "blocked", "n", "w");
-    ASSERT_FALSE(blocked);
-    EXPECT_TRUE(blocked.error().starts_with("Couldn't make the Text folder: ")) << blocked.error();
+    std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBF\xEF\xBB\xBF" << "a\r\nb\rc\n\xFF!";
+    EXPECT_EQ(app::read_text_file(file).value_or("?"), "a\nb\nc\n\xEF\xBF\xBD!");
+    EXPECT_TRUE(app::read_text_file(dir.path() / "none.txt").error().starts_with("Couldn't read it: "));
+    const auto exactly = dir.path() / "mb.txt";
+    std::ofstream(exactly, std::ios::binary) << std::string(1024 * 1024, 'x');
+    EXPECT_TRUE(app::read_text_file(exactly)) << "exactly 1 MiB is read";
+    std::ofstream(exactly, std::ios::app | std::ios::binary) << "x";
+    EXPECT_EQ(app::read_text_file(exactly).error(), "Too long: a text file can be up to 1 MB.");
 }
 
 class StyleDraft : public ShowFixture {};

@@ -11,4 +11,10 @@ namespace test_support {
 std::filesystem::path make_pack(const std::filesystem::path& file,
                                 const std::vector<std::pair<std::string, std::string>>& entries);
 
+// The same, with the entries named in `links` marked as symbolic links (their bytes the target),
+// as a Unix archiver stores them.
+std::filesystem::path make_pack_with_links(const std::filesystem::path& file,
+                                           const std::vector<std::pair<std::string, std::string>>& entries,
+                                           const std::vector<std::string>& links);
+
 }  // namespace test_support

@@ -2,6 +2,7 @@
 // the cache folder, nothing already there is overwritten, and a pack with one unsafe name
 // writes nothing at all.
 #include "travel_pack/import.h"
+#include "show_records/project_file.h"
 #include "show_format/show_format.h"
 #include "support/temp_dir.h"
 #include "support/travel_packs.h"
@@ -115,6 +116,130 @@ TEST(TravelPackImport, AShowNamedLikeAnotherInLetterCaseIsNumbered) {
     auto result = f.unpack(make_pack(f.root.path() / "p.zip", sample_entries()));
     ASSERT_TRUE(result) << result.error();
     EXPECT_EQ(result->show_name, "Sunday Service (2)");
-    EXPECT_EQ(travel_pack::numbered_name("clip.mov", 2), "clip (2).mov");
-    EXPECT_EQ(travel_pack::numbered_name("README", 3), "README (3)");
+}
+
+namespace {
+
+std::string show_with_refs(const std::string& name, const std::vector<std::string>& refs) {
+    show::ProjectFile document;
+    document.version = 1;
+    document.layers.emplace_back();
+    for (const auto& ref : refs) {
+        show::ShotSpec shot;
+        shot.name = ref;
+        shot.source_type = show::SourceType::Video;
+        shot.source_ref = ref;
+        document.layers[0].shots.push_back(shot);
+    }
+    show_format::ShowFormat show;
+    show.name = name;
+    show.content = document.to_value();
+    return *show.to_json();
+}
+
+std::vector<std::string> stored_refs(const fs::path& show_file) {
+    auto record = show_format::load(show_file);
+    auto document = show::ProjectFile::from_value(*record->content);
+    std::vector<std::string> refs;
+    for (const auto& shot : document->layers.at(0).shots) refs.push_back(shot.source_ref);
+    return refs;
+}
+
+}  // namespace
+
+// "Already here" means the same bytes: a different file of the same size gets a numbered name,
+// and the show is pointed at it.
+TEST(TravelPackImport, ADifferentFileOfTheSameSizeIsStoredBesideItAndTheShowPointsAtTheNewOne) {
+    Folders f;
+    const auto pack = make_pack(f.root.path() / "p.zip",
+                                {{"pack.json", manifest},
+                                 {"show.json", show_with_refs("Gig", {"clips/a.mov", "cache:t/b.mov", "clips/c.mov"})},
+                                 {"media/clips/a.mov", "AAAA"},
+                                 {"cache/t/b.mov", "BBBB"},
+                                 {"media/clips/c.mov", "CCCC"}});
+    ASSERT_TRUE(f.unpack(pack));
+    test_support::write_file(f.cache / "t" / "b.mov", "bBBB");        // same size, one byte changed
+    test_support::write_file(f.cache / "t" / "b (2).mov", "taken");  // the first free number is 3
+    auto again = f.unpack(pack);
+    ASSERT_TRUE(again) << again.error();
+    EXPECT_EQ(again->already_here, 0u);
+    EXPECT_EQ(again->copied, 3u);
+    EXPECT_EQ(again->new_names, (std::vector<std::pair<std::string, std::string>>{{"t/b.mov", "t/b (3).mov"}}));
+    EXPECT_EQ(test_support::read_file(f.cache / "t" / "b (3).mov"), "BBBB");
+    EXPECT_EQ(test_support::read_file(f.cache / "t" / "b.mov"), "bBBB") << "nothing already here is overwritten";
+    EXPECT_EQ(stored_refs(again->show_path),
+              (std::vector<std::string>{"clips/a.mov", "cache:t/b (3).mov", "clips/c.mov"}));
+
+    // In the show's own media folder the same: one byte changed, same size.
+    test_support::write_file(f.media / "Gig" / "clips" / "a.mov", "AAAa");
+    test_support::write_file(f.cache / "t" / "b.mov", "BBBB");
+    fs::remove(f.shows / "Gig.json");
+    auto third = f.unpack(pack);
+    ASSERT_TRUE(third) << third.error();
+    EXPECT_EQ(third->show_name, "Gig");
+    EXPECT_EQ(third->already_here, 2u);
+    EXPECT_EQ(stored_refs(third->show_path),
+              (std::vector<std::string>{"clips/a (2).mov", "cache:t/b.mov", "clips/c.mov"}));
+}
+
+// A pack is a file from elsewhere: a link, a path out of its folders or an oversized text
+// refuses the whole pack before anything is written; references inside its show that reach
+// elsewhere are cleared and reported, never read; its room password is dropped.
+TEST(TravelPackImport, HostilePacksWriteNothingAndHostileReferencesAreCleared) {
+    struct Case {
+        std::string label;
+        std::vector<std::pair<std::string, std::string>> extra;
+        std::vector<std::string> links;
+        std::string error;
+    };
+    const std::string big(40u << 20, ' ');
+    const std::vector<Case> cases{
+        {"link", {{"media/evil", "/etc/passwd"}}, {"media/evil"},
+         "This pack has an entry that isn't a plain file (media/evil), so nothing was unpacked."},
+        {"climbing", {{"media/../x", "x"}}, {}, "This pack has a file outside its own folders (media/../x), so nothing was unpacked."},
+        {"absolute", {{"/tmp/x", "x"}}, {}, "This pack has a file outside its own folders (/tmp/x), so nothing was unpacked."},
+    };
+    for (const auto& c : cases) {
+        Folders f;
+        auto entries = sample_entries();
+        for (const auto& e : c.extra) entries.push_back(e);
+        auto result = f.unpack(test_support::make_pack_with_links(f.root.path() / "p.zip", entries, c.links));
+        ASSERT_FALSE(result) << c.label;
+        EXPECT_EQ(result.error(), c.error) << c.label;
+        EXPECT_FALSE(fs::exists(f.shows) || fs::exists(f.media) || fs::exists(f.cache)) << c.label;
+    }
+    {
+        Folders f;
+        auto result = f.unpack(make_pack(f.root.path() / "big.zip", {{"pack.json", manifest}, {"show.json", big}}));
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error(), "The pack is damaged (show.json is larger than 32 MiB).");
+        EXPECT_FALSE(fs::exists(f.shows));
+    }
+
+    Folders f;
+    auto text = show_with_refs("Gig", {"/etc/hostname", "cache:../../x", "../up.mov", "fine.mov"});
+    auto record = show_format::from_json(text);
+    record->room_password = "from elsewhere";
+    auto result = f.unpack(make_pack(f.root.path() / "p.zip", {{"pack.json", manifest},
+                                                                 {"show.json", *record->to_json()},
+                                                                 {"media/fine.mov", "ok"}}));
+    ASSERT_TRUE(result) << result.error();
+    EXPECT_EQ(result->missing,
+              (std::vector<std::string>{"gone.mov", "/etc/hostname", "cache:../../x", "../up.mov"}));
+    EXPECT_EQ(stored_refs(result->show_path), (std::vector<std::string>{"", "", "", "fine.mov"}));
+    EXPECT_FALSE(show_format::load(result->show_path)->room_password);
+}
+
+// A link already inside the cache folder can't carry a packed file out of it.
+TEST(TravelPackImport, ALinkedFolderInTheCacheIsNotFollowed) {
+    Folders f;
+    const auto outside = f.root.path() / "outside";
+    fs::create_directories(outside);
+    fs::create_directories(f.cache);
+    fs::create_directory_symlink(outside, f.cache / "thumbs");
+    auto result = f.unpack(make_pack(f.root.path() / "p.zip", sample_entries()));
+    ASSERT_FALSE(result);
+    EXPECT_TRUE(result.error().starts_with("Couldn't create " + (f.cache / "thumbs").string())) << result.error();
+    EXPECT_TRUE(fs::is_empty(outside));
+    EXPECT_FALSE(fs::exists(f.shows / "Sunday Service.json")) << "the show is written last";
 }

@@ -27,24 +27,25 @@ int audition(const std::vector<std::string>& args) {
     const float seconds = opts->value("--seconds") ? geometry_args::number(*opts->value("--seconds")) : 60.0f;
     if (!(from >= 0) || (to && !(*to > from)) || !(seconds > 0))
         return std::fprintf(stderr, "audition: --from must be 0 or more, --to past it and --seconds above 0\n"), 1;
-    auto player = media_viewer::AuditionPlayer::start(file, from, to, std::nullopt, std::nullopt);
-    if (!player) return std::fprintf(stderr, "audition: %s\n", player.error().c_str()), 1;
+    auto player = std::make_unique<media_viewer::AuditionPlayer>();
+    if (auto failed = player->toggle(file, to, std::nullopt, from))
+        return std::fprintf(stderr, "audition: %s\n", failed->c_str()), 1;
     using namespace std::chrono;
     const auto started = steady_clock::now();
     auto next_line = started + 1s;
-    while ((*player)->playing()) {
+    while (player->playing()) {
         if (steady_clock::now() - started > duration<float>(seconds)) {
             fmt::print("still playing after {} s\n", seconds);
             return 1;
         }
         if (steady_clock::now() >= next_line) {
-            fmt::print("position {:.1f}/{:.1f}\n", (*player)->position_seconds(), (*player)->length_seconds());
+            fmt::print("position {:.1f}/{:.1f}\n", player->position_seconds(), player->length_seconds());
             std::fflush(stdout);
             next_line += 1s;
         }
         std::this_thread::sleep_for(20ms);
     }
-    if ((*player)->decoded_nothing()) return std::fprintf(stderr, "audition: no sound in %s\n", file.c_str()), 1;
+    if (player->decoded_nothing()) return std::fprintf(stderr, "audition: no sound in %s\n", file.c_str()), 1;
     fmt::print("stopped at end\n");
     return 0;
 }

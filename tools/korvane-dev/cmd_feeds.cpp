@@ -1,7 +1,9 @@
-// feeds SCRIPT.json [--show FILE] [--connect]: the real App without a window (settings from
-// HOME) runs a script of Feeds-tab steps, its frames at 30 a second, the Feeds tab drawn in a
-// window of its own. It prints the feed rows after each step that changed them, the new status
-// lines, every PTZ command sent, and at the end each camera shot's presets.
+// feeds SCRIPT.json [--show FILE] [--rows SCENARIO] [--connect] [--png FILE]: the real App
+// without a window (settings from HOME), its rows a scenario's when given, runs a script of
+// Feeds-tab steps, its frames at 30 a second, the Feeds tab drawn in a window of its own. It
+// prints the feed rows after each step that changed them, the new status lines, every PTZ
+// command sent, and at the end each camera shot's presets; --png draws the last frame into FILE
+// (needs an X display).
 #include "command.h"
 #include "input_file.h"
 #include "headless_run.h"
@@ -14,6 +16,8 @@
 #include "app/ptz/ptz_panel.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
+#include "app/staging/scenario.h"
+#include "app/ui/hidden_gl_window.h"
 #include "app/ui/widgets.h"
 #include "ptz/camera_id.h"
 #include "ui/headless.h"
@@ -24,6 +28,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -50,7 +55,7 @@ std::variant<std::vector<FeedStep>, std::string> read_feed_steps(const nlohmann:
         bool ok = false;
         if (key == "tab") ok = value == "feeds";
         else if (key == "view") ok = value == "list" || value == "table";
-        else if (key == "choose" || key == "use_in_preview") ok = value.is_string();
+        else if (key == "choose" || key == "use_in_preview" || key == "press") ok = value.is_string();
         else if (key == "pad_drag") ok = value.is_array() && value.size() == 2 && is_fraction(value[0]) && is_fraction(value[1]);
         else if (key == "zoom") ok = value.is_number() && value.get<double>() >= 1 && value.get<double>() <= 2;
         else if (key == "save_preset") ok = value.is_number_unsigned() && value.get<std::uint64_t>() <= 4;
@@ -98,22 +103,27 @@ std::optional<PanelTarget> panel_target(App& app, const std::string& device, std
 
 DevCommand feeds_command(
     "feeds",
-    "feeds SCRIPT.json [--show FILE] [--connect]  run the App headless (settings from HOME) through Feeds-tab "
+    "feeds SCRIPT.json [--show FILE] [--rows SCENARIO] [--connect] [--png FILE]  run the App headless (settings from HOME) through Feeds-tab "
     "steps: {\"tab\": \"feeds\"}, {\"view\": \"list\"|\"table\"} (Show or Build mode), {\"choose\": DEVICE}, "
     "{\"pad_drag\": [FX, FY]} (fractions of the pad from its top left), {\"zoom\": Z} (1 to 2), "
     "{\"save_preset\": SLOT}, {\"use_in_preview\": SHOT}, {\"pick\": [ROW, SHOT, DEVICE]} (the device into that "
-    "place, ROW from 1), {\"wait_ms\": N}; prints \"feed: …\" rows, status lines, \"ptz: Aim|Lens …\" commands "
+    "place, ROW from 1), {\"press\": LABEL} (clicks it in the next frame), {\"wait_ms\": N}; prints \"feed: …\" rows, status lines, \"ptz: Aim|Lens …\" commands "
     "and at the end \"presets: SHOT | …\" for each camera shot",
     [](const std::vector<std::string>& args) -> int {
-        std::optional<std::string> path, show_file;
+        std::optional<std::string> path, show_file, png, scenario_file;
         bool connect = false;
         for (std::size_t i = 0; i < args.size(); ++i) {
             if (args[i] == "--connect") connect = true;
             else if (args[i] == "--show" && i + 1 < args.size()) show_file = args[++i];
+            else if (args[i] == "--png" && i + 1 < args.size()) png = args[++i];
+            else if (args[i] == "--rows" && i + 1 < args.size()) scenario_file = args[++i];
             else if (!path && !args[i].starts_with("--")) path = args[i];
             else return std::fprintf(stderr, "feeds: unknown argument '%s'\n", args[i].c_str()), 2;
         }
-        if (!path) return std::fprintf(stderr, "usage: korvane-dev feeds SCRIPT.json [--show FILE] [--connect]\n"), 2;
+        if (!path)
+            return std::fprintf(stderr, "usage: korvane-dev feeds SCRIPT.json [--show FILE] [--rows SCENARIO] [--connect] "
+                                        "[--png FILE]\n"),
+                   2;
         auto text = read_input_text(*path);
         if (!text) return std::fprintf(stderr, "feeds: %s\n", text.error().c_str()), 1;
         auto script = nlohmann::json::parse(*text, nullptr, false);
@@ -123,9 +133,30 @@ DevCommand feeds_command(
         const auto steps = std::get<std::vector<FeedStep>>(read);
         if (show_file && !read_input_text(*show_file))
             return std::fprintf(stderr, "feeds: can't read %s\n", show_file->c_str()), 1;
+        std::optional<std::vector<app::Layer>> scenario_rows;
+        if (scenario_file) {
+            auto rows_text = read_input_text(*scenario_file);
+            if (!rows_text) return std::fprintf(stderr, "feeds: %s\n", rows_text.error().c_str()), 1;
+            const auto scenario = nlohmann::json::parse(*rows_text, nullptr, false);
+            auto rows = scenario.is_object() ? app::scenario_rows(scenario.value("rows", nlohmann::json::array()))
+                                             : korvane::Result<std::vector<app::Layer>>(std::unexpected("not a JSON object"));
+            if (!rows) return std::fprintf(stderr, "feeds: %s: %s\n", scenario_file->c_str(), rows.error().c_str()), 1;
+            scenario_rows = std::move(*rows);
+        }
 
         stop_on_interrupt();
         headless::create_context();
+        // A picture of the last frame needs a renderer: every frame then goes through a hidden window.
+        std::unique_ptr<HiddenGlWindow> picture;
+        if (png) {
+            const ImVec2 size = ImGui::GetIO().DisplaySize;
+            picture = std::make_unique<HiddenGlWindow>(static_cast<int>(size.x), static_cast<int>(size.y));
+            if (picture->failure()) {
+                std::fprintf(stderr, "feeds: %s\n", picture->failure()->c_str());
+                ImGui::DestroyContext();
+                return 1;
+            }
+        }
         App app({});
         app::ui::Recorder drawn;
         app::ui::set_recorder(&drawn);
@@ -139,6 +170,7 @@ DevCommand feeds_command(
         std::vector<std::string> printed;
         auto frame = [&] {
             ImGui::GetIO().DeltaTime = 1.0f / 30.0f;
+            if (picture) picture->new_frame();
             ImGui::NewFrame();
             drawn.items.clear();
             app.update();
@@ -164,10 +196,13 @@ DevCommand feeds_command(
         };
         auto finish = [&](int code) {
             app.on_exit();
+            // The renderer goes before the context it was made in.
+            picture.reset();
             ImGui::DestroyContext();
             return code;
         };
         frame();
+        if (scenario_rows) app.show().set_layers(std::move(*scenario_rows));
         if (show_file) {
             app.open_show(*show_file);
             frame();
@@ -190,6 +225,13 @@ DevCommand feeds_command(
             if (step.kind == "tab") app.show_side_tab(app::SideTab::Feeds);
             else if (step.kind == "view") app.set_build_mode(v == "table");
             else if (step.kind == "wait_ms") run_for(std::chrono::milliseconds(v.get<std::uint64_t>()));
+            else if (step.kind == "press") {
+                const auto label = v.get<std::string>();
+                drawn.press.insert(label);
+                frame();
+                if (drawn.press.erase(label))
+                    return std::fprintf(stderr, "feeds: no item \"%s\" to press in the window\n", label.c_str()), finish(1);
+            }
             else if (step.kind == "choose") {
                 device = v.get<std::string>();
                 app.choose_feed(*device);
@@ -264,6 +306,11 @@ DevCommand feeds_command(
             print_rows();
         }
 
+        if (picture) {
+            for (int i = 0; i < 3; ++i) frame();
+            if (!picture->write_png(*png))
+                return std::fprintf(stderr, "feeds: the frame couldn't be drawn into %s\n", png->c_str()), finish(1);
+        }
         for (const auto& layer : app.show().layers)
             for (const auto& shot : layer.shots)
                 if (shot.source_type == show::SourceType::Camera)

@@ -10,14 +10,18 @@
 #include "status_printer.h"
 
 #include "app/app.h"
+#include "app/cues/cue_desk.h"
 #include "app/guests/invite_desk.h"
 #include "app/guests/room_life.h"
+#include "app/guests/spotlight.h"
+#include "app/show/show_model.h"
 #include "app/staging/scenario.h"
 #include "vdo_ninja/guest_api.h"
 #include "app/ui/hidden_gl_window.h"
 #include "app/ui/widgets.h"
 #include "ui/headless.h"
 
+#include <fmt/format.h>
 #include <imgui.h>
 #include <nlohmann/json.hpp>
 
@@ -61,8 +65,9 @@ std::variant<std::vector<GuestStep>, std::string> read_guest_steps(const nlohman
         bool ok = false;
         if (key == "room_base" || key == "admit" || key == "place" || key == "out_of_lineup" || key == "kick" ||
             key == "put_on_stage" || key == "press" || key == "select_guest" || key == "feature" || key == "spotlight" ||
-            key == "invite" || key == "seat_spotlight")
+            key == "invite" || key == "toggle_spotlight")
             ok = value.is_string();
+        else if (key == "take") ok = value == true;
         else if (key == "live_guests") ok = value.is_boolean();
         else if (key == "obs_stats")
             ok = value.is_object() && value.size() == 3 && value.value("render_skipped", json_any()).is_number_unsigned() &&
@@ -162,7 +167,8 @@ DevCommand guests_command(
     "{\"host_pip\": BOOL}, {\"build_mode\": BOOL}, {\"press\": LABEL} (clicks it in the next frame; the Guests tab is drawn with every "
     "section), {\"stop_room\": true}, {\"confirm\": true} (answers an open \"Stop the guest room?\"), "
     "{\"select_guest\": ID}, {\"invite\": NAME} (a guest invited by name, seated in the first free place), "
-    "{\"seat_spotlight\": ID} (the seated player into the Spotlight cue), "
+    "{\"toggle_spotlight\": ID} (a seated player's Spotlight click: the seat, then the cue in Preview, then the "
+    "table back; prints the status line and the cue in Preview), {\"take\": true} (the TAKE button), "
     "{\"invite\": ID|\"public\"|\"selected\", \"action\": \"email\"|\"save_as\"|\"copy\"|\"join_card\"} (opens the invite window "
     "and presses that button; the mail opener, save dialog and clipboard print \"opened: URL\", \"save as: NAME\", "
     "\"clipboard: image/png N bytes\" instead), {\"live_guests\": BOOL}, {\"feature\": ID} (into Live guests mode, then the guest "
@@ -287,7 +293,20 @@ DevCommand guests_command(
             else if (step.kind == "feature") app.set_live_guests_mode(true), app.spotlight_guest(v.get<std::string>());
             else if (step.kind == "spotlight") app.spotlight_guest(v.get<std::string>());
             else if (step.kind == "invite") app.invite_guest(v.get<std::string>());
-            else if (step.kind == "seat_spotlight") app.feature_seated_player(v.get<std::string>());
+            else if (step.kind == "take") app.staging().take_pressed();
+            else if (step.kind == "toggle_spotlight") {
+                app.toggle_spotlight(v.get<std::string>());
+                // The line itself is printed with the step's other status lines below.
+                const auto& cues = app.show().rundowns.empty() ? nullptr : &app.show().rundowns[app.show().active_rundown].cues;
+                const auto preview = app.cues().preview_cue();
+                std::string in_preview = "none";
+                if (cues && preview)
+                    for (std::size_t i = 0; i < cues->size(); ++i)
+                        if ((*cues)[i].id == *preview) in_preview = fmt::format("cue {} \"{}\"", i + 1, (*cues)[i].name);
+                statuses.print_new(app);
+                // A show without a Spotlight cue ignores the click: nothing to print.
+                if (app::find_spotlight_cue(app.show())) std::printf("preview cue: %s\n", in_preview.c_str());
+            }
             else if (step.kind == "guest_size")
                 app.note_guest_orientations({{v[0].get<std::string>(), v[1].get<std::uint32_t>(), v[2].get<std::uint32_t>()}});
             else if (step.kind == "obs_stats") {

@@ -3,6 +3,7 @@
 // trashed through the App's own item actions, its rows printed in table order.
 #include "app/show/show_model.h"
 #include "command.h"
+#include "run_folder.h"
 #include "run_only_store.h"
 #include "status_printer.h"
 #include "trim_on_obs.h"
@@ -36,11 +37,15 @@
 #include <imgui.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <sstream>
+#include <set>
+#include <fstream>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -316,22 +321,10 @@ app::Services run_services(settings::SettingsFile& settings_file) {
     return services;
 }
 
-// The run's own settings and show file, removed at the end.
-struct RunFolder {
-    fs::path path;
-    RunFolder() {
-        std::string pattern = (fs::temp_directory_path() / "korvane-dev-library-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path = pattern;
-    }
-    ~RunFolder() {
-        std::error_code ec;
-        if (!path.empty()) fs::remove_all(path, ec);
-    }
-};
 
 // The App's Library on DIR: the App opened with a show of DIR's name in DIR's parent folder.
 int run_library(const LibraryArgs& parsed) {
-    RunFolder run;
+    RunFolder run("korvane-dev-library");
     if (run.path.empty()) {
         std::fprintf(stderr, "library: couldn't make a folder for the run's settings\n");
         return 1;
@@ -412,7 +405,7 @@ int run_library(const LibraryArgs& parsed) {
 
 // A run's App on settings of its own (a fresh media folder), headless; `body` answers the exit code.
 int with_run_app(const char* command, const std::function<int(App&, StatusPrinter&)>& body) {
-    RunFolder run;
+    RunFolder run("korvane-dev-library");
     if (run.path.empty()) {
         std::fprintf(stderr, "%s: couldn't make a folder for the run's settings\n", command);
         return 1;
@@ -557,33 +550,68 @@ int run_picture(const fs::path& file, const show::Crop& crop, const std::optiona
 
 // The media viewer's road on FILE: the file view's "▶" goes through the App's media_preview and
 // the frame's upkeep ticks the viewer, headless, for `seconds` of wall time.
+// Whether the process is still a child of this one (a zombie not reaped yet counts).
+bool still_our_child(pid_t pid) {
+    std::ifstream stat(fmt::format("/proc/{}/stat", pid));
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) return false;
+    std::istringstream rest(text.substr(close + 1));
+    char state = 0;
+    pid_t parent = 0;
+    rest >> state >> parent;
+    return parent == ::getpid();
+}
+
+// A file of the Library as the file view holds it once measured, and what its ▶ opens.
+struct ViewedFile {
+    library_table::LibraryItem item;
+    media_viewer::MediaOpen open;
+};
+std::optional<ViewedFile> viewed_file(App& app, const fs::path& file) {
+    const auto kind = media::media_kind_of(file);
+    if (kind != media::MediaKind::Video && kind != media::MediaKind::Audio) {
+        std::fprintf(stderr, "viewer: %s is not a video or sound file\n", file.c_str());
+        return std::nullopt;
+    }
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    auto info = library::probe_media_file(file, *kind, ec ? 0 : size, 0, app.settings().ffmpeg_path);
+    if (!info) {
+        std::fprintf(stderr, "viewer: %s couldn't be measured: %s\n", file.c_str(), info.error().c_str());
+        return std::nullopt;
+    }
+    ViewedFile viewed;
+    auto& item = viewed.item;
+    item.path = file;
+    item.file_name = file.filename().string();
+    item.display_name = file.stem().string();
+    item.kind = *kind;
+    item.length = info->duration;
+    item.frame_rate = info->fps;
+    item.width = info->width;
+    item.height = info->height;
+    item.audio = info->audio;
+    item.measured = true;
+    auto& open = viewed.open;
+    open.path = file.string();
+    open.duration = info->duration;
+    open.frame_rate = info->fps;
+    open.width = info->width;
+    open.height = info->height;
+    open.has_video = *kind == media::MediaKind::Video;
+    open.has_audio = info->audio.has_value() || *kind == media::MediaKind::Audio;
+    return viewed;
+}
+
 int run_viewer(const fs::path& file, double seconds, std::optional<double> seek, std::optional<double> pause_at,
-               const std::optional<fs::path>& png) {
+               const std::optional<fs::path>& png, const std::optional<fs::path>& then) {
     return with_run_app("viewer", [&](App& app, StatusPrinter& statuses) {
-        const auto kind = media::media_kind_of(file);
-        if (kind != media::MediaKind::Video && kind != media::MediaKind::Audio) {
-            std::fprintf(stderr, "viewer: %s is not a video or sound file\n", file.c_str());
-            return 1;
-        }
-        std::error_code ec;
-        const auto size = fs::file_size(file, ec);
-        auto info = library::probe_media_file(file, *kind, ec ? 0 : size, 0, app.settings().ffmpeg_path);
-        if (!info) {
-            std::fprintf(stderr, "viewer: %s couldn't be measured: %s\n", file.c_str(), info.error().c_str());
-            return 1;
-        }
-        // The file view the operator plays it from, with the measured item.
-        library_table::LibraryItem item;
-        item.path = file;
-        item.file_name = file.filename().string();
-        item.display_name = file.stem().string();
-        item.kind = *kind;
-        item.length = info->duration;
-        item.frame_rate = info->fps;
-        item.width = info->width;
-        item.height = info->height;
-        item.audio = info->audio;
-        item.measured = true;
+        const auto first = viewed_file(app, file);
+        if (!first) return 1;
+        std::optional<ViewedFile> second;
+        if (then && !(second = viewed_file(app, *then))) return 1;
+        const auto& item = first->item;
         auto& tab = app.media_library().tab;
         tab.items = {item};
         tab.focused = file;
@@ -598,7 +626,7 @@ int run_viewer(const fs::path& file, double seconds, std::optional<double> seek,
         auto host = app::media_host_of(app);
         std::optional<fs::path> removal;
         app::ui::LibraryEvents events;
-        auto body = [&] { app::ui::file_view(tab, "Clip", 120, removal, events, host.get()); };
+        auto body = [&] { app::ui::file_view(tab, app::ui::FileFor{"Clip"}, 120, removal, events, host.get()); };
         app::ui::Recorder drawn;
         std::string last = "none";
         auto apply = [&](const media_viewer::ViewerAction& act, const char* name) {
@@ -619,23 +647,34 @@ int run_viewer(const fs::path& file, double seconds, std::optional<double> seek,
             std::fprintf(stderr, "viewer: the file view's play made no viewer\n");
             return 1;
         }
-        media_viewer::MediaOpen open;
-        open.path = file.string();
-        open.duration = info->duration;
-        open.frame_rate = info->fps;
-        open.width = info->width;
-        open.height = info->height;
-        open.has_video = *kind == media::MediaKind::Video;
-        open.has_audio = info->audio.has_value() || *kind == media::MediaKind::Audio;
+        const auto& open = first->open;
         if (seek) apply(media_viewer::viewer_action::Seek{open, *seek}, "seek");
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         std::string shown;
         bool paused = false;
         bool ended_seen = false;
-        while (std::chrono::steady_clock::now() < until) {
+        std::set<pid_t> first_children;
+        for (bool swapped = false;;) {
+            if (std::chrono::steady_clock::now() >= until) {
+                if (!second || swapped) break;
+                // The second file replaces the first, as a click on it and its ▶ do.
+                swapped = true;
+                tab.items = {second->item};
+                tab.focused = second->item.path;
+                apply(media_viewer::viewer_action::Play{second->open}, "play");
+                std::size_t left = 0;
+                for (pid_t pid : first_children) left += still_our_child(pid) ? 1 : 0;
+                std::printf("children of the first: %zu\n", left);
+                std::fflush(stdout);
+                until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+                paused = ended_seen = false;
+                continue;
+            }
             app.viewer_upkeep();
             const auto* viewer = app.media_viewer();
             if (!viewer) break;
+            if (!swapped)
+                for (pid_t pid : viewer->child_pids()) first_children.insert(pid);
             const auto text = fmt::format("time: {} / {}", media_viewer::format_time(viewer->position()),
                                           viewer->duration() ? media_viewer::format_time(*viewer->duration()) : "—");
             if (text != shown) {
@@ -771,14 +810,26 @@ DevCommand trim_command("trim",
                         });
 
 DevCommand viewer_command(
-    "viewer", "viewer FILE --seconds S [--seek S] [--pause-at S] [--png FILE] the media viewer playing FILE headless",
+    "viewer",
+    "viewer FILE --seconds S [--seek S] [--pause-at S] [--then FILE2] [--png FILE] the media viewer playing FILE "
+    "headless; --then: FILE2 replaces it after S seconds and plays S seconds, and \"children of the first: N\" "
+    "counts the first's ffmpeg children still not reaped",
     [](const std::vector<std::string>& args) -> int {
         if (args.empty()) return 2;
         std::optional<float> seconds, seek, pause_at;
-        std::optional<fs::path> png;
+        std::optional<fs::path> png, then;
         for (std::size_t i = 1; i < args.size(); ++i) {
             if (args[i] == "--png" && i + 1 < args.size()) {
                 png = fs::absolute(args[++i]);
+                continue;
+            }
+            if (args[i] == "--then" && i + 1 < args.size()) {
+                std::error_code ec;
+                then = fs::absolute(args[++i], ec);
+                if (!fs::is_regular_file(*then, ec)) {
+                    std::fprintf(stderr, "viewer: %s is not a file\n", args[i].c_str());
+                    return 1;
+                }
                 continue;
             }
             if ((args[i] != "--seconds" && args[i] != "--seek" && args[i] != "--pause-at") || i + 1 >= args.size())
@@ -799,7 +850,7 @@ DevCommand viewer_command(
             return 1;
         }
         auto as_double = [](std::optional<float> v) { return v ? std::optional<double>(*v) : std::nullopt; };
-        return run_viewer(file, *seconds, as_double(seek), as_double(pause_at), png);
+        return run_viewer(file, *seconds, as_double(seek), as_double(pause_at), png, then);
     });
 
 DevCommand library_command(

@@ -1,6 +1,7 @@
 // ptz: runs the real "ptz" thread against a camera, one command after another, and prints the
 // camera's reports.
 #include "command.h"
+#include "ptz_sweep_run.h"
 
 #include "ptz/camera_id.h"
 #include "ptz/ptz_thread.h"
@@ -93,9 +94,13 @@ Parsed parse_ptz_commands(const ptz::UsbCameraId& camera, const std::vector<std:
 }
 
 DevCommand ptz_command(
-    "ptz", "ptz DEVICE CMD...  run the PTZ thread on a camera; CMD: watch | aim PAN TILT | lens FOCUS|auto",
+    "ptz",
+    "ptz DEVICE CMD...  run the PTZ thread on a camera; CMD: watch | aim PAN TILT | lens FOCUS|auto; or "
+    "ptz focus-sweep --synthetic BEST [--range LO-HI] [--view N] [--box X,Y,W,H] [--oval]  the autofocus sweep on a "
+    "synthetic picture sharpest at BEST: each lens value, each pass and the status line",
     [](const std::vector<std::string>& args) -> int {
         if (args.empty()) return 2;
+        if (args[0] == "focus-sweep") return run_ptz_focus_sweep(std::vector<std::string>(args.begin() + 1, args.end()));
         const auto& device = args[0];
         auto camera = ptz::usb_camera_id(device);
         if (!camera) {

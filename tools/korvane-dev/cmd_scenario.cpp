@@ -69,6 +69,9 @@ public:
     void create_shot(const app::Shot& shot, std::optional<app::CreateOption>) override {
         note("create_shot " + shot.input_name);
     }
+    void set_item_transforms(const app::ShotId&, app::ObsItemId item_a) override {
+        note(fmt::format("set_item_transforms item {} (Korvane A)", item_a));
+    }
     // With the stand-in OBS the calls join its own, in order; else they are printed at once.
     std::vector<std::string>* calls = nullptr;
     void note(std::string call) {

@@ -3,6 +3,7 @@
 // a picture through a hidden window (an X display such as Xvfb).
 #include "command.h"
 #include "geometry_args.h"
+#include "panel_show.h"
 #include "ui_panels.h"
 
 #include "app/ui/crop_editor.h"
@@ -28,17 +29,6 @@ void print_crop(const app::PrepareState& state) {
     const auto& c = state.crop;
     fmt::print("crop L{} R{} T{} B{} kept {}x{}\n", c.left, c.right, c.top, c.bottom,
                kept_side(state.source_size.width, c.left, c.right), kept_side(state.source_size.height, c.top, c.bottom));
-}
-
-std::unique_ptr<PanelRunner> runner_for(const geometry_args::Options& opts, float w, float h) {
-    std::optional<std::filesystem::path> png;
-    if (auto file = opts.value("--png")) png = *file;
-    auto runner = std::make_unique<PanelRunner>(w, h, png);
-    if (runner->failure()) {
-        std::fprintf(stderr, "ui: %s\n", runner->failure()->c_str());
-        return nullptr;
-    }
-    return runner;
 }
 
 // Where a drag of "HANDLE:DX,DY" starts on screen, and the pointer's way in points. The pointer
@@ -77,7 +67,7 @@ int crop_editor_panel(const std::vector<std::string>& args) {
     state.keep_aspect = opts->flag("--keep-aspect");
     if (auto aspect = opts->value("--aspect")) state.aspect = geometry_args::number(*aspect);
 
-    auto runner = runner_for(*opts, 1000, 700);
+    auto runner = open_panel_runner(*opts, 1000, 700);
     if (!runner) return 1;
     app::ui::Recorder drawn;
     app::ui::CropEditorView view;
@@ -120,7 +110,7 @@ int placement_panel(const std::vector<std::string>& args) {
     }
     const auto opts = geometry_args::options(args, 2, {"--press", "--png"}, {});
     if (!opts) return 2;
-    auto runner = runner_for(*opts, 900, 200);
+    auto runner = open_panel_runner(*opts, 900, 200);
     if (!runner) return 1;
     app::ui::Recorder drawn;
     auto body = [&] { app::ui::placement_editor_rows("ui_placement", *placement, true); };
@@ -145,9 +135,9 @@ int placement_panel(const std::vector<std::string>& args) {
 DevCommand ui_command(
     "ui",
     "ui crop-editor --source WxH [--crop L,R,T,B] [--keep-aspect] [--aspect A] [--drag HANDLE:DX,DY]... [--zoom V] "
-    "[--png FILE] | placement PLACEMENT [--press LABEL]... [--png FILE] | box-editor FIXTURE [--overlay] [--mode place|crop|mask] "
+    "[--png FILE] | placement PLACEMENT [--press LABEL]... [--png FILE] | box-editor FIXTURE [--overlay] [--mode place|crop|mask] [--press LABEL]... [--dump] "
     "[--drag TARGET:DX,DY|turn:@DEGREES]... [--click X,Y [--shift]]... [--png FILE] | portrait-editor FIXTURE "
-    "[--drag AREA:I:DX,DY]... [--png FILE] | cue-build-panel [--size WxH] [--scenario FILE] [--select R,S] [--dump] "
+    "[--drag AREA:I:DX,DY]... [--png FILE] | cue-build-panel [--size WxH] [--scenario FILE] [--select R,S] [--pick FILE] [--trash FILE] [--dump] "
     "[--png FILE] | shot-editor [--fixture FILE] [--file-dialog PATH] [--press LABEL]... [--type FIELD=TEXT]... "
     "[--clock-step MS] [--dump] [--png FILE] | properties_source|properties_look|properties_play|properties_audio|properties_output "
     "--fixture FILE [--press LABEL]... [--dump] [--png FILE] | rows-panel [--scenario FILE] [--size WxH] [--canvas WxH] [--build] [--press LABEL]... [--rclick LABEL] "
@@ -158,7 +148,7 @@ DevCommand ui_command(
     "[--mode build|show] [--size WxH] [--press LABEL]... [--dump] [--png FILE] | level-show --scenario FILE [--size WxH] "
     "[--dump] [--png FILE] | deck-keys [--keys N] [--press K] [--choose LABEL] [--add-page] [--reset] "
     "[--settings FILE] [--dump] [--png FILE] | pick-list KIND [--current V] [--choices JSON] [--click N] "
-    "[--making-new] | settings-midi [--ports \"A;B\"] [--cc N=V]... [--size WxH] [--dump] [--png FILE] | settings "
+    "[--making-new] | ptz-panel [--sweeping] [--map-running] [--size WxH] [--dump] [--png FILE] | settings-midi [--ports \"A;B\"] [--cc N=V]... [--size WxH] [--dump] [--png FILE] | settings "
     "[--tab basic|advanced|diagnostics|midi] [--press LABEL]... [--type FIELD=TEXT]... [--dump] [--png FILE] | textures FILE... [--side N] | widgets [--sort LABEL] [--press LABEL] "
     "[--dump] [--png FILE] | status-bar --stats FILE [--size WxH] [--dump] [--png FILE] | show [--scenario FILE] "
     "[--size WxH] [--press LABEL]... [--dump] [--png FILE] | build [--scenario FILE] [--size WxH] [--press LABEL]... "
@@ -167,12 +157,20 @@ DevCommand ui_command(
     "[--press LABEL]... [--dump] [--png FILE] | stream-health-report --stats FILE [--dump] [--png FILE] | "
     "stream-health-list --stats FILE [--upload-mbps N] [--dump] [--png FILE] | machine-load --history FILE --cpu N "
     "[--dump] [--png FILE] | kind-picker [--audio-row] [--portrait] [--obs [--host H] [--port P] [--password PW]] "
-    "[--dump] [--png FILE]",
+    "[--dump] [--png FILE] | structure SHOW.json [--tab layers|hardware] [--press LABEL]... [--dump] [--png FILE] | "
+    "show-content SHOW.json [--press LABEL]... [--type FIELD=TEXT]... [--dump] [--png FILE] | new-group SHOW.json "
+    "--layout N [--press LABEL]... [--dump] [--png FILE] | guest-card [--picture FILE] [--placeholder TEXT] [--title TEXT] "
+    "[--hint TEXT] [--dump] [--png FILE] | "
+    "trim-rows --file FILE [--untrimmed] [--length SECS] [--in SECS] [--out SECS] [--trimming] "
+    "[--playing SECS] [--press LABEL]... [--dump] [--png FILE] | slideshow-editor --scenario FILE --shot ROW,SHOT "
+    "[--press LABEL]... [--set FIELD=VALUE]... [--dump] [--png FILE]",
     [](const std::vector<std::string>& args) -> int {
         if (args.empty()) return 2;
         if (args[0] == "crop-editor") return crop_editor_panel(args);
         if (args[0] == "placement") return placement_panel(args);
         if (args[0] == "box-editor") return ui_box_editor(args);
+        if (args[0] == "trim-rows") return ui_trim_rows(args);
+        if (args[0] == "slideshow-editor") return ui_slideshow_editor(args);
         if (args[0] == "portrait-editor") return ui_portrait_editor(args);
         if (args[0] == "cue-build-panel") return ui_cue_build_panel(args);
         if (args[0] == "shot-editor") return ui_shot_editor(args);
@@ -180,6 +178,10 @@ DevCommand ui_command(
             args[0] == "properties_audio" || args[0] == "properties_output")
             return ui_properties_tab(args);
         if (args[0] == "rows-panel") return ui_rows_panel(args);
+        if (args[0] == "structure") return ui_structure(args);
+        if (args[0] == "show-content") return ui_show_content(args);
+        if (args[0] == "new-group") return ui_new_group(args);
+        if (args[0] == "guest-card") return ui_guest_card(args);
         if (args[0] == "guest-is-in") return ui_guest_is_in(args);
         if (args[0] == "rundown-sheet") return ui_rundown_sheet(args);
         if (args[0] == "live-audio-sources") return ui_live_audio_sources(args);
@@ -188,6 +190,7 @@ DevCommand ui_command(
         if (args[0] == "settings") return ui_settings(args);
         if (args[0] == "deck-keys") return ui_deck_keys(args);
         if (args[0] == "pick-list") return ui_pick_list(args);
+        if (args[0] == "ptz-panel") return ui_ptz_panel(args);
         if (args[0] == "settings-midi") return ui_settings_midi(args);
         if (args[0] == "textures") return ui_textures(args);
         if (args[0] == "widgets") return ui_widgets(args);

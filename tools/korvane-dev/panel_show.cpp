@@ -76,3 +76,16 @@ void print_drawn_items(const app::ui::Recorder& drawn, const DrawnItemsPrint& ho
                    item.value.empty() ? "" : "\t" + shown(item.value), item.selected ? "\ton" : "",
                    how.hover && !item.hover.empty() ? "\thover: " + shown(item.hover) : "");
 }
+
+std::unique_ptr<PanelRunner> open_panel_runner(const geometry_args::Options& opts, float width, float height) {
+    std::optional<std::filesystem::path> png;
+    if (auto file = opts.value("--png")) png = *file;
+    auto runner = std::make_unique<PanelRunner>(width, height, png);
+    if (runner->failure()) {
+        std::fprintf(stderr, "ui: %s\n", runner->failure()->c_str());
+        return nullptr;
+    }
+    return runner;
+}
+
+void PanelBuildHooks::set_status(const std::string& text) { fmt::print("status: {}\n", text); }

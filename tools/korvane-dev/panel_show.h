@@ -6,6 +6,9 @@
 #include "app/staging/silent_shot_obs.h"
 #include "geometry_args.h"
 #include "show_layout_services.h"
+#include "app/build/build_desk.h"
+#include "app/ui/panel_runner.h"
+#include "settings/app_settings.h"
 
 #include <functional>
 #include <memory>
@@ -46,3 +49,20 @@ void print_drawn_items(const app::ui::Recorder& drawn, const DrawnItemsPrint& ho
 
 // The panel's size: --size WxH, else the command's own.
 std::pair<float, float> panel_size(const geometry_args::Options& opts, std::pair<float, float> otherwise);
+
+// The runner of a panel of this size, with a hidden window when --png asks for a picture; none
+// after saying on standard error why the window could not be opened.
+std::unique_ptr<PanelRunner> open_panel_runner(const geometry_args::Options& opts, float width, float height);
+
+// Build's hooks for a panel: status lines printed as they come, the mode the scenario's cue hooks
+// say, settings of the panel's own.
+class PanelBuildHooks : public app::BuildHooks {
+public:
+    app::ScenarioCueHooks* cue_hooks = nullptr;
+    settings::AppSettings settings;
+    void set_status(const std::string& text) override;
+    app::AppMode mode() const override { return cue_hooks->current; }
+    std::vector<show::LayoutTemplate>* layout_templates() override { return &settings.layout_templates; }
+    settings::AppSettings* app_settings() override { return &settings; }
+    bool save_settings_now() override { return true; }
+};

@@ -59,6 +59,18 @@ app::PictureItem item_from(const nlohmann::json& j, float canvas_w, float canvas
                                        show::Placement{show::Placement::Custom{r[0], r[1], r[2], r[3]}}, canvas_w,
                                        canvas_h, app::ItemSource{}, look);
     item.place_locked = value_or<bool>(j, "place_locked", item.place_locked);
+    item.fills_frame = value_or<bool>(j, "fills_frame", item.fills_frame);
+    if (j.contains("at")) {
+        const auto at = value_or<std::vector<std::size_t>>(j, "at", {});
+        if (at.size() != 2) throw FixtureError("\"at\" takes a row and a place");
+        item.target.layer = at[0];
+        item.target.shot = at[1];
+    }
+    if (j.contains("loaded_rect")) {
+        const auto l = value_or<std::vector<float>>(j, "loaded_rect", {});
+        if (l.size() != 4) throw FixtureError("\"loaded_rect\" takes four numbers");
+        item.start_rect = {l[0], l[1], l[2], l[3]};
+    }
     item.fits_box = value_or<std::uint8_t>(j, "fits_box", item.fits_box);
     item.can_mask = value_or<bool>(j, "can_mask", item.can_mask);
     item.own_size = value_or<bool>(j, "own_size", item.own_size);
@@ -102,8 +114,15 @@ Fixture fixture_from(const std::string& text) {
     if (canvas.size() != 2 || !(canvas[0] > 0) || !(canvas[1] > 0)) throw FixtureError("\"canvas\" takes a width and a height above 0");
     p.canvas_w = canvas[0];
     p.canvas_h = canvas[1];
-    for (const auto& item : value_or<nlohmann::json>(j, "items", nlohmann::json::array()))
-        p.items.push_back(item_from(item, p.canvas_w, p.canvas_h));
+    const auto items = value_or<nlohmann::json>(j, "items", nlohmann::json::array());
+    for (const auto& item : items) p.items.push_back(item_from(item, p.canvas_w, p.canvas_h));
+    // "band_of": the person item whose name band this item is.
+    for (std::size_t i = 0; i < p.items.size(); ++i) {
+        if (!items[i].contains("band_of")) continue;
+        const auto person = value_or<std::size_t>(items[i], "band_of", 0);
+        if (person >= p.items.size() || person == i) throw FixtureError(fmt::format("\"band_of\" of item {} names no other item", i));
+        p.items[i].follows_person = p.items[person].shot_id;
+    }
     p.selected = value_or<std::size_t>(j, "selected", 0);
     const auto mode = value_or<std::string>(j, "mode", "Place");
     if (mode == "Place") p.mode = app::BoxEditMode::Place;
@@ -147,6 +166,25 @@ void print_picture(const app::PipPicture& p, const app::BoxEditorRequests& reque
     }
 }
 
+// The tool bar and the box options as drawn: "tool BUTTON enabled|disabled: HOVER" and the rest.
+void print_tool_bar(const app::ui::Recorder& drawn) {
+    bool past_bar = false;
+    for (const auto& item : drawn.items) {
+        if (item.kind == "choice" || (item.kind == "button" && !past_bar))
+            fmt::print("tool {}{} {}: {}\n", item.label, item.selected ? " (current)" : "",
+                       item.enabled ? "enabled" : "disabled", item.hover);
+        else if (item.kind == "checkbox")
+            fmt::print("option {} {}{}\n", item.label, item.selected ? "ticked" : "unticked",
+                       item.enabled ? "" : " (disabled)");
+        else if (item.kind == "slider" && item.label == "opacity")
+            fmt::print("opacity slider {}{}{}\n", item.enabled ? "enabled" : "disabled", item.hover.empty() ? "" : ": ",
+                       item.hover);
+        else if (item.kind == "text" && item.label.starts_with("  "))
+            fmt::print("place{}\n", item.label);
+        if (item.kind == "checkbox") past_bar = true;
+    }
+}
+
 // How far from the mask's centre a "turn:@DEGREES" drag ends: far, so that the whole pixels the
 // pointer lands on move the angle by hundredths of a degree only.
 constexpr float turn_reach = 2000;
@@ -183,10 +221,14 @@ int ui_box_editor(const std::vector<std::string>& args) {
     std::vector<Action> actions;
     std::optional<std::string> png;
     bool overlay = false;
+    bool dump = false;
+    std::vector<std::string> presses;
     std::optional<app::BoxEditMode> mode;
     for (std::size_t i = 2; i < args.size(); ++i) {
         const auto& a = args[i];
         if (a == "--overlay") overlay = true;
+        else if (a == "--dump") dump = true;
+        else if (a == "--press" && i + 1 < args.size()) presses.push_back(args[++i]);
         else if (a == "--mode" && i + 1 < args.size()) {
             const auto& m = args[++i];
             if (m == "place") mode = app::BoxEditMode::Place;
@@ -223,6 +265,7 @@ int ui_box_editor(const std::vector<std::string>& args) {
     app::ui::Recorder drawn;
     app::ui::BoxEditorView view;
     app::BoxEditorRequests requests;
+    std::optional<std::pair<std::size_t, std::size_t>> banner;
     auto body = [&] {
         app::ui::BoxEditorCall call;
         if (overlay) call.overlay = app::ScreenRect{40, 40, 480, 270};
@@ -231,9 +274,22 @@ int ui_box_editor(const std::vector<std::string>& args) {
         view = app::ui::box_editor(picture, call);
         if (call.requests.toggle) requests.toggle = call.requests.toggle;
         if (call.requests.clear) requests.clear = true;
+        if (call.banner) banner = call.banner;
     };
     runner.frame(body, drawn);
     runner.frame(body, drawn);  // the picture area settles on the rows' height
+    for (const auto& label : presses) {
+        drawn.press.insert(label);
+        runner.frame(body, drawn);
+        if (drawn.press.erase(label)) {
+            std::fprintf(stderr, "ui: no enabled \"%s\" in the box editor\n", label.c_str());
+            return 1;
+        }
+        fmt::print("pressed {}\n", label);
+        if (banner) fmt::print("banner request: row {}, place {}\n", banner->first, banner->second);
+        banner.reset();
+        runner.frame(body, drawn);
+    }
     for (const auto& action : actions) {
         requests = {};
         const auto colon = action.text.find(':');
@@ -265,6 +321,7 @@ int ui_box_editor(const std::vector<std::string>& args) {
         print_picture(picture, requests);
     }
     if (actions.empty()) print_picture(picture, requests);
+    if (dump) print_tool_bar(drawn);
     if (png && !runner.write_png()) return 1;
     return 0;
 }

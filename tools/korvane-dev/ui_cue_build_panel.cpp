@@ -1,6 +1,7 @@
 // ui cue-build-panel: the cue Build panel over a show that a scenario builds (its rows, groups
 // and steps, run against the OBS stand-in), with a shot selected when asked; --dump prints the
-// drawn items, --png draws the panel into a picture.
+// drawn items, --png draws the panel into a picture. --pick FILE is a click on that Library file
+// (the panel shows it for the selection), --trash FILE its pending Trash question.
 #include "ui_panels.h"
 
 #include "app/build/build_desk.h"
@@ -9,6 +10,8 @@
 #include "app/ui/part_header_row.h"
 #include "geometry_args.h"
 #include "panel_show.h"
+#include "library/library_tab_state.h"
+#include "media/media_kind.h"
 
 #include <fmt/format.h>
 
@@ -27,7 +30,8 @@ public:
 }  // namespace
 
 int ui_cue_build_panel(const std::vector<std::string>& args) {
-    const auto opts = geometry_args::options(args, 1, {"--size", "--scenario", "--select", "--png"}, {"--dump"});
+    const auto opts =
+        geometry_args::options(args, 1, {"--size", "--scenario", "--select", "--png", "--pick", "--trash"}, {"--dump"});
     if (!opts) return 2;
     const auto [width, height] = panel_size(*opts, {420, 700});
     PanelShow show;
@@ -61,6 +65,27 @@ int ui_cue_build_panel(const std::vector<std::string>& args) {
     }
     app::ui::CueBuildPanelState state;
     app::ui::CueBuildInputs inputs;
+    // A Library click: the file listed alone and focused, picked for what is selected now.
+    library_table::LibraryTab library;
+    if (auto pick = opts->value("--pick")) {
+        std::error_code ec;
+        const auto path = std::filesystem::absolute(*pick, ec);
+        const auto kind = media::media_kind_of(path);
+        if (ec || !kind) return std::fprintf(stderr, "ui: %s is no media file the Library lists\n", pick->c_str()), 1;
+        library_table::LibraryItem item;
+        item.path = path;
+        item.file_name = path.filename().string();
+        item.display_name = path.stem().string();
+        item.kind = *kind;
+        library.items.push_back(item);
+        library.focused = path;
+        inputs.library = &library;
+        app::ui::FileViewTarget target;
+        if (model.selection.is_shot()) target.shot = std::pair{model.selection.row, model.selection.shot};
+        target.for_draft = model.shot_draft.has_value();
+        inputs.file_view = target;
+    }
+    if (auto trash = opts->value("--trash")) state.pending_removal = std::filesystem::path(*trash);
     app::ui::Recorder drawn;
     // Properties' first row as the App draws it; a kind chosen for an empty box is carried out.
     app::ui::PropertiesBodies bodies;
@@ -84,7 +109,8 @@ int ui_cue_build_panel(const std::vector<std::string>& args) {
                 fmt::print("picture\t{}\n", item.label);
                 continue;
             }
-            fmt::print("{}\t{}\t{}\n", item.kind, item.label, item.enabled ? "enabled" : "disabled");
+            fmt::print("{}\t{}\t{}{}\n", item.kind, item.label, item.enabled ? "enabled" : "disabled",
+                       item.hover.empty() ? "" : "\t" + item.hover);
         }
     if (png && !runner.write_png()) return 1;
     return 0;

@@ -9,6 +9,7 @@
 #include "app/build/build_desk.h"
 #include "app/build/rows_header_requests.h"
 #include "app/ui/panel_runner.h"
+#include "app/ui/new_group_popup.h"
 #include "app/ui/rows_panel.h"
 #include "geometry_args.h"
 #include "panel_show.h"
@@ -17,21 +18,6 @@
 #include <fmt/format.h>
 
 #include <cstdio>
-
-namespace {
-
-class PanelBuildHooks : public app::BuildHooks {
-public:
-    app::ScenarioCueHooks* cue_hooks = nullptr;
-    settings::AppSettings settings;
-    void set_status(const std::string& text) override { fmt::print("status: {}\n", text); }
-    app::AppMode mode() const override { return cue_hooks->current; }
-    std::vector<show::LayoutTemplate>* layout_templates() override { return &settings.layout_templates; }
-    settings::AppSettings* app_settings() override { return &settings; }
-    bool save_settings_now() override { return true; }
-};
-
-}  // namespace
 
 int ui_rows_panel(const std::vector<std::string>& args) {
     const auto opts =
@@ -81,7 +67,7 @@ int ui_rows_panel(const std::vector<std::string>& args) {
         (void)header;
         app::take_layout_choice(build);
         app::ui::group_chooser_window(build);
-        app::ui::layout_pick_popup(build);
+        app::new_group_popup_frame(build);
         app::ui::rename_group_window(build);
         if (model.guest_layout.apply_layout_open) app::ui::record_item({"window", "📐 Apply Layout…", true, ""});
     };

@@ -92,6 +92,25 @@ struct GroupChooserState {
 };
 
 // Build's own state between frames.
+// What the new layout group pop-up's group starts from: a copy of a group of the layout, every
+// part empty, or nothing chosen yet.
+struct NewGroupSource {
+    enum class Kind : std::uint8_t { None, Copy, Empty };
+    Kind kind = Kind::None;
+    ShotId copy;  // the group to copy, with Copy
+    static NewGroupSource of_copy(const ShotId& id) { return {Kind::Copy, id}; }
+    static NewGroupSource empty() { return {Kind::Empty, {}}; }
+    bool operator==(const NewGroupSource&) const = default;
+};
+
+// The new layout group pop-up while it is open: the layout (an index of 12 or more closes it),
+// the row picked, if any, and the source.
+struct NewGroupPopup {
+    std::size_t layout = 0;
+    std::optional<std::size_t> row;
+    NewGroupSource source;
+};
+
 struct BuildState {
     std::vector<ShotId> multi_selection;
     std::optional<ShotId> previous_pinned;
@@ -126,13 +145,7 @@ struct BuildState {
     std::optional<std::size_t> layout_choice_row;
     // The pop-up that makes a new group of a picked layout the show already has groups of: a
     // copy of one of them or an empty one, on the row chosen.
-    struct LayoutPickPopup {
-        std::size_t layout = 0;
-        std::optional<std::size_t> row;
-        bool empty = false;             // "EMPTY" chosen
-        std::optional<ShotId> copy;     // a group to copy chosen
-    };
-    std::optional<LayoutPickPopup> layout_pick_popup;
+    std::optional<NewGroupPopup> new_group;
     // A picked layout's new group, waiting for the layout to be applied ("📐 Apply Layout…"
     // asks for its guests first): the guest layout and the row asked for.
     std::optional<std::pair<std::size_t, std::optional<std::size_t>>> layout_pick_target;
@@ -210,6 +223,10 @@ public:
 
     // Build's word on the status line.
     void status(const std::string& text) { hooks_->set_status(text); }
+
+    // Every camera (or camera microphone) shot holding `recorded_id` takes `device`: its OBS
+    // inputs are made again with it; one on Program is refused and left as it was.
+    void use_device_for(bool microphone, const std::string& recorded_id, const NamedDevice& device);
 
 private:
     bool valid_shot(std::size_t row, std::size_t shot) const;

@@ -61,7 +61,9 @@ void App::properties_source_body(app::Shot& shot) {
     facts.no_browser_source = obs_lacks_browser_source();
     facts.banner_editor_open = area.banner_editor_open;
     if (const auto width = show_->obs().canvas_size().width; width > 0) facts.canvas_width = width;
-    if (area.banner_editor_open && shot.source_type == show::SourceType::LowerThird) facts.banner_pictures = banner_pictures();
+    if (shot.source_type == show::SourceType::LowerThird &&
+        (area.banner_editor_open || (facts.cue_parts_mode && shot.banner.bg == show::BannerBg::Graphic)))
+        facts.banner_pictures = banner_pictures();
     if (shot.source_type == show::SourceType::Title && facts.cue_parts_mode)
         if (const auto backing = show_->backing_shot_of(shot.id)) {
             const auto& band = show_->layers[backing->first].shots[backing->second];

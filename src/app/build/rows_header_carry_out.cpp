@@ -148,7 +148,7 @@ void take_layout_choice(BuildDesk& build) {
     if (!choice || choice->first >= guest_layouts().size()) return;
     // Groups of it exist: the pop-up asks whether the new one copies one of them.
     if (layout_group_counts(build.model())[choice->first] != 0) {
-        build.state.layout_pick_popup = BuildState::LayoutPickPopup{choice->first, row, false, std::nullopt};
+        build.state.new_group = NewGroupPopup{choice->first, row, {}};
         return;
     }
     make_picked_layout_group(build, choice->first, row);
@@ -193,14 +193,19 @@ std::vector<std::size_t> rows_for_new_group(const ShowModel& model) {
     return out;
 }
 
-void make_group_from_popup(BuildDesk& build, const BuildState::LayoutPickPopup& popup) {
+void make_group_from_popup(BuildDesk& build, const NewGroupPopup& popup, std::optional<std::size_t> target) {
     auto& model = build.model();
-    if (popup.copy) {
-        if (!model.group_by_id(*popup.copy)) return;
-        model.duplicate_layout_group(*popup.copy, row_for_new_group(model, popup.row));
+    if (popup.source.kind == NewGroupSource::Kind::Copy) {
+        if (model.group_by_id(popup.source.copy)) {
+            model.duplicate_layout_group(popup.source.copy, row_for_new_group(model, target));
+            return;
+        }
+        // Deleted while the pop-up was open (an undo, a guest leaving): an empty one instead.
+        build.status("The group to copy is gone, so the new group starts empty.");
+    } else if (popup.source.kind != NewGroupSource::Kind::Empty) {
         return;
     }
-    if (popup.empty) make_picked_layout_group(build, popup.layout, popup.row);
+    make_picked_layout_group(build, popup.layout, target);
 }
 
 void finish_layout_pick(BuildDesk& build) {

@@ -49,9 +49,10 @@ void make_picked_layout_group(BuildDesk& build, std::size_t layout, std::optiona
 // the Live guests row), and the rows a new group may go on, in display order.
 std::vector<ShotId> groups_to_copy(const ShowModel& model, std::size_t layout);
 std::vector<std::size_t> rows_for_new_group(const ShowModel& model);
-// "Make group": a copy of the group chosen (on the row chosen, else an empty plain row), or an
-// empty group of the layout as a pick makes one.
-void make_group_from_popup(BuildDesk& build, const BuildState::LayoutPickPopup& popup);
+// "Make group" on the row shown as picked (none: there is no candidate row): a copy of the group
+// chosen (there, else on the first free row), or an empty group of the layout as a pick makes
+// one. A group to copy that is gone meanwhile gives an empty group, and the status says so.
+void make_group_from_popup(BuildDesk& build, const NewGroupPopup& popup, std::optional<std::size_t> target);
 // The picked layout's group, once the layout is the show's (after "📐 Apply Layout…"'s Apply);
 // nothing while that window is still open or when the layout was not applied.
 void finish_layout_pick(BuildDesk& build);

@@ -7,6 +7,7 @@
 #include "app/cues/rundown.h"
 #include "app/show/shot_id.h"
 #include "base/channel.h"
+#include "rundown_sheet/sheet_types.h"
 
 #include <atomic>
 #include <chrono>
@@ -39,6 +40,9 @@ struct SheetRow {
     std::optional<std::uint32_t> planned_secs;
     std::string notes;
     std::vector<std::string> pictures;  // what the cue puts up, as the cue list words it
+    std::vector<rundown_sheet::SheetRow> picture_rows;  // "Video" · the shot, one per picture row
+    std::vector<rundown_sheet::SheetRow> sound_rows;    // "Sound" · the shot, one per sound
+    bool live_guests = false;
     SheetPictures still;
 };
 
@@ -63,8 +67,11 @@ public:
     virtual SheetWriteResult write(const SheetData& data, const std::filesystem::path& path) = 0;
 };
 
-// The writer of this build: no sheet layout exists yet, so it writes nothing and says so.
-std::shared_ptr<SheetWriter> sheet_writer_not_built();
+// The writer of this build: the sheet laid out and saved as a PDF beside the target, then renamed
+// over it.
+std::shared_ptr<SheetWriter> pdf_sheet_writer();
+// The sheet's input for the data of one sheet.
+rundown_sheet::SheetInput sheet_input(const SheetData& data);
 
 struct RundownSheetJob {
     enum class Step : std::uint8_t { Open, Settle, Still, PortraitStill, Write };

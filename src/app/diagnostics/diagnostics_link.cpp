@@ -4,6 +4,9 @@
 #include "app/audio/midi_controls.h"
 #include "app/diagnostics/diagnostics_summary.h"
 #include "app/guests/guest_room_state.h"
+#include "app/guests/room_health.h"
+#include "app/guests/room_life.h"
+#include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
 #include "app/onboarding/onboarding.h"
 #include "app/ui/value_widgets.h"
@@ -29,6 +32,34 @@ namespace {
 
 bool not_blank(const std::optional<std::string>& text) {
     return text && text->find_first_not_of(" \t\r\n") != std::string::npos;
+}
+
+// The layout groups' places the cues show with nothing in them yet (no shot, or a placeholder),
+// counted cue by cue.
+std::size_t empty_places_of_cues(const app::ShowModel& show) {
+    std::size_t count = 0;
+    for (const auto& rundown : show.rundowns)
+        for (const auto& cue : rundown.cues)
+            for (const auto& pick : cue.picks) {
+                if (pick.kind != app::CuePick::Kind::Group) continue;
+                const auto group = std::ranges::find(show.layout_groups, pick.id, &app::LayoutGroup::id);
+                if (group == show.layout_groups.end()) continue;
+                for (const auto& part : group->parts) {
+                    const app::Shot* shot = part.shot ? show.shot_by_id(*part.shot) : nullptr;
+                    if (!shot || shot->box_wants) ++count;
+                }
+            }
+    return count;
+}
+
+std::string poll_state_name(app::PollState state) {
+    switch (state) {
+        case app::PollState::Off: return "NotConfigured";
+        case app::PollState::Waiting: return "Connecting";
+        case app::PollState::Fresh: return "Active";
+        case app::PollState::Stale: return "Down";
+    }
+    return "NotConfigured";
 }
 
 }  // namespace
@@ -70,6 +101,12 @@ std::string App::diagnostics_summary_with(const std::string& plugins_folder) {
     f.unsaved = has_unsaved_changes();
     f.recovered_at_launch = recovered_from_crash_;
     f.program_is_b = services_.staging_obs->program_is_b();
+    f.plugin_answering = f.obs_connected && levels_.companion_answered && !reports_.plugin_missing;
+    f.plugin_meters = levels_.last_levels_at && now() - *levels_.last_levels_at < std::chrono::seconds(3);
+    f.plugin_requests_missing = reports_.plugin_missing || !reports_.plugin_refusals.empty();
+    f.mixer_listens_to_program = !show_->monitoring_off;
+    f.empty_places = empty_places_of_cues(*show_);
+    f.portrait_view_open = portrait_monitor_open();
     f.streaming = obs_.streaming;
     f.recording = obs_.recording;
     f.replay_buffer = live_.replay_buffer_running;
@@ -92,6 +129,19 @@ std::string App::diagnostics_summary_with(const std::string& plugins_folder) {
     f.guest_room_on = settings_.vdo_ninja_room.has_value();
     f.guests_in_room = guest_room_.room_guest_ids.size();
     f.guests_waiting = guest_room_.waiting_guests.size();
+    f.guests_kicked = guest_room_.kept_out.size();
+    f.picture_pages_held_off = guest_pages_.parked.size();
+    if (guest_lists_) {
+        const auto status = app::guest_room_status(*guest_lists_, now(), settings_.vdo_ninja_api_id.has_value(),
+                                                   settings_.vdo_ninja_waiting_api_id.has_value());
+        f.director_state = poll_state_name(status.room);
+        f.waiting_room_state = poll_state_name(status.waiting);
+    }
+    if (room_life_) {
+        f.room_windows = room_life_->browsers.size();
+        f.seats_held_elsewhere = room_life_->pages_held_elsewhere.size();
+        f.guest_pass = room_life_->guest_pass;
+    }
     if (not_blank(settings_.director_browser))
         f.room_browser = vdo_ninja::browser_display_name(*settings_.director_browser);
 

@@ -16,6 +16,7 @@ namespace app {
 namespace {
 
 constexpr std::uint32_t list_muted = 0xa6adc8;  // 166, 173, 200
+constexpr std::uint32_t list_dim = 0x7f849c;    // 127, 132, 156: "—" of a site not tested yet
 
 bool is_simple(const std::optional<std::string>& mode) {
     if (!mode) return false;
@@ -72,6 +73,7 @@ void health_table(const std::vector<StreamHealthRow>& rows) {
     for (const auto& row : rows) {
         ImGui::PushID(index++);
         ImGui::TableNextRow(0, 22);
+        // The cells only show: nothing in a row reacts to a click.
         ImGui::TableNextColumn();
         ui::site_cell({row.site, nullptr, ui::opaque(row.dot_colour), true});
         if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", row.site.c_str());
@@ -79,17 +81,17 @@ void health_table(const std::vector<StreamHealthRow>& rows) {
         ui::text_cell(row.portrait ? "▯" : "▭");
         ImGui::TableNextColumn();
         if (row.tested) ui::check_cell(true, colors::rgb(0x5ac85a));
-        else ui::text_cell("—", colors::rgb(0x9399b2));
+        else ui::text_cell("—", colors::rgb(list_dim));
         ImGui::TableNextColumn();
         const auto b = badge(row.status);
-        ui::text_cell(b.word, colors::rgb(tone_colour(b.tone)));
+        ui::elided_cell(b.word, fonts::TextStyle::Small, colors::rgb(tone_colour(b.tone)));
         std::string detail = b.detail;
-        if (row.status_extra) detail += " " + *row.status_extra;
+        if (row.status_extra && !row.status_extra->empty()) detail += " " + *row.status_extra;
         if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", detail.c_str());
         ImGui::TableNextColumn();
-        ui::text_cell(row.bitrate.empty() ? "—" : row.bitrate);
+        ui::elided_cell(row.bitrate.empty() ? "—" : row.bitrate, fonts::TextStyle::Small);
         ImGui::TableNextColumn();
-        ui::text_cell(row.dropped.empty() ? "—" : row.dropped);
+        ui::elided_cell(row.dropped.empty() ? "—" : row.dropped, fonts::TextStyle::Small);
         ImGui::PopID();
         ui::record_item({"stream_row", row.site, true, detail,
                          fmt::format("{} | {} | {} | {} | {}", row.portrait ? "▯" : "▭", row.tested ? "✓" : "—", b.word,

@@ -2,6 +2,7 @@
 // what to change before the next show.
 #include "app/going_live/stream_monitor.h"
 
+#include "app/going_live/limit_cause_row.h"
 #include "app/ui/widgets.h"
 #include "stream_health/assessment.h"
 #include "ui/colors.h"
@@ -25,16 +26,6 @@ const char* verdict_name(StreamVerdict verdict, const char* other) {
     case StreamVerdict::EncodeBehind: return "Encoder";
     case StreamVerdict::UploadBehind: return "Network";
     default: return other;
-    }
-}
-
-// HealthLine stages: 2 this computer or its GPU, 3 the encoder, 4 the upload.
-const char* stage_tag(std::uint8_t stage) {
-    switch (stage) {
-    case 2: return "GPU";
-    case 3: return "Encoder";
-    case 4: return "Network";
-    default: return "OK";
     }
 }
 
@@ -103,10 +94,8 @@ void stream_health_report_content(const StreamHealthReportModel& model) {
     std::optional<double> sustained;
     if (model.obs.video_kbps && sent > 0) sustained = sent;
     for (const auto& line : stream_health::report_lines(report_setup(model, sent), stats, sustained)) {
-        ui::text(stage_tag(line.stage), colors::rgb(severity_colour(line.severity)));
-        ImGui::SameLine();
-        ui::text(line.text);
-        ImGui::Dummy(ImVec2(0, 2));
+        limit_cause_row(line.text, colors::rgb(severity_colour(line.severity)), line.stage);
+        ImGui::Dummy(ImVec2(0, 4));
     }
     if (!stats.episodes.empty()) {
         ImGui::Dummy(ImVec2(0, 4));

@@ -12,6 +12,7 @@
 #include "app/ui/picture_widgets.h"
 #include "app/ui/texture_cache.h"
 #include "app/ui/value_widgets.h"
+#include "app/ui/backing_picture_strip.h"
 #include "app/ui/widgets.h"
 #include "base/unicode_text.h"
 #include "graphics/menu_fonts.h"
@@ -282,22 +283,18 @@ bool backing_rows(App& app, settings::LiveStage& stage, const Frame& frame, app:
         changed = app::ui::color_button("stage_backing_colour", stage.look.color, "The band's colour") || changed;
     }
     if (stage.look.bg == show::BannerBg::Graphic && frame.banners) {
-        ImGui::BeginChild("stage_graphic_strip", ImVec2(0, 34), false, ImGuiWindowFlags_HorizontalScrollbar);
+        std::vector<app::ui::BackingCandidate> candidates;
         for (const auto& choice : frame.banners->choices) {
             const auto path = choice.path.empty() ? frame.lower_third : choice.path;
-            std::optional<app::PictureTexture> thumb;
+            app::ui::BackingCandidate candidate{choice.path.string(), choice.name, std::nullopt};
             if (!path.empty())
-                if (auto t = app.textures().image_texture(path, 168)) thumb = app::PictureTexture{t->texture, t->width, t->height};
-            ImGui::PushID(choice.path.string().c_str());
-            const std::string picked = choice.path.string();
-            if (app::ui::picture_tile_button(thumb, stage.graphic == picked, choice.name, 84, 22) &&
-                stage.graphic != picked)
-                requests.graphic = picked;
-            ImGui::PopID();
-            ImGui::SameLine();
+                if (auto t = app.textures().image_texture(path, 168))
+                    candidate.thumbnail = app::PictureTexture{t->texture, t->width, t->height};
+            candidates.push_back(std::move(candidate));
         }
-        ImGui::NewLine();
-        ImGui::EndChild();
+        std::optional<std::string> chosen = stage.graphic;
+        app::ui::backing_picture_strip(candidates, chosen, ImVec2(84, 22));
+        if (chosen && *chosen != stage.graphic) requests.graphic = *chosen;
     }
     const bool something_behind = stage.look.bg != show::BannerBg::None;
     ImGui::BeginDisabled(!something_behind);

@@ -86,6 +86,9 @@ struct GuestRoomLife {
     bool live_guests_mode = false;
     LiveTiles live_tiles;
     bool spotlight_panel_open = false;  // the run-of-show panel shows the Spotlight seats
+    // The cue that seated the guest last featured in the Spotlight: the table it goes back to.
+    // It may name a cue deleted since, which then seats nobody.
+    std::optional<ShotId> spotlight_table_cue;
     // The seats' pictures as textures, by OBS input, each with the still it was made from.
     std::map<std::string, std::pair<const void*, std::optional<StillTexture>>> seat_stills;
     std::optional<ShotId> return_cue;  // the cue leaving Live guests mode opens
@@ -134,6 +137,9 @@ struct GuestRoomLife {
     std::map<std::string, Clock::time_point> page_browsers_closed_at;
     std::map<std::string, Clock::time_point> pending_seat_checks;
     std::set<std::string> pages_held_elsewhere;  // another copy of the page keeps its seat
+    // What the guest service last said of the guest pass: "not asked", "ok", "denied" or
+    // "server not reached".
+    std::string guest_pass = "not asked";
     // Layout groups whose guests changed while their picture was on Program: looked at again
     // once it is off air, so the picture on air does not change.
     std::set<ShotId> groups_to_recheck;

@@ -232,6 +232,6 @@ void App::spotlight_seats_row(const app::ShotId& cue_id, const app::ShotId& seat
     }
     ImGui::SetCursorScreenPos(ImVec2(row.x, row.y + seats_row_h + 2));
     ImGui::Dummy(ImVec2(0, 0));
-    if (table && featured) feature_seated_player(*featured);
-    if (clicked) feature_seated_player(*clicked);
+    if (table && featured) toggle_spotlight(*featured);
+    if (clicked) toggle_spotlight(*clicked);
 }

@@ -69,4 +69,17 @@ bool cue_seats_guest(const GuestView& view, const Cue& cue, const std::string& s
     return false;
 }
 
+std::optional<ShotId> seat_cue(const GuestView& view, const std::string& stream_id, const ShotId& spotlight,
+                               const std::vector<std::optional<ShotId>>& preferred) {
+    const auto* cues = active_cues(view.show);
+    if (!cues) return std::nullopt;
+    std::vector<ShotId> candidates;
+    for (const auto& cue : *cues)
+        if (cue.id != spotlight && cue_seats_guest(view, cue, stream_id)) candidates.push_back(cue.id);
+    for (const auto& wanted : preferred)
+        if (wanted && std::find(candidates.begin(), candidates.end(), *wanted) != candidates.end()) return wanted;
+    if (candidates.empty()) return std::nullopt;
+    return candidates.front();
+}
+
 }  // namespace app

@@ -29,5 +29,9 @@ std::optional<std::pair<ShotId, ShotId>> find_spotlight_cue(const ShowModel& sho
 std::vector<SeatedGuest> seated_room_guests(const GuestView& view);
 // Whether a cue other than a Live guests cue seats the guest in a shot not named "Spotlight".
 bool cue_seats_guest(const GuestView& view, const Cue& cue, const std::string& stream_id);
+// The cue of the active rundown that seats the guest, never `spotlight`: the first of `preferred`
+// (in order) that seats them, else the first cue in the rundown that does; none when none does.
+std::optional<ShotId> seat_cue(const GuestView& view, const std::string& stream_id, const ShotId& spotlight,
+                               const std::vector<std::optional<ShotId>>& preferred);
 
 }  // namespace app

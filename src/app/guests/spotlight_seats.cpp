@@ -1,6 +1,6 @@
-// The Spotlight row of the Guests section: in a table show, the players the rundown's cues seat;
-// a click gives the Spotlight cue's seat to that player and puts the cue in Preview, and a click
-// on the player already featured there brings the cue that seats them (the table) back.
+// The Spotlight row of the Guests section and the toggle behind it and the Spotlight seats: in a
+// table show, the players the rundown's cues seat; a click gives the Spotlight cue's seat to that
+// player, the next puts the cue in Preview, and one while it is up brings their table back.
 #include "app/app.h"
 #include "app/cues/cue_desk.h"
 #include "app/guests/spotlight.h"
@@ -11,29 +11,42 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
-void App::feature_seated_player(const std::string& stream_id) {
+std::optional<app::ShotId> App::seat_cue(const std::string& stream_id, const app::ShotId& spotlight_cue) {
+    const auto& desk = *cues_;
+    return app::seat_cue(guest_view(), stream_id, spotlight_cue,
+                         {desk.preview_cue(), desk.program_cue(), room_life().spotlight_table_cue});
+}
+
+void App::toggle_spotlight(const std::string& stream_id) {
     const auto spotlight = app::find_spotlight_cue(*show_);
     if (!spotlight) return;
     const auto& [cue, seat] = *spotlight;
-    const app::Shot* seat_shot = show_->shot_by_id(seat);
-    if (!seat_shot) return;
     const auto* guest = app::listed_guest(settings_, stream_id);
-    const std::string name = guest && !guest->label.empty() ? guest->label : "The guest";
+    const std::string name = guest ? guest->label : std::string();
+    const app::Shot* seat_shot = show_->shot_by_id(seat);
+    const auto seated = seat_shot ? app::guest_stream_of_shot(guest_view(), *seat_shot) : std::nullopt;
     auto& desk = *cues_;
-    const bool up = desk.preview_cue() == cue || desk.program_cue() == cue;
-    if (app::guest_stream_of_shot(guest_view(), *seat_shot) == stream_id && up) {
-        // Back to the table: the first cue that seats them.
-        for (const auto& other : desk.active_rundown())
-            if (other.id != cue && app::cue_seats_guest(guest_view(), other, stream_id)) {
-                desk.open_cue(other.id);
-                say("Back to the table, in Preview: TAKE puts it on air.");
-                return;
-            }
+    auto& table_cue = room_life().spotlight_table_cue;
+    if (seated != stream_id) {
+        // The seat changes hands; the cue opens at the next click.
+        table_cue = seat_cue(stream_id, cue);
+        assign_guest_to_shot(seat, stream_id);
         return;
     }
-    if (app::guest_stream_of_shot(guest_view(), *seat_shot) != stream_id) assign_guest_to_shot(seat, stream_id);
+    if (desk.preview_cue() == cue || desk.program_cue() == cue) {
+        const auto table = seat_cue(stream_id, cue);
+        if (!table) return say(fmt::format("No cue seats {}: the table goes up by its cue.", name));
+        desk.open_cue(*table);
+        // A cue OBS couldn't show was told about by the cue itself.
+        if (desk.preview_cue() != table) return;
+        const auto position = desk.cue_position(table);
+        say(fmt::format("{} back at the table: cue {} is in Preview, TAKE puts it on air.", name,
+                        position ? *position + 1 : 0));
+        return;
+    }
+    table_cue = seat_cue(stream_id, cue);
     desk.open_cue(cue);
-    say(fmt::format("⭐ {} is in Preview: TAKE puts them on air.", name));
+    if (desk.preview_cue() == cue) say(fmt::format("⭐ {} is in Preview: TAKE puts them on air.", name));
 }
 
 void App::spotlight_row() {
@@ -57,5 +70,5 @@ void App::spotlight_row() {
                                  : "Not in the room: nothing to feature"))
             clicked = player.stream_id;
     }
-    if (clicked) feature_seated_player(*clicked);
+    if (clicked) toggle_spotlight(*clicked);
 }

@@ -1,5 +1,6 @@
 #include "app/guests/tile_paint.h"
 
+#include "app/guests/guest_picture_card.h"
 #include "app/ui/text_fit.h"
 #include "ui/fonts.h"
 
@@ -51,21 +52,12 @@ void person_tile_preview(const char* id, const std::optional<StillTexture>& stil
                          const std::string& label, const std::string& hint) {
     ImGui::BeginTooltip();
     ImGui::PushID(id);
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    const ImVec2 end{at.x + 384, at.y + 216};
-    auto* draw = ImGui::GetWindowDrawList();
-    draw->AddRectFilled(at, end, IM_COL32(0, 0, 0, 255), 4);
-    if (still) {
-        fit_still(draw, *still, at, end, 4);
-    } else {
-        ImFont* body = fonts::font(fonts::TextStyle::Body);
-        const ImVec2 text = body->CalcTextSizeA(14, 1e9f, 0, look.state_text.c_str());
-        draw->AddText(body, 14, ImVec2(at.x + (384 - text.x) / 2, at.y + (216 - text.y) / 2), rgb(look.text_colour),
-                      look.state_text.c_str());
-    }
-    ImGui::Dummy(ImVec2(384, 216));
-    ImGui::TextUnformatted(fmt::format("{} · {}", label, look.state_text).c_str());
-    ImGui::TextDisabled("%s", hint.c_str());
+    GuestPictureCard card;
+    card.picture = still;
+    card.placeholder = look.state_text;
+    card.title = fmt::format("{} · {}", label, look.state_text);
+    if (!hint.empty()) card.hint = hint;
+    guest_picture_card(card);
     ImGui::PopID();
     ImGui::EndTooltip();
 }

@@ -28,7 +28,7 @@ std::vector<app::BannerPictureEntry> App::banner_pictures() {
         const auto* info = library_->show.info.get(path);
         if (!info || !app::banner_shaped(info->width, info->height)) continue;
         app::BannerPictureEntry entry{std::nullopt, path.string(), name};
-        if (auto texture = textures().image_texture(path, 240))
+        if (auto texture = textures().image_texture(path, 256))
             entry.thumbnail = app::StillTexture{texture->texture, texture->width, texture->height};
         out.push_back(std::move(entry));
     }

@@ -101,8 +101,7 @@ void App::library_upkeep() {
 }
 
 void App::on_files_dropped(std::vector<std::string> paths) {
-    if (!media_import_)
-        media_import_ = app::media_import_not_available([this](const std::string& text) { set_status(text, true); });
+    if (!media_import_) media_import_ = app::bulk_media_import(*this);
     std::vector<std::filesystem::path> files(paths.begin(), paths.end());
     media_import_->import(files);
 }

@@ -6,7 +6,6 @@
 #include "app/cues/shot_cue_badge.h"
 #include "app/library/library_usage.h"
 #include "app/library/media_library.h"
-#include "app/not_available.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/widgets.h"
 #include "library/library_table_view.h"
@@ -104,10 +103,8 @@ void App::library_tab() {
     ImGui::SameLine();
     if (app::ui::button("📦 Bulk Media…", true,
                         "Browse your whole media archive and copy what this production needs into its Media Library. "
-                        "The archive itself is never scanned when you stage a show.")) {
-        app::note_not_available("The Bulk Media window");
-        set_status(app::not_available_text("The Bulk Media window"), true);
-    }
+                        "The archive itself is never scanned when you stage a show."))
+        open_bulk_media();
     note_anchor("bulk_media");
 
     // The kind row.

@@ -1,24 +1,26 @@
 #include "app/library/media_import.h"
 
+#include "app/app.h"
+#include "app/bulk_media/bulk_media_state.h"
+
 namespace app {
 
 namespace {
 
-class MediaImportNotAvailable final : public MediaImport {
+class BulkMediaImport final : public MediaImport {
 public:
-    explicit MediaImportNotAvailable(std::function<void(const std::string&)> refuse) : refuse_(std::move(refuse)) {}
+    explicit BulkMediaImport(App& app) : app_(app) {}
     void import(const std::vector<std::filesystem::path>& files) override {
-        if (!files.empty()) refuse_("Bulk Media is not available yet.");
+        const auto show_folder = app_.bulk_media().open ? std::nullopt : app_.show_media_folder();
+        app_.start_bulk_import(files, show_folder);
     }
 
 private:
-    std::function<void(const std::string&)> refuse_;
+    App& app_;
 };
 
 }  // namespace
 
-std::unique_ptr<MediaImport> media_import_not_available(std::function<void(const std::string&)> refuse) {
-    return std::make_unique<MediaImportNotAvailable>(std::move(refuse));
-}
+std::unique_ptr<MediaImport> bulk_media_import(App& app) { return std::make_unique<BulkMediaImport>(app); }
 
 }  // namespace app

@@ -1,11 +1,11 @@
 #pragma once
-// Where files dropped onto the main window go: Bulk Media's import, behind this interface so the
-// window's drop works the same before and after Bulk Media is built.
+// Where files dropped onto the main window go: Bulk Media's import, behind this interface so a
+// test can take the drop without copying anything.
 #include <filesystem>
-#include <functional>
 #include <memory>
-#include <string>
 #include <vector>
+
+class App;
 
 namespace app {
 
@@ -15,7 +15,8 @@ public:
     virtual void import(const std::vector<std::filesystem::path>& files) = 0;
 };
 
-// Until Bulk Media exists: every drop says "Bulk Media is not available yet." and keeps nothing.
-std::unique_ptr<MediaImport> media_import_not_available(std::function<void(const std::string&)> refuse);
+// The App's import: into Bulk Media, and into the open show's media folder too while the Bulk
+// Media window is closed and that folder is known.
+std::unique_ptr<MediaImport> bulk_media_import(App& app);
 
 }  // namespace app

@@ -53,7 +53,8 @@ std::string fallback_name(const library::MediaEntry& entry) {
 MediaLibrary::~MediaLibrary() {
     stop_worker(show.worker);
     stop_worker(bulk.worker);
-    stop_measuring();
+    stop_measuring(show);
+    stop_measuring(bulk);
 }
 
 void MediaLibrary::rescan_show(const std::optional<fs::path>& folder) {
@@ -71,7 +72,7 @@ void MediaLibrary::rescan_show(const std::optional<fs::path>& folder) {
     auto loaded = library::MediaIndex::load(*folder);
     show.index = std::move(loaded.index);
     if (loaded.warning) status_(*loaded.warning, true);
-    stop_measuring();
+    stop_measuring(show);
     if (!library::same_path(*folder, show.info.root) || show.info.root.empty()) {
         std::optional<std::string> warning;
         show.info = library::MediaInfoCache::load(*folder, &warning);
@@ -83,6 +84,8 @@ void MediaLibrary::rescan_show(const std::optional<fs::path>& folder) {
 }
 
 void MediaLibrary::rescan_bulk(const std::optional<fs::path>& folder) {
+    bulk_folder = folder;
+    stop_measuring(bulk);
     if (!folder) {
         bulk.listing.clear();
         ++bulk.listing_id;
@@ -93,7 +96,9 @@ void MediaLibrary::rescan_bulk(const std::optional<fs::path>& folder) {
     bulk.index = std::move(loaded.index);
     if (loaded.warning) status_(*loaded.warning, true);
     if (!library::same_path(*folder, bulk.info.root) || bulk.info.root.empty()) {
-        bulk.info = library::MediaInfoCache::load(*folder);
+        std::optional<std::string> warning;
+        bulk.info = library::MediaInfoCache::load(*folder, &warning);
+        if (warning) diagnostics::log(*warning);
         bulk.listing.clear();
         ++bulk.listing_id;
     }
@@ -104,6 +109,8 @@ void MediaLibrary::rescan_bulk(const std::optional<fs::path>& folder) {
 
 bool MediaLibrary::busy() const { return show.worker.has_value() || show.measuring.has_value(); }
 
+bool MediaLibrary::bulk_busy() const { return bulk.worker.has_value() || bulk.measuring.has_value(); }
+
 void MediaLibrary::intake(std::chrono::steady_clock::time_point now) {
     if (auto listing = take_listing(show)) {
         if (show.truncated)
@@ -111,42 +118,46 @@ void MediaLibrary::intake(std::chrono::steady_clock::time_point now) {
                                 "large — point the library at a dedicated media folder to see everything.",
                                 show.listing.size(), listing->visited),
                     false);
-        stop_measuring();
-        start_measuring();
+        stop_measuring(show);
+        start_measuring(show);
     }
-    (void)take_listing(bulk);
-    if (show.measuring) {
+    if (take_listing(bulk)) {
+        stop_measuring(bulk);
+        start_measuring(bulk);
+    }
+    for (MediaFolder* folder : {&show, &bulk}) {
+        if (!folder->measuring) continue;
         // Read the flag first: a pass that has finished has sent everything before it.
-        const bool finished = show.measuring->finished->load();
-        take_measurements();
+        const bool finished = folder->measuring->finished->load();
+        take_measurements(*folder);
         if (finished) {
-            show.measuring.reset();
-            show.last_save = now;
-            if (auto saved = show.info.save(); !saved)
-                diagnostics::log("Couldn't save media measurements: " + saved.error());
-        } else if (!show.last_save || now - *show.last_save > 3s) {
-            save_measurements(now);
+            folder->measuring.reset();
+            save_measurements(*folder, now);
+        } else if (!folder->last_save || now - *folder->last_save > 3s) {
+            save_measurements(*folder, now);
         }
     }
 }
 
-void MediaLibrary::save_measurements(std::chrono::steady_clock::time_point now) {
-    show.last_save = now;
-    if (auto saved = show.info.save(); !saved) diagnostics::log("Couldn't save media measurements: " + saved.error());
+void MediaLibrary::save_measurements(MediaFolder& folder, std::chrono::steady_clock::time_point now) {
+    folder.last_save = now;
+    if (auto saved = folder.info.save(); !saved) diagnostics::log("Couldn't save media measurements: " + saved.error());
 }
 
-void MediaLibrary::start_measuring() {
-    struct Job {
-        fs::path path;
-        media::MediaKind kind;
-        std::uint64_t size;
-        std::uint64_t modified;
-    };
-    std::vector<Job> jobs;
-    for (const auto& entry : show.listing) {
+void run_probe_batch(const std::vector<ProbeItem>& items, const std::atomic<bool>& cancel,
+                     const Sender<Measurement>& sender, const ProbeFile& probe) {
+    for (const auto& item : items) {
+        if (cancel.load()) return;
+        if (!sender.send(Measurement{item.path, item.size, item.modified, probe(item)})) return;
+    }
+}
+
+void MediaLibrary::start_measuring(MediaFolder& folder) {
+    std::vector<ProbeItem> jobs;
+    for (const auto& entry : folder.listing) {
         if (!entry.size) continue;
         const auto modified = library::modified_seconds(entry);
-        const auto* stored = show.info.get(entry.path);
+        const auto* stored = folder.info.get(entry.path);
         if (stored && library::is_current(*stored, entry.size, modified)) continue;
         jobs.push_back({entry.path, entry.kind, *entry.size, modified});
     }
@@ -157,21 +168,19 @@ void MediaLibrary::start_measuring() {
     Sender<Measurement> sender(pass.results);
     std::thread([jobs = std::move(jobs), sender, cancel = pass.cancel, finished = pass.finished,
                  ffmpeg = ffmpeg_override] {
-        for (const auto& job : jobs) {
-            if (cancel->load()) break;
-            auto result = library::probe_media_file(job.path, job.kind, job.size, job.modified, ffmpeg);
-            if (!sender.send(Measurement{job.path, job.size, job.modified, std::move(result)})) break;
-        }
+        run_probe_batch(jobs, *cancel, sender, [&](const ProbeItem& item) {
+            return library::probe_media_file(item.path, item.kind, item.size, item.modified, ffmpeg);
+        });
         finished->store(true);
     }).detach();
-    show.measuring = std::move(pass);
+    folder.measuring = std::move(pass);
 }
 
-void MediaLibrary::take_measurements() {
-    if (!show.measuring) return;
-    for (auto& measured : show.measuring->results->drain()) {
+void MediaLibrary::take_measurements(MediaFolder& folder) {
+    if (!folder.measuring) return;
+    for (auto& measured : folder.measuring->results->drain()) {
         if (measured.result) {
-            show.info.insert(measured.path, std::move(*measured.result));
+            folder.info.insert(measured.path, std::move(*measured.result));
         } else {
             diagnostics::log(fmt::format("Couldn't measure {}: {}", paths::display(measured.path), measured.result.error()));
             library::FileInfo failed;
@@ -179,18 +188,18 @@ void MediaLibrary::take_measurements() {
             failed.modified = measured.modified;
             failed.measured_by = library::measuring_rules;
             failed.unreadable = measured.result.error();
-            show.info.insert(measured.path, std::move(failed));
+            folder.info.insert(measured.path, std::move(failed));
         }
     }
 }
 
-void MediaLibrary::stop_measuring() {
-    if (!show.measuring) return;
-    show.measuring->cancel->store(true);
+void MediaLibrary::stop_measuring(MediaFolder& folder) {
+    if (!folder.measuring) return;
+    folder.measuring->cancel->store(true);
     // What was measured so far is kept: a rescan, a folder change or the exit loses no probe.
-    take_measurements();
-    show.measuring.reset();
-    if (show.info.dirty) save_measurements(std::chrono::steady_clock::now());
+    take_measurements(folder);
+    folder.measuring.reset();
+    if (folder.info.dirty) save_measurements(folder, std::chrono::steady_clock::now());
 }
 
 std::string MediaLibrary::display_name(const fs::path& path) const {

@@ -30,6 +30,20 @@ struct Measurement {
     korvane::Result<library::FileInfo> result;
 };
 
+// One file of a measuring pass: its size and modified time as the listing found them.
+struct ProbeItem {
+    std::filesystem::path path;
+    media::MediaKind kind{};
+    std::uint64_t size = 0;
+    std::uint64_t modified = 0;
+};
+using ProbeFile = std::function<korvane::Result<library::FileInfo>(const ProbeItem& item)>;
+// A pass's work, on its thread: the items in order, each measured and sent. It stops before an
+// item once `cancel` is set (a newer pass took its list's slot), and at a send nobody receives;
+// everything measured before was sent.
+void run_probe_batch(const std::vector<ProbeItem>& items, const std::atomic<bool>& cancel,
+                     const Sender<Measurement>& sender, const ProbeFile& probe);
+
 // A measuring pass over the listed files whose entries are missing or out of date.
 struct MeasuringPass {
     std::shared_ptr<Channel<Measurement>> results;
@@ -66,6 +80,7 @@ public:
     std::optional<std::pair<float, float>> area_centre;  // where the tab was drawn last
     std::optional<std::string> ffmpeg_override;
     std::optional<std::filesystem::path> show_folder;  // the folder the last rescan listed
+    std::optional<std::filesystem::path> bulk_folder;  // the Bulk Media folder the last rescan listed
     std::optional<std::chrono::steady_clock::time_point> rescan_due;  // the show's folder listed again then
     std::shared_ptr<PosterShelf> posters;  // made by the first frame that asks for a poster
     // Used by tests and the dev tool: how many files measuring passes have started on.
@@ -77,8 +92,10 @@ public:
     void rescan_bulk(const std::optional<std::filesystem::path>& folder);
     // The frame's intake: listings that arrived, measurements, the throttled saves.
     void intake(std::chrono::steady_clock::time_point now);
-    // True while a listing or a measuring pass of the show's folder is under way.
+    // True while a listing or a measuring pass of the show's folder is under way (of the Bulk
+    // Media folder: `bulk_busy`).
     bool busy() const;
+    bool bulk_busy() const;
 
     // The name to show for a file: the show folder's index, the Bulk Media index, else the
     // readable file stem.
@@ -103,10 +120,10 @@ public:
 
 private:
     std::map<std::filesystem::path, std::optional<std::pair<std::uint32_t, std::uint32_t>>> image_sizes_;
-    void start_measuring();
-    void stop_measuring();
-    void take_measurements();
-    void save_measurements(std::chrono::steady_clock::time_point now);
+    void start_measuring(MediaFolder& folder);
+    void stop_measuring(MediaFolder& folder);
+    void take_measurements(MediaFolder& folder);
+    void save_measurements(MediaFolder& folder, std::chrono::steady_clock::time_point now);
     Status status_;
 };
 

@@ -4,9 +4,12 @@
 #include "app/show/show_model.h"
 
 #include "app/library/media_library.h"
+#include "app/library/external_editor.h"
 #include "app/library/trim_work.h"
 #include "app/monitors/texture_host.h"
 #include "app/ui/labels.h"
+#include "app/ui/trim_rows.h"
+#include "media_viewer/audition.h"
 #include "app/ui/widgets.h"
 #include "library/ffmpeg_jobs.h"
 #include "library/ffmpeg_tools.h"
@@ -179,9 +182,7 @@ void App::trim_tab() {
     }
     auto& open = *work.open;
     if (open.waiting) {
-        app::ui::spinner();
-        ImGui::SameLine();
-        app::ui::text(fmt::format("Opening {} for trim…", open.clip.filename().string()));
+        app::ui::trim_opening_row(library_->display_name(open.clip));
         return;
     }
     app::ui::text(fmt::format("✂ {}", library_->display_name(open.clip)), std::nullopt, fonts::TextStyle::Body,
@@ -238,45 +239,63 @@ void App::trim_tab() {
     float in = open.in;
     float out = open.out_set ? open.out : open.length;
     ImGui::SetNextItemWidth(width - 60);
-    ImGui::SliderFloat("In##trim", &in, 0.0f, open.length, app::format_time(in).c_str());
+    ImGui::SliderFloat("In##trim", &in, 0.0f, open.length, app::ui::trim_time_text(in).c_str());
     if (auto typed = app::ui::recorded_entry("In")) in = *typed;
     ImGui::SetNextItemWidth(width - 60);
-    ImGui::SliderFloat("Out##trim", &out, 0.0f, open.length, app::format_time(out).c_str());
+    ImGui::SliderFloat("Out##trim", &out, 0.0f, open.length, app::ui::trim_time_text(out).c_str());
     if (auto typed = app::ui::recorded_entry("Out")) out = *typed;
     in = std::clamp(in, 0.0f, open.length);
     out = std::clamp(out, in, open.length);
     open.in = in;
     open.out_set = out < open.length - 0.05f;
     open.out = out;
-    app::ui::weak_text(fmt::format("Keeps {} of {}", app::format_time(out - in), app::format_time(open.length)));
     ImGui::Dummy(ImVec2(0, 6));
-    if (work.trimming) {
-        app::ui::spinner();
-        ImGui::SameLine();
-        app::ui::text("Trimming…");
-    } else {
-        const bool listening = auditioning();
-        if (app::ui::button(listening ? "⏹ Stop##trim_listen" : "▶ Listen##trim_listen", true,
-                            listening ? "Stop listening" : "Hear the part between In and Out here (not in the show)"))
-            audition_toggle();
-        ImGui::SameLine();
-        if (work.open && app::ui::button("✅ Apply to Slot")) request_trim(open.in, open.out_set, open.out);
-        ImGui::SameLine();
-        if (work.open && app::ui::button("Cancel##trim")) close_trim();
-        if (work.open && work.open->source_file && !work.open->source_file->empty()) {
-            ImGui::SameLine();
-            if (app::ui::button("↺ Restore Original", true, "Play the file this clip was cut from, whole")) {
-                const std::string original = *work.open->source_file;
-                if (app::Shot* shot = trim_target_shot(*show_, work.target)) {
-                    shot->source_ref = original;
-                    shot->time_in = 0;
-                    shot->time_out.reset();
-                    shot->original_source_ref.reset();
-                    if (work.target.kind == app::FileTarget::Kind::Shot) show_->apply_shot_change(*shot, true);
-                }
-                load_trim_previews(original, false, false, 0, 0);
-            }
-        }
+    app::ui::TrimRows rows;
+    rows.trimming = work.trimming;
+    rows.clip_path = open.clip.string();
+    rows.audio = !open.video;
+    rows.length = open.length;
+    rows.in = open.in;
+    rows.out_set = open.out_set;
+    rows.out = open.out;
+    rows.playing = auditioning();
+    if (rows.playing) rows.playhead = static_cast<float>(audition_->position_seconds());
+    if (open.source_file && !open.source_file->empty()) {
+        rows.trimmed_before = true;
+        rows.untrimmed_source = *open.source_file;
     }
+    app::ui::trim_audition_row(rows);
+    app::ui::trim_editor_row(rows);
+    ImGui::Dummy(ImVec2(0, 6));
+    app::ui::trim_apply_row(rows);
     ImGui::EndChild();
+    carry_out_trim_rows(rows);
+}
+
+void App::carry_out_trim_rows(const app::ui::TrimRows& rows) {
+    auto& work = trim_work();
+    if (!work.open) return;
+    auto& open = *work.open;
+    open.in = std::clamp(rows.in, 0.0f, open.length);
+    open.out_set = rows.out_set;
+    open.out = rows.out_set ? std::clamp(rows.out, open.in, open.length) : open.length;
+    if (rows.play_toggle) audition_toggle();
+    if (rows.open_editor) {
+        if (auto opened = app::open_in_external_editor(open.clip); !opened)
+            set_status(app::external_editor_failure(opened.error()), false);
+    }
+    if (rows.restore) {
+        const std::string original = *rows.restore;
+        if (app::Shot* shot = trim_target_shot(*show_, work.target)) {
+            shot->source_ref = original;
+            shot->time_in = 0;
+            shot->time_out.reset();
+            shot->original_source_ref.reset();
+            if (work.target.kind == app::FileTarget::Kind::Shot) show_->apply_shot_change(*shot, true);
+        }
+        load_trim_previews(original, false, false, 0, 0);
+        return;
+    }
+    if (rows.apply) request_trim(open.in, open.out_set, open.out);
+    else if (rows.cancel) close_trim();
 }

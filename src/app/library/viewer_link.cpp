@@ -78,23 +78,23 @@ void App::viewer_upkeep() {
     if (viewer_->tick()) request_repaint_after(std::chrono::milliseconds(10));
 }
 
-void App::stop_audition() { audition_.reset(); }
+void App::stop_audition() {
+    if (audition_) audition_->stop();
+}
 
 bool App::auditioning() const { return audition_ && audition_->playing(); }
 
 void App::audition_toggle() {
-    if (auditioning()) return stop_audition();
     auto& work = trim_work();
+    if (!audition_) audition_ = std::make_shared<media_viewer::AuditionPlayer>();
+    // The clip playing stops; the clip of the Trim tab plays.
+    if (auditioning() && (!work.open || audition_->has_file(work.open->clip))) return stop_audition();
     if (!work.open || work.open->waiting) return;
     const auto& open = *work.open;
     // The viewer and the audition never play over each other.
     if (viewer_) viewer_->pause();
     media_viewer::viewer_gain().store(media_viewer::volume_gain(settings_.viewer_volume_db));
-    auto started = media_viewer::AuditionPlayer::start(open.clip, open.in, open.out_set ? open.out : open.length,
-                                                       settings_.viewer_output_name, settings_.ffmpeg_path);
-    if (!started) {
-        audition_.reset();
-        return say(fmt::format("Can't listen here: {}", started.error()));
-    }
-    audition_ = std::move(*started);
+    if (auto failed = audition_->toggle(open.clip, open.out_set ? open.out : open.length, settings_.ffmpeg_path, open.in,
+                                        settings_.viewer_output_name))
+        say(fmt::format("Can't listen here: {}", *failed));
 }

@@ -40,11 +40,7 @@ bool escape_pressed() { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_E
 
 void App::start_place_pick(app::FolderKind kind) {
     if (folder_pick_) return;  // one picker at a time
-    const char* home = std::getenv("HOME");
-    const auto found = settings_.path_history.find(std::string(app::folder_history_key(kind)));
-    const auto history = found == settings_.path_history.end() ? std::vector<std::string>() : found->second;
-    const auto start = app::first_existing_place(folder_setting_value(settings_, kind), history,
-                                                 home ? std::filesystem::path(home) : std::filesystem::path("/"));
+    const auto start = app::PathHistory::first_existing(folder_setting_value(settings_, kind), settings_.path_history, kind);
     folder_pick_ = std::make_shared<app::FolderPick>();
     folder_pick_->kind = kind;
     app::start_folder_pick(*folder_pick_, picker_title(kind), start);
@@ -134,7 +130,7 @@ void App::reset_path_edits() {
 
 void App::apply_folder_change(const app::PendingFolderChange& change) {
     using app::FolderKind;
-    app::remember_place(settings_.path_history[std::string(app::folder_history_key(change.kind))], change.current);
+    app::PathHistory::remember(settings_.path_history, change.kind, change.current);
     switch (change.kind) {
         case FolderKind::MediaFolder:
             settings_.media_folder = change.picked;

@@ -55,8 +55,12 @@ void start_folder_pick(FolderPick& pick, const std::string& title, const std::op
     run_picker(pick, std::move(argv));
 }
 
-void start_open_file_pick(FolderPick& pick, const std::string& title) {
-    run_picker(pick, {picker_program, "--file-selection", "--title=" + title});
+void start_open_file_pick(FolderPick& pick, const std::string& title, const std::optional<std::filesystem::path>& start,
+                          const std::string& type_name, const std::string& extension) {
+    std::vector<std::string> argv{picker_program, "--file-selection", "--title=" + title};
+    if (!extension.empty()) argv.push_back("--file-filter=" + type_name + " | *." + extension);
+    if (start) argv.push_back("--filename=" + (*start / "").string());
+    run_picker(pick, std::move(argv));
 }
 
 void start_save_pick(FolderPick& pick, const std::string& title, const std::optional<std::filesystem::path>& start,
@@ -65,6 +69,39 @@ void start_save_pick(FolderPick& pick, const std::string& title, const std::opti
                                   "--title=" + title, "--file-filter=" + type_name + " | *." + extension};
     argv.push_back("--filename=" + (start ? (*start / file_name).string() : file_name));
     run_picker(pick, std::move(argv));
+}
+
+void start_files_pick(FilesPick& pick, const std::string& title, const std::string& type_name,
+                      const std::vector<std::string>& extensions) {
+    if (!on_path(picker_program)) {
+        pick.answers->send(korvane::fail("no file picker is installed (zenity)"));
+        return;
+    }
+    std::string patterns;
+    for (const auto& extension : extensions) {
+        std::string upper = extension;
+        for (auto& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        patterns += " *." + extension + " *." + upper;
+    }
+    // One chosen file per line: a newline is the one character file names practically never hold.
+    std::vector<std::string> argv{picker_program, "--file-selection", "--multiple", "--separator=\n",
+                                  "--title=" + title, "--file-filter=" + type_name + " |" + patterns,
+                                  "--file-filter=All files | *"};
+    std::thread([argv = std::move(argv), answers = Sender<FilesAnswer>(pick.answers)]() mutable {
+        auto output = process::capture_output(argv, std::chrono::hours(12));
+        if (!output) {
+            answers.send(korvane::fail(output.error()));
+            return;
+        }
+        std::vector<std::filesystem::path> chosen;
+        std::stringstream lines(*output);
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (!line.empty()) chosen.emplace_back(line);
+        }
+        answers.send(std::move(chosen));
+    }).detach();
 }
 
 }  // namespace app

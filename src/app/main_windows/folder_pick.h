@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -23,12 +24,25 @@ struct FolderPick {
 // Opens the picker titled `title`, starting in `start` when given; a file picker for the two
 // program locations, a folder picker for the rest.
 void start_folder_pick(FolderPick& pick, const std::string& title, const std::optional<std::filesystem::path>& start);
-// The open-file dialog: any one file, no filter and no starting folder.
-void start_open_file_pick(FolderPick& pick, const std::string& title);
+// The open-file dialog: any one file; in `start` when given, and of one file type (`type_name`,
+// for names ending in `.{extension}`) when `extension` is not empty.
+void start_open_file_pick(FolderPick& pick, const std::string& title,
+                          const std::optional<std::filesystem::path>& start = std::nullopt,
+                          const std::string& type_name = {}, const std::string& extension = {});
 // The save dialog: a new file's place, proposed as `file_name` in `start` when given, with one
 // file type (`type_name`, for names ending in `.{extension}`); an existing file is only chosen
 // once the operator agreed to replace it.
 void start_save_pick(FolderPick& pick, const std::string& title, const std::optional<std::filesystem::path>& start,
                      const std::string& file_name, const std::string& type_name, const std::string& extension);
+
+// The multiple-file picker: the chosen files (none when cancelled), or why no picker could be shown.
+using FilesAnswer = korvane::Result<std::vector<std::filesystem::path>>;
+struct FilesPick {
+    std::shared_ptr<Channel<FilesAnswer>> answers = std::make_shared<Channel<FilesAnswer>>();
+};
+// Opens it titled `title`, offering first the files whose extensions are listed (named
+// `type_name`), then every file.
+void start_files_pick(FilesPick& pick, const std::string& title, const std::string& type_name,
+                      const std::vector<std::string>& extensions);
 
 }  // namespace app

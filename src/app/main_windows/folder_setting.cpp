@@ -1,6 +1,7 @@
 #include "app/main_windows/folder_setting.h"
 
 #include "base/unicode_text.h"
+#include "platform/paths.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -115,20 +116,30 @@ std::optional<std::string> folder_pick_refusal(FolderKind kind, const std::strin
     return std::nullopt;
 }
 
-fs::path first_existing_place(const std::string& value, const std::vector<std::string>& history,
-                              const fs::path& home) {
-    const auto usable = [](const std::string& text) -> std::optional<fs::path> {
-        const fs::path place(std::string(unicode_text::trim(text)));
-        if (place.empty()) return std::nullopt;
-        std::error_code ec;
-        if (fs::is_directory(place, ec)) return place;
-        if (place.has_parent_path() && fs::is_directory(place.parent_path(), ec)) return place.parent_path();
-        return std::nullopt;
-    };
-    if (auto start = usable(value)) return *start;
-    for (const auto& earlier : history)
-        if (auto start = usable(earlier)) return *start;
-    return home;
+std::optional<fs::path> existing_folder(const std::string& place) {
+    const fs::path path(std::string(unicode_text::trim(place)));
+    if (path.empty()) return std::nullopt;
+    std::error_code ec;
+    fs::path candidate = path;
+    if (!fs::is_directory(path, ec)) {
+        if (!path.has_parent_path() || path.parent_path() == path) return std::nullopt;
+        candidate = path.parent_path();
+    }
+    if (!fs::is_directory(candidate, ec)) return std::nullopt;
+    return candidate;
+}
+
+std::vector<std::string> PathHistory::list(const Places& history, FolderKind kind) {
+    const auto found = history.find(std::string(folder_history_key(kind)));
+    return found == history.end() ? std::vector<std::string>() : found->second;
+}
+
+std::optional<fs::path> PathHistory::first_existing(const std::string& current, const Places& history,
+                                                    FolderKind kind) {
+    if (auto start = existing_folder(current)) return start;
+    for (const auto& earlier : list(history, kind))
+        if (auto start = existing_folder(earlier)) return start;
+    return paths::home_dir();
 }
 
 std::string expand_home(const std::string& typed, const std::optional<std::string>& home) {
@@ -137,12 +148,13 @@ std::string expand_home(const std::string& typed, const std::optional<std::strin
     return typed;
 }
 
-void remember_place(std::vector<std::string>& history, const std::string& place) {
+void PathHistory::remember(Places& history, FolderKind kind, const std::string& place) {
     const std::string trimmed(unicode_text::trim(place));
     if (trimmed.empty()) return;
-    std::erase(history, trimmed);
-    history.insert(history.begin(), trimmed);
-    if (history.size() > 5) history.resize(5);
+    auto& places = history[std::string(folder_history_key(kind))];
+    std::erase(places, trimmed);
+    places.insert(places.begin(), trimmed);
+    if (places.size() > 5) places.resize(5);
 }
 
 }  // namespace app

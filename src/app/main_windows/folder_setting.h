@@ -3,6 +3,7 @@
 // of them changes, and the list of places each pointed to before.
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,16 +42,25 @@ std::optional<std::string> folder_pick_refusal(FolderKind kind, const std::strin
                                                const std::optional<std::string>& media_folder,
                                                const std::optional<std::string>& bulk_media_folder);
 
-// Where a picker for a setting starts: the value's folder (or the folder holding it), else the
-// first earlier place, newest first, that passes the same test, else `home`.
-std::filesystem::path first_existing_place(const std::string& value, const std::vector<std::string>& history,
-                                           const std::filesystem::path& home);
+// The folder a place names: itself when it is a folder, else the folder holding it; none when
+// neither is there (a blank place names none).
+std::optional<std::filesystem::path> existing_folder(const std::string& place);
+
+// Each place setting's earlier places, newest first, as the settings keep them
+// (`AppSettings::path_history`, by `folder_history_key`).
+struct PathHistory {
+    using Places = std::map<std::string, std::vector<std::string>>;
+    static std::vector<std::string> list(const Places& history, FolderKind kind);
+    // Puts `place` (trimmed; nothing when blank) first in the kind's list, without repeats, at most 5.
+    static void remember(Places& history, FolderKind kind, const std::string& place);
+    // Where a picker for the setting starts: the folder of its current place, else that of the
+    // newest earlier place still there, else the home folder (none without one).
+    static std::optional<std::filesystem::path> first_existing(const std::string& current, const Places& history,
+                                                               FolderKind kind);
+};
 
 // A path typed into a field that shows the home folder as "~": "~" alone or followed by a
 // separator stands for `home` again; anything else (and everything without a home) as typed.
 std::string expand_home(const std::string& typed, const std::optional<std::string>& home);
-
-// Puts `place` (trimmed; nothing when blank) first in the history, without repeats, at most 5.
-void remember_place(std::vector<std::string>& history, const std::string& place);
 
 }  // namespace app

@@ -12,20 +12,7 @@
 #include <algorithm>
 
 void App::draw_main_windows() {
-    auto& w = windows_;
-    if (w.structure_open) {
-        bool open = true;
-        const std::string title = w.structure_show_path
-                                      ? fmt::format("Structure — {}", w.structure_show_path->stem().string())
-                                      : std::string("Show Structure");
-        if (app::begin_centred_window(title + "##structure", open, 1040, true))
-            app::ui::text(app::not_available_text("The show's structure"));
-        ImGui::End();
-        if (!open) {
-            w.structure_open = false;
-            w.structure_show_path.reset();
-        }
-    }
+    draw_structure_window();
     draw_show_form_window();
     draw_start_window();
     draw_preshow_window();
@@ -36,6 +23,7 @@ void App::draw_main_windows() {
     draw_obs_video_window();
     draw_settings_window();
     video_tools_window();
+    draw_bulk_media_window();
     folder_change_dialogs();
     draw_show_utility_windows();
     travel_pack_upkeep();

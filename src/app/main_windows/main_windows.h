@@ -5,12 +5,14 @@
 #include "app/main_windows/folder_setting.h"
 #include "app/settings_window/settings_window_state.h"
 #include "app/ui/menu_bar_rules.h"
+#include "app/onboarding/show_structure.h"
 #include "app/show_files/show_preview.h"
 #include "app/ui/show_dialogs.h"
 #include "show_format/show_calendar.h"
 #include "show_format/show_list.h"
 #include "show_format/show_list_rows.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -55,6 +57,13 @@ struct MainWindows {
     bool preshow_checks_expanded = false;  // the box lists every check, not only the issues
     bool structure_open = false;
     std::optional<std::filesystem::path> structure_show_path;
+    // Show Content's open add row: the layer and the label typed so far.
+    std::optional<std::pair<std::size_t, std::string>> new_placeholder;
+    bool structure_tab = false;  // the Hardware tab; kept while the window is closed
+    std::optional<std::size_t> marked_layer;  // the chart's opened layer
+    // The saved show's structure, read once per file while the window shows it.
+    std::optional<std::pair<std::filesystem::path, ShowStructure>> saved_structure;
+    std::chrono::steady_clock::time_point devices_asked_at{};
     // The selected show's preview, read again when the file or its write time changes.
     struct ShownPreview {
         std::filesystem::path file;

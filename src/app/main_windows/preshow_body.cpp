@@ -2,6 +2,7 @@
 
 #include "app/main_windows/show_form.h"
 #include "app/ui/table_cells.h"
+#include "app/ui/text_fit.h"
 #include "app/ui/widgets.h"
 #include "show_format/show_list_rows.h"
 #include "ui/colors.h"
@@ -363,7 +364,9 @@ void list_body(MainWindows& w, const PreshowBodyInputs& in, PreshowRequests& ask
         ImGui::SameLine();
         const bool selected = selected_before == row.index;
         ui::record_item({"row", row.name, true, row.schedule, {}, selected});
-        bool clicked = ImGui::Selectable(fmt::format("{}##list_{}", row.name, row.index).c_str(), selected,
+        // The row is the owner's: one selectable across the columns, its name cut to the first.
+        const auto name = elide_to_width(row.name, ImGui::GetContentRegionAvail().x, measure_with(nullptr));
+        bool clicked = ImGui::Selectable(fmt::format("{}##list_{}", name, row.index).c_str(), selected,
                                          ImGuiSelectableFlags_SpanAllColumns | ImGuiSelectableFlags_AllowDoubleClick);
         clicked = ui::recorded_press(row.name) || clicked;
         const bool twice = ui::double_clicked(row.name);
@@ -374,9 +377,9 @@ void list_body(MainWindows& w, const PreshowBodyInputs& in, PreshowRequests& ask
         ImGui::TextUnformatted(row.shape.c_str());
         if (!row.shape_tip.empty() && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", row.shape_tip.c_str());
         ImGui::TableNextColumn();
-        ImGui::TextUnformatted(row.schedule.c_str());
+        ui::elided_cell(row.schedule, fonts::TextStyle::Small);
         ImGui::TableNextColumn();
-        ImGui::TextUnformatted(saved_text(row.last_saved, in.today).c_str());
+        ui::elided_cell(saved_text(row.last_saved, in.today), fonts::TextStyle::Small);
     }
     ImGui::EndTable();
 }

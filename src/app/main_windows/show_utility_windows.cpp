@@ -3,7 +3,11 @@
 #include "app/app.h"
 
 #include "app/main_windows/window_frame.h"
-#include "app/not_available.h"
+#include "app/show/box_content.h"
+#include "app/show/show_model.h"
+#include "app/show_content/show_content_page.h"
+#include "app/staging/staging_obs_port.h"
+#include "app/status_line.h"
 #include "app/show_files/media_gathering.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/widgets.h"
@@ -24,8 +28,11 @@ void App::restore_original(std::size_t row, std::size_t index) {
     shot.time_in = 0;
     shot.time_out.reset();
     shot.original_source_ref.reset();
-    // On air the edit waits for the shot to leave Program, as every on-air edit does.
+    // On air the edit waits for the shot to leave Program, as every on-air edit does; elsewhere
+    // the input plays the original from its start at once.
     show_->apply_shot_change(shot, true);
+    if (!show_->is_on_air(shot.id) && !shot.input_name.empty())
+        services_.staging_obs->restart_media({shot.input_name, 0.0f});
     say(fmt::format("Restored {} to {}", shot.name, original));
 }
 
@@ -48,8 +55,11 @@ void App::draw_show_utility_windows() {
                               "the file is back or the shot is repointed.");
                 ImGui::PopTextWrapPos();
                 app::ui::separator(6);
-                const float height = std::min(380.0f, ImGui::GetContentRegionAvail().y);
-                ImGui::BeginChild("##missing_media_list", ImVec2(0, std::max(height, 60.0f)));
+                // As tall as its blocks (two lines and a button row each), at most 380 points.
+                const float block = 4 + ImGui::GetTextLineHeightWithSpacing() * 2 + ImGui::GetFrameHeightWithSpacing();
+                const float height = std::min(380.0f, block * static_cast<float>(missing.size()) +
+                                                          ImGui::GetStyle().WindowPadding.y);
+                ImGui::BeginChild("##missing_media_list", ImVec2(0, height));
                 for (std::size_t i = 0; i < missing.size(); ++i) {
                     const auto& entry = missing[i];
                     ImGui::PushID(static_cast<int>(i));
@@ -84,9 +94,21 @@ void App::draw_show_utility_windows() {
     }
     if (w.show_content_open) {
         bool open = true;
+        app::ShowContentResults results;
+        const bool masked = settings_.mask_private_info && !w.paths_revealed;
         if (app::begin_centred_window("🗂 Show Content", open, 560, true))
-            app::ui::text(app::not_available_text("The Show Content list"));
+            app::show_content_page(show_->layers, w.new_placeholder, [&](const std::string& ref) {
+                return masked ? app::mask_home_dir(ref) : ref;
+            }, results);
         ImGui::End();
-        if (!open) w.show_content_open = false;
+        if (!results.keep_changes.empty()) show_->mark_changed();
+        app::apply_show_content(
+            show_->layers, w.new_placeholder, results,
+            [&](std::size_t layer, const std::string& label) { app::add_placeholder_title(*show_, layer, label); },
+            [&](std::size_t layer, std::size_t shot) { show_->remove_shot(layer, shot); });
+        if (!open) {
+            w.show_content_open = false;
+            w.new_placeholder.reset();
+        }
     }
 }

@@ -89,7 +89,7 @@ void App::draw_start_window() {
         // The machine's quick status.
         const auto counts = app::bar_counts(quick_status_checks());
         app::preflight_chip(counts.failed, counts.warnings, chose.preflight,
-                            show_name_ ? app::show_structure_lines(show_structure_summary()) : std::vector<std::string>{});
+                            show_name_ ? app::show_structure_lines(loaded_show_structure()) : std::vector<std::string>{});
         ImGui::Dummy(ImVec2(0, 12));
 
         std::vector<std::pair<CardText, bool*>> cards;

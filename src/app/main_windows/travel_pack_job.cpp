@@ -14,12 +14,14 @@ constexpr const char* cancelled_error = "Cancelled.";
 
 }  // namespace
 
-TravelPackJob start_unpack(const std::filesystem::path& pack, TravelPackPlaces places) {
-    TravelPackJob job;
-    job.title = fmt::format("Unpacking “{}”", pack.stem().string());
+namespace {
+
+// Runs `work` on a worker thread that sends what it reports through the job's channel; however
+// the worker ends, the frame learns it can expect nothing more.
+template <class Work>
+void start_worker(TravelPackJob& job, Work work) {
     Sender<TravelPackMessage> sender(job.messages);
-    std::thread([pack, places = std::move(places), sender, cancel = job.cancel, ended = job.ended] {
-        // However the worker ends, the frame learns it can expect nothing more.
+    std::thread([work = std::move(work), sender, cancel = job.cancel, ended = job.ended]() mutable {
         struct Ended {
             std::atomic<bool>& flag;
             ~Ended() { flag = true; }
@@ -28,12 +30,34 @@ TravelPackJob start_unpack(const std::filesystem::path& pack, TravelPackPlaces p
             auto progress = [&](std::uint64_t done, std::uint64_t total, const std::string& file) {
                 sender.send(TravelPackProgress{done, total, file});
             };
-            auto result = travel_pack::import(pack, places.shows, places.media, places.cache, progress, *cancel);
-            sender.send(TravelPackUnpacked{std::move(result)});
+            sender.send(work(progress, *cancel));
         } catch (const std::exception& e) {
             diagnostics::log(fmt::format("PANIC in the travel pack worker: {}", e.what()));
         }
     }).detach();
+}
+
+}  // namespace
+
+TravelPackJob start_unpack(const std::filesystem::path& pack, TravelPackPlaces places) {
+    TravelPackJob job;
+    job.title = fmt::format("Unpacking “{}”", pack.stem().string());
+    start_worker(job, [pack, places = std::move(places)](const travel_pack::Progress& progress,
+                                                         const std::atomic<bool>& cancel) -> TravelPackMessage {
+        return TravelPackUnpacked{travel_pack::import(pack, places.shows, places.media, places.cache, progress, cancel)};
+    });
+    return job;
+}
+
+TravelPackJob start_pack(PackOrder order) {
+    TravelPackJob job;
+    job.title = fmt::format("Packing “{}”", order.record.name);
+    start_worker(job, [order = std::move(order)](const travel_pack::Progress& progress,
+                                                 const std::atomic<bool>& cancel) -> TravelPackMessage {
+        return TravelPackPacked{order.destination,
+                                travel_pack::export_pack(order.record, order.media_folder, order.cache_folder,
+                                                         order.destination, order.created_by, progress, cancel)};
+    });
     return job;
 }
 
@@ -44,8 +68,9 @@ TravelPackDrain drain_travel_pack(TravelPackJob& job) {
     for (auto& message : job.messages->drain()) {
         if (auto* progress = std::get_if<TravelPackProgress>(&message)) job.progress = std::move(*progress);
         else if (auto* unpacked = std::get_if<TravelPackUnpacked>(&message)) drain.unpacked = std::move(unpacked->result);
+        else if (auto* packed = std::get_if<TravelPackPacked>(&message)) drain.packed = std::move(*packed);
     }
-    drain.lost = ended && !drain.unpacked;
+    drain.lost = ended && !drain.unpacked && !drain.packed;
     return drain;
 }
 
@@ -62,6 +87,19 @@ std::vector<std::string> unpacked_lines(const travel_pack::ImportSummary& summar
 std::string missing_from_pack_text(std::size_t missing) {
     return fmt::format("{} file{} weren't in the pack - they were missing on the computer it came from.", missing,
                        missing == 1 ? "" : "s");
+}
+
+std::string packed_text(const travel_pack::PackSummary& summary, const std::filesystem::path& destination) {
+    return fmt::format("Packed for travel: {} files, {:.1f} MB, in {}.", summary.files,
+                       static_cast<double>(summary.bytes) / 1'000'000.0, destination.string());
+}
+
+std::optional<std::string> left_out_of_pack_text(const travel_pack::PackSummary& summary) {
+    if (summary.missing.empty()) return std::nullopt;
+    std::string paths;
+    for (const auto& path : summary.missing) paths += (paths.empty() ? "" : ", ") + path;
+    return fmt::format("{} file{} couldn't be found and aren't in the pack: {}", summary.missing.size(),
+                       summary.missing.size() == 1 ? "" : "s", paths);
 }
 
 bool travel_pack_cancelled(const std::string& error) { return error == cancelled_error; }

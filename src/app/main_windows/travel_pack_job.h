@@ -1,15 +1,18 @@
 #pragma once
-// The one travel-pack job at a time: unpacking runs on a worker thread that reports its
-// progress and its result through a channel the frame drains; the frame shows a progress window
-// with Cancel until the result arrives.
+// The one travel-pack job at a time: packing or unpacking runs on a worker thread that reports
+// its progress and its result through a channel the frame drains; the frame shows a progress
+// window with Cancel until the result arrives.
 #include "base/channel.h"
 #include "base/result.h"
+#include "show_format/show_format.h"
+#include "travel_pack/export.h"
 #include "travel_pack/import.h"
 
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -26,10 +29,15 @@ struct TravelPackUnpacked {
     korvane::Result<travel_pack::ImportSummary> result;
 };
 
-using TravelPackMessage = std::variant<TravelPackProgress, TravelPackUnpacked>;
+struct TravelPackPacked {
+    std::filesystem::path destination;
+    korvane::Result<travel_pack::PackSummary> result;
+};
+
+using TravelPackMessage = std::variant<TravelPackProgress, TravelPackUnpacked, TravelPackPacked>;
 
 struct TravelPackJob {
-    std::string title;  // "Unpacking “{}”"
+    std::string title;  // "Packing “{}”", "Unpacking “{}”"
     TravelPackProgress progress;
     std::shared_ptr<std::atomic<bool>> cancel = std::make_shared<std::atomic<bool>>(false);
     // Set by the worker once it can send nothing more: a job that ended with no result lost it.
@@ -46,9 +54,22 @@ struct TravelPackPlaces {
 // Starts unpacking `pack` on a worker thread.
 TravelPackJob start_unpack(const std::filesystem::path& pack, TravelPackPlaces places);
 
+// What packing is given: the show file record with its document, the show media folder, the
+// cache folder, where the pack goes and what made it.
+struct PackOrder {
+    show_format::ShowFormat record;
+    std::filesystem::path media_folder;
+    std::filesystem::path cache_folder;
+    std::filesystem::path destination;
+    std::string created_by;
+};
+// Starts packing on a worker thread; the job's title names the show.
+TravelPackJob start_pack(PackOrder order);
+
 // What the frame takes from a job's channel in one go.
 struct TravelPackDrain {
     std::optional<korvane::Result<travel_pack::ImportSummary>> unpacked;
+    std::optional<TravelPackPacked> packed;
     bool lost = false;  // the worker ended without a result
 };
 TravelPackDrain drain_travel_pack(TravelPackJob& job);
@@ -56,6 +77,9 @@ TravelPackDrain drain_travel_pack(TravelPackJob& job);
 // The status lines of an unpacked show: the summary, then one line per file stored under a new name.
 std::vector<std::string> unpacked_lines(const travel_pack::ImportSummary& summary);
 std::string missing_from_pack_text(std::size_t missing);
+// "Packed for travel: {} files, {} MB, in {}.", then the files that couldn't be found, when any.
+std::string packed_text(const travel_pack::PackSummary& summary, const std::filesystem::path& destination);
+std::optional<std::string> left_out_of_pack_text(const travel_pack::PackSummary& summary);
 // "Travel pack cancelled - nothing was left half-done." for a cancel, else "Travel pack: {}".
 std::string travel_pack_failure_text(const std::string& error);
 bool travel_pack_cancelled(const std::string& error);

@@ -1,12 +1,13 @@
-// Unpacking a travel pack from the File menu, the Help menu's sample show or the Start screen:
-// the worker's progress window with Cancel, and its result on the status line.
+// Travel packs from the File menu, the Help menu's sample show or the Start screen: the saved
+// show packed into a file the save dialog names, a pack unpacked, the worker's progress window
+// with Cancel, and its result on the status line.
 #include "app/app.h"
 
 #include "app/main_windows/folder_pick.h"
 #include "app/main_windows/travel_pack_job.h"
 #include "app/main_windows/window_frame.h"
-#include "app/not_available.h"
 #include "app/ui/widgets.h"
+#include "base/build_info.h"
 #include "base/unicode_text.h"
 #include "platform/paths.h"
 #include "private_obs/discovery.h"
@@ -14,6 +15,17 @@
 
 #include <fmt/format.h>
 #include <imgui.h>
+
+namespace {
+
+// Where the travel pack dialogs start: the Desktop, else the home folder.
+std::optional<std::filesystem::path> desktop_or_home() {
+    std::error_code ec;
+    if (auto desktop = paths::desktop_dir(); desktop && std::filesystem::is_directory(*desktop, ec)) return desktop;
+    return paths::home_dir();
+}
+
+}  // namespace
 
 void App::open_sample_show() {
     const auto pack = private_obs::sample_show_path();
@@ -41,12 +53,58 @@ void App::unpack_travel_pack(const std::filesystem::path& pack) {
 }
 
 void App::unpack_travel_pack_dialog() {
-    if (travel_job_ || travel_pick_) return;
+    if (travel_job_ || travel_pick_ || pack_pick_) return;  // one travel dialog or job at a time
     travel_pick_ = std::make_shared<app::FolderPick>();
-    app::start_open_file_pick(*travel_pick_, "Unpack a Travel Pack");
+    app::start_open_file_pick(*travel_pick_, "Unpack a Travel Pack", desktop_or_home(), "Travel pack", "zip");
 }
 
-void App::pack_travel_dialog() { set_status(app::not_available_text("Packing a show for travel"), true); }
+void App::pack_travel_dialog() {
+    if (travel_job_ || travel_pick_ || pack_pick_) return;
+    if (!settings_.last_show_path || !show_name_ || show_name_->empty() || *show_name_ == "Untitled") {
+        set_status("Save the show first - a travel pack is made from a saved show.", true);
+        return;
+    }
+    const auto media = show_media_folder();
+    if (!media) {
+        set_status("Set a Media Library folder first (Settings).", true);
+        return;
+    }
+    auto order = std::make_shared<app::PackOrder>();
+    order->record = show_format_record(*show_name_);
+    order->record.content = project_file().to_value();
+    order->media_folder = *media;
+    order->cache_folder = paths::app_cache_dir();
+    order->created_by = fmt::format("Korvane {}", build_info::version);
+    pack_order_ = std::move(order);
+    pack_pick_ = std::make_shared<app::FolderPick>();
+    app::start_save_pick(*pack_pick_, "Pack Show for Travel", desktop_or_home(), fmt::format("{} travel pack.zip", *show_name_),
+                         "Travel pack", "zip");
+}
+
+void App::pack_pick_upkeep() {
+    auto answer = pack_pick_->answers->try_recv();
+    if (!answer) return;
+    pack_pick_.reset();
+    auto order = std::exchange(pack_order_, nullptr);
+    if (!*answer) {
+        set_status(fmt::format("The save dialog couldn't be shown: {}", answer->error()), true);
+        return;
+    }
+    if (!**answer || !order || travel_job_) return;  // cancelled
+    order->destination = ***answer;
+    if (order->destination.extension() != ".zip") order->destination += ".zip";
+    travel_job_ = std::make_shared<app::TravelPackJob>(app::start_pack(std::move(*order)));
+}
+
+void App::travel_pack_finished(app::TravelPackPacked packed) {
+    if (!packed.result) {
+        set_status(app::travel_pack_failure_text(packed.result.error()), !app::travel_pack_cancelled(packed.result.error()));
+        return;
+    }
+    say(app::packed_text(*packed.result, packed.destination));
+    if (auto left_out = app::left_out_of_pack_text(*packed.result)) set_status(std::move(*left_out), true);
+    private_obs::reveal_in_finder(packed.destination);
+}
 
 void App::travel_pack_upkeep() {
     if (travel_pick_) {
@@ -56,12 +114,18 @@ void App::travel_pack_upkeep() {
             else if (**answer) unpack_travel_pack(***answer);
         }
     }
+    if (pack_pick_) pack_pick_upkeep();
     if (!travel_job_) return;
 
     auto drained = app::drain_travel_pack(*travel_job_);
     if (drained.lost) {
         travel_job_.reset();
         set_status("The travel pack stopped unexpectedly.", true);
+        return;
+    }
+    if (drained.packed) {
+        travel_job_.reset();
+        travel_pack_finished(std::move(*drained.packed));
         return;
     }
     if (drained.unpacked) {
@@ -79,14 +143,18 @@ void App::travel_pack_upkeep() {
         return;
     }
 
-    // The progress window, in the middle of the main window, until the result comes.
+    // The progress window, 360 points wide in the middle of the main window, until the result comes.
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSize(ImVec2(360, 0), ImGuiCond_Always);
     const auto title = fmt::format("{}##travel_pack", travel_job_->title);
     if (ImGui::Begin(title.c_str(), nullptr,
-                     ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
-                         ImGuiWindowFlags_AlwaysAutoResize)) {
-        app::ui::text(app::travel_pack_count_text(travel_job_->progress));
+                     ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse)) {
+        const auto& progress = travel_job_->progress;
+        const float filled =
+            progress.total == 0 ? 0.0f : static_cast<float>(progress.done) / static_cast<float>(progress.total);
+        const auto count = app::travel_pack_count_text(progress);
+        ImGui::ProgressBar(filled, ImVec2(-1, 0), count.c_str());
         app::ui::weak_text(travel_job_->progress.text);
         if (app::ui::button("Cancel")) *travel_job_->cancel = true;
     }

@@ -144,6 +144,9 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
     feeds.local_network_asked = settings_.local_network_asked;
     if (auto ask = desk.feed_upkeep(feeds, now()); ask && handle) obs::start_video_feed(*handle, *ask);
     desk.monitor_audio_upkeep(settings_.monitor_speaker_device, now());
+    // The sizes the pictures crop and fit with, asked once for the group being built and what
+    // Preview and Program hold.
+    app::ask_shown_source_sizes(*show_, staging().groups);
 
     // 2. The layout, and the badges' clocks.
     const bool show_mode = mode_ == app::AppMode::Show;
@@ -213,10 +216,6 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
         auto texture = shows_b ? b : a;
         ImVec2 p0(pane.x + 1, pane.y + 1), p1(pane.x + pane.width - 1, pane.y + pane.picture_height - 1);
         draw->AddRectFilled(p0, p1, empty_picture, 3);
-        // The sizes the tall tiles crop with, asked once for the group being built and what
-        // Preview and Program hold.
-        show_->push_group_transforms(show_->pinned_group ? std::nullopt
-                                                         : app::focused_layout_group(*show_, staging().groups));
         // The tall picture drawn from the stills under OBS's own when that arrives; Preview's
         // boxes are edited here as in the PiP tab.
         const auto tiles = tall_canvas_tiles(program_side ? app::PictureMode::Program : app::PictureMode::Preview);

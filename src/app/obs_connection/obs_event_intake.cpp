@@ -68,6 +68,9 @@ void App::apply_obs_event(obs::UiEvent& event) {
     if (auto e = std::get_if<ui_event::RecordStatus>(&event)) monitors().recording_paused = e->active && e->paused;
     if (auto e = std::get_if<ui_event::RoomSeatCheck>(&event)) {
         room_life().pending_seat_checks.erase(e->page);
+        room_life().guest_pass = e->outcome == obs::SeatOutcome::PassRefused  ? "denied"
+                                 : e->outcome == obs::SeatOutcome::Unreachable ? "server not reached"
+                                                                               : "ok";
         handle_room_seat_result(e->page, app::seat_check_of(e->outcome, e->cleared_after_ms));
     }
     // The 9:16 output is live as much as the main stream is: closing must not cut it either.

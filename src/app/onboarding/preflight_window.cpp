@@ -140,7 +140,7 @@ bool quick_status_tab(App& app, const std::vector<app::StatusCheck>& checks, con
     app::ui::standard_box([&] {
         ui_note("SHOW STRUCTURE");
         ImGui::PushTextWrapPos(0.0f);
-        for (const auto& line : app::show_structure_lines(app.show_structure_summary())) app::ui::text(line);
+        for (const auto& line : app::show_structure_lines(app.loaded_show_structure())) app::ui::text(line);
         ImGui::PopTextWrapPos();
     });
     ImGui::Dummy(ImVec2(0, 8));

@@ -1,5 +1,7 @@
 #include "app/onboarding/show_structure.h"
 
+#include "app/show/row_groups.h"
+
 #include <fmt/format.h>
 
 namespace app {
@@ -13,25 +15,62 @@ std::optional<std::string> staged_name(const Staging& staging, const Layer& laye
     return std::nullopt;  // staged, then removed from its row
 }
 
-std::string shots_summary(const Layer& layer) {
-    if (layer.shots.empty()) return "empty";
-    if (layer.shots.size() == 1) return layer.shots.front().name;
-    return fmt::format("{} shots", layer.shots.size());
+std::vector<std::string> shot_names(const Layer& layer) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < layer.shots.size(); ++i) names.push_back(layer.shots[i].display_name(i));
+    return names;
+}
+
+// The overlay rows of the applied layout's band are drawn under their person, not as layers.
+bool band_overlay_row(const ShowModel& show, std::size_t row) {
+    return show.structure_start && row >= *show.structure_start && row < *show.structure_start + 6 &&
+           show.layers[row].group == row_groups::overlays;
 }
 
 }  // namespace
 
+std::string shots_detail(const std::vector<std::string>& shots) {
+    if (shots.empty()) return "empty";
+    if (shots.size() == 1) return shots.front();
+    return fmt::format("{} shots", shots.size());
+}
+
+void set_structure_role(StructureLayer& layer, const std::optional<show::LayerRole>& role) {
+    layer.role = 3;
+    if (!role) return;
+    if (std::holds_alternative<show::LayerRole::Host>(role->value)) layer.role = 0;
+    if (const auto* guest = std::get_if<show::LayerRole::Guest>(&role->value)) {
+        layer.role = 1;
+        layer.guest_number = guest->number;
+    }
+    if (std::holds_alternative<show::LayerRole::ScreenShare>(role->value)) layer.role = 2;
+}
+
 ShowStructure show_structure(const ShowStructureInputs& inputs, const ShowModel& show) {
     ShowStructure structure;
-    structure.show_name = inputs.show_name.value_or("No show open");
+    structure.show_line = inputs.show_name.value_or("No show open");
     const auto layouts = guest_layouts();
     const bool has_layout = inputs.guest_layout && *inputs.guest_layout < layouts.size();
-    structure.guest_layout = has_layout ? layouts[*inputs.guest_layout].name : "no guest layout applied";
-    if (!has_layout) structure.layout_note = "No guest layout applied yet, so no overlays are reserved.";
+    structure.layout_line = has_layout ? layouts[*inputs.guest_layout].name : "no guest layout applied";
+    if (!has_layout) structure.note = "No guest layout applied yet, so no overlays are reserved.";
     for (std::size_t row = 0; row < show.layers.size(); ++row) {
+        if (band_overlay_row(show, row)) continue;
         const auto& layer = show.layers[row];
-        structure.rows.push_back({row, layer.name.value_or(fmt::format("Row {}", row + 1)), shots_summary(layer),
-                                  staged_name(show.program, layer, row), staged_name(show.preview, layer, row)});
+        StructureLayer entry;
+        entry.row = row;
+        entry.name = layer.name.value_or(fmt::format("Row {}", row + 1));
+        entry.shots = shot_names(layer);
+        entry.detail = shots_detail(entry.shots);
+        entry.on_program = staged_name(show.program, layer, row);
+        entry.in_preview = staged_name(show.preview, layer, row);
+        set_structure_role(entry, layer.role);
+        if (has_layout && layer.role)
+            if (const auto band = show.name_band_row_of(*layer.role)) {
+                entry.has_overlay = true;
+                entry.overlay_row = *band;
+                entry.overlay_detail = shots_detail(shot_names(show.layers[*band]));
+            }
+        structure.layers.push_back(std::move(entry));
     }
     if (inputs.streaming) structure.outputs.push_back("Stream");
     if (inputs.recording) structure.outputs.push_back("Record");
@@ -43,18 +82,20 @@ ShowStructure show_structure(const ShowStructureInputs& inputs, const ShowModel&
 
 std::vector<std::string> show_structure_lines(const ShowStructure& structure) {
     std::vector<std::string> lines;
-    lines.push_back(fmt::format("{} · {}", structure.show_name, structure.guest_layout));
-    lines.push_back(fmt::format("{}: {}", structure.content_heading, structure.content_caption));
-    for (const auto& row : structure.rows) {
-        std::string line = fmt::format("{}: {}", row.name, row.shots);
-        if (row.program_shot) line += fmt::format(" · on air: {}", *row.program_shot);
-        if (row.preview_shot) line += fmt::format(" · Preview: {}", *row.preview_shot);
+    lines.push_back(fmt::format("{} · {}", structure.show_line, structure.layout_line));
+    lines.push_back(fmt::format("{}: {}", structure.content_line, structure.content_detail));
+    for (const auto& layer : structure.layers) {
+        std::string line = fmt::format("{}: {}", layer.name, layer.detail);
+        if (layer.on_program) line += fmt::format(" · on air: {}", *layer.on_program);
+        if (layer.in_preview) line += fmt::format(" · Preview: {}", *layer.in_preview);
         lines.push_back(std::move(line));
     }
-    std::string outputs = "Outputs: ";
-    for (std::size_t i = 0; i < structure.outputs.size(); ++i) outputs += (i ? ", " : "") + structure.outputs[i];
-    lines.push_back(std::move(outputs));
-    if (structure.layout_note) lines.push_back(*structure.layout_note);
+    if (!structure.outputs.empty()) {
+        std::string outputs = "Outputs: ";
+        for (std::size_t i = 0; i < structure.outputs.size(); ++i) outputs += (i ? ", " : "") + structure.outputs[i];
+        lines.push_back(std::move(outputs));
+    }
+    if (structure.note) lines.push_back(*structure.note);
     return lines;
 }
 

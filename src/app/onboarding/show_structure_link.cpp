@@ -2,7 +2,7 @@
 #include "app/app.h"
 #include "app/onboarding/show_structure.h"
 
-app::ShowStructure App::show_structure_summary() const {
+app::ShowStructure App::loaded_show_structure() const {
     app::ShowStructureInputs inputs;
     inputs.show_name = show_name_;
     inputs.guest_layout = show_->guest_layout.current;

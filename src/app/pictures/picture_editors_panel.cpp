@@ -408,5 +408,14 @@ void App::shot_editors_body() {
             editors_.tab = Tab::Properties;
             side_tab_ = app::SideTab::Library;
         }
+        // "🏷 Banner": the name band's backing and words, in its own Properties.
+        if (const auto band = result.banner;
+            band && band->first < show.layers.size() && band->second < show.layers[band->first].shots.size()) {
+            app::RowsPanelRequests select;
+            select.select_shot = app::RowShot{band->first, band->second};
+            build().carry_out(select);
+            editors_.tab = Tab::Properties;
+            build_area_->banner_editor_open = true;
+        }
     }
 }

@@ -24,7 +24,12 @@ void CameraMoves::start_ptz_focus_search(const ShotId& id, std::uint8_t slot) {
                         now_());
 }
 
-void CameraMoves::end_focus_check_on_air() {
+void CameraMoves::end_focus_jobs_on_air() {
+    // A sweep never runs on a live camera: one that went on air meanwhile stops where it was before.
+    if (const auto& sweep = focus_sweeps_.sweep()) {
+        const Shot* shot = model_->shot_by_id(sweep->start.shot);
+        if (!shot || camera_on_air(shot->source_ref)) focus_sweeps_.stop_restoring();
+    }
     const auto& check = focus_checks_.check();
     if (!check) return;
     const Shot* shot = model_->shot_by_id(check->start.shot);

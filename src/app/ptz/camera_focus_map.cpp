@@ -8,41 +8,66 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace app {
 
 using namespace std::chrono_literals;
 
-void CameraMoves::start_focus_map(const ShotId& id, std::uint8_t slot) {
+std::optional<CameraMoves::FocusJobCamera> CameraMoves::focus_job_camera(const ShotId& id, std::uint8_t slot,
+                                                                         const char* job) {
     const Shot* shot = model_->shot_by_id(id);
-    if (!shot || slot > 4 || shot->input_name.empty()) return;
+    if (!shot || slot > 4 || shot->input_name.empty()) return std::nullopt;
     auto camera = ptz::usb_camera_id(shot->source_ref);
-    if (!camera) return;
+    if (!camera) return std::nullopt;
     auto entry = states_.find(*camera);
     const auto* state = entry != states_.end() ? std::get_if<ptz::PtzCameraState>(&entry->second) : nullptr;
-    if (!state) return;
+    if (!state) return std::nullopt;
     if (!state->focus) {
-        status("Focus map: this camera has no manual focus.");
-        return;
+        status(fmt::format("{}: this camera has no manual focus.", job));
+        return std::nullopt;
     }
     if (camera_on_air(shot->source_ref)) {
-        status("Focus map: not while the camera is live.");
-        return;
+        status(fmt::format("{}: not while the camera is live.", job));
+        return std::nullopt;
     }
-    // The lens goes back to this when the run is stopped or finds nothing.
+    // The lens goes back to this when the job is stopped or finds nothing.
     std::optional<std::uint16_t> before;
     if (auto last = last_lens_.find(*camera); last != last_lens_.end()) before = last->second;
     else if (!state->autofocus.value_or(true)) before = state->focus->current;
+    return FocusJobCamera{shot, *camera, state->focus->min, state->focus->max, before};
+}
+
+void CameraMoves::start_focus_map(const ShotId& id, std::uint8_t slot) {
+    const auto job = focus_job_camera(id, slot, "Focus map");
+    if (!job) return;
     std::pair<float, float> point{0.5f, 0.5f};
-    if (const auto& box = shot->ptz_focus_box[slot]) point = {(*box)[0] + (*box)[2] / 2, (*box)[1] + (*box)[3] / 2};
+    if (const auto& box = job->shot->ptz_focus_box[slot]) point = {(*box)[0] + (*box)[2] / 2, (*box)[1] + (*box)[3] / 2};
     focus_checks_.end_restoring();
-    focus_maps_.start(FocusMapStart{shot->input_name, id, *camera, slot, state->focus->min, state->focus->max, before, point},
+    focus_sweeps_.stop_restoring();
+    focus_maps_.start(FocusMapStart{job->shot->input_name, id, job->camera, slot, job->low, job->high, job->before, point},
                       now_());
+}
+
+void CameraMoves::start_focus_sweep(const ShotId& id, std::uint8_t slot) {
+    const auto job = focus_job_camera(id, slot, "Auto focus");
+    if (!job) return;
+    FocusSweepStart start{job->shot->input_name, id, job->camera, slot, job->low, job->high};
+    if (const auto& box = job->shot->ptz_focus_box[slot]) start.box = *box;
+    start.oval = job->shot->ptz_focus_oval[slot];
+    if (const auto now_at = camera_focus_now(job->camera))
+        start.focus_now = static_cast<std::uint16_t>(std::clamp(*now_at, 0.0f, 65535.0f));
+    start.focus_before = job->before;
+    focus_checks_.end_restoring();
+    focus_maps_.stop_restoring();
+    focus_sweeps_.start(std::move(start), now_());
 }
 
 void CameraMoves::close_editor(const ShotId& shot) {
     if (editor && editor->first == shot) editor.reset();
     if (focus_maps_.run() && focus_maps_.run()->start.shot == shot) focus_maps_.stop_restoring();
     if (focus_checks_.check() && focus_checks_.check()->start.shot == shot) focus_checks_.end_restoring();
+    if (focus_sweeps_.sweep() && focus_sweeps_.sweep()->start.shot == shot) focus_sweeps_.stop_restoring();
     if (pending_focus_map && pending_focus_map->shot == shot) pending_focus_map.reset();
 }
 

@@ -38,7 +38,9 @@ CameraMoves::CameraMoves(ShowModel& model, StagingDesk& desk, CameraMovesObs& ob
       focus_checks_([this](const ptz::UsbCameraId& camera, std::optional<std::uint16_t> focus) { send_lens(camera, focus); },
                     [this](const std::string& text) { status(text); }),
       focus_maps_([this](const ptz::UsbCameraId& camera, std::optional<std::uint16_t> focus) { send_lens(camera, focus); },
-                  [this](FocusMapResult result) { focus_map_done(std::move(result)); }) {}
+                  [this](FocusMapResult result) { focus_map_done(std::move(result)); }),
+      focus_sweeps_([this](const ptz::UsbCameraId& camera, std::optional<std::uint16_t> focus) { send_lens(camera, focus); },
+                    [this](const std::string& text) { status(text); }) {}
 
 bool CameraMoves::camera_on_air(const std::string& device) const {
     if (!program_on_air_ || !program_on_air_()) return false;
@@ -304,7 +306,7 @@ void CameraMoves::upkeep() {
     cover_step();
     live_glide_step();
     focus_glide_step();
-    end_focus_check_on_air();
+    end_focus_jobs_on_air();
     ask_stills();
     lock_cameras_again();
     watch_cameras();
@@ -340,6 +342,7 @@ bool CameraMoves::take_event(obs::UiEvent& event) {
         still_in_flight_.reset();
         const auto now = now_();
         focus_maps_.take_still(focus->source, focus->picture, now);
+        focus_sweeps_.take_still(focus->source, focus->picture, now);
         focus_checks_.take_still(focus->source, focus->picture, now);
         camera_picture = CameraPicture{focus->source, std::move(focus->picture), now};
         return true;

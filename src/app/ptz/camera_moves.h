@@ -9,6 +9,7 @@
 //     moves.upkeep();                     // every frame
 #include "app/ptz/focus_check.h"
 #include "app/ptz/focus_map_run.h"
+#include "app/ptz/focus_sweep.h"
 #include "app/ptz/light_sweep_page.h"
 #include "app/ptz/settle_check.h"
 #include "app/show/show_model.h"
@@ -195,6 +196,12 @@ public:
     // Stopped before its end: the focus goes back to what it was.
     void stop_focus_map() { focus_maps_.stop_restoring(); }
     const FocusMapRuns& focus_maps() const { return focus_maps_; }
+    // The autofocus sweep of the slot: the lens steps through the camera's range and ends at the
+    // sharpest focus inside the slot's focus box, which the editor's Save then keeps.
+    void start_focus_sweep(const ShotId& shot, std::uint8_t slot);
+    // Stopped before its end: the focus goes back to what it was.
+    void stop_focus_sweep() { focus_sweeps_.stop_restoring(); }
+    const FocusSweeps& focus_sweeps() const { return focus_sweeps_; }
     std::optional<PendingFocusMap> pending_focus_map;
 
     // ---- live moves ---------------------------------------------------------------------------
@@ -249,11 +256,20 @@ private:
     void focus_glide_step();
     void live_glide_step();
     void focus_map_done(FocusMapResult result);
+    // The camera a focus job of the shot's slot works on; none, the reason told after `job`,
+    // when it has no manual focus or is live.
+    struct FocusJobCamera {
+        const Shot* shot = nullptr;
+        ptz::UsbCameraId camera;
+        std::uint16_t low = 0, high = 0;
+        std::optional<std::uint16_t> before;  // the lens to go back to; none: autofocus
+    };
+    std::optional<FocusJobCamera> focus_job_camera(const ShotId& id, std::uint8_t slot, const char* job);
     std::optional<std::string> camera_picture_input() const;
     void ask_stills();
     void lock_cameras_again();
     bool camera_stays_put(const Shot& shot) const;
-    void end_focus_check_on_air();
+    void end_focus_jobs_on_air();
     void take_focus_at_take();
     void keep_slot_still(obs::ui_event::PtzSnapshot& still);
     void status(const std::string& text, bool error = false) { desk_->hooks().set_status(text, error); }
@@ -294,6 +310,7 @@ private:
     std::optional<FocusAtTake> focus_at_take_;
     std::optional<StagingClock::time_point> still_in_flight_;
     FocusMapRuns focus_maps_;
+    FocusSweeps focus_sweeps_;
     std::optional<LiveMoveGlide> live_glide_;
     std::optional<std::pair<ShotId, StagingClock::time_point>> picture_wanted_;
 };

@@ -124,17 +124,20 @@ void CameraMoves::keep_slot_still(obs::ui_event::PtzSnapshot& still) {
 }
 
 // At most one JPEG still in flight; one that never came back is given up after 2 s. A focus
-// map's stills go first, then a focus check's, then the picture of the camera a panel shows.
+// map's stills go first, then an autofocus sweep's, then a focus check's, then the picture of
+// the camera a panel shows.
 void CameraMoves::ask_stills() {
     const auto now = now_();
     if (still_in_flight_) {
         if (now - *still_in_flight_ <= 2s) return;
         still_in_flight_.reset();
         focus_maps_.still_lost();
+        focus_sweeps_.still_lost(now);
         focus_checks_.still_lost(now);
     }
     std::optional<std::string> source;
     if (focus_maps_.run()) source = focus_maps_.still_due(now);
+    else if (focus_sweeps_.sweep()) source = focus_sweeps_.still_due(now);
     else if (focus_checks_.check()) source = focus_checks_.still_due(now);
     else source = camera_picture_input();
     if (!source) return;

@@ -39,6 +39,13 @@ std::vector<std::uint16_t> evenly_spaced_u16(std::uint16_t a, std::uint16_t b, s
     return values;
 }
 
+std::uint16_t largest_sweep_step(std::span<const std::uint16_t> positions, std::uint16_t start) {
+    std::uint16_t largest = start;
+    for (std::size_t i = 1; i < positions.size(); ++i)
+        if (positions[i] > positions[i - 1]) largest = std::max<std::uint16_t>(largest, positions[i] - positions[i - 1]);
+    return largest;
+}
+
 std::optional<std::uint16_t> best_focus(std::vector<std::pair<std::uint16_t, float>> samples) {
     if (samples.size() < 2) return std::nullopt;
     std::stable_sort(samples.begin(), samples.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

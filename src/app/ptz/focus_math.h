@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,11 @@ std::optional<std::uint16_t> ptz_focus_at(const std::vector<std::uint16_t>& map,
 
 // n values from a to b inclusive (b not below a), in whole steps; n of 0 gives none.
 std::vector<std::uint16_t> evenly_spaced_u16(std::uint16_t a, std::uint16_t b, std::size_t n);
+
+// The largest step between consecutive focus positions, from `start` up: a position below the
+// one before it is a step of 0. The sweep passes its first step as `start` and the positions
+// from the second on.
+std::uint16_t largest_sweep_step(std::span<const std::uint16_t> positions, std::uint16_t start);
 
 // The sharpest of (focus, sharpness) samples refined by a parabola through its neighbours;
 // none with fewer than three samples or a peak at either end.

@@ -36,6 +36,8 @@ struct PtzPanelView {
     bool focus_map_run_on = false;
     std::size_t focus_map_done = 0;
     std::size_t focus_map_total = 0;
+    bool focus_sweep_on = false;  // an autofocus sweep of this shot runs
+    std::uint64_t focus_sweep_frames = 0;
     std::array<std::optional<PanelPicture>, 5> slot_pictures{};
     std::optional<PanelPicture> live_picture;
     const std::vector<std::uint16_t>* focus_map = nullptr;  // of the shown slot
@@ -103,6 +105,8 @@ struct PtzPanelReport {
     std::optional<std::uint8_t> move_to_slot;
     std::optional<std::uint8_t> edit_target;
     bool map_focus = false;
+    std::optional<std::uint8_t> find_focus;  // the slot shown, whose focus box the sweep judges
+    bool stop_find_focus = false;
     bool restore_focus = false;
     bool close_editor = false;
     bool toggle_live_lock = false;

@@ -1,4 +1,4 @@
-// The PTZ panel's focus row (Auto or Manual, the distance, the focus map) and its presets view
+// The PTZ panel's focus row (Auto or Manual, the distance, the autofocus sweep, the focus map) and its presets view
 // (Home and the presets as picture tiles, each with its menu).
 #include "app/ptz/ptz_panel_parts.h"
 #include "app/ptz/ptz_preset_label.h"
@@ -30,7 +30,8 @@ int distance_controls(int distance, int low, int high, bool can_act, float right
     ImGui::SameLine(0, 4);
     if (app::ui::button("+", can_act, "Farther (Shift: 10)", ImVec2(22, 0))) distance = std::min({distance + step, 65535, high});
     const bool narrow = right - ImGui::GetCursorScreenPos().x < 420;
-    const float slider = right - ImGui::GetItemRectMax().x - 4 - (narrow ? 64.0f : 120.0f);
+    // Room after the slider for the sweep and map buttons.
+    const float slider = right - ImGui::GetItemRectMax().x - 4 - (narrow ? 104.0f : 180.0f);
     if (slider >= 40) {
         ImGui::SameLine(0, 4);
         ImGui::BeginDisabled(!can_act);
@@ -69,6 +70,17 @@ void focus_row(const PtzPanelView& view, const ptz::PtzCameraState& state, bool 
         const int distance = distance_controls(start, low, high, can_act, right);
         if (distance != start) report.lens = std::uint16_t(distance);
     }
+    ImGui::SameLine(0, 4);
+    if (view.focus_sweep_on) {
+        if (app::ui::button(fmt::format("◎ Stop ({})##find_focus", view.focus_sweep_frames), true,
+                            "Stop finding the focus; it goes back as it was."))
+            report.stop_find_focus = true;
+        return;
+    }
+    if (app::ui::button(narrow ? "◎ Find##find_focus" : "◎ Find focus", can_act && !view.focus_map_run_on,
+                        "A few seconds: the focus steps through its range and Korvane keeps the sharpest inside the "
+                        "focus box. Save keeps it with this view."))
+        report.find_focus = view.shown_slot;
     ImGui::SameLine(0, 4);
     if (view.focus_map_run_on) {
         if (app::ui::button(fmt::format("Stop ({}/{})", view.focus_map_done, view.focus_map_total), true,

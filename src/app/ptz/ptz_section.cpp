@@ -187,6 +187,10 @@ std::optional<app::PtzPanelView> App::ptz_panel_view(app::Shot& shot, bool wide)
         view.focus_map_done = run->index;
         view.focus_map_total = run->steps.size();
     }
+    if (const auto& sweep = moves.focus_sweeps().sweep(); sweep && sweep->start.shot == shot.id) {
+        view.focus_sweep_on = true;
+        view.focus_sweep_frames = sweep->frames;
+    }
     view.slot_pictures = ptz_slot_pictures(shot);
     return view;
 }
@@ -232,6 +236,8 @@ void App::apply_ptz_panel_actions(const app::PtzPanelReport& report, app::Shot& 
     if (report.status) say(*report.status);
     if (report.restore_focus) moves.stop_focus_map();
     if (report.map_focus && moves.editor && moves.editor->first == id) moves.start_focus_map(id, moves.editor->second);
+    if (report.stop_find_focus) moves.stop_focus_sweep();
+    if (report.find_focus) moves.start_focus_sweep(id, *report.find_focus);
     if (report.keep_focus_map) {
         const auto slot = *report.keep_focus_map;
         if (auto& pending = moves.pending_focus_map; pending && pending->shot == id && pending->slot == slot) {

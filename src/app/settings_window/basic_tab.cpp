@@ -8,6 +8,7 @@
 #include "app/settings_window/video_tools.h"
 #include "app/ui/pick_lists.h"
 #include "app/ui/value_widgets.h"
+#include "app/ui/trim_rows.h"
 #include "app/ui/widgets.h"
 #include "library/ffmpeg_tools.h"
 #include "obs/obs_handle.h"
@@ -50,9 +51,7 @@ void App::video_tools_status() {
         ImGui::SameLine();
         if (app::ui::button(t::download_tools)) app::start_video_tools_download(state);
     } else {
-        app::ui::spinner();
-        ImGui::SameLine();
-        app::ui::text("Downloading…");
+        app::ui::video_tools_progress();
     }
 }
 

@@ -47,9 +47,7 @@ bool App::path_field(const std::string& id, std::string& text) {
 
 void App::recent_places_menu(app::FolderKind kind) {
     const std::string key(app::folder_history_key(kind));
-    const auto found = settings_.path_history.find(key);
-    const std::vector<std::string> places = found == settings_.path_history.end() ? std::vector<std::string>()
-                                                                                  : found->second;
+    const auto places = app::PathHistory::list(settings_.path_history, kind);
     const bool any = !places.empty();
     const std::string popup = "recent_" + key;
     if (app::ui::button("Recent ▾##" + key, any, any ? "Previously used locations" : "No previous locations yet"))

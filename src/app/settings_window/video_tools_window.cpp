@@ -7,6 +7,7 @@
 #include "app/onboarding/open_link.h"
 #include "app/settings_window/settings_texts.h"
 #include "app/settings_window/video_tools.h"
+#include "app/ui/trim_rows.h"
 #include "app/ui/widgets.h"
 #include "library/ffmpeg_download.h"
 #include "library/ffmpeg_tools.h"
@@ -74,9 +75,7 @@ void App::video_tools_window() {
         ImGui::PopTextWrapPos();
         ImGui::Dummy(ImVec2(0, 8));
         if (state.ffmpeg_download) {
-            app::ui::spinner();
-            ImGui::SameLine();
-            app::ui::text("Downloading…");
+            app::ui::video_tools_progress();
         } else {
             if (app::ui::button(t::download_tools)) app::start_video_tools_download(state);
             if (state.ffmpeg_download_failure) {

@@ -38,6 +38,9 @@ std::vector<BoxLabel> selection_box_labels(const ShowModel& model, std::optional
 std::optional<ShotId> focused_layout_group(const ShowModel& model, const GroupStagingState& state);
 // Whether Build has one shot of a plain row selected: the layout groups are not what it shows then.
 bool plain_shot_selected(const ShowModel& model);
+// The source sizes the monitors need, asked while they draw: the pinned group's parts, else the
+// focused group's (unless a plain shot is selected), and what Preview and Program hold.
+void ask_shown_source_sizes(ShowModel& model, const GroupStagingState& state);
 
 // Makes a group from the current Build picture, appends and stages it; its id.
 ShotId create_layout_group(ShowModel& model, const GroupStagingState& state, const std::string& preset,

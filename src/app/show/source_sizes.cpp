@@ -1,5 +1,6 @@
 // Source sizes: cropping, masking and fitting a picture need the pixel size of its OBS source.
 // The monitors ask, while they draw, for the shots they are about to show, once per shot.
+#include "app/show/group_building.h"
 #include "app/show/show_model.h"
 
 namespace app {
@@ -25,6 +26,10 @@ void ShowModel::push_group_transforms(std::optional<ShotId> focused_group) {
         asked_source_sizes.insert(id);
         obs_->set_item_transforms(id, *shot->item_a);
     }
+}
+
+void ask_shown_source_sizes(ShowModel& model, const GroupStagingState& state) {
+    model.push_group_transforms(model.pinned_group ? std::nullopt : focused_layout_group(model, state));
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "app/show_files/media_gathering.h"
 
 #include "platform/paths.h"
+#include "show_records/media_fields.h"
 #include "show_records/media_refs.h"
 
 #include <algorithm>
@@ -63,14 +64,6 @@ std::optional<fs::path> remainder_under(const fs::path& path, const fs::path& fo
     return rest;
 }
 
-void for_each_media_field(show::ShotSettings& shot, const std::function<void(std::string&)>& visit) {
-    if (show::media_refs::holds_media_file(shot.source_type, shot.audio_capture_mode) && !shot.source_ref.empty())
-        visit(shot.source_ref);
-    if (shot.original_source_ref && !shot.original_source_ref->empty()) visit(*shot.original_source_ref);
-    for (auto& slide : shot.slideshow.slides)
-        if (!slide.path.empty()) visit(slide.path);
-}
-
 std::vector<MissingMedia> MissingMedia::collect(const std::vector<Layer>& layers) {
     std::vector<MissingMedia> missing;
     for (std::size_t row = 0; row < layers.size(); ++row) {
@@ -120,8 +113,8 @@ GatheredMedia gather_media(std::vector<Layer>& layers, Shot* draft, const fs::pa
         }
     };
     for (auto& layer : layers)
-        for (auto& shot : layer.shots) for_each_media_field(shot, gather);
-    if (draft) for_each_media_field(*draft, gather);
+        for (auto& shot : layer.shots) show::for_each_media_field(shot, gather);
+    if (draft) show::for_each_media_field(*draft, gather);
     return gathered;
 }
 
@@ -155,14 +148,7 @@ std::vector<CopyRecord> relocate_library_media(std::vector<show::LayerSpec>& lay
             reference = relative;
         }
     };
-    for (auto& layer : layers) {
-        for (auto& shot : layer.shots) {
-            const auto old_ref = shot.source_ref;
-            for_each_media_field(shot, relocate);
-            if (shot.level && shot.source_ref != old_ref && shot.level->measured_for == old_ref)
-                shot.level->measured_for = shot.source_ref;
-        }
-    }
+    show::rewrite_media_fields(layers, relocate);
     return copies;
 }
 

@@ -34,10 +34,6 @@ struct CopyRecord {
     bool operator==(const CopyRecord&) const = default;
 };
 
-// Each media reference a shot holds, in order: its own file (media kinds only), the file a clip
-// was made from, and each slide.
-void for_each_media_field(show::ShotSettings& shot, const std::function<void(std::string&)>& visit);
-
 // The copies made when a show's media folder changes, by where the files came from.
 struct GatheredMedia {
     std::vector<CopyRecord> from_old_folder;

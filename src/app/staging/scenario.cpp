@@ -4,6 +4,7 @@
 #include "app/audio/audio_scenario.h"
 #include "app/build/build_scenario.h"
 #include "app/cues/cue_labels.h"
+#include "app/show/group_building.h"
 #include "obs/portrait_scenes.h"
 
 #include "json/json.h"
@@ -571,6 +572,11 @@ korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& s
     if (!transport_step) return fail(transport_step.error());
     if (*cue_step || *audio_step || *build_step || *transport_step) {
         // Done above.
+    } else if (name == "monitor_frames") {
+        // The frames the monitors draw: each asks for the source sizes they are about to show.
+        if (!value.is_number_unsigned() || value.get<std::uint64_t>() > 1000)
+            return fail("\"monitor_frames\" takes a number of frames, 0 to 1000");
+        for (std::uint64_t i = 0; i < value.get<std::uint64_t>(); ++i) ask_shown_source_sizes(model, desk.groups);
     } else if (name == "stage") {
         auto at = shot_position(model, value);
         if (!at) return fail(at.error());

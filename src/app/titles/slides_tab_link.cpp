@@ -5,7 +5,9 @@
 #include "app/show/show_model.h"
 #include "app/show/slide_shows_on_air.h"
 #include "app/titles/title_tabs.h"
+#include "app/status_line.h"
 #include "app/ui/slides_tab_panel.h"
+#include "app/ui/text_fit.h"
 #include "app/ui/texture_cache.h"
 
 #include <filesystem>
@@ -48,6 +50,9 @@ void App::slides_tab() {
         return app::PictureTexture{cached->texture, cached->width, cached->height};
     };
     facts.poster = [this](const std::string& path) { return poster_texture(path, media::MediaKind::Picture); };
+    facts.shown_path = [this](const std::string& path) {
+        return app::display_path(path, settings_.mask_private_info, app::home_dir_text());
+    };
     // Every slide's poster is asked for each frame (a repeated ask costs nothing).
     for (const auto& slide : editor.working.slides) (void)facts.poster(slide.path);
 

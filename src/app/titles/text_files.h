@@ -1,6 +1,6 @@
 #pragma once
-// Words kept in text files: read with their line ends made plain, and saved as a new file in
-// Bulk Media's "Text" folder under a name no file there has yet.
+// Words kept in text files, read for previews and the Text tab (saving them is Bulk Media's
+// `save_text_to_bulk`).
 #include "base/result.h"
 
 #include <filesystem>
@@ -10,15 +10,10 @@
 namespace app {
 
 // Text files larger than this are refused rather than read into a text field.
-inline constexpr std::uintmax_t text_file_limit = 4 * 1024 * 1024;
+inline constexpr std::uintmax_t text_file_limit = 1024 * 1024;
 
-// The file's words, "\r\n" and lone "\r" turned into "\n"; "Couldn't read it: {}" on failure.
+// The file's words: invalid UTF-8 replaced by U+FFFD, leading byte-order marks dropped, "\r\n"
+// and lone "\r" turned into "\n"; "Couldn't read it: {}" or "Too long: …" on failure.
 korvane::Result<std::string> read_text_file(const std::filesystem::path& path);
-
-// Writes the words as "{name}.txt" into the folder "Text" of the Bulk Media folder (made with its
-// parents): named after `name` when it is not blank, else the words' first non-blank line, made
-// fit for a file name; a taken name becomes "{stem} (2).txt", "(3)" … so no file is replaced.
-korvane::Result<std::filesystem::path> save_text_file(const std::filesystem::path& bulk_media_folder,
-                                                      std::string_view name, std::string_view words);
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "app/onboarding/onboarding.h"
 #include "app/show/show_model.h"
 #include "app/titles/text_files.h"
+#include "bulk_media/text_files.h"
 #include "app/titles/title_tabs.h"
 #include "app/ui/text_tab_panel.h"
 #include "app/ui/widgets.h"
@@ -159,12 +160,13 @@ void App::text_tab() {
             std::string name;
             if (const auto target = app::text_tab_target(tab, show))
                 if (const auto* shot = app::text_target_shot(show, *target)) name = shot->name;
-            auto saved = app::save_text_file(folder, name, tab.words);
+            auto saved = bulk_media_window::save_text_to_bulk(folder, bulk_media_window::text_file_name(name, tab.words), tab.words);
             if (!saved) {
                 set_status(saved.error(), true);
             } else {
                 set_status(fmt::format("Saved as \"{}\" in Bulk Media › Text.", saved->filename().string()), false);
                 rescan_media_library();
+                rescan_bulk_media();
             }
         }
     }

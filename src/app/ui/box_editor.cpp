@@ -3,6 +3,7 @@
 #include "app/ui/box_editor_overlays.h"
 #include "app/ui/mask_controls.h"
 #include "app/ui/picture_widgets.h"
+#include "app/ui/pip_tool_bar.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
 #include "ui/fonts.h"
@@ -161,31 +162,6 @@ void draw_handles(ImDrawList* draw, const ScreenRect& visible) {
     }
 }
 
-// Stand-in for the toolbar row: one button per mode, each enabled when the selected box can take it.
-void mode_buttons(PipPicture& picture) {
-    const PictureItem* item = picture.selected_item();
-    struct Mode {
-        BoxEditMode mode;
-        const char* label;
-        bool enabled;
-        const char* hover;
-    };
-    const Mode modes[] = {
-        {BoxEditMode::Place, "Place", item && !item->place_locked,
-         item ? (item->place_locked ? "Its place is not a custom box, so it cannot be moved by hand." : "Move and size the box")
-              : "Click a box first."},
-        {BoxEditMode::Crop, "Crop", item && may_crop(*item), item && may_crop(*item) ? "Crop its picture" : "This box cannot be cropped."},
-        {BoxEditMode::Mask, "Mask", item && item->can_mask, item && item->can_mask ? "Shape its picture" : "This box takes no mask."},
-    };
-    bool first = true;
-    for (const auto& m : modes) {
-        if (!first) ImGui::SameLine();
-        first = false;
-        const std::string label = picture.mode == m.mode ? fmt::format("[{}]##pip_mode", m.label) : fmt::format("{}##pip_mode", m.label);
-        if (button(label, m.enabled, m.hover)) picture.mode = m.mode;
-    }
-}
-
 PointerFrame pointer_now() {
     const ImGuiIO& io = ImGui::GetIO();
     PointerFrame p;
@@ -222,7 +198,8 @@ std::optional<std::pair<float, float>> box_drag_point(const BoxEditorView& view,
 BoxEditorView box_editor(PipPicture& picture, BoxEditorCall& call) {
     const bool overlay = call.overlay.has_value();
     const float top = ImGui::GetCursorScreenPos().y;
-    if (!overlay) mode_buttons(picture);
+    // The tool bar reads its own width: a narrow panel gets the short labels.
+    if (!overlay) pip_tool_bar(picture, pip_tool_bar_facts(picture, ImGui::GetContentRegionAvail().x < 540), call.banner);
     check_mode(picture);
     if (!overlay && picture.mode == BoxEditMode::Mask)
         if (auto* item = picture.selected_item()) mask_controls(item->mask_shape, item->mask_fit);
@@ -333,15 +310,11 @@ BoxEditorView box_editor(PipPicture& picture, BoxEditorCall& call) {
 
     if (overlay) return view;
     ImGui::Dummy(ImVec2(0, 8));
-    checkbox("Keep frame shape##pip_keep_frame_shape", picture.keep_frame_shape,
-             "Boxes and crops keep the frame's shape while you drag them");
-    ImGui::SameLine();
-    checkbox("Name follows person##pip_name_follows", picture.name_follows_person,
-             "A person's name band moves and sizes with the person");
+    pip_box_options(picture);
     ImGui::Dummy(ImVec2(0, 8));
     separator(6);
     if (auto* item = picture.selected_item()) {
-        opacity_row(item->opacity);
+        pip_opacity_row(item->opacity, item->is_shot);
         ImGui::Dummy(ImVec2(0, 4));
         if (item->is_shot && !item->source_size) {
             ImGui::PushTextWrapPos(0);

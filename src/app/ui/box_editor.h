@@ -20,6 +20,7 @@ struct BoxEditorCall {
     SourceSizes source_sizes;
     std::vector<ShotId> multi;  // the shots whose boxes move together
     BoxEditorRequests requests;  // set by the editor; clear on entry
+    std::optional<std::pair<std::size_t, std::size_t>> banner;  // "🏷 Banner": the band shot's row and place
 };
 
 // Where this frame drew the picture and each item's visible rectangle (for replayed pointers).

@@ -184,7 +184,12 @@ void empty_face(const CueBuildInputs& in) {
                                             : "Click a shot, or ➕ Empty for a new one.",
          hint_text, fonts::TextStyle::Small);
     const ImVec2 room = ImGui::GetContentRegionAvail();
-    if (room.y > 120) empty_panel_illustration(room);
+    if (room.y > 120) {
+        record_item({"picture", "illustration", true, "", {}, false});
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        ImGui::Dummy(room);
+        paint_empty_build(ImGui::GetWindowDrawList(), at, room);
+    }
 }
 
 }  // namespace
@@ -200,9 +205,16 @@ std::optional<std::string> chooser_target_name(const ShowModel& model) {
 namespace {
 
 // The file view works on the Library's tab; the events it collects are the caller's to apply.
-void file_view_face(CueBuildPanelState& state, ShowModel& model, library_table::LibraryTab& tab, CueBuildReports& reports,
-                    MediaHost* media) {
-    const auto target = chooser_target_name(model).value_or("");
+void file_view_face(CueBuildPanelState& state, ShowModel& model, const CueBuildInputs& in,
+                    library_table::LibraryTab& tab, CueBuildReports& reports, MediaHost* media) {
+    FileFor target;
+    target.name = chooser_target_name(model);
+    const auto row = model.shot_draft ? std::optional(model.shot_draft->row)
+                     : model.selection.is_shot() ? std::optional(model.selection.row)
+                                                 : std::nullopt;
+    target.part_of_group = target.name && row && model.layer_layout_part(*row).has_value();
+    // A draft in a cue's Build takes its crop on the monitor picture, as its tool row says.
+    target.crops_here = !(model.shot_draft && in.cue_parts_mode);
     const auto outcome =
         file_view(tab, target, state.file_action_height, state.pending_removal, reports.library_events, media);
     if (std::abs(outcome.action_height - state.file_action_height) > 0.5f) {
@@ -310,35 +322,6 @@ void draft_tool_row(float slot, bool can_crop, bool has_media, bool trim_availab
     if (chip("Cancel", true, true, "Discard this draft", slot)) reports.discard = true;
 }
 
-void empty_panel_illustration(ImVec2 size) {
-    record_item({"picture", "illustration", true, "", {}, false});
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::Dummy(size);
-    auto* draw = ImGui::GetWindowDrawList();
-    const float w = std::min(size.x, 260.0f);
-    const float h = std::min(size.y, 170.0f);
-    const ImVec2 origin(at.x + (size.x - w) / 2, at.y + (size.y - h) / 2);
-    const ImU32 card = IM_COL32(49, 50, 68, 255);
-    const ImU32 line = IM_COL32(88, 91, 112, 255);
-    const ImU32 chosen = IM_COL32(137, 180, 250, 255);
-    // Three rows of shots; the middle one's second shot is the one being picked.
-    for (int row = 0; row < 3; ++row) {
-        const float y = origin.y + 12 + row * (h - 24) / 3;
-        const float rh = (h - 24) / 3 - 10;
-        draw->AddRectFilled(ImVec2(origin.x, y), ImVec2(origin.x + 40, y + rh), line, 4);
-        for (int s = 0; s < 3; ++s) {
-            const float x = origin.x + 50 + s * (w - 50) / 3;
-            const ImVec2 p1(x + (w - 50) / 3 - 8, y + rh);
-            draw->AddRectFilled(ImVec2(x, y), p1, card, 5);
-            if (row == 1 && s == 1) draw->AddRect(ImVec2(x, y), p1, chosen, 5, 0, 2);
-        }
-    }
-    // The pointer over the picked shot.
-    const float px = origin.x + 50 + 1.6f * (w - 50) / 3;
-    const float py = origin.y + 12 + 1.6f * (h - 24) / 3;
-    draw->AddTriangleFilled(ImVec2(px, py), ImVec2(px, py + 18), ImVec2(px + 12, py + 13), IM_COL32(205, 214, 244, 255));
-}
-
 void cue_build_panel(CueBuildPanelState& state, BuildDesk& build, const CueBuildInputs& inputs,
                      CueBuildReports& reports, const PropertiesBodies& bodies) {
     auto& model = build.model();
@@ -353,7 +336,7 @@ void cue_build_panel(CueBuildPanelState& state, BuildDesk& build, const CueBuild
     } else if (inputs.library && inputs.library->focused && inputs.file_view &&
                file_view_fits(*inputs.file_view, model.selection, model.shot_draft.has_value())) {
         reports.face = CueBuildFace::FileView;
-        file_view_face(state, model, *inputs.library, reports, inputs.media);
+        file_view_face(state, model, inputs, *inputs.library, reports, inputs.media);
     } else if (model.shot_draft) {
         reports.face = CueBuildFace::Draft;
         draft_face(state, build, inputs, reports);

@@ -116,7 +116,5 @@ void shot_tool_strip(const Shot& shot, float slot_width, const ShotToolFacts& fa
 // The draft face's tool row: "✂ Crop", "🎵 Trim", an empty slot and "Cancel".
 void draft_tool_row(float slot_width, bool can_crop, bool has_media, bool trim_available, const std::string& reason,
                     CueBuildReports& reports);
-// The empty panel's picture: rows of shots and a pointer choosing one.
-void empty_panel_illustration(ImVec2 size);
 
 }  // namespace app::ui

@@ -1,6 +1,7 @@
 #include "app/ui/file_view.h"
 
 #include "app/library/media_host.h"
+#include "app/ui/painted.h"
 #include "app/ui/viewer_transport.h"
 #include "app/ui/shared_widgets.h"
 #include "app/ui/widgets.h"
@@ -19,12 +20,13 @@ namespace app::ui {
 
 namespace {
 
-const char* file_kind_hover(media::MediaKind kind) {
+// The file's category in a word, the header icon's hover text.
+const char* file_kind_word(media::MediaKind kind) {
     switch (kind) {
-        case media::MediaKind::Video: return "A video";
-        case media::MediaKind::Audio: return "A sound";
-        case media::MediaKind::Picture: return "A picture";
-        case media::MediaKind::Text: return "A text file";
+        case media::MediaKind::Video: return "Video";
+        case media::MediaKind::Audio: return "Audio";
+        case media::MediaKind::Picture: return "Picture";
+        case media::MediaKind::Text: return "Text";
     }
     return "";
 }
@@ -105,7 +107,8 @@ void trash_question(const library_table::LibraryItem& item, float width,
     ImGui::SetCursorScreenPos(ImVec2(at.x + margin, at.y + margin));
     ImGui::BeginGroup();
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + std::max(width - 2 * margin, 40.0f));
-    text(fmt::format("Move \"{}\" to the {}? It leaves this show; Bulk Media keeps its own copy.", item.file_name,
+    text(fmt::format("Move \"{}\" to the {}? It leaves this show; Bulk Media keeps its own copy.",
+                     item.display_name.empty() ? item.file_name : item.display_name,
                      "Trash"),
          rose);
     ImGui::PopTextWrapPos();
@@ -119,7 +122,7 @@ void trash_question(const library_table::LibraryItem& item, float width,
     const ImVec2 end = ImGui::GetItemRectMax();
     draw->ChannelsSetCurrent(0);
     const ImVec2 corner(at.x + width, end.y + margin);
-    draw->AddRectFilled(at, corner, IM_COL32(34, 19, 24, 36), 6);
+    draw->AddRectFilled(at, corner, app::premultiplied_colour(34, 19, 24, 36), 6);
     draw->AddRect(at, corner, ImGui::GetColorU32(rose), 6, 0, 1);
     draw->ChannelsMerge();
     ImGui::SetCursorScreenPos(ImVec2(at.x, corner.y));
@@ -171,7 +174,48 @@ float file_view_picture_height(float width, float height_left, float action_heig
     return std::max(0.0f, std::min({room, std::round(width * 9.0f / 16.0f), 220.0f}));
 }
 
-FileViewOutcome file_view(library_table::LibraryTab& tab, const std::string& target, float action_height,
+void file_action_row(const library_table::LibraryItem& item, const FileFor& target, float width,
+                     LibraryEvents& events, FileViewOutcome& out) {
+    using library_table::action::AddAsPart, library_table::action::Edit, library_table::action::Use;
+    const std::string name = target.name.value_or("");
+    if (item.kind == media::MediaKind::Text) {
+        if (button("Use these words##file_view_use", true,
+                   "Copies the words into the shot and opens them for fitting. The shot keeps no link to the file: "
+                   "change the file later and the shot stays as it is.",
+                   ImVec2(width, 0)))
+            events.push_back(Use{item.path});
+        out.use_as_is = {ImGui::GetItemRectMin(), ImGui::GetItemRectMax()};
+        return;
+    }
+    const std::string hover =
+        target.part_of_group ? "Puts this file in " + name + "'s place, as it is" : "Puts this file on the shot as it is.";
+    if (button((target.part_of_group ? "Replace " + name : std::string("Use as is")) + "##file_view_use", true,
+               hover.c_str(), ImVec2(width, 0)))
+        events.push_back(Use{item.path});
+    out.use_as_is = {ImGui::GetItemRectMin(), ImGui::GetItemRectMax()};
+    bool row_started = false;
+    auto next = [&] {
+        if (row_started) ImGui::SameLine();
+        row_started = true;
+    };
+    if (target.part_of_group) {
+        next();
+        if (button("+ Add as a new part##file_view_add_part", true, "Beside it in the group, as it is"))
+            events.push_back(AddAsPart{item.path, item.kind});
+    }
+    if (item.kind == media::MediaKind::Picture && target.crops_here) {
+        next();
+        if (button("Crop…##file_view_crop", true,
+                   "Choose how the picture sits in this shot. The file itself is not changed."))
+            events.push_back(Edit{item.path, item.kind});
+    } else if (item.kind == media::MediaKind::Video || item.kind == media::MediaKind::Audio) {
+        next();
+        if (button("Trim…##file_view_trim", true, "Choose where this shot starts and ends. The file itself is not changed."))
+            events.push_back(Edit{item.path, item.kind});
+    }
+}
+
+FileViewOutcome file_view(library_table::LibraryTab& tab, const FileFor& target, float action_height,
                           std::optional<std::filesystem::path>& pending_removal, LibraryEvents& events,
                           MediaHost* media) {
     FileViewOutcome out;
@@ -181,7 +225,7 @@ FileViewOutcome file_view(library_table::LibraryTab& tab, const std::string& tar
     const auto item = *found;  // the row may go with a sync below
 
     // The header: kind, "Name" and the name row.
-    text(bulk_media_window::kind_emoji(item.kind), std::nullopt, fonts::TextStyle::Body, file_kind_hover(item.kind));
+    text(bulk_media_window::kind_emoji(item.kind), std::nullopt, fonts::TextStyle::Body, file_kind_word(item.kind));
     ImGui::SameLine();
     text("Name");
     ImGui::SameLine();
@@ -199,23 +243,30 @@ FileViewOutcome file_view(library_table::LibraryTab& tab, const std::string& tar
     const float top = ImGui::GetCursorScreenPos().y;
     if (media && (item.kind == media::MediaKind::Video || item.kind == media::MediaKind::Audio))
         file_transport(item, *media, view, tab.viewer_scrub, events);
+    ImGui::Dummy(ImVec2(0, 4));
     if (pending_removal && library::same_path(*pending_removal, item.path)) {
         trash_question(item, width, pending_removal, events);
         out.action_height = ImGui::GetCursorScreenPos().y - top;
         return out;
     }
-    weak_text(fmt::format("For: {}", target), fonts::TextStyle::Small);
-    const auto hover = fmt::format("Puts this file in {}'s place, as it is", target);
-    if (button(fmt::format("Replace {}##file_view_use", target), true, hover.c_str(), ImVec2(width, 0)))
-        events.push_back(library_table::action::Use{item.path});
-    out.use_as_is = {ImGui::GetItemRectMin(), ImGui::GetItemRectMax()};
-    if (button("Use in shot…##file_view_pick", true, "Puts it on a layer you choose."))
+    if (target.name) {
+        text("For: " + *target.name, std::nullopt, fonts::TextStyle::Small, target.name->c_str());
+        file_action_row(item, target, width, events, out);
+    } else if (button("Use in shot…##file_view_pick", true, "Puts it on a layer you choose.")) {
         events.push_back(library_table::action::UseInShot{item.path, item.kind});
-    ImGui::SameLine();
-    if (button("Show in Folder##file_view_reveal")) events.push_back(library_table::action::ShowInFinder{item.path});
+    }
+    if (target.name) {
+        if (button("Show in Folder##file_view_reveal")) events.push_back(library_table::action::ShowInFinder{item.path});
+    } else {
+        ImGui::SameLine();
+        if (button("Show in Folder##file_view_reveal")) events.push_back(library_table::action::ShowInFinder{item.path});
+    }
     ImGui::SameLine();
     if (button("🗑##file_view_trash", true, "Remove from this show… It asks first.")) pending_removal = item.path;
+    ImGui::Dummy(ImVec2(0, 4));
+    ImGui::BeginChild("##file_details_scroll", ImVec2(0, std::min(56.0f, std::max(ImGui::GetContentRegionAvail().y, 1.0f))));
     file_details(item, tab);
+    ImGui::EndChild();
     out.action_height = ImGui::GetCursorScreenPos().y - top;
     return out;
 }

@@ -34,11 +34,24 @@ struct FileViewOutcome {
     std::optional<std::pair<ImVec2, ImVec2>> use_as_is;  // the "Replace" control's rectangle
 };
 
-// The whole view for the picked file; `target` is the name of what it works for. Draws nothing
+// What the picked file would go to: the shot's name (none: the panel names no target), whether
+// that shot is a part of a layout group, and whether a picture may be cropped from here.
+struct FileFor {
+    std::optional<std::string> name;
+    bool part_of_group = false;
+    bool crops_here = true;
+};
+
+// The file's buttons for its target: "Use these words" for a text file; "Replace {}" (a part of
+// a group) or "Use as is", "+ Add as a new part" beside a part, and "Crop…" or "Trim…".
+void file_action_row(const library_table::LibraryItem& item, const FileFor& target, float width,
+                     LibraryEvents& events, FileViewOutcome& out);
+
+// The whole view for the picked file; `target` is what it works for. Draws nothing
 // when the picked file is not among the listed items. `pending_removal` names the file whose
 // Trash question is open ("🗑" sets it); the question shows only while that file is picked.
 // `media` gives a picture file's picture (none: the kind's sign only).
-FileViewOutcome file_view(library_table::LibraryTab& tab, const std::string& target, float action_height,
+FileViewOutcome file_view(library_table::LibraryTab& tab, const FileFor& target, float action_height,
                           std::optional<std::filesystem::path>& pending_removal, LibraryEvents& events,
                           MediaHost* media = nullptr);
 

@@ -57,6 +57,8 @@ korvane::Result<DecodedPicture> decode_image_scaled(const std::filesystem::path&
     // The header's size decides before anything is allocated.
     if (std::uint32_t(w) > max_picture_side || std::uint32_t(h) > max_picture_side)
         return korvane::fail(fmt::format("is {}×{}, larger than {} pixels a side", w, h, max_picture_side));
+    if (std::uint64_t(w) * std::uint64_t(h) > max_picture_pixels)
+        return korvane::fail(fmt::format("is {}×{}, more than {} million pixels", w, h, max_picture_pixels / 1000000));
     std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load_from_file(file.get(), &w, &h, &channels, 4),
                                                      &stbi_image_free);
     if (!pixels) return korvane::fail(fmt::format("couldn't be decoded ({})", stbi_failure_reason()));

@@ -1,7 +1,8 @@
 #pragma once
 // One image file decoded off the frame: its format guessed from its contents, scaled down to fit
 // a box keeping its shape (never up), as unpremultiplied 8-bit RGBA. A picture whose header
-// claims more than `max_picture_side` pixels a side is refused before any pixel is allocated.
+// claims more than `max_picture_side` pixels a side, or more than `max_picture_pixels` in all, is
+// refused before any pixel is allocated.
 #include "base/result.h"
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 namespace app {
 
 inline constexpr std::uint32_t max_picture_side = 16384;
+inline constexpr std::uint64_t max_picture_pixels = 100'000'000;
 
 struct DecodedPicture {
     std::uint32_t width = 0;

@@ -2,6 +2,7 @@
 
 #include "app/ui/widgets.h"
 #include "ui/colors.h"
+#include "ui/fonts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,6 +78,36 @@ std::pair<ImVec2, ImVec2> cover_uv(float area_ratio, float still_ratio) {
     }
     const float half = still_ratio / area_ratio / 2;
     return {{0, 0.5f - half}, {1, 0.5f + half}};
+}
+
+ImU32 premultiplied_colour(int r, int g, int b, int a) {
+    if (a <= 0) return IM_COL32(0, 0, 0, 0);
+    auto straight = [a](int c) { return std::clamp(c * 255 / a, 0, 255); };
+    return IM_COL32(straight(r), straight(g), straight(b), std::min(a, 255));
+}
+
+void paint_empty_build(ImDrawList* draw, ImVec2 min, ImVec2 size) {
+    const float s = std::min(size.x / 2, 170.0f) / 716.0f;
+    const ImVec2 centre(min.x + size.x / 2, min.y + size.y / 2);
+    const ImVec2 top_left(centre.x - 716.0f * s / 2, centre.y - (272.0f * s + 26.0f) / 2);
+    const ImU32 green = IM_COL32(166, 227, 161, 50);
+    const ImU32 pink = IM_COL32(243, 139, 168, 50);
+    const ImU32 grey = premultiplied_colour(75, 75, 75, 18);
+    const float columns[] = {0, 186, 372, 558};
+    const float rows[] = {0, 174};
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 4; ++column) {
+            const ImVec2 a(top_left.x + columns[column] * s, top_left.y + rows[row] * s);
+            const ImVec2 b(a.x + 158.0f * s, a.y + 98.0f * s);
+            const ImU32 fill = row == 0 && column == 1 ? green : row == 1 && column == 0 ? pink : grey;
+            draw->AddRectFilled(a, b, fill, 28.0f * s);
+        }
+    ImFont* font = fonts::font(fonts::TextStyle::Body);
+    const char* word = "Korvane";
+    const ImVec2 word_size = font->CalcTextSizeA(20, 1e9f, 0, word);
+    const float word_centre_y = top_left.y + 272.0f * s + 15.6f;
+    draw->AddText(font, 20, ImVec2(centre.x - word_size.x / 2, word_centre_y - word_size.y / 2),
+                  premultiplied_colour(110, 110, 110, 40), word);
 }
 
 }  // namespace app

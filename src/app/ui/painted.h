@@ -29,4 +29,12 @@ ImVec4 layer_accent(const std::optional<show::LayerRole>& role, const std::optio
 // height) without distortion.
 std::pair<ImVec2, ImVec2> cover_uv(float area_ratio, float still_ratio);
 
+// A colour given premultiplied by its alpha, as ImGui's straight-alpha colour (each channel
+// divided by the alpha, held to 255).
+ImU32 premultiplied_colour(int r, int g, int b, int a);
+
+// The empty Build panel's picture in the area: two rows of four tiles (one green, one pink) and
+// the product word under them, scaled to at most 170 points across half the area's width.
+void paint_empty_build(ImDrawList* draw, ImVec2 min, ImVec2 size);
+
 }  // namespace app

@@ -93,6 +93,7 @@ PipTabResult pip_editor_panel(PipDesk& desk, ShowModel& show, const std::optiona
         cancel = button("✖ Cancel", true, "Close the picture without changing anything");
     }
     apply_multi_requests(desk, show, call.requests);
+    result.banner = call.banner;
     if (overlay) {
         const ImGuiIO& io = ImGui::GetIO();
         const ImVec2 p = io.MousePos;

@@ -34,6 +34,7 @@ struct PipTabResult {
     bool settings_changed = false;   // the parts panel changed a setting (to be saved at once)
     PortraitEdit portrait_edit;      // for the App to apply to the parts and shots
     bool open_picture = false;       // the selected shot's own place, crop and mask asked for
+    std::optional<std::pair<std::size_t, std::size_t>> banner;  // "🏷 Banner": that band shot's style editor
 };
 
 // The PiP editor: in the tab (no overlay) or over the Preview monitor.

@@ -1,9 +1,11 @@
 #include "app/ui/properties_source_tab.h"
+#include "app/ui/slideshow_sections.h"
 #include "app/titles/slide_timing.h"
 
 #include "app/feeds/part_camera_picker.h"
 #include "app/status_line.h"
 #include "app/ui/line_fitting.h"
+#include "app/ui/lower_third_rows.h"
 #include "app/ui/painted.h"
 #include "app/ui/scroll_controls.h"
 #include "app/ui/value_widgets.h"
@@ -302,23 +304,9 @@ void title_backing_rows(const SourceTabFacts& facts, SourceTabRequests& requests
 void properties_source_tab(Shot& shot, const SourceTabFacts& facts, SourceTabRequests& requests) {
     ImGui::PushID("properties_source");
     if (shot.source_type == K::SlideShow) {
-        label("Slideshow:");
-        same_line();
-        std::vector<std::string> names;
-        int picked = -1;
-        for (const auto& named : facts.named_slideshows) {
-            if (named.name == shot.slideshow.name) picked = static_cast<int>(names.size());
-            names.push_back(named.name);
-        }
-        const int before = picked;
-        if (combo("##slideshow_pick", shot.slideshow.name.empty() ? "Untitled" : shot.slideshow.name, names, picked, 140) &&
-            picked >= 0 && picked != before) {
-            shot.slideshow = facts.named_slideshows[static_cast<std::size_t>(picked)];
-            shot.source_ref = shot.slideshow.slides.empty() ? std::string() : shot.slideshow.slides.front().path;
-        }
-        same_line();
-        if (button("🖼 Edit slides…##shot_edit_slides", true, "Add pictures, reorder them, and set how long each stays up."))
-            requests.edit_slides = true;
+        SlideshowRequests chosen;
+        slideshow_chooser(shot.slideshow, facts.named_slideshows, shot.source_ref, chosen);
+        requests.edit_slides = requests.edit_slides || chosen.open_editor;
         label(slideshow_summary_text(shot.slideshow));
         run_in_preview_row(shot, facts, requests);
     }
@@ -350,7 +338,9 @@ void properties_source_tab(Shot& shot, const SourceTabFacts& facts, SourceTabReq
         label("Edit page URL:");
         text_field("Edit page URL:", shot.source_ref, ImGui::GetContentRegionAvail().x);
     }
-    if (shot.source_type == K::LowerThird) {
+    if (shot.source_type == K::LowerThird && facts.cue_parts_mode) {
+        lower_third_section(shot, facts.banner_pictures, requests.banner_picture, requests.words_field);
+    } else if (shot.source_type == K::LowerThird) {
         label("Words:");
         same_line();
         text_field("Words:", shot.lower_third_text, ImGui::GetContentRegionAvail().x);

@@ -31,9 +31,6 @@ struct RowsPanelInputs {
 RowsHeaderRequests rows_panel(BuildDesk& build, const RowsPanelInputs& inputs);
 // The group chooser window while it is open for a row; carries out the choice.
 void group_chooser_window(BuildDesk& build);
-// The layout pick pop-up while it is open: "New {}" with a copy card per group of the layout,
-// "EMPTY", the rows to put it on and "Make group"; carries out the choice.
-void layout_pick_popup(BuildDesk& build);
 // "Rename layout shot" while a group's rename is open (the group menu's "Rename…").
 void rename_group_window(BuildDesk& build);
 

@@ -1,7 +1,7 @@
 #pragma once
-// The Slides tab's drawing: the header (Done, or Apply and Cancel), the name and end-mode row,
-// the times and the change between slides, and the slide area (the list with its moves, times
-// and removals beside the preview at its place in the pass). It edits the working copy and the
+// The Slides tab's drawing: the closing buttons (Done, or Apply and Cancel), the header, the
+// times and the change between slides, and the slide area (the list with its moves, times and
+// removals beside the preview at its place in the pass, with its transport). It edits the working copy and the
 // preview's place; the rest is handed back.
 #include "app/pictures/picture_prepare.h"
 #include "app/titles/slide_editor.h"
@@ -20,6 +20,7 @@ struct SlidesTabFacts {
     // A slide's picture for the preview, and its poster for the list; none while it loads.
     std::function<std::optional<PictureTexture>(const std::string&)> picture;
     std::function<std::optional<PictureTexture>(const std::string&)> poster;
+    std::function<std::string(const std::string&)> shown_path;  // a slide's path as its hover shows it
 };
 
 struct SlidesTabAsk {

@@ -1,6 +1,7 @@
 #include "app/ui/style_tab_panel.h"
 
 #include "app/ui/banner_editors.h"
+#include "app/ui/lower_third_rows.h"
 #include "app/ui/mask_controls.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
@@ -55,27 +56,16 @@ void band_preview(const LowerThirdDraft& draft, const StyleTabFacts& facts) {
     ImGui::Dummy(ImVec2(0, 8));
 }
 
+// With a picture backing: "Choose…" asks the Library for one, and the picture shown is named.
 void background_row(LowerThirdDraft& draft, const StyleTabFacts& facts, StyleTabAsk& ask) {
-    using B = show::BannerBg;
-    label("Background:");
+    lower_third_background_choices(draft.look);
+    if (draft.look.bg != show::BannerBg::Graphic) return;
     same_line();
-    if (choice("Colour##style_bg", draft.look.bg == B::Color)) draft.look.bg = B::Color;
+    if (button("Choose…##style_choose", true, "Pick a picture in the Library. It shows here; Apply puts it on."))
+        ask.choose = true;
     same_line();
-    if (choice("Graphic##style_bg", draft.look.bg == B::Graphic)) draft.look.bg = B::Graphic;
-    same_line();
-    if (choice("None##style_bg", draft.look.bg == B::None)) draft.look.bg = B::None;
-    if (draft.look.bg == B::Color) {
-        same_line();
-        color_button("##style_colour", draft.look.color);
-    } else if (draft.look.bg == B::Graphic) {
-        same_line();
-        if (button("Choose…##style_choose", true, "Pick a picture in the Library. It shows here; Apply puts it on."))
-            ask.choose = true;
-        same_line();
-        const std::string name =
-            facts.picture.empty() ? "none chosen" : std::filesystem::path(facts.picture).filename().string();
-        label(name, facts.picture.empty() ? nullptr : facts.picture.c_str());
-    }
+    const std::string name = facts.picture.empty() ? "none chosen" : std::filesystem::path(facts.picture).filename().string();
+    label(name, facts.picture.empty() ? nullptr : facts.picture.c_str());
 }
 
 }  // namespace
@@ -84,23 +74,9 @@ void style_tab_panel(LowerThirdDraft& draft, const StyleTabFacts& facts, StyleTa
     ImGui::PushID("style_tab");
     band_preview(draft, facts);
     background_row(draft, facts, ask);
-    const bool backed = draft.look.bg != show::BannerBg::None;
-    ImGui::BeginDisabled(!backed);
-    label("Opacity:");
-    same_line();
-    slider_float("##style_opacity", draft.look.opacity, 0, 1, "", nullptr, 160);
-    same_line();
-    label(fmt::format("{}%", std::lround(std::clamp(draft.look.opacity, 0.0f, 1.0f) * 100)));
-    label("Corners:");
-    same_line();
-    slider_float("##style_corners", draft.look.corners, 0, 0.5f, "", nullptr, 160);
-    same_line();
-    label(corners_word(draft.look.corners));
-    ImGui::EndDisabled();
+    lower_third_look_sliders(draft.look);
     separator(6);
-    label("Words:");
-    same_line();
-    text_field("Words:", draft.words, std::min(ImGui::GetContentRegionAvail().x, 320.0f));
+    lower_third_words_row("Words:", draft.words);
     font_picker(draft.style, std::string("Centred"));
     separator(6);
     if (button("✓ Apply##style_apply", true, "This lower third takes it. On air, it changes now.")) ask.apply = true;

@@ -1,5 +1,6 @@
 #include "app/ui/table_cells.h"
 
+#include "app/ui/text_fit.h"
 #include "app/ui/widgets.h"
 #include "library/media_table.h"
 
@@ -49,6 +50,16 @@ void text_cell(const std::string& text, std::optional<ImVec4> colour) {
     else ImGui::TextUnformatted(text.c_str());
 }
 
+void elided_cell(const std::string& text, fonts::TextStyle style, std::optional<ImVec4> colour, bool hover_whole) {
+    ImFont* font = fonts::font(style);
+    if (font) ImGui::PushFont(font);
+    const std::string shown = elide_to_width(text, ImGui::GetContentRegionAvail().x, measure_with(font));
+    if (colour) ImGui::TextColored(*colour, "%s", shown.c_str());
+    else ImGui::TextUnformatted(shown.c_str());
+    if (font) ImGui::PopFont();
+    if (hover_whole && shown != text && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", text.c_str());
+}
+
 void check_cell(bool set, ImVec4 colour) {
     if (set) ImGui::TextColored(colour, "✓");
 }
@@ -77,7 +88,8 @@ void site_cell(const SiteCell& cell) {
                                                     IM_COL32(c[0], c[1], c[2], c[3]));
     }
     ImGui::SameLine();
-    ImGui::TextColored(cell.active ? ImGui::GetStyleColorVec4(ImGuiCol_Text) : cell.muted, "%s", cell.name.c_str());
+    const std::string name = elide_to_width(cell.name, ImGui::GetContentRegionAvail().x, measure_with(nullptr));
+    ImGui::TextColored(cell.active ? ImGui::GetStyleColorVec4(ImGuiCol_Text) : cell.muted, "%s", name.c_str());
 }
 
 }  // namespace app::ui

@@ -3,6 +3,7 @@
 // tick-all box of a file table, the plain and explained header labels of the destinations
 // tables, and their body cells (text, tick, site with its mark).
 #include "library/sort_columns.h"
+#include "ui/fonts.h"
 
 #include <imgui.h>
 
@@ -35,6 +36,10 @@ void header_label(const std::string& label, const char* hover);
 
 // A cell's text, in `colour` when given.
 void text_cell(const std::string& text, std::optional<ImVec4> colour = std::nullopt);
+// A cell's text in the given style, cut off with "…" where the column ends; the whole text on
+// hover when it was cut and `hover_whole` is set.
+void elided_cell(const std::string& text, fonts::TextStyle style, std::optional<ImVec4> colour = std::nullopt,
+                 bool hover_whole = false);
 // "✓" in `colour` when `set`, nothing otherwise.
 void check_cell(bool set, ImVec4 colour);
 

@@ -1,0 +1,14 @@
+#pragma once
+// The Bulk Media window's entries rebuilt from what the media library has published for the bulk
+// folder and the open show's folder, only when any of it changed.
+#include "bulk_media/bulk_model.h"
+
+namespace app {
+
+class MediaLibrary;
+
+bulk_media_window::BuildFingerprint bulk_fingerprint(const MediaLibrary& library);
+// True when the entries were rebuilt.
+bool refresh_bulk_entries(bulk_media_window::BulkMediaWindow& window, const MediaLibrary& library);
+
+}  // namespace app

@@ -1,0 +1,94 @@
+// Bulk Media in the App: the import of dropped and picked files and the report it sends back,
+// and the listing of the Bulk Media folder the window is built from.
+#include "app/app.h"
+
+#include "app/bulk_media/bulk_media_state.h"
+#include "app/library/media_library.h"
+#include "bulk_media/bulk_entry.h"
+#include "diagnostics/log.h"
+#include "library/path_keys.h"
+
+#include <chrono>
+
+namespace {
+
+std::optional<std::filesystem::path> bulk_folder_setting(const settings::AppSettings& settings) {
+    if (!settings.bulk_media_folder || settings.bulk_media_folder->empty()) return std::nullopt;
+    return std::filesystem::path(*settings.bulk_media_folder);
+}
+
+}  // namespace
+
+app::BulkMediaState& App::bulk_media() {
+    if (!bulk_) bulk_ = std::make_shared<app::BulkMediaState>();
+    return *bulk_;
+}
+
+void App::open_bulk_media() {
+    bulk_media().open = true;
+    const auto folder = bulk_folder_setting(settings_);
+    const auto& listed = library_->bulk_folder;
+    if (folder.has_value() != listed.has_value() || (folder && !library::same_path(*folder, *listed))) rescan_bulk_media();
+}
+
+void App::rescan_bulk_media() {
+    library_->ffmpeg_override = settings_.ffmpeg_path;
+    library_->rescan_bulk(bulk_folder_setting(settings_));
+    bulk_media().window.reset_working_state();
+}
+
+void App::start_bulk_import(const std::vector<std::filesystem::path>& sources,
+                            const std::optional<std::filesystem::path>& show_folder) {
+    if (sources.empty()) return;
+    const auto folder = bulk_folder_setting(settings_);
+    if (!folder) {
+        set_status("Choose a Bulk Media folder first.", true);
+        return;
+    }
+    auto& bulk = bulk_media();
+    if (bulk.import) {
+        set_status("Still adding the last files. Drop these again in a moment.", false);
+        return;
+    }
+    bulk.import = bulk_import::start({*folder, sources, show_folder});
+    if (!show_folder) open_bulk_media();
+}
+
+void App::bulk_import_upkeep() {
+    if (!bulk_) return;
+    auto& bulk = *bulk_;
+    // The window lists the folder the setting names now.
+    if (bulk.open) {
+        const auto folder = bulk_folder_setting(settings_);
+        const auto& listed = library_->bulk_folder;
+        if (folder.has_value() != listed.has_value() || (folder && !library::same_path(*folder, *listed)))
+            rescan_bulk_media();
+    }
+    if (library_->bulk_busy()) request_repaint_after(std::chrono::milliseconds(250));
+    if (!bulk.import) return;
+    auto report = bulk.import->try_recv();
+    if (!report) {
+        request_repaint_after(std::chrono::milliseconds(100));
+        return;
+    }
+    bulk.import.reset();
+    if (!report->copied.empty()) {
+        // The day Korvane added each file, kept in Bulk Media's own measurements.
+        if (const auto folder = bulk_folder_setting(settings_)) {
+            auto& info = library_->bulk.info;
+            if (info.root.empty() || !library::same_path(info.root, *folder))
+                info = library::MediaInfoCache::load(*folder);
+            const auto now = std::chrono::system_clock::now().time_since_epoch();
+            const auto today = bulk_media_window::local_date_text(
+                static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count()));
+            for (const auto& path : report->copied) info.set_text(path, today);
+            (void)info.save();  // a failed save only loses the dates
+        }
+    }
+    for (const auto& error : report->errors) diagnostics::log("Couldn't add to Bulk Media: " + error);
+    const std::string summary = bulk_import::summary(*report);
+    set_status(summary, !report->errors.empty());
+    bulk.notice = summary;
+    if (!report->copied.empty()) rescan_bulk_media();
+    if (report->show && report->show->first != 0) rescan_media_library();
+}

@@ -1,0 +1,64 @@
+// The diagnostics summary of the real App reads its lines of the show, the mixer and the guest
+// room from the App's own state, not from defaults.
+#include "app/guests/room_life.h"
+#include "fakes.h"
+#include "headless.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace app_test;
+
+std::string line_starting(const std::string& summary, const std::string& start) {
+    for (std::size_t at = 0; at < summary.size();) {
+        const auto end = summary.find('\n', at);
+        const std::string line = summary.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (line.starts_with(start)) return line;
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return "(no line " + start + ")";
+}
+
+TEST(DiagnosticsFacts, TheShowMixerAndRoomLinesSayWhatTheAppHolds) {
+    Rig rig;
+    Headless ui;
+    ui.frame(*rig.app);
+    std::vector<app::Layer> rows(1);
+    rows[0].name = "Cameras";
+    rig.set_rows_with_shots(std::move(rows));
+    auto& show = rig.app->show();
+    // A group of three places: one holds a shot, one a placeholder, one nothing. Two cues show
+    // it, so its two empty places count twice.
+    app::Shot& waiting = show.layers[0].shots[1];
+    waiting.box_wants = show::SourceType::Camera;
+    app::LayoutGroup group;
+    group.name = "Panel";
+    group.parts = {{.part = show::LayoutPart::Host{}, .shot = show.layers[0].shots[0].id},
+                   {.part = show::LayoutPart::Guest{1}, .shot = waiting.id},
+                   {.part = show::LayoutPart::Guest{2}}};
+    show.layout_groups.push_back(group);
+    app::Rundown rundown{app::ShotId::new_v4(), "Rundown 1", {}};
+    for (int i = 0; i < 2; ++i) {
+        app::Cue cue;
+        cue.picks = {{app::CuePick::Kind::Group, group.id}};
+        rundown.cues.push_back(cue);
+    }
+    show.rundowns = {rundown};
+    show.monitoring_off = true;  // the mixer listens to Preview
+    rig.app->set_portrait_monitor_open(true);
+    rig.app->room_life().guest_pass = "denied";
+
+    const std::string summary = rig.app->diagnostics_summary();
+    EXPECT_EQ(line_starting(summary, "show shape:"),
+              "show shape: 1 rundown(s) with 2 cue(s), 1 group(s), 4 empty place(s), 0 song run(s), 9:16 view open");
+    EXPECT_TRUE(line_starting(summary, "obs monitoring device:").ends_with("mixer listens to Preview"))
+        << line_starting(summary, "obs monitoring device:");
+    EXPECT_EQ(line_starting(summary, "companion plugin:"),
+              "companion plugin: answering no, sending meters no, vendor requests missing no");
+    EXPECT_NE(line_starting(summary, "guests in room").find("guest pass denied"), std::string::npos)
+        << line_starting(summary, "guests in room");
+}
+
+}  // namespace
