@@ -1,23 +1,19 @@
 #pragma once
-// One tour step's voice clip, played on the machine's sound output by a thread of its own
-// ("tour-voice"). The main thread only reads whether it has started and whether it is done;
-// dropping the handle stops the clip within 40 ms. A clip that can't be played is simply done.
-#include <atomic>
+// One tour step's voice clip, played on the sound output named in the settings (none: the
+// default one) by the media viewer's "tour-voice" thread. The main thread only reads whether it
+// has started and whether it is done; dropping the handle stops the clip within 40 ms. A clip
+// that can't be played is simply done.
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-namespace app {
+namespace media_viewer {
+struct TourVoice;
+}
 
-// A clip playing on the sound output named in the settings (none: the default one), asked every
-// 40 ms whether it still plays; none when it can't start. The one place the tour's playback is
-// chosen, so the player behind it can change.
-using ClipPlayback = std::function<bool()>;
-std::optional<ClipPlayback> play_voice_clip(const std::filesystem::path& clip, const std::optional<std::string>& output,
-                                            const std::optional<std::string>& ffmpeg);
+namespace app {
 
 class TourVoice {
 public:
@@ -28,19 +24,13 @@ public:
     TourVoice(const TourVoice&) = delete;
     TourVoice& operator=(const TourVoice&) = delete;
 
-    // When playback began; none before, or when it never could.
+    // When the first sound went out; none before, or when it never could.
     std::optional<Clock::time_point> started_at() const;
-    bool done() const { return cells_->done.load(); }
+    bool done() const;
 
 private:
-    struct Cells {
-        std::atomic<bool> stop{false};
-        std::atomic<bool> done{false};
-        std::atomic<bool> started{false};
-        std::atomic<Clock::rep> started_ticks{0};
-    };
-    TourVoice() = default;
-    std::shared_ptr<Cells> cells_ = std::make_shared<Cells>();
+    explicit TourVoice(std::shared_ptr<media_viewer::TourVoice> playing) : playing_(std::move(playing)) {}
+    std::shared_ptr<media_viewer::TourVoice> playing_;
 };
 
 }  // namespace app
