@@ -24,7 +24,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 
 korvane::Result<rundown_sheet::SheetPicture> read_picture(const fs::path& file) {
     auto bytes = read_input_file(file.string());
@@ -37,7 +36,7 @@ korvane::Result<rundown_sheet::SheetPicture> read_picture(const fs::path& file) 
                                        static_cast<std::uint32_t>(h)};
 }
 
-std::vector<rundown_sheet::SheetRow> rows_of(const json& list) {
+std::vector<rundown_sheet::SheetRow> rows_of(const nlohmann::json& list) {
     std::vector<rundown_sheet::SheetRow> rows;
     for (const auto& row : list)
         rows.push_back({row.value("label", ""), row.value("detail", ""), row.value("unfilled", false)});
@@ -48,7 +47,7 @@ korvane::Result<rundown_sheet::SheetInput> read_sheet_input(const std::string& p
     auto text = read_input_text(path);
     if (!text) return korvane::fail(text.error());
     try {
-        const json doc = json::parse(*text);
+        const nlohmann::json doc = nlohmann::json::parse(*text);
         const fs::path base = fs::path(path).parent_path();
         rundown_sheet::SheetInput input;
         input.show_title = doc.value("show_title", "");
@@ -59,7 +58,7 @@ korvane::Result<rundown_sheet::SheetInput> read_sheet_input(const std::string& p
             input.canvas_height = doc.at("canvas").at(1).get<float>();
         }
         std::uint64_t number = 0;
-        for (const auto& item : doc.value("cues", json::array())) {
+        for (const auto& item : doc.value("cues", nlohmann::json::array())) {
             rundown_sheet::SheetCue cue;
             cue.number = item.value("number", ++number);
             number = cue.number;
@@ -70,8 +69,8 @@ korvane::Result<rundown_sheet::SheetInput> read_sheet_input(const std::string& p
                 cue.has_length = true;
                 cue.planned_secs = item.at("planned_secs").get<std::uint32_t>();
             }
-            cue.picture_rows = rows_of(item.value("picture_rows", json::array()));
-            cue.sound_rows = rows_of(item.value("sound_rows", json::array()));
+            cue.picture_rows = rows_of(item.value("picture_rows", nlohmann::json::array()));
+            cue.sound_rows = rows_of(item.value("sound_rows", nlohmann::json::array()));
             for (auto [key, slot] : {std::pair{"picture", &cue.picture}, {"portrait_picture", &cue.portrait_picture}}) {
                 if (!item.contains(key)) continue;
                 auto picture = read_picture(base / item.at(key).get<std::string>());
@@ -81,7 +80,7 @@ korvane::Result<rundown_sheet::SheetInput> read_sheet_input(const std::string& p
             input.cues.push_back(std::move(cue));
         }
         return input;
-    } catch (const json::exception& e) {
+    } catch (const nlohmann::json::exception& e) {
         return korvane::fail(fmt::format("{} is no sheet input: {}", path, e.what()));
     }
 }
@@ -92,7 +91,7 @@ void print_element(std::size_t page, const rundown_sheet::SheetElement& element)
     using namespace rundown_sheet;
     if (const auto* t = std::get_if<Text>(&element)) {
         fmt::print("page {} text {:.2f} {:.2f} {:g}{} {} {}\n", page, t->x, t->y, t->size, t->bold ? " bold" : "",
-                   colour_text(t->colour), json(t->text).dump());
+                   colour_text(t->colour), nlohmann::json(t->text).dump());
     } else if (const auto* p = std::get_if<Picture>(&element)) {
         fmt::print("page {} picture {:.2f} {:.2f} {:.2f}x{:.2f} cue {}{}\n", page, p->x, p->y, p->width, p->height, p->cue,
                    p->portrait ? " portrait" : "");
