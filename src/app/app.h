@@ -102,6 +102,7 @@ class AudioDesk;
 class AudioObsPort;
 class CameraMoves;
 class CameraMovesObs;
+struct Cue;
 class CueDesk;
 class CueHooks;
 class StagingDesk;
@@ -282,10 +283,26 @@ public:
     // The same for an item inside the current scrolled region, which scrolls to show the current
     // step's area the first time it is drawn.
     void note_anchor_clipped(const std::string& name, app::AnchorRect rect, bool keep_first = false);
-    // Starts a tour on its first step (the run through the steps is not built yet: it stays there).
+    // A tour of these steps starts on step 1 (onboarding/tour_run.cpp); a show carrying steps
+    // starts its tour, in Show, as it opens.
     void start_tour(std::vector<show::Step> steps);
-    // Starts the tour that the show file `file` of the tour folder `folder` carries.
+    // Copies the tour's show and media of the tour folder `folder` into the Shows and media
+    // folders and opens the copy, which starts its tour.
     void start_tour(const std::filesystem::path& folder, const std::filesystem::path& file);
+    // The welcome tour carried in Korvane's resources.
+    void start_welcome_tour();
+    // The tour's driver, once a frame after the Preflight window: a step's entry, Back's replay,
+    // its cue and voice, its event and the move on; in a tutorial recording its timed events.
+    void tour_frame();
+    // The tour card at the window's foot and what its buttons asked for, applied the same frame.
+    app::TourBarActions tour_bar();
+    void apply_tour_bar(const app::TourBarActions& actions);
+    // The show and the window's staging now, as Back keeps it for a step.
+    app::TourSnapshot project_file_json() const;
+    // Back: the step's show, mode and staging as the snapshot has them, the staging queued.
+    void tour_restore_step(const app::TourSnapshot& snapshot);
+    // Puts a step's show back while the tour runs on.
+    void tour_back(show::ProjectFile document);
     const app::TourState& tour() const { return tour_; }
     // The open show's name, guest layout, rows and running outputs.
     app::ShowStructure loaded_show_structure() const;
@@ -294,9 +311,9 @@ public:
     std::vector<std::size_t> stranded_overlay_layers() const;
     // The tutorial run, while KORVANE_TUTORIAL names its folder.
     const std::optional<app::TutorialRun>& tutorial() const { return tutorial_; }
-    app::TourCounters& tour_counters() { return tour_.counted; }
-    // The window's counters, sizes and flags that tour steps wait for, now.
-    app::TourWatch tour_watch() const;
+    // What tour steps wait for, now: the counters the operations raised, those the show's growth
+    // raises (read here), and the window's flags.
+    app::TourTally tour_tally();
 
     bool recovered_from_crash() const { return recovered_from_crash_; }
     bool started_after_crash() const { return started_after_crash_; }
@@ -875,7 +892,6 @@ public:
     void preflight_window();
     // The end of the frame: lights the current tour step's area with the pulsing ring.
     void tour_highlight();
-    void note_tour_step_done(const show::Step& step);
     // The top of the frame in a tutorial run: its input, drops, connect, start and close.
     void tutorial_step();
     // The tops of its Streaming and Recording tabs (onboarding/preflight_output_tabs.cpp): the
@@ -912,6 +928,13 @@ public:
     bool can_restart_obs() const;
 
 private:
+    void run_tour_step();
+    void enter_tour_step(std::size_t index);
+    // One of Back's actions; false when it waits for its pictures and stays queued.
+    bool run_tour_action(const app::TourAction& action);
+    // Whether every part of the layout groups the cue picks is made in OBS.
+    bool tour_cue_ready(const app::Cue& cue) const;
+    void tour_recording_step(std::size_t index);
     // The frame's steps, in the order the frame runs them (frame.cpp).
     void focus_hook();
     void startup_switches();

@@ -147,10 +147,11 @@ void App::update() {
     draw_top_panel();
     carry_out_cue_undo();
     carry_out_tools_requests();
+    // The tour card at the window's foot, its buttons applied at once.
+    apply_tour_bar(tour_bar());
     // In Build the open cue follows what Preview holds.
     cues_->follow_preview_in_build();
-    // 27–32. The Build area, pop-up windows, tour: not in this build; the central panel holds
-    // the status line until they come.
+    // 27–30. The Build area and the pop-up windows; the central panel holds the status line.
     begin_side_requests();
     draw_central_panel();
     draw_build_area();
@@ -165,8 +166,9 @@ void App::update() {
     words_window();
     preflight_window();
     stream_monitor_window();
-    // 32. The tour's ring, over everything the frame drew.
-    tour_highlight();
+    // 31–32. The tour's driver: a step entered, Back's replay, its cue, voice and event, the move
+    // on; then its ring over everything the frame drew.
+    tour_frame();
     // "Show help" governs every hover text the frame drew.
     app::ui::govern_hover_texts(settings_.show_tooltips);
     // 33. Drawn again after 33 ms.
@@ -406,7 +408,10 @@ void App::draw_central_panel() {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     float top = frame_.anchors.count("top_panel_bottom") ? frame_.anchors["top_panel_bottom"].second : viewport->WorkPos.y;
     ImGui::SetNextWindowPos(ImVec2(viewport->WorkPos.x, top));
-    ImGui::SetNextWindowSize(ImVec2(viewport->WorkSize.x, viewport->WorkPos.y + viewport->WorkSize.y - top));
+    // The tour card, while it shows, keeps the foot of the window.
+    const float foot = frame_.anchors.count("tour_card_top") ? frame_.anchors["tour_card_top"].second
+                                                               : viewport->WorkPos.y + viewport->WorkSize.y;
+    ImGui::SetNextWindowSize(ImVec2(viewport->WorkSize.x, foot - top));
     ImGui::Begin("##central_panel", nullptr, panel_flags);
     ImVec2 strip = ImGui::GetCursorScreenPos();
     build();

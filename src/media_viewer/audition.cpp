@@ -91,11 +91,12 @@ void AuditionPlayer::stop() {
 }
 
 std::shared_ptr<TourVoice> start_tour_voice(const std::filesystem::path& file,
-                                            const std::optional<std::string>& ffmpeg_override) {
+                                            const std::optional<std::string>& ffmpeg_override,
+                                            const std::optional<std::string>& output_name) {
     auto voice = std::make_shared<TourVoice>();
-    std::thread([voice, file, ffmpeg_override] {
+    std::thread([voice, file, ffmpeg_override, output_name] {
         ::pthread_setname_np(::pthread_self(), "tour-voice");
-        auto playback = play_file_stretch(file, 0.0f, std::nullopt, ffmpeg_override);
+        auto playback = play_file_stretch(file, 0.0f, std::nullopt, ffmpeg_override, output_name);
         if (!playback) {
             std::lock_guard hold(voice->lock);
             voice->failure = playback.error();

@@ -120,6 +120,7 @@ struct TourVoice {
     std::optional<std::string> failure;                              // why nothing played, under `lock`
 };
 std::shared_ptr<TourVoice> start_tour_voice(const std::filesystem::path& file,
-                                            const std::optional<std::string>& ffmpeg_override);
+                                            const std::optional<std::string>& ffmpeg_override,
+                                            const std::optional<std::string>& output_name = std::nullopt);
 
 }  // namespace media_viewer

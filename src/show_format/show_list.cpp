@@ -48,10 +48,6 @@ locale_t utf8_locale() {
     return locale;
 }
 
-bool is_tutorial_stem(const std::string& stem) {
-    return stem == "Welcome to Korvane" || stem.starts_with("Korvane Tutorial ");
-}
-
 }  // namespace
 
 std::string lower_case(std::string_view text) {
@@ -109,7 +105,7 @@ std::vector<SavedShow> saved_shows(const std::optional<fs::path>& folder, ShowSu
     for (fs::directory_iterator it(*folder, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path& path = it->path();
         if (path.extension() != ".json") continue;
-        if (path.has_stem() && is_tutorial_stem(path.stem().string())) continue;
+        if (path.has_stem() && is_tour_show(path.stem().string())) continue;
         if (auto summary = summaries.summary(path)) shows.push_back({path, summary->name});
     }
     std::stable_sort(shows.begin(), shows.end(),
@@ -122,6 +118,10 @@ bool listed_show_matches(ShowListFilter filter, std::string_view search, std::st
     if (filter == ShowListFilter::OneTime && recurrence) return false;
     if (filter == ShowListFilter::Scheduled && !recurrence) return false;
     return search.empty() || lower_case(name).find(search) != std::string::npos;
+}
+
+bool is_tour_show(std::string_view stem) {
+    return stem == "Welcome to Korvane" || stem.starts_with("Korvane Tutorial ");
 }
 
 bool usable_show_name(std::string_view name) {

@@ -47,6 +47,11 @@ bool listed_show_matches(ShowListFilter filter, std::string_view search, std::st
 // Unicode lower case (invalid UTF-8 passes unchanged).
 std::string lower_case(std::string_view text);
 
+// The welcome tour's show and the tutorial shows ("Korvane Tutorial …"), by the file's stem:
+// kept out of the saved shows, and no show of the operator's takes such a name.
+bool is_tour_show(std::string_view stem);
+inline constexpr const char* tour_show_name_text = "That name belongs to Korvane's tours: pick another.";
+
 // A name that can be a show file's stem: not empty, "." or "..", no "/", "\" or control
 // character, at most 200 bytes.
 bool usable_show_name(std::string_view name);

@@ -69,11 +69,15 @@ TEST(HelpMenu, ItemsFollowTheCrashReportsTheSampleShowAndAFoundUpdate) {
     const auto* sample = find_item(items, app::MenuAction::SampleShow);
     EXPECT_FALSE(sample->enabled);
     EXPECT_EQ(sample->disabled_hover, "This copy of Korvane has no sample show.");
+    const auto* tour = find_item(items, app::MenuAction::WelcomeTour);
+    EXPECT_FALSE(tour->enabled);
+    EXPECT_EQ(tour->disabled_hover, "This copy of Korvane has no welcome tour.");
     EXPECT_TRUE(find_item(items, app::MenuAction::CheckForUpdates));
     EXPECT_FALSE(find_item(items, app::MenuAction::UpdateAvailable));
     EXPECT_EQ(find_item(items, app::MenuAction::WebSite)->label, "🌐 korvane.app");
 
-    items = app::help_menu_items({true, "1.2.0", 3, "korvane.app"});
+    items = app::help_menu_items({true, "1.2.0", 3, "korvane.app", true});
+    EXPECT_TRUE(find_item(items, app::MenuAction::WelcomeTour)->enabled);
     EXPECT_EQ(find_item(items, app::MenuAction::KorvaneCrashReport)->label, "🗒 Show Korvane Crash Report… (3)");
     EXPECT_TRUE(find_item(items, app::MenuAction::KorvaneCrashReport)->enabled);
     EXPECT_TRUE(find_item(items, app::MenuAction::SampleShow)->enabled);

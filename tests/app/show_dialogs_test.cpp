@@ -179,7 +179,13 @@ TEST(UnsavedChanges, ANewEmptyShowWaitsAndCancelBringsTheFormBack) {
 TEST(SaveShowAs, TheWelcomeShowsSaveAsksForANameAndKeepsItInTheShowsFolder) {
     Desk d;
     d.add_shot("tour");
-    ASSERT_TRUE(d.app().save_show_as("Welcome to Korvane"));
+    // The tours' names are theirs: no show of the operator's is saved under one.
+    EXPECT_FALSE(d.app().save_show_as("Welcome to Korvane"));
+    EXPECT_FALSE(d.app().save_show_as("Korvane Tutorial Menus"));
+    EXPECT_FALSE(fs::exists(d.shows() / "Korvane Tutorial Menus.json"));
+    d.write_other_show("Welcome to Korvane");
+    d.app().open_show_checked(d.shows() / "Welcome to Korvane.json");
+    ASSERT_EQ(d.app().show_name(), std::optional<std::string>("Welcome to Korvane"));
     d.add_shot("mine");
     EXPECT_FALSE(d.app().save_show());
     d.frame();
@@ -211,7 +217,8 @@ TEST(SaveShowAs, TheWelcomeShowsSaveAsksForANameAndKeepsItInTheShowsFolder) {
 
 TEST(SaveShowAs, SaveAndCloseOnTheWelcomeShowClosesOnceSavedAs) {
     Desk d;
-    ASSERT_TRUE(d.app().save_show_as("Welcome to Korvane"));
+    d.write_other_show("Welcome to Korvane");
+    d.app().open_show_checked(d.shows() / "Welcome to Korvane.json");
     d.add_shot("mine");
     EXPECT_FALSE(d.app().on_close_requested());
     d.frame();

@@ -1,6 +1,6 @@
 // The guided tour's and the tutorial run's part of the App's frames: the run's own connect, the
 // tour's start on "rec.started", the side dock's areas as rectangles, the rows panel's counts in
-// the watch and the show structure in the Preflight window.
+// the tally and the show structure in the Preflight window.
 #include "app/build/build_desk.h"
 #include "app/cues/cue_cards.h"
 #include "app/cues/cue_desk.h"
@@ -50,7 +50,10 @@ TEST(TourFrame, TutorialConnectsThenStartsTheTourOnItsMarker) {
     std::ofstream(tutorial / "show.json") << R"({"name":"Korvane Tutorial Menus","content":{"version":1,"layers":[],"tour":[{"area":"file_menu"}]}})";
     test_support::ScopedEnv env("KORVANE_TUTORIAL", tutorial.path().string());
     Headless ui;
-    Rig rig;
+    settings::AppSettings folders;
+    folders.bulk_media_folder = (tutorial / "bulk").string();
+    folders.media_folder = (tutorial / "media-root").string();
+    Rig rig(folders);
     ASSERT_TRUE(rig.app->tutorial());
     const auto log = tutorial.path() / "out" / "events.jsonl";
     std::ofstream(tutorial.path() / "out" / "rec.started");
@@ -203,25 +206,31 @@ TEST(TourFrame, ATourOnItsOwnScreensOffersPreviewsLayoutAreasInShow) {
     Headless ui;
     Rig rig;
     connect(ui, rig);
+    rig.app->windows().start_screen_open = false;  // nothing over Preview
     auto& show = rig.app->show();
     auto shot = app::Shot::make("Slide", show::SourceType::Title, "");
     shot.box_label = "SLIDE";
     show.layers.at(0).shots.push_back(shot);
     show.preview.rows.at(0) = shot.id;
     ui.frame(*rig.app);
-    const auto* preview = rig.app->tour().anchors.find("preview");
+    const app::AnchorRect* preview = rig.app->tour().anchors.find("preview");
     ASSERT_NE(preview, nullptr);
     // The pointer over Preview's picture: the areas show only while it is there.
     ImGui::GetIO().MousePos = ImVec2((preview->x0 + preview->x1) / 2, (preview->y0 + preview->y1) / 2);
     ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.labels("layout_area").empty()) << "Show offers none of its own";
     rig.app->start_tour({show::Step{.id = "preview", .area = "preview"}});
+    // The tour's card takes the window's foot: Preview's picture moves up with it.
+    ui.frame(*rig.app);
+    preview = rig.app->tour().anchors.find("preview");
+    ASSERT_NE(preview, nullptr);
+    ImGui::GetIO().MousePos = ImVec2((preview->x0 + preview->x1) / 2, (preview->y0 + preview->y1) / 2);
     ui.frame(*rig.app);
     EXPECT_EQ(ui.drawn.labels("layout_area"), std::vector<std::string>{"SLIDE"});
     ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
 }
 
-TEST(TourFrame, TheWatchCountsGroupsStagedAndSavedFromTheRows) {
+TEST(TourFrame, TheTallyCountsGroupsStagedAndSavedFromTheRows) {
     Headless ui;
     Rig rig;
     ui.frame(*rig.app);
@@ -229,7 +238,7 @@ TEST(TourFrame, TheWatchCountsGroupsStagedAndSavedFromTheRows) {
     ui.frame(*rig.app);
     auto& show = rig.app->show();
     show.layout_groups.push_back(app::LayoutGroup{.name = "Interview", .layer = 0});
-    const auto start = rig.app->tour_watch();
+    const auto start = rig.app->tour_tally();
     // As the rows panel hands them over, one request a frame.
     app::RowsPanelRequests stage;
     stage.group_action = app::group_action::StageGroup{show.layout_groups.back().id};
@@ -237,41 +246,41 @@ TEST(TourFrame, TheWatchCountsGroupsStagedAndSavedFromTheRows) {
     app::RowsPanelRequests save;
     save.group_action = app::group_action::SaveGroup{};
     rig.app->build().carry_out(save);
-    const auto now = rig.app->tour_watch();
-    EXPECT_EQ(now.counted.groups_staged, start.counted.groups_staged + 1);
-    EXPECT_EQ(now.counted.groups_saved, start.counted.groups_saved + 1);
-    EXPECT_TRUE(app::tour_event_happened(show::Until::group_selected, start, now));
-    EXPECT_TRUE(app::tour_event_happened(show::Until::group_saved, start, now));
+    const auto now = rig.app->tour_tally();
+    EXPECT_EQ(now.groups_selected, start.groups_selected + 1);
+    EXPECT_EQ(now.groups_saved, start.groups_saved + 1);
+    EXPECT_TRUE(app::until::is_met(show::Until::group_selected, start, now));
+    EXPECT_TRUE(app::until::is_met(show::Until::group_saved, start, now));
 }
 
-TEST(TourFrame, TheWatchCountsCueRenamesThatChangeTheName) {
+TEST(TourFrame, TheTallyCountsCueRenamesThatChangeTheName) {
     Rig rig;
     auto& show = rig.app->show();
     show.rundowns = {rundown_of("Cue 1")};
     const auto cue = show.rundowns[0].cues[0].id;
     app::RundownPanelState panel;
-    const auto start = rig.app->tour_watch();
+    const auto start = rig.app->tour_tally();
     // A new name counts; the same name again, a blank one or a cue that is gone does not.
     for (const char* typed : {"Opening", " Opening ", "   "}) app::apply_cue_rename(rig.app->cues(), panel, cue, typed);
     app::apply_cue_rename(rig.app->cues(), panel, app::ShotId::new_v4(), "Elsewhere");
-    const auto now = rig.app->tour_watch();
+    const auto now = rig.app->tour_tally();
     EXPECT_EQ(show.rundowns[0].cues[0].name, "Opening");
-    EXPECT_EQ(now.counted.cue_renames, start.counted.cue_renames + 1);
-    EXPECT_TRUE(app::tour_event_happened(show::Until::cue_renamed, start, now));
+    EXPECT_EQ(now.cues_renamed, start.cues_renamed + 1);
+    EXPECT_TRUE(app::until::is_met(show::Until::cue_renamed, start, now));
 }
 
-TEST(TourFrame, TheWatchFollowsTheDestinationsPanel) {
+TEST(TourFrame, TheTallyFollowsTheDestinationsPanel) {
     Rig rig;
-    const auto start = rig.app->tour_watch();
-    EXPECT_FALSE(start.site_setup_open);
+    const auto start = rig.app->tour_tally();
+    EXPECT_FALSE(start.dest_setup || start.dest_shown);
     rig.app->select_destination(app::SiteEntry{show::StreamPlatform::Twitch}, true);
-    const auto picked = rig.app->tour_watch();
-    EXPECT_TRUE(app::tour_event_happened(show::Until::site_picked, start, picked));
-    EXPECT_TRUE(app::tour_event_happened(show::Until::dest_setup, start, picked)) << "a new site opens on its set-up";
-    EXPECT_FALSE(app::tour_event_happened(show::Until::dest_show, start, picked));
+    const auto picked = rig.app->tour_tally();
+    EXPECT_TRUE(app::until::is_met(show::Until::site_picked, start, picked));
+    EXPECT_TRUE(app::until::is_met(show::Until::dest_setup, start, picked)) << "a new site opens on its set-up";
+    EXPECT_FALSE(app::until::is_met(show::Until::dest_show, start, picked));
     // Ending a test that isn't running ends nothing.
     rig.app->end_destination_test("Test stopped.");
-    EXPECT_FALSE(app::tour_event_happened(show::Until::test_ended, start, rig.app->tour_watch()));
+    EXPECT_FALSE(app::until::is_met(show::Until::test_ended, start, rig.app->tour_tally()));
 }
 
 TEST(TourFrame, TheAddMenuIsOpenWhileItsEntriesAreDrawn) {
@@ -279,9 +288,9 @@ TEST(TourFrame, TheAddMenuIsOpenWhileItsEntriesAreDrawn) {
     Rig rig;
     connect(ui, rig);
     rig.app->note_anchor("add:Video", {0, 0, 10, 10});
-    EXPECT_TRUE(rig.app->tour_watch().add_open);
+    EXPECT_TRUE(rig.app->tour_tally().add_opened);
     ui.frame(*rig.app);
-    EXPECT_FALSE(rig.app->tour_watch().add_open) << "a frame without the menu";
+    EXPECT_FALSE(rig.app->tour_tally().add_opened) << "a frame without the menu";
 }
 
 TEST(TourFrame, PreflightShowsTheShowStructure) {

@@ -25,10 +25,17 @@ protected:
     test_support::TempDir tutorial;
     std::optional<test_support::ScopedEnv> env;
 
+    virtual std::string tour_show() const {
+        return R"({"name":"Korvane Tutorial Menus","content":{"version":1,"layers":[],"tour":[{"id":"menu","area":"file_menu","caption":"The File menu"}]}})";
+    }
     void SetUp() override {
-        std::ofstream(tutorial / "show.json")
-            << R"({"name":"Korvane Tutorial Menus","content":{"version":1,"layers":[],"tour":[{"id":"menu","area":"file_menu","caption":"The File menu"}]}})";
+        std::ofstream(tutorial / "show.json") << tour_show();
         env.emplace("KORVANE_TUTORIAL", tutorial.path().string());
+        // The tour's copy goes into the Shows and media folders.
+        settings::AppSettings folders;
+        folders.bulk_media_folder = (tutorial / "bulk").string();
+        folders.media_folder = (tutorial / "media-root").string();
+        settings_file.save(folders);
         AppOnObs::SetUp();
     }
     std::filesystem::path log() const { return tutorial.path() / "out" / "events.jsonl"; }
@@ -58,6 +65,32 @@ TEST_F(TutorialOnObs, RecStartedOpensTheTourAndWritesItsRing) {
     const auto later = event_lines(log());
     EXPECT_EQ(std::count_if(later.begin(), later.end(), [](const Json& line) { return line["event"] == "open"; }), 1);
     EXPECT_EQ(std::count_if(later.begin(), later.end(), [](const Json& line) { return line["event"] == "ring"; }), 1);
+}
+
+// A recorded three-step tour on the real OBS runs through by itself: each step, each voice
+// done, the end, and the window's close 8 s later.
+class ThreeStepTutorialOnObs : public TutorialOnObs {
+protected:
+    std::string tour_show() const override {
+        return R"({"name":"Korvane Tutorial Three","content":{"version":1,"layers":[],"tour":[)"
+               R"({"id":"one","area":"file_menu","caption":"One"},{"id":"two","area":"file_menu","caption":"Two"},)"
+               R"({"id":"three","area":"file_menu","caption":"Three"}]}})";
+    }
+};
+
+TEST_F(ThreeStepTutorialOnObs, ARecordedTourRunsThroughAndCloses) {
+    std::ofstream(tutorial.path() / "out" / "rec.started");
+    auto events = [&] {
+        std::vector<std::string> names;
+        for (const auto& line : event_lines(log()))
+            for (const char* kept : {"open", "step", "voice_done", "end"})
+                if (line["event"] == kept) names.push_back(kept);
+        return names;
+    };
+    ASSERT_TRUE(frames_until([&] { return !events().empty() && events().back() == "end"; }, 60s)) << events().size();
+    EXPECT_EQ(events(), (std::vector<std::string>{"open", "step", "voice_done", "step", "voice_done", "step",
+                                                  "voice_done", "end"}));
+    EXPECT_TRUE(frames_until([&] { return host.close_requests > 0; }, 20s)) << "the run never closed";
 }
 
 }  // namespace

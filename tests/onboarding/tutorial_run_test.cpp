@@ -160,15 +160,31 @@ TEST(TutorialRun, RingAndAreasLinesOnChangeOnly) {
     const app::AnchorRect lit = *anchors.find("take");
     app::write_ring_lines(*run, 0, "take", lit, anchors, 100, 200);
     app::write_ring_lines(*run, 0, "take", lit, anchors, 100, 200);  // the same: nothing new
-    app::write_ring_lines(*run, 1, "take", lit, anchors, 100, 200);  // a new step: both again
+    // A next step lighting the same area at the same place: its areas, but no second ring.
+    app::write_ring_lines(*run, 1, "take", lit, anchors, 100, 200);
+    app::write_ring_lines(*run, 2, "preview", *anchors.find("preview"), anchors, 100, 200);
     auto lines = event_lines(*run);
-    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0]["event"], "ring");
     EXPECT_EQ(lines[0]["area"], "take");
     EXPECT_EQ(lines[0]["idx"], 0);
     EXPECT_EQ(lines[0]["rect"], nlohmann::json({111, 220, 100, 30}));
     EXPECT_EQ(lines[1]["event"], "areas");
     EXPECT_EQ(lines[1]["rects"]["preview"], nlohmann::json({100, 200, 5, 5}));
+    EXPECT_EQ(lines[2]["event"], "areas");
     EXPECT_EQ(lines[2]["idx"], 1);
-    EXPECT_EQ(lines[3]["event"], "areas");
+    EXPECT_EQ(lines[3]["event"], "ring");
+    EXPECT_EQ(lines[3]["area"], "preview");
+    EXPECT_EQ(lines[4]["event"], "areas");
+}
+
+// Anchors in screen points, halves rounded away from zero, names in order.
+TEST(TutorialRun, AnchorsAndRectanglesAsJson) {
+    app::TourAnchors anchors;
+    anchors.note("zoom", {10.5f, -10.5f, 20.5f, 0.0f});
+    anchors.note("add", {-10.5f, 2.49f, 0.0f, 4.0f});
+    const auto json = app::anchors_json(anchors, 0, 0);
+    EXPECT_EQ(json.dump(), R"({"add":[-11,2,11,2],"zoom":[11,-11,10,11]})");
+    EXPECT_EQ(app::anchors_json(anchors, 100, 0.5f)["add"], nlohmann::json({90, 3, 11, 2}));
+    EXPECT_EQ(app::rect_json({-2147483647 - 1, 0, 7, 2147483647}), nlohmann::json({-2147483647 - 1, 0, 7, 2147483647}));
 }

@@ -109,7 +109,7 @@ void App::destination_test_steps() {
 void App::end_destination_test(const std::string& why) {
     auto test = std::exchange(live_.destination_test, std::nullopt);
     if (!test) return;
-    ++tour_.counted.tests_ended;
+    ++tour_.tally.tests_ended;
     std::vector<std::string> outputs;
     for (const auto& stream : test->streams)
         if (stream.started_at) outputs.push_back(stream.output);

@@ -119,7 +119,7 @@ void App::apply_destination_requests(show::Destination& d, app::DestinationReque
     }
     if (asked.in_show) {
         ++live_.in_show_toggles;
-        if (*asked.in_show) ++tour_.counted.sites_selected;
+        if (*asked.in_show) ++tour_.tally.sites_selected;
         set_in_show(id, *asked.in_show);
     }
     if (asked.save_key) {

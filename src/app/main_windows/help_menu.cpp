@@ -31,12 +31,15 @@ void App::help_menu() {
     // in every frame it stays open.
     static std::size_t crash_reports = 0;
     static bool sample_show_carried = false;
+    static bool welcome_tour_carried = false;
     if (ImGui::IsWindowAppearing()) {
         crash_reports = diagnostics::crash_report_count();
         sample_show_carried = private_obs::sample_show_path().has_value();
+        welcome_tour_carried = private_obs::welcome_resources_path().has_value();
     }
     app::HelpMenuFacts facts;
     facts.sample_show_carried = sample_show_carried;
+    facts.welcome_tour_carried = welcome_tour_carried;
     if (updates_->offer) facts.update_version = updates_->offer->version;
     facts.crash_reports = crash_reports;
     facts.web_site = app::shown_address(app::maker_web_site(settings_.maker_web_site));
@@ -52,6 +55,10 @@ void App::help_menu_action(app::MenuAction action) {
         case MenuAction::SampleShow:
             app::log_path("chose: the sample show, from Help");
             open_sample_show();
+            break;
+        case MenuAction::WelcomeTour:
+            app::log_path("chose: take the tour, from Help");
+            start_welcome_tour();
             break;
         case MenuAction::UpdateAvailable:
             if (updates_->offer) {

@@ -79,6 +79,9 @@ std::vector<MenuItem> help_menu_items(const HelpMenuFacts& facts) {
                          "Opens a fresh copy of “Sunday Service”, a finished show to play with: eight cues, lyrics, a "
                          "lower third, music, a camera's place and a guest's. Nothing of yours is changed.",
                          facts.sample_show_carried, "This copy of Korvane has no sample show."));
+    items.push_back(item(MenuAction::WelcomeTour, "🎓 Take the tour",
+                         "Five minutes on a show of its own: build a show, go live. Your shows stay as they are.",
+                         facts.welcome_tour_carried, "This copy of Korvane has no welcome tour."));
     items.push_back(separator());
     if (facts.update_version)
         items.push_back(item(MenuAction::UpdateAvailable, fmt::format("⬆ Update Available ({})…", *facts.update_version),

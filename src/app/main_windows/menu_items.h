@@ -25,6 +25,7 @@ enum class MenuAction {
     Settings,
     // Help
     SampleShow,
+    WelcomeTour,
     UpdateAvailable,
     CheckForUpdates,
     ObsCrashLog,
@@ -58,6 +59,7 @@ struct HelpMenuFacts {
     std::optional<std::string> update_version;  // an update was found
     std::size_t crash_reports = 0;
     std::string web_site;  // the maker's web address, shown in its item
+    bool welcome_tour_carried = false;
 };
 
 // The maker's web site as set (or the shipped one), without a trailing slash; and as the menu

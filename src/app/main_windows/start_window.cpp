@@ -22,6 +22,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -29,7 +30,7 @@ namespace {
 using colors::rgb;
 
 struct StartChoices {
-    bool sample = false, open = false, create = false, empty = false, recover = false;
+    bool sample = false, open = false, create = false, empty = false, recover = false, tour = false;
     bool preflight = false, toggle_paths = false, change_folder = false, see_whats_new = false;
 };
 
@@ -79,7 +80,9 @@ void App::draw_start_window() {
     const bool sample_available = !has_saved_shows && private_obs::sample_show_path().has_value();
     const auto& recovery = show_file_.pending_recovery;
     const bool offer_recovery = recovery.has_value() && show_file_.recovery_held_back;
-    if (app::begin_centred_window("Start", open, 560, false)) {
+    // Each card keeps room for its subtitle on one line.
+    const int cards_shown = 4 + (sample_available ? 1 : 0) + (offer_recovery ? 1 : 0);
+    if (app::begin_centred_window("Start", open, std::max(560.0f, 175.0f * static_cast<float>(cards_shown)), false)) {
         ImGui::Dummy(ImVec2(0, 2));
         app::ui::text("How do you want to start?", std::nullopt, fonts::TextStyle::Heading);
         ImGui::SameLine();
@@ -95,6 +98,7 @@ void App::draw_start_window() {
                          has_saved_shows ? &chose.open : nullptr});
         cards.push_back({{"✚", "Create a show", "Name it and pick when it runs"}, &chose.create});
         cards.push_back({{"▶", "An empty show", "Untitled, ready for its first cue"}, &chose.empty});
+        cards.push_back({{"🎓", "Take the tour", "Five minutes: build a show, go live"}, &chose.tour});
         if (offer_recovery) {
             const auto shots = total_shots(*recovery);
             std::string from = "an earlier session";
@@ -181,7 +185,11 @@ void App::draw_start_window() {
         app::log_path("chose: the sample show");
         open_sample_show();
     }
-    if (chose.empty || chose.sample || chose.create || chose.open || !open) w.start_screen_open = false;
+    if (chose.tour) {
+        app::log_path("chose: take the tour");
+        start_welcome_tour();
+    }
+    if (chose.empty || chose.sample || chose.create || chose.open || chose.tour || !open) w.start_screen_open = false;
     if (!open || chose.empty) {
         w.start_answered = true;
         w.monitors_shown = true;

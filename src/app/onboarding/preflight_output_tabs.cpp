@@ -78,7 +78,7 @@ void App::preflight_streaming_tab() {
     const ImVec2 health_end = ImGui::GetItemRectMax();
     note_anchor_clipped("stream_health", {health_top.x, health_top.y, health_end.x, health_end.y});
     if (test_requested) {
-        ++tour_.counted.upload_tests;
+        ++tour_.tally.uploads_tested;
         start_upload_test();
     }
     app::ui::separator(6);

@@ -13,8 +13,6 @@ app::AnchorRect item_rect() {
     return {min.x, min.y, max.x, max.y};
 }
 
-constexpr const char* tour_cannot_run = "The guided tour can't run yet.";
-
 }  // namespace
 
 void App::note_anchor(const std::string& name) { note_anchor(name, item_rect()); }
@@ -41,37 +39,20 @@ void App::note_anchor_clipped(const std::string& name, app::AnchorRect rect, boo
     if (const auto* kept = tour_.anchors.find(name)) frame_.anchors[name] = {kept->x0, kept->y0};
 }
 
-void App::start_tour(std::vector<show::Step> steps) {
-    if (steps.empty()) return;
-    diagnostics::log(fmt::format("Tour: started with {} steps, lighting '{}'", steps.size(), steps.front().area));
-    tour_.steps = std::move(steps);
-    tour_.step = 0;
-    tour_.scroll_pending = true;
-    tour_.last_lit.reset();
-    tour_.step_start = tour_watch();
-    tour_.step_done = false;
-    say(tour_cannot_run);
-}
-
-// The run that moves on is not built: the step's event is noticed once and logged.
-void App::note_tour_step_done(const show::Step& step) {
-    if (tour_.step_done || !tour_.step_start) return;
-    if (!app::tour_event_happened(step.until, *tour_.step_start, tour_watch())) return;
-    tour_.step_done = true;
-    diagnostics::log(fmt::format("Tour: step {} '{}' done ({})", *tour_.step + 1, step.id, show::until::name(step.until)));
-}
-
 void App::tour_highlight() {
     const auto* step = tour_.current();
     if (!step) return;
-    // No voice plays yet, so the step's own area stays lit.
-    const auto& lit_id = step->area_at(0.0f);
+    // The lit area follows the step's voice while it plays.
+    float voice_seconds = 0.0f;
+    if (tour_.voice)
+        if (const auto started = tour_.voice->started_at())
+            voice_seconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - *started).count();
+    const auto& lit_id = step->area_at(voice_seconds);
     const auto* lit = tour_.anchors.find(lit_id);
     const auto& io = ImGui::GetIO();
     if (ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right))
         if (app::lit_click_counts(io.MousePos.x, io.MousePos.y, lit, tour_.last_lit, *tour_.step))
-            ++tour_.counted.lit_clicks;
-    note_tour_step_done(*step);
+            ++tour_.tally.lit_clicks;
     if (lit) tour_.last_lit = app::LastLit{*tour_.step, *lit};
     else tour_.last_lit.reset();
     if (lit && tutorial_) {

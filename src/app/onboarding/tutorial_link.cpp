@@ -1,9 +1,14 @@
 // The window's side of a tutorial run: this frame's input written to the event log, the marker
-// files, the run's own connect, the tour's start and the timed close.
+// files, the run's own connect, the tour's start and the timed close; and a tour's start from its
+// folder, copying its show and media into the operator's folders.
 #include "app/app.h"
 #include "app/main_windows/main_windows.h"
+#include "app/onboarding/tour_copy.h"
+#include "base/unicode_text.h"
 #include "diagnostics/log.h"
+#include "private_obs/discovery.h"
 #include "show_format/show_format.h"
+#include "show_format/show_list.h"
 #include "show_records/project_file.h"
 
 #include <fmt/format.h>
@@ -59,7 +64,7 @@ void App::tutorial_step() {
     app::tutorial_drop_markers(run);
     if (run.pending_drop) on_files_dropped({*std::exchange(run.pending_drop, std::nullopt)});
 
-    const auto now = app::TutorialRun::Clock::now();
+    const auto now = this->now();
     const bool connected = services_.obs->is_connected();
     if (!connected && !obs_.connecting && (!run.last_connect || now - *run.last_connect >= 5s)) {
         run.last_connect = now;
@@ -91,9 +96,35 @@ void App::start_tour(const std::filesystem::path& folder, const std::filesystem:
     };
     if (!read || trimmed(read->name).empty())
         return set_status(fmt::format("The tour's show {} couldn't be read.", file.string()), true);
-    auto document = read->content ? show::ProjectFile::from_value(*read->content)
-                                  : korvane::Result<show::ProjectFile>(show::ProjectFile{});
-    if (!document) return set_status(fmt::format("The tour's show {} couldn't be read.", file.string()), true);
+    // A tour's copy never takes the place of a show the operator saved, nor leaves the Shows folder.
+    if (!show_format::usable_show_name(read->name) || !show_format::is_tour_show(read->name))
+        return set_status(fmt::format("Couldn't set up the tour: \"{}\" isn't a tour's show name", read->name), true);
+    const auto shows = show_format::shows_folder(settings_.bulk_media_folder);
+    if (!shows) return set_status("Couldn't find the Shows folder: set the media folder in Settings.", true);
+    if (!settings_.media_folder || unicode_text::is_blank(*settings_.media_folder))
+        return set_status("Couldn't find the media folder: set it in Settings.", true);
+    auto copied = app::copy_tour(folder, file, read->name, *shows, std::filesystem::path(*settings_.media_folder),
+                                 tutorial_ && read->name.starts_with("Korvane Tutorial "));
+    if (!copied) return set_status(fmt::format("Couldn't set up the tour: {}", copied.error()), true);
+    for (const auto& gone : copied->pruned)
+        diagnostics::log("Tour: moved " + gone + " to the Trash: the tutorial doesn't carry it");
+    std::vector<std::string> not_replaced;
+    for (const auto& line : copied->lines) {
+        if (line.kind != app::TourMediaLine::Kind::Kept) diagnostics::log("Tour: " + app::tour_media_line_text(line));
+        if (line.kind == app::TourMediaLine::Kind::NotReplaced) not_replaced.push_back(line.file);
+    }
     diagnostics::log(fmt::format("Tour: \"{}\" from {}", read->name, folder.string()));
-    start_tour(std::move(document->tour));
+    tour_.folder = folder;
+    windows_.start_screen_open = false;
+    windows_.preshow_open = false;
+    open_show_or_ask(copied->show);
+    // A file of the operator's that couldn't be kept aside stays as it is, and they hear of it.
+    if (!not_replaced.empty())
+        say(fmt::format("Kept your own {} as it was: the tour's copy couldn't be put beside it.", not_replaced.front()));
+}
+
+void App::start_welcome_tour() {
+    const auto folder = private_obs::welcome_resources_path();
+    if (!folder) return set_status("This copy of Korvane has no welcome tour.", true);
+    start_tour(*folder, *folder / "Welcome to Korvane.json");
 }

@@ -109,26 +109,29 @@ void tutorial_drop_markers(TutorialRun& run) {
     run.pending_drop = std::move(dropped);
 }
 
-namespace {
+nlohmann::json rect_json(const IntRect& rect) { return nlohmann::json::array({rect.x, rect.y, rect.width, rect.height}); }
 
-std::array<std::int32_t, 4> screen_rect(const AnchorRect& rect, float window_x, float window_y) {
-    return {round_to_int32(static_cast<double>(rect.x0) + window_x), round_to_int32(static_cast<double>(rect.y0) + window_y),
+IntRect screen_rect(const AnchorRect& rect, float dx, float dy) {
+    return {round_to_int32(static_cast<double>(rect.x0) + dx), round_to_int32(static_cast<double>(rect.y0) + dy),
             round_to_int32(static_cast<double>(rect.x1) - rect.x0), round_to_int32(static_cast<double>(rect.y1) - rect.y0)};
 }
 
-}  // namespace
+nlohmann::json anchors_json(const TourAnchors& anchors, float dx, float dy) {
+    // nlohmann's objects keep their keys sorted.
+    nlohmann::json rects = nlohmann::json::object();
+    for (const auto& [id, rect] : anchors.all()) rects[id] = rect_json(screen_rect(rect, dx, dy));
+    return rects;
+}
 
 void write_ring_lines(TutorialRun& run, std::size_t step, const std::string& lit_id, const AnchorRect& lit,
                       const TourAnchors& anchors, float window_x, float window_y) {
-    TutorialRun::Ring ring{step, lit_id, screen_rect(lit, window_x, window_y)};
+    TutorialRun::Ring ring{lit_id, screen_rect(lit, window_x, window_y)};
     if (run.last_ring != ring) {
-        write_event_now(run, {{"event", "ring"}, {"idx", step}, {"area", lit_id}, {"rect", ring.rect}});
+        write_event_now(run, {{"event", "ring"}, {"idx", step}, {"area", lit_id}, {"rect", rect_json(ring.rect)}});
         run.last_ring = ring;
     }
     if (run.areas_step == step && run.areas_lit == lit) return;
-    nlohmann::json rects = nlohmann::json::object();
-    for (const auto& [id, rect] : anchors.all()) rects[id] = screen_rect(rect, window_x, window_y);
-    write_event_now(run, {{"event", "areas"}, {"idx", step}, {"rects", std::move(rects)}});
+    write_event_now(run, {{"event", "areas"}, {"idx", step}, {"rects", anchors_json(anchors, window_x, window_y)}});
     run.areas_step = step;
     run.areas_lit = lit;
 }

@@ -17,6 +17,12 @@
 
 namespace app {
 
+// A rectangle in whole screen points: its top-left corner, then its size.
+struct IntRect {
+    std::int32_t x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const IntRect&) const = default;
+};
+
 struct TutorialRun {
     using Clock = std::chrono::steady_clock;
     std::filesystem::path folder;
@@ -26,11 +32,11 @@ struct TutorialRun {
     std::optional<Clock::time_point> last_connect;
     std::optional<Clock::time_point> close_deadline;  // set once a recorded tour has ended
     bool tour_started = false;
-    // The ring and areas lines are written on change only.
+    // The ring and areas lines are written on change only: a next step lighting the same area
+    // at the same place writes no ring line of its own.
     struct Ring {
-        std::size_t step = 0;
         std::string area;
-        std::array<std::int32_t, 4> rect{};
+        IntRect rect;
         bool operator==(const Ring&) const = default;
     };
     std::optional<Ring> last_ring;
@@ -49,6 +55,13 @@ void write_event_now(const TutorialRun& run, nlohmann::json line);
 
 // Rounded half away from zero, saturating at the ends of 32 bits.
 std::int32_t round_to_int32(double value);
+
+// The rectangle as [x, y, width, height].
+nlohmann::json rect_json(const IntRect& rect);
+// An anchor in screen points: its corner moved by (dx, dy), each number rounded.
+IntRect screen_rect(const AnchorRect& rect, float dx, float dy);
+// Every anchor of the frame by name, names sorted, each as `rect_json` of its `screen_rect`.
+nlohmann::json anchors_json(const TourAnchors& anchors, float dx, float dy);
 
 // One input event of the main window in a frame.
 struct TutorialInput {

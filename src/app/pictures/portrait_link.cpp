@@ -47,7 +47,7 @@ app::PortraitPlan App::portrait_picture_plan(app::PictureMode mode) const {
 
 void App::apply_portrait_edit(const app::PortraitEdit& edit) {
     // The tour's 9:16 step waits for the operator to drag something in the tall picture.
-    if (edit.dragged) ++tour_.counted.portrait_edits;
+    if (edit.dragged) ++tour_.tally.portrait_changes;
     if (!app::apply_portrait_edit(*show_, app::build_layout_group(*show_, staging_->groups), edit)) return;
     show_->mark_changed();
     if (!portrait_) portrait_ = std::make_shared<app::PortraitRefresh>();

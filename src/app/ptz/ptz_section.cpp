@@ -211,7 +211,7 @@ bool App::ptz_section(app::Shot& shot) {
 
 void App::apply_ptz_panel_actions(const app::PtzPanelReport& report, app::Shot& shot, const ptz::UsbCameraId& camera,
                                   bool slots_changed) {
-    tour_.counted.presets_named += report.presets_named;
+    tour_.tally.presets_named += report.presets_named;
     auto& moves = *camera_moves_;
     const std::string device = device_of(shot);
     const auto id = shot.id;

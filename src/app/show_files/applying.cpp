@@ -78,9 +78,18 @@ void App::apply_show_content(show::ProjectFile document, const std::optional<fs:
     facts_.recount_captures = true;
     show_file_.tour = std::move(opened.content.tour);
     show_file_.tour_current_screens = opened.content.tour_current_screens;
-    // A show that carries a tour starts it; any other ends the one running.
-    tour_.step.reset();
-    if (!show_file_.tour.empty()) start_tour(show_file_.tour);
+    // A show that carries a tour starts it; any other ends the one running. Back putting a
+    // step's show back leaves the running tour alone.
+    const bool restoring = show_file_.restoring_tour_step;
+    if (!restoring) {
+        tour_.step.reset();
+        if (!show_file_.tour.empty()) start_tour(show_file_.tour);
+        // A tour runs in Show, its 9:16 monitor open.
+        if (tour_.step) {
+            set_build_mode(false);
+            set_portrait_monitor_open(true);
+        }
+    }
     model.ensure_custom_layers();
 
     // The clean-ups below judge what the groups hold, so they run only when every group came
@@ -98,7 +107,7 @@ void App::apply_show_content(show::ProjectFile document, const std::optional<fs:
 
     // Shots that no layout group uses, in the rows the groups govern, leave the show; the file
     // as it was is kept beside it first, and without that copy nothing is removed.
-    if (path && groups_as_stored && !model.layout_groups.empty()) {
+    if (path && !restoring && groups_as_stored && !model.layout_groups.empty()) {
         auto unused = app::layout_shot::unused_shots(model.layers, model.layout_groups);
         if (!unused.empty() && back_up_before(*path, "before-cleanup")) {
             std::vector<std::string> names;
@@ -114,7 +123,7 @@ void App::apply_show_content(show::ProjectFile document, const std::optional<fs:
     }
 
     // Groups that held one shot between them each get their own copy, the file kept first.
-    if (path && groups_as_stored && !model.layout_groups.empty()) {
+    if (path && !restoring && groups_as_stored && !model.layout_groups.empty()) {
         auto shared = app::shots_shared_by_groups(model.layers, model.layout_groups);
         if (!shared.empty() && back_up_before(*path, "before-unshare")) {
             std::vector<std::string> names;

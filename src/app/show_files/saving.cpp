@@ -221,7 +221,7 @@ korvane::Result<void> App::write_show(const fs::path& path, show_format::ShowFor
     show_file_.unsaved_checked_at.reset();
     show_file_.last_save = std::pair{now(), time_stamp::local_clock(time_stamp::Clock::now(), false)};
     ++show_file_.saved_shows_generation;
-    ++tour_.counted.shows_saved;
+    ++tour_.tally.shows_saved;
     return {};
 }
 

@@ -12,6 +12,8 @@ korvane::Result<std::filesystem::path> show_file_path_for(std::string_view typed
     const std::string name(unicode_text::trim(typed));
     if (name.empty()) return std::unexpected("Give it a name first");
     if (!show_format::usable_show_name(name)) return std::unexpected(show_format::unusable_show_name_text);
+    // A tour's start overwrites its show file: the operator's own shows never take those names.
+    if (show_format::is_tour_show(name)) return std::unexpected(show_format::tour_show_name_text);
     auto folder = show_format::shows_folder(bulk_media_folder);
     if (!folder) return std::unexpected("Couldn't find the Shows folder - set the bulk media folder in Settings.");
     auto path = *folder / (name + ".json");

@@ -44,6 +44,8 @@ struct ShowFileState {
     std::optional<show::Rgb> portrait_background;
     std::vector<show::Step> tour;
     bool tour_current_screens = false;
+    // Back puts a step's show back: opening's clean-ups and the tour's restart stay out of it.
+    bool restoring_tour_step = false;
 
     show_format::ShowSummaries show_summaries;
     std::vector<MissingMedia> missing_media;  // the open show's shots whose files aren't there

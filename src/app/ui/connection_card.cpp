@@ -135,7 +135,7 @@ void App::show_obs_button() {
         } else {
             if (settings_.private_obs) services_.obs->show_obs_window(true);
             services_.private_obs->open_obs_app();
-            ++tour_.counted.obs_shown;
+            ++tour_.tally.obs_shown;
         }
     }
     note_anchor("show_obs");

@@ -1,0 +1,174 @@
+// The tour's Back: the show and the window's staging as a step began (kept at its forward
+// entry), put back when the step is entered again by Back; what the show alone can't hold (the
+// cue in Preview and on Program, the badges, the staged layout group) is queued and replayed one
+// action at a time, each once its pictures are made in OBS.
+#include "app/app.h"
+
+#include "app/build/build_area.h"
+#include "app/build/build_desk.h"
+#include "app/cues/cue_desk.h"
+#include "app/monitors/monitor_feeds.h"
+#include "app/onboarding/tour_cues.h"
+#include "app/staging/staging_desk.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool some_badge_on_air(const app::ShowModel& show) {
+    for (std::size_t row = 0; row < show.layers.size(); ++row)
+        if (show.layers[row].badge && row < show.program.rows.size() && show.program.rows[row]) return true;
+    return false;
+}
+
+std::optional<std::size_t> group_index(const app::ShowModel& show, const std::optional<app::ShotId>& id) {
+    if (!id) return std::nullopt;
+    const auto found = std::ranges::find_if(show.layout_groups, [&](const app::LayoutGroup& g) { return g.id == *id; });
+    if (found == show.layout_groups.end()) return std::nullopt;
+    return static_cast<std::size_t>(found - show.layout_groups.begin());
+}
+
+// The group's parts whose shots OBS has not made yet keep it waiting.
+bool group_ready(const app::ShowModel& show, const app::LayoutGroup& group) {
+    return std::ranges::all_of(group.parts, [&](const app::GroupPart& part) {
+        const auto* shot = part.shot ? show.shot_by_id(*part.shot) : nullptr;
+        return !shot || shot->item_a.has_value();
+    });
+}
+
+}  // namespace
+
+app::TourSnapshot App::project_file_json() const {
+    const auto& show = *show_;
+    app::TourSnapshot snapshot;
+    snapshot.selected_group = group_index(show, show.selected_group());
+    try {
+        snapshot.show_json = project_file().to_compact_json();
+    } catch (const std::exception&) {
+        snapshot.show_json.clear();
+    }
+    if (const auto& cue = cues_->preview_cue())
+        if (show.active_rundown < show.rundowns.size())
+            for (const auto& each : show.rundowns[show.active_rundown].cues)
+                if (each.id == *cue) snapshot.cue_name = each.name;
+    snapshot.build_mode = mode_ == app::AppMode::Build;
+    snapshot.badge_on = some_badge_on_air(show);
+    bool program_shows = false;
+    for (std::size_t row = 0; row < show.layers.size() && row < show.program.rows.size(); ++row)
+        program_shows = program_shows || (!show.layers[row].badge && show.program.rows[row]);
+    const auto& groups = staging_->groups;
+    snapshot.program_empty = !program_shows && groups.program_row_groups.empty() && !groups.program_layout_group;
+    snapshot.portrait_shows_program = monitors_ && monitors_->portrait_bus == 1;
+    const bool chooser = build_area_ && build_area_->desk && build_area_->desk->state.group_chooser.open;
+    const bool add_menu = std::ranges::any_of(tour_.anchors.all(), [](const auto& entry) { return entry.first.starts_with("add:"); });
+    snapshot.popup_open = chooser || add_menu;
+    return snapshot;
+}
+
+void App::tour_restore_step(const app::TourSnapshot& snapshot) {
+    const auto now_state = project_file_json();
+    bool replaced = false;
+    if (now_state.show_json != snapshot.show_json) {
+        replaced = true;
+        auto document = show::ProjectFile::from_text(snapshot.show_json);
+        if (!document) set_status(fmt::format("Back couldn't read the step's show: {}", document.error()), true);
+        else tour_back(std::move(*document));
+    }
+    if ((mode_ == app::AppMode::Build) != snapshot.build_mode) set_build_mode(snapshot.build_mode);
+    if (monitors_) monitors_->portrait_bus = snapshot.portrait_shows_program ? 1 : 0;
+
+    auto& queue = tour_.replay;
+    bool cleared = false;
+    if (!replaced && snapshot.program_empty && !now_state.program_empty) {
+        staging_->clear_to_standby();
+        cues_->preview_cue().reset();
+        cues_->next_cue.reset();
+        tour_.replay_not_before = now() + 1200ms;
+        cleared = true;
+    }
+    const auto cue_now = replaced ? std::nullopt : now_state.cue_name;
+    if (!cleared && snapshot.cue_name && snapshot.cue_name != cue_now) {
+        queue.push_back({app::TourAction::Kind::Cue, *snapshot.cue_name});
+        queue.push_back({app::TourAction::Kind::Take});
+    }
+    const bool badge_now = replaced ? false : now_state.badge_on;
+    if (cleared ? snapshot.badge_on : snapshot.badge_on != badge_now)
+        queue.push_back({app::TourAction::Kind::Badges, {}, snapshot.badge_on});
+    if (snapshot.selected_group && (replaced || now_state.selected_group != snapshot.selected_group))
+        queue.push_back({app::TourAction::Kind::Group, {}, false, *snapshot.selected_group});
+}
+
+void App::tour_back(show::ProjectFile document) {
+    auto& show = *show_;
+    // Rows the step's show lacks go, their shots out of OBS with them.
+    while (show.layers.size() > document.layers.size()) {
+        for (const auto& shot : show.layers.back().shots) show.remove_shot_from_obs(shot);
+        show.layers.pop_back();
+        if (show.preview.rows.size() > show.layers.size()) show.preview.rows.resize(show.layers.size());
+        if (show.program.rows.size() > show.layers.size()) show.program.rows.resize(show.layers.size());
+    }
+    // The tour runs on: its state is kept aside while the step's show is put back, and the
+    // opening's clean-ups (unused shots, shared clips) leave the restored show as it was.
+    auto kept = std::exchange(tour_, app::TourState{});
+    auto kept_steps = show_file_.tour;
+    const bool kept_screens = show_file_.tour_current_screens;
+    tour_.tally = kept.tally;
+    show_file_.restoring_tour_step = true;
+    std::optional<std::filesystem::path> path;
+    if (show_name_ && *show_name_ != "Untitled" && settings_.last_show_path) path = *settings_.last_show_path;
+    try {
+        apply_show_content(std::move(document), path);
+    } catch (const std::exception& e) {
+        set_status(fmt::format("Back couldn't put the step's show back: {}", e.what()), true);
+    }
+    show_file_.restoring_tour_step = false;
+    kept.tally = tour_.tally;
+    tour_ = std::move(kept);
+    show_file_.tour = std::move(kept_steps);
+    show_file_.tour_current_screens = kept_screens;
+    keep_saved_show_text();
+}
+
+bool App::tour_cue_ready(const app::Cue& cue) const {
+    const auto& show = *show_;
+    for (const auto& pick : cue.picks)
+        if (pick.kind == app::CuePick::Kind::Group)
+            if (const auto* group = show.group_by_id(pick.id); group && !group_ready(show, *group)) return false;
+    return true;
+}
+
+bool App::run_tour_action(const app::TourAction& action) {
+    using Kind = app::TourAction::Kind;
+    auto& show = *show_;
+    switch (action.kind) {
+    case Kind::Cue: {
+        const auto* found = app::tour_cue_named(show, action.cue);
+        if (!found) return true;
+        if (!tour_cue_ready(*found)) return false;
+        cues_->open_cue(found->id);
+        tour_.replay_not_before = now() + 700ms;
+        return true;
+    }
+    case Kind::Take:
+        staging_->take_now();
+        tour_.replay_not_before = now() + 1500ms;
+        return true;
+    case Kind::Badges:
+        if (project_file_json().badge_on != action.on) staging_->restart_badge_layers();
+        tour_.replay_not_before = now() + 900ms;
+        return true;
+    case Kind::Group: {
+        if (action.group >= show.layout_groups.size()) return true;
+        const auto& group = show.layout_groups[action.group];
+        if (!group_ready(show, group)) return false;
+        staging_->stage_layout_group(group.id);
+        tour_.replay_not_before = now() + 700ms;
+        return true;
+    }
+    }
+    return true;
+}

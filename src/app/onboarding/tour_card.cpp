@@ -1,0 +1,127 @@
+// The tour card along the window's foot while a step runs: "Step {} of {}", the step's caption
+// (its script on hover) and Back, Next (Finish on the last step), Start over (click twice) and
+// End tour. A recorded tutorial shows the text alone. What the buttons asked is applied the
+// same frame.
+#include "app/app.h"
+
+#include "app/build/build_area.h"
+#include "app/build/build_desk.h"
+#include "app/monitors/monitor_feeds.h"
+#include "app/show/show_model.h"
+#include "app/ui/widgets.h"
+#include "ui/fonts.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <algorithm>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+ImVec4 card_rgb(unsigned rgb) {
+    return ImVec4(((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, 1.0f);
+}
+
+constexpr float card_height = 32;
+
+}  // namespace
+
+app::TourBarActions App::tour_bar() {
+    app::TourBarActions actions;
+    auto& t = tour_;
+    if (!t.step || *t.step >= t.steps.size() || (tutorial_ && show_file_.tour_current_screens)) return actions;
+    const std::size_t index = *t.step;
+    const auto& step = t.steps[index];
+    const bool recording = tutorial_.has_value();
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    const float top = viewport->WorkPos.y + viewport->WorkSize.y - card_height;
+    // The central panel ends where the card begins.
+    frame_.anchors["tour_card_top"] = {viewport->WorkPos.x, top};
+    ImGui::SetNextWindowPos(ImVec2(viewport->WorkPos.x, top));
+    ImGui::SetNextWindowSize(ImVec2(viewport->WorkSize.x, card_height));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, card_rgb(0x181825));
+    ImGui::PushStyleColor(ImGuiCol_Border, card_rgb(0x89dceb));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(10, 4));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+    const auto flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                       ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoScrollWithMouse;
+    if (ImGui::Begin("##tour_card", nullptr, flags)) {
+        app::ui::text(fmt::format("Step {} of {}", index + 1, t.steps.size()), card_rgb(0x89dceb));
+        ImGui::SameLine(0, 8);
+        const float caption_width = std::max(0.0f, ImGui::GetContentRegionAvail().x - (recording ? 0.0f : 360.0f));
+        ImGui::BeginChild("##tour_caption", ImVec2(caption_width, ImGui::GetFrameHeight()), false,
+                          ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
+        const std::string& hover = step.script.empty() ? step.caption : step.script;
+        app::ui::text(step.caption, card_rgb(0xcdd6f4), fonts::TextStyle::Body, hover.c_str());
+        ImGui::EndChild();
+        if (!recording) {
+            ImGui::SameLine();
+            if (app::ui::button("◀ Back", index > 0, "The step before, again")) {
+                // Steps that began with a menu open can't be rebuilt: Back passes over them.
+                std::size_t target = index - 1;
+                while (target > 0 && target < t.snapshots.size() && t.snapshots[target] && t.snapshots[target]->popup_open)
+                    --target;
+                actions.go_to = target;
+                actions.by_back = true;
+            }
+            ImGui::SameLine();
+            const bool last = index + 1 == t.steps.size();
+            if (app::ui::button(last ? "Finish" : "Next ▶", true, last ? "The end of the tour" : "On to the next step"))
+                actions.go_to = index + 1;
+            ImGui::SameLine();
+            const bool armed = t.start_over_armed_at && now() - *t.start_over_armed_at < 4s;
+            if (app::ui::button(armed ? "Sure? Start over" : "↺ Start over", true,
+                                "Back to step 1, with the show as the tour began: whatever you built in the tour goes. "
+                                "Click twice. For a glitch, or to watch it all again.")) {
+                if (armed) actions.start_over = true;
+                else t.start_over_armed_at = now();
+            }
+            if (armed) request_repaint_after(std::chrono::milliseconds(500));
+            ImGui::SameLine();
+            if (app::ui::button("End tour", true, "Stop the tour. It starts again when the show is opened again."))
+                actions.end_tour = true;
+        }
+    }
+    ImGui::End();
+    ImGui::PopStyleVar(3);
+    ImGui::PopStyleColor(2);
+    return actions;
+}
+
+void App::apply_tour_bar(const app::TourBarActions& actions) {
+    auto& t = tour_;
+    if (actions.go_to) {
+        t.entered_by_back = actions.by_back;
+        t.replay.clear();
+        t.replay_not_before.reset();
+        t.step = *actions.go_to < t.steps.size() ? actions.go_to : std::nullopt;
+    } else if (actions.start_over) {
+        t.start_over_armed_at.reset();
+        if (t.snapshots.empty() || !t.snapshots.front()) return;
+        const auto first = *t.snapshots.front();
+        t.replay.clear();
+        t.replay_not_before.reset();
+        t.stage_pending = false;
+        t.voice.reset();
+        show_->shot_draft.reset();
+        if (build_area_ && build_area_->desk) build_area_->desk->state.group_chooser.open = false;
+        windows_.preflight_open = false;
+        auto document = show::ProjectFile::from_text(first.show_json);
+        if (!document)
+            return set_status(fmt::format("Start over couldn't read the tour's first step: {}", document.error()), true);
+        tour_back(std::move(*document));
+        set_build_mode(false);
+        set_portrait_monitor_open(true);
+        if (monitors_) monitors_->portrait_bus = 0;
+        t.snapshots.assign(t.steps.size(), std::nullopt);
+        t.entered_by_back = false;
+        t.logged_step.reset();
+        t.step = 0;
+        say("The tour starts over from step 1.");
+    } else if (actions.end_tour) {
+        t.step.reset();
+    }
+}
