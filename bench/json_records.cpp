@@ -155,7 +155,10 @@ BENCHMARK(BM_PrintValue)->Unit(benchmark::kMillisecond)->UseManualTime();
 // about. "times_nlohmann" is ours / theirs; the goal is 0.8. The saved file must be byte for byte
 // what the show's generic value gives (how saving wrote it before it wrote the document directly).
 void BM_AppOpenAndSaveShowFile(benchmark::State& state) {
-    const auto root = bench_support::own_home.path() / "show-file-bench";
+    // Each run of the benchmark (the library may run it more than once) saves into a folder of
+    // its own: a second "Big" in the same Shows folder would be refused.
+    static int runs = 0;
+    const auto root = bench_support::own_home.path() / ("show-file-bench-" + std::to_string(++runs));
     settings::AppSettings settings;
     settings.bulk_media_folder = (root / "bulk").string();
     settings.media_folder = (root / "media").string();
@@ -168,7 +171,10 @@ void BM_AppOpenAndSaveShowFile(benchmark::State& state) {
             shot.volume = 0.3f;
         }
     app.show().set_layers(std::move(rows));
-    if (!app.save_show_as("Big")) return state.SkipWithError("the show could not be saved");
+    if (!app.save_show_as("Big")) {
+        const std::string said = app.status().history.empty() ? std::string("nothing said") : app.status().history.back().text;
+        return state.SkipWithError(("the show could not be saved: " + said).c_str());
+    }
     const auto file = root / "bulk" / "Shows" / "Big.json";
     const auto written = files::read(file);
     if (!written) return state.SkipWithError("the saved show could not be read");
