@@ -17,6 +17,7 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
 pkg_check_modules(HIDAPI REQUIRED IMPORTED_TARGET hidapi-hidraw)
+pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp)
 pkg_check_modules(OBS QUIET libobs)
 if(NOT OBS_INCLUDE_DIRS)
   set(OBS_INCLUDE_DIRS /usr/include/obs)
@@ -28,7 +29,8 @@ target_compile_definitions(korvane_deps INTERFACE BOOST_ASIO_NO_DEPRECATED)
 target_link_libraries(korvane_deps INTERFACE
   Threads::Threads OpenGL::GL X11::X11 glfw Freetype::Freetype Boost::headers CURL::libcurl
   OpenSSL::Crypto OpenSSL::SSL nlohmann_json::nlohmann_json fmt::fmt
-  PkgConfig::LIBSECRET PkgConfig::CAIRO PkgConfig::LIBZIP PkgConfig::QRENCODE PkgConfig::ALSA PkgConfig::HIDAPI ${CMAKE_DL_LIBS})
+  PkgConfig::LIBSECRET PkgConfig::CAIRO PkgConfig::LIBZIP PkgConfig::QRENCODE PkgConfig::ALSA PkgConfig::HIDAPI PkgConfig::WEBP
+  ${CMAKE_DL_LIBS})
 
 # Dear ImGui from Debian's source package, with 32-bit characters so emoji beyond U+FFFF draw.
 set(IMGUI_SOURCE_DIR "${CMAKE_BINARY_DIR}/_deps/imgui" CACHE PATH "Unpacked Dear ImGui source")

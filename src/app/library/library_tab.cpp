@@ -109,6 +109,13 @@ void App::library_tab() {
         set_status(app::not_available_text("The Bulk Media window"), true);
     }
     note_anchor("bulk_media");
+    ImGui::SameLine();
+    const auto mode = app::generate_image_mode(settings_);
+    namespace gt = app::texts::generate_image;
+    const char* ai_hover = mode == app::GenerateImageMode::Hosted     ? gt::hosted_tooltip
+                           : mode == app::GenerateImageMode::OwnToken ? gt::own_token_tooltip
+                                                                       : gt::none_tooltip;
+    if (app::ui::button(gt::generate, true, ai_hover)) open_generate_image();
 
     // The kind row.
     const auto canvas = show_->obs().canvas_size();
