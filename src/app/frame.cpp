@@ -61,7 +61,8 @@ void App::update() {
     first_run_ping();
     // 2–3. Tutorial run.
     tutorial_step();
-    // 4. Open cue re-opening: not in this build. 5. Loudness results.
+    // 4. The open cue, once after a show opened with one. 5. Loudness results.
+    cues_->reopen_open_cue();
     loudness_results();
     // 6. Focus: OBS's window is hidden again when Korvane comes to the front.
     focus_hook();
