@@ -228,6 +228,10 @@ struct Services {
     // tried in order; empty: no probe runs) and the upload test's endpoint (empty: no test).
     std::vector<std::string> reachability_targets;
     std::string upload_test_endpoint;
+    // AI image generation's hosted service and inference service; the settings' keys point
+    // them elsewhere.
+    std::string image_service_origin;
+    std::string image_inference_origin;
 };
 
 // The real services of this build, with the stand-ins where a subsystem is not built yet.
@@ -439,6 +443,24 @@ public:
     bool place_pick_open() const { return folder_pick_ != nullptr; }
     // Opens the Settings window on the tab it showed last (File › "⚙ Settings…", the Library).
     void open_settings_window() { windows_.settings_open = true; }
+    // Opens the Settings window at its Advanced tab.
+    void open_advanced_settings();
+    // AI image generation (titles/ai_image_link.cpp): the Library's "✨ AI Generate" opens the
+    // window when a service is set up (else Settings › Advanced); the window's press starts one
+    // request; the frame takes its result and brings the picture into the Media Library.
+    void open_generate_image();
+    void generate_image_window();
+    void start_image_generation();
+    void image_generation_results();
+    // Where a generated picture is saved; none without a Bulk Media or show media folder.
+    std::optional<std::filesystem::path> image_output_folder() const;
+    ai_image::ServiceOrigins image_service_origins() const;
+    // A new show media folder (another show, a new name, a new media folder setting) is made,
+    // listed, and becomes OBS's recording folder when recordings go there.
+    void show_media_folder_check();
+    void point_recordings_to_show_folder();
+    // The video tools download's answer, taken by the frame.
+    void video_tools_results();
     // The pictures of files as textures, decoded off the frame and uploaded by it.
     app::TextureCache& textures();
     void texture_upkeep();  // the frame's: finished decodes become textures
@@ -1235,6 +1257,15 @@ private:
     void guest_room_upkeep();  // admit results, hang-up replies, the saved lineup, the room's dialogs
     // The Library tab and its Trash question (library/).
     void library_upkeep();
+    // Files measured for loudness take their level correction (at most once a second unless a
+    // measurement arrived).
+    void loudness_results();
+    // The media library's rescan put off until its instant (after a recording was saved).
+    void deferred_rescan();
+    // A Library file picked for a box waits for the box; Escape drops it.
+    void pending_pick_upkeep();
+    // The card over the window while files are dragged onto it (a tutorial run's drop too).
+    void file_drop_overlay();
     // Slide shows on air (slide_shows_link.cpp): each frame times the staged slide shows
     // and sends their slide changes; a timer ends when its shot leaves Preview's roll.
     void slide_shows_upkeep();

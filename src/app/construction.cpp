@@ -68,6 +68,8 @@ Services default_services() {
     else s.reachability_targets.assign(std::begin(reachability::default_targets), std::end(reachability::default_targets));
     const char* endpoint = std::getenv("KORVANE_SPEED_TEST_URL");
     s.upload_test_endpoint = endpoint ? std::string(endpoint) : std::string(speed_test::default_endpoint);
+    s.image_service_origin = s.maker_service_origin;
+    s.image_inference_origin = "https://router.huggingface.co";
     return s;
 }
 

@@ -61,7 +61,9 @@ void App::update() {
     first_run_ping();
     // 2–3. Tutorial run.
     tutorial_step();
-    // 4–5. Open cue re-opening, loudness results: not in this build.
+    // 4. The open cue, once after a show opened with one. 5. Loudness results.
+    cues_->reopen_open_cue();
+    loudness_results();
     // 6. Focus: OBS's window is hidden again when Korvane comes to the front.
     focus_hook();
     // 7. Appearance: the theme is dark always; nothing reports a change here.
@@ -93,20 +95,25 @@ void App::update() {
     // 20. The event pump. An attempt under way judges the show's shots as they are now.
     if (obs_.connecting) obs_.show_inputs_now->set(show_input_names(*show_));
     pump_events();
-    // 21. Background results; of them, this build has the bug report's and the media library's
-    // listings and measurements.
-    bug_report_results();
+    // 21. Background results: the media library's listings and measurements, its loudness jobs
+    // and the media viewer; the guest room upkeep; a deferred rescan; file drops; the pictures
+    // decoded for previews, tables and posters.
     library_upkeep();
     bulk_import_upkeep();
-    texture_upkeep();
-    pip_textures_upkeep();
-    folder_pick_upkeep();
     // The guest lists and the admits' results come from the guest service, not OBS: they are
     // taken in while the set-up screen shows too.
     guest_list_upkeep();
     green_room_upkeep();
+    deferred_rescan();
+    pending_pick_upkeep();
+    file_drop_overlay();
+    texture_upkeep();
+    pip_textures_upkeep();
+    folder_pick_upkeep();
     // 22. OBS readiness: the set-up screen ends the frame early.
     if (!readiness_check()) {
+        // The crash notice's report form works on the set-up screen too: its answer is shown.
+        bug_report_results();
         app::ui::govern_hover_texts(settings_.show_tooltips);
         frame_.repaint_after = repaint_this_frame_;
         return;
@@ -130,18 +137,24 @@ void App::update() {
     media_polls_upkeep();
     machine_load_upkeep();
     input_stills_upkeep();
-    capture_upkeep();
-    reachability_upkeep();
     upload_test_upkeep();
     levels_watch();
+    // The PTZ TAKE move; then the AI image results and the show media folder check.
     ptz_upkeep();
     monitor_source_pick();
+    image_generation_results();
+    show_media_folder_check();
+    refit_queued_guests();
+    guest_ladder_upkeep();
+    rundown_sheet_upkeep();
+    capture_upkeep();
+    // The bug report, video tools download and internet reachability results.
+    bug_report_results();
+    video_tools_results();
+    reachability_upkeep();
     shot_stills_upkeep();
     sync_guest_sources();
-    rundown_sheet_upkeep();
-    refit_queued_guests();
     guest_boxes_upkeep();
-    guest_ladder_upkeep();
     // 26. The top bar; Edit › Undo (its menu item or Ctrl+Z) is carried out once it is drawn.
     decide_cue_undo();
     draw_top_panel();
@@ -309,6 +322,8 @@ void App::apply_obs_news(app::ObsNews& news) {
                 // Monitoring follows the stagings on the new OBS.
                 staging_->sync_audio_monitoring();
                 refresh_channel_levels();
+                // Recordings of this OBS go into the show's folder when the setting says so.
+                point_recordings_to_show_folder();
             } else if constexpr (std::is_same_v<T, on::ConnectFailed>) {
                 obs_.connecting = false;
                 obs_.phase = 4;

@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <cstdio>
+
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -110,6 +112,8 @@ void play_received_audio(const NdiSource& source, std::atomic<bool>& running, Au
         fill_output_buffer(buffer, *ring, cells);
     });
     if (!stream) return error(fmt::format("Audio output setup failed: {}", stream.error()));
+    // The stream goes on after an error; the line only tells a developer what the device said.
+    (*stream)->on_error([](const std::string& text) { std::fprintf(stderr, "audio output stream error: %s\n", text.c_str()); });
     if (auto started = (*stream)->play(); !started)
         return error(fmt::format("Audio output failed to start: {}", started.error()));
 

@@ -92,13 +92,16 @@ struct json::Record<settings::AppSettings> {
             field("reachability_targets", &S::reachability_targets, none),
             field("upload_test_url", &S::upload_test_url, none),
             field("destinations_to_remove", &S::destinations_to_remove, std::vector<korvane::Uuid>{}),
-            field("mark_picture", &S::mark_picture, none));
+            field("mark_picture", &S::mark_picture, none),
+            field("image_service_origin", &S::image_service_origin, none),
+            field("image_inference_origin", &S::image_inference_origin, none),
+            field("image_service_credential", &S::image_service_credential, none));
     }
 };
 
 namespace settings {
 
-static_assert(json::detail::field_count<AppSettings> == 79);
+static_assert(json::detail::field_count<AppSettings> == 82);
 
 AppSettings AppSettings::record_default() {
     AppSettings settings;
@@ -215,10 +218,7 @@ korvane::Result<AppSettings> read_app_settings(std::string_view text) {
 std::string write_app_settings(const AppSettings& settings) {
     AppSettings stored = settings;
     // Credentials live in the keyring (see SettingsFile); the room password only in memory.
-    stored.obs_password.reset();
-    stored.hf_api_token.reset();
-    stored.vdo_ninja_api_id.reset();
-    stored.vdo_ninja_waiting_api_id.reset();
+    for (const auto& credential : credential_fields) (stored.*credential.field).reset();
     stored.vdo_ninja_room_password.reset();
     return json::to_pretty(stored);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // AppSettings: everything Korvane keeps for this machine and this user from one run to the next.
 // The App owns the one value of the run; panels change its fields on the main thread and call
-// `save()` right after each change. "settings.json" holds it as indented JSON with all 75 keys
+// `save()` right after each change. "settings.json" holds it as indented JSON with all 82 keys
 // in declaration order (settings_file.h reads and writes it).
 //
 // The member initialisers are the per-key defaults (what a key missing from a file reads as);
@@ -136,6 +136,12 @@ struct AppSettings {
     std::vector<korvane::Uuid> destinations_to_remove;
     // The picture of the Korvane mark on the show's scenes; none: no mark.
     OptionalText mark_picture;
+    // AI image generation: the hosted image service's address (none: the maker's), the
+    // inference service's address (none: Hugging Face's) and the hosted service's account
+    // credential (a credential: kept in the keyring).
+    OptionalText image_service_origin;
+    OptionalText image_inference_origin;
+    OptionalText image_service_credential;
 
     bool operator==(const AppSettings&) const = default;
 
@@ -174,7 +180,7 @@ struct AppSettings {
 // fault of any kind ends the reading with its message. Each number read is held within what its
 // field can mean (field_ranges.h); `set_field` does the same.
 korvane::Result<AppSettings> read_app_settings(std::string_view text);
-// The text "settings.json" holds: indented, all 75 keys, the three credentials as null.
+// The text "settings.json" holds: indented, all 82 keys, the credentials as null.
 std::string write_app_settings(const AppSettings& settings);
 
 // The record with its credentials, compact (for tools and tests).

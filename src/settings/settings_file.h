@@ -5,8 +5,8 @@
 // rewritten whole (atomically, mode 0600) after every change. Load never fails: a missing or
 // unusable file gives the whole-record default. An existing file that cannot be used is never
 // overwritten: load moves it aside as "settings.json.unreadable-<UTC time>" first. Credentials
-// (`credential_fields`: the OBS password, the image service's token, the guest rooms' director
-// keys) live in the credential store and the file holds null for them; a value still found in an
+// (`credential_fields`: the OBS password, the image services' token and credential, the guest
+// rooms' director keys) live in the credential store and the file holds null for them; a value still found in an
 // older file is used and moves to the store at the next save.
 //
 // Problems the operator must hear of (a file kept aside, a failed save, a keyring that doesn't
@@ -81,6 +81,7 @@ struct CredentialField {
 inline constexpr CredentialField credential_fields[] = {
     {"obs_password", "OBS password", &AppSettings::obs_password},
     {"hf_api_token", "image service token", &AppSettings::hf_api_token},
+    {"image_service_credential", "hosted image service's credential", &AppSettings::image_service_credential},
     {"vdo_ninja_api_id", "guest room's director key", &AppSettings::vdo_ninja_api_id},
     {"vdo_ninja_waiting_api_id", "waiting room's director key", &AppSettings::vdo_ninja_waiting_api_id},
 };

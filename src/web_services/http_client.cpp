@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <memory>
 #include <mutex>
 
 namespace http_client {
@@ -64,6 +65,30 @@ void set_common_options(CURL* curl, const std::string& url, long limit_ms, const
     curl_easy_setopt(curl, CURLOPT_USERAGENT, agent.c_str());
 }
 
+// Runs the transfer into a body of at most `body.limit` bytes and fills in the reply's status and
+// body. A reply whose head arrived but whose body was too long or cut off is a reply that can't
+// be read; no reply at all is a failure.
+template <class R>
+std::expected<R, SendFailure> perform_limited(CURL* curl, LimitedBody& body, R reply) {
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, append_limited);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
+    if (code == CURLE_WRITE_ERROR && body.overflowed) {
+        reply.unreadable = "the reply is longer than " + std::to_string(body.limit) + " bytes";
+        return reply;
+    }
+    if (code != CURLE_OK) {
+        if (reply.status != 0 && code != CURLE_OPERATION_TIMEDOUT) {
+            reply.unreadable = curl_easy_strerror(code);
+            return reply;
+        }
+        return std::unexpected(SendFailure{curl_easy_strerror(code), code == CURLE_OPERATION_TIMEDOUT});
+    }
+    reply.body = std::move(body.text);
+    return reply;
+}
+
 }  // namespace
 
 std::optional<Client> Client::create(std::chrono::milliseconds total_limit, bool ipv4_only) {
@@ -97,6 +122,34 @@ korvane::Result<Reply> Client::post_json(const std::string& url, std::string_vie
     return reply;
 }
 
+std::expected<PostReply, SendFailure> Client::post_json(const std::string& url, std::string_view body,
+                                                        const std::vector<std::string>& extra_headers,
+                                                        std::size_t body_limit) {
+    CURL* curl = handle_->curl;
+    curl_easy_reset(curl);
+    curl_slist* list = curl_slist_append(nullptr, "Content-Type: application/json");
+    for (const auto& line : extra_headers) {
+        if (!list) break;
+        curl_slist* longer = curl_slist_append(list, line.c_str());
+        if (!longer) curl_slist_free_all(list);
+        list = longer;
+    }
+    const std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(list, curl_slist_free_all);
+    if (!headers) return std::unexpected(SendFailure{"the request's headers could not be made", false});
+    std::string agent = std::string(build_info::product) + "/" + std::string(build_info::version);
+    set_common_options(curl, url, static_cast<long>(handle_->limit.count()), agent);
+    if (handle_->ipv4_only) curl_easy_setopt(curl, CURLOPT_IPRESOLVE, CURL_IPRESOLVE_V4);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    LimitedBody taken{{}, body_limit, false};
+    auto reply = perform_limited(curl, taken, PostReply{});
+    char* type = nullptr;
+    if (reply && curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) reply->content_type = type;
+    return reply;
+}
+
 std::expected<GetReply, SendFailure> Client::get(const std::string& url, std::size_t body_limit) {
     CURL* curl = handle_->curl;
     curl_easy_reset(curl);
@@ -104,25 +157,7 @@ std::expected<GetReply, SendFailure> Client::get(const std::string& url, std::si
     set_common_options(curl, url, static_cast<long>(handle_->limit.count()), agent);
     if (handle_->ipv4_only) curl_easy_setopt(curl, CURLOPT_IPRESOLVE, CURL_IPRESOLVE_V4);
     LimitedBody body{{}, body_limit, false};
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, append_limited);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    const CURLcode code = curl_easy_perform(curl);
-    GetReply reply;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
-    if (code == CURLE_WRITE_ERROR && body.overflowed) {
-        reply.unreadable = "the reply is longer than " + std::to_string(body_limit) + " bytes";
-        return reply;
-    }
-    if (code != CURLE_OK) {
-        // A reply whose head arrived but whose body was cut off is a reply that can't be read.
-        if (reply.status != 0 && code != CURLE_OPERATION_TIMEDOUT) {
-            reply.unreadable = curl_easy_strerror(code);
-            return reply;
-        }
-        return std::unexpected(SendFailure{curl_easy_strerror(code), code == CURLE_OPERATION_TIMEDOUT});
-    }
-    reply.body = std::move(body.text);
-    return reply;
+    return perform_limited(curl, body, GetReply{});
 }
 
 std::expected<BrowsedReply, SendFailure> Client::browse(const std::string& url, std::size_t body_limit,

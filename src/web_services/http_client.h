@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace http_client {
 
@@ -38,6 +39,15 @@ struct BrowsedReply {
     std::string final_url;
 };
 
+// A POST's reply: its status, its body, and its "Content-Type" header as sent (empty without
+// one); `unreadable` says why the body could not be taken (too large, cut off).
+struct PostReply {
+    long status = 0;
+    std::string body;
+    std::string content_type;
+    std::optional<std::string> unreadable;
+};
+
 class Client {
 public:
     // None when the HTTP library cannot give a handle. An IPv4-only client connects from the
@@ -46,6 +56,11 @@ public:
 
     // POSTs the body as "application/json"; an error for anything that kept a reply from coming.
     korvane::Result<Reply> post_json(const std::string& url, std::string_view body);
+    // POSTs the body as "application/json" with the extra header lines given ("Name: value");
+    // a body longer than `body_limit` bytes is not kept. The header lines are never logged.
+    std::expected<PostReply, SendFailure> post_json(const std::string& url, std::string_view body,
+                                                    const std::vector<std::string>& extra_headers,
+                                                    std::size_t body_limit);
     // GETs the address; a body longer than `body_limit` bytes is not kept.
     std::expected<GetReply, SendFailure> get(const std::string& url, std::size_t body_limit);
     // GETs the address with that User-Agent, following redirects (to http and https only, at

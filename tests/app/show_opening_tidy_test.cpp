@@ -319,3 +319,46 @@ TEST(ShowMediaFolder, OnlyAShowWithANameOfItsOwnHasItsOwnFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A show whose one rundown holds one cue of its first shot.
+show::ProjectFile show_with_a_cue(const std::string& cue_name) {
+    show::ProjectFile doc;
+    doc.version = 1;
+    doc.layers.emplace_back();
+    doc.layers[0].name = "Stage";
+    doc.layers[0].shots = {stored_spec("Slide", show::SourceType::Image, "/slide.png")};
+    show::CueSpec cue;
+    cue.name = cue_name;
+    cue.items = {show::CueItemSpec::of_shot(show::ShotRef{0, 0})};
+    doc.cue_lists = {show::CueListSpec{"Rundown 1", {cue}}};
+    return doc;
+}
+
+}  // namespace
+
+TEST(ShowOpeningTidy, AShowOpenedWhileACueWasOpenOpensItsFirstCueInTheNextFrame) {
+    for (const bool cue_was_open : {true, false}) {
+        SCOPED_TRACE(cue_was_open ? "a cue was open" : "no cue was open");
+        test_support::TempDir root;
+        IntakeRig rig(tidy_folders_in(root.path()));
+        auto& app = *rig.app;
+        const auto first = tidy_shows_in(root.path()) / "First.json";
+        const auto second = tidy_shows_in(root.path()) / "Second.json";
+        write_show_file(first, "First", show_with_a_cue("Opening"));
+        write_show_file(second, "Second", show_with_a_cue("Welcome"));
+        app.open_show(first);
+        rig.ui.frame(app);
+        if (cue_was_open) app.cues().open_cue(app.show().rundowns.at(0).cues.at(0).id);
+        else app.cues().preview_cue().reset();
+        ASSERT_EQ(app.cues().preview_cue().has_value(), cue_was_open);
+
+        app.open_show(second);
+        EXPECT_FALSE(app.cues().preview_cue()) << "the closed show's cue is forgotten";
+        rig.ui.frame(app);
+        const auto& welcome = app.show().rundowns.at(0).cues.at(0);
+        if (cue_was_open) EXPECT_EQ(app.cues().preview_cue(), welcome.id);
+        else EXPECT_FALSE(app.cues().preview_cue());
+    }
+}

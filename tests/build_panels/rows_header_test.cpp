@@ -142,6 +142,36 @@ TEST_F(RowsHeader, TheStripFollowsModeAndSaves) {
     EXPECT_TRUE(header.make_16x9);
 }
 
+TEST_F(RowsHeader, TheLayoutPickerListsEachLayoutUnderItsOneSection) {
+    model.guest_layout.current = app::guest_layout_index("2-Guest Side-by-Side");
+    frames.frame({"📐 2-Guest Side-by-Side ▾"});
+    frames.frame();
+    // Drawn order: each heading, then the layouts of its section.
+    std::vector<std::string> order;
+    for (const auto& item : frames.drawn.items)
+        if (item.kind == "layout" || item.label == "GUEST GRID" || item.label == "HOST + PIP" ||
+            item.label == "SCREEN SHARE")
+            order.push_back(item.label);
+    const auto at = [&](const std::string& label) {
+        return std::ranges::find(order, label) - order.begin();
+    };
+    ASSERT_EQ(order.size(), 15u) << "three headings and the twelve layouts, each once";
+    EXPECT_LT(at("GUEST GRID"), at("4-Guest Grid"));
+    EXPECT_LT(at("4-Guest Grid"), at("HOST + PIP"));
+    EXPECT_LT(at("HOST + PIP"), at("Host + 4 Guest PIP"));
+    EXPECT_LT(at("Host + 4 Guest PIP"), at("SCREEN SHARE"));
+    // A host box and a screen-share box: only under SCREEN SHARE.
+    EXPECT_GT(at("Screen Share + Host PiP"), at("SCREEN SHARE"));
+    EXPECT_TRUE(frames.item("2-Guest Side-by-Side").selected) << "the current layout is marked";
+    EXPECT_FALSE(frames.item("Solo").selected);
+
+    frames.frame({"Solo"});
+    EXPECT_EQ(model.guest_layout.current, app::guest_layout_index("2-Guest Side-by-Side"))
+        << "the choice is only left pending";
+    ASSERT_TRUE(header.picked_layout);
+    EXPECT_EQ(app::guest_layouts()[*header.picked_layout].name, "Solo");
+}
+
 TEST(MakeIt16x9, TakesObsFrameRateOnceReported) {
     EXPECT_EQ(app::video_16x9(std::nullopt), (show_format::ShowVideo{1920, 1080, 1920, 1080, 30, 1}));
     obs::ui_event::VideoSettings unknown{60, 1, 0, 0, 0, 0};

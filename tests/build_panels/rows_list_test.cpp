@@ -165,6 +165,32 @@ TEST_F(RowsListPanel, HeaderShowsANameOnlyWhenGivenAndTheGroupLabel) {
     EXPECT_FALSE(frames.drawn.has("🏷 Panel")) << "a filtered view names no group";
 }
 
+TEST_F(RowsListPanel, RowMenuNameAndGroupFieldsLeaveAChangeOnlyWhenTyped) {
+    plain_rows(1);
+    model.layers[0].group = "Panel";
+    frames.frame();
+    frames.frame({"⚙"});
+    EXPECT_FALSE(requests.rename_layer) << "an untouched field changes nothing";
+    EXPECT_FALSE(requests.set_layer_group);
+    struct Case {
+        const char* typed;
+        std::optional<std::string> group;
+    };
+    const Case cases[] = {{"Band", "Band"}, {"   ", std::nullopt}, {"", std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        frames.drawn.type = {{"Group:", c.typed}};
+        frames.frame({"⚙"});
+        ASSERT_TRUE(requests.set_layer_group);
+        EXPECT_EQ(requests.set_layer_group->first, 0u);
+        EXPECT_EQ(requests.set_layer_group->second, c.group) << "blank is no group, not a group of spaces";
+    }
+    frames.drawn.type = {{"Name:", "Desk"}};
+    frames.frame({"⚙"});
+    ASSERT_TRUE(requests.rename_layer);
+    EXPECT_EQ(*requests.rename_layer, (std::pair<std::size_t, std::string>{0, "Desk"}));
+}
+
 TEST_F(RowsListPanel, RowMenuOfAPlainRowHasNoColoursAndASingleLayerCannotBeDeleted) {
     plain_rows(2);
     frames.frame();

@@ -59,6 +59,8 @@ TEST(PropertiesSourceTab, RowsFollowTheKindAndTheWaitingBox) {
         {"a guest's place", guest_place, {"Guest:", "⬚ Not here yet"}, {"📂 Change File…"}},
         {"a microphone shows its device, no file row", microphone, {"Feed:", "alsa_input.usb"}, {"📂 Change File…"}},
         {"a listed camera", shot_of(K::Camera, "/dev/video0"), {"Feed:", "shot_camera_feed"}, {"📂 Change File…"}},
+        {"a title's first line", shot_of(K::Title, "Welcome\nto the show"), {"Text:", "Welcome"}, {"(empty)", "File:"}},
+        {"a title without words", shot_of(K::Title), {"Text:", "(empty)"}, {"File:"}},
     };
     for (const auto& c : cases) {
         auto shot = c.shot;

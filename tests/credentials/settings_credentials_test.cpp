@@ -39,13 +39,16 @@ TEST_F(SettingsCredentials, ASavedPasswordIsInTheKeyringAndNotInTheFile) {
     settings.hf_api_token = "hf_token";
     settings.vdo_ninja_api_id = "d1rect0rkey1";
     settings.vdo_ninja_waiting_api_id = "wa1tingkey22";
+    settings.image_service_credential = "acct-cred-77";
     settings_file.save(settings);
 
     EXPECT_EQ(keyring_item("obs_password"), "p@ss word");
     EXPECT_EQ(keyring_item("hf_api_token"), "hf_token");
     EXPECT_EQ(keyring_item("vdo_ninja_api_id"), "d1rect0rkey1");
     EXPECT_EQ(keyring_item("vdo_ninja_waiting_api_id"), "wa1tingkey22");
+    EXPECT_EQ(keyring_item("image_service_credential"), "acct-cred-77");
     std::string text = read_file(file);
+    EXPECT_EQ(text.find("acct-cred"), std::string::npos);
     EXPECT_NE(text.find(R"("obs_password": null)"), std::string::npos);
     EXPECT_EQ(text.find("p@ss"), std::string::npos);
     EXPECT_EQ(text.find("hf_token"), std::string::npos);

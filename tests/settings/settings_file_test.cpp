@@ -152,7 +152,8 @@ TEST_F(SettingsFileTest, AFailedSaveIsLoggedAndReportedOnceAndTheNextSaveTriesAg
 
 TEST_F(SettingsFileTest, CredentialsNeverReachTheFileEvenWhenNoKeyringAnswers) {
     write_file(file, R"({"obs_password": "old-pw", "hf_api_token": "hf_x", "vdo_ninja_room_password": "r",
-                         "vdo_ninja_api_id": "k0123456789a", "vdo_ninja_waiting_api_id": "w0123456789a"})");
+                         "vdo_ninja_api_id": "k0123456789a", "vdo_ninja_waiting_api_id": "w0123456789a",
+                         "image_service_credential": "ic_secret"})");
     AppSettings settings = settings_file.load();
     EXPECT_EQ(settings.obs_password, "old-pw") << "a value from an older file is used";
     EXPECT_EQ(settings.hf_api_token, "hf_x");
@@ -166,17 +167,19 @@ TEST_F(SettingsFileTest, CredentialsNeverReachTheFileEvenWhenNoKeyringAnswers) {
     EXPECT_NE(text.find(R"("vdo_ninja_room_password": null)"), std::string::npos);
     EXPECT_NE(text.find(R"("vdo_ninja_api_id": null)"), std::string::npos);
     EXPECT_EQ(text.find("old-pw"), std::string::npos);
+    EXPECT_EQ(text.find("ic_secret"), std::string::npos);
     EXPECT_EQ(text.find("0123456789a"), std::string::npos) << "director keys stay out of the file";
     EXPECT_EQ(settings.obs_password, "old-pw") << "kept in memory for the session";
     EXPECT_EQ(settings.vdo_ninja_api_id, "k0123456789a");
 
     auto notices = settings_file.take_notices();
-    ASSERT_EQ(notices.size(), 4u);
+    ASSERT_EQ(notices.size(), 5u);
     EXPECT_NE(notices[0].text.find("The keyring (Secret Service) didn't answer"), std::string::npos);
     EXPECT_NE(notices[0].text.find("OBS password is kept for this session only"), std::string::npos);
     EXPECT_NE(notices[1].text.find("image service token"), std::string::npos);
-    EXPECT_NE(notices[2].text.find("guest room's director key"), std::string::npos);
-    EXPECT_NE(notices[3].text.find("waiting room's director key"), std::string::npos);
+    EXPECT_NE(notices[2].text.find("hosted image service's credential"), std::string::npos);
+    EXPECT_NE(notices[3].text.find("guest room's director key"), std::string::npos);
+    EXPECT_NE(notices[4].text.find("waiting room's director key"), std::string::npos);
 
     settings_file.save(settings);
     EXPECT_TRUE(settings_file.take_notices().empty()) << "unchanged values are not tried again on every save";

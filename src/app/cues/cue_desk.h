@@ -91,6 +91,7 @@ public:
     std::optional<ShotId> next_cue;
     std::optional<ShotId> live_guests_cue;
     std::optional<ShotId> reopen_after_clear;  // the Build cue, back once the standby TAKE is over
+    bool reopen_cue_flag = false;              // a show was opened while a cue was open
     std::uint64_t cue_opens = 0;
     std::uint64_t cue_renames = 0;  // names changed on a card or in the CUE row
     std::optional<ShotId>& preview_cue() { return desk_->take_state.preview_cue; }
@@ -122,6 +123,13 @@ public:
 
     // ---- opening a cue ---------------------------------------------------------------------
     void open_cue(const ShotId& id);
+    // After another show opened: its cues are new, so the markers naming the old show's open cue
+    // go, and a cue that was open leaves the re-open flag for `reopen_open_cue`.
+    void forget_closed_show_cues();
+    // The frame's step once a show opened with a cue open: with OBS connected and no cue of the
+    // rundown in Preview, the rundown's first cue opens when Preview lacks one of its picks;
+    // the flag is taken once OBS is connected.
+    void reopen_open_cue();
     // A click on a cue: counted, and in Show the cue's first shot becomes the selection.
     void open_cue_and_select(const ShotId& id);
     // The USB camera shots the picks show, each once, in pick order.

@@ -159,6 +159,30 @@ void CueDesk::after_take() {
     if (next != cues.end()) next_cue = next->id;
 }
 
+void CueDesk::forget_closed_show_cues() {
+    reopen_cue_flag = build_cue.has_value() || preview_cue().has_value();
+    build_cue.reset();
+    build_cue_picks.reset();
+    preview_cue().reset();
+    next_cue.reset();
+    reopen_after_clear.reset();
+}
+
+void CueDesk::reopen_open_cue() {
+    if (!reopen_cue_flag || !obs_->is_connected()) return;
+    reopen_cue_flag = false;
+    if (cue_in_view(preview_cue())) return;
+    const auto& model = *model_;
+    if (model.active_rundown >= model.rundowns.size()) return;
+    const auto& cues = model.rundowns[model.active_rundown].cues;
+    const auto cue = std::ranges::find_if(cues, [](const Cue& c) { return !c.live_guests; });
+    if (cue == cues.end()) return;
+    const auto staged = preview_picks();
+    const auto restage = std::ranges::any_of(
+        cue->picks, [&](const CuePick& pick) { return std::ranges::find(staged, pick) == staged.end(); });
+    if (restage) open_cue(cue->id);
+}
+
 void CueDesk::open_next_cue() {
     if (auto next = std::exchange(next_cue, std::nullopt)) open_cue(*next);
 }

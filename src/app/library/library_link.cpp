@@ -25,6 +25,7 @@
 #include "private_obs/discovery.h"
 
 #include <fmt/format.h>
+#include <imgui.h>
 
 namespace {
 
@@ -66,21 +67,12 @@ void App::rescan_saved_output() {
 }
 
 void App::library_upkeep() {
-    // A show opened, saved under a new name or a new media folder setting: its folder is listed.
-    const auto folder = show_media_folder();
-    const auto& listed = library_->show_folder;
-    if (folder.has_value() != listed.has_value() || (folder && !library::same_path(*folder, *listed)))
-        rescan_media_library();
-    if (library_->rescan_due && std::chrono::steady_clock::now() >= *library_->rescan_due) {
-        library_->rescan_due.reset();
-        rescan_media_library();
-    }
+    // A new show media folder is listed by the show media folder check (step 25).
     library_->intake(std::chrono::steady_clock::now());
     trim_intake();
     picture_intake();
     viewer_upkeep();
-    // Files level themselves: the show's files are measured once each (ffmpeg, one at a time), and
-    // a measured one takes its trim on the shot and in OBS.
+    // The loudness jobs: the show's files are measured once each (ffmpeg, one at a time).
     if (!loudness_) loudness_ = std::make_shared<app::FileLoudness>();
     const auto at = std::chrono::steady_clock::now();
     if (!loudness_->looked_at || at - *loudness_->looked_at >= std::chrono::seconds(2)) {
@@ -88,16 +80,35 @@ void App::library_upkeep() {
         loudness_->want(app::file_sounds(*show_), settings_.ffmpeg_path);
     }
     if (loudness_->intake(settings_.ffmpeg_path)) request_repaint_after(std::chrono::milliseconds(250));
+    if (library_->posters) {
+        library_->posters->receive();
+        if (library_->posters->pending()) request_repaint_after(std::chrono::milliseconds(100));
+    }
+}
+
+void App::deferred_rescan() {
+    if (!library_->rescan_due) return;
+    if (std::chrono::steady_clock::now() < *library_->rescan_due) {
+        request_repaint_after(std::chrono::milliseconds(500));
+        return;
+    }
+    library_->rescan_due.reset();
+    rescan_media_library();
+}
+
+// A measured file takes its trim on the shot and in OBS, said once per shot.
+void App::loudness_results() {
+    if (!loudness_) return;
     send_owed_levels(std::nullopt);  // a trim whose update never came goes after 5 s all the same
     for (const auto& [row, index] : app::level_measured_files(*show_, loudness_->heard())) {
         const auto& shot = show_->layers[row].shots[index];
         send_shot_level(shot);
         say(fmt::format("Levelled \"{}\" {:+.1f} dB to the show's standard.", shot.name, shot.level->trim_db));
     }
-    if (library_->posters) {
-        library_->posters->receive();
-        if (library_->posters->pending()) request_repaint_after(std::chrono::milliseconds(100));
-    }
+}
+
+void App::pending_pick_upkeep() {
+    if (show_->pending_pick && ImGui::IsKeyPressed(ImGuiKey_Escape, false)) show_->pending_pick.reset();
 }
 
 void App::on_files_dropped(std::vector<std::string> paths) {

@@ -18,6 +18,15 @@
 
 namespace {
 
+constexpr const char* library_bulk_label = "📦 Bulk Media…";
+
+// The header row's next button beside the last while it fits the panel, else on a row of its own.
+void same_line_or_next(const char* label) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float width = ImGui::CalcTextSize(label).x + style.FramePadding.x * 2;
+    ImGui::SameLine();
+    if (ImGui::GetContentRegionAvail().x < width) ImGui::NewLine();
+}
 
 const ImVec4 amber{230 / 255.0f, 170 / 255.0f, 70 / 255.0f, 1};
 
@@ -100,12 +109,19 @@ void App::library_tab() {
     const std::size_t ticked = library.tab.ticked.size();
     if (app::ui::button(fmt::format("🗑 Delete Selected ({})", ticked), ticked != 0))
         library.pending_trash.assign(library.tab.ticked.begin(), library.tab.ticked.end());
-    ImGui::SameLine();
-    if (app::ui::button("📦 Bulk Media…", true,
+    same_line_or_next(library_bulk_label);
+    if (app::ui::button(library_bulk_label, true,
                         "Browse your whole media archive and copy what this production needs into its Media Library. "
                         "The archive itself is never scanned when you stage a show."))
         open_bulk_media();
     note_anchor("bulk_media");
+    const auto mode = app::generate_image_mode(settings_);
+    namespace gt = app::texts::generate_image;
+    const char* ai_hover = mode == app::GenerateImageMode::Hosted     ? gt::hosted_tooltip
+                           : mode == app::GenerateImageMode::OwnToken ? gt::own_token_tooltip
+                                                                       : gt::none_tooltip;
+    same_line_or_next(gt::generate);
+    if (app::ui::button(gt::generate, true, ai_hover)) open_generate_image();
 
     // The kind row.
     const auto canvas = show_->obs().canvas_size();

@@ -4,6 +4,7 @@
 // what they report after each one is drawn.
 #include "app/main_windows/folder_setting.h"
 #include "app/settings_window/settings_window_state.h"
+#include "app/titles/generate_image.h"
 #include "app/ui/menu_bar_rules.h"
 #include "app/onboarding/show_structure.h"
 #include "app/show_files/show_preview.h"
@@ -94,6 +95,10 @@ struct MainWindows {
     bool missing_media_open = false;
     // "Video tools needed": a video trim found no ffmpeg.
     bool video_tools_open = false;
+    // "✨ Generate Image" and its request.
+    GenerateImageWindow generate_image;
+    // The show's media folder as the frame last saw it.
+    std::optional<std::filesystem::path> show_media_folder_seen;
 
     // Set by the menu bar; their windows come with their own subsystems.
     bool preflight_open = false;

@@ -55,6 +55,10 @@ void App::settings_advanced_tab() {
     app::ui::text("API token:");
     wrapped_line(t::token_where_line);
     app::ui::secret_field("api-token", pending.hf_api_token, 280);
+    ImGui::Dummy(ImVec2(0, 6));
+    app::ui::text("Korvane AI credential:");
+    wrapped_line(t::hosted_credential_line);
+    app::ui::secret_field("hosted-credential", pending.image_service_credential, 280);
     ImGui::Separator();
 
     app::ui::text(t::mark_picture_heading, std::nullopt, fonts::TextStyle::Heading);

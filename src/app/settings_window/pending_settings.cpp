@@ -31,7 +31,7 @@ PendingSettings PendingSettings::of(const settings::AppSettings& stored) {
     return {stored.obs_path.value_or(""),          stored.ffmpeg_path.value_or(""),
             stored.media_folder.value_or(""),      stored.use_media_library_for_recordings,
             stored.hf_api_token.value_or(""),      stored.ai_model_override.value_or(""),
-            stored.mark_picture.value_or("")};
+            stored.image_service_credential.value_or(""), stored.mark_picture.value_or("")};
 }
 
 void PendingSettings::commit(settings::AppSettings& stored) const {
@@ -40,6 +40,7 @@ void PendingSettings::commit(settings::AppSettings& stored) const {
     stored.media_folder = trimmed_or_absent(media_folder);
     stored.hf_api_token = trimmed_or_absent(hf_api_token);
     stored.ai_model_override = trimmed_or_absent(ai_model_override);
+    stored.image_service_credential = trimmed_or_absent(image_service_credential);
     // Kept as typed: a picture that is not an absolute path to a file is refused when sent.
     stored.mark_picture = trimmed_or_absent(mark_picture);
     stored.use_media_library_for_recordings = use_media_library_for_recordings;

@@ -1,5 +1,5 @@
 #pragma once
-// The seven values the Settings window edits without storing them at once: they reach the
+// The eight values the Settings window edits without storing them at once: they reach the
 // settings only through "Save", and "Cancel" or closing the window throws them away.
 #include "settings/app_settings.h"
 
@@ -14,6 +14,7 @@ struct PendingSettings {
     bool use_media_library_for_recordings = false;
     std::string hf_api_token;
     std::string ai_model_override;
+    std::string image_service_credential;
     std::string mark_picture;
     bool operator==(const PendingSettings&) const = default;
 

@@ -69,6 +69,9 @@ inline constexpr const char* model_override_line =
     "model ID to use that model instead (same Hugging Face hf-inference API), or a full https:// URL to call a "
     "self-hosted or dedicated Inference Endpoint directly — set this if the built-in default is ever deprecated "
     "before an update ships (Generate will tell you to come here if that happens).";
+inline constexpr const char* hosted_credential_line =
+    "With your Korvane account's credential set here, AI Generate uses the account's hosted generation instead of "
+    "your own token. It is kept in the system keyring.";
 inline constexpr const char* token_where_line =
     "Make a read token at huggingface.co/settings/tokens — or, with an endpoint set above, get one from that "
     "endpoint's own provider.";

@@ -44,6 +44,7 @@ std::optional<app::MidiPortEntry> midi_device_picker(const std::vector<app::Midi
 
 void App::settings_window_frame() {
     folder_pick_upkeep();
+    video_tools_results();
     draw_settings_window();
     folder_change_dialogs();
 }
@@ -51,7 +52,6 @@ void App::settings_window_frame() {
 void App::draw_settings_window() {
     auto& w = windows_;
     auto& state = w.settings_window;
-    ffmpeg_download_upkeep(state);
     if (!w.settings_open) {
         state.drawn = false;
         return;

@@ -47,6 +47,8 @@ void video_tools_failure(App& app, const std::string& failure) {
 
 }  // namespace app
 
+void App::video_tools_results() { ffmpeg_download_upkeep(windows_.settings_window); }
+
 void App::ffmpeg_download_upkeep(app::SettingsWindowState& state) {
     if (!state.ffmpeg_download) return;
     auto answer = state.ffmpeg_download->try_recv();

@@ -1,6 +1,7 @@
 // Opening a show file: OBS's video switched to the show's first when it differs, then the file
 // read, the live show emptied and the show's content applied.
 #include "app/app.h"
+#include "app/cues/cue_desk.h"
 #include "app/show/show_model.h"
 
 #include "app/onboarding/status_checks.h"
@@ -193,6 +194,7 @@ void App::open_show(const fs::path& path, show_format::ShowFileRead* read) {
         document = std::move(*read);
     }
     clear_show();
+    cues_->forget_closed_show_cues();
     if (document) apply_show_content(std::move(*document), path);
     show_->guest_layout.pip_orientation = record->pip_orientation;
     if (auto kind = record->layout_kind()) {

@@ -53,9 +53,10 @@ void family_section(const char* title, LayoutFamily family, const GroupChooserFa
 
 }  // namespace
 
-void layout_thumbnail(std::size_t index, show::PipOrientation orientation, std::optional<std::size_t>& chosen) {
+void layout_thumbnail(std::size_t index, show::PipOrientation orientation, bool current,
+                      std::optional<std::size_t>& chosen) {
     const auto& layout = guest_layouts()[index];
-    record_item({"layout", layout.name, true, "", {}, false});
+    record_item({"layout", layout.name, true, "", {}, current});
     ImGui::PushID(static_cast<int>(index));
     ImGui::BeginGroup();
     const ImVec2 at = ImGui::GetCursorScreenPos();
@@ -66,8 +67,8 @@ void layout_thumbnail(std::size_t index, show::PipOrientation orientation, std::
     auto* draw = ImGui::GetWindowDrawList();
     const ImVec2 end(at.x + size.x, at.y + size.y);
     paint_box_diagram(draw, at, end, layout_diagram(layout, orientation, 1920, 1080), true);
-    if (hovered)
-        draw->AddRect(at, end, blue, 3, 0, 2);
+    if (hovered || current)
+        draw->AddRect(at, end, current ? ImGui::GetColorU32(ImGuiCol_Header) : blue, 3, 0, 2);
     else
         draw->AddRect(at, end, chooser_rgb(0x46, 0x46, 0x46), 3, 0, 1);
     // The name in at most two rows under the picture, so every tile of a row is as tall.

@@ -34,8 +34,10 @@ GroupChooserChoice group_chooser(const GroupChooserFacts& facts);
 // groups of it, and its name; true when clicked.
 bool guest_layout_tile(const GuestLayout& layout, show::PipOrientation orientation, bool selected, std::size_t groups);
 
-// One layout as a clickable picture (124 points wide); sets `chosen` when it is clicked.
-void layout_thumbnail(std::size_t index, show::PipOrientation orientation, std::optional<std::size_t>& chosen);
+// One layout as a clickable picture (124 points wide), framed when it is the show's current
+// layout; sets `chosen` when it is clicked.
+void layout_thumbnail(std::size_t index, show::PipOrientation orientation, bool current,
+                      std::optional<std::size_t>& chosen);
 
 // A guest row the picker may offer: its guest number and the row's name.
 struct GuestRowChoice {

@@ -243,6 +243,12 @@ std::string words_preview(const std::string& words) {
     return first.substr(0, std::min(cut, first.size()));
 }
 
+void text_preview_row(const std::string& text) {
+    label("Text:");
+    same_line();
+    weak_text(text.empty() ? std::string("(empty)") : text);
+}
+
 namespace {
 
 // The band's backing (none, a colour or one of the Library's banner pictures), then its font.
@@ -315,7 +321,7 @@ void properties_source_tab(Shot& shot, const SourceTabFacts& facts, SourceTabReq
         source_line(shot, facts, requests);
     if (shot.source_type == K::Title && facts.cue_parts_mode) title_backing_rows(facts, requests);
     if (shot.source_type == K::Title || shot.source_type == K::ScrollText) {
-        label(words_preview(shot.source_ref));
+        text_preview_row(words_preview(shot.source_ref));
         if (shot.source_type == K::Title) {
             // The words measured at the title's size in the window's own face, a near stand-in
             // for the title's: a word wider than the line runs past the edge on screen.

@@ -71,6 +71,8 @@ struct SourceTabRequests {
 bool file_in_folder(const std::filesystem::path& file, const std::filesystem::path& folder);
 // The first line of a title's words without its line end, cut to 40 characters (not bytes).
 std::string words_preview(const std::string& words);
+// "Text:" and the text, weak, or "(empty)" when there is none.
+void text_preview_row(const std::string& text);
 
 void properties_source_tab(Shot& shot, const SourceTabFacts& facts, SourceTabRequests& requests);
 

@@ -53,14 +53,30 @@ void layout_picker(const BuildDesk& build, const RowsHeaderInputs& in, WrapRow& 
     if (!ImGui::BeginPopup("layout_picker")) return;
     const auto counts = layout_group_counts(model);
     std::optional<std::size_t> chosen;
-    for (std::size_t i = 0; i < layouts.size(); ++i) {
-        if (i % 4 != 0) ImGui::SameLine();
-        ImGui::BeginGroup();
-        layout_thumbnail(i, model.guest_layout.pip_orientation, chosen);
-        weak_text(counts[i] == 0 ? std::string("not used yet")
-                                 : fmt::format("{} group{}", counts[i], counts[i] == 1 ? "" : "s"),
-                  fonts::TextStyle::Small);
-        ImGui::EndGroup();
+    // Three sections, each its heading over a wrapping row of tiles; a layout with a screen-share
+    // box is listed under SCREEN SHARE even when it has a host box too.
+    static constexpr std::pair<const char*, LayoutFamily> sections[] = {
+        {"GUEST GRID", LayoutFamily::Guests}, {"HOST + PIP", LayoutFamily::Host}, {"SCREEN SHARE", LayoutFamily::Screen}};
+    constexpr float tile_width = 124;
+    const float right = ImGui::GetCursorScreenPos().x + 4 * tile_width + 3 * ImGui::GetStyle().ItemSpacing.x;
+    for (const auto& [title, family] : sections) {
+        text(title, std::nullopt, fonts::TextStyle::Heading);
+        bool first = true;
+        for (std::size_t i = 0; i < layouts.size(); ++i) {
+            if (layout_family(layouts[i]) != family) continue;
+            if (!first) {
+                ImGui::SameLine();
+                if (ImGui::GetCursorScreenPos().x + tile_width > right + 1) ImGui::NewLine();
+            }
+            first = false;
+            ImGui::BeginGroup();
+            layout_thumbnail(i, model.guest_layout.pip_orientation, current == i, chosen);
+            weak_text(counts[i] == 0 ? std::string("not used yet")
+                                     : fmt::format("{} group{}", counts[i], counts[i] == 1 ? "" : "s"),
+                      fonts::TextStyle::Small);
+            ImGui::EndGroup();
+        }
+        ImGui::Dummy(ImVec2(0, 4));
     }
     if (chosen) {
         header.picked_layout = chosen;

@@ -306,7 +306,7 @@ void source_tab(SourceChooserState& state, ShotDraft& draft, const SourceChooser
     case K::ScreenCapture: capture_rows(state, draft, in, reports); break;
     case K::Title:
     case K::ScrollText: {
-        text(words_preview(shot.source_ref));
+        text_preview_row(words_preview(shot.source_ref));
         if (button("🅰 Edit text…")) reports.edit_text = true;
         break;
     }
