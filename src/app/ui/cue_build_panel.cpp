@@ -204,7 +204,8 @@ void file_view_face(CueBuildPanelState& state, ShowModel& model, library_table::
                     MediaHost* media) {
     const auto target = chooser_target_name(model).value_or("");
     const auto outcome =
-        file_view(tab, target, state.file_action_height, state.pending_removal, reports.library_events, media);
+        file_view(tab, target, state.file_action_height, state.pending_removal, reports.library_events, media,
+                  &state.text_preview);
     if (std::abs(outcome.action_height - state.file_action_height) > 0.5f) {
         state.file_action_height = outcome.action_height;
         reports.redraw = true;
