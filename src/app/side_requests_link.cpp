@@ -13,6 +13,7 @@
 #include "library/listing.h"
 #include "library/media_index.h"
 #include "obs/device_lists.h"
+#include "obs/guest_sources.h"
 #include "obs/layer_filters.h"
 #include "obs/obs_handle.h"
 #include "obs/obs_windows.h"
@@ -32,6 +33,9 @@ void App::wire_side_request_hooks(app::FunctionBuildHooks& hooks) {
     };
     hooks.input_filters = [this](const std::string& input) {
         if (auto* handle = services_.obs->handle()) obs::open_input_filters(*handle, input);
+    };
+    hooks.page_reload = [this](const std::string& input) {
+        if (auto* handle = services_.obs->handle()) obs::refresh_browser_source(*handle, input);
     };
     hooks.window_probe = [this] {
         if (auto* handle = services_.obs->handle()) obs::probe_window_capture(*handle);

@@ -830,9 +830,16 @@ TEST_F(RowsListPanel, APictureChosenForABoxLeavesItOpenToTheLibrarysPick) {
     app::make_empty_group(build, 0);
     frames.frame();
     frames.frame({"Main + PiP"});
-    // The layout's first box opens its list by itself, naming the box.
+    // The layout's first box opens its list by itself, naming the box; each kind is a tour place.
+    build_hooks.anchors.clear();
     frames.frame();
     EXPECT_TRUE(frames.drawn.has("In Main:"));
+    std::vector<std::string> kinds;
+    for (const auto& anchor : build_hooks.anchors)
+        if (anchor.starts_with("kind:")) kinds.push_back(anchor);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"kind:Image or color", "kind:Video", "kind:Title", "kind:Scrolling text",
+                                               "kind:Slide show", "kind:Camera", "kind:Screen capture", "kind:Guest"}))
+        << "seven kinds and, in a cue's layout, the guest last";
     EXPECT_TRUE(requests.awaiting_box_opened);
     build.carry_out(requests);
     EXPECT_FALSE(build.state.box_awaiting_content);

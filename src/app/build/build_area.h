@@ -25,7 +25,7 @@ struct FunctionBuildHooks : BuildHooks {
     std::function<void()> save;
     std::function<void()> save_the_show;
     std::function<void()> obs_lists;
-    std::function<void(const std::string&)> input_properties, input_filters;
+    std::function<void(const std::string&)> input_properties, input_filters, page_reload;
     std::function<void()> window_probe, display_list, forget_capture_choice;
     std::function<void(obs::InputRole)> device_list;
     std::function<void(const std::string&, const std::optional<std::string>&)> camera_mic;
@@ -46,6 +46,9 @@ struct FunctionBuildHooks : BuildHooks {
     void refresh_obs_lists() override { obs_lists(); }
     void open_input_properties(const std::string& input) override { input_properties(input); }
     void open_input_filters(const std::string& input) override { input_filters(input); }
+    void reload_page(const std::string& input) override {
+        if (page_reload) page_reload(input);
+    }
     void probe_window_capture() override { window_probe(); }
     void list_displays() override { display_list(); }
     void refresh_device_list(obs::InputRole role) override { device_list(role); }

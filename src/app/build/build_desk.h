@@ -54,6 +54,8 @@ public:
     // OBS's own dialogs and lists for an input; the lists come back as reports.
     virtual void open_input_properties(const std::string& input) { (void)input; }
     virtual void open_input_filters(const std::string& input) { (void)input; }
+    // A web page input loads its page again (a guest's feed stuck blank).
+    virtual void reload_page(const std::string& input) { (void)input; }
     virtual void probe_window_capture() {}
     virtual void list_displays() {}
     virtual void refresh_device_list(obs::InputRole role) { (void)role; }

@@ -81,6 +81,7 @@ struct SidePanelRequests {
     std::optional<std::string> capture_target_text;
     std::optional<RowShot> update_both_sides;
     std::optional<std::string> open_filters;  // an OBS input
+    std::optional<std::string> reload_page;   // a web page input
     bool device_lists_wanted = false;
     std::optional<RowShot> remove_shot;
 };

@@ -5,6 +5,7 @@
 
 #include "app/titles/text_files.h"
 #include "app/ui/shared_widgets.h"
+#include "app/ui/text_preview.h"
 #include "app/ui/viewer_transport.h"
 #include "app/ui/widgets.h"
 #include "base/unicode_text.h"
@@ -52,19 +53,8 @@ void detail_text_preview(BulkMediaWindow& w, const BulkEntry& e, ImVec2 min, ImV
     const ImVec2 inner_min(min.x + 8, min.y + 8), inner_max(max.x - 8, max.y - 8);
     ImGui::SetCursorScreenPos(inner_min);
     if (ImGui::BeginChild(("text_preview" + e.path.string()).c_str(), ImVec2(inner_max.x - inner_min.x, inner_max.y - inner_min.y))) {
-        if (cache->failed) {
-            ImGui::TextColored(amber, "⚠ %s", cache->text.c_str());
-        } else if (unicode_text::is_blank(cache->text)) {
-            ImGui::TextDisabled("(no words in it)");
-        } else {
-            ImGui::PushStyleColor(ImGuiCol_Text, pane_rgb(220, 220, 220));
-            ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + inner_max.x - inner_min.x - 10);
-            ImGui::PushFont(fonts::font(fonts::TextStyle::Monospace));
-            ImGui::TextUnformatted(cache->text.c_str());
-            ImGui::PopFont();
-            ImGui::PopTextWrapPos();
-            ImGui::PopStyleColor();
-        }
+        bulk_media_window::text_preview_body(cache->failed ? korvane::Result<std::string>(korvane::fail(cache->text))
+                                                           : korvane::Result<std::string>(cache->text));
     }
     ImGui::EndChild();
 }

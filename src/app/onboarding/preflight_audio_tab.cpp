@@ -4,6 +4,7 @@
 #include "app/audio/audio_desk.h"
 
 #include "app/audio/audio_panels.h"
+#include "app/audio/meter_decay_choices.h"
 #include "app/monitors/bus_meters.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
@@ -24,11 +25,7 @@ bool meter_decay_setting(settings::MeterDecay& decay) {
                    "Settings › Audio › Advanced › Meters). The bright line on each meter is its peak hold. OBS's \"Peak "
                    "Meter Type\" (Sample or True Peak) is how OBS measures before Korvane sees the level, so Korvane "
                    "has no switch for it.");
-    const std::vector<std::string> names{"Fast", "Medium", "Slow"};
-    int index = static_cast<int>(decay);
-    if (!app::ui::combo("##meter_decay_rate", std::string(settings::name(decay)), names, index, 120)) return false;
-    decay = static_cast<settings::MeterDecay>(index);
-    return true;
+    return app::meter_decay_choices(decay);
 }
 
 }  // namespace

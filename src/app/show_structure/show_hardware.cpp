@@ -1,36 +1,21 @@
 #include "app/show_structure/show_hardware.h"
 
+#include "app/show_structure/show_devices.h"
+
 #include <algorithm>
 
 namespace app {
 
-namespace {
-
-void use(std::vector<HardwareRow>& rows, HardwareKind kind, const std::string& id, const std::string& name,
-         const std::string& shot) {
-    if (id.empty() && name.empty()) return;
-    auto row = std::find_if(rows.begin(), rows.end(), [&](const HardwareRow& r) {
-        return r.kind == kind && r.recorded_id == id && (!id.empty() || r.recorded_name == name);
-    });
-    if (row == rows.end()) row = rows.insert(rows.end(), HardwareRow{kind, id, name, {}});
-    if (std::find(row->used_in.begin(), row->used_in.end(), shot) == row->used_in.end()) row->used_in.push_back(shot);
-}
-
-}  // namespace
-
 std::vector<HardwareRow> hardware_rows(const ShowModel& show) {
     std::vector<HardwareRow> rows;
-    for (const auto& layer : show.layers)
-        for (std::size_t i = 0; i < layer.shots.size(); ++i) {
-            const Shot& shot = layer.shots[i];
-            const std::string name = shot.display_name(i);
-            if (shot.source_type == show::SourceType::Camera)
-                use(rows, HardwareKind::Camera, shot.source_ref, shot.device_name, name);
-            if (shot.source_type == show::SourceType::Camera && shot.mic_device)
-                use(rows, HardwareKind::Microphone, *shot.mic_device, shot.mic_device_name, name);
-            if (shot.source_type == show::SourceType::Audio && shot.audio_capture_mode == show::AudioCaptureMode::MicInput)
-                use(rows, HardwareKind::Microphone, shot.source_ref, shot.device_name, name);
-        }
+    for (const auto& group : hardware::show_devices(show.layers)) {
+        HardwareRow row{group.is_mic ? HardwareKind::Microphone : HardwareKind::Camera, group.device_id,
+                        group.device_name, {}};
+        for (const auto& use : group.uses)
+            if (std::find(row.used_in.begin(), row.used_in.end(), use.shot_name) == row.used_in.end())
+                row.used_in.push_back(use.shot_name);
+        rows.push_back(std::move(row));
+    }
     return rows;
 }
 

@@ -26,7 +26,7 @@ struct HardwareLookup {
     bool missing() const { return list_known && !device; }
 };
 
-// One row per camera or microphone the shots use, in the show's order.
+// One row per camera or microphone the shots use (hardware::show_devices), in the show's order.
 std::vector<HardwareRow> hardware_rows(const ShowModel& show);
 HardwareLookup look_up_device(const HardwareRow& row, const std::optional<std::vector<NamedDevice>>& devices);
 // The rows whose device this computer lacks first, each group in the show's order.

@@ -216,7 +216,8 @@ void file_view_face(CueBuildPanelState& state, ShowModel& model, const CueBuildI
     // A draft in a cue's Build takes its crop on the monitor picture, as its tool row says.
     target.crops_here = !(model.shot_draft && in.cue_parts_mode);
     const auto outcome =
-        file_view(tab, target, state.file_action_height, state.pending_removal, reports.library_events, media);
+        file_view(tab, target, state.file_action_height, state.pending_removal, reports.library_events, media,
+                  &state.text_preview);
     if (std::abs(outcome.action_height - state.file_action_height) > 0.5f) {
         state.file_action_height = outcome.action_height;
         reports.redraw = true;

@@ -28,6 +28,7 @@ struct CueBuildPanelState {
     bool edited = false;
     float file_action_height = 180;  // the file view's actions area, as last drawn
     std::optional<std::filesystem::path> pending_removal;  // the file whose Trash question is open
+    std::optional<FileTextPreview> text_preview;            // the picked text file's words
     std::string guest_name_edit;
     std::optional<std::string> guest_name_of;  // whose name the edit holds
     // When the shot face's edits are committed; the lower third's words field as drawn this

@@ -2,6 +2,8 @@
 
 #include "app/library/media_host.h"
 #include "app/ui/painted.h"
+#include "app/titles/text_files.h"
+#include "app/ui/text_preview.h"
 #include "app/ui/viewer_transport.h"
 #include "app/ui/shared_widgets.h"
 #include "app/ui/widgets.h"
@@ -149,6 +151,35 @@ void file_details(const library_table::LibraryItem& item, const library_table::L
     ImGui::EndTable();
 }
 
+constexpr std::size_t preview_chars = 6000;
+
+// A text file's words in the picture's place, in a scroll area of the picture's size.
+void file_words(const library_table::LibraryItem& item, float width, float height, std::optional<FileTextPreview>& kept) {
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time(item.path, ec);
+    if (!kept || !library::same_path(kept->path, item.path) || kept->written != written) {
+        kept = FileTextPreview{item.path, written, read_text_file(item.path)};
+        // A long file shows its beginning: one label of megabytes would slow every frame.
+        if (auto& words = kept->words) {
+            std::size_t chars = 0;
+            for (std::size_t i = 0; i < words->size(); ++i)
+                if ((static_cast<unsigned char>((*words)[i]) & 0xC0) != 0x80 && chars++ == preview_chars) {
+                    words->resize(i);
+                    *words += "\n…";
+                    break;
+                }
+        }
+    }
+    if (height <= 0) return;
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, IM_COL32(0, 0, 0, 255));
+    if (ImGui::BeginChild("##file_view_words", ImVec2(width, height), false)) {
+        ImGui::SetCursorPos(ImVec2(8, 6));
+        bulk_media_window::text_preview_body(kept->words);
+    }
+    ImGui::EndChild();
+    ImGui::PopStyleColor();
+}
+
 }  // namespace
 
 void file_view_name_row(LibraryEvents& events, library_table::LibraryTab& tab, const library_table::LibraryItem& item) {
@@ -217,7 +248,7 @@ void file_action_row(const library_table::LibraryItem& item, const FileFor& targ
 
 FileViewOutcome file_view(library_table::LibraryTab& tab, const FileFor& target, float action_height,
                           std::optional<std::filesystem::path>& pending_removal, LibraryEvents& events,
-                          MediaHost* media) {
+                          MediaHost* media, std::optional<FileTextPreview>* text_preview) {
     FileViewOutcome out;
     out.action_height = action_height;
     const auto* found = listed_item(tab);
@@ -236,8 +267,11 @@ FileViewOutcome file_view(library_table::LibraryTab& tab, const FileFor& target,
     // The media viewer shows in the picture's place while it holds this file.
     std::optional<media_viewer::ViewerView> view = media ? media->viewer_view() : std::nullopt;
     if (view && !library::same_path(view->path, item.path)) view.reset();
-    file_picture(item, width, file_view_picture_height(width, ImGui::GetContentRegionAvail().y, action_height, spacing),
-                 media, view);
+    const float picture_height = file_view_picture_height(width, ImGui::GetContentRegionAvail().y, action_height, spacing);
+    if (item.kind == media::MediaKind::Text && text_preview)
+        file_words(item, width, picture_height, *text_preview);
+    else
+        file_picture(item, width, picture_height, media, view);
     // The actions (the transport first): for whom, putting the file in its place, the file row;
     // or the Trash question. The picture gives them the room they took last frame.
     const float top = ImGui::GetCursorScreenPos().y;

@@ -2,6 +2,7 @@
 // The cue Build panel's file view: a Library file picked for the selected shot or the draft,
 // with its kind, its name (renamed in place), its picture and what can be done with it. What the
 // operator asks comes back as Library events, applied by the caller in order after drawing.
+#include "base/result.h"
 #include "library/library_action.h"
 #include "library/library_tab_state.h"
 
@@ -29,6 +30,13 @@ void file_view_name_row(LibraryEvents& events, library_table::LibraryTab& tab, c
 // to 220 and to 0.
 float file_view_picture_height(float width, float height_left, float action_height, float spacing);
 
+// A text file's words as last read for the view, read again when the file or its time changes.
+struct FileTextPreview {
+    std::filesystem::path path;
+    std::filesystem::file_time_type written;
+    korvane::Result<std::string> words;
+};
+
 struct FileViewOutcome {
     float action_height = 0;  // the actions area as drawn this frame
     std::optional<std::pair<ImVec2, ImVec2>> use_as_is;  // the "Replace" control's rectangle
@@ -50,9 +58,10 @@ void file_action_row(const library_table::LibraryItem& item, const FileFor& targ
 // The whole view for the picked file; `target` is what it works for. Draws nothing
 // when the picked file is not among the listed items. `pending_removal` names the file whose
 // Trash question is open ("🗑" sets it); the question shows only while that file is picked.
-// `media` gives a picture file's picture (none: the kind's sign only).
+// `media` gives a picture file's picture (none: the kind's sign only); with `text_preview` a
+// text file shows its words in the picture's place.
 FileViewOutcome file_view(library_table::LibraryTab& tab, const FileFor& target, float action_height,
                           std::optional<std::filesystem::path>& pending_removal, LibraryEvents& events,
-                          MediaHost* media = nullptr);
+                          MediaHost* media = nullptr, std::optional<FileTextPreview>* text_preview = nullptr);
 
 }  // namespace app::ui

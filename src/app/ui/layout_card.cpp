@@ -369,7 +369,7 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
     if (awaited) requests.awaiting_box_opened = true;
     if (ImGui::BeginPopup("box_content_menu")) {
         box_kind_menu(fmt::format("In {}:", shot.box_label ? *shot.box_label : std::string("the box")), guests_offered,
-                  entry.row, *index, requests);
+                      entry.row, *index, requests, card.build);
         ImGui::EndPopup();
     }
     if (open_menu) ImGui::OpenPopup("part_menu");
@@ -472,11 +472,13 @@ void add_cell(const RowCard& card, std::optional<ShotId> group, RowsPanelRequest
 // A box's or a part's kind list ("In {}:" or "Change to:"): the part kinds but sound and lower
 // third, and "Guest" when guests are offered; the chosen one becomes the box's request.
 void box_kind_menu(const std::string& heading, bool guests, std::size_t row, std::size_t index,
-                   RowsPanelRequests& requests) {
+                   RowsPanelRequests& requests, const BuildDesk* anchors) {
     ImGui::Dummy(ImVec2(160, 0));
     text(heading);
     auto choose = [&](const char* label, show::SourceType kind) {
-        if (!selectable(label)) return;
+        const bool picked = selectable(label);
+        if (anchors) note_rows_anchor(*anchors, fmt::format("kind:{}", label), false);
+        if (!picked) return;
         requests.box_kind = {{RowShot{row, index}, kind}};
         ImGui::CloseCurrentPopup();
     };

@@ -5,6 +5,7 @@
 #include "app/ui/rows_list.h"
 #include "app/ui/widgets.h"
 
+#include <fmt/format.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -97,7 +98,8 @@ bool part_header_control(ShowModel& show, bool guests, bool& change, RowsPanelRe
     PartHeaderChoosers choosers;
     choosers.change = [&change] { change = true; };
     const auto row = sel.row, index = sel.shot;
-    choosers.box_content = [&, row, index] { box_kind_menu("In the box:", guests, row, index, requests); };
+    const auto heading = fmt::format("In {}:", shot.box_label ? *shot.box_label : std::string("the box"));
+    choosers.box_content = [&, row, index, heading] { box_kind_menu(heading, guests, row, index, requests); };
     part_header_row(facts, shot.name, choosers);
     return true;
 }

@@ -65,8 +65,9 @@ void row_header(const RowCard& card, RowsPanelRequests& requests);
 void row_tiles(const RowCard& card, RowsPanelRequests& requests);
 // The kinds an empty box (or a part to change) may become, under `heading`; the chosen one becomes
 // the request's box kind for the shot at (row, index). "Guest" only where guests are offered.
+// With `anchors` each entry is the tour place "kind:{}" with its text.
 void box_kind_menu(const std::string& heading, bool guests, std::size_t row, std::size_t index,
-                   RowsPanelRequests& requests);
+                   RowsPanelRequests& requests, const BuildDesk* anchors = nullptr);
 // A layout group's tile in a row (its miniature, mark, badge and menu).
 void layout_group_tile(const RowCard& card, const LayoutGroup& group, RowsPanelRequests& requests);
 // A card of the list's own (fill #1E1E2E, 1-point stroke, corner 6, 8 points of margin left and

@@ -1,5 +1,7 @@
 #include "app/ui/shot_source_rows.h"
 
+#include "app/ui/shot_tools_row.h"
+
 #include "app/show/row_queries.h"
 #include "private_obs/capture_sources.h"
 #include "app/ui/value_widgets.h"
@@ -226,9 +228,10 @@ void shot_source_rows(Shot& shot, const ShotSourceFacts& in, SidePanelRequests& 
     default: break;
     }
     if (button("⟳ Send to OBS again", true, "Both show scenes get this shot's settings again")) out.update_both_sides = RowShot{in.row, in.index};
-    same_line();
-    if (button("OBS filters…", !shot.input_name.empty(), "OBS's filters of this shot's input. OBS will come to the front."))
-        out.open_filters = shot.input_name;
+    const auto tools = shot_tools_row(shot.source_type, shot.input_name, shot.id, 96);
+    if (tools.reload && !tools.reload->empty()) out.reload_page = *tools.reload;
+    if (tools.open_filters && !tools.open_filters->empty()) out.open_filters = *tools.open_filters;
+    if (tools.remove && *tools.remove == shot.id) out.remove_shot = RowShot{in.row, in.index};
     if (shot.portrait && button("Reset its 9:16 place", true, "The tall picture places it like the wide one again"))
         out.portrait_reset = shot.id;
 }
