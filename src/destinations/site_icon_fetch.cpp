@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 constexpr const char* user_agent =
     "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/140.0 Safari/537.36";
 
-bool success(long status) { return status >= 200 && status < 300; }
+bool http_success(long status) { return status >= 200 && status < 300; }
 
 struct PageAddress {
     std::string url;
@@ -73,7 +73,7 @@ std::vector<std::string> pages_to_read(const PageAddress& page) {
 // The candidate as a stored icon's PNG bytes, or none to move on.
 std::optional<std::vector<std::uint8_t>> icon_from(http_client::Client& client, const std::string& url) {
     auto reply = client.browse(url, icon_limit, user_agent);
-    if (!reply || !success(reply->status)) return std::nullopt;
+    if (!reply || !http_success(reply->status)) return std::nullopt;
     auto picture = decode_picture(reply->body);
     if (!picture || picture->width < smallest_side || picture->height < smallest_side) return std::nullopt;
     const auto fitted = fit_lanczos(*picture, stored_side);
@@ -100,7 +100,7 @@ korvane::Result<void> fetch(const std::string& page_url, const korvane::Uuid& id
         std::vector<IconCandidate> candidates;
         // A page that sends the browser to another site (a sign-in page) offers nothing of its own.
         if (auto reply = client->browse(address, page_limit, user_agent);
-            reply && success(reply->status) && site_of(reply->final_url) == site_of(address))
+            reply && http_success(reply->status) && site_of(reply->final_url) == site_of(address))
             candidates = page_candidates(text_lines::lossy_utf8(reply->body), reply->final_url);
         if (auto favicon = resolve(address, "/favicon.ico")) candidates.push_back({*favicon, 0});
         for (const auto& candidate : candidates) {

@@ -63,7 +63,7 @@ std::string status_with_reason(long status) {
     }
 }
 
-bool success(long status) { return status >= 200 && status <= 299; }
+bool reply_success(long status) { return status >= 200 && status <= 299; }
 
 // A header value that is visible ASCII or tab all through.
 bool plain_header_value(std::string_view value) {
@@ -201,7 +201,7 @@ ImageResult generate_hosted(const HostedService& service, const std::string& pro
     const auto parsed = nlohmann::json::parse(reply->body, nullptr, false);
     if (parsed.is_discarded()) return std::string(hosted_failure_text());
     if (reply->status == 401) return CredentialRefused{};
-    if (!success(reply->status)) {
+    if (!reply_success(reply->status)) {
         const std::string reason =
             parsed.is_object() && parsed.contains("reason") && parsed["reason"].is_string() ? parsed["reason"].get<std::string>() : "";
         if (reason == "daily_cap") return std::string(daily_cap_text);
@@ -236,7 +236,7 @@ ImageResult generate_inference(const InferenceService& service, const std::strin
     const std::vector<std::string> headers = {"Authorization: Bearer " + service.token.reveal()};
     const auto reply = client->post_json(url, body.dump(), headers, max_reply_bytes);
     if (!reply) return fmt::format("request failed: {}", reply.error().text);
-    if (!success(reply->status))
+    if (!reply_success(reply->status))
         return inference_failure(reply->status, reply->unreadable ? std::string() : reply->body, model.has_value());
     if (reply->unreadable) return unreadable_text(*reply->unreadable);
     const std::string extension =
