@@ -3,6 +3,7 @@
 // player, the next puts the cue in Preview, and one while it is up brings their table back.
 #include "app/app.h"
 #include "app/cues/cue_desk.h"
+#include "app/guests/room_life.h"
 #include "app/guests/spotlight.h"
 #include "app/show/show_model.h"
 
