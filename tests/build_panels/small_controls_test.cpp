@@ -46,7 +46,7 @@ struct TextFileView {
     app::ui::LibraryEvents events;
     std::optional<std::filesystem::path> removal;
     std::optional<app::ui::FileTextPreview> preview;
-    PanelFrames frames{[this] { (void)app::ui::file_view(tab, "Opener", 180, removal, events, nullptr, &preview); }};
+    PanelFrames frames{[this] { (void)app::ui::file_view(tab, app::ui::FileFor{"Opener"}, 180, removal, events, nullptr, &preview); }};
 
     explicit TextFileView(const std::filesystem::path& path) {
         library_table::LibraryItem item;
