@@ -67,7 +67,7 @@ TEST(FileView, ATextFileShowsItsWordsTheFailureOrThatItHoldsNone) {
     };
     const std::vector<Case> cases{{"Intro.txt", "Welcome back\r\nto the show", "Welcome back\nto the show"},
                                   {"Blank.txt", "\n  \n\t\n", "(no words in it)"},
-                                  {"Gone.txt", std::nullopt, "⚠ Couldn't read it: it is not a file"}};
+                                  {"Gone.txt", std::nullopt, "⚠ Couldn't read it: No such file or directory"}};
     for (const auto& c : cases) {
         const auto path = folder.path() / c.name;
         if (c.contents) std::ofstream(path, std::ios::binary) << *c.contents;

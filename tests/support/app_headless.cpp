@@ -10,9 +10,11 @@
 namespace app_test {
 
 // One context for the whole program: the fonts module keeps its fonts for the atlas it built.
+constexpr float headless_width = 1500, headless_height = 900;
+
 static void ensure_context() {
     static bool made = [] {
-        headless::create_context(1500, 900);
+        headless::create_context(headless_width, headless_height);
         return true;
     }();
     (void)made;
@@ -42,6 +44,8 @@ void Headless::frame(App& app, std::set<std::string> press) {
     drawn.double_press = std::move(double_press);
     app::ui::set_recorder(&drawn);
     ImGui::GetIO().DeltaTime = 1.0f / 30.0f;
+    // Panel tests drawn in the same context set a size of their own: the App's frames have theirs.
+    ImGui::GetIO().DisplaySize = ImVec2(headless_width, headless_height);
     ImGui::NewFrame();
     app.update();
     ImGui::Render();
