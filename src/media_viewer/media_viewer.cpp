@@ -213,14 +213,16 @@ void ErrorText::append(const std::string& more) {
 }
 
 void stop_child(ChildSlot& slot) {
+    // The slot stays locked until its child is reaped: a second stop (the reader's own and the
+    // player's drop meet) waits for the first instead of finding the slot empty and returning
+    // while the child is still there.
+    std::unique_lock hold(slot.lock);
     std::optional<pid_t> pid;
-    {
-        std::lock_guard hold(slot.lock);
-        pid.swap(slot.pid);
-    }
+    pid.swap(slot.pid);
     if (!pid) return;
     ::kill(*pid, SIGKILL);
     if (process::wait_for(*pid, std::chrono::seconds(2))) return;
+    hold.unlock();
     // A child that outlives its SIGKILL this long hangs in the kernel: reaped when it ends,
     // without holding the frame.
     std::thread([child = *pid] {

@@ -76,8 +76,8 @@ struct ChildSlot {
     std::optional<pid_t> pid;
     pid_t started = 0;  // the child's process id, kept after it is stopped (korvane-dev counts them)
 };
-// Takes the child out under the slot's lock, then kills it by its own process id and reaps it;
-// an empty slot (a child stopped already) does nothing.
+// Takes the child out under the slot's lock, then kills it by its own process id and reaps it
+// while still holding the lock; an empty slot (a child stopped already) does nothing.
 void stop_child(ChildSlot& slot);
 
 // Starts ffmpeg with `args` (after the program) and answers its output pipe; its error output is
