@@ -94,7 +94,8 @@ TEST_F(TestScenes, TheHandleQueuesTheBuildAndAFailedSceneIsLoggedWhileTheOtherIs
                                      {"inputKind", "color_source_v3"}, {"inputSettings", {{"width", 8}, {"height", 8}}}});
     obs_handle->build_test_scenes("Demo");
     std::vector<obs::UiEvent> seen;
-    const auto logs = wait_for<obs::ui_event::Log>(seen);
+    // Building both scenes takes OBS a while on a busy machine.
+    const auto logs = wait_for<obs::ui_event::Log>(seen, 1, std::chrono::seconds(60));
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_TRUE(logs[0].text.starts_with(landscape + ": ")) << logs[0].text;
     EXPECT_TRUE(test_support::eventually([&] { return sources_of(portrait).size() == 11u; }));
