@@ -83,9 +83,10 @@ asio::awaitable<korvane::Result<Json>> probe_items(obsws::Client& client, const 
         Json create = {{"sceneName", "Korvane Required"}, {"inputName", probe.name}, {"inputKind", probe.kind},
                        {"sceneItemEnabled", false}};
         if (probe.settings) create["inputSettings"] = *probe.settings;
-        // A probe just removed can still hold its name while OBS lets go of it: wait for that.
+        // A probe just removed can still hold its name while OBS lets go of it, which on a busy
+        // machine takes seconds: wait for that.
         auto made = co_await client.call("CreateInput", create);
-        for (int tries = 0; !made && made.error().is_status(obsws::status::resource_already_exists) && tries < 40;
+        for (int tries = 0; !made && made.error().is_status(obsws::status::resource_already_exists) && tries < 200;
              ++tries) {
             co_await sleep_for(probe_release_pause);
             made = co_await client.call("CreateInput", create);

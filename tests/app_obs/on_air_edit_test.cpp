@@ -6,6 +6,7 @@
 #include "app_on_obs.h"
 #include "obs/device_lists.h"
 #include "obs/shots/names.h"
+#include "support/eventually.h"
 
 namespace {
 
@@ -98,9 +99,15 @@ TEST_F(AppOnObs, ListsAskedAtOnceTakeTurnsWithTheProbe) {
     for (int i = 0; i < 3; ++i) obs::refresh_device_lists(*obs->handle(), obs::InputRole::Microphone);
     ASSERT_TRUE(frames_until([&] { return obs->lists.size() == 3; }));
     EXPECT_TRUE(obs->errors.empty()) << obs->errors.front();
-    const auto inputs = inspect->call("GetInputList");
-    for (const auto& input : inputs["inputs"])
-        EXPECT_NE(input["inputName"].get<std::string>(), "__probe_audio_input_device");
+    // OBS lists a removed input until it has let go of it.
+    EXPECT_TRUE(test_support::eventually(
+        [&] {
+            for (const auto& input : inspect->call("GetInputList")["inputs"])
+                if (input["inputName"].get<std::string>() == "__probe_audio_input_device") return false;
+            return true;
+        },
+        std::chrono::seconds(20)))
+        << "the probe is left behind";
 }
 
 TEST_F(AppOnObs, ARoleWithoutADeviceListGetsAnEmptyOneWithoutAProbe) {

@@ -24,13 +24,30 @@ protected:
         tidy();
     }
     void TearDown() override { tidy(); }
-    // The scenes and every input named as a test card's, as ending a test takes them down.
+    // The scenes and every input named as a test card's, as ending a test takes them down. OBS
+    // answers a removal before it lets go of the name (its window drops its hold afterwards), so
+    // this waits until no name is found any more.
     void tidy() {
+        std::vector<std::string> inputs;
         for (const char* code : {"L", "P"})
             for (const char* part : {"ground", "bar 1", "bar 2", "bar 3", "bar 4", "bar 5", "bar 6", "bar 7", "title",
                                      "shape", "clock"})
-                inspect->request("RemoveInput", {{"inputName", std::string("Korvane test ") + code + " " + part}});
+                inputs.push_back(std::string("Korvane test ") + code + " " + part);
+        for (const auto& input : inputs) inspect->request("RemoveInput", {{"inputName", input}});
         for (const auto& scene : {landscape, portrait}) inspect->request("RemoveScene", {{"sceneName", scene}});
+        const auto found = [&](const char* type, const char* field, const std::string& name) {
+            return inspect->request(type, {{field, name}})["requestStatus"]["result"].get<bool>();
+        };
+        EXPECT_TRUE(test_support::eventually(
+            [&] {
+                for (const auto& scene : {landscape, portrait})
+                    if (found("GetSceneItemList", "sceneName", scene)) return false;
+                for (const auto& input : inputs)
+                    if (found("GetInputSettings", "inputName", input)) return false;
+                return true;
+            },
+            std::chrono::seconds(20)))
+            << "OBS still holds a test card's scene or source";
     }
     std::vector<std::string> sources_of(const std::string& scene) {
         std::vector<std::string> names;
