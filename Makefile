@@ -1,6 +1,8 @@
 # The two set-up commands of the README: `make run` and `make test`.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# Test programs wait on OBS and X about half their time, so a small machine runs four at once.
+TEST_JOBS ?= $(shell n=$$(nproc); echo $$(( n < 4 ? 4 : n )))
 
 .PHONY: setup build run test bench build-time
 setup:
@@ -16,7 +18,7 @@ run: setup build
 test: setup build
 	scripts/check-setup $(BUILD)
 	scripts/check-unity-names
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
 
 bench: setup build
 	for b in $(BUILD)/bench/bench_*; do $$b; done
