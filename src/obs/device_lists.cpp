@@ -83,15 +83,16 @@ asio::awaitable<korvane::Result<Json>> probe_items(obsws::Client& client, const 
         Json create = {{"sceneName", "Korvane Required"}, {"inputName", probe.name}, {"inputKind", probe.kind},
                        {"sceneItemEnabled", false}};
         if (probe.settings) create["inputSettings"] = *probe.settings;
-        // A probe just removed can still hold its name while OBS lets go of it, which on a busy
-        // machine takes seconds: wait for that.
+        // A probe just removed can still hold its name while OBS lets go of it: wait for that a
+        // moment. A busy OBS can take longer; the name still answers then, with the same kind and
+        // settings, so its list is read as it stands.
         auto made = co_await client.call("CreateInput", create);
-        for (int tries = 0; !made && made.error().is_status(obsws::status::resource_already_exists) && tries < 200;
-             ++tries) {
+        const auto held = [&] { return !made && made.error().is_status(obsws::status::resource_already_exists); };
+        for (int tries = 0; held() && tries < 40; ++tries) {
             co_await sleep_for(probe_release_pause);
             made = co_await client.call("CreateInput", create);
         }
-        if (!made) co_return korvane::fail(made.error().text());
+        if (!made && !held()) co_return korvane::fail(made.error().text());
     }
     Json ask = {{"inputName", probe.name}, {"propertyName", probe.property}};
     auto listed = co_await client.call("GetInputPropertiesListPropertyItems", std::move(ask));

@@ -97,8 +97,16 @@ TEST_F(AppOnObs, AMicrophoneListIsAskedThroughAProbeThatLeavesNothingBehind) {
 
 TEST_F(AppOnObs, ListsAskedAtOnceTakeTurnsWithTheProbe) {
     for (int i = 0; i < 3; ++i) obs::refresh_device_lists(*obs->handle(), obs::InputRole::Microphone);
-    ASSERT_TRUE(frames_until([&] { return obs->lists.size() == 3; }));
+    // Lists of other kinds the App asks for after connecting may come in meanwhile.
+    const auto microphone_lists = [&] {
+        return std::ranges::count_if(obs->lists, [](const auto& list) {
+            return list.role == static_cast<std::uint8_t>(obs::InputRole::Microphone);
+        });
+    };
+    ASSERT_TRUE(frames_until([&] { return microphone_lists() >= 3 || !obs->errors.empty(); }))
+        << obs->lists.size() << " lists";
     EXPECT_TRUE(obs->errors.empty()) << obs->errors.front();
+    EXPECT_EQ(microphone_lists(), 3);
     // OBS lists a removed input until it has let go of it.
     EXPECT_TRUE(test_support::eventually(
         [&] {

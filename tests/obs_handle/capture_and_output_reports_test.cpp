@@ -117,6 +117,30 @@ TEST_F(Reports, AProbeWhoseListFailsIsStillRemoved) {
     EXPECT_EQ(obs.requests_of("RemoveInput").size(), 1u);
 }
 
+// OBS answers a removal before it lets go of the name; on a busy machine a probe made again
+// right after can find the name held for longer than it waits.
+TEST_F(Reports, AProbeWhoseNameIsStillHeldReadsTheListItAnswers) {
+    kinds({"xcomposite_input"});
+    probe_answers(Json::array({{{"itemName", "Editor"}, {"itemValue", "w1"}, {"itemEnabled", true}}}));
+    obs.on("CreateInput", [](const Json&) {
+        return FakeReply::refused(601, "A source already exists by that input name.");
+    });
+    connect();
+    obs::probe_window_capture(*connected.handle);
+    auto seen = connected.collect_until(
+        [](const auto& events) {
+            return !events_of<ue::WindowList>(events).empty() || !events_of<ue::Error>(events).empty();
+        },
+        std::chrono::seconds(20));
+    EXPECT_TRUE(events_of<ue::Error>(seen).empty()) << events_of<ue::Error>(seen)[0].text;
+    auto lists = events_of<ue::WindowList>(seen);
+    ASSERT_EQ(lists.size(), 1u);
+    ASSERT_EQ(lists[0].windows.size(), 1u);
+    EXPECT_EQ(lists[0].windows[0].name, "Editor");
+    EXPECT_GT(obs.requests_of("CreateInput").size(), 1u) << "the probe waits a moment for the name first";
+    EXPECT_EQ(obs.requests_of("RemoveInput").size(), 1u);
+}
+
 TEST_F(Reports, DisplaysTheProbeAnswersWithoutThePlugin) {
     kinds({"xshm_input"});
     probe_answers(Json::array({{{"itemName", "Screen 0: 1920x1080"}, {"itemValue", 0}, {"itemEnabled", true}}}));
