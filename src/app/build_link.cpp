@@ -154,7 +154,7 @@ void App::draw_build_area() {
         bool open = true;
         if (ImGui::Begin("🔨 Build###rows_panel", &open, ImGuiWindowFlags_NoCollapse)) rows_panel_body();
         ImGui::End();
-        if (!open) build.state.build_floats = false;
+        if (!open) build.dock_into_build_tab();
     }
     if (std::exchange(build.state.structure_open, false)) {
         windows_.structure_show_path.reset();

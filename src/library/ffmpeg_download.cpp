@@ -1,7 +1,9 @@
 #include "library/ffmpeg_download.h"
 
+#include "library/ffmpeg_tools.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "process/child_process.h"
 #include "web_services/http_client.h"
 
 #include <fmt/format.h>
@@ -9,7 +11,9 @@
 #include <zip.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <csignal>
 #include <cstring>
 #include <thread>
 
@@ -113,7 +117,9 @@ korvane::Result<void> install_ffmpeg(const FfmpegPin& pin, const fs::path& folde
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) return korvane::fail(fmt::format("couldn't create {}: {}", paths::display(folder), ec.message()));
-    if (pin.origin.empty()) return korvane::fail("download failed: this build has no ffmpeg download");
+    // Only a pinned archive is fetched: without its origin and digest nothing is downloaded.
+    if (pin.origin.empty() || pin.sha256.size() != 64)
+        return korvane::fail("download failed: this build has no ffmpeg download");
     auto client = http_client::Client::create(std::chrono::seconds(300));
     if (!client) return korvane::fail("download failed: no HTTP client");
     // The body is not kept once it passes the pinned length: the check below then refuses it.
@@ -135,8 +141,24 @@ korvane::Result<void> install_ffmpeg(const FfmpegPin& pin, const fs::path& folde
     return {};
 }
 
+bool system_tools_run() {
+    for (const char* tool : {"ffmpeg", "ffprobe"}) {
+        if (!find_on_path(tool)) return false;
+        auto pid = process::spawn({.argv = {tool, "-version"}, .quiet = true, .stdin_null = true});
+        if (!pid) return false;
+        auto status = process::wait_for(*pid, std::chrono::seconds(20));
+        if (!status) status = process::stop(*pid, SIGKILL, std::chrono::seconds(5));
+        if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0) return false;
+    }
+    return true;
+}
+
 void spawn_ffmpeg_download(Sender<std::optional<std::string>> results, FfmpegPin pin, fs::path folder) {
     std::thread([results, pin = std::move(pin), folder = std::move(folder)] {
+        if (system_tools_run()) {
+            results.send(std::nullopt);
+            return;
+        }
         auto installed = install_ffmpeg(pin, folder);
         results.send(installed ? std::nullopt : std::optional<std::string>(installed.error()));
     }).detach();

@@ -29,7 +29,11 @@ korvane::Result<void> verify_ffmpeg_download(std::string_view body, const Ffmpeg
 
 // The whole download, in this thread: nothing on success, else the failure text.
 korvane::Result<void> install_ffmpeg(const FfmpegPin& pin, const std::filesystem::path& folder);
-// Runs install_ffmpeg on a thread of its own and sends its one result (none: success).
+// Runs install_ffmpeg on a thread of its own and sends its one result (none: success). Debian's
+// own ffmpeg and ffprobe on the search path, when both run, are used instead: nothing is fetched.
 void spawn_ffmpeg_download(Sender<std::optional<std::string>> results, FfmpegPin pin, std::filesystem::path folder);
+
+// Whether "ffmpeg -version" and "ffprobe -version", found through PATH, both end well.
+bool system_tools_run();
 
 }  // namespace library

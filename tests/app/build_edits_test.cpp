@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 namespace {
 
@@ -259,4 +260,41 @@ TEST(BuildEdits, ADraftOnAnEmptyRowOpensTheLayoutChooserForThatRow) {
     rig.show().shot_draft = draft;
     rig.frame();
     EXPECT_FALSE(rig.ui.drawn.has("▦ Layout group…"));
+}
+
+// Build pulled out of the side panel in Show comes back into its Build tab, shown at once, by
+// "Dock" and by the floating window's close button alike, whatever tab the side panel showed.
+TEST(BuildEdits, DockAndTheFloatingWindowsCloseButtonBothPutBuildBackInItsTab) {
+    for (const bool close_button : {false, true}) {
+        SCOPED_TRACE(close_button ? "close button" : "Dock");
+        BuildRig rig;
+        rig.app->open_side_tab(app::SideTab::Build);
+        rig.frame();
+        rig.frame({"Pull out"});
+        ASSERT_TRUE(rig.app->build().state.build_floats);
+        rig.app->show_side_tab(app::SideTab::Library);
+        rig.frame();
+        ASSERT_TRUE(rig.ui.drawn.has("Dock")) << "the floating window draws the rows";
+        if (close_button) {
+            ImGuiWindow* window = ImGui::FindWindowByName("🔨 Build###rows_panel");
+            ASSERT_TRUE(window);
+            const ImRect bar = window->TitleBarRect();
+            const ImGuiStyle& style = ImGui::GetStyle();
+            const float font = window->CalcFontSize();
+            ImGuiIO& io = ImGui::GetIO();
+            io.MousePos = ImVec2(bar.Max.x - style.FramePadding.x - font / 2, bar.Min.y + style.FramePadding.y + font / 2);
+            rig.frame();
+            io.MouseDown[0] = true;
+            rig.frame();
+            io.MouseDown[0] = false;
+            rig.frame();
+            io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+        } else {
+            rig.frame({"Dock"});
+        }
+        EXPECT_FALSE(rig.app->build().state.build_floats);
+        EXPECT_EQ(rig.app->side_tab(), app::SideTab::Build);
+        rig.frame();
+        EXPECT_TRUE(rig.ui.drawn.has("Pull out")) << "the rows are in the Build tab again";
+    }
 }

@@ -1,9 +1,13 @@
 // The TAKE road through the App's frame: the button and key, the prompt, the event pump's
-// staging events and the Preview clear once the transition has ended.
+// staging events and the Preview clear once the transition has ended; the transition's duration
+// box beside it.
 #include "app/staging/staging_desk.h"
+#include "app/ui/show_control_column.h"
 #include "fakes.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -111,6 +115,36 @@ TEST(TakeRoad, ShotsCreatedInOneFrameArePushedOnce) {
     EXPECT_EQ(std::count_if(calls.begin() + static_cast<std::ptrdiff_t>(before), calls.end(),
                             [](const std::string& c) { return c.rfind("restack_scene", 0) == 0; }),
               1);
+}
+
+// The duration box takes 0 to 20000 ms, a typed value below 1 as 0, and none for a transition
+// of fixed length.
+TEST(TakeRoad, TheDurationBoxHoldsWhatIsTypedTo0Through20000Milliseconds) {
+    struct Case {
+        double typed;
+        std::uint64_t ms;
+    } cases[] = {{-5, 0}, {0.4, 0}, {1, 1}, {750.4, 750}, {20000, 20000}, {25000, 20000}, {std::nan(""), 0}};
+    for (const auto& c : cases) EXPECT_EQ(app::transition_duration_value(c.typed), c.ms) << c.typed;
+
+    TakeRig rig;
+    auto& take = rig.app->staging().take_state;
+    take.transition_list = {{"Fade", false}, {"Cut", true}};
+    take.current_transition = "Fade";
+    take.transition_duration_ms = 300;
+    for (const auto& [typed, ms] : {std::pair{-5.0f, 0u}, {750.0f, 750u}, {25000.0f, 20000u}}) {
+        rig.ui.drawn.enter["transition_duration"] = typed;
+        rig.frame();
+        EXPECT_EQ(take.transition_duration_ms, ms) << typed;
+    }
+    const auto* box = rig.ui.drawn.find("transition_duration");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->hover, "How long the transition takes");
+    EXPECT_TRUE(box->enabled);
+    take.current_transition = "Cut";
+    rig.ui.drawn.enter["transition_duration"] = 500;
+    rig.frame();
+    EXPECT_EQ(take.transition_duration_ms, 20000u) << "a fixed transition has no duration to set";
+    EXPECT_FALSE(rig.ui.drawn.find("transition_duration")->enabled);
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
-// "Video tools needed" on frames of the real App: its download is the Settings window's, and a
-// build without a pinned ffmpeg says so in the window and on the status line.
+// "Video tools needed" on frames of the real App: its download is the Settings window's, a build
+// without a pinned ffmpeg says so in the window and on the status line, and tools on the search
+// path that run are taken without a download.
 #include "fakes.h"
 #include "status_history.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -21,6 +25,9 @@ TEST(VideoToolsWindow, ABuildWithoutAPinnedDownloadSaysSoAndOffersTheManualWays)
     ui.frame(app);
     ASSERT_TRUE(ui.drawn.find("Video tools needed", "window"));
     EXPECT_TRUE(ui.drawn.has("Video trim needs ffmpeg, which isn't installed yet. This is a one-time download."));
+    // No ffmpeg on the search path: the download is tried.
+    test_support::TempDir no_tools;
+    test_support::ScopedEnv path("PATH", no_tools.path().string());
     ui.frame(app, {"Download Video Tools"});
     const std::string failure = "download failed: this build has no ffmpeg download";
     ASSERT_TRUE(ui.frames_until(app, [&] { return ui.drawn.has("Download failed: " + failure); }, std::chrono::seconds(20)));
@@ -31,6 +38,28 @@ TEST(VideoToolsWindow, ABuildWithoutAPinnedDownloadSaysSoAndOffersTheManualWays)
     EXPECT_TRUE(app.windows().video_tools_open) << "a failure leaves the window open";
     // The Settings window's Basic tab shows the same failure.
     EXPECT_EQ(app.windows().settings_window.ffmpeg_download_failure, failure);
+}
+
+TEST(VideoToolsWindow, ToolsOnTheSearchPathThatRunAreTakenAndTheWindowCloses) {
+    Rig rig;
+    Headless ui;
+    auto& app = *rig.app;
+    ui.frame(app);
+    rig.connect_now();
+    ui.frame(app);
+    app.windows().start_screen_open = false;
+    app.windows().video_tools_open = true;
+    ui.frame(app);
+    test_support::TempDir tools;
+    for (const char* tool : {"ffmpeg", "ffprobe"}) {
+        test_support::write_file(tools / tool, "#!/bin/sh\nexit 0\n");
+        ::chmod((tools / tool).c_str(), 0755);
+    }
+    test_support::ScopedEnv path("PATH", tools.path().string() + ":/usr/bin:/bin");
+    ui.frame(app, {"Download Video Tools"});
+    ASSERT_TRUE(ui.frames_until(app, [&] { return !app.windows().video_tools_open; }, std::chrono::seconds(30)));
+    EXPECT_TRUE(status_said(app, "Video tools downloaded successfully.", false));
+    EXPECT_FALSE(app.windows().settings_window.ffmpeg_download_failure);
 }
 
 }  // namespace

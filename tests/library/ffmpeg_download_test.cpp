@@ -1,5 +1,6 @@
 // The pinned ffmpeg download from a local HTTP server: a good archive installs both tools, a wrong
-// body installs nothing, and an archive that names places outside its folder is refused.
+// body installs nothing, and an archive that names places outside its folder is refused; tools
+// on the search path that run are used and nothing is fetched.
 #include "library/ffmpeg_download.h"
 #include "support/temp_dir.h"
 
@@ -9,6 +10,8 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -34,6 +37,7 @@ class ArchiveHost {
 public:
     explicit ArchiveHost(std::string body) : body_(std::move(body)) {
         server_.Get("/ffmpeg.zip", [this](const httplib::Request&, httplib::Response& res) {
+            ++requests;
             res.set_content(body_, "application/zip");
         });
         server_.set_keep_alive_max_count(1);  // so stopping never waits for an idle connection
@@ -48,6 +52,8 @@ public:
     library::FfmpegPin pin(const std::string& expected) const {
         return {"http://127.0.0.1:" + std::to_string(port_), "ffmpeg.zip", expected.size(), library::sha256_hex(expected)};
     }
+
+    std::atomic<int> requests = 0;
 
 private:
     std::string body_;
@@ -105,6 +111,45 @@ TEST(FfmpegDownload, AnythingElseInstallsNothing) {
         ASSERT_FALSE(refused);
         EXPECT_EQ(refused.error(), "expected " + (folder / "third/ffprobe").string() + " after extraction, not found");
     }
+}
+
+// The download's one answer, waited for with a generous limit.
+std::optional<std::string> download_answer(const library::FfmpegPin& pin, const fs::path& folder) {
+    auto results = std::make_shared<Channel<std::optional<std::string>>>();
+    library::spawn_ffmpeg_download(Sender<std::optional<std::string>>(results), pin, folder);
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60); std::chrono::steady_clock::now() < until;) {
+        if (auto answer = results->try_recv()) return *answer;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return "no answer within a minute";
+}
+
+TEST(FfmpegDownload, ToolsOnThePathThatRunAreUsedAndOnlyOtherwiseTheArchiveIsFetched) {
+    const std::string archive = zip_of({{"ffmpeg", "#!/bin/sh\n"}, {"ffprobe", "#!/bin/sh\n"}});
+    struct Case {
+        const char* probe_script;
+        int fetches;
+    } cases[] = {{"#!/bin/sh\nexit 0\n", 0}, {"#!/bin/sh\nexit 1\n", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.probe_script);
+        TempDir tools, folder;
+        test_support::write_file(tools / "ffmpeg", "#!/bin/sh\nexit 0\n");
+        test_support::write_file(tools / "ffprobe", c.probe_script);
+        for (const char* tool : {"ffmpeg", "ffprobe"}) ::chmod((tools / tool).c_str(), 0755);
+        test_support::ScopedEnv path("PATH", tools.path().string() + ":/usr/bin:/bin");
+        ArchiveHost host(archive);
+        EXPECT_EQ(download_answer(host.pin(archive), folder / "ffmpeg-downloaded"), std::nullopt);
+        EXPECT_EQ(host.requests, c.fetches);
+        EXPECT_EQ(fs::exists(folder / "ffmpeg-downloaded/ffprobe"), c.fetches == 1);
+    }
+    // Without a pinned digest nothing is fetched, even from a host that answers.
+    TempDir empty, folder;
+    test_support::ScopedEnv path("PATH", empty.path().string());
+    ArchiveHost host(archive);
+    auto pin = host.pin(archive);
+    pin.sha256.clear();
+    EXPECT_EQ(download_answer(pin, folder.path()), "download failed: this build has no ffmpeg download");
+    EXPECT_EQ(host.requests, 0);
 }
 
 }  // namespace

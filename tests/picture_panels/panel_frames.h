@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace picture_panels_test {
 
@@ -23,6 +24,14 @@ struct PanelFrames {
         drawn.press = std::move(press);
         drawn.enter = std::move(enter);
         runner.frame(body, drawn);
+    }
+    // The buttons, texts and spinners ("(spinner)") of the last frame, in the order drawn.
+    std::vector<std::string> rows() const {
+        std::vector<std::string> out;
+        for (const auto& item : drawn.items)
+            if (item.kind == "button" || item.kind == "text" || item.kind == "spinner")
+                out.push_back(item.kind == "spinner" ? "(spinner)" : item.label);
+        return out;
     }
     const app::ui::DrawnItem& item(const std::string& label) {
         const auto* found = drawn.find(label);

@@ -163,13 +163,17 @@ DevCommand ui_command(
     "[--hint TEXT] [--dump] [--png FILE] | "
     "trim-rows --file FILE [--untrimmed] [--length SECS] [--in SECS] [--out SECS] [--trimming] "
     "[--playing SECS] [--press LABEL]... [--dump] [--png FILE] | slideshow-editor --scenario FILE --shot ROW,SHOT "
-    "[--press LABEL]... [--set FIELD=VALUE]... [--dump] [--png FILE]",
+    "[--press LABEL]... [--set FIELD=VALUE]... [--dump] [--png FILE] | preflight-video --canvas WxH --output WxH "
+    "--fps N/D [--pick LABEL]... [--dump] [--png FILE] | build-prompt video-tools [--downloading] [--failed TEXT] "
+    "[--press LABEL] [--png FILE]",
     [](const std::vector<std::string>& args) -> int {
         if (args.empty()) return 2;
         if (args[0] == "crop-editor") return crop_editor_panel(args);
         if (args[0] == "placement") return placement_panel(args);
         if (args[0] == "box-editor") return ui_box_editor(args);
         if (args[0] == "trim-rows") return ui_trim_rows(args);
+        if (args[0] == "preflight-video") return ui_preflight_video(args);
+        if (args[0] == "build-prompt") return ui_build_prompt(args);
         if (args[0] == "slideshow-editor") return ui_slideshow_editor(args);
         if (args[0] == "portrait-editor") return ui_portrait_editor(args);
         if (args[0] == "cue-build-panel") return ui_cue_build_panel(args);

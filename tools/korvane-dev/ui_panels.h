@@ -51,4 +51,6 @@ int ui_stream_health_list(const std::vector<std::string>& args);
 int ui_machine_load(const std::vector<std::string>& args);
 int ui_kind_picker(const std::vector<std::string>& args);
 int ui_trim_rows(const std::vector<std::string>& args);
+int ui_preflight_video(const std::vector<std::string>& args);
+int ui_build_prompt(const std::vector<std::string>& args);
 int ui_slideshow_editor(const std::vector<std::string>& args);

@@ -194,6 +194,9 @@ public:
     void carry_out_side(SidePanelRequests& requests);
     // The header strip's two requests (float or dock, save), carried out right after the header.
     void carry_out_strip(RowsPanelRequests& requests);
+    // Build floating in its own window goes back into the side panel's Build tab, seen at once:
+    // what "Dock" and the window's close button both do.
+    void dock_into_build_tab();
 
     // ADD of a kind in Build; the side-panel tab it leaves showing.
     SideTab add_part_of_kind(show::SourceType kind);

@@ -73,9 +73,15 @@ void hide_row(BuildDesk& build, std::size_t row, bool hidden) {
 
 }  // namespace
 
+void BuildDesk::dock_into_build_tab() {
+    state.build_floats = false;
+    hooks_->set_side_tab(SideTab::Build);
+}
+
 void BuildDesk::carry_out_strip(RowsPanelRequests& r) {
     if (std::exchange(r.toggle_float, false)) {
-        state.build_floats = !state.build_floats;
+        if (state.build_floats) dock_into_build_tab();
+        else state.build_floats = true;
         state.build_in_show = true;
     }
     if (std::exchange(r.save_show, false)) hooks_->save_show();

@@ -4,6 +4,7 @@
 #include "app/bulk_media/bulk_window.h"
 
 #include "app/titles/text_files.h"
+#include "app/ui/details_grid.h"
 #include "app/ui/shared_widgets.h"
 #include "app/ui/text_preview.h"
 #include "app/ui/viewer_transport.h"
@@ -196,10 +197,7 @@ void bulk_fit_note(const BulkEntry& e, BulkHost& host) {
     app::ui::text("⚠ " + text, amber, fonts::TextStyle::Body, description.c_str());
 }
 
-void bulk_properties_grid(const BulkEntry& e) {
-    if (!ImGui::BeginTable("bulk_properties", 2, ImGuiTableFlags_SizingFixedFit, ImVec2(-1, 0))) return;
-    ImGui::TableSetupColumn("key", ImGuiTableColumnFlags_WidthFixed, 80);
-    ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch);
+void bulk_properties_rows(const BulkEntry& e) {
     auto row = [](const std::string& key, const std::string& value) { app::info_row(key, value); };
     row("Kind", std::string(media::kind_label(e.kind)));
     if (e.width && e.height) {
@@ -217,8 +215,9 @@ void bulk_properties_grid(const BulkEntry& e) {
     row("File", e.file_name);
     row("Folder", e.folder.empty() ? std::string("Top of the folder") : e.folder + "/");
     row("This show", e.in_show ? "In its Media Library" : "Not yet");
-    ImGui::EndTable();
 }
+
+void bulk_properties_grid(const BulkEntry& e) { app::ui::details_grid("bulk_properties", [&] { bulk_properties_rows(e); }); }
 
 void bulk_detail_pane(BulkMediaWindow& w, const BulkEntry& e, BulkHost& host) {
     const float width = ImGui::GetContentRegionAvail().x;

@@ -7,6 +7,7 @@
 #include "app/guests/room_health.h"
 #include "app/guests/room_issues.h"
 #include "app/guests/room_life.h"
+#include "app/ui/guest_fix_menu.h"
 #include "app/show/show_model.h"
 
 #include "app/ui/widgets.h"
@@ -198,19 +199,16 @@ void App::black_shot_rows() {
     app::issue_row(app::black_shots_title(black.size()), explanation, [&] {
         if (app::ui::button("Fix…##black_shots")) ImGui::OpenPopup("black_shots_fix");
         if (!ImGui::BeginPopup("black_shots_fix")) return;
-        std::vector<const guests::Guest*> in_room;
+        std::vector<app::ui::RoomGuest> in_room;
         for (const auto& guest : settings_.vdo_ninja_guests)
-            if (guest_room_.room_guest_ids.contains(guest.stream_id)) in_room.push_back(&guest);
+            if (guest_room_.room_guest_ids.contains(guest.stream_id)) in_room.push_back({guest.stream_id, guest.label});
         for (const auto& b : black) {
             ImGui::PushID(b.shot.to_string().c_str());
             if (ImGui::BeginMenu(b.link.shot_name.c_str())) {
-                for (const auto* guest : in_room)
-                    if (ImGui::MenuItem(fmt::format("Show {}", guest->label).c_str())) relink.emplace(b.shot, guest->stream_id);
-                if (in_room.empty()) ImGui::MenuItem("No guest in the room to re-link to", nullptr, false, false);
-                ImGui::Separator();
-                if (ImGui::MenuItem("🗑 Delete this shot")) remove = b.shot;
-                if (ImGui::MenuItem("Ignore")) ignore = b.shot;
-                if (ImGui::IsItemHovered()) ImGui::SetTooltip("Stop warning about it this session");
+                const auto ask = app::ui::guest_fix_menu(in_room);
+                if (ask.relink) relink.emplace(b.shot, *ask.relink);
+                if (ask.remove) remove = b.shot;
+                if (ask.ignore) ignore = b.shot;
                 ImGui::EndMenu();
             }
             ImGui::PopID();

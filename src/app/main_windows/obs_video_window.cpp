@@ -4,6 +4,7 @@
 #include "app/app.h"
 
 #include "app/main_windows/window_frame.h"
+#include "app/ui/combo_choice_lists.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
 #include "settings/video_choices.h"
@@ -29,18 +30,16 @@ void App::draw_obs_video_window() {
         app::ui::separator(6);
         app::ui::weak_text("Output size");
         const auto current = video.value_or(app::VideoSettings{});
-        auto sizes = settings::output_scale_choices(current.base_width, current.base_height);
+        auto sizes = app::output_size_entries(current.base_width, current.base_height, current.output_width,
+                                              current.output_height);
         // A size set in OBS itself that is no step of the canvas is still shown as the one chosen.
-        const settings::OutputSize now{current.output_width, current.output_height};
-        if (now.width > 0 && std::ranges::find(sizes, now) == sizes.end())
-            sizes.insert(std::ranges::find_if(sizes, [&](const auto& size) { return size.width < now.width; }), now);
-        for (const auto& size : sizes) {
-            const auto label = size.width == current.base_width
-                                   ? fmt::format("{}×{} (no scaling)", size.width, size.height)
-                                   : fmt::format("{}×{}", size.width, size.height);
-            const bool chosen = size.width == current.output_width && size.height == current.output_height;
-            if (app::ui::choice(label, chosen) && !chosen) asked = app::OutputSizeChoice{size.width, size.height};
-        }
+        if (current.output_width > 0 && std::ranges::none_of(sizes, &app::OutputSizeEntry::selected))
+            sizes.insert(std::ranges::find_if(sizes, [&](const auto& size) { return size.width < current.output_width; }),
+                         {current.output_width, current.output_height,
+                          fmt::format("{}×{}", current.output_width, current.output_height), true});
+        for (const auto& size : sizes)
+            if (app::ui::choice(size.label, size.selected) && !size.selected)
+                asked = app::OutputSizeChoice{size.width, size.height};
         app::ui::separator(6);
         app::ui::weak_text("Frame rate");
         for (const auto& rate : settings::standard_frame_rates) {

@@ -46,16 +46,6 @@ void choose_canvas(VideoSettings& edit, std::uint32_t width, std::uint32_t heigh
     edit.base_height = edit.output_height = height;
 }
 
-std::vector<OutputChoice> output_choices(const VideoSettings& edit) {
-    std::vector<OutputChoice> choices;
-    for (const auto& size : settings::output_scale_choices(edit.base_width, edit.base_height)) {
-        auto label = size.width == edit.base_width ? fmt::format("{}×{} (no scaling)", size.width, size.height)
-                                                   : fmt::format("{}×{}", size.width, size.height);
-        choices.push_back({size.width, size.height, std::move(label)});
-    }
-    return choices;
-}
-
 std::string frame_rate_choice_text(const VideoSettings& edit) {
     return settings::fps_choices(edit.fps_numerator, edit.fps_denominator);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the Preflight's Video tab reads of OBS's video and offers to change, without drawing: the
-// line over the tab ("{}×{} base ({}) · {}×{} output ({}) · {} fps"), the canvas, output and
-// frame-rate choices of its grid, and the note on the outputs running on OBS's video.
+// line over the tab ("{}×{} base ({}) · {}×{} output ({}) · {} fps"), the canvas and frame-rate
+// choices of its grid (the output sizes are app/ui/combo_choice_lists.h's), and the note on the outputs running on OBS's video.
 #include "app/obs_connection/obs_facts.h"
 
 #include <cstdint>
@@ -29,14 +29,6 @@ struct CanvasChoice {
 std::vector<CanvasChoice> canvas_choices();
 // A canvas choice: the output takes the same size.
 void choose_canvas(VideoSettings& edit, std::uint32_t width, std::uint32_t height);
-
-// One output size of the "Output:" list: the canvas scaled down, the unscaled one read
-// "{}×{} (no scaling)".
-struct OutputChoice {
-    std::uint32_t width = 0, height = 0;
-    std::string label;
-};
-std::vector<OutputChoice> output_choices(const VideoSettings& edit);
 
 // The text of the frame-rate choice box for the edited rate.
 std::string frame_rate_choice_text(const VideoSettings& edit);

@@ -4,10 +4,10 @@
 
 #include "app/build/video_16x9.h"
 #include "app/going_live/obs_outputs.h"
+#include "app/onboarding/preflight_video_grid.h"
 #include "app/onboarding/preflight_video_rules.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
-#include "recording_settings/recording_summary.h"
 #include "settings/video_choices.h"
 #include "ui/fonts.h"
 
@@ -19,94 +19,6 @@
 namespace {
 
 ImVec4 video_tab_rgb(int r, int g, int b) { return ImVec4(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f); }
-
-// A drop-down list whose items each may carry a hover text; the recorder notes it as a combo and
-// chooses an item by typing its position. Answers the item chosen this frame.
-std::optional<std::size_t> choice_box(const std::string& id, const std::string& shown,
-                                      const std::vector<std::string>& labels, const std::vector<const char*>& hovers,
-                                      float width) {
-    app::ui::record_item({"combo", id, true, "", shown, false});
-    std::optional<std::size_t> chosen;
-    ImGui::SetNextItemWidth(width);
-    if (ImGui::BeginCombo(("##" + id).c_str(), shown.c_str())) {
-        for (std::size_t i = 0; i < labels.size(); ++i) {
-            if (ImGui::Selectable(labels[i].c_str(), labels[i] == shown)) chosen = i;
-            if (i < hovers.size() && hovers[i] && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hovers[i]);
-        }
-        ImGui::EndCombo();
-    }
-    if (auto typed = app::ui::recorded_entry(id); typed && *typed >= 0 && *typed < static_cast<float>(labels.size()))
-        chosen = static_cast<std::size_t>(*typed);
-    return chosen;
-}
-
-// A whole-number field held to lo..hi.
-void bounded_number(const std::string& label, std::uint32_t& value, std::uint32_t lo, std::uint32_t hi) {
-    app::ui::text(label);
-    ImGui::SameLine(130);
-    app::ui::drag_pixels("##" + label, value, 1.0f, nullptr, 110);
-    value = std::clamp(value, lo, hi);
-}
-
-// The grid of the edited values; each choice writes the edit at once.
-void video_edit_grid(app::VideoSettings& edit) {
-    constexpr float first_column = 70, box_width = 330;
-    if (!ImGui::BeginTable("##video_edit", 2, ImGuiTableFlags_SizingFixedFit)) return;
-    ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed, first_column);
-    ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthFixed, box_width);
-
-    ImGui::TableNextRow();
-    ImGui::TableNextColumn();
-    app::ui::text("Canvas:");
-    ImGui::TableNextColumn();
-    const auto canvases = app::canvas_choices();
-    std::vector<std::string> canvas_labels;
-    std::vector<const char*> canvas_hovers;
-    for (const auto& canvas : canvases) {
-        canvas_labels.push_back(canvas.label);
-        canvas_hovers.push_back(canvas.larger_than_1080p ? recording_settings::large_size_hover.data() : nullptr);
-    }
-    if (auto picked = choice_box("video_canvas", fmt::format("{}×{}", edit.base_width, edit.base_height), canvas_labels,
-                                 canvas_hovers, box_width))
-        app::choose_canvas(edit, canvases[*picked].width, canvases[*picked].height);
-
-    ImGui::TableNextRow();
-    ImGui::TableNextColumn();
-    app::ui::text("Output:");
-    ImGui::TableNextColumn();
-    const auto outputs = app::output_choices(edit);
-    std::vector<std::string> output_labels;
-    for (const auto& output : outputs) output_labels.push_back(output.label);
-    if (auto picked = choice_box("video_output", fmt::format("{}×{}", edit.output_width, edit.output_height),
-                                 output_labels, {}, box_width)) {
-        edit.output_width = outputs[*picked].width;
-        edit.output_height = outputs[*picked].height;
-    }
-
-    ImGui::TableNextRow();
-    ImGui::TableNextColumn();
-    app::ui::text("FPS:");
-    ImGui::TableNextColumn();
-    std::vector<std::string> rate_labels;
-    for (const auto& rate : settings::standard_frame_rates) rate_labels.emplace_back(rate.label);
-    if (auto picked = choice_box("video_fps", app::frame_rate_choice_text(edit), rate_labels, {}, box_width)) {
-        edit.fps_numerator = settings::standard_frame_rates[*picked].numerator;
-        edit.fps_denominator = settings::standard_frame_rates[*picked].denominator;
-    }
-
-    ImGui::TableNextRow();
-    ImGui::TableNextColumn();
-    ImGui::TableNextColumn();
-    if (app::ui::section("Custom…", "video_custom")) {
-        bounded_number("Base width", edit.base_width, 8, 4096);
-        bounded_number("Base height", edit.base_height, 8, 4096);
-        bounded_number("Output width", edit.output_width, 8, 4096);
-        bounded_number("Output height", edit.output_height, 8, 4096);
-        bounded_number("FPS numerator", edit.fps_numerator, 1, 100000);
-        bounded_number("FPS denominator", edit.fps_denominator, 1, 100000);
-    }
-    ImGui::EndTable();
-}
 
 }  // namespace
 
@@ -156,7 +68,7 @@ void App::preflight_video_tab() {
         app::ui::weak_text("Loading…");
         return;
     }
-    video_edit_grid(*edit);
+    app::video_edit_grid(*edit);
     ImGui::Dummy(ImVec2(0, 6));
     if (app::ui::button("Apply", !blocked)) {
         facts_.video_apply_error.reset();

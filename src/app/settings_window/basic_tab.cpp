@@ -59,7 +59,7 @@ void App::settings_basic_tab() {
     auto& state = windows_.settings_window;
     app::ui::text("Video tools (ffmpeg):", std::nullopt, fonts::TextStyle::Heading);
     video_tools_status();
-    if (state.ffmpeg_download_failure) app::video_tools_failure(*this, *state.ffmpeg_download_failure);
+    if (state.ffmpeg_download_failure) app::video_tools_failure(*this, state, *state.ffmpeg_download_failure);
     wrapped(t::see_advanced);
     section_break();
 

@@ -7,12 +7,11 @@
 #include "app/onboarding/open_link.h"
 #include "app/settings_window/settings_texts.h"
 #include "app/settings_window/video_tools.h"
-#include "app/ui/trim_rows.h"
+#include "app/ui/video_tools_prompt.h"
 #include "app/ui/widgets.h"
 #include "library/ffmpeg_download.h"
 #include "library/ffmpeg_tools.h"
 #include "private_obs/discovery.h"
-#include "ui/colors.h"
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -30,19 +29,21 @@ void start_video_tools_download(SettingsWindowState& state) {
                                    library::ffmpeg_download_dir());
 }
 
-void video_tools_failure(App& app, const std::string& failure) {
-    ImGui::PushTextWrapPos(0.0f);
-    ui::text(fmt::format(fmt::runtime(t::download_failed), failure), colors::rgb(0xf38ba8));
-    ImGui::PopTextWrapPos();
-    if (ui::button("Open manual install page") && !open_https_link(t::manual_install_page))
+void carry_out_video_tools_ask(App& app, SettingsWindowState& state, const ui::VideoToolsPromptAsk& ask) {
+    if (ask.download) start_video_tools_download(state);
+    if (ask.open_manual_page && !open_https_link(t::manual_install_page))
         app.set_status("Couldn't open the manual install page.", true);
-    ImGui::SameLine();
-    if (ui::button("Show me where to put it")) {
+    if (ask.show_folder) {
+        // Made first, so the file manager has a folder to open; a failure here shows as nothing.
         const auto folder = library::ffmpeg_download_dir();
         std::error_code ignored;
         std::filesystem::create_directories(folder, ignored);
         private_obs::reveal_in_finder(folder);
     }
+}
+
+void video_tools_failure(App& app, SettingsWindowState& state, const std::string& failure) {
+    carry_out_video_tools_ask(app, state, ui::video_tools_failure_rows(failure));
 }
 
 }  // namespace app
@@ -71,21 +72,10 @@ void App::video_tools_window() {
     if (!w.video_tools_open) return;
     auto& state = w.settings_window;
     bool open = true;
-    if (app::begin_centred_window("Video tools needed", open, 460, false)) {
-        ImGui::PushTextWrapPos(0.0f);
-        app::ui::text("Video trim needs ffmpeg, which isn't installed yet. This is a one-time download.");
-        ImGui::PopTextWrapPos();
-        ImGui::Dummy(ImVec2(0, 8));
-        if (state.ffmpeg_download) {
-            app::ui::video_tools_progress();
-        } else {
-            if (app::ui::button(t::download_tools)) app::start_video_tools_download(state);
-            if (state.ffmpeg_download_failure) {
-                ImGui::Dummy(ImVec2(0, 6));
-                app::video_tools_failure(*this, *state.ffmpeg_download_failure);
-            }
-        }
-    }
+    if (app::begin_centred_window("Video tools needed", open, 460, false))
+        app::carry_out_video_tools_ask(*this, state,
+                                       app::ui::video_tools_prompt(state.ffmpeg_download != nullptr,
+                                                                   state.ffmpeg_download_failure));
     ImGui::End();
     if (!open) w.video_tools_open = false;
 }

@@ -7,6 +7,7 @@
 #include "app/ui/band_place_rows.h"
 #include "app/ui/picture_widgets.h"
 #include "app/ui/placement_editor.h"
+#include "app/ui/combo_choice_lists.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
 
@@ -248,14 +249,9 @@ void properties_audio_tab(Shot& shot, const TabFacts& facts, TabRequests& reques
                                        requests.level_action, shot.volume))
         shot.volume = *volume;
     ImGui::Dummy(ImVec2(0, 8));
-    const std::vector<std::string> options{"Off (not monitored locally)", "Monitor Only (mutes stream/record!)",
-                                           "Monitor + Output"};
-    int index = static_cast<int>(shot.audio_monitor);
-    if (index < 0 || index > 2) index = 0;
     label("Monitoring:");
     same_line();
-    if (combo("##shot_monitor_combo", options[static_cast<std::size_t>(index)], options, index, 240) && index >= 0)
-        shot.audio_monitor = static_cast<show::AudioMonitor>(index);
+    audio_monitor_combo("##shot_monitor_combo", shot.audio_monitor, 240);
     bool mono = shot.mono;
     if (checkbox("Mono##shot_mono", mono,
                  "OBS's Downmix to Mono for this shot: both ears get the same sound. For a mic that arrives on one side "

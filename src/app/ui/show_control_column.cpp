@@ -139,15 +139,21 @@ void transition_row(TakeState& take, ShowColumnActions& actions) {
     const auto entry = std::ranges::find(take.transition_list, take.current_transition.value_or(""),
                                          &TransitionEntry::name);
     const bool fixed = entry != take.transition_list.end() && entry->fixed;
-    ui::record_item({"drag", "transition_duration", !fixed, "", fmt::format("{} ms", take.transition_duration_ms)});
+    const char* duration_hover = "How long the transition takes";
+    ui::record_item({"drag", "transition_duration", !fixed, duration_hover, fmt::format("{} ms", take.transition_duration_ms)});
     ImGui::BeginDisabled(fixed);
     ImGui::SetNextItemWidth(duration_width);
-    std::uint64_t ms = take.transition_duration_ms;
-    const std::uint64_t lo = 0, hi = 20000;
-    if (ImGui::DragScalar("##transition_duration", ImGuiDataType_U64, &ms, 10.0f, &lo, &hi, "%llu ms") &&
-        ms != take.transition_duration_ms) {
-        take.transition_duration_ms = ms;
-        actions.set_transition_duration(ms);
+    // Typed values are held to the range as well as dragged ones.
+    int ms = static_cast<int>(std::min<std::uint64_t>(take.transition_duration_ms, max_transition_ms));
+    bool changed = ImGui::DragInt("##transition_duration", &ms, 10.0f, 0, static_cast<int>(max_transition_ms), "%d ms",
+                                  ImGuiSliderFlags_AlwaysClamp);
+    if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", duration_hover);
+    std::uint64_t value = transition_duration_value(ms);
+    if (auto typed = ui::recorded_entry("transition_duration"); typed && !fixed)
+        value = transition_duration_value(*typed), changed = true;
+    if (changed && value != take.transition_duration_ms) {
+        take.transition_duration_ms = value;
+        actions.set_transition_duration(value);
     }
     ImGui::EndDisabled();
 }
@@ -199,6 +205,12 @@ void next_cue_group(const CueDesk& cues) {
 }
 
 }  // namespace
+
+std::uint64_t transition_duration_value(double typed) {
+    if (!(typed >= 1)) return 0;  // below 1, and anything not a number
+    if (typed >= static_cast<double>(max_transition_ms)) return max_transition_ms;
+    return static_cast<std::uint64_t>(std::llround(typed));
+}
 
 std::string planned_length_text(std::optional<std::uint32_t> seconds) {
     if (!seconds || *seconds == 0) return "";

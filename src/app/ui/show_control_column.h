@@ -40,6 +40,10 @@ public:
 
 void show_control_column(Transport& transport, const ShowOutputs& outputs, ShowColumnActions& actions);
 
+// The transition duration field's milliseconds: 0 to 20000, a value below 1 read as 0.
+inline constexpr std::uint64_t max_transition_ms = 20000;
+std::uint64_t transition_duration_value(double typed);
+
 // "{}:{:02}" below an hour, "{}:{:02}:{:02}" from an hour up; empty for none or 0 seconds.
 std::string planned_length_text(std::optional<std::uint32_t> seconds);
 

@@ -9,6 +9,7 @@
 #include "app/ui/placement_rows.h"
 #include "app/ui/properties_source_tab.h"
 #include "app/ui/shot_source_rows.h"
+#include "app/ui/combo_choice_lists.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
 
@@ -404,14 +405,9 @@ void audio_tab(ShotDraft& draft) {
     if (shot.source_type == K::Camera)
         weak_text(shot.mic_device ? "Its microphone rides with this shot." : "No microphone rides with this shot.");
     if (!monitored) return;
-    const std::vector<std::string> options{"Off (not monitored locally)", "Monitor Only (mutes stream/record!)",
-                                           "Monitor + Output"};
-    int index = static_cast<int>(shot.audio_monitor);
-    if (index < 0 || index > 2) index = 0;
     label("Monitoring:");
     same_line();
-    if (combo("##draft_monitor_combo", options[static_cast<std::size_t>(index)], options, index, 240) && index >= 0)
-        shot.audio_monitor = static_cast<show::AudioMonitor>(index);
+    audio_monitor_combo("##draft_monitor_combo", shot.audio_monitor, 240);
 }
 
 }  // namespace
