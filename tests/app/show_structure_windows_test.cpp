@@ -118,7 +118,10 @@ TEST(ShowStructureWindow, TheLoadedShowsChartOpensALayerAndClearsStrandedOverlay
     rig.frame({"🔌 Hardware"});
     rig.frame();
     EXPECT_TRUE(rig.app->windows().structure_tab);
-    EXPECT_TRUE(rig.ui.drawn.has("📷 not recorded")) << "the cameras the show uses, by what it recorded";
+    EXPECT_TRUE(rig.ui.drawn.has("Wide")) << "the cameras the show uses, by the shot that uses each";
+    const auto* chooser = rig.ui.drawn.find("hardware_role_camera_/dev/video0", "combo");
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->value, "Asking OBS…") << "no OBS here to list this computer's cameras";
 }
 
 TEST(ShowStructureWindow, AShowPickedInPreShowIsDrawnFromItsFileOrSaysWhyNot) {
