@@ -28,6 +28,7 @@
 #include "app/show_files/show_file_state.h"
 #include "app/show_files/show_preview.h"
 #include "app/tools/tools_menu.h"
+#include "app/ui/column_widths.h"
 #include "app/ui/guest_face.h"
 #include "app/ui/side_dock.h"
 #include "base/channel.h"
@@ -1058,6 +1059,8 @@ private:
     void draw_preshow_window();
     void draw_show_form_window();
     void draw_central_panel();
+    // The main window's side, centre and strip columns for this frame (app::column_widths).
+    app::ColumnLayout column_widths() const;
     // The rows panel, the group chooser and the "Delete Layer?" confirmation (build_link.cpp).
     void draw_build_area();
     // The rows panel's body at the cursor, with its header's requests carried out; in Build it

@@ -152,7 +152,8 @@ TEST(Frame, TheMonitorsStayLeftOfTheSidePanel) {
     ASSERT_NE(program, nullptr);
     float x = 0, y = 0, w = 0, h = 0;
     ASSERT_EQ(std::sscanf(program->value.c_str(), "%f %f %f %f", &x, &y, &w, &h), 4) << program->value;
-    const float side_panel_left = ImGui::GetIO().DisplaySize.x - 440;
+    // In Show the side panel is the strip column of the window's column layout: 520 at least.
+    const float side_panel_left = ImGui::GetIO().DisplaySize.x - 520;
     EXPECT_LE(x + w, side_panel_left) << "Program runs under the side panel: " << program->value;
     EXPECT_GT(w, 100) << program->value;
     // Show's control bar keeps the left edge: the monitors start beside it.

@@ -118,7 +118,37 @@ TEST(ShowStructureWindow, TheLoadedShowsChartOpensALayerAndClearsStrandedOverlay
     rig.frame({"🔌 Hardware"});
     rig.frame();
     EXPECT_TRUE(rig.app->windows().structure_tab);
-    EXPECT_TRUE(rig.ui.drawn.has("📷 not recorded")) << "the cameras the show uses, by what it recorded";
+    EXPECT_TRUE(rig.ui.drawn.has("Wide")) << "the cameras the show uses, by the shot that uses each";
+    const auto* chooser = rig.ui.drawn.find("hardware_role_camera_/dev/video0", "combo");
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->value, "Asking OBS…") << "no OBS here to list this computer's cameras";
+}
+
+TEST(ShowStructureWindow, ADeviceChosenForAMissingCameraGoesToEveryShotOfIt) {
+    ContentRig rig;
+    auto& layers = rig.app->show().layers;
+    layers[0].shots.push_back(app::Shot::make("Wide again", show::SourceType::Camera, "/dev/video0"));
+    rig.app->show().take_device_list(obs::InputRole::Camera, {{"PTZ Webcam", "cam-here"}, {"Other", "/dev/video1"}});
+    rig.frame({"File"});
+    rig.frame({"🗺 Show Structure…"});
+    rig.frame({"🔌 Hardware"});
+    rig.frame();
+    const auto* chooser = rig.ui.drawn.find("hardware_role_camera_/dev/video0", "combo");
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->value, "⚠ Not here, choose…");
+    rig.ui.drawn.enter["hardware_role_camera_/dev/video0"] = 0;
+    rig.frame();
+    EXPECT_TRUE(status_said(*rig.app, "Wide now uses PTZ Webcam.", false));
+    EXPECT_EQ(layers[0].shots[0].source_ref, "cam-here");
+    EXPECT_EQ(layers[0].shots[2].source_ref, "cam-here");
+    EXPECT_EQ(layers[0].shots[2].device_name, "PTZ Webcam");
+    EXPECT_EQ(layers[0].shots[1].source_ref, "/dev/video1") << "another camera's shot keeps its device";
+    // Choosing the device the shots now hold changes nothing and says nothing more.
+    const auto said = rig.app->status().history.size();
+    rig.frame();
+    rig.ui.drawn.enter["hardware_role_camera_cam-here"] = 0;
+    rig.frame();
+    EXPECT_EQ(rig.app->status().history.size(), said);
 }
 
 TEST(ShowStructureWindow, AShowPickedInPreShowIsDrawnFromItsFileOrSaysWhyNot) {

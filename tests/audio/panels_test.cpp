@@ -108,6 +108,29 @@ TEST_F(AudioPanels, StripsAndBusesSitInLevelCardsBorderedByTheirState) {
     EXPECT_EQ(item("bus_preview", "card").value, "70,160,70");
 }
 
+TEST_F(AudioPanels, ALayerCardShowsTheShotHeardWithItsMicrophonesLevelElseNoAudio) {
+    rows({"Cameras", "Clips"});
+    auto& cam = add(0, "Host", SourceType::Camera);
+    cam.mic_device = "mic-1";
+    cam.input_name = "Host video";
+    cam.background_input_name = "Host mic";
+    add(1, "Opener", SourceType::Video).input_name = "Opener input";
+    in_preview(0, 0);
+    frame();
+    audio.input_levels["Host video"] = -3.0f;
+    auto card = [&](std::size_t row) { draw([&] { app::ui::layer_audio_card(audio, row, {}); }); };
+    card(0);
+    const auto& border = item("layer_card_0", "card").value;
+    EXPECT_TRUE(border == "70,160,70" || border == "95,130,95") << "heard from Preview: green, got " << border;
+    EXPECT_EQ(item("layer_card_0/meter", "meter").value, "none") << "the microphone has not reported a level yet";
+    audio.input_levels["Host mic"] = -12.0f;
+    card(0);
+    EXPECT_EQ(item("layer_card_0/meter", "meter").value, "-12.0") << "the paired microphone's level, not the camera's";
+    card(1);
+    EXPECT_EQ(item("layer_card_1", "card").value, "90,90,90");
+    EXPECT_TRUE(drawn.has("🔇 No audio"));
+}
+
 TEST_F(AudioPanels, AStripIsNamedByTheNameBandThatFollowsItsShot) {
     rows({"Cameras", "Bands"});
     add(0, "Cam 1", SourceType::Camera).mic_device = "mic";

@@ -22,6 +22,45 @@ TEST(PictureSizes, TheAspectTextRoundsTheSidesAndNamesAKnownShape) {
     EXPECT_FALSE(media::picture_aspect_text(nan, 1080));
 }
 
+TEST(PictureSizes, AspectNamesTakeTheFirstRatioWithinTolerance) {
+    const std::pair<std::pair<std::uint32_t, std::uint32_t>, const char*> cases[] = {
+        {{1920, 1080}, "16:9"}, {{1080, 1920}, "9:16"},        {{1000, 1000}, "1:1"},
+        {{4096, 2160}, "non-standard"}, {{236, 100}, "2.39:1"},  // also within 1.5 % of 21:9
+        {{1768, 1000}, "16:9"}, {{1800, 1000}, "16:9"},        {{1810, 1000}, "non-standard"},
+    };
+    for (const auto& [size, want] : cases)
+        EXPECT_EQ(media::picture_aspect_name(size.first, size.second), want) << size.first << "x" << size.second;
+    EXPECT_FALSE(media::picture_aspect_name(0, 1080));
+}
+
+TEST(PictureSizes, TheFitTextNamesPictureAndFrameAndSaysWhereTheBarsGo) {
+    const auto fills = media::picture_fit_text(1920, 1080, 1920, 1080);
+    ASSERT_TRUE(fills);
+    EXPECT_EQ(fills->text,
+              "1920×1080 (16:9) in a 1920×1080 (16:9) frame. It fills the frame with nothing cropped and no bars.");
+    EXPECT_TRUE(fills->fills);
+    EXPECT_FALSE(fills->bars);
+
+    const auto tall = media::picture_fit_text(1080, 1920, 1920, 1080);
+    ASSERT_TRUE(tall);
+    EXPECT_EQ(tall->bars, "9:16 · bars at the sides");
+    EXPECT_NE(tall->text.find(" This picture is taller than the frame."), std::string::npos);
+    EXPECT_FALSE(tall->fills);
+
+    const auto odd = media::picture_fit_text(1000, 777, 1920, 1080);
+    ASSERT_TRUE(odd);
+    EXPECT_TRUE(odd->text.starts_with("1000×777, 1.29:1 in a 1920×1080 (16:9) frame. This picture is taller"));
+    EXPECT_EQ(odd->bars, "non-standard · bars at the sides");
+
+    const auto wide = media::picture_fit_text(2520, 1080, 1000, 777);  // a frame of no named shape
+    ASSERT_TRUE(wide);
+    EXPECT_TRUE(wide->text.starts_with("2520×1080 (21:9) in a 1000×777 frame. This picture is wider"));
+    EXPECT_EQ(wide->bars, "21:9 · bars top and bottom");
+
+    EXPECT_FALSE(media::picture_fit_text(0, 1080, 1920, 1080));
+    EXPECT_FALSE(media::picture_fit_text(1920, 1080, 1920, 0));
+}
+
 // A PNG file of nothing but its header, claiming `width` × `height`.
 void png_header(const std::filesystem::path& file, std::uint32_t width, std::uint32_t height) {
     std::ofstream out(file, std::ios::binary);

@@ -148,6 +148,19 @@ const std::vector<Case> cases = {
     {"StructureOfAMissingShow", {"ui", "structure", "@/none.json"}, 1, "", "ui: cannot read @/none.json"},
     {"StructureOfAnUnknownTab", {"ui", "structure", "@/sheet.json", "--tab", "devices"}, 2, "", "usage: korvane-dev ui"},
     {"NewGroupWithoutALayoutNumber", {"ui", "new-group", "@/sheet.json", "--layout", "two"}, 2, "", "usage: korvane-dev ui"},
+    {"AspectOfAPictureInAFrame", {"aspect", "1000", "777", "1920", "1080"}, 0,
+     "1000×777, 1.29:1 in a 1920×1080 (16:9) frame. This picture is taller than the frame.", ""},
+    {"AspectBarsOfAPictureInAFrame", {"aspect", "1000", "777", "1920", "1080"}, 0, "non-standard · bars at the sides", ""},
+    {"AspectOfANonStandardPicture", {"aspect", "4096", "2160"}, 0, "non-standard\n4096×2160", ""},
+    {"AspectOfASideOfNothing", {"aspect", "0", "1080"}, 1, "", "aspect: a picture side of 0 has no shape"},
+    {"AspectInAFrameOfNothing", {"aspect", "1920", "1080", "0", "1080"}, 1, "", "aspect: the frame's sides must be above 0"},
+    {"AspectOfAWord", {"aspect", "wide", "1080"}, 2, "", "korvane-dev aspect: a number was expected"},
+    {"ColumnsOfAShowWindow", {"columns", "--width", "1500", "--mode", "show", "--channels", "0"}, 0, "strip 520 centre 956", ""},
+    {"ColumnsTooNarrowForTheCentre", {"columns", "--width", "700"}, 0, "centre 156 hidden", ""},
+    {"ColumnsOfAnUnknownMode", {"columns", "--width", "700", "--mode", "live"}, 2, "", "usage: korvane-dev columns"},
+    {"HardwareWithoutAShow", {"ui", "hardware"}, 2, "", "usage: korvane-dev ui"},
+    {"HardwareWithCamerasThatAreNoList", {"ui", "hardware", "--show", "@/sheet.json", "--cameras", "{}"}, 1, "",
+     "ui hardware: --cameras wants a JSON list of {\"name\", \"id\"}"},
 };
 
 class DevToolBadInput : public testing::TestWithParam<Case> {

@@ -83,6 +83,27 @@ TEST(DestinationsSummary, TheFirstRuleThatAppliesSpeaks) {
     }
 }
 
+TEST(DestinationsList, AShapesKeyStatusIsOffMissingOrTheStoredStatusInItsColour) {
+    const auto both = site("Both", StreamPlatform::Custom, true, true);
+    const auto landscape_only = site("Wide", StreamPlatform::Custom, true, false);
+    app::KeyCache cache = keys_of({{&both, false}, {&landscape_only, true}});
+    // A portrait key stored under the bare id is the landscape key, not the portrait one.
+    cache[destinations::key_name(both.id, false)] = "set";
+    const app::KeyStatusColours colours{1, 2, 3};
+    struct Case {
+        const Destination* d;
+        std::uint8_t shape;
+        app::KeyCell want;
+    } cases[] = {
+        {&both, 0, {"set", 1}},
+        {&both, 1, {"⚠ no key", 2}},
+        {&landscape_only, 1, {"off", 3}},  // whatever key is stored for it
+        {&landscape_only, 0, {"⚠ no key", 2}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(app::destination_key_status(*c.d, c.shape, cache, colours), c.want) << c.d->name << " " << int(c.shape);
+}
+
 TEST(DestinationsList, KeyCellsTilesAndTheFoldOfTheOtherSites) {
     auto custom = destinations::new_destination(StreamPlatform::Custom);
     auto youtube = site("My channel", StreamPlatform::YouTube, true, false);

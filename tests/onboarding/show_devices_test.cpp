@@ -42,15 +42,15 @@ TEST(ShowDevices, EachDeviceIsOneGroupInTheOrderFirstMet) {
     EXPECT_EQ(groups[0].device_id, "cam-1");
     EXPECT_EQ(groups[0].label, "Host cam") << "the first shot's name";
     EXPECT_EQ(groups[0].device_name, "Studio Cam") << "the first display name that is not empty";
-    EXPECT_EQ(groups[0].uses, (std::vector<hardware::DeviceUse>{{"Host cam", 0, 0, false}, {"Wide", 0, 1, false}}));
+    EXPECT_EQ(groups[0].uses, (std::vector<hardware::ShowDeviceShot>{{"Host cam", 0, 0, false}, {"Wide", 0, 1, false}}));
 
     EXPECT_TRUE(groups[1].is_mic);
     EXPECT_EQ(groups[1].label, "Host cam mic") << "only a camera's own microphone uses it";
     EXPECT_EQ(groups[1].device_name, "USB Mic");
-    EXPECT_EQ(groups[1].uses, (std::vector<hardware::DeviceUse>{{"Host cam", 0, 0, true}}));
+    EXPECT_EQ(groups[1].uses, (std::vector<hardware::ShowDeviceShot>{{"Host cam", 0, 0, true}}));
 
     EXPECT_EQ(groups[2].device_id, "mic-2");
-    EXPECT_EQ(groups[2].uses, (std::vector<hardware::DeviceUse>{{"Podium", 1, 0, false}}));
+    EXPECT_EQ(groups[2].uses, (std::vector<hardware::ShowDeviceShot>{{"Podium", 1, 0, false}}));
 }
 
 TEST(ShowDevices, AMicrophoneUsedDirectlyIsLabelledByThatShotAndACameraOfTheSameIdStaysApart) {

@@ -94,23 +94,33 @@ TEST(StructureChart, ALayerOfSeveralShotsOpensAndClosesByAClick) {
     EXPECT_EQ(drawn.find("structure-stack0")->hover, "3 shots in this layer — one is live at a time. Click to close.");
 }
 
-TEST(StructureWindow, TheHardwareRowsPutWhatThisComputerLacksFirst) {
-    std::vector<app::HardwareRow> rows{{app::HardwareKind::Camera, "/dev/video0", "Studio Cam", {"Host cam"}},
-                                       {app::HardwareKind::Camera, "mac-cam-id", "FaceTime HD", {"Guest cam"}},
-                                       {app::HardwareKind::Microphone, "alsa.usb", "USB Mic", {"Host cam"}}};
+TEST(StructureWindow, TheHardwareRowsPutWhatThisComputerLacksFirstAndMatchByIdAlone) {
+    auto device = [](std::string id, std::string name, bool mic) {
+        hardware::ShowDevice d;
+        d.device_id = std::move(id);
+        d.label = name + " shot";
+        d.device_name = std::move(name);
+        d.is_mic = mic;
+        return d;
+    };
+    const std::vector<hardware::ShowDevice> devices{device("/dev/video0", "Studio Cam", false),
+                                                    device("mac-cam-id", "FaceTime HD", false),
+                                                    device("alsa.usb", "USB Mic", true)};
     const std::optional<std::vector<app::NamedDevice>> cameras{{{"Studio Cam", "/dev/video0"}}};
-    const std::optional<std::vector<app::NamedDevice>> mics{{{"USB Mic (2)", "alsa.other"}}};
-    auto ordered = app::ordered_hardware(rows, cameras, mics);
-    ASSERT_EQ(ordered.size(), 3u);
-    EXPECT_EQ(ordered[0].first.recorded_name, "FaceTime HD");
-    EXPECT_TRUE(ordered[0].second.missing());
-    EXPECT_EQ(ordered[1].first.recorded_name, "Studio Cam");
-    ASSERT_TRUE(ordered[2].second.device) << "found by its name when the id differs";
-    EXPECT_EQ(ordered[2].second.device->id, "alsa.other");
+    const std::optional<std::vector<app::NamedDevice>> mics{{{"USB Mic", "alsa.other"}}};
+    using State = app::DeviceOnComputer::State;
+    auto rows = app::hardware_rows(devices, cameras, mics);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].device.device_name, "FaceTime HD");
+    EXPECT_EQ(rows[0].here.state, State::Missing);
+    EXPECT_EQ(rows[1].device.device_id, "alsa.usb");
+    EXPECT_EQ(rows[1].here.state, State::Missing) << "a device of the same name under another id is another device";
+    EXPECT_EQ(rows[2].here.state, State::Matched);
+    EXPECT_EQ(rows[2].here.name, "Studio Cam");
     // Before this computer's lists are known nothing counts as missing and the show's order stays.
-    ordered = app::ordered_hardware(rows, std::nullopt, std::nullopt);
-    EXPECT_EQ(ordered[0].first.recorded_name, "Studio Cam");
-    EXPECT_FALSE(ordered[1].second.missing());
+    rows = app::hardware_rows(devices, std::nullopt, std::nullopt);
+    EXPECT_EQ(rows[0].device.device_name, "Studio Cam");
+    EXPECT_EQ(rows[1].here.state, State::Waiting);
 }
 
 TEST(StructureWindow, ASavedShowSaysSoOnBothTabsAndTheStrandedRowCounts) {

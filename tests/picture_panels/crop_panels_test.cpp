@@ -85,14 +85,14 @@ TEST(PictureFitPanel, ShapeWarnings) {
     };
     const Case cases[] = {
         {{1920, 1080}, nullptr},
-        {{1440, 1080}, txt::taller_than_frame},
-        {{2560, 1080}, txt::wider_than_frame},
+        {{1440, 1080}, "1440×1080 (4:3) in a 1920×1080 (16:9) frame. This picture is taller than the frame."},
+        {{2560, 1080}, "2560×1080 (2.39:1) in a 1920×1080 (16:9) frame. This picture is wider than the frame."},
         {{1950, 1080}, nullptr},  // under 2 %
         {{0, 1080}, nullptr},
     };
     for (const auto& c : cases) {
         const auto warning = app::ui::shape_warning(c.source, 1920, 1080);
-        if (c.want) EXPECT_STREQ(warning.value_or(""), c.want) << c.source.width;
+        if (c.want) EXPECT_TRUE(warning.value_or("").starts_with(c.want)) << warning.value_or("");
         else EXPECT_FALSE(warning) << c.source.width;
     }
     EXPECT_FALSE(app::ui::shape_warning({1440, 1080}, 1920, 0));

@@ -3,6 +3,7 @@
 #include "fixture.h"
 
 #include "app/feeds/part_camera_picker.h"
+#include "app/feeds/use_in_preview_menu.h"
 
 namespace show_model_test {
 namespace {
@@ -86,6 +87,33 @@ TEST(CameraPicker, EachCameraByTheFirstRuleThatHolds) {
     EXPECT_EQ(app::camera_picker_note(std::nullopt), "Asking OBS…");
     EXPECT_EQ(app::camera_picker_note(std::vector<app::NamedDevice>{}), "No camera on this computer");
     EXPECT_FALSE(app::camera_picker_note(cameras));
+}
+
+TEST_F(CameraCueUses, TheUseInPreviewMenuMarksTheCameraAndTheBoxesAndShutsAConflict) {
+    const auto host = camera("Host", "cam-x");
+    const auto guest = camera("Guest", "cam-y");
+    auto box = add(0, "Box", show::SourceType::Camera, "");
+    model.layers[0].shots.back().box_wants = show::SourceType::Camera;
+    cues({{host, guest, box.id}});
+    const std::vector<app::ShotPlace> offered{{0, 0}, {0, 1}, {0, 2}};
+    const auto lines = app::use_in_preview_lines(model, offered, "cam-x", "PTZ Webcam");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].label, "Host · ✓ this camera");
+    EXPECT_FALSE(lines[0].enabled);
+    EXPECT_EQ(lines[0].hover, "") << "nothing to say on the shot that has it";
+    EXPECT_EQ(lines[1].label, "Guest");
+    EXPECT_FALSE(lines[1].enabled);
+    EXPECT_EQ(lines[1].hover,
+              "PTZ Webcam is Host in this cue already: a camera is in one place at a time. Change Host first.");
+    EXPECT_EQ(lines[2].label, "Box · ⚠ to connect");
+    EXPECT_FALSE(lines[2].enabled) << "Host holds the camera in this cue";
+
+    // A cue without another shot of the camera: the box can take it.
+    model.rundowns[0].cues.clear();
+    cues({{guest, box.id}});
+    const auto free = app::use_in_preview_lines(model, {{0, 2}}, "cam-x", "PTZ Webcam");
+    EXPECT_TRUE(free[0].enabled);
+    EXPECT_EQ(free[0].hover, "Box: this camera, from now (a cue on air takes it at the next TAKE)");
 }
 
 }  // namespace

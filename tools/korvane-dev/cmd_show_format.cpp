@@ -81,7 +81,7 @@ std::string joined_names(const std::vector<show_format::PreshowItem>& shows, boo
 
 std::vector<show_format::PreshowItem> items_in(const std::optional<std::filesystem::path>& folder) {
     show_format::ShowSummaries summaries;
-    return app::preshow_items(show_format::saved_shows(folder, summaries), summaries);
+    return app::show_list_rows(show_format::saved_shows(folder, summaries), summaries);
 }
 
 // show-format calendar YYYY-MM [--shows DIR] [--today YYYY-MM-DD]
@@ -187,7 +187,7 @@ DevCommand shows_command(
         }
         show_format::ShowSummaries summaries;
         const auto shows = show_format::saved_shows(shows_folder_from(dir), summaries);
-        const auto rows = show_format::show_list_rows(app::preshow_items(shows, summaries), app::saved_times(shows),
+        const auto rows = show_format::show_list_rows(app::show_list_rows(shows, summaries), app::saved_times(shows),
                                                       filter, search, column, reverse);
         if (rows.empty()) std::printf("%s\n", show_format::empty_show_list_hint(search));
         for (const auto& row : rows) std::printf("%s\t%s\n", row.name.c_str(), shows[row.index].path.c_str());

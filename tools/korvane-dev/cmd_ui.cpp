@@ -158,6 +158,7 @@ DevCommand ui_command(
     "stream-health-list --stats FILE [--upload-mbps N] [--dump] [--png FILE] | machine-load --history FILE --cpu N "
     "[--dump] [--png FILE] | kind-picker [--audio-row] [--portrait] [--obs [--host H] [--port P] [--password PW]] "
     "[--dump] [--png FILE] | structure SHOW.json [--tab layers|hardware] [--press LABEL]... [--dump] [--png FILE] | "
+    "hardware --show FILE [--cameras JSON] [--mics JSON] [--pick ROW:NAME]... [--dump] [--png FILE] | "
     "show-content SHOW.json [--press LABEL]... [--type FIELD=TEXT]... [--dump] [--png FILE] | new-group SHOW.json "
     "--layout N [--press LABEL]... [--dump] [--png FILE] | guest-card [--picture FILE] [--placeholder TEXT] [--title TEXT] "
     "[--hint TEXT] [--dump] [--png FILE] | "
@@ -183,6 +184,7 @@ DevCommand ui_command(
             return ui_properties_tab(args);
         if (args[0] == "rows-panel") return ui_rows_panel(args);
         if (args[0] == "structure") return ui_structure(args);
+        if (args[0] == "hardware") return ui_hardware(args);
         if (args[0] == "show-content") return ui_show_content(args);
         if (args[0] == "new-group") return ui_new_group(args);
         if (args[0] == "guest-card") return ui_guest_card(args);

@@ -24,6 +24,7 @@ int ui_shot_editor(const std::vector<std::string>& args);
 int ui_properties_tab(const std::vector<std::string>& args);
 int ui_rows_panel(const std::vector<std::string>& args);
 int ui_structure(const std::vector<std::string>& args);
+int ui_hardware(const std::vector<std::string>& args);
 int ui_show_content(const std::vector<std::string>& args);
 int ui_new_group(const std::vector<std::string>& args);
 int ui_guest_card(const std::vector<std::string>& args);

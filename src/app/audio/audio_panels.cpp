@@ -176,6 +176,47 @@ void channel_strips(AudioDesk& audio, const AudioOutFacts& facts) {
     }
 }
 
+void layer_audio_card(AudioDesk& audio, std::size_t row, ::settings::MeterDecay decay) {
+    constexpr float card_width = 90, meter_height = 96;
+    auto& model = audio.model();
+    const std::string id = fmt::format("##layer_card_{}", row);
+    const std::string title(model.layers[row].name_text());
+    const auto active = layer_audio_shot(model, row);
+    ImGui::BeginDisabled();
+    if (const auto chosen = active.chosen()) {
+        const Shot& shot = model.layers[row].shots[*chosen];
+        const bool preview = active.choice == AudioChoice::Preview;
+        const std::string& input = rows::sound_input(shot);
+        std::optional<float> level;
+        if (const auto found = audio.input_levels.find(input); found != audio.input_levels.end()) level = found->second;
+        std::optional<std::pair<float, float>> offsets;
+        if (const auto found = audio.input_channel_offsets.find(input); found != audio.input_channel_offsets.end())
+            offsets = found->second;
+        level_card(id, state_card_border(preview ? CardState::On : CardState::Off, active.preferred), true,
+                   [&](float, float) {
+                       text(short_source_name(title));
+                       weak_text(short_source_name(model.linked_shot_names(shot)), fonts::TextStyle::Small);
+                       vertical_meter(fmt::format("layer_card_{}/meter", row), level.has_value(), offsets, decay, 8.0f, meter_height,
+                                      level.value_or(-60.0f));
+                       ImGui::SameLine();
+                       ImGui::BeginGroup();
+                       text(fmt::format("{:.0f} dB", fader_db(shot.volume)), std::nullopt, fonts::TextStyle::Small);
+                       if (shot.muted) text("🔇", std::nullopt, fonts::TextStyle::Small);
+                       ImGui::EndGroup();
+                   },
+                   0, card_width);
+    } else {
+        level_card(id, state_card_border(CardState::None, false), true,
+                   [&](float, float) {
+                       text(short_source_name(title));
+                       weak_text("🔇 No audio", fonts::TextStyle::Small);
+                       ImGui::Dummy(ImVec2(card_width, meter_height));
+                   },
+                   0, card_width);
+    }
+    ImGui::EndDisabled();
+}
+
 void bus_cards(AudioDesk& audio, const AudioOutFacts& facts) {
     auto& model = audio.model();
     const auto staged = audible_staged_sounds(model);

@@ -45,6 +45,10 @@ struct AudioOutFacts {
 // The head row; answers whether the monitor bus changed (the caller syncs monitoring).
 bool audio_out_head(AudioDesk& audio, const AudioOutFacts& facts);
 void channel_strips(AudioDesk& audio, const AudioOutFacts& facts);
+// A layer's sound as a read-only card 90 points wide: the layer's name, the shot heard (from
+// Program or Preview, in that side's colour) with the level of its input (a camera's paired
+// microphone when it has one), else "🔇 No audio" in grey. The Preflight lists these.
+void layer_audio_card(AudioDesk& audio, std::size_t row, ::settings::MeterDecay decay);
 // The Show-mode strips in `width`: one per entry of `facts.sound_list` ("Audio 1" on), a place
 // without its guest or camera under the "⚠ Missing" chip, the free slots that fit filled.
 void live_source_strips(AudioDesk& audio, const AudioOutFacts& facts, float width);

@@ -10,6 +10,7 @@
 #include "app/cues/rows_in_play.h"
 #include "app/onboarding/tour_anchors.h"
 #include "app/show/show_model.h"
+#include "app/show_structure/show_devices.h"
 #include "app/staging/staging_desk.h"
 
 #include <chrono>
@@ -229,9 +230,10 @@ public:
     // Build's word on the status line.
     void status(const std::string& text) { hooks_->set_status(text); }
 
-    // Every camera (or camera microphone) shot holding `recorded_id` takes `device`: its OBS
-    // inputs are made again with it; one on Program is refused and left as it was.
-    void use_device_for(bool microphone, const std::string& recorded_id, const NamedDevice& device);
+    // Every use of a show's device takes `chosen` (rows::assign_device): its shot's OBS inputs are
+    // made again with it; a shot on Program is refused and left as it was. Says "{} now uses {}."
+    // when every use changed.
+    void use_device_for(const hardware::ShowDevice& device, const NamedDevice& chosen);
 
 private:
     bool valid_shot(std::size_t row, std::size_t shot) const;

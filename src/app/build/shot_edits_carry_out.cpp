@@ -3,6 +3,9 @@
 // picture or colour). A rebuilt shot keeps its identity and its OBS input names, so the cues and
 // layout groups that name it still find it; only its OBS inputs are made again, in order.
 #include "app/build/build_desk.h"
+#include "app/show/row_queries.h"
+
+#include <fmt/format.h>
 
 namespace app {
 
@@ -115,31 +118,20 @@ void BuildDesk::picture_or_colour(std::size_t row, std::size_t index, bool solid
 
 namespace app {
 
-void BuildDesk::use_device_for(bool microphone, const std::string& recorded_id, const NamedDevice& device) {
-    for (std::size_t row = 0; row < model_->layers.size(); ++row)
-        for (std::size_t index = 0; index < model_->layers[row].shots.size(); ++index) {
-            const Shot& shot = model_->layers[row].shots[index];
-            const bool camera = shot.source_type == show::SourceType::Camera;
-            // A microphone shot holds its device as its source; a camera its paired microphone apart.
-            const bool mic_shot = shot.source_type == show::SourceType::Audio &&
-                                  shot.audio_capture_mode == show::AudioCaptureMode::MicInput;
-            const bool camera_mic = microphone && camera && shot.mic_device == recorded_id;
-            const bool holds = camera_mic || (shot.source_ref == recorded_id && (microphone ? mic_shot : camera));
-            if (!holds) continue;
-            if (!clear_for_rebuild(row, index,
-                                   "That shot is on air. Take it off Program first — another device makes its "
-                                   "inputs again in OBS."))
-                continue;
-            rebuild_in_obs(row, index, [&](Shot& rebuilt) {
-                if (camera_mic) {
-                    rebuilt.mic_device = device.id;
-                    rebuilt.mic_device_name = device.name;
-                } else {
-                    rebuilt.source_ref = device.id;
-                    rebuilt.device_name = device.name;
-                }
-            });
-        }
+void BuildDesk::use_device_for(const hardware::ShowDevice& device, const NamedDevice& chosen) {
+    std::size_t changed = 0;
+    for (const auto& use : device.uses) {
+        if (!valid_shot(use.row, use.index)) continue;
+        if (!clear_for_rebuild(use.row, use.index,
+                               "That shot is on air. Take it off Program first — another device makes its "
+                               "inputs again in OBS."))
+            continue;
+        const rows::DeviceRef ref{use.row, use.index, use.camera_mic};
+        rebuild_in_obs(use.row, use.index, [&](Shot&) { rows::assign_device(*model_, {ref}, chosen); });
+        ++changed;
+    }
+    if (changed > 0 && changed == device.uses.size())
+        status(fmt::format("{} now uses {}.", device.label, chosen.name));
 }
 
 }  // namespace app

@@ -186,15 +186,15 @@ void bulk_fit_note(const BulkEntry& e, BulkHost& host) {
     if (e.kind == media::MediaKind::Audio || e.width == 0 || e.height == 0) return;
     const auto canvas = host.canvas_size();
     if (!canvas) return;
-    const float a = static_cast<float>(e.width) / static_cast<float>(e.height), b = canvas->first / canvas->second;
-    const std::string description = fmt::format("{}×{} in this show's {:.0f}×{:.0f} frame", e.width, e.height, canvas->first, canvas->second);
-    if (std::fabs(a - b) / b <= 0.02f) {
-        app::ui::text("✓ Fills this show's frame", green, fonts::TextStyle::Body, description.c_str());
+    const auto fit = media::picture_fit_text(e.width, e.height, canvas->first, canvas->second);
+    if (!fit) return;
+    if (fit->fills) {
+        app::ui::text("✓ Fills this show's frame", green, fonts::TextStyle::Body, fit->text.c_str());
         return;
     }
-    std::string text = a > b ? "bars top and bottom" : "bars at the sides";
-    text[0] = static_cast<char>(text[0] - 'a' + 'A');
-    app::ui::text("⚠ " + text, amber, fonts::TextStyle::Body, description.c_str());
+    const bool wider = fit->bars->ends_with("bars top and bottom");
+    app::ui::text(wider ? "⚠ Bars top and bottom" : "⚠ Bars at the sides", amber, fonts::TextStyle::Body,
+                  fit->text.c_str());
 }
 
 void bulk_properties_rows(const BulkEntry& e) {

@@ -6,9 +6,9 @@
 #include "app/build/build_desk.h"
 #include "app/cues/cue_desk.h"
 #include "app/cues/shot_cue_badge.h"
-#include "app/feeds/camera_cue_uses.h"
 #include "app/feeds/feeds_state.h"
 #include "app/feeds/feeds_table.h"
+#include "app/feeds/use_in_preview_menu.h"
 #include "app/cues/rundown.h"
 #include "app/ptz/camera_moves.h"
 #include "app/ptz/ptz_panel.h"
@@ -316,7 +316,7 @@ void App::feed_camera_row(const std::string& device, const std::string& name) {
     const bool listed = show_->camera_devices &&
                         std::any_of(show_->camera_devices->begin(), show_->camera_devices->end(),
                                     [&](const app::NamedDevice& d) { return d.id == device; });
-    std::optional<std::pair<std::size_t, std::size_t>> chosen;
+    std::optional<app::ShotPlace> chosen;
     if (listed) {
         std::vector<std::pair<std::size_t, std::size_t>> places;
         if (const auto& cue_id = cues_->preview_cue())
@@ -347,26 +347,7 @@ void App::feed_camera_row(const std::string& device, const std::string& name) {
         if (waiting) ImGui::PopStyleColor();
         if (open) ImGui::OpenPopup("##feed_places_menu");
         if (ImGui::BeginPopup("##feed_places_menu")) {
-            for (const auto& place : places) {
-                const auto& shot = show_->layers[place.first].shots[place.second];
-                const bool holds = !shot.box_wants && shot.source_ref == device;
-                const std::string entry =
-                    shot.name + (holds ? " · ✓ this camera" : waits(place) ? " · ⚠ to connect" : "");
-                // One camera, one place of a cue: a place is refused while another shot of the cue has it.
-                std::optional<std::string> elsewhere;
-                if (!holds)
-                    if (const auto uses = app::camera_shots_by_device(*show_, shot.id); uses.contains(device))
-                        elsewhere = uses.at(device).conflict;
-                const std::string hover =
-                    elsewhere ? fmt::format("{} is {} in this cue already: a camera is in one place at a time. Change "
-                                            "{} first.",
-                                            name, *elsewhere, *elsewhere)
-                              : fmt::format("{}: this camera, from now (a cue on air takes it at the next TAKE)", shot.name);
-                if (app::ui::button(entry + "##feed_place_" + shot.id.to_string(), !holds && !elsewhere, hover.c_str())) {
-                    chosen = place;
-                    ImGui::CloseCurrentPopup();
-                }
-            }
+            app::use_in_preview_menu(*show_, places, device, name, chosen);
             ImGui::EndPopup();
         }
         ImGui::SameLine();

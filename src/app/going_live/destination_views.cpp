@@ -48,6 +48,15 @@ std::uint32_t dimmed_colour(std::uint32_t colour) {
     return out;
 }
 
+KeyCell destination_key_status(const show::Destination& destination, std::uint8_t shape, const KeyCache& cache,
+                               const KeyStatusColours& colours) {
+    const bool portrait = shape == 1;
+    if (!(portrait ? destination.portrait : destination.landscape)) return {"off", colours.off};
+    const auto found = cache.find(destinations::key_name(destination.id, portrait));
+    if (found != cache.end()) return {found->second, colours.present};
+    return {"⚠ no key", colours.missing};
+}
+
 const show::Destination* find_destination(const std::vector<show::Destination>& list, const korvane::Uuid& id) {
     auto found = std::find_if(list.begin(), list.end(), [&](const show::Destination& d) { return d.id == id; });
     return found == list.end() ? nullptr : &*found;
@@ -61,13 +70,8 @@ std::optional<KeyCells> destination_key_cells(const SiteEntry& entry, const std:
     }
     const auto* d = find_destination(list, std::get<korvane::Uuid>(entry));
     if (!d) return std::nullopt;
-    auto cell = [&](bool on, bool portrait) -> KeyCell {
-        if (!on) return {"off", c::dim};
-        auto found = cache.find(destinations::key_name(d->id, portrait));
-        if (found != cache.end()) return {found->second, c::key_text};
-        return {"⚠ no key", c::warning};
-    };
-    return KeyCells{d->name, d->platform, cell(d->landscape, false), cell(d->portrait, true), true};
+    return KeyCells{d->name, d->platform, destination_key_status(*d, 0, cache), destination_key_status(*d, 1, cache),
+                    true};
 }
 
 std::optional<TileFacts> tile_facts(const SiteEntry& entry, const std::vector<show::Destination>& list,

@@ -43,6 +43,15 @@ struct KeyCells {
     bool set_up = false;  // an existing destination, not a platform without one
 };
 using KeyCache = std::map<std::string, std::string>;
+// One shape of a destination (0 landscape, 1 portrait): "off" when it doesn't take the shape, the
+// cache's status text for the shape's stored key (never the key), else "⚠ no key".
+struct KeyStatusColours {
+    std::uint32_t present = destination_colours::key_text;
+    std::uint32_t missing = destination_colours::warning;
+    std::uint32_t off = destination_colours::dim;
+};
+KeyCell destination_key_status(const show::Destination& destination, std::uint8_t shape, const KeyCache& cache,
+                               const KeyStatusColours& colours = {});
 // None when the entry names a destination the settings no longer have.
 std::optional<KeyCells> destination_key_cells(const SiteEntry& entry, const std::vector<show::Destination>& list,
                                               const KeyCache& cache);

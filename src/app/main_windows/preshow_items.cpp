@@ -6,14 +6,14 @@
 
 namespace app {
 
-std::vector<show_format::PreshowItem> preshow_items(const std::vector<show_format::SavedShow>& shows,
-                                                    show_format::ShowSummaries& summaries) {
+std::vector<show_format::PreshowItem> show_list_rows(const std::vector<show_format::SavedShow>& shows,
+                                                     show_format::ShowSummaries& summaries, std::size_t first) {
     std::vector<show_format::PreshowItem> items;
     for (std::size_t i = 0; i < shows.size(); ++i) {
         const auto summary = summaries.summary(shows[i].path);
         show_format::PreshowItem item;
         item.name = shows[i].name;
-        item.index = i;
+        item.index = first + i;
         item.colour = show_colour_number(summary ? summary->color : std::nullopt, shows[i].name);
         if (summary) {
             item.recurrence = summary->recurrence;

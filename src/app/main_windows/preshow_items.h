@@ -9,9 +9,11 @@
 
 namespace app {
 
-// One item per listed show, in the list's order; a file that can't be read has no schedule.
-std::vector<show_format::PreshowItem> preshow_items(const std::vector<show_format::SavedShow>& shows,
-                                                    show_format::ShowSummaries& summaries);
+// The show list's rows: one per listed show, in the list's order, numbered on from `first`, each
+// with its summary's schedule and shape and its colour (show_colour_number: the stored colour,
+// else from its name); a file that can't be read has no summary.
+std::vector<show_format::PreshowItem> show_list_rows(const std::vector<show_format::SavedShow>& shows,
+                                                     show_format::ShowSummaries& summaries, std::size_t first = 0);
 // Each listed show's file time; none when it has none.
 std::vector<std::optional<std::filesystem::file_time_type>> saved_times(const std::vector<show_format::SavedShow>& shows);
 

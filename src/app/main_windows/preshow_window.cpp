@@ -57,7 +57,7 @@ void App::draw_preshow_window() {
         if (asked_checks.flip_expanded) w.preshow_checks_expanded = !w.preshow_checks_expanded;
         asked.level_sound = asked_checks.level_sound;
         ImGui::Dummy(ImVec2(0, 14));
-        const auto items = app::preshow_items(w.listed_shows, show_file_.show_summaries);
+        const auto items = app::show_list_rows(w.listed_shows, show_file_.show_summaries);
         const auto saved = app::saved_times(w.listed_shows);
         const auto local = app::today_local();
         app::preshow_body(w, {items, saved, {local.year, local.month, local.day}}, asked);
@@ -66,8 +66,7 @@ void App::draw_preshow_window() {
             const std::size_t i = *w.preshow_selected;
             const auto& show = w.listed_shows[i];
             auto summary = show_file_.show_summaries.summary(show.path);
-            const auto colour = app::show_colour_number(summary ? summary->color : std::nullopt, show.name);
-            app::ui::text(show.name, rgb(app::show_colours[colour]), fonts::TextStyle::Button);
+            app::ui::text(show.name, rgb(app::show_colours[items[i].colour]), fonts::TextStyle::Button);
             ImGui::SameLine();
             if (summary && summary->views) {
                 const auto tip = summary->views->describe();

@@ -52,11 +52,12 @@ void App::preflight_audio_tab() {
     app::ui::text("Layers", std::nullopt, fonts::TextStyle::Heading);
     app::ui::text("Read-only here — use the main Layer Audio Out strip to mute/solo or adjust volume.");
     ImGui::Dummy(ImVec2(0, 4));
-    // Every layer of the audio stack, as the mixer draws it, with nothing to change.
-    facts.layer_mode = false;
+    // Every layer of the audio stack, each as a small card of what is heard, with nothing to change.
     ImGui::BeginChild("##preflight_layers", ImVec2(0, 0), false, ImGuiWindowFlags_HorizontalScrollbar);
-    ImGui::BeginDisabled();
-    app::ui::channel_strips(*audio_, facts);
-    ImGui::EndDisabled();
+    const auto rows = app::ui::strip_rows(*audio_, false, false);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        if (k > 0) ImGui::SameLine();
+        app::ui::layer_audio_card(*audio_, rows[k], facts.decay);
+    }
     ImGui::EndChild();
 }

@@ -119,8 +119,6 @@ bool side_build_button(const SideTabEntry& entry, bool live_stage, bool selected
 
 namespace {
 
-constexpr float side_panel_width = 440;
-
 // The names of the layout groups whose parts hold the shot, and whether the pinned one is among them.
 std::pair<std::vector<std::string>, bool> groups_holding(const app::ShowModel& show, const app::ShotId& id) {
     std::pair<std::vector<std::string>, bool> out{{}, false};
@@ -190,11 +188,14 @@ void App::draw_picture_editors() {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     const float top = frame_.anchors.count("top_panel_bottom") ? frame_.anchors["top_panel_bottom"].second : viewport->WorkPos.y;
     // In Build the dock takes the right margin the Build layout leaves it.
-    float width = side_panel_width;
+    // Docked in Show, the dock is the strip column of the column layout; in Build it takes the
+    // right margin the Build layout leaves it.
+    const bool floats = viewport->WorkSize.x < app::dock_floats_below;
+    float width = app::side_panel_width;
+    if (!cue_build_panel && !floats) width = column_widths().strip;
     if (cue_build_panel && build_area_ && build_area_->right_margin > 0) width = build_area_->right_margin - 8;
     const float bottom = viewport->WorkPos.y + viewport->WorkSize.y;
     if (!dock_.compact_screen && bottom - top > 200) dock_.compact_screen = bottom - top < 1000;
-    const bool floats = viewport->WorkSize.x < app::dock_floats_below;
     const auto dock = app::layout_side_dock(width, dock_.properties_share, has_editors, !tab_shown, audio_expanded_, floats);
     if (const auto line = app::dock_debug_line(dock, mock_monitors_ || audio_expanded_, dock_, std::chrono::steady_clock::now()))
         std::fprintf(stderr, "%s\n", line->c_str());

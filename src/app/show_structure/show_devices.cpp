@@ -8,17 +8,17 @@ namespace hardware {
 
 namespace {
 
-void add_use(std::vector<DeviceGroup>& groups, bool is_mic, const std::string& id, const std::string& name,
-             DeviceUse use) {
+void add_use(std::vector<ShowDevice>& groups, bool is_mic, const std::string& id, const std::string& name,
+             ShowDeviceShot use) {
     if (id.empty()) return;
     auto group = std::find_if(groups.begin(), groups.end(),
-                              [&](const DeviceGroup& g) { return g.is_mic == is_mic && g.device_id == id; });
-    if (group == groups.end()) group = groups.insert(groups.end(), DeviceGroup{id, {}, {}, {}, is_mic});
+                              [&](const ShowDevice& g) { return g.is_mic == is_mic && g.device_id == id; });
+    if (group == groups.end()) group = groups.insert(groups.end(), ShowDevice{id, {}, {}, {}, is_mic});
     if (group->device_name.empty()) group->device_name = name;
     group->uses.push_back(std::move(use));
 }
 
-std::string group_label(const DeviceGroup& group) {
+std::string group_label(const ShowDevice& group) {
     for (const auto& use : group.uses)
         if (!use.camera_mic) return use.shot_name;
     return group.uses.empty() ? std::string() : fmt::format("{} mic", group.uses.front().shot_name);
@@ -26,13 +26,13 @@ std::string group_label(const DeviceGroup& group) {
 
 }  // namespace
 
-std::vector<DeviceGroup> show_devices(const std::vector<app::Layer>& rows) {
+std::vector<ShowDevice> show_devices(const std::vector<app::Layer>& rows) {
     using show::SourceType;
-    std::vector<DeviceGroup> groups;
+    std::vector<ShowDevice> groups;
     for (std::size_t row = 0; row < rows.size(); ++row)
         for (std::size_t index = 0; index < rows[row].shots.size(); ++index) {
             const auto& shot = rows[row].shots[index];
-            const DeviceUse use{shot.display_name(index), row, index, false};
+            const ShowDeviceShot use{shot.display_name(index), row, index, false};
             if (shot.source_type == SourceType::Camera) add_use(groups, false, shot.source_ref, shot.device_name, use);
             if (shot.source_type == SourceType::Audio && shot.audio_capture_mode == show::AudioCaptureMode::MicInput)
                 add_use(groups, true, shot.source_ref, shot.device_name, use);

@@ -61,7 +61,8 @@ void App::draw_structure_window() {
     const auto stranded = structure->is_loaded ? stranded_overlay_layers() : std::vector<std::size_t>{};
     app::StructureHardware hardware;
     if (structure->is_loaded) {
-        hardware.rows = app::hardware_rows(*show_);
+        hardware.rows = hardware::show_devices(show_->layers);
+        hardware.show = show_.get();
         hardware.cameras = &show_->camera_devices;
         hardware.microphones = &show_->audio_inputs;
     }
@@ -80,8 +81,7 @@ void App::draw_structure_window() {
     if (requests.toggle_layer)
         w.marked_layer = w.marked_layer == requests.toggle_layer ? std::nullopt : requests.toggle_layer;
     if (requests.device)
-        build().use_device_for(requests.device->kind == app::HardwareKind::Microphone, requests.device->recorded_id,
-                               requests.device->device);
+        build().use_device_for(requests.device->device, {requests.device->name, requests.device->id});
     if (w.structure_tab && structure->is_loaded) {
         const auto at = std::chrono::steady_clock::now();
         if (auto* handle = services_.obs->handle(); handle && at - w.devices_asked_at >= device_refresh) {

@@ -1,8 +1,8 @@
 #include "app/show_structure/structure_window.h"
 
+#include "app/show_structure/device_cells.h"
 #include "app/show_structure/structure_chart.h"
 #include "app/ui/painted.h"
-#include "app/ui/pick_lists.h"
 #include "app/ui/widgets.h"
 
 #include <fmt/format.h>
@@ -15,7 +15,6 @@ namespace app {
 namespace {
 
 const ImVec4 structure_amber(230 / 255.0f, 160 / 255.0f, 40 / 255.0f, 1);
-const ImVec4 structure_green_ok(90 / 255.0f, 200 / 255.0f, 90 / 255.0f, 1);
 const ImVec4 structure_red_text(243 / 255.0f, 139 / 255.0f, 168 / 255.0f, 1);
 const ImVec4 structure_green_text(166 / 255.0f, 227 / 255.0f, 161 / 255.0f, 1);
 const ImVec4 structure_soft_grey(166 / 255.0f, 173 / 255.0f, 200 / 255.0f, 1);
@@ -78,19 +77,15 @@ void layers_tab(const ShowStructure& structure, std::optional<std::size_t> marke
     }
 }
 
-std::string used_in_text(const std::vector<std::string>& names) {
-    std::string out;
-    for (const auto& name : names) out += (out.empty() ? "" : ", ") + name;
-    return out;
-}
-
 void hardware_table(const StructureHardware& hardware, StructureRequests& requests) {
-    const auto rows = ordered_hardware(hardware.rows, hardware.cameras ? *hardware.cameras : std::nullopt,
-                                       hardware.microphones ? *hardware.microphones : std::nullopt);
+    static const std::optional<std::vector<NamedDevice>> not_listed;
+    const auto& cameras = hardware.cameras ? *hardware.cameras : not_listed;
+    const auto& mics = hardware.microphones ? *hardware.microphones : not_listed;
+    const auto rows = hardware_rows(hardware.rows, cameras, mics);
     if (!ImGui::BeginTable("structure_hardware", 5, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) return;
     ImGui::TableSetupColumn("##status", ImGuiTableColumnFlags_WidthFixed, 22);
     ImGui::TableSetupColumn("In this show", ImGuiTableColumnFlags_WidthFixed, 190);
-    ImGui::TableSetupColumn("##link", ImGuiTableColumnFlags_WidthFixed, 26);
+    ImGui::TableSetupColumn("##kind", ImGuiTableColumnFlags_WidthFixed, 26);
     ImGui::TableSetupColumn("On this computer", ImGuiTableColumnFlags_WidthFixed, 270);
     ImGui::TableSetupColumn("Used in", ImGuiTableColumnFlags_WidthStretch);
     ImGui::TableNextRow(ImGuiTableRowFlags_Headers, 20);
@@ -99,35 +94,10 @@ void hardware_table(const StructureHardware& hardware, StructureRequests& reques
         ImGui::TableHeader(ImGui::TableGetColumnName(c));
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const auto& [row, lookup] = rows[i];
         ImGui::PushID(static_cast<int>(i));
         ImGui::TableNextRow(0, 28);
-        ImGui::TableSetColumnIndex(0);
-        if (lookup.device)
-            paint_icon(IconKind::Check, structure_green_ok, 14);
-        else if (lookup.missing())
-            paint_icon(IconKind::Warning, structure_amber, 14);
-        else
-            paint_icon(IconKind::Ring, structure_line_grey, 14);
-        ImGui::TableSetColumnIndex(1);
-        const char* kind = row.kind == HardwareKind::Camera ? "📷" : "🎙";
-        ui::text(fmt::format("{} {}", kind, row.recorded_name.empty() ? std::string("not recorded") : row.recorded_name));
-        ImGui::TableSetColumnIndex(2);
-        ui::text("→", structure_line_grey);
-        ImGui::TableSetColumnIndex(3);
-        const auto& list = row.kind == HardwareKind::Camera ? hardware.cameras : hardware.microphones;
-        if (list && *list) {
-            std::vector<ui::PickEntry> entries;
-            for (const auto& device : **list)
-                entries.push_back({device.name, lookup.device && device.id == lookup.device->id, {}});
-            const std::string shown = lookup.device ? lookup.device->name : std::string("missing on this computer");
-            if (auto picked = ui::pick_combo(fmt::format("structure_device_{}", i), shown, entries, 260))
-                requests.device = DeviceChoice{row.kind, row.recorded_id, (**list)[*picked]};
-        } else {
-            ui::weak_text("looking…");
-        }
-        ImGui::TableSetColumnIndex(4);
-        ui::text(used_in_text(row.used_in));
+        const DeviceCellInputs cells{&rows[i], rows[i].device.is_mic ? &mics : &cameras, hardware.show};
+        device_row_cells(cells, requests.device);
         ImGui::PopID();
     }
     ImGui::EndTable();

@@ -14,11 +14,12 @@ namespace app {
 struct StructureRequests {
     bool clear_stranded = false;
     std::optional<std::size_t> toggle_layer;
-    std::optional<DeviceChoice> device;
+    std::optional<DeviceChange> device;
 };
 
 struct StructureHardware {
-    std::vector<HardwareRow> rows;
+    std::vector<hardware::ShowDevice> rows;
+    const ShowModel* show = nullptr;  // the loaded show, whose cues "Used in" names
     const std::optional<std::vector<NamedDevice>>* cameras = nullptr;
     const std::optional<std::vector<NamedDevice>>* microphones = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "app/ui/picture_texts.h"
 #include "app/ui/result_preview.h"
 #include "app/ui/value_widgets.h"
+#include "media/picture_aspect.h"
 #include "show_records/crop_fit.h"
 #include "ui/colors.h"
 
@@ -56,12 +57,11 @@ std::optional<std::pair<float, float>> crop_drag_point(const CropEditorView& vie
     return std::pair{on_left ? left : right, on_top ? top : bottom};
 }
 
-std::optional<const char*> shape_warning(SourceSize source, float frame_w, float frame_h) {
-    if (!source.known() || !(frame_w > 0) || !(frame_h > 0)) return std::nullopt;
-    const float a = static_cast<float>(source.width) / static_cast<float>(source.height);
-    const float f = frame_w / frame_h;
-    if (!(std::abs(a - f) / f > 0.02f)) return std::nullopt;
-    return a > f ? txt::wider_than_frame : txt::taller_than_frame;
+std::optional<std::string> shape_warning(SourceSize source, float frame_w, float frame_h) {
+    if (!source.known()) return std::nullopt;
+    auto fit = media::picture_fit_text(source.width, source.height, frame_w, frame_h);
+    if (!fit || fit->fills) return std::nullopt;
+    return std::move(fit->text);
 }
 
 void picture_fit_panel(PrepareState& state, float frame_w, float frame_h, CropEditorView* view) {

@@ -24,9 +24,9 @@ struct CropEditorView {
 std::optional<std::pair<float, float>> crop_drag_point(const CropEditorView& view, const show::Crop& crop,
                                                        std::string_view handle);
 
-// The warning text when the source's shape differs from the frame's by more than 2 %; none
-// while either size is unknown.
-std::optional<const char*> shape_warning(SourceSize source, float frame_w, float frame_h);
+// The fit advice (media::picture_fit_text) when the source's shape differs from the frame's by
+// more than 2 %; none while either size is unknown.
+std::optional<std::string> shape_warning(SourceSize source, float frame_w, float frame_h);
 
 void picture_fit_panel(PrepareState& state, float frame_w, float frame_h, CropEditorView* view = nullptr);
 void fill_mode_row(show::FillMode& fill);

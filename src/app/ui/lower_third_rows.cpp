@@ -51,6 +51,8 @@ void lower_third_words_row(const char* id, std::string& words) {
     text_field(id, words, std::min(ImGui::GetContentRegionAvail().x, 320.0f));
 }
 
+void words_line(const std::string& words) { label(fmt::format("Words: {}", words)); }
+
 void lower_third_section(Shot& shot, const std::vector<BannerPictureEntry>& pictures, std::optional<std::string>& pick,
                          unsigned& words_field) {
     ImGui::PushID("lower_third_section");

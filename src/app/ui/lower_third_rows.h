@@ -21,6 +21,8 @@ void lower_third_background_choices(show::BannerLook& look);
 void lower_third_look_sliders(show::BannerLook& look);
 // "Words:" and a one-line field, as wide as there is room for but at most 320.
 void lower_third_words_row(const char* id, std::string& words);
+// "Words: {}" with a lower third's words, where its look is edited away from its words field.
+void words_line(const std::string& words);
 
 // A lower third's section of its Properties: each change is the shot's at once (no draft, no
 // Apply). A picture clicked in the strip is handed back in `pick`; the words field's ImGui id

@@ -4,12 +4,6 @@
 namespace app::texts::picture {
 
 // Crop editor and picture fit.
-inline constexpr const char* wider_than_frame =
-    "This picture is wider than the frame. Added as-is it sits between bars above and below. Prepare it to crop "
-    "the sides instead, or to choose what fills the space.";
-inline constexpr const char* taller_than_frame =
-    "This picture is taller than the frame. Added as-is it sits between bars at the sides. Prepare it to crop it "
-    "to the frame, or to choose what fills the space.";
 inline constexpr const char* fill = "Fill:";
 inline constexpr const char* fill_hover = "What happens where the region you keep does not exactly fill the frame.";
 inline constexpr const char* crop_to_fill = "Crop to Fill";

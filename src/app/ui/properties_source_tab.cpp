@@ -253,6 +253,7 @@ namespace {
 
 // The band's backing (none, a colour or one of the Library's banner pictures), then its font.
 void banner_editor_rows(Shot& shot, const SourceTabFacts& facts, SourceTabRequests& requests) {
+    words_line(shot.lower_third_text);
     std::optional<show::BannerLook> look;
     if (shot.banner.bg != show::BannerBg::None) look = shot.banner;
     const auto picture = std::filesystem::path(shot.source_ref);

@@ -29,6 +29,8 @@ struct DockKeep {
     std::optional<bool> compact_screen;  // decided once, from the first usable window height
 };
 
+// The dock's width beside the Show view's monitors before the column layout widens it.
+inline constexpr float side_panel_width = 440;
 inline constexpr float min_properties_share = 0.2f;
 inline constexpr float max_properties_share = 0.75f;
 // Narrower panes than this don't sit side by side: the dock turns compact, one pane at a time.
