@@ -826,6 +826,9 @@ public:
                            const std::optional<std::filesystem::path>& show_folder);
     void bulk_import_upkeep();
     void draw_bulk_media_window();
+    void bulk_folder_row();  // bulk_media/folder_row.cpp
+    // The media "Preview" window of a Bulk Media file, while one is asked for.
+    void draw_media_preview_window();
     void files_pick_upkeep();
     // The Trim tab (library/trim_tab.cpp): a clip opened for the trim target, the cut or points
     // its apply makes (a real cut runs on a thread and answers in the frame), and closing it.

@@ -8,11 +8,19 @@
 
 namespace bulk_media_window {
 
-void BulkMediaWindow::set_entries(std::vector<BulkEntry> new_entries, BuildFingerprint fingerprint) {
-    built_from = std::move(fingerprint);
-    std::set<std::string> present;
-    for (const auto& e : new_entries) present.insert(e.path.string());
-    std::erase_if(ticked, [&](const std::string& path) { return !present.contains(path); });
+bool BulkMediaWindow::table_is_stale(const TableStamps& stamps, const TableListing& listing) const {
+    if (!cached_key) return true;
+    if (cached_key->stamps != stamps) return true;
+    if (!library::same_path(cached_key->folder, listing.folder)) return true;
+    return cached_key->names != listing.names;
+}
+
+void BulkMediaWindow::rebuild_table(std::vector<BulkEntry> new_entries, const TableListing& listing,
+                                    const TableStamps& stamps) {
+    cached_key = TableKey{listing.folder, listing.names, stamps};
+    cached_names.clear();
+    for (const auto& e : new_entries) cached_names.insert(e.path.string());
+    std::erase_if(ticked, [&](const std::string& path) { return !cached_names.contains(path); });
     entries = std::move(new_entries);
     if (selected && !entry_of(*selected)) selected.reset();
     ++generation;
@@ -52,12 +60,20 @@ void BulkMediaWindow::select(std::optional<std::filesystem::path> next) {
     selected = std::move(next);
 }
 
+void BulkMediaWindow::forget_table() {
+    cached_names.clear();
+    text_preview.reset();
+    player_scrub.reset();
+    scroll_to_row.reset();
+    cached_key.reset();
+}
+
 void BulkMediaWindow::reset_working_state() {
     ticked.clear();
     selected.reset();
     rename.reset();
     confirm_trash.reset();
-    built_from.reset();
+    forget_table();
 }
 
 }  // namespace bulk_media_window

@@ -97,3 +97,56 @@ TEST(BulkMediaWindow, OpensFromTheLibraryCopiesTickedFilesAndTrashesInTwoClicks)
     EXPECT_FALSE(fs::exists(bulk / "Pictures/square.png"));
     EXPECT_TRUE(fs::exists(data / "Trash/files/square.png"));
 }
+
+// The folder row above the body: "not set" and the prompt without a folder; with one, its
+// path and 🔄 Scan listing it again; and a
+// double-click on the detail pane's picture opens the "Preview" window, whose close forgets it.
+TEST(BulkMediaWindow, TheFolderRowScansAndTheDetailPictureOpensAPreviewWindow) {
+    test_support::TempDir media, bulk;
+    settings::AppSettings settings;
+    settings.media_folder = media.path().string();
+    Headless ui;
+    Rig rig(settings);
+    rig.connect_now();
+    auto& app = *rig.app;
+    app.edit_settings().bulk_media_folder.reset();  // the first run's default folder taken away
+    app.open_bulk_media();
+    ui.frame(app);
+    ui.frame(app);
+    EXPECT_TRUE(ui.drawn.has("not set"));
+    EXPECT_TRUE(ui.drawn.has("Choose a folder to keep your media in."));
+    ASSERT_TRUE(ui.drawn.find("🔄 Scan"));
+    EXPECT_FALSE(ui.drawn.find("🔄 Scan")->enabled) << "no folder to scan";
+    EXPECT_FALSE(drawn_item(ui, "row", "wide"));
+
+    fs::create_directories(bulk / "Pictures");
+    library_test::make_picture(bulk / "Pictures/wide.png", 400, 100);
+    auto& s = app.edit_settings();
+    s.bulk_media_folder = bulk.path().string();
+    s.mask_private_info = false;
+    ui.frame(app);  // the window lists the folder the setting names now
+    ASSERT_TRUE(ui.frames_until(app, [&] { return !app.media_library().bulk_busy() && drawn_item(ui, "row", "wide"); },
+                                std::chrono::seconds(30)));
+    EXPECT_TRUE(ui.drawn.has(bulk.path().string())) << "the folder, in full without the privacy setting";
+    ASSERT_TRUE(ui.drawn.find("🔄 Scan")->enabled);
+    const auto listed = app.media_library().bulk.listing_id;
+    ui.frame(app, {"🔄 Scan"});
+    ASSERT_TRUE(ui.frames_until(app, [&] { return app.media_library().bulk.listing_id != listed && !app.media_library().bulk_busy(); },
+                                std::chrono::seconds(30))) << "the folder is listed again";
+
+    ui.frame(app, {"bulk click:wide"});
+    ui.frame(app);
+    ui.drawn.double_press = {"preview picture"};
+    ui.frame(app);
+    ASSERT_TRUE(app.bulk_media().window.preview_path);
+    ui.frame(app);
+    EXPECT_TRUE(ui.drawn.has("Preview"));
+    app.bulk_media().open = false;  // the Preview window stays without the Bulk Media window
+    ui.frame(app);
+    EXPECT_TRUE(ui.drawn.has("Preview"));
+    fs::remove(bulk / "Pictures/wide.png");
+    app.open_bulk_media();
+    app.rescan_bulk_media();
+    ASSERT_TRUE(ui.frames_until(app, [&] { return !app.bulk_media().window.preview_path.has_value(); }, std::chrono::seconds(30)))
+        << "a file that left the folder closes its Preview";
+}

@@ -140,6 +140,25 @@ TEST_F(CueBuildPanel, ASelectionPastItsRowsShotsIsClearedAndEditsAreNoticed) {
     EXPECT_EQ(reports.face, app::ui::CueBuildFace::Empty);
 }
 
+// The shot face offers its layer's OBS group as the layer's menu does; spaces mean no group.
+TEST_F(CueBuildPanel, TheShotFacesGroupRowSetsItsLayersGroup) {
+    plain_rows(1);
+    add(0, "Logo");
+    model.selection = app::BuildSelection::of_shot(0, 0);
+    auto typed = [&](const std::string& text) {
+        app_test::Headless context;
+        PanelRunner runner{400, 500, std::nullopt, false};
+        app::ui::Recorder drawn;
+        drawn.type = {{"Group:", text}};
+        runner.frame([&] { app::ui::cue_build_panel(state, build, inputs, reports); }, drawn);
+        return drawn;
+    };
+    EXPECT_TRUE(typed("Band").has("Group:"));
+    EXPECT_EQ(model.layers[0].group, std::optional<std::string>("Band"));
+    typed("   ");
+    EXPECT_EQ(model.layers[0].group, std::nullopt) << "blank is no group, not a group of spaces";
+}
+
 // What the content chooser says it fills: a draft wins over the selection, an unnamed draft is
 // "the new part", and a selection past its row's shots names nothing.
 TEST_F(CueBuildPanel, TheChoosersTargetIsTheDraftElseTheSelectedShot) {

@@ -168,9 +168,35 @@ TEST(BulkSort, ColumnsKeysAndTieBreaks) {
     EXPECT_FALSE(sort.reversed);
 }
 
+// The table cache: rebuilt only when a stamp, the folder or the names changed.
+TEST(BulkMediaWindowState, TheTableIsRebuiltOnlyWhenItsInputsChanged) {
+    const std::filesystem::path folder = "/bulk";
+    const std::map<std::string, std::string> names{{"v1.mp4", "Opening"}};
+    const bmw::TableStamps stamps{4, 7, 2, 9, 3};
+    auto w = bmw::BulkMediaWindow::fresh();
+    EXPECT_TRUE(w.table_is_stale(stamps, {folder, names})) << "a fresh state has no table";
+    w.rebuild_table(archive(), {folder, names}, stamps);
+    EXPECT_FALSE(w.table_is_stale(stamps, {folder, names}));
+    EXPECT_FALSE(w.table_is_stale(stamps, {"/bulk/./", names})) << "the same folder, spelled with the same components";
+    const std::map<std::string, std::string> renamed{{"v1.mp4", "Intro"}};
+    EXPECT_TRUE(w.table_is_stale(stamps, {folder, renamed})) << "only the names changed";
+    EXPECT_TRUE(w.table_is_stale(stamps, {"/elsewhere", names}));
+    for (std::size_t i = 0; i < stamps.size(); ++i) {
+        auto moved = stamps;
+        ++moved[i];
+        EXPECT_TRUE(w.table_is_stale(moved, {folder, names})) << "stamp " << i;
+    }
+    w.forget_table();
+    EXPECT_TRUE(w.table_is_stale(stamps, {folder, names})) << "a rescan forgot the table";
+    EXPECT_TRUE(w.cached_names.empty());
+    EXPECT_EQ(w.entries.size(), archive().size()) << "the old rows stay until the rebuild";
+}
+
 TEST(BulkMediaWindowState, RebuildsDropGoneTicksAndSelectionCommitsATypedName) {
+    const std::filesystem::path folder = "/bulk";
+    const std::map<std::string, std::string> names;
     bmw::BulkMediaWindow w;
-    w.set_entries(archive(), {});
+    w.rebuild_table(archive(), {folder, names}, {});
     EXPECT_EQ(w.generation, 1u);
     w.ticked = {"/bulk/v1", "/bulk/gone"};
     w.refresh_model();
@@ -194,7 +220,7 @@ TEST(BulkMediaWindowState, RebuildsDropGoneTicksAndSelectionCommitsATypedName) {
 
     auto fewer = archive();
     fewer.erase(fewer.begin() + 3);  // p1 leaves the folder
-    w.set_entries(fewer, {});
+    w.rebuild_table(fewer, {folder, names}, {});
     EXPECT_EQ(w.ticked, (std::set<std::string>{"/bulk/v1"}));
     EXPECT_FALSE(w.selected) << "the selected file left";
 }

@@ -211,6 +211,50 @@ TEST(PtzPanelAlone, ThePresetsViewTilesAndSaveWritesTheSlot) {
     EXPECT_EQ(a.report.use_slot_for_cue, std::optional<std::uint8_t>(1));
 }
 
+// The wide editor's preset row: a slot's menu saves what the camera shows into it or clears it;
+// Home has no Clear; "+ Save as new" takes the first free preset.
+TEST(PtzPanelAlone, TheWidePresetRowsMenuSavesThisViewHereAndClears) {
+    Alone a;
+    a.view.wide = true;
+    a.view.shown_slot = 0;
+    a.shot.ptz_presets[1] = show::Pair{1, 2};
+    a.shot.ptz_names[2] = "Choir";
+    a.view.pan = 1.3f;  // within half a degree of Choir
+    a.view.tilt = 2;
+    a.runner.frame(a.body, a.drawn);
+    EXPECT_EQ(a.drawn.labels("choice"), (std::vector<std::string>{"Home", "2 · Choir"}));
+    EXPECT_TRUE(a.drawn.find("2 · Choir", "choice")->selected) << "the camera shows Choir now";
+    EXPECT_FALSE(a.drawn.find("Save")) << "the wide header holds the preset row";
+
+    a.drawn.right_press = {"Home"};
+    a.runner.frame(a.body, a.drawn);
+    a.runner.frame(a.body, a.drawn);
+    ASSERT_TRUE(a.drawn.find("Save this view here"));
+    EXPECT_EQ(a.drawn.find("Save this view here")->hover, "Home becomes what the camera shows now");
+    EXPECT_FALSE(a.drawn.find("Clear")) << "Home can't be cleared";
+    a.drawn.press = {"Save this view here"};
+    a.runner.frame(a.body, a.drawn);
+    EXPECT_EQ(a.shot.ptz_home, (show::Pair{1.3f, 2.0f}));
+    EXPECT_EQ(a.report.saved, std::optional<std::uint8_t>(0));
+    EXPECT_EQ(a.report.edit_target, std::optional<std::uint8_t>(0));
+
+    a.shot.ptz_focus[2] = 300;
+    a.drawn.right_press = {"2 · Choir"};
+    a.runner.frame(a.body, a.drawn);
+    a.runner.frame(a.body, a.drawn);
+    a.drawn.press = {"Clear"};
+    a.runner.frame(a.body, a.drawn);
+    EXPECT_FALSE(a.shot.ptz_presets[1]);
+    EXPECT_TRUE(a.shot.ptz_names[2].empty());
+    EXPECT_FALSE(a.shot.ptz_focus[2]);
+    EXPECT_EQ(a.report.forget_picture, std::optional<std::uint8_t>(2));
+
+    a.view.pan = -4;
+    a.drawn.press = {"+ Save as new"};
+    a.runner.frame(a.body, a.drawn);
+    EXPECT_EQ(a.shot.ptz_presets[0], (show::Pair{-4.0f, 2.0f})) << "the first free preset";
+}
+
 TEST(PtzPanelAlone, AimsZoomsAndTiles) {
     auto state = stand_in_state();
     state.step = 0.5f;

@@ -323,7 +323,8 @@ void settle(App& app, PanelRunner* runner, const std::function<void()>& body, ap
 }
 
 // The App's own "📦 Bulk Media" window on DIR, with the show's media folder SHOW: each --press
-// clicks by label ("bulk tick:NAME", "bulk click:NAME", a button) in a frame of its own; the window's
+// clicks by label ("bulk tick:NAME", "bulk click:NAME", a button; "dclick LABEL" double-clicks) in a
+// frame of its own, the "Preview" window drawn after it; the window's
 // notice and the show's Library rows are printed at the end, --png draws the last frame.
 int bulk_window_command(const BulkArgs& args) {
     if (!bulk_folder_ok("--bulk", *args.bulk) || (args.show && !bulk_folder_ok("--show", *args.show))) return 1;
@@ -367,12 +368,18 @@ int bulk_window_command(const BulkArgs& args) {
                 if (args.sort)
                     if (auto column = bulk_column_named(*args.sort)) window.sort = {args.desc, *column};
                 app::ui::Recorder drawn;
-                auto body = [&] { app.draw_bulk_media_window(); };
+                auto body = [&] {
+                    app.draw_bulk_media_window();
+                    app.draw_media_preview_window();
+                };
                 settle(app, &*runner, body, drawn);
                 for (const auto& label : args.presses) {
-                    drawn.press = {label};
+                    // "dclick LABEL" double-clicks, as on the detail pane's picture.
+                    const bool double_click = label.starts_with("dclick ");
+                    if (double_click) drawn.double_press = {label.substr(7)};
+                    else drawn.press = {label};
                     runner->frame(body, drawn);
-                    if (!drawn.press.empty()) {
+                    if (!drawn.press.empty() || !drawn.double_press.empty()) {
                         std::fprintf(stderr, "bulk: nothing \"%s\" to press in the window\n", label.c_str());
                         exit_code = 1;
                         break;
@@ -403,7 +410,8 @@ DevCommand bulk_command(
     "                                        the Bulk Media window's rows and facet counts\n"
     "  bulk copy --bulk DIR --show DIR --tick N…  ticks listed rows and copies them into the show\n"
     "  bulk window --bulk DIR [--show DIR] [--search T] [--sort COLUMN [--desc]] [--tiles] [--press LABEL]… [--png FILE]\n"
-    "                                        the App's Bulk Media window drawn, its buttons pressed by label",
+    "                                        the App's Bulk Media window drawn, its buttons pressed by label\n"
+    "                                        (\"dclick preview picture\" opens the Preview window)",
     [](const std::vector<std::string>& args) -> int {
         if (args.empty()) return 2;
         BulkArgs parsed;

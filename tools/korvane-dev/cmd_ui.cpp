@@ -148,7 +148,7 @@ DevCommand ui_command(
     "[--mode build|show] [--size WxH] [--press LABEL]... [--dump] [--png FILE] | level-show --scenario FILE [--size WxH] "
     "[--dump] [--png FILE] | deck-keys [--keys N] [--press K] [--choose LABEL] [--add-page] [--reset] "
     "[--settings FILE] [--dump] [--png FILE] | pick-list KIND [--current V] [--choices JSON] [--click N] "
-    "[--making-new] | ptz-panel [--sweeping] [--map-running] [--size WxH] [--dump] [--png FILE] | settings-midi [--ports \"A;B\"] [--cc N=V]... [--size WxH] [--dump] [--png FILE] | settings "
+    "[--making-new] | ptz-panel [--sweeping] [--map-running] [--wide] [--size WxH] [--dump] [--png FILE] | settings-midi [--ports \"A;B\"] [--cc N=V]... [--size WxH] [--dump] [--png FILE] | settings "
     "[--tab basic|advanced|diagnostics|midi] [--press LABEL]... [--type FIELD=TEXT]... [--dump] [--png FILE] | textures FILE... [--side N] | widgets [--sort LABEL] [--press LABEL] "
     "[--dump] [--png FILE] | status-bar --stats FILE [--size WxH] [--dump] [--png FILE] | show [--scenario FILE] "
     "[--size WxH] [--press LABEL]... [--dump] [--png FILE] | build [--scenario FILE] [--size WxH] [--press LABEL]... "

@@ -16,7 +16,7 @@
 #include <cstdio>
 
 int ui_ptz_panel(const std::vector<std::string>& args) {
-    const auto opts = geometry_args::options(args, 1, {"--size", "--png"}, {"--sweeping", "--map-running", "--dump"});
+    const auto opts = geometry_args::options(args, 1, {"--size", "--png"}, {"--sweeping", "--map-running", "--wide", "--dump"});
     if (!opts) return 2;
     const auto [width, height] = panel_size(*opts, {640, 300});
     app::PtzPanelView view;
@@ -35,6 +35,7 @@ int ui_ptz_panel(const std::vector<std::string>& args) {
     view.focus_sweep_frames = view.focus_sweep_on ? 12 : 0;
     view.focus_map_run_on = opts->flag("--map-running");
     view.focus_map_total = 24;
+    view.wide = opts->flag("--wide");  // the Feeds tab's editor, with the preset row in its header
     show::ShotSettings shot;
     shot.ptz_presets[0] = show::Pair{12.0f, 3.0f};
     shot.ptz_names[1] = "Pulpit";

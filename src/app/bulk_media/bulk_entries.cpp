@@ -4,35 +4,16 @@
 
 namespace app {
 
-bulk_media_window::BuildFingerprint bulk_fingerprint(const MediaLibrary& library) {
-    bulk_media_window::BuildFingerprint print;
-    print.index_root = library.bulk.index.root;
-    print.index_names = library.bulk.index.names;
-    print.bulk_listing_id = library.bulk.listing_id;
-    print.bulk_listing_length = library.bulk.listing.size();
-    print.info_revision = library.bulk.info.revision;
-    print.show_listing_id = library.show.listing_id;
-    print.show_listing_length = library.show.listing.size();
-    return print;
+bulk_media_window::TableStamps bulk_table_stamps(const MediaLibrary& library) {
+    return {library.bulk.listing_id, library.bulk.listing.size(), library.bulk.info.revision, library.show.listing_id,
+            library.show.listing.size()};
 }
-
-namespace {
-
-// The fingerprint compared in place, without copying the name index every frame.
-bool built_from_this(const bulk_media_window::BulkMediaWindow& window, const MediaLibrary& library) {
-    if (!window.built_from) return false;
-    const auto& b = *window.built_from;
-    return b.bulk_listing_id == library.bulk.listing_id && b.bulk_listing_length == library.bulk.listing.size() &&
-           b.info_revision == library.bulk.info.revision && b.show_listing_id == library.show.listing_id &&
-           b.show_listing_length == library.show.listing.size() && b.index_root == library.bulk.index.root &&
-           b.index_names == library.bulk.index.names;
-}
-
-}  // namespace
 
 bool refresh_bulk_entries(bulk_media_window::BulkMediaWindow& window, const MediaLibrary& library) {
-    if (built_from_this(window, library)) return false;
-    auto print = bulk_fingerprint(library);
+    const auto stamps = bulk_table_stamps(library);
+    const auto& index = library.bulk.index;
+    const bulk_media_window::TableListing listing{index.root, index.names};
+    if (!window.table_is_stale(stamps, listing)) return false;
     const auto show_files = library::lowercase_name_set(library.show.listing);
     bulk_media_window::EntrySources sources;
     sources.listing = &library.bulk.listing;
@@ -41,7 +22,7 @@ bool refresh_bulk_entries(bulk_media_window::BulkMediaWindow& window, const Medi
     sources.bulk_info = &library.bulk.info;
     sources.show_files = &show_files;
     sources.bulk_folder = library.bulk_folder.value_or(library.bulk.index.root);
-    window.set_entries(bulk_media_window::make_entries(sources), std::move(print));
+    window.rebuild_table(bulk_media_window::make_entries(sources), listing, stamps);
     return true;
 }
 

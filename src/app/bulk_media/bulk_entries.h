@@ -7,7 +7,8 @@ namespace app {
 
 class MediaLibrary;
 
-bulk_media_window::BuildFingerprint bulk_fingerprint(const MediaLibrary& library);
+// The five stamps of the inputs the Bulk Media table is built from.
+bulk_media_window::TableStamps bulk_table_stamps(const MediaLibrary& library);
 // True when the entries were rebuilt.
 bool refresh_bulk_entries(bulk_media_window::BulkMediaWindow& window, const MediaLibrary& library);
 

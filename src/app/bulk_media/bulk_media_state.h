@@ -14,7 +14,7 @@
 namespace app {
 
 struct BulkMediaState {
-    bulk_media_window::BulkMediaWindow window;
+    bulk_media_window::BulkMediaWindow window = bulk_media_window::BulkMediaWindow::fresh();
     bool open = false;
     // What the last copy into the show or the last import did, shown in the window.
     std::optional<std::string> notice;

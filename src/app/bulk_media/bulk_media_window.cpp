@@ -101,6 +101,7 @@ void App::draw_bulk_media_window() {
     std::vector<bmw::BulkAction> actions;
     if (ImGui::Begin("📦 Bulk Media", &open)) {
         app::ui::note_window("📦 Bulk Media");
+        bulk_folder_row();
         if (!settings_.bulk_media_folder || settings_.bulk_media_folder->empty()) {
             app::ui::text("Choose a folder to keep your media in.");
         } else {
@@ -114,6 +115,37 @@ void App::draw_bulk_media_window() {
     if (!open) {
         bulk.open = false;
         bulk.notice.reset();
+    }
+}
+
+void App::draw_media_preview_window() {
+    if (!bulk_) return;
+    auto& w = bulk_->window;
+    if (!w.preview_path) return;
+    const std::filesystem::path path = *w.preview_path;
+    const bmw::BulkEntry* listed = w.entry_of(path);
+    bool open = listed != nullptr;  // a file that left the folder closes its window
+    std::vector<bmw::BulkAction> actions;
+    if (listed) {
+        const bmw::BulkEntry entry = *listed;
+        const ImVec2 screen = ImGui::GetIO().DisplaySize;
+        ImGui::SetNextWindowSize(ImVec2(std::min(screen.x - 80, 800.0f), std::min(screen.y - 120, 520.0f)),
+                                 ImGuiCond_FirstUseEver);
+        ImGui::SetNextWindowPos(ImVec2(screen.x / 2, screen.y / 2), ImGuiCond_FirstUseEver, ImVec2(0.5f, 0.5f));
+        if (ImGui::Begin("Preview", &open)) {
+            app::ui::note_window("Preview");
+            app::ui::text(entry.display_name);
+            auto host = bmw::bulk_host_of(*this);
+            bmw::preview_body(w, entry, *host);
+        }
+        ImGui::End();
+        actions = std::exchange(w.actions, {});
+    }
+    for (auto& action : actions) carry_out(*this, std::move(action));
+    if (!open) {
+        w.preview_path.reset();
+        w.player_scrub.reset();
+        if (viewer_ && library::same_path(viewer_->path(), path)) viewer_.reset();
     }
 }
 

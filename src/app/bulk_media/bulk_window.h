@@ -19,6 +19,10 @@ void filter_bar(BulkMediaWindow& window);
 void list_pane(BulkMediaWindow& window, BulkHost& host);
 void detail_cell(BulkMediaWindow& window, BulkHost& host);
 
+// The "Preview" window's body: the file's picture as large as the window allows and, for video
+// and sound, the player's transport under it.
+void preview_body(BulkMediaWindow& window, const BulkEntry& entry, BulkHost& host);
+
 // The parts the list pane stacks.
 void filter_chips(BulkMediaWindow& window, BulkHost& host);
 void list_area(float height, BulkMediaWindow& window, BulkHost& host);

@@ -20,6 +20,7 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace bulk_media_window {
@@ -60,7 +61,7 @@ void detail_text_preview(BulkMediaWindow& w, const BulkEntry& e, ImVec2 min, ImV
     ImGui::EndChild();
 }
 
-void detail_picture_box(BulkMediaWindow& w, const BulkEntry& e, BulkHost& host, float width) {
+void detail_picture_box(BulkMediaWindow& w, const BulkEntry& e, BulkHost& host, float width, bool opens_preview) {
     const float height = std::round(width * 9 / 16);
     const ImVec2 min = ImGui::GetCursorScreenPos(), max(min.x + width, min.y + height);
     auto* draw = ImGui::GetWindowDrawList();
@@ -82,6 +83,11 @@ void detail_picture_box(BulkMediaWindow& w, const BulkEntry& e, BulkHost& host, 
     }
     ImGui::SetCursorScreenPos(min);
     ImGui::Dummy(ImVec2(width, height));
+    if (!opens_preview) return;
+    const char* hover = "Double-click: a larger Preview window";
+    app::ui::record_item({"picture", "preview picture", true, hover});
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover);
+    if (app::ui::double_clicked("preview picture")) w.preview_path = e.path;
 }
 
 void detail_transport(BulkMediaWindow& w, const BulkEntry& e, BulkHost& host) {
@@ -221,7 +227,7 @@ void bulk_properties_grid(const BulkEntry& e) { app::ui::details_grid("bulk_prop
 
 void bulk_detail_pane(BulkMediaWindow& w, const BulkEntry& e, BulkHost& host) {
     const float width = ImGui::GetContentRegionAvail().x;
-    detail_picture_box(w, e, host, width);
+    detail_picture_box(w, e, host, width, true);
     if (plays_in_time(e.kind)) detail_transport(w, e, host);
     ImGui::PushFont(fonts::font(fonts::TextStyle::Heading));
     ImGui::TextUnformatted(e.display_name.c_str());
@@ -243,6 +249,15 @@ void bulk_detail_pane(BulkMediaWindow& w, const BulkEntry& e, BulkHost& host) {
 }
 
 }  // namespace
+
+void preview_body(BulkMediaWindow& w, const BulkEntry& e, BulkHost& host) {
+    const ImVec2 room = ImGui::GetContentRegionAvail();
+    const float transport = plays_in_time(e.kind) ? ImGui::GetFrameHeightWithSpacing() * 2 + 8 : 0;
+    const float width = std::max(80.0f, std::min(room.x, (room.y - transport) * 16 / 9));
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, (room.x - width) / 2));
+    detail_picture_box(w, e, host, width, false);
+    if (plays_in_time(e.kind)) detail_transport(w, e, host);
+}
 
 void detail_cell(BulkMediaWindow& w, BulkHost& host) {
     const BulkEntry* entry = w.selected ? w.entry_of(*w.selected) : nullptr;

@@ -111,6 +111,8 @@ void MediaLibrary::rescan_bulk(const std::optional<fs::path>& folder) {
 
 bool MediaLibrary::busy() const { return show.worker.has_value() || show.measuring.has_value(); }
 
+void MediaLibrary::cancel_bulk_scan() { stop_worker(bulk.worker); }
+
 bool MediaLibrary::bulk_busy() const { return bulk.worker.has_value() || bulk.measuring.has_value(); }
 
 void MediaLibrary::intake(std::chrono::steady_clock::time_point now) {

@@ -99,6 +99,8 @@ public:
     void rescan_show(const std::optional<std::filesystem::path>& folder);
     // Lists the Bulk Media folder again (none: cleared).
     void rescan_bulk(const std::optional<std::filesystem::path>& folder);
+    // Ends the running listing of the Bulk Media folder without a result: the last one stays.
+    void cancel_bulk_scan();
     // The frame's intake: listings that arrived, measurements, the throttled saves.
     void intake(std::chrono::steady_clock::time_point now);
     // True while a listing or a measuring pass of the show's folder is under way (of the Bulk

@@ -2,6 +2,7 @@
 // kept while its file is the Library's focused file, and the Trim tab's audition beside it.
 #include "app/app.h"
 
+#include "app/bulk_media/bulk_media_state.h"
 #include "app/library/media_library.h"
 #include "app/library/trim_work.h"
 #include "library/path_keys.h"
@@ -69,9 +70,14 @@ std::vector<std::string> App::viewer_output_names(bool refresh) {
 
 void App::viewer_upkeep() {
     if (!viewer_) return;
-    // The viewer stays while its file is the one the Library shows; anything else stops it.
+    // The viewer stays while its file is the one the Library shows, the open Bulk Media window's
+    // selected file or the Preview window's; anything else stops it.
     const auto& focused = library_->tab.focused;
-    if (!focused || !library::same_path(*focused, viewer_->path())) {
+    auto shows = [&](const std::optional<std::filesystem::path>& path) {
+        return path && library::same_path(*path, viewer_->path());
+    };
+    const bool bulk_shows = bulk_ && ((bulk_->open && shows(bulk_->window.selected)) || shows(bulk_->window.preview_path));
+    if (!shows(focused) && !bulk_shows) {
         viewer_.reset();
         return;
     }

@@ -24,6 +24,7 @@ void App::draw_main_windows() {
     draw_settings_window();
     video_tools_window();
     draw_bulk_media_window();
+    draw_media_preview_window();
     generate_image_window();
     folder_change_dialogs();
     draw_show_utility_windows();

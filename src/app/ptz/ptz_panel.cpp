@@ -232,17 +232,26 @@ float button_ending_at(float right, float y, const std::string& label, bool enab
 void reset_and_home(Editing& e, float right, float y, bool has_pan_tilt) {
     auto& [view, fields, state, slot, can_act, report, draw] = e;
     bool reset = false, home = false;
-    const char* reset_hover = has_pan_tilt ? "Straight ahead (0°, 0°) and the whole picture (zoom 1×, centred)"
-                                           : "The whole picture: zoom 1×, centred";
-    float left = button_ending_at(right, y, "Reset", can_act, reset_hover, reset);
+    float left = button_ending_at(right, y, "Reset", can_act, ptz_parts::reset_hover(has_pan_tilt), reset);
     set_target(report, PtzTarget::reset, ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
     if (fields.home) left = button_ending_at(left - 4, y, "Home", can_act, "Aim at this camera's Home", home);
-    if (reset) {
-        report.zoom = 100;
-        report.zoom_position = {0.5f, 0.5f};
-        if (has_pan_tilt) report.aim = {0.0f, 0.0f};
-    }
+    if (reset) ptz_parts::reset_view(report, has_pan_tilt);
     if (home && fields.home) report.aim = {(*fields.home)[0], (*fields.home)[1]};
+}
+
+// Clearing a preset from the preset row's menu empties everything the slot keeps but its focus
+// map.
+void clear_slot(const PtzPanelView& view, PtzSlotFields& fields, std::uint8_t n, PtzPanelReport& report) {
+    if (n < 1 || n > 4) return;
+    fields.presets[n - 1].reset();
+    fields.names[n].clear();
+    fields.focus[n].reset();
+    fields.zoom[n].reset();
+    fields.zoom_at[n].reset();
+    fields.focus_box[n].reset();
+    fields.focus_oval[n] = false;
+    report.forget_picture = n;
+    if (view.shown_slot == n) report.edit_target = 0;
 }
 
 void save_slot(const PtzPanelView& view, PtzSlotFields& fields, std::uint8_t target, bool has_pan_tilt,
@@ -268,6 +277,21 @@ void save_slot(const PtzPanelView& view, PtzSlotFields& fields, std::uint8_t tar
 }
 
 }  // namespace
+
+namespace ptz_parts {
+
+const char* reset_hover(bool has_pan_tilt) {
+    return has_pan_tilt ? "Straight ahead (0°, 0°) and the whole picture (zoom 1×, centred)"
+                        : "The whole picture: zoom 1×, centred";
+}
+
+void reset_view(PtzPanelReport& report, bool has_pan_tilt) {
+    report.zoom = 100;
+    report.zoom_position = {0.5f, 0.5f};
+    if (has_pan_tilt) report.aim = {0.0f, 0.0f};
+}
+
+}  // namespace ptz_parts
 
 std::pair<float, float> ptz_clamped_aim(const ptz::PtzCameraState& state, float pan, float tilt) {
     const float step = std::max(state.step, 0.01f);
@@ -334,21 +358,28 @@ PtzPanelReport ptz_panel(const PtzPanelView& view, PtzSlotFields fields) {
         const auto label = ptz_preset_label(fields.names, slot);
         Editing e{view, fields, state, slot, can_act, report, draw};
         bool save = false, cancel = false;
-        // Save and Cancel at the header's right end, the slot's name left of them.
-        ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(64 / 255.0f, 110 / 255.0f, 72 / 255.0f, 1));
-        const auto save_hover = fmt::format(
-            "Keep this aim and focus as {}, with a new picture, and use it for this cue. Every cue using it goes here now.",
-            label);
-        float left = button_ending_at(header_right - 2, y, "Save", can_act, save_hover.c_str(), save);
-        set_target(report, PtzTarget::save, ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
-        ImGui::PopStyleColor();
-        left = button_ending_at(left - 6, y, "Cancel", can_act,
-                                "Back to the presets without saving: the camera goes back to this cue's.", cancel);
-        ImGui::SetCursorScreenPos(ImVec2(x + 2, y + 2));
-        ImGui::PushClipRect(ImVec2(x, y), ImVec2(std::max(x, header_right - 132 - 8), y + 22), true);
-        app::ui::text(fmt::format("Edit: {}", label), colors::rgb(0x6ec86e), fonts::TextStyle::Body,
-                      "Aim the camera on the pad, set its focus, then Save. Nothing is kept until you do.");
-        ImGui::PopClipRect();
+        ptz_parts::SlotRequests requests;
+        if (view.wide) {
+            // The header holds the preset row: a slot's menu saves what the camera shows into it.
+            ptz_parts::preset_row(view, fields, can_act, has_pan_tilt, x + 2, y, header_right - 8, report, requests);
+        } else {
+            // Save and Cancel at the header's right end, the slot's name left of them.
+            ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(64 / 255.0f, 110 / 255.0f, 72 / 255.0f, 1));
+            const auto save_hover = fmt::format(
+                "Keep this aim and focus as {}, with a new picture, and use it for this cue. Every cue using it goes "
+                "here now.",
+                label);
+            float left = button_ending_at(header_right - 2, y, "Save", can_act, save_hover.c_str(), save);
+            set_target(report, PtzTarget::save, ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+            ImGui::PopStyleColor();
+            left = button_ending_at(left - 6, y, "Cancel", can_act,
+                                    "Back to the presets without saving: the camera goes back to this cue's.", cancel);
+            ImGui::SetCursorScreenPos(ImVec2(x + 2, y + 2));
+            ImGui::PushClipRect(ImVec2(x, y), ImVec2(std::max(x, header_right - 132 - 8), y + 22), true);
+            app::ui::text(fmt::format("Edit: {}", label), colors::rgb(0x6ec86e), fonts::TextStyle::Body,
+                          "Aim the camera on the pad, set its focus, then Save. Nothing is kept until you do.");
+            ImGui::PopClipRect();
+        }
 
         // The body: picture, pad and zoom strip side by side; the focus row at the bottom.
         const float h = std::max(height - 56, 10.0f);
@@ -381,6 +412,8 @@ PtzPanelReport ptz_panel(const PtzPanelView& view, PtzSlotFields fields) {
         if (!view.wide) reset_and_home(e, body_right - 2, y1 - 22, has_pan_tilt);
 
         if (save) save_slot(view, fields, slot, has_pan_tilt, report);
+        else if (requests.save_to) save_slot(view, fields, std::min<std::uint8_t>(*requests.save_to, 4), has_pan_tilt, report);
+        if (requests.clear) clear_slot(view, fields, *requests.clear, report);
         if (cancel && !save) {
             report.use_slot_for_cue = view.cue_slot;
             report.close_editor = true;

@@ -98,8 +98,6 @@ void focus_row(const PtzPanelView& view, const ptz::PtzCameraState& state, bool 
     if (app::ui::button(label, can_act, hover)) report.map_focus = true;
 }
 
-namespace {
-
 void name_field(std::string& name, std::uint8_t slot, PtzPanelReport& report) {
     app::ui::text("Name:");
     ImGui::SameLine();
@@ -110,6 +108,8 @@ void name_field(std::string& name, std::uint8_t slot, PtzPanelReport& report) {
         ImGui::CloseCurrentPopup();
     }
 }
+
+namespace {
 
 void tile_menu(const PtzPanelView& view, PtzSlotFields& fields, std::uint8_t slot, PtzPanelReport& report) {
     if (app::ui::button("Edit…")) {

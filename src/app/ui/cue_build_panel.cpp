@@ -1,4 +1,6 @@
 #include "app/ui/cue_build_panel.h"
+
+#include "app/ui/group_row.h"
 #include "app/ui/painted.h"
 #include "app/ui/tour_anchor_sink.h"
 
@@ -18,7 +20,7 @@ namespace app::ui {
 namespace {
 
 constexpr float draft_strip_height = 90;
-constexpr float shot_strip_height = 100;
+constexpr float shot_strip_height = 128;  // the name, its layer's group and the tools
 const ImVec4 quiet_text(166 / 255.0f, 173 / 255.0f, 200 / 255.0f, 1);
 const ImVec4 hint_text(127 / 255.0f, 132 / 255.0f, 156 / 255.0f, 1);
 
@@ -158,6 +160,8 @@ void shot_face(CueBuildPanelState& state, BuildDesk& build, const CueBuildInputs
         ImGui::SameLine();
         weak_text(on_program ? "● On Program" : "● In Preview", fonts::TextStyle::Small);
     }
+    // The layer's OBS group, as its menu in the rows panel also offers it.
+    const auto group = group_row(model.layers[sel.row].group);
     std::optional<bool> move;
     if (model.layer_layout_part(sel.row)) {
         const auto [front, back] = build.part_order_moves(sel.row);
@@ -172,6 +176,10 @@ void shot_face(CueBuildPanelState& state, BuildDesk& build, const CueBuildInputs
     if (requests.own_copy) give_part_own_copy(model, sel.row, sel.shot);
     reports.properties = requests;
     if (move) build.move_part_in_order(sel.row, *move);
+    if (group && *group != model.layers[sel.row].group) {
+        model.layers[sel.row].group = *group;
+        model.mark_changed();
+    }
 }
 
 void empty_face(const CueBuildInputs& in) {

@@ -3,6 +3,7 @@
 #include "app/ui/rows_list.h"
 
 #include "app/show/row_groups.h"
+#include "app/ui/group_row.h"
 #include "app/ui/painted.h"
 #include "app/ui/widgets.h"
 
@@ -51,11 +52,7 @@ void row_menu(const RowCard& card, RowsPanelRequests& requests) {
     ImGui::SameLine();
     std::string name(layer.name_text());
     if (text_field("Name:", name, 180)) requests.rename_layer = {{card.row, name}};
-    text("Group:");
-    ImGui::SameLine();
-    std::string group = layer.group.value_or("");
-    if (text_field("Group:", group, 180, "none"))
-        requests.set_layer_group = {{card.row, blank_name(group) ? std::nullopt : std::optional<std::string>(group)}};
+    if (auto group = group_row(layer.group)) requests.set_layer_group = {{card.row, std::move(*group)}};
     if (!card.plain) {
         layer_colour_picker(layer, card.row, requests);
         separator(6);
