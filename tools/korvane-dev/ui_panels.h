@@ -51,4 +51,5 @@ int ui_stream_health_list(const std::vector<std::string>& args);
 int ui_machine_load(const std::vector<std::string>& args);
 int ui_kind_picker(const std::vector<std::string>& args);
 int ui_trim_rows(const std::vector<std::string>& args);
+int ui_trim_bar(const std::vector<std::string>& args);
 int ui_slideshow_editor(const std::vector<std::string>& args);
