@@ -3,6 +3,7 @@
 #include "app/ui/rows_list.h"
 
 #include "app/show/row_groups.h"
+#include "app/ui/auto_advance_row.h"
 #include "app/ui/painted.h"
 #include "app/ui/widgets.h"
 
@@ -56,6 +57,10 @@ void row_menu(const RowCard& card, RowsPanelRequests& requests) {
     std::string group = layer.group.value_or("");
     if (text_field("Group:", group, 180, "none"))
         requests.set_layer_group = {{card.row, blank_name(group) ? std::nullopt : std::optional<std::string>(group)}};
+    if (layer.auto_advance && !layer.badge) {
+        text("Auto-advance:");
+        auto_advance_row(card.row, layer, layer.group.has_value(), requests);
+    }
     if (!card.plain) {
         layer_colour_picker(layer, card.row, requests);
         separator(6);
