@@ -9,6 +9,7 @@
 #include "app/guests/room_life.h"
 #include "app/show/show_model.h"
 
+#include "app/ui/fix_menu_entries.h"
 #include "app/ui/widgets.h"
 #include "base/unicode_text.h"
 #include "diagnostics/log.h"
@@ -201,20 +202,18 @@ void App::black_shot_rows() {
         std::vector<const guests::Guest*> in_room;
         for (const auto& guest : settings_.vdo_ninja_guests)
             if (guest_room_.room_guest_ids.contains(guest.stream_id)) in_room.push_back(&guest);
-        for (const auto& b : black) {
-            ImGui::PushID(b.shot.to_string().c_str());
-            if (ImGui::BeginMenu(b.link.shot_name.c_str())) {
-                for (const auto* guest : in_room)
-                    if (ImGui::MenuItem(fmt::format("Show {}", guest->label).c_str())) relink.emplace(b.shot, guest->stream_id);
-                if (in_room.empty()) ImGui::MenuItem("No guest in the room to re-link to", nullptr, false, false);
-                ImGui::Separator();
-                if (ImGui::MenuItem("🗑 Delete this shot")) remove = b.shot;
-                if (ImGui::MenuItem("Ignore")) ignore = b.shot;
-                if (ImGui::IsItemHovered()) ImGui::SetTooltip("Stop warning about it this session");
-                ImGui::EndMenu();
-            }
-            ImGui::PopID();
-        }
+        std::vector<app::ui::FixProblem> problems;
+        for (const auto& b : black) problems.push_back({b.shot.to_string(), b.link.shot_name});
+        app::ui::fix_menu_entries(problems, [&](std::size_t i) {
+            const auto& b = black[i];
+            for (const auto* guest : in_room)
+                if (ImGui::MenuItem(fmt::format("Show {}", guest->label).c_str())) relink.emplace(b.shot, guest->stream_id);
+            if (in_room.empty()) ImGui::MenuItem("No guest in the room to re-link to", nullptr, false, false);
+            ImGui::Separator();
+            if (ImGui::MenuItem("🗑 Delete this shot")) remove = b.shot;
+            if (ImGui::MenuItem("Ignore")) ignore = b.shot;
+            if (ImGui::IsItemHovered()) ImGui::SetTooltip("Stop warning about it this session");
+        });
         if (relink || remove || ignore) ImGui::CloseCurrentPopup();
         ImGui::EndPopup();
     });
