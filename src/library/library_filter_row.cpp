@@ -1,5 +1,6 @@
 #include "library/library_filter_row.h"
 
+#include "app/ui/filter_chips.h"
 #include "app/ui/widgets.h"
 
 #include <fmt/format.h>
@@ -25,43 +26,14 @@ void heading(const char* text) {
     app::ui::weak_text(upper);
 }
 
-// Adds the value, or removes every occurrence of it.
-template <class T>
-void toggle(std::vector<T>& list, const T& value) {
-    if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
-    else std::erase(list, value);
-}
-
-// Selectables wrapped onto as many lines as the width needs.
-void wrap_after(const std::string& next_label, bool first) {
-    if (first) return;
-    const float next = ImGui::CalcTextSize(next_label.c_str()).x + ImGui::GetStyle().ItemSpacing.x;
-    const float right = ImGui::GetItemRectMax().x + next;
-    if (right < ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x) ImGui::SameLine();
-}
-
 void filter_menu(LibraryTab& tab, std::optional<media::MediaKind> kind_restriction) {
-    if (!kind_restriction) {
+    if (!kind_restriction && !tab.kind_counts.empty()) {
         heading("Kind");
-        bool first = true;
-        for (const auto& [kind, count] : tab.kind_counts) {
-            const std::string label = fmt::format("{} {}", kind_name(kind), count);
-            wrap_after(label, first);
-            first = false;
-            const bool on = std::find(tab.kinds.begin(), tab.kinds.end(), kind) != tab.kinds.end();
-            if (choice(label, on)) toggle(tab.kinds, kind);
-        }
+        app::ui::media_kind_chips(tab.kind_counts, tab.kinds);
     }
     if (!tab.shape_counts.empty()) {
         heading("Shape");
-        bool first = true;
-        for (const auto& [name, count] : tab.shape_counts) {
-            const std::string label = fmt::format("{} {}", name, count);
-            wrap_after(label, first);
-            first = false;
-            const bool on = std::find(tab.shapes.begin(), tab.shapes.end(), name) != tab.shapes.end();
-            if (choice(label, on)) toggle(tab.shapes, name);
-        }
+        app::ui::filter_toggle_list(tab.shape_counts, tab.shapes);
     }
     heading("Fit for this show");
     const std::pair<const char*, FitFilter> fits[] = {
@@ -88,15 +60,7 @@ void filter_menu(LibraryTab& tab, std::optional<media::MediaKind> kind_restricti
 
 }  // namespace
 
-const char* kind_name(media::MediaKind kind) {
-    switch (kind) {
-        case media::MediaKind::Video: return "Video";
-        case media::MediaKind::Audio: return "Audio";
-        case media::MediaKind::Picture: return "Picture";
-        case media::MediaKind::Text: return "Text";
-    }
-    return "";
-}
+const char* kind_name(media::MediaKind kind) { return app::ui::media_kind_chip_name(kind); }
 
 void search_row(LibraryTab& tab, std::optional<media::MediaKind> kind_restriction) {
     const float room = ImGui::GetContentRegionAvail().x - (tab.search.empty() ? 132.0f : 156.0f);

@@ -1,5 +1,6 @@
 #include "library/library_table_view.h"
 
+#include "app/ui/duration_label.h"
 #include "app/ui/widgets.h"
 #include "library/library_filter_row.h"
 #include "library/library_tiles.h"
@@ -179,9 +180,7 @@ std::vector<LibraryAction> show(LibraryTab& tab, const TableInputs& inputs) {
                 if (cells.length == dash) {
                     bulk_media_window::dash_cell();
                 } else {
-                    const float width = ImGui::GetContentRegionAvail().x - ImGui::CalcTextSize(cells.length.c_str()).x;
-                    if (width > 0) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + width);
-                    ImGui::TextUnformatted(cells.length.c_str());
+                    app::ui::duration_label(item.length.value_or(0));
                 }
                 ImGui::TableSetColumnIndex(6);
                 usage_badge(item.usage);

@@ -32,6 +32,27 @@ protected:
     }
 };
 
+// The trim bar's handles from a script: "out" within 0.1 s of the end reads none, a number again
+// when dragged back, and "in" stops 0.05 s before "out"; a step of another shape is refused.
+TEST_F(EditorPeriphery, TheTrimBarsScriptedDragsSnapTheOutPointToTheEnd) {
+    const auto script = dir / "drag_out_end.json";
+    write_file(script, R"([{"drag": "out", "dx": -80}, {"drag": "out", "dx": 80}, {"drag": "out", "dx": -40},
+                           {"drag": "in", "dx": 1000}])");
+    const auto dragged = run({"ui", "trim", "--duration", "60", "--script", script.string(), "--dump"});
+    ASSERT_EQ(dragged.exit_code, 0) << dragged.err;
+    EXPECT_TRUE(has(dragged.out, "track 480x120\nin=0.000 out=none\n")) << dragged.out;
+    EXPECT_TRUE(has(dragged.out, "drag out -80: in=0.000 out=50.000")) << dragged.out;
+    EXPECT_TRUE(has(dragged.out, "drag out +80: in=0.000 out=none")) << dragged.out;
+    EXPECT_TRUE(has(dragged.out, "drag out -40: in=0.000 out=55.000")) << dragged.out;
+    EXPECT_TRUE(has(dragged.out, "drag in +1000: in=54.950 out=55.000")) << dragged.out;
+
+    write_file(script, R"([{"drag": "middle", "dx": 3}])");
+    const auto refused = run({"ui", "trim", "--duration", "60", "--script", script.string()});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_TRUE(has(refused.err, "each step is")) << refused.err;
+    EXPECT_EQ(run({"ui", "trim", "--in", "3"}).exit_code, 2) << "no --duration";
+}
+
 TEST_F(EditorPeriphery, TheTrimRowsReadTheClipsLengthAndRefuseAnEditorForAFileThatIsGone) {
     const auto clip = (dir / "clip.mp4").string();
     const auto made = run_program({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "color=c=black:s=32x18:r=10:d=65.3",

@@ -1,6 +1,7 @@
 // The Pre-show calendar's rules: month shapes, the days a show falls on, the focus day, the dots,
 // the hour rows of a day, and the list's filter and order.
 #include "show_format/show_calendar.h"
+#include "app/main_windows/preshow_items.h"
 #include "show_format/show_list_rows.h"
 
 #include <gtest/gtest.h>
@@ -129,7 +130,9 @@ TEST(ShowListRows, FilterSearchAndOrder) {
                                                                                base, base - hours(2)};
     auto names = [&](ShowListFilter filter, std::string search, ShowListColumn column, bool reverse) {
         std::vector<std::string> out;
-        for (const auto& row : show_list_rows(items, saved, filter, search, column, reverse)) out.push_back(row.name);
+        const app::RecordedTime recorded = [&](std::size_t i) { return saved[i]; };
+        for (const auto& row : app::preshow_list_rows(items, recorded, filter, search, column, reverse))
+            out.push_back(row.name);
         return out;
     };
     using V = std::vector<std::string>;
@@ -147,6 +150,46 @@ TEST(ShowListRows, FilterSearchAndOrder) {
     EXPECT_EQ(show_shape_glyph(portrait), "▯");
     EXPECT_EQ(show_shape_glyph(ShowViews{}), "▭");
     EXPECT_EQ(show_shape_glyph(std::nullopt), "");
+}
+
+// A row's palette colour, shape glyphs, schedule and time: both views set up show the active
+// one's glyph first; a name without a recorded time has none.
+TEST(ShowListRows, RowsCarryPaletteGlyphsScheduleAndRecordedTime) {
+    ShowViews both;
+    both.landscape = ShowVideo{};
+    both.portrait = ShowVideo{};
+    ShowViews both_portrait = both;
+    both_portrait.active = ShowOrientation::Portrait;
+    ShowViews wide_only;
+    wide_only.landscape = ShowVideo{};
+    const std::vector<PreshowItem> items = {
+        {"A", std::nullopt, 0, 10, both},
+        {"B", std::nullopt, 1, 3, both_portrait},
+        {"C", std::nullopt, 2, 0, wide_only},
+        {"D", std::nullopt, 3, 7, std::nullopt},
+    };
+    const auto now = std::filesystem::file_time_type::clock::now();
+    const app::RecordedTime recorded = [&](std::size_t i) {
+        return i == 0 ? std::optional(now) : std::nullopt;
+    };
+    std::size_t next = 0;
+    std::vector<ShowListRow> rows;
+    while (auto row = app::preshow_list_row(items, next, ShowListFilter::All, "", recorded)) rows.push_back(*row);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].color, 0xfab387u) << "colour number 10 is palette colour 2";
+    EXPECT_EQ(rows[0].shape, "▭▯");
+    EXPECT_EQ(rows[1].shape, "▯▭");
+    EXPECT_EQ(rows[2].shape, "▭");
+    EXPECT_EQ(rows[3].shape, "");
+    EXPECT_TRUE(rows[3].shape_tip.empty()) << "no views record, no views text";
+    EXPECT_FALSE(rows[2].shape_tip.empty());
+    EXPECT_EQ(rows[0].schedule, "One-time");
+    EXPECT_EQ(rows[0].last_saved, now);
+    EXPECT_FALSE(rows[1].last_saved);
+    EXPECT_EQ(rows[3].color, 0x74c7ecu);
+    next = 0;
+    EXPECT_FALSE(app::preshow_list_row(items, next, ShowListFilter::Scheduled, "", recorded)) << "none is scheduled";
+    EXPECT_EQ(next, items.size());
 }
 
 }  // namespace

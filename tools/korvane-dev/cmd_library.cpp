@@ -457,15 +457,18 @@ int run_trim(const fs::path& file, float in, std::optional<float> out, const std
                     work.open->out = *out;
                     work.open->out_set = true;
                 }
-                PanelRunner runner(420, 260, *png, false);
+                PanelRunner runner(420, 420, *png, false);
                 if (runner.failure()) {
                     std::fprintf(stderr, "trim: %s\n", runner.failure()->c_str());
                     return 1;
                 }
                 app::ui::Recorder drawn;
                 auto body = [&] { app.trim_tab(); };
-                // The strip fills in while ffmpeg reads the clip.
-                for (int frame = 0; frame < 3 || (work.open->grab && work.open->grab->running()); ++frame) {
+                // The frames and the sound fill in while ffmpeg reads the clip.
+                for (int frame = 0; frame < 3 || (work.open->grab && work.open->grab->running()) ||
+                                    (work.open->video && work.open->peaks.empty() && frame < 300);
+                     ++frame) {
+                    app.trim_intake();
                     runner.frame(body, drawn);
                     std::this_thread::sleep_for(std::chrono::milliseconds(30));
                 }

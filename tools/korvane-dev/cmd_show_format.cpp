@@ -187,8 +187,9 @@ DevCommand shows_command(
         }
         show_format::ShowSummaries summaries;
         const auto shows = show_format::saved_shows(shows_folder_from(dir), summaries);
-        const auto rows = show_format::show_list_rows(app::show_list_rows(shows, summaries), app::saved_times(shows),
-                                                      filter, search, column, reverse);
+        const auto items = app::show_list_rows(shows, summaries);
+        const auto rows = app::preshow_list_rows(
+            items, [&](std::size_t index) { return app::saved_time_of(shows, index); }, filter, search, column, reverse);
         if (rows.empty()) std::printf("%s\n", show_format::empty_show_list_hint(search));
         for (const auto& row : rows) std::printf("%s\t%s\n", row.name.c_str(), shows[row.index].path.c_str());
         return 0;

@@ -163,7 +163,8 @@ DevCommand ui_command(
     "--layout N [--press LABEL]... [--dump] [--png FILE] | guest-card [--picture FILE] [--placeholder TEXT] [--title TEXT] "
     "[--hint TEXT] [--dump] [--png FILE] | "
     "trim-rows --file FILE [--untrimmed] [--length SECS] [--in SECS] [--out SECS] [--trimming] "
-    "[--playing SECS] [--press LABEL]... [--dump] [--png FILE] | slideshow-editor --scenario FILE --shot ROW,SHOT "
+    "[--playing SECS] [--press LABEL]... [--dump] [--png FILE] | trim --duration S [--in S] [--out S] [--sound S] "
+    "[--levels N] [--previews] [--script FILE] [--dump] [--png FILE] | slideshow-editor --scenario FILE --shot ROW,SHOT "
     "[--press LABEL]... [--set FIELD=VALUE]... [--dump] [--png FILE] | preflight-video --canvas WxH --output WxH "
     "--fps N/D [--pick LABEL]... [--dump] [--png FILE] | build-prompt video-tools [--downloading] [--failed TEXT] "
     "[--press LABEL] [--png FILE]",
@@ -175,6 +176,7 @@ DevCommand ui_command(
         if (args[0] == "trim-rows") return ui_trim_rows(args);
         if (args[0] == "preflight-video") return ui_preflight_video(args);
         if (args[0] == "build-prompt") return ui_build_prompt(args);
+        if (args[0] == "trim") return ui_trim_bar(args);
         if (args[0] == "slideshow-editor") return ui_slideshow_editor(args);
         if (args[0] == "portrait-editor") return ui_portrait_editor(args);
         if (args[0] == "cue-build-panel") return ui_cue_build_panel(args);

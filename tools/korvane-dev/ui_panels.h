@@ -54,4 +54,5 @@ int ui_kind_picker(const std::vector<std::string>& args);
 int ui_trim_rows(const std::vector<std::string>& args);
 int ui_preflight_video(const std::vector<std::string>& args);
 int ui_build_prompt(const std::vector<std::string>& args);
+int ui_trim_bar(const std::vector<std::string>& args);
 int ui_slideshow_editor(const std::vector<std::string>& args);

@@ -2,6 +2,7 @@
 // listed file with its twelve cells; ticks, selection and sort are applied after the rows.
 #include "app/bulk_media/bulk_window.h"
 
+#include "app/ui/duration_label.h"
 #include "app/ui/table_cells.h"
 #include "app/ui/widgets.h"
 #include "bulk_media/bulk_texts.h"
@@ -102,7 +103,7 @@ void bulk_row(const BulkMediaWindow& w, const BulkEntry& e, BulkHost& host, int 
     else dash_cell();
     ImGui::TableSetColumnIndex(6);
     const bool timed = e.kind == media::MediaKind::Video || e.kind == media::MediaKind::Audio;
-    if (timed && e.duration) right_aligned_cell(library_table::length_text(*e.duration));
+    if (timed && e.duration) app::ui::duration_label(*e.duration);
     else dash_cell();
     ImGui::TableSetColumnIndex(7);
     const std::string sound = sound_text(e);

@@ -59,6 +59,8 @@ struct PanelView {
 
 void destination_header(show::Destination& d, bool editable, const PanelView& view, DestinationRequests& asked);
 void destination_setup_view(show::Destination& d, bool editable, PanelView& view, DestinationRequests& asked);
+// A destination's server address, greyed and fixed while `enabled` is off; true when typed in.
+bool server_url_field(bool enabled, float width, std::string& server);
 void destination_show_view(const show::Destination& d, bool editable, const PanelView& view, DestinationRequests& asked);
 
 // The area of the item just drawn.

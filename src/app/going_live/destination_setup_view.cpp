@@ -151,19 +151,24 @@ void destination_header(show::Destination& d, bool editable, const PanelView& vi
     asked.areas["dest_setup"] = last_item_area();
 }
 
+bool server_url_field(bool enabled, float width, std::string& server) {
+    ImGui::BeginDisabled(!enabled);
+    const bool typed = ui::text_field("Server", server, width, "rtmp://…");
+    if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+        ImGui::SetTooltip("From the site's own streaming settings page");
+    ImGui::EndDisabled();
+    return typed;
+}
+
 void destination_setup_view(show::Destination& d, bool editable, PanelView& view, DestinationRequests& asked) {
     const float full = ImGui::GetContentRegionAvail().x;
     const ImVec2 keys_top = ImGui::GetCursorScreenPos();
     // Server.
     row_label("Server");
-    ImGui::BeginDisabled(!editable);
-    if (ui::text_field("Server", d.server, room_left(view), "rtmp://…")) {
+    if (server_url_field(editable, room_left(view), d.server)) {
         asked.changed = true;
         asked.drop_ready = true;
     }
-    if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-        ImGui::SetTooltip("From the site's own streaming settings page");
-    ImGui::EndDisabled();
     // The two keys.
     key_row(d, show::StreamShape::Landscape, editable, view, asked);
     key_row(d, show::StreamShape::Portrait, editable, view, asked);

@@ -10,6 +10,7 @@
 #include "app/ui/guest_fix_menu.h"
 #include "app/show/show_model.h"
 
+#include "app/ui/fix_menu_entries.h"
 #include "app/ui/widgets.h"
 #include "base/unicode_text.h"
 #include "diagnostics/log.h"
@@ -202,17 +203,15 @@ void App::black_shot_rows() {
         std::vector<app::ui::RoomGuest> in_room;
         for (const auto& guest : settings_.vdo_ninja_guests)
             if (guest_room_.room_guest_ids.contains(guest.stream_id)) in_room.push_back({guest.stream_id, guest.label});
-        for (const auto& b : black) {
-            ImGui::PushID(b.shot.to_string().c_str());
-            if (ImGui::BeginMenu(b.link.shot_name.c_str())) {
-                const auto ask = app::ui::guest_fix_menu(in_room);
-                if (ask.relink) relink.emplace(b.shot, *ask.relink);
-                if (ask.remove) remove = b.shot;
-                if (ask.ignore) ignore = b.shot;
-                ImGui::EndMenu();
-            }
-            ImGui::PopID();
-        }
+        std::vector<app::ui::FixProblem> problems;
+        for (const auto& b : black) problems.push_back({b.shot.to_string(), b.link.shot_name});
+        app::ui::fix_menu_entries(problems, [&](std::size_t i) {
+            const auto& b = black[i];
+            const auto ask = app::ui::guest_fix_menu(in_room);
+            if (ask.relink) relink.emplace(b.shot, *ask.relink);
+            if (ask.remove) remove = b.shot;
+            if (ask.ignore) ignore = b.shot;
+        });
         if (relink || remove || ignore) ImGui::CloseCurrentPopup();
         ImGui::EndPopup();
     });

@@ -8,6 +8,7 @@
 #include "app/library/trim_work.h"
 #include "app/monitors/texture_host.h"
 #include "app/ui/labels.h"
+#include "app/ui/trim_bar.h"
 #include "app/ui/trim_rows.h"
 #include "media_viewer/audition.h"
 #include "app/ui/widgets.h"
@@ -24,8 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// How many frames of the strip are drawn across the tab.
-constexpr std::size_t strip_cells = 8;
+// The frame grab takes eight frames a second: a frame further than this from a time is not the
+// time's frame, which is not decoded yet.
+constexpr float frame_reach = 0.25f;
 
 app::Shot* trim_target_shot(app::ShowModel& show, const app::FileTarget& target) {
     if (target.kind == app::FileTarget::Kind::Draft && show.shot_draft) return &show.shot_draft->shot;
@@ -77,10 +79,25 @@ void App::load_trim_previews(const fs::path& clip, bool out_set, bool attach_on_
             preview.grab = video_thumbnails::FrameGrab::spawn(clip.string(), ffmpeg);
             preview.ok = preview.grab != nullptr;
             if (preview.grab) preview.length = preview.grab->duration();
-        } else if (auto wave = library::analyse_audio(clip, ffmpeg)) {
+            const bool opened = preview.ok;
+            previews.send(std::move(preview));
+            if (!opened) return;
+            // Its sound after, for the waveform and where it ends: the frames need not wait.
+            app::TrimPreview sound;
+            sound.clip = clip;
+            sound.sound_only = true;
+            if (auto wave = library::analyse_audio(clip, ffmpeg)) {
+                sound.ok = true;
+                sound.peaks = std::move(wave->peaks);
+                sound.sound_length = wave->seconds;
+                previews.send(std::move(sound));
+            }
+            return;
+        }
+        if (auto wave = library::analyse_audio(clip, ffmpeg)) {
             preview.ok = true;
             preview.peaks = std::move(wave->peaks);
-            preview.length = wave->seconds;
+            preview.length = preview.sound_length = wave->seconds;
         }
         previews.send(std::move(preview));
     }).detach();
@@ -91,7 +108,12 @@ void App::trim_intake() {
     auto& work = *trim_;
     while (auto preview = work.previews->try_recv()) {
         auto& open = work.open;
-        if (!open || !open->waiting || !library::same_path(open->previewed_clip, preview->clip)) continue;
+        if (!open || !library::same_path(open->previewed_clip, preview->clip)) continue;
+        if (preview->sound_only) {
+            if (!open->waiting) open->peaks = std::move(preview->peaks), open->sound_length = preview->sound_length;
+            continue;
+        }
+        if (!open->waiting) continue;
         if (!preview->ok) {
             const bool attach = open->attach_on_failure;
             set_status(fmt::format("Couldn't {} for trim preview: {}", open->video ? "open video preview" : "decode audio",
@@ -104,6 +126,7 @@ void App::trim_intake() {
         }
         open->waiting = false;
         open->length = preview->length;
+        open->sound_length = preview->sound_length;
         open->peaks = std::move(preview->peaks);
         open->grab = std::move(preview->grab);
         open->in = std::clamp(open->asked_in, 0.0f, open->length);
@@ -188,68 +211,6 @@ void App::trim_tab() {
     app::ui::text(fmt::format("✂ {}", library_->display_name(open.clip)), std::nullopt, fonts::TextStyle::Body,
                   open.clip.filename().string().c_str());
     ImGui::BeginChild("##trim_body", ImVec2(0, 0));
-    const float width = ImGui::GetContentRegionAvail().x;
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    const float strip_h = 54;
-    auto* draw = ImGui::GetWindowDrawList();
-    draw->AddRectFilled(at, ImVec2(at.x + width, at.y + strip_h), IM_COL32(0, 0, 0, 255), 3);
-    if (open.video && open.grab) {
-        // Frames as they arrive, one texture each; the strip shows the one nearest each cell's time.
-        for (auto& frame : open.grab->frames_since(open.frames.size())) open.frames.emplace_back(frame.at, std::move(frame.picture));
-        if (!trim_textures_) trim_textures_ = app::texture_host_for_this_thread();
-        const float cell = width / strip_cells;
-        for (std::size_t i = 0; i < strip_cells && !open.frames.empty(); ++i) {
-            const float time = open.length * (float(i) + 0.5f) / strip_cells;
-            std::size_t best = 0;
-            for (std::size_t f = 0; f < open.frames.size(); ++f)
-                if (std::abs(open.frames[f].first - time) < std::abs(open.frames[best].first - time)) best = f;
-            auto found = trim_thumbs_.find(best);
-            if (found == trim_thumbs_.end()) {
-                const auto& picture = open.frames[best].second;
-                void* id = trim_textures_->create(fmt::format("video-trim-thumb-{}", open.frames[best].first),
-                                                  picture.width, picture.height, picture.pixels.data());
-                found = trim_thumbs_.emplace(best, app::PictureTexture{id, picture.width, picture.height}).first;
-            }
-            const auto& texture = found->second;
-            if (!texture.id) continue;
-            const float h = std::min(strip_h, cell * texture.height / std::max(1u, texture.width));
-            const float w = h * texture.width / std::max(1u, texture.height);
-            const ImVec2 min(at.x + cell * i + (cell - w) / 2, at.y + (strip_h - h) / 2);
-            draw->AddImage(static_cast<ImTextureID>(texture.id), min, ImVec2(min.x + w, min.y + h));
-        }
-    } else if (!open.peaks.empty()) {
-        const float mid = at.y + strip_h / 2;
-        for (std::size_t i = 0; i < open.peaks.size(); ++i) {
-            const float x = at.x + width * (float(i) + 0.5f) / float(open.peaks.size());
-            const float h = std::min(1.0f, open.peaks[i]) * (strip_h / 2 - 2);
-            draw->AddLine(ImVec2(x, mid - h), ImVec2(x, mid + h), IM_COL32(137, 180, 250, 255));
-        }
-    }
-    // The kept part bright, the rest darkened.
-    if (open.length > 0) {
-        const float in_x = at.x + width * open.in / open.length;
-        const float out_x = at.x + width * (open.out_set ? open.out : open.length) / open.length;
-        draw->AddRectFilled(at, ImVec2(in_x, at.y + strip_h), IM_COL32(0, 0, 0, 150));
-        draw->AddRectFilled(ImVec2(out_x, at.y), ImVec2(at.x + width, at.y + strip_h), IM_COL32(0, 0, 0, 150));
-        draw->AddLine(ImVec2(in_x, at.y), ImVec2(in_x, at.y + strip_h), IM_COL32(166, 227, 161, 255), 2);
-        draw->AddLine(ImVec2(out_x, at.y), ImVec2(out_x, at.y + strip_h), IM_COL32(243, 139, 168, 255), 2);
-    }
-    ImGui::Dummy(ImVec2(width, strip_h + 4));
-
-    float in = open.in;
-    float out = open.out_set ? open.out : open.length;
-    ImGui::SetNextItemWidth(width - 60);
-    ImGui::SliderFloat("In##trim", &in, 0.0f, open.length, app::ui::trim_time_text(in).c_str());
-    if (auto typed = app::ui::recorded_entry("In")) in = *typed;
-    ImGui::SetNextItemWidth(width - 60);
-    ImGui::SliderFloat("Out##trim", &out, 0.0f, open.length, app::ui::trim_time_text(out).c_str());
-    if (auto typed = app::ui::recorded_entry("Out")) out = *typed;
-    in = std::clamp(in, 0.0f, open.length);
-    out = std::clamp(out, in, open.length);
-    open.in = in;
-    open.out_set = out < open.length - 0.05f;
-    open.out = out;
-    ImGui::Dummy(ImVec2(0, 6));
     app::ui::TrimRows rows;
     rows.trimming = work.trimming;
     rows.clip_path = open.clip.string();
@@ -264,11 +225,32 @@ void App::trim_tab() {
         rows.trimmed_before = true;
         rows.untrimmed_source = *open.source_file;
     }
-    app::ui::trim_audition_row(rows);
-    app::ui::trim_editor_row(rows);
-    ImGui::Dummy(ImVec2(0, 6));
-    app::ui::trim_apply_row(rows);
+    app::ui::TrimTrack track;
+    track.sound_length = open.sound_length;
+    track.levels = open.peaks;
+    track.auditioning = rows.playing && audition_ && audition_->has_file(open.clip);
+    if (open.video && open.grab) {
+        for (auto& frame : open.grab->frames_since(open.frames.size())) open.frames.emplace_back(frame.at, std::move(frame.picture));
+        if (!trim_textures_) trim_textures_ = app::texture_host_for_this_thread();
+        track.frame_at = [this, &open](float at) -> ImTextureID {
+            if (open.frames.empty() || !trim_textures_) return nullptr;
+            std::size_t best = 0;
+            for (std::size_t f = 1; f < open.frames.size(); ++f)
+                if (std::abs(open.frames[f].first - at) < std::abs(open.frames[best].first - at)) best = f;
+            if (!(std::abs(open.frames[best].first - at) <= frame_reach)) return nullptr;
+            auto found = trim_thumbs_.find(best);
+            if (found == trim_thumbs_.end()) {
+                const auto& picture = open.frames[best].second;
+                void* id = trim_textures_->create(fmt::format("video-trim-thumb-{}", open.frames[best].first),
+                                                  picture.width, picture.height, picture.pixels.data());
+                found = trim_thumbs_.emplace(best, app::PictureTexture{id, picture.width, picture.height}).first;
+            }
+            return static_cast<ImTextureID>(found->second.id);
+        };
+    }
+    app::ui::trim_bar(rows, track);
     ImGui::EndChild();
+    if (track.repaint) request_repaint_after(std::chrono::milliseconds(0));
     carry_out_trim_rows(rows);
 }
 

@@ -32,6 +32,8 @@ struct TrimPreview {
     std::vector<float> peaks;
     std::shared_ptr<video_thumbnails::FrameGrab> grab;
     float length = 0;
+    float sound_length = 0;  // 0: the clip has no sound
+    bool sound_only = false;  // a video's sound, sent after its frames started
 };
 
 struct OpenTrim {
@@ -45,6 +47,7 @@ struct OpenTrim {
     bool out_set = false;
     float out = 0;
     float length = 0;
+    float sound_length = 0;
     bool waiting = true;
     bool video = false;
     bool attach_on_failure = false;

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <ctime>
 #include <limits>
+#include <map>
 
 namespace app {
 
@@ -255,11 +256,12 @@ void one_time_strip(MainWindows& w, const PreshowBodyInputs& in, PreshowRequests
     for (const auto& item : in.items)
         if (!item.recurrence) one_time.push_back(&item);
     if (one_time.empty()) return;
-    auto saved = [&](const PreshowItem* item) {
-        return item->index < in.saved.size() ? in.saved[item->index] : std::nullopt;
-    };
+    // Each time once: the sort compares them many times.
+    std::map<std::size_t, std::optional<std::filesystem::file_time_type>> times;
+    for (const auto* item : one_time) times[item->index] = in.recorded ? in.recorded(item->index) : std::nullopt;
     std::stable_sort(one_time.begin(), one_time.end(), [&](const PreshowItem* a, const PreshowItem* b) {
-        const auto ta = saved(a), tb = saved(b);
+        const auto& ta = times[a->index];
+        const auto& tb = times[b->index];
         if (!ta || !tb) return ta.has_value() && !tb.has_value();
         return *ta > *tb;
     });
@@ -328,8 +330,8 @@ void list_body(MainWindows& w, const PreshowBodyInputs& in, PreshowRequests& ask
     }
     ui::text_field("Show list search", w.show_list_search, 180, "🔍 Search");
     ImGui::Dummy(ImVec2(0, 4));
-    const auto rows = show_format::show_list_rows(in.items, in.saved, w.show_list_filter, w.show_list_search,
-                                                  w.show_list_sort_column, w.show_list_sort_descending);
+    const auto rows = preshow_list_rows(in.items, in.recorded, w.show_list_filter, w.show_list_search,
+                                        w.show_list_sort_column, w.show_list_sort_descending);
     if (rows.empty()) {
         ImGui::BeginChild("##preshow_list_empty", ImVec2(0, 300));
         ui::weak_text(show_format::empty_show_list_hint(w.show_list_search));
@@ -358,8 +360,7 @@ void list_body(MainWindows& w, const PreshowBodyInputs& in, PreshowRequests& ask
         ImGui::TableNextRow(0, 22);
         ImGui::TableNextColumn();
         const ImVec2 at = ImGui::GetCursorScreenPos();
-        ImGui::GetWindowDrawList()->AddCircleFilled(ImVec2(at.x + 5, at.y + 9), 4,
-                                                    colour_u32(show_colours[row.colour % 8]));
+        ImGui::GetWindowDrawList()->AddCircleFilled(ImVec2(at.x + 5, at.y + 9), 4, colour_u32(row.color));
         ImGui::Dummy(ImVec2(10, 10));
         ImGui::SameLine();
         const bool selected = selected_before == row.index;

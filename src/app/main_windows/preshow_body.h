@@ -2,6 +2,7 @@
 // The Pre-show window's body: the month calendar with the day panel beside it, or the show
 // list; and the context menu of a listed show. Each only notes requests.
 #include "app/main_windows/main_windows.h"
+#include "app/main_windows/preshow_items.h"
 #include "app/main_windows/preshow_requests.h"
 #include "show_format/show_calendar.h"
 
@@ -13,7 +14,7 @@ namespace app {
 
 struct PreshowBodyInputs {
     const std::vector<show_format::PreshowItem>& items;
-    const std::vector<std::optional<std::filesystem::file_time_type>>& saved;
+    const RecordedTime& recorded;  // when each listed show was last saved, by index
     show_format::LocalDay today;
 };
 

@@ -58,9 +58,9 @@ void App::draw_preshow_window() {
         asked.level_sound = asked_checks.level_sound;
         ImGui::Dummy(ImVec2(0, 14));
         const auto items = app::show_list_rows(w.listed_shows, show_file_.show_summaries);
-        const auto saved = app::saved_times(w.listed_shows);
+        const app::RecordedTime recorded = [&w](std::size_t index) { return app::saved_time_of(w.listed_shows, index); };
         const auto local = app::today_local();
-        app::preshow_body(w, {items, saved, {local.year, local.month, local.day}}, asked);
+        app::preshow_body(w, {items, recorded, {local.year, local.month, local.day}}, asked);
         ImGui::Dummy(ImVec2(0, 8));
         if (w.preshow_selected && *w.preshow_selected < w.listed_shows.size()) {
             const std::size_t i = *w.preshow_selected;

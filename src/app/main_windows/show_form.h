@@ -3,6 +3,7 @@
 // editor, the 12-hour face, and the show file record it asks for.
 #include "app/main_windows/main_windows.h"
 #include "show_format/show_format.h"
+#include "show_format/show_list_rows.h"
 
 #include <cstdint>
 #include <optional>
@@ -27,8 +28,7 @@ ShowForm edit_show_form(const show_format::SavedShow& show, const std::optional<
 const char* show_form_title(const ShowForm& form);
 
 // The eight show colours, by colour number.
-inline constexpr unsigned show_colours[8] = {0x89b4fa, 0xa6e3a1, 0xfab387, 0xcba6f7,
-                                             0x94e2d5, 0xf9e2af, 0xf5c2e7, 0x74c7ec};
+inline constexpr const auto& show_colours = show_format::show_palette;
 // The show's colour number: its file's colour, else the byte sum of its name, modulo 8.
 std::uint8_t show_colour_number(std::optional<std::uint8_t> color, std::string_view name);
 // Days in the month; 30 when (year, month) is no month.

@@ -40,7 +40,7 @@ std::optional<std::size_t> choice_box(const std::string& id, const std::string& 
 void bounded_number(const std::string& label, std::uint32_t& value, std::uint32_t lo, std::uint32_t hi) {
     app::ui::text(label);
     ImGui::SameLine(130);
-    app::ui::drag_pixels("##" + label, value, 1.0f, nullptr, 110);
+    app::ui::drag_pixels("##" + label, value, 0.25f, nullptr, 110);
     value = std::clamp(value, lo, hi);
 }
 

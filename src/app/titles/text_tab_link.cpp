@@ -145,7 +145,8 @@ void App::text_tab() {
         const auto& [path, name] = *ask.file;
         auto read = app::read_text_file(path);
         if (read) {
-            tab.words = std::move(*read);
+            // Plain words: the scroll page escapes them wherever they reach its HTML.
+            tab.words = std::string(unicode_text::trim_end(*read));
             set_status(fmt::format("The words of \"{}\" are in the box. Apply puts them on the shot.", name), false);
         } else {
             set_status(fmt::format("\"{}\": {}", name, read.error()), true);

@@ -66,18 +66,24 @@ const std::array<ArrangeRow, 6> arrange_rows{{
 
 }  // namespace
 
+void part_label_row(const std::string& label, ImVec4 colour, const char* hover, std::optional<ArrangeAction>& request) {
+    text(label, colour, fonts::TextStyle::Body, hover);
+    ImGui::SameLine();
+    if (button("✕##arrange", true, "This part alone again")) request = ArrangeAction{end_multi_selection};
+}
+
 void arrangement_rows(std::size_t selected, std::optional<ArrangeAction>& request, bool bands) {
     const ImVec4 lavender(0xb4 / 255.0f, 0xbe / 255.0f, 0xfe / 255.0f, 1.0f);
     if (bands)
-        text(fmt::format("▣ {} bands selected", selected), lavender, fonts::TextStyle::Body,
-             "This band and the ones outlined: a change to its look below goes to them all, each keeping its words. "
-             "Shift-click a band to add or take one out. Esc, or a plain click, ends it.");
+        part_label_row(fmt::format("▣ {} bands selected", selected), lavender,
+                       "This band and the ones outlined: a change to its look below goes to them all, each keeping its "
+                       "words. Shift-click a band to add or take one out. Esc, or a plain click, ends it.",
+                       request);
     else
-        text(fmt::format("▣ {} parts selected", selected), lavender, fonts::TextStyle::Body,
-             "This part and the ones outlined. Shift-click a tile or a box to add or take one out; drag this one on "
-             "Preview and they all move. Esc, or a plain click, ends it.");
-    ImGui::SameLine();
-    if (button("✕##arrange", true, "This part alone again")) request = ArrangeAction{end_multi_selection};
+        part_label_row(fmt::format("▣ {} parts selected", selected), lavender,
+                       "This part and the ones outlined. Shift-click a tile or a box to add or take one out; drag this "
+                       "one on Preview and they all move. Esc, or a plain click, ends it.",
+                       request);
     // Outlined bands share the look below; there is nothing to line up.
     if (bands) {
         separator(6);

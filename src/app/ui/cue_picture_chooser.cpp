@@ -62,10 +62,12 @@ void cue_picture_chooser(BuildDesk& build, const RowsListInputs& in) {
             ImGui::SameLine(0, 4);
             if (button("From the show ▾", true, "One of the show's groups, as it is, for this cue's picture"))
                 ImGui::OpenPopup("from_the_show");
+            ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(260, FLT_MAX));
             if (ImGui::BeginPopup("from_the_show")) {
                 for (const auto* group : groups) {
                     ImGui::PushID(group);
-                    if (selectable("▦ " + group->name)) {
+                    const std::string entry = "▦ " + group->name;
+                    if (selectable(entry, std::nullopt, false, entry.c_str())) {
                         staged = group->id;
                         ImGui::CloseCurrentPopup();
                     }

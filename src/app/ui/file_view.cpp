@@ -1,6 +1,7 @@
 #include "app/ui/file_view.h"
 
 #include "app/library/media_host.h"
+#include "app/ui/filter_chips.h"
 #include "app/ui/painted.h"
 #include "app/titles/text_files.h"
 #include "app/ui/text_preview.h"
@@ -21,17 +22,6 @@
 namespace app::ui {
 
 namespace {
-
-// The file's category in a word, the header icon's hover text.
-const char* file_kind_word(media::MediaKind kind) {
-    switch (kind) {
-        case media::MediaKind::Video: return "Video";
-        case media::MediaKind::Audio: return "Audio";
-        case media::MediaKind::Picture: return "Picture";
-        case media::MediaKind::Text: return "Text";
-    }
-    return "";
-}
 
 const library_table::LibraryItem* listed_item(const library_table::LibraryTab& tab) {
     if (!tab.focused) return nullptr;
@@ -256,7 +246,7 @@ FileViewOutcome file_view(library_table::LibraryTab& tab, const FileFor& target,
     const auto item = *found;  // the row may go with a sync below
 
     // The header: kind, "Name" and the name row.
-    text(bulk_media_window::kind_emoji(item.kind), std::nullopt, fonts::TextStyle::Body, file_kind_word(item.kind));
+    text(bulk_media_window::kind_emoji(item.kind), std::nullopt, fonts::TextStyle::Body, media_kind_chip_name(item.kind));
     ImGui::SameLine();
     text("Name");
     ImGui::SameLine();

@@ -28,10 +28,7 @@ std::optional<GroupMenuChoice> template_entries(const BuildDesk& build, const La
     std::optional<GroupMenuChoice> chosen;
     for (auto i : matching) {
         ImGui::PushID(static_cast<int>(i));
-        if (button((*templates)[i].name, true, "This group's content in the template's boxes"))
-            chosen = GroupAction{group_action::ApplyTemplate{i, group.id}};
-        ImGui::SameLine();
-        if (button("🗑##delete_template", true, "Delete this template")) chosen = GroupAction{group_action::DeleteTemplate{i}};
+        template_menu_entries((*templates)[i].name, group, i, chosen);
         ImGui::PopID();
     }
     ImGui::EndMenu();
@@ -73,6 +70,19 @@ void layout_menu_entries(const BuildDesk& build, Pick pick, Toggle toggle_all_la
 }
 
 }  // namespace
+
+void template_menu_entries(const std::string& label, const LayoutGroup& group, std::size_t index,
+                           std::optional<GroupMenuChoice>& chosen) {
+    if (button(label, true, "This group's content in the template's boxes")) {
+        chosen = GroupAction{group_action::ApplyTemplate{index, group.id}};
+        ImGui::CloseCurrentPopup();
+    }
+    ImGui::SameLine();
+    if (button("🗑##delete_template", true, "Delete this template")) {
+        chosen = GroupAction{group_action::DeleteTemplate{index}};
+        ImGui::CloseCurrentPopup();
+    }
+}
 
 bool take_menu_choice(const std::optional<GroupMenuChoice>& choice, RowsPanelRequests& requests) {
     if (!choice) return false;

@@ -21,4 +21,9 @@ bool take_menu_choice(const std::optional<GroupMenuChoice>& choice, RowsPanelReq
 // The entries for one group, drawn inside an open popup; the chosen one, if any.
 std::optional<GroupMenuChoice> group_menu(const BuildDesk& build, const LayoutGroup& group);
 
+// One template's entries in "Apply template": `label` uses it for the group's content, "🗑"
+// deletes it; either fills `chosen` and closes the menu.
+void template_menu_entries(const std::string& label, const LayoutGroup& group, std::size_t index,
+                           std::optional<GroupMenuChoice>& chosen);
+
 }  // namespace app::ui

@@ -3,6 +3,7 @@
 #include "app/feeds/part_camera_picker.h"
 #include "app/not_available.h"
 #include "app/ui/painted.h"
+#include "app/ui/pick_lists.h"
 #include "app/ui/placement_rows.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
@@ -100,8 +101,6 @@ void placeholder_rows(const Shot& shot, const PropertiesFacts& facts, Properties
     ImGui::Dummy(ImVec2(0, 6));
     paint_icon(IconKind::Ring, ImVec4(230 / 255.0f, 160 / 255.0f, 40 / 255.0f, 1), 13);
     ImGui::SameLine();
-    std::vector<std::string> names;
-    int index = -1;
     if (camera) {
         label("Camera:");
         ImGui::SameLine();
@@ -118,13 +117,14 @@ void placeholder_rows(const Shot& shot, const PropertiesFacts& facts, Properties
     }
     label("Guest:");
     ImGui::SameLine();
-    for (const auto& [name, stream] : facts.admitted_guests) names.push_back(name);
-    if (names.empty()) names.push_back("No guest admitted yet");
-    const bool picked = combo("##placeholder_guest", "Not here yet", names, index, 220,
-                              "A guest admitted to the show (Live guests), put in this place. Until then the cue shows "
-                              "its name; name it for who is expected.");
-    if (picked && index >= 0 && static_cast<std::size_t>(index) < facts.admitted_guests.size())
-        requests.placeholder_guest = facts.admitted_guests[static_cast<std::size_t>(index)].second;
+    // One entry per admitted guest, its name as its hover text; with none, a line to read only.
+    std::vector<PickEntry> guests;
+    for (const auto& [name, stream] : facts.admitted_guests) guests.push_back({name, false, name});
+    if (guests.empty()) guests.push_back({"No guest admitted yet", false, "", true});
+    const auto picked = pick_combo("##placeholder_guest", "Not here yet", guests, 220,
+                                   "A guest admitted to the show (Live guests), put in this place. Until then the cue "
+                                   "shows its name; name it for who is expected.");
+    if (picked && *picked < facts.admitted_guests.size()) requests.placeholder_guest = facts.admitted_guests[*picked].second;
 }
 
 void shot_properties_panel(PropertiesChoice& choice, Shot& shot, const PropertiesFacts& facts,

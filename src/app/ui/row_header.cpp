@@ -3,6 +3,7 @@
 #include "app/ui/rows_list.h"
 
 #include "app/show/row_groups.h"
+#include "app/ui/auto_advance_row.h"
 #include "app/ui/group_row.h"
 #include "app/ui/painted.h"
 #include "app/ui/widgets.h"
@@ -53,6 +54,10 @@ void row_menu(const RowCard& card, RowsPanelRequests& requests) {
     std::string name(layer.name_text());
     if (text_field("Name:", name, 180)) requests.rename_layer = {{card.row, name}};
     if (auto group = group_row(layer.group)) requests.set_layer_group = {{card.row, std::move(*group)}};
+    if (layer.auto_advance && !layer.badge) {
+        text("Auto-advance:");
+        auto_advance_row(card.row, layer, layer.group.has_value(), requests);
+    }
     if (!card.plain) {
         layer_colour_picker(layer, card.row, requests);
         separator(6);

@@ -100,8 +100,12 @@ void shot_capture_rows(Shot& shot, const ShotSourceFacts& in, SidePanelRequests&
         shown = in.list_pending ? "Asking OBS…" : "Choose…";
     }
     if (missing) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(249 / 255.0f, 226 / 255.0f, 175 / 255.0f, 1));
-    ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(FLT_MAX, 340));
-    const bool picked = combo("##capture_window_pick", shown, names, index, 220, hover.empty() ? nullptr : hover.c_str());
+    // Wide enough for window titles, each in full as its hover text.
+    ImGui::SetNextWindowSizeConstraints(ImVec2(460, 0), ImVec2(FLT_MAX, 340));
+    std::vector<const char*> entry_hovers;
+    for (const auto& name : names) entry_hovers.push_back(name.c_str());
+    const bool picked = combo("##capture_window_pick", shown, names, index, 220, hover.empty() ? nullptr : hover.c_str(),
+                              entry_hovers);
     if (missing) ImGui::PopStyleColor();
     if (picked && index >= 0 && static_cast<std::size_t>(index) < in.capture_items.size()) {
         const auto& [name, value] = in.capture_items[static_cast<std::size_t>(index)];

@@ -79,7 +79,7 @@ void text_file_row(TextTab& tab, const TextTabFacts& facts, TextTabAsk& ask) {
         }
         for (const auto& [path, name] : facts.text_files) {
             ImGui::PushID(path.c_str());
-            if (selectable(name)) {
+            if (selectable(text_file_entry_label(name), std::nullopt, false, name.c_str())) {
                 ask.file = std::pair{path, name};
                 ImGui::CloseCurrentPopup();
             }
@@ -273,6 +273,15 @@ void text_tab_panel(TextTab& tab, const TextTabFacts& facts, TextTabAsk& ask) {
     if (button("✖ Cancel##text_cancel")) ask.cancel = true;
     ImGui::Dummy(ImVec2(0, 4));
     ImGui::PopID();
+}
+
+std::string text_file_entry_label(std::string_view name) {
+    constexpr std::size_t longest = 36;
+    const auto chars = unicode_text::code_points(name);
+    if (chars.size() <= longest) return std::string(name);
+    std::string cut;
+    for (std::size_t i = 0; i + 1 < longest; ++i) unicode_text::append_utf8(cut, chars[i]);
+    return cut + "…";
 }
 
 }  // namespace app::ui

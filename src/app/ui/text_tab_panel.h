@@ -50,5 +50,8 @@ ScrollBand scroll_band(const show::ScrollSettings& scroll, std::uint32_t font_si
 
 void text_tab_panel(TextTab& tab, const TextTabFacts& facts, TextTabAsk& ask);
 
+// A text file's entry in "📄 From a file…": its name, or, past 36 characters, the first 35 and "…".
+std::string text_file_entry_label(std::string_view name);
+
 
 }  // namespace app::ui
