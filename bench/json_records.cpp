@@ -182,22 +182,27 @@ void BM_AppOpenAndSaveShowFile(benchmark::State& state) {
     record.content = app.project_file().to_value();
     if (record.to_json().value_or("") != *written)
         return state.SkipWithError("the saved bytes differ from the generic value's text");
-    double ours_seconds = 0, theirs_seconds = 0;
+    double ours_seconds = 0, theirs_seconds = 0, open_seconds = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         app.open_show_checked(file);
+        auto opened = std::chrono::steady_clock::now();
         if (!app.save_show()) return state.SkipWithError("saving again failed");
         auto t1 = std::chrono::steady_clock::now();
         auto value = nlohmann::json::parse(*written);
         benchmark::DoNotOptimize(value.dump(2));
         auto t2 = std::chrono::steady_clock::now();
+        open_seconds += std::chrono::duration<double>(opened - t0).count();
         ours_seconds += std::chrono::duration<double>(t1 - t0).count();
         theirs_seconds += std::chrono::duration<double>(t2 - t1).count();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
     if (files::read(file) != written) return state.SkipWithError("saving again changed the file");
     state.counters["file_mb"] = static_cast<double>(written->size()) / 1e6;
-    state.counters["nlohmann_ms"] = theirs_seconds * 1000 / static_cast<double>(state.iterations());
+    const auto per_iteration_ms = [&](double seconds) { return seconds * 1000 / static_cast<double>(state.iterations()); };
+    state.counters["nlohmann_ms"] = per_iteration_ms(theirs_seconds);
+    state.counters["open_ms"] = per_iteration_ms(open_seconds);
+    state.counters["save_ms"] = per_iteration_ms(ours_seconds - open_seconds);
     state.counters["times_nlohmann"] = ours_seconds / theirs_seconds;
 }
 BENCHMARK(BM_AppOpenAndSaveShowFile)->Unit(benchmark::kMillisecond)->UseManualTime();

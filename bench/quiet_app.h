@@ -2,6 +2,7 @@
 // A connected, quiet App for benchmarks: OBS answers nothing, the plugin is current, settings
 // live in a file of the bench's own and no keyring is asked.
 #include "app/app.h"
+#include "app/show/obs_port.h"
 #include "platform/credentials.h"
 #include "settings/settings_file.h"
 
@@ -22,6 +23,26 @@ struct QuietObs : app::ObsControl {
     void release_live_guest_sources(app::milliseconds) override {}
     void remove_inputs_blocking(const std::vector<std::string>&, const std::vector<std::string>&, app::milliseconds) override {}
     void stop_media_inputs_blocking(const std::vector<std::string>&, app::milliseconds) override {}
+};
+
+// The show's requests to that OBS, taken and dropped: the App does all its own work for them (a
+// shot made ready for OBS, the inputs it shares), as against the handle-less port, which writes a
+// log line for each and so would time the log instead.
+struct QuietShotPort : app::ShotObsPort {
+    bool is_connected() const override { return true; }
+    bool program_is_b() const override { return false; }
+    app::Canvas canvas_size() const override { return {}; }
+    void create_shot(const app::Shot&, std::optional<app::CreateOption>) override {}
+    void update_shot_sources(const app::Shot&, std::vector<app::SceneSide>) override {}
+    void apply_shot_look(const app::Shot&, std::vector<app::SceneSide>, std::optional<show::Placement>, bool) override {}
+    void remove_shot(std::string, std::optional<app::ObsItemId>, std::optional<app::ObsItemId>,
+                     std::optional<app::SecondInput>) override {}
+    void remove_scene_item(std::optional<app::ObsItemId>, std::optional<app::ObsItemId>,
+                           std::optional<app::SecondInput>) override {}
+    void remove_input(std::string, std::optional<app::SecondInput>) override {}
+    void hide_scene_item(app::SceneSide, app::ObsItemId) override {}
+    void set_item_transforms(const app::ShotId&, app::ObsItemId) override {}
+    void refresh_device_lists(std::string) override {}
 };
 
 struct PluginCurrent : app::ObsReadiness {
@@ -62,6 +83,7 @@ struct QuietApp {
         settings_file.save(settings);
         app::Services s = app::default_services();
         s.obs = std::make_unique<QuietObs>();
+        s.shot_obs = std::make_unique<QuietShotPort>();
         s.readiness = std::make_unique<PluginCurrent>();
         s.settings_file = &settings_file;
         s.start_process_services = false;

@@ -316,8 +316,7 @@ public:
     std::vector<std::size_t> stranded_overlay_layers() const;
     // The tutorial run, while KORVANE_TUTORIAL names its folder.
     const std::optional<app::TutorialRun>& tutorial() const { return tutorial_; }
-    // What tour steps wait for, now: the counters the operations raised, those the show's growth
-    // raises (read here), and the window's flags.
+    // What tour steps wait for, now: the counters the operations raised and the window's flags.
     app::TourTally tour_tally();
 
     bool recovered_from_crash() const { return recovered_from_crash_; }

@@ -94,6 +94,7 @@ std::optional<std::string> App::copy_into_media_folder(const std::string& path) 
     }
     const auto copied = outcome.path.string();
     if (outcome.kind == library::CopyOutcome::Kind::Copied) {
+        ++library_->files_added;
         // The name the operator gave the file goes with its copy.
         const auto& media = *library_;
         std::optional<std::string> name;

@@ -2,9 +2,12 @@
 // tour's start on "rec.started", the side dock's areas as rectangles, the rows panel's counts in
 // the tally and the show structure in the Preflight window.
 #include "app/build/build_desk.h"
+#include "app/build/saved_layouts.h"
 #include "app/cues/cue_cards.h"
 #include "app/cues/cue_desk.h"
+#include "app/library/media_library.h"
 #include "app/main_windows/main_windows.h"
+#include "app/show/show_content.h"
 #include "app/show/show_model.h"
 #include "app/ui/field_focus.h"
 #include "fakes.h"
@@ -251,6 +254,85 @@ TEST(TourFrame, TheTallyCountsGroupsStagedAndSavedFromTheRows) {
     EXPECT_EQ(now.groups_saved, start.groups_saved + 1);
     EXPECT_TRUE(app::until::is_met(show::Until::group_selected, start, now));
     EXPECT_TRUE(app::until::is_met(show::Until::group_saved, start, now));
+}
+
+// Each addition counts once, where the operator makes it; opening a show that holds more of
+// everything, or undoing a cue, adds nothing.
+TEST(TourFrame, TheTallyCountsWhatTheOperatorAddsWhereItIsAdded) {
+    test_support::TempDir media;
+    settings::AppSettings folders;
+    folders.media_folder = (media / "root").string();
+    Rig rig(folders);
+    auto& show = rig.app->show();
+    std::size_t plain = 0;
+    while (plain < show.layers.size() && !show.layers[plain].is_plain()) ++plain;
+    ASSERT_LT(plain, show.layers.size());
+    using T = app::TourTally;
+    const auto counts = [](const T& t) {
+        return std::vector<std::uint64_t>{t.groups_made, t.parts_filled, t.titles_added, t.cues_added, t.files_added};
+    };
+    // What each step adds to the five counters: groups, parts, titles, cues, files.
+    const struct {
+        const char* action;
+        std::function<void()> run;
+        std::vector<std::uint64_t> added;
+    } steps[] = {
+        {"an empty group", [&] { app::make_empty_group(rig.app->build(), plain); }, {1, 0, 0, 0, 0}},
+        {"a title drafted and committed",
+         [&] {
+             show.shot_draft = app::ShotDraft{.shot = app::Shot::make("Welcome", show::SourceType::Title, "Welcome"),
+                                              .row = plain};
+             show.commit_draft_shot();
+         },
+         {0, 1, 1, 0, 0}},
+        {"a camera put into the title's slot",
+         [&] {
+             const auto last = show.layers[plain].shots.size() - 1;
+             ASSERT_TRUE(show.set_slot_source(plain, last, show::SourceType::Camera, "cam-1", "Cam").first);
+         },
+         {0, 1, 0, 0, 0}},
+        {"the same camera again, refused", [&] { show.set_slot_source(plain, show.layers[plain].shots.size() - 1, show::SourceType::Camera, "cam-1", "Cam"); },
+         {0, 0, 0, 0, 0}},
+        {"a new cue", [&] { rig.app->cues().new_cue_from_preview(); }, {0, 0, 0, 1, 0}},
+        {"a file added to the library",
+         [&] {
+             test_support::write_file(media / "clip.png", "picture");
+             ASSERT_TRUE(rig.app->copy_into_media_folder((media / "clip.png").string()));
+         },
+         {0, 0, 0, 0, 1}},
+        {"the same file again, already there",
+         [&] { rig.app->copy_into_media_folder((media / "clip.png").string()); }, {0, 0, 0, 0, 0}},
+        {"a cue undone",
+         [&] {
+             const auto cue = show.rundowns.at(0).cues.at(0).id;
+             rig.app->cues().set_cue_undo(cue, std::nullopt, "", "a test");
+             rig.app->cues().carry_out_cue_undo();
+         },
+         {0, 0, 0, 0, 0}},
+        {"a show opened with more of everything",
+         [&] {
+             app::ShowContent bigger;
+             bigger.layers = show.layers;
+             for (auto& layer : bigger.layers)
+                 for (int i = 0; i < 3; ++i) layer.shots.push_back(app::Shot::make("T", show::SourceType::Title, "T"));
+             bigger.layout_groups = show.layout_groups;
+             bigger.layout_groups.insert(bigger.layout_groups.end(), 3, app::LayoutGroup{.name = "More", .layer = 0});
+             bigger.rundowns = {rundown_of("One"), rundown_of("Two")};
+             rig.app->apply_show_content(app::build_project_file(bigger, std::nullopt), std::nullopt);
+             rig.app->media_library().show.listing.resize(rig.app->media_library().show.listing.size() + 4);
+         },
+         {0, 0, 0, 0, 0}},
+    };
+    for (const auto& step : steps) {
+        const auto before = counts(rig.app->tour_tally());
+        step.run();
+        const auto after = counts(rig.app->tour_tally());
+        std::vector<std::uint64_t> added;
+        for (std::size_t i = 0; i < after.size(); ++i) added.push_back(after[i] - before[i]);
+        EXPECT_EQ(added, step.added) << step.action;
+    }
+    // Counted by the commands alone: the show now holds more than was ever counted.
+    EXPECT_GT(show.layout_groups.size(), rig.app->tour_tally().groups_made);
 }
 
 TEST(TourFrame, TheTallyCountsCueRenamesThatChangeTheName) {

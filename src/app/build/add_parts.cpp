@@ -117,6 +117,7 @@ SideTab BuildDesk::add_part_of_kind(show::SourceType kind) {
         const auto id = group.id;
         const auto name = group.name;
         model.layout_groups.push_back(std::move(group));
+        ++model.added.groups;
         if (in_preview) desk_->groups.preview_row_groups[m] = id;
         if (on_program) {
             desk_->groups.program_row_groups[m] = id;

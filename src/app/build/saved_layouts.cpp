@@ -135,6 +135,7 @@ void new_group_from_layout(BuildDesk& build, const layout_shot::LayoutChoice& la
         group.layer = row;
         id = group.id;
         model.layout_groups.push_back(std::move(group));
+        ++model.added.groups;
     }
     model.ensure_custom_layers();
     model.mark_changed();
@@ -187,6 +188,7 @@ void make_empty_group(BuildDesk& build, std::size_t row) {
     const auto id = group.id;
     const auto name = group.name;
     model.layout_groups.push_back(std::move(group));
+    ++model.added.groups;
     model.ensure_custom_layers();
     model.mark_changed();
     model.pinned_group = id;

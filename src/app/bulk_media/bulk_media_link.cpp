@@ -90,5 +90,8 @@ void App::bulk_import_upkeep() {
     set_status(summary, !report->errors.empty());
     bulk.notice = summary;
     if (!report->copied.empty()) rescan_bulk_media();
-    if (report->show && report->show->first != 0) rescan_media_library();
+    if (report->show && report->show->first != 0) {
+        library_->files_added += report->show->first;
+        rescan_media_library();
+    }
 }

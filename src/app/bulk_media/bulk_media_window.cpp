@@ -73,6 +73,7 @@ void carry_out(App& app, bmw::BulkAction requested) {
                                                 library.show.index);
                 if (result.error) app.set_status(*result.error, true);
                 bulk.notice = result.notice;
+                library.files_added += result.copied;
                 if (result.copied > 0) app.rescan_media_library();
             } else if constexpr (std::is_same_v<T, bmw::bulk_action::RevealInFinder>) {
                 private_obs::reveal_in_finder(act.path);

@@ -94,6 +94,7 @@ public:
     bool reopen_cue_flag = false;              // a show was opened while a cue was open
     std::uint64_t cue_opens = 0;
     std::uint64_t cue_renames = 0;  // names changed on a card or in the CUE row
+    std::uint64_t cues_added = 0;   // cues made by New Cue or a new rundown
     std::optional<ShotId>& preview_cue() { return desk_->take_state.preview_cue; }
     std::optional<ShotId>& program_cue() { return desk_->take_state.program_cue; }
     const std::optional<ShotId>& preview_cue() const { return desk_->take_state.preview_cue; }

@@ -78,6 +78,7 @@ void CueDesk::new_rundown() {
         status(fmt::format("\"{}\": a new rundown, its first cue empty. Pick its layout.", cue.name));
         const ShotId id = cue.id;
         model.rundowns.back().cues.push_back(std::move(cue));
+        ++cues_added;
         open_cue(id);
         return;
     }
@@ -94,6 +95,7 @@ void CueDesk::new_cue_from_preview() {
         status(fmt::format("\"{}\": a new cue, empty. Pick its layout.", cue.name));
         const ShotId id = cue.id;
         cues.push_back(std::move(cue));
+        ++cues_added;
         open_cue(id);
         return;
     }
@@ -106,6 +108,7 @@ void CueDesk::new_cue_from_preview() {
         build_cue_picks = cue.picks;
     }
     active_rundown().push_back(std::move(cue));
+    ++cues_added;
 }
 
 ShowTitle CueDesk::show_title(const std::optional<std::string>& show_name) const {

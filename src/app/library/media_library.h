@@ -91,6 +91,9 @@ public:
     std::optional<std::filesystem::path> show_folder;  // the folder the last rescan listed
     std::optional<std::filesystem::path> bulk_folder;  // the Bulk Media folder the last rescan listed
     std::optional<std::chrono::steady_clock::time_point> rescan_due;  // the show's folder listed again then
+    // Files the operator added to the show's folder since the program started (the guided tour
+    // waits for one), counted where each is copied or saved in; a rescan counts nothing.
+    std::uint64_t files_added = 0;
     std::shared_ptr<PosterShelf> posters;  // made by the first frame that asks for a poster
     // Used by tests and the dev tool: how many files measuring passes have started on.
     std::size_t files_sent_to_measure = 0;

@@ -1,6 +1,5 @@
-// The window's side of the tour's tally: the counters the desks keep for their own operations,
-// the show's growth counted as it is seen, and the window's flags, read from the desks that keep
-// them.
+// The window's side of the tour's tally: the counters the desks, the show and the library keep
+// for their own operations, and the window's flags, read from the desks that keep them.
 #include "app/app.h"
 #include "app/build/build_area.h"
 #include "app/cues/cue_desk.h"
@@ -12,37 +11,19 @@
 
 #include <algorithm>
 
-namespace {
-
-// Raises `counter` by how much `size` grew since `seen`, which then follows `size` either way:
-// a shrink (a delete, a show put back) counts nothing and the next addition counts again.
-void count_growth(std::uint64_t& counter, std::size_t& seen, std::size_t size) {
-    if (size > seen) counter += size - seen;
-    seen = size;
-}
-
-}  // namespace
-
 app::TourTally App::tour_tally() {
     auto& t = tour_;
     const auto& show = *show_;
-    std::size_t shots = 0, titles = 0, cues = 0;
-    for (const auto& layer : show.layers) {
-        shots += layer.shots.size();
-        for (const auto& shot : layer.shots) titles += shot.source_type == show::SourceType::Title;
-    }
-    for (const auto& rundown : show.rundowns) cues += rundown.cues.size();
-    count_growth(t.tally.groups_made, t.sizes.groups, show.layout_groups.size());
-    count_growth(t.tally.parts_filled, t.sizes.shots, shots);
-    count_growth(t.tally.titles_added, t.sizes.titles, titles);
-    count_growth(t.tally.cues_added, t.sizes.cues, cues);
-    if (library_) count_growth(t.tally.files_added, t.sizes.files, library_->show.listing.size());
-
     app::TourTally tally = t.tally;
-    // Counted by the desks where they happen.
+    // Counted by the desks, the show and the library where they happen.
     tally.takes = staging_->take_state.take_count;
     tally.cues_clicked = cues_->cue_opens;
     tally.cues_renamed = cues_->cue_renames;
+    tally.cues_added = cues_->cues_added;
+    tally.groups_made = show.added.groups;
+    tally.parts_filled = show.added.parts;
+    tally.titles_added = show.added.titles;
+    if (library_) tally.files_added = library_->files_added;
     tally.sites_picked = live_.site_selections;
     tally.build_mode = mode_ == app::AppMode::Build;
     for (std::size_t row = 0; row < show.layers.size(); ++row)

@@ -67,9 +67,6 @@ struct TourState {
     std::optional<LastLit> last_lit;
 
     TourTally tally;                      // the counters the operations raise themselves
-    struct Sizes {
-        std::size_t groups = 0, shots = 0, titles = 0, cues = 0, files = 0;
-    } sizes;                              // the show's counts at the last reading, for what grows
     std::optional<TourTally> baseline;    // the tally as the current step began
     std::optional<Time> event_seen_at;    // when the step's event was first seen
 

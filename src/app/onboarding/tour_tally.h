@@ -14,7 +14,7 @@ struct TourTally {
     std::uint64_t takes = 0;
     std::uint64_t groups_selected = 0;  // layout groups staged from a Build row
     std::uint64_t groups_made = 0;
-    std::uint64_t parts_filled = 0;     // shots added to the show's rows
+    std::uint64_t parts_filled = 0;     // parts the operator filled with a shot, source or file
     std::uint64_t titles_added = 0;
     std::uint64_t groups_saved = 0;     // layout groups saved from Preview
     std::uint64_t cues_added = 0;

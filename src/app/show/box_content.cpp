@@ -70,6 +70,7 @@ void assign_box_content(ShowModel& model, std::optional<ShotId> focused, std::si
         shot.box_label.reset();
         shot.name.clear();
         model.services().set_shot_media(row, index, path.string());
+        ++model.added.parts;  // a picture: the box's own shot now shows it
     } else {
         Shot video = Shot::make(model.unique_shot_name(display), show::SourceType::Video, path.string());
         const auto taken = model.all_shot_ids();
@@ -83,6 +84,7 @@ void assign_box_content(ShowModel& model, std::optional<ShotId> focused, std::si
         for (auto& layer : model.layers)
             for (auto& other : layer.shots)
                 if (other.band_of == old.id) other.band_of = id;
+        model.count_part_filled(video);
         model.layers[row].shots.push_back(std::move(video));
         for (auto& group : model.layout_groups)
             for (auto& part : group.parts)
@@ -172,6 +174,7 @@ void add_placeholder_title(ShowModel& model, std::size_t row, const std::string&
     title.refresh_input_names();
     model.obs().create_shot(model.shot_for_obs(title), std::nullopt);
     const auto name = title.name;
+    ++model.added.titles;
     model.layers[row].shots.push_back(std::move(title));
     model.mark_changed();
     model.services().set_status(

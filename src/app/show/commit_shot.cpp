@@ -80,6 +80,7 @@ void ShowModel::commit_draft_shot() {
 
     const auto id = shot.id;
     if (draft.replaces && draft.custom_order) shot.custom_order = *draft.custom_order;
+    count_part_filled(shot);
     layers[row].shots.push_back(std::move(shot));
     set_group_part_shot(row, id);
     if (pinned_group && layer_layout_part(row)) restage_when_created.insert(id);
@@ -143,6 +144,7 @@ std::pair<bool, std::optional<ShotId>> ShowModel::set_slot_source(std::size_t ro
     for (auto& layer : layers)
         for (auto& other : layer.shots)
             if (other.band_of == old.id) other.band_of = id;
+    count_part_filled(shot);
     layers[row].shots.push_back(std::move(shot));
     for (auto& group : layout_groups)
         for (auto& part : group.parts)

@@ -226,6 +226,7 @@ ShotId create_layout_group(ShowModel& model, const GroupStagingState& state, con
     group.position = show::no_position;
     const auto id = group.id;
     model.layout_groups.push_back(std::move(group));
+    ++model.added.groups;
     model.mark_changed();
     model.services().stage_layout_group(id);
     return id;
@@ -313,6 +314,7 @@ void save_layout_group(ShowModel& model, const GroupStagingState& state, bool au
     made.layer = *free_row;
     model.pinned_group = made.id;
     model.layout_groups.push_back(std::move(made));
+    ++model.added.groups;
     model.mark_changed();
 }
 

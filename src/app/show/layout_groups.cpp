@@ -216,6 +216,7 @@ void ShowModel::make_layer_a_group(std::size_t row) {
     group.layer = row;
     group.position = show::no_position;
     layout_groups.push_back(group);
+    ++added.groups;
     ensure_custom_layers();
     mark_changed();
     services_->stage_layout_group(group.id);
@@ -259,6 +260,7 @@ void ShowModel::duplicate_layout_group(const ShotId& group_id, std::size_t row) 
     const auto copy_id = copy.id;
     const auto copy_name = copy.name;
     layout_groups.push_back(std::move(copy));
+    ++added.groups;
     if (!duplicated.empty())
         group_to_stage_when_created = copy_id;
     else

@@ -22,6 +22,11 @@ void ShowModel::mark_changed() {
     show_changed_at = std::chrono::steady_clock::now();
 }
 
+void ShowModel::count_part_filled(const Shot& shot) {
+    ++added.parts;
+    if (shot.source_type == show::SourceType::Title) ++added.titles;
+}
+
 std::optional<std::pair<std::size_t, std::size_t>> ShowModel::find_shot(const ShotId& id) const {
     for (std::size_t row = 0; row < layers.size(); ++row)
         for (std::size_t index = 0; index < layers[row].shots.size(); ++index)

@@ -287,6 +287,17 @@ public:
     std::chrono::steady_clock::time_point show_changed_at{};
     void mark_changed();
 
+    // What the operator has made since the program started, counted by the command that makes
+    // it (the guided tour waits for these); opening a show, an undo or the tour's Back count
+    // nothing, as they make nothing new.
+    struct Additions {
+        std::uint64_t groups = 0;  // layout groups made
+        std::uint64_t parts = 0;   // parts filled: a new shot, a source put in a slot, a file in a box
+        std::uint64_t titles = 0;  // title shots added
+    } added;
+    // One shot the operator put into a part: a part filled, and a title added when it is one.
+    void count_part_filled(const Shot& shot);
+
     // ---- lookups ------------------------------------------------------------------------
     std::optional<std::pair<std::size_t, std::size_t>> find_shot(const ShotId& id) const;
     Shot* shot_by_id(const ShotId& id);

@@ -44,18 +44,28 @@ std::optional<fs::path> App::show_media_folder() const {
     return show::ProjectFile::media_folder_in(fs::path(*root), show_path);
 }
 
-show::ProjectFile App::project_file() const {
+namespace {
+
+// What the show's document is built from, copied out of the live show. The tour is never
+// written from the live show.
+app::ShowContent live_content(const app::ShowModel& show, const std::vector<korvane::Uuid>& destinations,
+                              const std::optional<show::Rgb>& portrait_background) {
     app::ShowContent content;
-    content.layers = show_->layers;
-    content.layout_groups = show_->layout_groups;
-    content.rundowns = show_->rundowns;
-    if (auto current = show_->guest_layout.current; current && *current < app::guest_layouts().size())
+    content.layers = show.layers;
+    content.layout_groups = show.layout_groups;
+    content.rundowns = show.rundowns;
+    if (auto current = show.guest_layout.current; current && *current < app::guest_layouts().size())
         content.layout = app::guest_layouts()[*current].name;
-    content.destinations = live_.show_destinations;
-    content.portrait_background = show_file_.portrait_background;
-    auto document = app::build_project_file(content, show_media_folder());
-    // The tour is never written from the live show.
-    return document;
+    content.destinations = destinations;
+    content.portrait_background = portrait_background;
+    return content;
+}
+
+}  // namespace
+
+show::ProjectFile App::project_file() const {
+    return app::build_project_file(live_content(*show_, live_.show_destinations, show_file_.portrait_background),
+                                   show_media_folder());
 }
 
 show_format::ShowFormat App::show_format_record(const std::string& name) const {
@@ -144,7 +154,18 @@ app::ContentSources content_sources(const app::ShowModel& show, const std::vecto
 
 }  // namespace
 
-void App::keep_saved_show_text() { keep_saved_show_text(project_file()); }
+// A show just opened is kept as it is now, and its document is built from that copy only when
+// an edit asks for the text: most shows are closed again before one is.
+void App::keep_saved_show_text() {
+    auto& f = show_file_;
+    auto kept = std::make_shared<const app::ShowContent>(
+        live_content(*show_, live_.show_destinations, f.portrait_background));
+    f.content_snapshot.assign_later([kept, media = show_media_folder(), rules = normalising_rules()] {
+        return app::normalised_document_text(app::build_project_file(*kept, media), rules);
+    });
+    f.content_check.keep(content_sources(*show_, live_.show_destinations, f, show_media_folder()),
+                         f.content_snapshot.generation(), false);
+}
 
 void App::keep_saved_show_text(show::ProjectFile document) {
     auto& f = show_file_;

@@ -148,10 +148,12 @@ void App::image_generation_results() {
                                        saved.string()),
                            true);
             } else {
+                if (copy.kind == library::CopyOutcome::Kind::Copied) ++library_->files_added;
                 say(fmt::format("Generated image saved to {} and copied into the Media Library.", saved.string()));
                 shown = copy.path;
             }
         } else {
+            if (show_folder) ++library_->files_added;  // saved in the show's own folder
             say(fmt::format("Generated image saved: {}", saved.string()));
         }
         window.open = false;
