@@ -163,7 +163,9 @@ DevCommand ui_command(
     "[--hint TEXT] [--dump] [--png FILE] | "
     "trim-rows --file FILE [--untrimmed] [--length SECS] [--in SECS] [--out SECS] [--trimming] "
     "[--playing SECS] [--press LABEL]... [--dump] [--png FILE] | slideshow-editor --scenario FILE --shot ROW,SHOT "
-    "[--press LABEL]... [--set FIELD=VALUE]... [--dump] [--png FILE]",
+    "[--press LABEL]... [--set FIELD=VALUE]... [--dump] [--png FILE] | stage-preview [--scenario FILE] [--guest NAME] "
+    "[--mode build|show] [--size WxH] [--dump] [--png FILE] | slideshow-preview --scenario FILE --shot ROW,SHOT --at SECONDS "
+    "[--size WxH] [--dump] [--png FILE]",
     [](const std::vector<std::string>& args) -> int {
         if (args.empty()) return 2;
         if (args[0] == "crop-editor") return crop_editor_panel(args);
@@ -171,6 +173,8 @@ DevCommand ui_command(
         if (args[0] == "box-editor") return ui_box_editor(args);
         if (args[0] == "trim-rows") return ui_trim_rows(args);
         if (args[0] == "slideshow-editor") return ui_slideshow_editor(args);
+        if (args[0] == "stage-preview") return ui_stage_preview(args);
+        if (args[0] == "slideshow-preview") return ui_slideshow_preview(args);
         if (args[0] == "portrait-editor") return ui_portrait_editor(args);
         if (args[0] == "cue-build-panel") return ui_cue_build_panel(args);
         if (args[0] == "shot-editor") return ui_shot_editor(args);
