@@ -119,6 +119,7 @@ struct InviteDesk;
 struct InviteChoice;
 struct GuestCardRequests;
 struct BannerPictureEntry;
+struct ScreenRect;
 struct StillTexture;
 struct InputStill;
 struct TileSources;
@@ -488,6 +489,9 @@ public:
     // The PiP picture opened on a shot (none: the draft), replacing the open one when there is
     // something to select; outside plain Build the side panel turns to PiP (pip_link.cpp).
     bool build_picture_items(std::optional<std::pair<std::size_t, std::size_t>> shot);
+    // The box editor over Build's Preview picture, in step with Build's selection; `click_taken`
+    // when the layout areas took this frame's click (pip_link.cpp).
+    void picture_editor_overlay(const app::ScreenRect& picture, bool click_taken);
     void wire_side_request_hooks(app::FunctionBuildHooks& hooks);
     // OBS's camera and NDI lists asked for again ("Connect to OBS first." while disconnected).
     void refresh_obs_lists();
@@ -1344,6 +1348,7 @@ private:
     // the 9:16 preview and the controls, with the frame's requests applied at its end.
     void live_stage_editor(const app::StageEditorFrame& frame, bool& stage_changed, bool& box_person_changed);
     bool live_stage_preview(const app::StageEditorFrame& frame, float width, float height);
+    bool live_stage_picture(const app::StageEditorFrame& frame, float width, float height, bool portrait);
     bool stage_portrait_preview(const app::StageEditorFrame& frame, float width, float height);
     void live_stage_controls(const app::StageEditorFrame& frame, ::settings::LiveStage& stage,
                              app::StageEditorRequests& requests, std::optional<std::string>& guest_name,

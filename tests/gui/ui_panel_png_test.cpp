@@ -100,3 +100,20 @@ TEST(UiPanelPng, TheTrimRowsTheBoxEditorAndTheSlideshowEditorAreDrawn) {
     EXPECT_GT(slides.count_near(250, 179, 135), 10);
     EXPECT_GT(slides.count_near(137, 180, 250), 20);
 }
+
+TEST(UiPanelPng, TheStageLookPreviewShowsTheMaskedBoxAndBothNameBands) {
+    Xvfb xvfb;
+    TempDir out;
+    TempDir logs;
+    write_file(out / "look.json", R"({"live_stage": {"host_name": "Mara", "pip_mask": "Circle",
+        "pip_mask_fit": {"size": 1, "x": 0, "y": 0, "corner": 0.16, "rotation": 0, "stroke": 0.04,
+                         "stroke_color": [249, 226, 175]},
+        "look": {"bg": "Color", "color": [40, 90, 200], "opacity": 1, "corners": 0.2}}})");
+    const auto stage = draw_panel(xvfb, logs, {"ui", "stage-preview", "--scenario", (out / "look.json").string()},
+                                  (out / "stage.png").string());
+    EXPECT_EQ(stage.width, 520);
+    // The circle's border in its cream colour; the two bands in blue (the host's is 227 × 25
+    // points less its words, the guest's about 85 × 17).
+    EXPECT_GT(stage.count_near(249, 226, 175), 150);
+    EXPECT_GT(stage.count_near(40, 90, 200), 4000);
+}

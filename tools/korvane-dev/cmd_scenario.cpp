@@ -2,7 +2,10 @@
 // scripted show staged and taken step by step against the staging desk, with the recording OBS
 // stand-in (OBS's calls and requests printed after each step) or with a real OBS (its show scenes
 // printed after each step); status lines and the stagings follow every step. --portrait-plan
-// prints, after the last step, the 9:16 picture's plan of that side, one entry a line.
+// prints, after the last step, the 9:16 picture's plan of that side, one entry a line. The steps
+// {"overlay_click": [X, Y]} and {"key": "Escape"} replay a click and the key on the box editor
+// over Build's Preview ("preview_width" points wide, 960 unless the script says) and print
+// Build's selection after each.
 #include "settings/app_settings.h"
 #include "command.h"
 #include "obs/obs_runtime.h"
@@ -31,6 +34,7 @@
 #include "app/staging/recording_staging_obs.h"
 #include "app/staging/scenario.h"
 #include "app/staging/silent_shot_obs.h"
+#include "app/ui/overlay_scenario.h"
 #include "input_file.h"
 #include "json/json.h"
 #include "ptz/ptz_thread.h"
@@ -280,6 +284,18 @@ int run_with(const std::string& file, const nlohmann::json& script, app::Staging
         if (auto said = app::report_text(event, report_memory)) hooks.set_status(said->text, said->is_error);
         if (app::saved_file_rescans(event, media_folder))
             hooks.log(fmt::format("library rescan of {}", media_folder->string()));
+    };
+    // The box editor over a Preview picture of the script's width ("preview_width", 960 points).
+    std::unique_ptr<app::ui::OverlayScenario> overlay;
+    context.overlay_step = [&](const std::string& name, const nlohmann::json& value, std::vector<std::string>& lines)
+        -> korvane::Result<bool> {
+        if (name != "overlay_click" && name != "key" && name != "focus_text_field") return false;
+        if (!overlay) {
+            const auto width = script.value("preview_width", 960.0f);
+            if (!(width >= 64 && width <= 4096)) return korvane::fail("\"preview_width\" is 64 to 4096 points");
+            overlay = std::make_unique<app::ui::OverlayScenario>(model, desk.groups, &build, width);
+        }
+        return overlay->step(name, value, lines);
     };
     auto ran = app::run_scenario(context, script, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
     if (!ran) std::fprintf(stderr, "%s: %s\n", file.c_str(), ran.error().c_str());

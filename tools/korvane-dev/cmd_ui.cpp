@@ -167,7 +167,9 @@ DevCommand ui_command(
     "[--levels N] [--previews] [--script FILE] [--dump] [--png FILE] | slideshow-editor --scenario FILE --shot ROW,SHOT "
     "[--press LABEL]... [--set FIELD=VALUE]... [--dump] [--png FILE] | preflight-video --canvas WxH --output WxH "
     "--fps N/D [--pick LABEL]... [--dump] [--png FILE] | build-prompt video-tools [--downloading] [--failed TEXT] "
-    "[--press LABEL] [--png FILE]",
+    "[--press LABEL] [--png FILE] | stage-preview [--scenario FILE] [--guest NAME] [--mode build|show] [--size WxH] "
+    "[--dump] [--png FILE] | slideshow-preview --scenario FILE --shot ROW,SHOT --at SECONDS [--size WxH] [--dump] "
+    "[--png FILE]",
     [](const std::vector<std::string>& args) -> int {
         if (args.empty()) return 2;
         if (args[0] == "crop-editor") return crop_editor_panel(args);
@@ -178,6 +180,8 @@ DevCommand ui_command(
         if (args[0] == "build-prompt") return ui_build_prompt(args);
         if (args[0] == "trim") return ui_trim_bar(args);
         if (args[0] == "slideshow-editor") return ui_slideshow_editor(args);
+        if (args[0] == "stage-preview") return ui_stage_preview(args);
+        if (args[0] == "slideshow-preview") return ui_slideshow_preview(args);
         if (args[0] == "portrait-editor") return ui_portrait_editor(args);
         if (args[0] == "cue-build-panel") return ui_cue_build_panel(args);
         if (args[0] == "shot-editor") return ui_shot_editor(args);

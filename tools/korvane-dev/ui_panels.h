@@ -5,12 +5,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <expected>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class App;
+
+namespace app {
+class ShowModel;
+}
 
 // A shot fixture's text as a JSON object, or why it isn't one.
 korvane::Result<nlohmann::json> fixture_object(const std::string& text);
@@ -56,3 +61,9 @@ int ui_preflight_video(const std::vector<std::string>& args);
 int ui_build_prompt(const std::vector<std::string>& args);
 int ui_trim_bar(const std::vector<std::string>& args);
 int ui_slideshow_editor(const std::vector<std::string>& args);
+// --shot ROW,SHOT naming a slideshow shot of the show: its place, else 2 for a malformed value or 1
+// (said on standard error) for a place with no slideshow (ui_slideshow_editor.cpp).
+std::expected<std::pair<std::size_t, std::size_t>, int> slideshow_shot_arg(const app::ShowModel& model,
+                                                                          const std::string& text);
+int ui_stage_preview(const std::vector<std::string>& args);
+int ui_slideshow_preview(const std::vector<std::string>& args);

@@ -69,6 +69,23 @@ void print_ask(const app::ui::SlidesTabAsk& ask) {
 
 }  // namespace
 
+std::expected<std::pair<std::size_t, std::size_t>, int> slideshow_shot_arg(const app::ShowModel& model,
+                                                                          const std::string& text) {
+    std::vector<float> at;
+    try {
+        at = geometry_args::numbers(text, 2);
+    } catch (const std::invalid_argument&) {
+        return std::unexpected(2);
+    }
+    if (at[0] < 0 || at[1] < 0 || static_cast<std::size_t>(at[0]) >= model.layers.size() ||
+        static_cast<std::size_t>(at[1]) >= model.layers[static_cast<std::size_t>(at[0])].shots.size())
+        return std::fprintf(stderr, "ui: no shot at %s\n", text.c_str()), std::unexpected(1);
+    const auto row = static_cast<std::size_t>(at[0]), place = static_cast<std::size_t>(at[1]);
+    if (model.layers[row].shots[place].source_type != show::SourceType::SlideShow)
+        return std::fprintf(stderr, "ui: the shot at %s is no slideshow\n", text.c_str()), std::unexpected(1);
+    return std::pair{row, place};
+}
+
 int ui_slideshow_editor(const std::vector<std::string>& args) {
     const auto opts = geometry_args::options(args, 1, {"--scenario", "--shot", "--press", "--set", "--png", "--size"},
                                              {"--dump"});
@@ -76,18 +93,9 @@ int ui_slideshow_editor(const std::vector<std::string>& args) {
     PanelShow show;
     if (!show.run_scenario(*opts->value("--scenario"))) return 1;
     auto& model = show.model;
-    std::vector<float> at;
-    try {
-        at = geometry_args::numbers(*opts->value("--shot"), 2);
-    } catch (const std::invalid_argument&) {
-        return std::fputs(usage, stderr), 2;
-    }
-    if (at[0] < 0 || at[1] < 0 || static_cast<std::size_t>(at[0]) >= model.layers.size() ||
-        static_cast<std::size_t>(at[1]) >= model.layers[static_cast<std::size_t>(at[0])].shots.size())
-        return std::fprintf(stderr, "ui: no shot at %s\n", opts->value("--shot")->c_str()), 1;
-    const auto row = static_cast<std::size_t>(at[0]), place = static_cast<std::size_t>(at[1]);
-    if (model.layers[row].shots[place].source_type != show::SourceType::SlideShow)
-        return std::fprintf(stderr, "ui: the shot at %s is no slideshow\n", opts->value("--shot")->c_str()), 1;
+    const auto found = slideshow_shot_arg(model, *opts->value("--shot"));
+    if (!found) return found.error() == 2 ? (std::fputs(usage, stderr), 2) : 1;
+    const auto [row, place] = *found;
     app::SlideEditor editor;
     app::open_slides_editor(editor, model, app::SlideTarget::shot_at(row, place));
     for (const auto& assignment : opts->all("--set"))

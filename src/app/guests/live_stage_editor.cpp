@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/guests/live_looks.h"
 #include "app/guests/room_life.h"
+#include "app/guests/stage_look_preview.h"
 #include "app/show/show_model.h"
 #include "app/ui/pick_lists.h"
 #include "app/ui/layout_diagram.h"
@@ -29,150 +30,59 @@ namespace {
 
 using Frame = app::StageEditorFrame;
 
-ImVec2 at_fraction(ImVec2 a, float w, float h, float fx, float fy) { return ImVec2(a.x + fx * w, a.y + fy * h); }
-
-// A texture drawn to cover the rectangle, cut evenly on its long side.
-void draw_covering(ImDrawList* draw, const app::StillTexture& texture, ImVec2 a, ImVec2 b) {
-    const auto uv = app::ui::cover_window(b.x - a.x, b.y - a.y, static_cast<float>(texture.width),
-                                          static_cast<float>(texture.height));
-    draw->AddImage(texture.id, a, b, ImVec2(uv.u0, uv.v0), ImVec2(uv.u1, uv.v1));
-}
-
-void centred_words(ImDrawList* draw, ImVec2 a, ImVec2 b, const std::string& text, float size, ImU32 colour) {
-    const float scale = size / ImGui::GetFontSize();
-    const ImVec2 s = ImGui::CalcTextSize(text.c_str());
-    draw->AddText(ImGui::GetFont(), size, ImVec2((a.x + b.x - s.x * scale) / 2, (a.y + b.y - s.y * scale) / 2), colour,
-                  text.c_str());
-}
-
-std::string host_name_of(const settings::LiveStage& stage) {
-    const auto trimmed = unicode_text::trim(stage.host_name);
-    return trimmed.empty() ? std::string("Host") : std::string(trimmed);
-}
-
-std::optional<app::PictureTexture> as_picture(const std::optional<app::StillTexture>& still) {
-    if (!still || !still->id) return std::nullopt;
-    return app::PictureTexture{still->id, still->width, still->height};
-}
-
 }  // namespace
 
-// One preview of the stage: the person who fills it, the person in the box inside its mask,
-// the name bands that are on, and the box's frame. The pointer is the caller's.
-namespace {
-
-struct StageScene {
-    show::NormRect pip, pip_band, band;
-    std::optional<app::StillTexture> full, boxed;
-    std::string full_name, boxed_name;
-    bool full_name_on = false, boxed_name_on = false;
-};
-
-StageScene stage_scene(const settings::LiveStage& stage, const guests::StageGeometry& geometry, bool host_pip,
-                       const Frame& frame) {
-    StageScene scene{geometry.pip, geometry.pip_band, geometry.band, {}, {}, {}, {}, false, false};
-    const std::string guest = frame.guest ? frame.guest->name : std::string("Guest");
-    const std::string host = host_name_of(stage);
-    scene.full = host_pip ? frame.guest_picture : frame.host_picture;
-    scene.boxed = host_pip ? frame.host_picture : frame.guest_picture;
-    scene.full_name = host_pip ? guest : host;
-    scene.boxed_name = host_pip ? host : guest;
-    scene.full_name_on = host_pip ? stage.guest_name_on : stage.host_name_on;
-    scene.boxed_name_on = host_pip ? stage.host_name_on : stage.guest_name_on;
-    return scene;
-}
-
-}  // namespace
-
-namespace {
-
-using BandTexture = std::function<std::optional<app::StillTexture>(const std::string&, std::uint32_t, std::uint32_t)>;
-
-// The scene in the preview from a to b: the backdrop, the person who fills it, the person in the
-// box inside its mask, and the name bands that are on. Answers the box's corners on the screen.
-std::pair<ImVec2, ImVec2> paint_stage(ImDrawList* draw, ImVec2 a, ImVec2 b, const StageScene& scene,
-                                      const settings::LiveStage& stage, const char* caption, const BandTexture& band_of) {
-    const float width = b.x - a.x, height = b.y - a.y;
-    draw->AddRectFilled(a, b, IM_COL32(24, 24, 24, 255));
-    if (scene.full && scene.full->id) draw_covering(draw, *scene.full, a, b);
-    else {
-        draw->AddRectFilled(a, b, IM_COL32(48, 48, 48, 255));
-        centred_words(draw, a, b, scene.full_name, 13, IM_COL32(150, 150, 150, 255));
-    }
-    if (caption) draw->AddText(ImGui::GetFont(), 11, ImVec2(a.x + 6, a.y + 5), IM_COL32(170, 170, 170, 255), caption);
-    const ImVec2 box_a = at_fraction(a, width, height, scene.pip.x, scene.pip.y);
-    const ImVec2 box_b = at_fraction(a, width, height, scene.pip.x + scene.pip.w, scene.pip.y + scene.pip.h);
-    app::ui::paint_mask_outline(draw, {a.x, a.y, b.x, b.y}, {box_a.x, box_a.y, box_b.x, box_b.y},
-                                as_picture(scene.boxed), scene.boxed_name, stage.pip_mask, stage.pip_mask_fit);
-    auto band = [&](const show::NormRect& r, const std::string& name) {
-        const ImVec2 ba = at_fraction(a, width, height, r.x, r.y);
-        const ImVec2 bb = at_fraction(a, width, height, r.x + r.w, r.y + r.h);
-        const auto w = static_cast<std::uint32_t>(std::max(1.0f, std::round(bb.x - ba.x)));
-        const auto h = static_cast<std::uint32_t>(std::max(1.0f, std::round(bb.y - ba.y)));
-        if (auto texture = band_of(name, w, h)) draw->AddImage(texture->id, ba, bb);
-    };
-    if (scene.full_name_on) band(scene.band, scene.full_name);
-    if (scene.boxed_name_on) band(scene.pip_band, scene.boxed_name);
-    return {box_a, box_b};
-}
-
-}  // namespace
-
-namespace {
-
-// What a preview needs of the App: the pointer on it, its bands' textures, the editor's state.
-struct PreviewHooks {
-    std::function<bool(float x, float y, float w, float h)> pointer;
-    BandTexture band;
-    const app::StageEditorState& editor;
-};
-
-// One preview with its interaction area; true in the frame a drag of a part ends.
-bool stage_picture(const Frame& frame, float width, float height, bool portrait, const settings::LiveStage& stage,
-                   bool host_pip, const PreviewHooks& hooks) {
-    const ImVec2 a = ImGui::GetCursorScreenPos();
-    const ImVec2 b(a.x + width, a.y + height);
-    ImGui::InvisibleButton(portrait ? "stage_preview_tall" : "stage_preview",
-                           ImVec2(std::max(width, 1.0f), std::max(height, 1.0f)));
-    const bool ended = hooks.pointer(a.x, a.y, width, height);
-    const auto geometry = portrait ? guests::portrait_stage(stage, frame.canvas_w, frame.canvas_h)
-                                   : guests::stage_layout(stage, frame.canvas_w, frame.canvas_h);
-    const auto scene = stage_scene(stage, geometry, host_pip, frame);
-    auto* draw = ImGui::GetWindowDrawList();
-    draw->PushClipRect(a, b, true);
-    const auto [box_a, box_b] = paint_stage(draw, a, b, scene, stage, portrait ? "9:16" : nullptr, hooks.band);
-    const auto& drag = portrait ? hooks.editor.drag_tall : hooks.editor.drag;
-    app::paint_box_frame(draw, box_a, box_b, box_a, box_b,
-                         drag.part ? 1 : hooks.editor.picked == app::StagePicked::Box ? 2 : 0);
-    if (hooks.editor.picked == app::StagePicked::Band && scene.full_name_on)
-        draw->AddRect(at_fraction(a, width, height, scene.band.x, scene.band.y),
-                      at_fraction(a, width, height, scene.band.x + scene.band.w, scene.band.y + scene.band.h),
-                      IM_COL32(249, 226, 175, 255), 0, 0, 2);
-    draw->PopClipRect();
-    return ended;
-}
-
-}  // namespace
-
-bool App::live_stage_preview(const Frame& frame, float width, float height) {
+// One preview of the stage, canvas-shaped or 9:16; true in the frame a drag of a part ends. The
+// canvas-shaped one in Build carries the Library's banners under it; a click on one puts it
+// behind the names at once.
+bool App::live_stage_picture(const Frame& frame, float width, float height, bool portrait) {
+    auto& editor = room_life().stage_editor;
     // Copied: a drag on the preview writes the settings' stage while it is drawn.
     const auto stage = settings_.live_stage;
-    return stage_picture(frame, width, height, false, stage, settings_.live_host_pip,
-                         {[this](float x, float y, float w, float h) { return draw_stage_preview(x, y, w, h, false); },
-                          [this](const std::string& name, std::uint32_t w, std::uint32_t h) {
-                              return render_stage_name_images(name, w, h, std::nullopt);
-                          },
-                          room_life().stage_editor});
+    const bool host_pip = settings_.live_host_pip;
+    const auto& drag = portrait ? editor.drag_tall : editor.drag;
+    app::StageLookPreviewInputs in;
+    in.width = width;
+    in.height = height;
+    in.canvas_w = static_cast<std::uint32_t>(frame.canvas_w);
+    in.canvas_h = static_cast<std::uint32_t>(frame.canvas_h);
+    in.stage = &stage;
+    in.portrait = portrait;
+    in.guest_main = host_pip;
+    in.main_picture = host_pip ? frame.guest_picture : frame.host_picture;
+    in.boxed_picture = host_pip ? frame.host_picture : frame.guest_picture;
+    if (frame.guest) in.guest_name = frame.guest->name;
+    in.build_mode = frame.mode == app::StageEditorMode::Build;
+    in.box_frame_mode = drag.part ? 1 : editor.picked == app::StagePicked::Box ? 2 : 0;
+    in.band_picked = editor.picked == app::StagePicked::Band;
+    in.caption = portrait ? "9:16" : nullptr;
+    in.pointer = [this, portrait](float x, float y, float w, float h) { return draw_stage_preview(x, y, w, h, portrait); };
+    in.band = [this](const std::string& name, std::uint32_t w, std::uint32_t h) {
+        return render_stage_name_images(name, w, h, std::nullopt);
+    };
+    std::vector<app::BannerPictureEntry> banners;
+    if (!portrait && in.build_mode) {
+        banners = banner_pictures();
+        in.banners = &banners;
+        if (stage.look.bg == show::BannerBg::Graphic && !stage.graphic.empty()) in.banner_chosen = stage.graphic;
+    }
+    app::StageLookPreviewReport report;
+    app::stage_look_preview(in, report);
+    bool changed = report.changed;
+    if (report.banner_picked) {
+        settings_.live_stage.look.bg = show::BannerBg::Graphic;
+        settings_.live_stage.set_graphic(*report.banner_picked);
+        changed = true;
+    }
+    return changed;
+}
+
+bool App::live_stage_preview(const Frame& frame, float width, float height) {
+    return live_stage_picture(frame, width, height, false);
 }
 
 bool App::stage_portrait_preview(const Frame& frame, float width, float height) {
-    const auto stage = settings_.live_stage;
-    return stage_picture(frame, width, height, true, stage, settings_.live_host_pip,
-                         {[this](float x, float y, float w, float h) { return draw_stage_preview(x, y, w, h, true); },
-                          [this](const std::string& name, std::uint32_t w, std::uint32_t h) {
-                              return render_stage_name_images(name, w, h, std::nullopt);
-                          },
-                          room_life().stage_editor});
+    return live_stage_picture(frame, width, height, true);
 }
 
 namespace {
@@ -306,16 +216,8 @@ bool backing_rows(App& app, settings::LiveStage& stage, const Frame& frame, app:
         stage.look.opacity = std::clamp(std::round(percent), 0.0f, 100.0f) / 100;
         changed = true;
     }
-    app::ui::label("Corners:");
-    app::ui::same_line();
-    float corners = stage.look.corners;
-    if (app::ui::slider_float("##stage_corners", corners, 0, 0.5f, "%.2f", "How round the band's corners are",
-                              slider_width) &&
-        std::isfinite(corners)) {
-        stage.look.corners = std::clamp(corners, 0.0f, 0.5f);
-        changed = true;
-    }
     ImGui::EndDisabled();
+    app::stage_corners_row(something_behind, stage.look.corners, changed, slider_width);
     return changed;
 }
 

@@ -196,10 +196,13 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
         // editing; while a tour step shows they take clicks without being painted.
         if (tour_screens || (!show_mode && !cues().build_cue))
             areas_clicked = preview_layout_areas(*this, draw, *desk.preview_picture_rect, canvas, !tour_.step);
-        // The open PiP picture's boxes are edited over Preview too, in Build.
-        if (!show_mode && editors_.pip.picture) {
+        // In Build the boxes of what it works on are edited over Preview, in step with its
+        // selection; under a tour's own screens only the picture the PiP tab opened is.
+        if (!show_mode) {
             const auto& r = *desk.preview_picture_rect;
-            app::ui::pip_editor_panel(editors_.pip, *show_, app::ScreenRect{r[0], r[1], r[2], r[3]}, now());
+            const app::ScreenRect picture{r[0], r[1], r[2], r[3]};
+            if (!tour_screens) picture_editor_overlay(picture, areas_clicked);
+            else if (editors_.pip.picture) app::ui::pip_editor_panel(editors_.pip, *show_, picture, now());
         }
     } else {
         desk.preview_picture_rect.reset();
@@ -289,6 +292,10 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
             draw->AddText(monitor_font(), 12, ImVec2(c0.x + 6, c0.y + 2), preview_colour, "PREVIEW");
         }
         anchor("portrait", pane);
+        desk.portrait_pane_rect = std::array<float, 4>{pane.x, pane.y, pane.x + pane.width,
+                                                       pane.y + pane.picture_height + app::caption_height};
+    } else {
+        desk.portrait_pane_rect.reset();
     }
     // 5. Program with its badges and PTZ controls.
     if (layout.program) {

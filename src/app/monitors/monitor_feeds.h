@@ -98,6 +98,7 @@ public:
     int portrait_bus = 0;
     bool portrait_parts_open = false;
     std::optional<std::array<float, 4>> preview_picture_rect;
+    std::optional<std::array<float, 4>> portrait_pane_rect;  // the 9:16 monitor this frame (x0, y0, x1, y1)
     std::optional<Clock::time_point> streaming_since, recording_since;
     bool stream_reconnecting = false, recording_paused = false;
     MonitorPtz ptz;

@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/monitors/monitor_windows.h"
+#include "app/monitors/row_media_progress.h"
 #include "app/show/show_model.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
@@ -16,12 +17,6 @@
 namespace {
 
 using app::MonitorWindowKind;
-
-std::string progress_time_text(std::uint64_t ms) {
-    const std::uint64_t s = ms / 1000;
-    if (s < 3600) return fmt::format("{}:{:02}", s / 60, s % 60);
-    return fmt::format("{}:{:02}:{:02}", s / 3600, s / 60 % 60, s % 60);
-}
 
 constexpr const char* native_hover_enabled =
     "Switch Preview/Live monitoring to OBS's own projector windows instead of this app's NDI-backed ones. No "
@@ -41,16 +36,9 @@ app::MonitorWindows& App::monitor_windows() {
 std::vector<std::string> App::media_progress_lines(bool program) const {
     std::vector<std::string> lines;
     const auto& staging = program ? show_->program : show_->preview;
-    for (const auto& slot : staging.rows) {
-        if (!slot) continue;
-        const app::Shot* shot = show_->shot_by_id(*slot);
-        if (!shot || shot->input_name.empty()) continue;
-        auto status = media_reports_.media_status.find(shot->input_name);
-        if (status == media_reports_.media_status.end() || !status->second.cursor_ms || !status->second.duration_ms)
-            continue;
-        lines.push_back(fmt::format("{}  {} / {}", shot->name, progress_time_text(*status->second.cursor_ms),
-                                    progress_time_text(*status->second.duration_ms)));
-    }
+    for (std::size_t row = 0; row < staging.rows.size(); ++row)
+        if (auto line = app::row_media_progress(staging, show_->layers, media_reports_.media_status, row))
+            lines.push_back(std::move(*line));
     return lines;
 }
 

@@ -270,6 +270,12 @@ void click_box(PipPicture& picture, std::size_t index, bool toggle_modifier, Box
         return;
     }
     requests.clear = true;
+    select_box(picture, index);
+}
+
+void select_box(PipPicture& picture, std::size_t index) {
+    if (index >= picture.items.size()) return;
+    const auto& item = picture.items[index];
     picture.selected = index;
     if (!item.place_locked) picture.mode = BoxEditMode::Place;
     else if (item.can_mask && item.mask_shape != show::MaskShape::None) picture.mode = BoxEditMode::Mask;

@@ -153,6 +153,9 @@ show::NormRect size_own_size_box(const show::NormRect& rect, BoxCorner corner, f
 
 // A click on another box: Shift or Ctrl toggles its shot, else it becomes the selection.
 void click_box(PipPicture& picture, std::size_t index, bool toggle_modifier, BoxEditorRequests& requests);
+// Makes the item at `index` the selected box, in the mode its box takes first: Place when it
+// may be placed, else Mask when it has a shape, else Crop.
+void select_box(PipPicture& picture, std::size_t index);
 
 // A box fitted into its own shape (fits_box 1) takes the shape of its picture's kept part,
 // about its centre; any other box is left as it is.

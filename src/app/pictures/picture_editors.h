@@ -3,6 +3,7 @@
 // tall canvas's picked part, the open Properties tab, and which of the two the side panel shows.
 #include "app/build/edit_commits.h"
 #include "app/monitors/preview_shape_toggle.h"
+#include "app/pictures/picture_overlay.h"
 #include "app/pictures/pip_editor.h"
 #include "app/pictures/properties_tabs.h"
 #include "app/ui/pip_tab.h"
@@ -13,6 +14,7 @@ struct PictureEditors {
     enum class Tab : std::uint8_t { Properties, PiP };
     Tab tab = Tab::Properties;
     PipDesk pip;
+    PictureOverlayMemory overlay;  // the box editor over Preview, in step with Build's selection
     ui::PortraitDesk portrait;
     PropertiesChoice properties;
     bool tall_monitor_open = false;  // the 9:16 monitor

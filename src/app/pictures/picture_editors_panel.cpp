@@ -15,6 +15,7 @@
 #include "app/build/build_area.h"
 #include "app/build/build_desk.h"
 #include "app/monitors/monitor_feeds.h"
+#include "app/monitors/parts_window_place.h"
 #include "app/show/group_building.h"
 #include "app/ui/cue_build_panel.h"
 #include "app/ui/properties_panel.h"
@@ -143,14 +144,20 @@ void App::draw_picture_editors() {
         const auto canvas = show.obs().canvas_size();
         const auto anchor = frame_.anchors.find("portrait");
         if (parts_open && editors_.tall_monitor_open && canvas.width > canvas.height && anchor != frame_.anchors.end()) {
-            const auto group = show.selected_group();
+            const auto group = show.selected_group(app::focused_layout_group(show, staging().groups));
             const bool picked_counts = editors_.portrait.picked && group && editors_.portrait.picked->group == *group;
             const std::string title = picked_counts ? "▯ Parts 🔒" : "▯ Parts";
             bool open = true;
             app::ui::note_window(title);
-            ImGui::SetNextWindowPos(ImVec2(anchor->second.first - 8, anchor->second.second + 8), ImGuiCond_Appearing,
-                                    ImVec2(1, 0));
-            ImGui::SetNextWindowSize(ImVec2(290, 0), ImGuiCond_Appearing);
+            // Beside the 9:16 monitor, where the screen leaves room; placed as it opens, then the
+            // operator's to move.
+            std::optional<app::PartsArea> area;
+            if (const auto& r = monitors().portrait_pane_rect) area = app::PartsArea{(*r)[0], (*r)[1], (*r)[2], (*r)[3]};
+            const ImGuiViewport* screen = ImGui::GetMainViewport();
+            const auto spot = app::parts_window_place(area, screen->WorkPos.x, screen->WorkPos.x + screen->WorkSize.x,
+                                                      anchor->second.first, anchor->second.second);
+            ImGui::SetNextWindowPos(ImVec2(spot.x, spot.y), ImGuiCond_Appearing);
+            ImGui::SetNextWindowSize(ImVec2(app::parts_window_width, 0), ImGuiCond_Appearing);
             if (ImGui::Begin((title + "###portrait_parts_window").c_str(), &open, ImGuiWindowFlags_NoSavedSettings)) {
                 const auto edit = app::ui::portrait_add_parts_checkbox(
                     app::selected_group_parts(show), picked_counts ? std::optional(editors_.portrait.picked->part) : std::nullopt,

@@ -157,6 +157,18 @@ PictureKey picture_key(const ShowModel& show, const std::optional<ShotId>& shot_
     return key;
 }
 
+PictureOpen picture_open_for(const ShowModel& show, const GroupStagingState& groups,
+                             std::optional<std::pair<std::size_t, std::size_t>> shot, bool plain_build, float canvas_w,
+                             float canvas_h) {
+    PictureOpen open;
+    open.shot = shot;
+    open.group = show.pinned_group;
+    if (!open.group && !plain_shot_selected(show)) open.group = focused_layout_group(show, groups);
+    open.plain_build = plain_build;
+    if (canvas_w > 0 && canvas_h > 0) open.canvas_w = canvas_w, open.canvas_h = canvas_h;
+    return open;
+}
+
 std::optional<PipPicture> build_picture_items(ShowModel& show, const PictureOpen& open) {
     const float cw = open.canvas_w > 0 && open.canvas_h > 0 ? open.canvas_w : 1920.0f;
     const float ch = open.canvas_w > 0 && open.canvas_h > 0 ? open.canvas_h : 1080.0f;

@@ -12,6 +12,8 @@
 
 namespace app {
 
+struct GroupStagingState;
+
 enum class PipTabView : std::uint8_t { PortraitPlace = 0, PlaceCropMask = 1 };
 
 // What the App keeps for the PiP tab and editor between frames.
@@ -34,6 +36,12 @@ struct PictureOpen {
     float canvas_w = 1920;
     float canvas_h = 1080;
 };
+
+// What Build opens its picture on for a shot (or the draft): the pinned group, else the focused
+// one unless a shot of a plain row is selected.
+PictureOpen picture_open_for(const ShowModel& show, const GroupStagingState& groups,
+                             std::optional<std::pair<std::size_t, std::size_t>> shot, bool plain_build, float canvas_w,
+                             float canvas_h);
 
 // The boxes of the Build picture: the free boxes of the plain rows (the shot to open, the group's
 // shots, else those staged in Preview), the person rows' boxes and their name bands, the shot to

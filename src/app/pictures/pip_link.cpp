@@ -9,16 +9,16 @@
 #include "app/show/group_building.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
+#include "app/ui/picture_overlay_frame.h"
 #include "app/ui/texture_cache.h"
+#include "app/build/build_desk.h"
+#include "app/build/rows_requests.h"
 
 bool App::build_picture_items(std::optional<std::pair<std::size_t, std::size_t>> shot) {
-    app::PictureOpen open;
-    open.shot = shot;
-    open.group = show_->pinned_group;
-    if (!open.group && !app::plain_shot_selected(*show_)) open.group = app::focused_layout_group(*show_, staging_->groups);
-    open.plain_build = mode_ == app::AppMode::Build && (show_file_.tour.empty() || show_file_.tour_current_screens);
     const auto canvas = show_->obs().canvas_size();
-    if (canvas.width > 0 && canvas.height > 0) open.canvas_w = canvas.width, open.canvas_h = canvas.height;
+    const bool plain_build = mode_ == app::AppMode::Build && (show_file_.tour.empty() || show_file_.tour_current_screens);
+    const auto open = app::picture_open_for(*show_, staging_->groups, shot, plain_build, static_cast<float>(canvas.width),
+                                            static_cast<float>(canvas.height));
     auto picture = app::build_picture_items(*show_, open);
     if (!picture) return false;
     editors_.pip.picture = std::move(*picture);
@@ -27,6 +27,22 @@ bool App::build_picture_items(std::optional<std::pair<std::size_t, std::size_t>>
         editors_.pip.view = app::PipTabView::PlaceCropMask;
     }
     return true;
+}
+
+void App::picture_editor_overlay(const app::ScreenRect& picture, bool click_taken) {
+    app::ui::PictureOverlayCall call;
+    call.picture = picture;
+    call.click_taken = click_taken;
+    call.now = now();
+    call.rebuild = [this](std::pair<std::size_t, std::size_t> at) { return build_picture_items(at); };
+    // A box picked over Preview selects its shot as a click on its row's tile does.
+    call.select = [this](std::size_t row, std::size_t index) {
+        app::RowsPanelRequests select;
+        select.select_shot = app::RowShot{row, index};
+        build().carry_out(select);
+    };
+    call.clear_further = [this] { build().state.multi_selection.clear(); };
+    app::ui::picture_editor_overlay(*show_, editors_.pip, editors_.overlay, call);
 }
 
 void App::pip_textures_upkeep() {

@@ -570,7 +570,11 @@ korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& s
         transport_step = run_transport_step(transport, name, value);
     }
     if (!transport_step) return fail(transport_step.error());
-    if (*cue_step || *audio_step || *build_step || *transport_step) {
+    korvane::Result<bool> overlay_step = false;
+    if (!*cue_step && !*audio_step && !*build_step && !*transport_step && context.overlay_step)
+        overlay_step = context.overlay_step(name, value, context.overlay_lines);
+    if (!overlay_step) return fail(overlay_step.error());
+    if (*cue_step || *audio_step || *build_step || *transport_step || *overlay_step) {
         // Done above.
     } else if (name == "monitor_frames") {
         // The frames the monitors draw: each asks for the source sizes they are about to show.
@@ -744,6 +748,7 @@ korvane::Result<void> run_scenario(ScenarioContext& context, const nlohmann::jso
         for (const auto& line : staging_lines(*context.model)) print("  " + line);
         if (context.build)
             for (const auto& line : build_step_lines(*context.build)) print("  " + line);
+        for (const auto& line : std::exchange(context.overlay_lines, {})) print("  " + line);
         if (context.cues) print("  " + cue_line(*context.cues));
         if (context.cues)
             if (auto line = build_cue_line(*context.cues, *context.model, context.desk->groups)) print("  " + *line);

@@ -121,6 +121,13 @@ struct ScenarioContext {
     std::vector<std::string> timed_calls, timed_statuses;
     bool print_times = false;  // the script's "times": true
     std::map<ShotId, float> fade_outs;  // scenario_fade_outs
+    // The box editor over Preview, when the scenario has it (ui/overlay_scenario.h): its steps
+    // ({"overlay_click": [x, y]}, {"key": "Escape"}, {"focus_text_field": true}), false for
+    // another step, and the lines they leave for the report.
+    std::function<korvane::Result<bool>(const std::string& name, const nlohmann::json& value,
+                                        std::vector<std::string>& lines)>
+        overlay_step;
+    std::vector<std::string> overlay_lines;
 };
 
 // Runs one step and then a frame's upkeep (OBS queue, event pump, due Preview clears). Steps:

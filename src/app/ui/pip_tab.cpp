@@ -78,7 +78,7 @@ PipTabResult pip_editor_panel(PipDesk& desk, ShowModel& show, const std::optiona
         // same press in one frame. One PiP picture is open at a time, on the main thread.
         static PointerHold overlay_pointer;
         std::swap(desk.picture->pointer, overlay_pointer);
-        box_editor(*desk.picture, call);
+        result.drawn_boxes = box_editor(*desk.picture, call).visible;
         std::swap(desk.picture->pointer, overlay_pointer);
     } else {
         const float bar = ImGui::GetFrameHeight() + 8 + ImGui::GetStyle().ItemSpacing.y;

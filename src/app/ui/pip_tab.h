@@ -35,6 +35,7 @@ struct PipTabResult {
     PortraitEdit portrait_edit;      // for the App to apply to the parts and shots
     bool open_picture = false;       // the selected shot's own place, crop and mask asked for
     std::optional<std::pair<std::size_t, std::size_t>> banner;  // "🏷 Banner": that band shot's style editor
+    std::vector<ScreenRect> drawn_boxes;  // over Preview: each box as this frame drew it
 };
 
 // The PiP editor: in the tab (no overlay) or over the Preview monitor.

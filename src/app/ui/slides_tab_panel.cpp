@@ -1,11 +1,11 @@
 #include "app/ui/slides_tab_panel.h"
 
 #include "app/ui/picture_widgets.h"
+#include "app/ui/slideshow_preview.h"
 #include "app/ui/slideshow_sections.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
 
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -41,35 +41,21 @@ void slide_list(SlideEditor& editor, const SlidesTabFacts& facts, float width, S
 
 void slide_preview(SlideEditor& editor, const SlidesTabFacts& facts, float width, SlideshowRequests& requests) {
     auto& slides = editor.working;
-    const float pass = pass_secs(slides);
-    const auto shown = preview_slide(slides, editor.position);
-    const float h = width * facts.canvas_h / std::max(facts.canvas_w, 1.0f);
-    const ImVec2 min = ImGui::GetCursorScreenPos();
-    const ImVec2 max(min.x + width, min.y + h);
-    ImGui::Dummy(ImVec2(width, h));
-    ImDrawList* draw = ImGui::GetWindowDrawList();
-    draw->AddRectFilled(min, max, IM_COL32(18, 18, 18, 255), 2);
-    const auto picture = shown && facts.picture ? facts.picture(slides.slides[*shown].path) : std::nullopt;
-    if (picture && picture->id && picture->width && picture->height) {
-        // Fitted inside the frame, as OBS shows a picture of another shape.
-        const float scale = std::min(width / picture->width, h / picture->height);
-        const float pw = picture->width * scale, ph = picture->height * scale;
-        const ImVec2 at(min.x + (width - pw) / 2, min.y + (h - ph) / 2);
-        draw->AddImage(picture->id, at, ImVec2(at.x + pw, at.y + ph));
-    } else if (shown) {
-        draw->AddText(ImVec2(min.x + 8, min.y + 8), IM_COL32(160, 160, 160, 255), "loading…");
-    }
-    draw->AddRect(min, max, IM_COL32(70, 70, 70, 255), 2);
-    slide_transport(slides.slides.size(), shown, editor.position, pass, requests);
-    weak_text(slide_place_text(slides, editor.position), fonts::TextStyle::Small);
+    SlideshowPreviewInputs in;
+    in.canvas_w = facts.canvas_w;
+    in.canvas_h = facts.canvas_h;
+    in.available_h = ImGui::GetContentRegionAvail().y;
+    in.slides = slides.slides.size();
+    in.current = preview_slide(slides, editor.position);
+    if (in.current && facts.picture) in.picture = facts.picture(slides.slides[*in.current].path);
+    in.elapsed = editor.position;
+    in.pass_secs = pass_secs(slides);
+    ImGui::BeginChild("##slides_preview", ImVec2(width, 0), false);
+    slideshow_preview(in, editor.position, requests);
+    ImGui::EndChild();
 }
 
 }  // namespace
-
-std::string slide_place_text(const show::SlideShow& slides, float position) {
-    const auto shown = preview_slide(slides, position);
-    return fmt::format("Slide {} of {}  ·  {} in", shown ? *shown + 1 : 0, slides.slides.size(), slides_clock_text(position));
-}
 
 void slides_tab_panel(SlideEditor& editor, const SlidesTabFacts& facts, SlidesTabAsk& ask) {
     ImGui::PushID("slides_tab");
@@ -91,9 +77,7 @@ void slides_tab_panel(SlideEditor& editor, const SlidesTabFacts& facts, SlidesTa
     slide_list(editor, facts, ImGui::GetContentRegionAvail().x, requests);
     ImGui::EndChild();
     ImGui::SameLine();
-    ImGui::BeginGroup();
     slide_preview(editor, facts, std::max(tab_w - area_w - ImGui::GetStyle().ItemSpacing.x, 80.0f), requests);
-    ImGui::EndGroup();
     // The transport's steps go to the start of a slide, in the pass.
     if (requests.go_to && *requests.go_to < editor.working.slides.size())
         editor.position = start_of_slide(editor.working, *requests.go_to);

@@ -30,9 +30,6 @@ struct SlidesTabAsk {
     SlideActions actions;
 };
 
-// "Slide {} of {}  ·  {} in" for the preview's place.
-std::string slide_place_text(const show::SlideShow& slides, float position);
-
 void slides_tab_panel(SlideEditor& editor, const SlidesTabFacts& facts, SlidesTabAsk& ask);
 
 }  // namespace app::ui
