@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-constexpr float inf = std::numeric_limits<float>::infinity();
+constexpr float nan_value = std::numeric_limits<float>::quiet_NaN();
+constexpr float inf_value = std::numeric_limits<float>::infinity();
 
 TEST(TrimBar, HandlesStayInTheClipAndApartAndAHandleWithoutRoomStays) {
     struct Case {
@@ -20,13 +20,13 @@ TEST(TrimBar, HandlesStayInTheClipAndApartAndAHandleWithoutRoomStays) {
     // The in handle: at least 0, at most out − 0.05.
     const Case ins[] = {
         {10, 30, 5, 15}, {10, 30, -20, 0}, {10, 30, 25, 29.95f}, {0, 0.04f, 1, 0} /* no room */,
-        {0, 0.05f, 1, 0}, {5, 30, nan, 5}, {5, 30, inf, 5},
+        {0, 0.05f, 1, 0}, {5, 30, nan_value, 5}, {5, 30, inf_value, 5},
     };
     for (const auto& c : ins) EXPECT_FLOAT_EQ(app::ui::trim_in_after_drag(c.in, c.out, c.delta), c.want) << c.in << " " << c.delta;
     // The out handle: at least in + 0.05, at most the clip's end (60 s here).
     const Case outs[] = {
         {10, 30, 5, 35}, {10, 30, -25, 10.05f}, {10, 30, 100, 60}, {59.97f, 59.99f, -1, 59.99f} /* no room */,
-        {10, 30, nan, 30},
+        {10, 30, nan_value, 30},
     };
     for (const auto& c : outs)
         EXPECT_FLOAT_EQ(app::ui::trim_out_after_drag(c.out, c.in, 60, c.delta), c.want) << c.in << " " << c.delta;
@@ -36,8 +36,8 @@ TEST(TrimBar, AnOutPointNearTheEndIsNoneAndOddLengthsCountAsAThousandth) {
     EXPECT_FALSE(app::ui::trim_stored_out(59.9f, 60));
     EXPECT_FALSE(app::ui::trim_stored_out(60, 60));
     EXPECT_EQ(app::ui::trim_stored_out(59.8f, 60), 59.8f);
-    EXPECT_FALSE(app::ui::trim_stored_out(nan, 60));
-    const std::pair<float, float> lengths[] = {{60, 60}, {0, 0.001f}, {-3, 0.001f}, {nan, 0.001f}, {inf, 0.001f}, {0.0005f, 0.001f}};
+    EXPECT_FALSE(app::ui::trim_stored_out(nan_value, 60));
+    const std::pair<float, float> lengths[] = {{60, 60}, {0, 0.001f}, {-3, 0.001f}, {nan_value, 0.001f}, {inf_value, 0.001f}, {0.0005f, 0.001f}};
     for (const auto& [given, used] : lengths) EXPECT_FLOAT_EQ(app::ui::trim_bar_duration(given), used) << given;
 }
 
