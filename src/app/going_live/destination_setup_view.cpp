@@ -95,7 +95,7 @@ void key_row(show::Destination& d, show::StreamShape shape, bool editable, Panel
         } else {
             if (std::exchange(view.key_edit_focus, false)) ImGui::SetKeyboardFocusHere();
             ui::secret_field(portrait ? "Portrait key" : "Landscape key", view.key_edit_text, 200, "Paste the key");
-            const bool entered = ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGuiKey_Enter);
+            const bool entered = ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter));
             const bool can_save = !text_lines::trim(view.key_edit_text).empty();
             ImGui::SameLine();
             if (ui::button("Save", can_save) || (entered && can_save)) asked.save_key = shape;

@@ -119,7 +119,7 @@ void App::invite_row() {
     ImGui::SameLine();
     const float width = std::max(60.0f, ImGui::GetContentRegionAvail().x - 80);
     app::ui::text_field("Invite a guest by name", life.invite_name_text, width, "Invite a guest by name");
-    const bool entered = ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGuiKey_Enter);
+    const bool entered = ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter));
     if (life.invite_name_text.size() > 24) life.invite_name_text = app::cut_guest_name(life.invite_name_text);
     ImGui::SameLine();
     const bool named = !unicode_text::is_blank(life.invite_name_text);

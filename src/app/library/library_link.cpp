@@ -108,7 +108,7 @@ void App::loudness_results() {
 }
 
 void App::pending_pick_upkeep() {
-    if (show_->pending_pick && ImGui::IsKeyPressed(ImGuiKey_Escape, false)) show_->pending_pick.reset();
+    if (show_->pending_pick && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) show_->pending_pick.reset();
 }
 
 void App::on_files_dropped(std::vector<std::string> paths) {

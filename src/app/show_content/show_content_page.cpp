@@ -92,7 +92,7 @@ void placeholder_add_controls(std::string& label, ShowContentResults& results,
     // The field keeps the keyboard, except while a click on Cancel or Add is under way.
     if (!ImGui::IsAnyItemActive() && !ImGui::IsMouseDown(ImGuiMouseButton_Left)) ImGui::SetKeyboardFocusHere();
     ui::text_field("Placeholder label", label, ImGui::GetContentRegionAvail().x, "What goes here? e.g. Today's guest");
-    if (ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGuiKey_Enter)) results.commit_placeholder = true;
+    if (ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter))) results.commit_placeholder = true;
     if (ui::recorded_press("Enter")) results.commit_placeholder = true;
     if (cancel) new_placeholder.reset();
 }

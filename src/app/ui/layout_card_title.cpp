@@ -36,7 +36,7 @@ void save_as_layout_row(BuildDesk& build, const ShotId& group) {
     }
     auto& name = editor->second;
     text_field("Layout name", name, title_width, "Layout name");
-    const bool enter = ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGuiKey_Enter);
+    const bool enter = ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter));
     const bool usable = !blank_name(name);
     const bool save = button("✓ Save", usable, "Into CHOOSE A LAYOUT › Mine; one of the same name is replaced") ||
                       (enter && usable);

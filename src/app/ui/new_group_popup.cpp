@@ -65,7 +65,7 @@ NewGroupAnswer new_group_popup(ImVec2 screen_min, ImVec2 screen_max, std::size_t
     ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(std::max(200.0f, screen_max.x - screen_min.x - 80), FLT_MAX));
     ImGui::SetNextWindowFocus();
     note_window("New layout group");
-    answer.closed = ImGui::IsKeyPressed(ImGuiKey_Escape);
+    answer.closed = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape));
     ImGui::Begin("##new_group_popup", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
                      ImGuiWindowFlags_NoMove);

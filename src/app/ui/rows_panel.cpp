@@ -183,7 +183,7 @@ void rename_group_window(BuildDesk& build) {
     if (ImGui::Begin("Rename layout shot##group_rename", nullptr,
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings)) {
         text_field("Name", rename->second, 220, "Layout name");
-        const bool enter = ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGuiKey_Enter);
+        const bool enter = ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter));
         ImGui::SameLine();
         ok = button("OK") || enter;
     }

@@ -163,8 +163,8 @@ void cue_strip(CueDesk& cues, RundownPanelState& panel, bool build, float width,
             if (std::exchange(panel.cue_rename_focus, false)) ImGui::SetKeyboardFocusHere();
             auto& text = panel.cue_rename->second;
             text_field("cue_rename", text, card_size.x);
-            if (ImGui::IsKeyPressed(ImGuiKey_Escape)) apply_cue_rename(cues, panel, card.id, "");
-            else if (ImGui::IsItemDeactivated() || ImGui::IsKeyPressed(ImGuiKey_Enter)) {
+            if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) apply_cue_rename(cues, panel, card.id, "");
+            else if (ImGui::IsItemDeactivated() || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter))) {
                 const std::string typed = text;
                 apply_cue_rename(cues, panel, card.id, typed);
             }
@@ -192,9 +192,9 @@ void rundown_menu(CueDesk& cues, RundownPanelState& panel, const RundownPanelInp
     if (panel.rundown_rename) {
         if (std::exchange(panel.rundown_rename_focus, false)) ImGui::SetKeyboardFocusHere();
         text_field("rundown_rename", *panel.rundown_rename, 150);
-        const bool escape = ImGui::IsKeyPressed(ImGuiKey_Escape);
+        const bool escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape));
         if (escape && (ImGui::IsItemActive() || ImGui::IsItemDeactivated())) commit_rundown_rename(cues, panel, true);
-        else if (ImGui::IsItemDeactivated() || (ImGui::IsItemActive() && ImGui::IsKeyPressed(ImGuiKey_Enter)))
+        else if (ImGui::IsItemDeactivated() || (ImGui::IsItemActive() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter))))
             commit_rundown_rename(cues, panel, false);
         return;
     }
