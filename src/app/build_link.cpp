@@ -398,14 +398,16 @@ void App::draw_cue_build_panel() {
 namespace app {
 
 BuildScreen build_screen(float x0, float y0, float x1, float y1, float canvas_width, float canvas_height,
-                         float caption, float kept_below) {
+                         float caption, float kept_below, BuildColumns columns) {
     BuildScreen out;
     const bool known = canvas_width > 0 && canvas_height > 0;
     const float c = known ? std::clamp(canvas_width / canvas_height, 0.25f, 4.0f) : 16.0f / 9.0f;
     const bool wide = known ? canvas_width > canvas_height : true;
     const float a = wide ? c + 0.5625f : c;
     const float g = wide ? 8.0f : 0.0f;
-    out.right_margin = std::clamp(0.4f * (x1 - x0), 460.0f, 680.0f);
+    // A docked side panel is as wide as the column layout makes it; the gap of 8 is the margin's.
+    out.right_margin = columns.side > 0 && std::isfinite(columns.side) ? columns.side + 8
+                                                                       : std::clamp(0.4f * (x1 - x0), 460.0f, 680.0f);
     const float w = (x1 - out.right_margin) - 8 - x0;
     const float limit = (y1 - 60) - y0 - 230 - 8 - 26 - caption;
     const float fitted = (w - g) / a;
@@ -413,7 +415,8 @@ BuildScreen build_screen(float x0, float y0, float x1, float y1, float canvas_wi
     h = std::max(h, 120.0f);
     out.picture_height = h;
     out.monitors = {x0, y0, x0 + a * h + g, y0 + h + caption};
-    const float frame_top = out.monitors.y1 + 8;
+    if (!columns.centre_shown) out.monitors = {x0, y0, x0, y0};
+    const float frame_top = columns.centre_shown ? out.monitors.y1 + 8 : y0;
     const float frame_bottom = std::max(frame_top, y1 - 60 - std::max(kept_below, 0.0f));
     out.build_frame = {x0, frame_top, x1 - out.right_margin - 8, frame_bottom};
     const auto& f = out.build_frame;

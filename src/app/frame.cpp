@@ -444,11 +444,14 @@ void App::draw_central_panel() {
         // The run-of-show strip keeps its place under the Build area, above the status line.
         const float strip_h = rundown_panel_height();
         const float kept_below = std::max(0.0f, strip_h + 6 + status_height - 60);
+        // The side panel's width, its docking and the monitors' room come from the column layout.
+        const auto columns = column_widths();
+        const app::BuildColumns build_columns{columns.side_docked ? columns.side : 0.0f, columns.centre_shown};
         const auto screen = app::build_screen(strip.x, strip.y, strip.x + room.x, strip.y + room.y,
                                               static_cast<float>(canvas.width), static_cast<float>(canvas.height),
-                                              app::caption_height, kept_below);
+                                              app::caption_height, kept_below, build_columns);
         const auto& m = screen.monitors;
-        monitor_area(m.x0, m.y0, m.x1, m.y1);
+        if (columns.centre_shown) monitor_area(m.x0, m.y0, m.x1, m.y1);
         const auto& f = screen.build_frame;
         ImGui::GetWindowDrawList()->AddRect(ImVec2(f.x0, f.y0), ImVec2(f.x1, f.y1), IM_COL32(203, 166, 247, 255), 6, 0, 1);
         area.dock = screen.build_area;

@@ -1,5 +1,6 @@
 // Where Build puts the monitors, the docked rows and the side panel, and where the rows window goes.
 #include "app/build/build_screen.h"
+#include "app/ui/column_widths.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,29 @@ TEST(BuildScreen, CaptionsAndWhatIsKeptBelowMoveTheFrame) {
     const auto tight = app::build_screen(0, 0, 1600, 1000, 1920, 1080, 20, 5000);
     EXPECT_FLOAT_EQ(tight.build_frame.y1, tight.build_frame.y0);
     EXPECT_FLOAT_EQ(tight.build_area.y1, tight.build_area.y0);
+}
+
+TEST(BuildScreen, TheColumnLayoutSetsTheSidePanelAndTheMonitorsRoom) {
+    // The column layout's side column, worked out from a 1600-point window, becomes the margin.
+    app::ColumnInputs in;
+    in.width = 1600;
+    in.side_fraction = 0.45f;
+    in.build_view = true;
+    const auto columns = app::column_widths(in);
+    ASSERT_TRUE(columns.side_docked);
+    const auto s = app::build_screen(0, 0, 1600, 1000, 1920, 1080, 0, 0, {columns.side, columns.centre_shown});
+    EXPECT_FLOAT_EQ(s.right_margin, columns.side + 8);
+    EXPECT_FLOAT_EQ(s.build_frame.x1, 1600 - columns.side - 16);
+    EXPECT_FLOAT_EQ(s.monitors.x0, 0);
+
+    // No room for the monitors: none are placed and the rows' frame starts at the top.
+    const auto narrow = app::build_screen(0, 40, 700, 1000, 1920, 1080, 20, 0, {300, false});
+    EXPECT_FLOAT_EQ(narrow.monitors.height(), 0);
+    EXPECT_FLOAT_EQ(narrow.build_frame.y0, 40);
+    EXPECT_FLOAT_EQ(narrow.right_margin, 308);
+    // A side width that is not a number leaves the margin to the window's width.
+    const auto odd = app::build_screen(0, 0, 1600, 1000, 1920, 1080, 0, 0, {std::nanf(""), true});
+    EXPECT_FLOAT_EQ(odd.right_margin, 640);
 }
 
 TEST(RowsWindowPlace, BuildDocksAndShowHoldsBuildOnlyOnTheToursScreens) {

@@ -21,10 +21,18 @@ struct BuildScreen {
     float right_margin = 0;  // left to the side panel
 };
 
+// What the main window's column layout gives Build: the side panel's width when it docks (0: the
+// margin follows the region's width) and whether the monitors have their room.
+struct BuildColumns {
+    float side = 0;
+    bool centre_shown = true;
+};
+
 // The central region (x0, y0)–(x1, y1), the canvas size, the caption band under the pictures, and
 // the height kept free under the Build area (beyond the bottom strip) for what the frame draws there.
+// Without room for the monitors the Build area starts at the top.
 BuildScreen build_screen(float x0, float y0, float x1, float y1, float canvas_width, float canvas_height,
-                         float caption = 0, float kept_below = 0);
+                         float caption = 0, float kept_below = 0, BuildColumns columns = {});
 
 }  // namespace app
 

@@ -197,9 +197,11 @@ void App::draw_picture_editors() {
     // In Build the dock takes the right margin the Build layout leaves it.
     // Docked in Show, the dock is the strip column of the column layout; in Build it takes the
     // right margin the Build layout leaves it.
-    const bool floats = viewport->WorkSize.x < app::dock_floats_below;
+    // In Build the column layout says whether the side column has its room beside the others.
+    const auto columns = column_widths();
+    const bool floats = cue_build_panel ? !columns.side_docked : viewport->WorkSize.x < app::dock_floats_below;
     float width = app::side_panel_width;
-    if (!cue_build_panel && !floats) width = column_widths().strip;
+    if (!cue_build_panel && !floats) width = columns.strip;
     if (cue_build_panel && build_area_ && build_area_->right_margin > 0) width = build_area_->right_margin - 8;
     const float bottom = viewport->WorkPos.y + viewport->WorkSize.y;
     if (!dock_.compact_screen && bottom - top > 200) dock_.compact_screen = bottom - top < 1000;

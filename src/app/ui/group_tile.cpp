@@ -52,40 +52,33 @@ void paint_shot_still(const BuildDesk& build, const Shot& shot, ImVec2 min, ImVe
                                                 IM_COL32_WHITE, rounding);
 }
 
-void layout_group_tile(const RowCard& card, const LayoutGroup& group, RowsPanelRequests& requests) {
-    const auto& model = card.build->model();
-    const auto* air = card.air->of(group.id);
+namespace {
+
+struct TileFace {
+    std::string title;
+    ImU32 mark_colour;
+    const char* mark;
+    std::string badge;
+};
+
+TileFace tile_face(const LayoutGroupAirStates& air_states, const LayoutGroup& group) {
+    const auto* air = air_states.of(group.id);
     const bool on_program = air && air->on_program;
     const bool in_preview = air && air->in_preview;
-    const char* mark = on_program ? "🔴" : in_preview ? "🟢" : "▶";
-    const ImU32 mark_colour = on_program ? IM_COL32(190, 60, 60, 255)
-                              : in_preview ? IM_COL32(70, 160, 70, 255)
-                                           : IM_COL32(128, 128, 128, 255);
-    const auto title = fmt::format("{} {}", mark, group.name);
-    const auto filled = filled_part_count(group);
-    const auto badge = fmt::format("▦ {}", filled);
-    const auto hover = group_tile_hover(group);
-    ImGui::PushID(group.id.to_string().c_str());
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    const ImVec2 size = card.tile;
-    bool clicked = ImGui::InvisibleButton("##group_tile", size);
-    const bool hovered = ImGui::IsItemHovered();
-    bool opened_menu = ImGui::IsItemClicked(ImGuiMouseButton_Right);
-    note_rows_anchor(*card.build, "group:" + group.name);
-    record_item({"tile", title, true, hover, {}, model.pinned_group == group.id});
-    record_item({"badge", badge, true, ""});
-    if (recorded_press(title)) clicked = true;
-    if (right_clicked(title)) opened_menu = true;
-    if (hovered) {
-        ImGui::SetTooltip("%s", hover.c_str());
-        if (!ImGui::IsMouseDragging(ImGuiMouseButton_Left)) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-    }
-    if (ImGui::BeginDragDropSource(ImGuiDragDropFlags_None)) {
-        ImGui::SetDragDropPayload("korvane_group", &group.id, sizeof group.id);
-        text(group.name);
-        ImGui::EndDragDropSource();
-        if (!card.build->state.dragged_group) requests.drag_group = group.id;
-    }
+    TileFace face;
+    face.mark = on_program ? "🔴" : in_preview ? "🟢" : "▶";
+    face.mark_colour = on_program ? IM_COL32(190, 60, 60, 255)
+                       : in_preview ? IM_COL32(70, 160, 70, 255)
+                                    : IM_COL32(128, 128, 128, 255);
+    face.title = fmt::format("{} {}", face.mark, group.name);
+    face.badge = fmt::format("▦ {}", filled_part_count(group));
+    return face;
+}
+
+// The stacked cards, the miniature, the mark and name, the selection edge and the count badge, over
+// the item just drawn at `at`.
+void paint_group_tile(const BuildDesk& build, const LayoutGroup& group, const TileFace& face, ImVec2 at, ImVec2 size,
+                      bool selected) {
     auto* draw = ImGui::GetWindowDrawList();
     // Two cards behind the tile: a stack of boxes.
     const ImVec2 inner(size.x - 6, size.y - 6);
@@ -101,22 +94,52 @@ void layout_group_tile(const RowCard& card, const LayoutGroup& group, RowsPanelR
     const float pic_h = std::max(4.0f, inner.y - text_h - 6);
     const float pic_w = std::min(inner.x - 6, pic_h * 16.0f / 9.0f);
     const ImVec2 pic_min(at.x + (inner.x - pic_w) / 2, at.y + 3);
-    paint_miniature(*card.build, draw, pic_min, ImVec2(pic_min.x + pic_w, pic_min.y + pic_w * 9.0f / 16.0f),
-                    group_tile_boxes(model, group));
+    paint_miniature(build, draw, pic_min, ImVec2(pic_min.x + pic_w, pic_min.y + pic_w * 9.0f / 16.0f),
+                    group_tile_boxes(build.model(), group));
     draw->PushClipRect(at, end, true);
     const ImVec2 text_at(at.x + 5, end.y - text_h);
-    draw->AddText(text_at, mark_colour, mark);
-    draw->AddText(ImVec2(text_at.x + ImGui::CalcTextSize(mark).x + 4, text_at.y), IM_COL32(0xCD, 0xD6, 0xF4, 255),
+    draw->AddText(text_at, face.mark_colour, face.mark);
+    draw->AddText(ImVec2(text_at.x + ImGui::CalcTextSize(face.mark).x + 4, text_at.y), IM_COL32(0xCD, 0xD6, 0xF4, 255),
                   group.name.c_str());
     draw->PopClipRect();
-    if (model.pinned_group == group.id) draw->AddRect(at, end, IM_COL32(0xF9, 0xE2, 0xAF, 255), 4, 0, 2);
+    if (selected) draw->AddRect(at, end, IM_COL32(0xF9, 0xE2, 0xAF, 255), 4, 0, 2);
     // The count of filled parts.
     const ImVec2 badge_min(at.x + 3, at.y + 3), badge_max(at.x + 37, at.y + 19);
     draw->AddRectFilled(badge_min, badge_max, IM_COL32(0, 0, 0, 200), 3);
     auto* font = ImGui::GetFont();
-    const ImVec2 badge_size = font->CalcTextSizeA(11, FLT_MAX, 0, badge.c_str());
+    const ImVec2 badge_size = font->CalcTextSizeA(11, FLT_MAX, 0, face.badge.c_str());
     draw->AddText(font, 11, ImVec2(badge_min.x + (34 - badge_size.x) / 2, badge_min.y + (16 - badge_size.y) / 2),
-                  IM_COL32(220, 220, 220, 255), badge.c_str());
+                  IM_COL32(220, 220, 220, 255), face.badge.c_str());
+}
+
+}  // namespace
+
+void layout_group_tile(const RowCard& card, const LayoutGroup& group, RowsPanelRequests& requests) {
+    const auto& model = card.build->model();
+    const auto face = tile_face(*card.air, group);
+    const auto hover = group_tile_hover(group);
+    ImGui::PushID(group.id.to_string().c_str());
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ImVec2 size = card.tile;
+    bool clicked = ImGui::InvisibleButton("##group_tile", size);
+    const bool hovered = ImGui::IsItemHovered();
+    bool opened_menu = ImGui::IsItemClicked(ImGuiMouseButton_Right);
+    note_rows_anchor(*card.build, "group:" + group.name);
+    record_item({"tile", face.title, true, hover, {}, model.pinned_group == group.id});
+    record_item({"badge", face.badge, true, ""});
+    if (recorded_press(face.title)) clicked = true;
+    if (right_clicked(face.title)) opened_menu = true;
+    if (hovered) {
+        ImGui::SetTooltip("%s", hover.c_str());
+        if (!ImGui::IsMouseDragging(ImGuiMouseButton_Left)) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    }
+    if (ImGui::BeginDragDropSource(ImGuiDragDropFlags_None)) {
+        ImGui::SetDragDropPayload("korvane_group", &group.id, sizeof group.id);
+        text(group.name);
+        ImGui::EndDragDropSource();
+        if (!card.build->state.dragged_group) requests.drag_group = group.id;
+    }
+    paint_group_tile(*card.build, group, face, at, size, model.pinned_group == group.id);
     if (clicked) requests.group_action = group_action::StageGroup{group.id};
     if (opened_menu) ImGui::OpenPopup("group_menu");
     if (ImGui::BeginPopup("group_menu")) {
@@ -124,6 +147,27 @@ void layout_group_tile(const RowCard& card, const LayoutGroup& group, RowsPanelR
         ImGui::EndPopup();
     }
     ImGui::PopID();
+}
+
+bool layout_group_tile(const BuildDesk& build, const LayoutGroupAirStates& air, const LayoutGroup& group, ImVec2 size,
+                       bool chosen) {
+    const auto face = tile_face(air, group);
+    const auto hover = fmt::format(
+        "A new group, a copy of \"{}\": its own pictures, videos and titles, to change without changing this one. "
+        "Cameras, mics and guests stay shared.",
+        group.name);
+    const auto recorded = "COPY " + group.name;
+    ImGui::PushID(group.id.to_string().c_str());
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    bool picked = ImGui::InvisibleButton("##copy_tile", size, ImGuiButtonFlags_MouseButtonLeft |
+                                                                  ImGuiButtonFlags_MouseButtonRight);
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover.c_str());
+    record_item({"card", recorded, true, hover, {}, chosen});
+    record_item({"badge", face.badge, true, ""});
+    if (recorded_press(recorded) || right_clicked(recorded)) picked = true;
+    paint_group_tile(build, group, face, at, size, chosen);
+    ImGui::PopID();
+    return picked;
 }
 
 }  // namespace app::ui

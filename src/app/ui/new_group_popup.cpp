@@ -18,25 +18,14 @@ using namespace app::ui;
 
 namespace {
 
-bool copy_card(const ShowModel& model, const LayoutGroup& group, bool chosen) {
+// The group's row tag above its tile, the tile as drawn in the rows at the copy list's size.
+bool copy_card(const BuildDesk& build, const LayoutGroupAirStates& air, const LayoutGroup& group, bool chosen) {
     ImGui::BeginGroup();
-    const auto tag = model.layer_tag(group.layer);
+    const auto tag = build.model().layer_tag(group.layer);
     weak_text(tag ? fmt::format("COPY · {}", *tag) : std::string("COPY"), fonts::TextStyle::Small);
-    std::vector<TileBox> boxes;
-    for (const auto& box : group_tile_boxes(model, group)) boxes.push_back({"", box.x, box.y, box.w, box.h});
-    ImGui::PushID(group.id.to_string().c_str());
-    const bool clicked = new_group_tile(
-        144, 81, boxes, group.name,
-        fmt::format("A new group, a copy of \"{}\": its own pictures, videos and titles, to change without changing "
-                    "this one. Cameras, mics and guests stay shared.",
-                    group.name));
-    if (chosen)
-        ImGui::GetWindowDrawList()->AddRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(),
-                                            ImGui::GetColorU32(ImGuiCol_ButtonActive), 6, 0, 2);
-    record_item({"card", "COPY " + group.name, true, "", {}, chosen});
-    ImGui::PopID();
+    const bool picked = layout_group_tile(build, air, group, ImVec2(150, 105), chosen);
     ImGui::EndGroup();
-    return clicked || recorded_press("COPY " + group.name);
+    return picked;
 }
 
 bool empty_card(bool chosen) {
@@ -53,11 +42,13 @@ bool empty_card(bool chosen) {
 
 }  // namespace
 
-NewGroupAnswer new_group_popup(ImVec2 screen_min, ImVec2 screen_max, std::size_t layout_index, const ShowModel& model,
+NewGroupAnswer new_group_popup(ImVec2 screen_min, ImVec2 screen_max, std::size_t layout_index, const BuildDesk& build,
                                const std::vector<ShotId>& copies, const std::vector<std::size_t>& rows,
                                std::optional<std::size_t> target, NewGroupSource& source) {
     NewGroupAnswer answer;
     const auto& layout = guest_layouts()[layout_index];
+    const auto& model = build.model();
+    const auto air = layout_group_air_states(model, build.desk().groups);
     // The backdrop: everything behind the pop-up dimmed; a click on it closes the pop-up.
     modal_backdrop();
     ImGui::SetNextWindowPos(ImVec2((screen_min.x + screen_max.x) / 2, (screen_min.y + screen_max.y) / 2), ImGuiCond_Always,
@@ -96,7 +87,7 @@ NewGroupAnswer new_group_popup(ImVec2 screen_min, ImVec2 screen_max, std::size_t
         if (!group) continue;
         next_card(150);
         const bool chosen = source.kind == NewGroupSource::Kind::Copy && source.copy == id;
-        if (copy_card(model, *group, chosen)) source = NewGroupSource::of_copy(id);
+        if (copy_card(build, air, *group, chosen)) source = NewGroupSource::of_copy(id);
     }
     next_card(150);
     if (empty_card(source.kind == NewGroupSource::Kind::Empty)) source = NewGroupSource::empty();
@@ -144,7 +135,7 @@ void new_group_popup_frame(BuildDesk& build) {
 
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     const ImVec2 screen_max(viewport->Pos.x + viewport->Size.x, viewport->Pos.y + viewport->Size.y);
-    const auto answer = new_group_popup(viewport->Pos, screen_max, popup->layout, model, copies, rows, target, popup->source);
+    const auto answer = new_group_popup(viewport->Pos, screen_max, popup->layout, build, copies, rows, target, popup->source);
     if (answer.make) {
         const auto chosen = *std::exchange(popup, std::nullopt);
         make_group_from_popup(build, chosen, answer.row_clicked ? answer.row_clicked : target);

@@ -18,7 +18,7 @@ struct NewGroupAnswer {
 };
 
 // The body, over a backdrop covering `screen`; clicking a card changes `source` at once.
-NewGroupAnswer new_group_popup(ImVec2 screen_min, ImVec2 screen_max, std::size_t layout, const ShowModel& model,
+NewGroupAnswer new_group_popup(ImVec2 screen_min, ImVec2 screen_max, std::size_t layout, const BuildDesk& build,
                                const std::vector<ShotId>& copies, const std::vector<std::size_t>& rows,
                                std::optional<std::size_t> target, NewGroupSource& source);
 

@@ -70,6 +70,10 @@ void box_kind_menu(const std::string& heading, bool guests, std::size_t row, std
                    RowsPanelRequests& requests, const BuildDesk* anchors = nullptr);
 // A layout group's tile in a row (its miniature, mark, badge and menu).
 void layout_group_tile(const RowCard& card, const LayoutGroup& group, RowsPanelRequests& requests);
+// The same tile in a list of groups to copy from, `size` large, edged when `chosen`; true on any
+// click (left or right) or recorded press, which picks the group. No drag, menu or staging here.
+bool layout_group_tile(const BuildDesk& build, const LayoutGroupAirStates& air, const LayoutGroup& group, ImVec2 size,
+                       bool chosen);
 // A card of the list's own (fill #1E1E2E, 1-point stroke, corner 6, 8 points of margin left and
 // right) as wide as the list, around what `contents` draws; the cursor goes on 4 points below it.
 struct ListCardLook {
