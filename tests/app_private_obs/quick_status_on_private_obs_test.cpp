@@ -43,8 +43,10 @@ TEST(QuickStatusOnPrivateObs, RowsReadWhatKorvanesObsSays) {
     ASSERT_TRUE(korvane.frames_until(
         [&] {
             const auto& state = app.onboarding();
-            return state.record_directory && state.check_facts.output_settings && state.check_facts.recording_setup &&
-                   quick_status_row(app, "Recording") != "absent";
+            // The folder read on connecting comes first, the show's own folder Korvane then points
+            // OBS at after it.
+            return state.record_directory == folder && state.check_facts.output_settings &&
+                   state.check_facts.recording_setup && quick_status_row(app, "Recording") != "absent";
         },
         30s));
     EXPECT_EQ(app.onboarding().record_directory, folder);

@@ -95,8 +95,9 @@ TEST(AppResync, QuittingObsAndReconnectingPutsTheShowBack) {
     auto obs_pid = private_obs::running_pid();
     ASSERT_TRUE(obs_pid);
     ::kill(*obs_pid, SIGINT);
-    for (int i = 0; i < 300 && private_obs::running_pid(); ++i) std::this_thread::sleep_for(100ms);
-    ASSERT_FALSE(private_obs::running_pid()) << "OBS should have quit";
+    // Korvane may start OBS again before this loop looks: a new OBS counts as the old one gone.
+    for (int i = 0; i < 300 && private_obs::running_pid() == obs_pid; ++i) std::this_thread::sleep_for(100ms);
+    ASSERT_NE(private_obs::running_pid(), obs_pid) << "OBS should have quit";
 
     // Korvane notices, starts OBS again and reconnects; the resync reports what it did.
     const std::string resync_line =
