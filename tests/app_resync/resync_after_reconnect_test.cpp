@@ -95,9 +95,10 @@ TEST(AppResync, QuittingObsAndReconnectingPutsTheShowBack) {
     auto obs_pid = private_obs::running_pid();
     ASSERT_TRUE(obs_pid);
     ::kill(*obs_pid, SIGINT);
-    // Korvane may start OBS again before this loop looks: a new OBS counts as the old one gone.
-    for (int i = 0; i < 300 && private_obs::running_pid() == obs_pid; ++i) std::this_thread::sleep_for(100ms);
-    ASSERT_NE(private_obs::running_pid(), obs_pid) << "OBS should have quit";
+    // Korvane's frames go on meanwhile, as they would: OBS's shutdown waits for its clients to
+    // close. Korvane may start OBS again before this looks: a new OBS counts as the old one gone.
+    ASSERT_TRUE(k.frames_until([&] { return private_obs::running_pid() != obs_pid; }, 120s))
+        << "OBS should have quit\n" << k.log();
 
     // Korvane notices, starts OBS again and reconnects; the resync reports what it did.
     const std::string resync_line =
