@@ -911,6 +911,9 @@ public:
     // Looks for the show's files again, at most once a second, for the checks the Pre-show window
     // shows: a file renamed away since opening shows up there.
     void look_for_show_files();
+    // When the listed show at an index was last recorded (its file's save time); none for an
+    // index past the Pre-show window's list or a file without one.
+    std::optional<std::filesystem::file_time_type> recorded_time_of(std::size_t index) const;
     static app::LightCounts status_light_row(const std::vector<app::StatusCheck>& rows, bool ok_head_with_tip,
                                              const std::function<void(const app::StatusCheck&)>& after_row);
     std::vector<app::StatusCheck> permission_status() const;

@@ -1,5 +1,6 @@
 #include "guests/guests_table.h"
 
+#include "app/ui/table_cells.h"
 #include "app/ui/widgets.h"
 
 #include <fmt/format.h>
@@ -22,17 +23,9 @@ void hover_text(const char* text) {
 
 std::optional<GuestTableAction> usage_cell(const GuestRow& row) {
     if (row.usage) {
-        static const ImVec4 dots[] = {rgb(166, 173, 200), rgb(166, 227, 161), rgb(243, 139, 168)};
-        const ImVec2 at = ImGui::GetCursorScreenPos();
-        const float line = ImGui::GetTextLineHeight();
-        ImGui::GetWindowDrawList()->AddCircleFilled({at.x + 4, at.y + line / 2}, 3.5f,
-                                                    ImGui::GetColorU32(dots[std::clamp(row.usage->state, 0, 2)]));
-        ImGui::Dummy({8, line});
-        ImGui::SameLine(0, 4);
-        const auto hover = usage_text(*row.usage) + " · click to open it";
-        if (app::ui::selectable(usage_short_text(*row.usage) + "##use", rgb(137, 180, 250)))
+        const auto state = static_cast<std::uint8_t>(std::clamp(row.usage->state, 0, 2));
+        if (app::ui::usage_badge_body({state, usage_short_text(*row.usage), usage_text(*row.usage), true}))
             return GuestTableAction{Kind::OpenUse, row.stream_id, {}};
-        hover_text(hover.c_str());
         return std::nullopt;
     }
     if (row.place) {

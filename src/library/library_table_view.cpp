@@ -1,6 +1,7 @@
 #include "library/library_table_view.h"
 
 #include "app/ui/duration_label.h"
+#include "app/ui/table_cells.h"
 #include "app/ui/widgets.h"
 #include "library/library_filter_row.h"
 #include "library/library_tiles.h"
@@ -19,10 +20,6 @@ constexpr const char* widths_id = "library_cols";
 
 ImVec4 palette(int r, int g, int b, int a = 255) { return ImVec4(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f); }
 
-ImVec4 usage_colour(std::uint8_t state) {
-    return state == 2 ? palette(243, 139, 168) : state == 1 ? palette(166, 227, 161) : palette(166, 173, 200);
-}
-
 void fit_badge(std::optional<Fit> fit) {
     if (!fit) return bulk_media_window::dash_cell();
     const auto [label, hover] = fit_texts(*fit);
@@ -33,13 +30,7 @@ void fit_badge(std::optional<Fit> fit) {
 
 void usage_badge(const std::optional<Usage>& usage) {
     if (!usage) return bulk_media_window::dash_cell();
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    const float middle = at.y + ImGui::GetTextLineHeight() / 2;
-    ImGui::GetWindowDrawList()->AddCircleFilled(ImVec2(at.x + 4, middle), 3.5f, ImGui::ColorConvertFloat4ToU32(usage_colour(usage->state)));
-    ImGui::Dummy(ImVec2(8, 8));
-    ImGui::SameLine();
-    ImGui::TextUnformatted(usage_short_text(*usage).c_str());
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", usage_text(*usage).c_str());
+    app::ui::usage_badge_body({usage->state, usage_short_text(*usage), usage_text(*usage)});
 }
 
 // Tick box, thumbnail, Name, then Shape, Fit, Length and In use, which the operator can widen;

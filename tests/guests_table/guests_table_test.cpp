@@ -1,5 +1,6 @@
 // The guests table drawn headless: its columns, its buttons and their reasons, and the one action
 // a frame that a click gives.
+#include "app/ui/table_cells.h"
 #include "app/ui/widgets.h"
 #include "guests/guests_table.h"
 #include "ui/headless.h"
@@ -84,12 +85,35 @@ TEST(GuestsTable, TheInUseCell) {
     auto invited = row("i", GuestRowStatus::NotHere);
     invited.place = "Spotlight";
     auto drawn = frame({used, invited, row("n", GuestRowStatus::NotHere)});
-    EXPECT_TRUE(drawn.items.has("L2 +1"));
+    const auto* link = drawn.items.find("L2 +1", "selectable");
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->hover, "Layer 2 (and 1 more shot), live · click to open it");
+    EXPECT_EQ(drawn.action, std::nullopt);
+    EXPECT_EQ(frame({used}, {"L2 +1"}).action, (GuestTableAction{Kind::OpenUse, "u", {}}));
     EXPECT_TRUE(drawn.items.has("→ Spotlight"));
     EXPECT_TRUE(drawn.items.has("—"));
     EXPECT_EQ(usage_text(*used.usage), "Layer 2 (and 1 more shot), live");
     EXPECT_EQ(usage_text({std::nullopt, "Spotlight", 3, 1}), "Spotlight (and 3 more shots), staged");
     EXPECT_EQ(usage_short_text({std::nullopt, "Spotlight", 0, 0}), "Spotlight");
+}
+
+// The Library's and feeds' badge has nowhere to open: its place is plain text, and a press on it
+// asks for nothing.
+TEST(GuestsTable, ABadgeWithoutALinkPromisesNoClick) {
+    frame({});  // the context
+    app::ui::Recorder items;
+    items.press = {"L3 +2"};
+    app::ui::set_recorder(&items);
+    ImGui::NewFrame();
+    ImGui::Begin("Library");
+    const bool clicked = app::ui::usage_badge_body({1, "L3 +2", "Intro · Layer 3, staged (and 2 more shots)"});
+    ImGui::End();
+    ImGui::Render();
+    app::ui::set_recorder(nullptr);
+    EXPECT_FALSE(clicked);
+    const auto* place = items.find("L3 +2", "text");
+    ASSERT_TRUE(place);
+    EXPECT_EQ(place->hover, "Intro · Layer 3, staged (and 2 more shots)");
 }
 
 TEST(GuestsTable, RenameTakesTheTrimmedNewName) {

@@ -3,6 +3,7 @@
 #include "app/feeds/feeds_table.h"
 
 #include "app/ui/text_fit.h"
+#include "app/ui/table_cells.h"
 #include "app/ui/widgets.h"
 #include "base/unicode_text.h"
 #include "library/path_keys.h"
@@ -98,16 +99,8 @@ void feed_usage_badge(const std::optional<library_table::Usage>& usage) {
         ImGui::TextDisabled("—");
         return;
     }
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    const ImVec4 colour = usage->state == 2   ? ImVec4(224 / 255.f, 108 / 255.f, 108 / 255.f, 1)
-                          : usage->state == 1 ? ImVec4(110 / 255.f, 200 / 255.f, 110 / 255.f, 1)
-                                              : ImVec4(0.6f, 0.6f, 0.6f, 1);
-    ImGui::GetWindowDrawList()->AddCircleFilled(ImVec2(at.x + 4, at.y + ImGui::GetTextLineHeight() / 2), 3.5f,
-                                                ImGui::ColorConvertFloat4ToU32(colour));
-    ImGui::Dummy(ImVec2(8, 8));
-    ImGui::SameLine();
-    ImGui::TextUnformatted(library_table::usage_short_text(*usage).c_str());
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", library_table::usage_text(*usage).c_str());
+    app::ui::usage_badge_body(
+        {usage->state, library_table::usage_short_text(*usage), library_table::usage_text(*usage)});
 }
 
 const ImVec4 new_green(166 / 255.f, 227 / 255.f, 161 / 255.f, 1);

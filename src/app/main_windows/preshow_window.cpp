@@ -40,6 +40,10 @@ void show_preview_lines(const app::ShowPreview& preview) {
 
 }  // namespace
 
+std::optional<std::filesystem::file_time_type> App::recorded_time_of(std::size_t index) const {
+    return app::saved_time_of(windows_.listed_shows, index);
+}
+
 void App::draw_preshow_window() {
     auto& w = windows_;
     if (!w.preshow_open) return;
@@ -58,7 +62,7 @@ void App::draw_preshow_window() {
         asked.level_sound = asked_checks.level_sound;
         ImGui::Dummy(ImVec2(0, 14));
         const auto items = app::show_list_rows(w.listed_shows, show_file_.show_summaries);
-        const app::RecordedTime recorded = [&w](std::size_t index) { return app::saved_time_of(w.listed_shows, index); };
+        const app::RecordedTime recorded = [this](std::size_t index) { return recorded_time_of(index); };
         const auto local = app::today_local();
         app::preshow_body(w, {items, recorded, {local.year, local.month, local.day}}, asked);
         ImGui::Dummy(ImVec2(0, 8));

@@ -92,4 +92,28 @@ void site_cell(const SiteCell& cell) {
     ImGui::TextColored(cell.active ? ImGui::GetStyleColorVec4(ImGuiCol_Text) : cell.muted, "%s", name.c_str());
 }
 
+namespace {
+
+ImVec4 usage_badge_colour(std::uint8_t state) {
+    const auto rgb = [](int r, int g, int b) { return ImVec4(r / 255.f, g / 255.f, b / 255.f, 1.f); };
+    return state == 2 ? rgb(243, 139, 168) : state == 1 ? rgb(166, 227, 161) : rgb(166, 173, 200);
+}
+
+}  // namespace
+
+bool usage_badge_body(const UsageBadge& badge) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::GetWindowDrawList()->AddCircleFilled(ImVec2(at.x + 4, at.y + ImGui::GetTextLineHeight() / 2), 3.5f,
+                                                ImGui::GetColorU32(usage_badge_colour(badge.state)));
+    ImGui::Dummy(ImVec2(8, 8));
+    ImGui::SameLine(0, 4);
+    if (!badge.opens) {
+        text(badge.short_text, std::nullopt, fonts::TextStyle::Body, badge.long_text.c_str());
+        return false;
+    }
+    const std::string hover = badge.long_text + " · click to open it";
+    return selectable(badge.short_text + "##use", ImVec4(137 / 255.f, 180 / 255.f, 250 / 255.f, 1.f), false,
+                      hover.c_str());
+}
+
 }  // namespace app::ui

@@ -1,7 +1,8 @@
 #pragma once
 // The cells of the tables drawn with the table builder: the show list's sortable header, the
 // tick-all box of a file table, the plain and explained header labels of the destinations
-// tables, and their body cells (text, tick, site with its mark).
+// tables, their body cells (text, tick, site with its mark), and the "In use" badge of the
+// Library, feeds and guests tables.
 #include "library/sort_columns.h"
 #include "ui/fonts.h"
 
@@ -58,5 +59,18 @@ struct SiteCell {
     ImVec4 muted{0.5f, 0.5f, 0.5f, 1};
 };
 void site_cell(const SiteCell& cell);
+
+// The "In use" badge: a dot in the use's colour (in the show, staged, live) and the short place,
+// with the long place on hover.
+struct UsageBadge {
+    std::uint8_t state = 0;  // 0 in the show, 1 staged, 2 live
+    std::string short_text;  // "L3 +2"
+    std::string long_text;   // "Layer 3, staged (and 2 more shots)"
+    bool opens = false;      // the short text is a link to where it is used
+};
+
+// Draws the badge; true when its link was clicked. A badge that doesn't open shows its short text
+// plain, so a click promises nothing.
+bool usage_badge_body(const UsageBadge& badge);
 
 }  // namespace app::ui
