@@ -191,10 +191,10 @@ TEST(MidiTab, PortsStatusAndLastValuesAsTheControllerReports) {
     using Entry = app::MidiPortEntry;
     const std::vector<std::string> ports{"nanoKONTROL2:nanoKONTROL2 MIDI 1", "Midi Through:Port 0", "NANOkontrol2:b"};
     EXPECT_EQ(app::midi_port_entries(ports, std::nullopt),
-              (std::vector<Entry>{{"Auto-detect (nanoKONTROL2)", std::nullopt, true, true},
-                                  {ports[0], ports[0], true, false},
-                                  {"Midi Through:Port 0 (unsupported)", std::nullopt, false, false},
-                                  {ports[2], ports[2], true, false}}));
+              (std::vector<Entry>{{"Auto-detect (nanoKONTROL2)", std::nullopt, true, true, std::nullopt},
+                                  {ports[0], ports[0], true, false, std::nullopt},
+                                  {"Midi Through:Port 0 (unsupported)", std::nullopt, false, false, ports[1]},
+                                  {ports[2], ports[2], true, false, std::nullopt}}));
     EXPECT_TRUE(app::midi_port_entries(ports, ports[2])[3].selected);
     EXPECT_FALSE(app::midi_port_entries(ports, ports[2])[0].selected);
     EXPECT_EQ(app::midi_port_entries({}, std::nullopt).size(), 1u) << "no ports: auto-detect only";

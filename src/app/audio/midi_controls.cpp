@@ -2,6 +2,7 @@
 #include "app/audio/midi_tab.h"
 
 #include "app/cues/rundown_step.h"
+#include "app/ui/embedded_widgets.h"
 #include "diagnostics/log.h"
 #include "midi/control_map.h"
 
@@ -143,12 +144,12 @@ void refresh_midi_ports(MidiLink& link) { link.input_ports = midi::list_input_po
 // ---- the settings' MIDI tab ------------------------------------------------------------------
 std::vector<MidiPortEntry> midi_port_entries(const std::vector<std::string>& ports,
                                              const std::optional<std::string>& stored) {
-    std::vector<MidiPortEntry> entries{{midi_auto_detect, std::nullopt, true, !stored}};
+    std::vector<MidiPortEntry> entries{{midi_auto_detect, std::nullopt, true, !stored, std::nullopt}};
     for (const auto& port : ports) {
         if (midi::port_matches(port, midi::device_pattern(std::nullopt)))
-            entries.push_back({port, port, true, stored == port});
+            entries.push_back({port, port, true, stored == port, std::nullopt});
         else
-            entries.push_back({fmt::format("{} (unsupported)", port), std::nullopt, false, false});
+            entries.push_back({ui::unsupported_port_text(port), std::nullopt, false, false, port});
     }
     return entries;
 }

@@ -16,6 +16,7 @@ struct MidiPortEntry {
     std::optional<std::string> port;  // none: auto-detect
     bool selectable = true;
     bool selected = false;
+    std::optional<std::string> unsupported;  // the name of a port that cannot be used
     bool operator==(const MidiPortEntry&) const = default;
 };
 

@@ -1,21 +1,12 @@
 #include "app/monitors/layout_areas.h"
 
-#include "app/show/box_order.h"
+#include "app/monitors/row_on_air_box.h"
 #include "app/show/group_building.h"
 #include "app/show/show_queries.h"
-#include "show_records/geometry.h"
 
 #include <algorithm>
 
 namespace app {
-
-namespace {
-
-std::array<float, 4> clipped_area(const show::NormRect& r) {
-    return {std::max(r.x, 0.0f), std::max(r.y, 0.0f), std::min(r.x + r.w, 1.0f), std::min(r.y + r.h, 1.0f)};
-}
-
-}  // namespace
 
 std::vector<std::size_t> plain_layers_in_preview(const ShowModel& model) {
     std::vector<std::size_t> rows;
@@ -47,11 +38,9 @@ std::vector<LayoutAreaBox> layout_area_boxes(const ShowModel& model, std::option
         }
     }
     for (std::size_t row : plain_layers_in_preview(model)) {
-        const auto& layer = model.layers[row];
-        auto found = model.find_shot(*model.preview.rows[row]);
-        if (!found || found->first != row || found->second >= layer.shots.size()) continue;
-        const Shot& shot = layer.shots[found->second];
-        LayoutAreaBox box{box_label(shot), row, clipped_area(show::normalised_rect(shot.placement, w, h))};
+        auto on_air = row_on_air_box(model, w, h, {0, 0, 1, 1}, row);
+        if (!on_air) continue;
+        LayoutAreaBox box{std::move(on_air->label), row, on_air->rect};
         box.as_is = true;
         boxes.push_back(std::move(box));
     }

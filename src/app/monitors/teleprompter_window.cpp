@@ -2,6 +2,7 @@
 // the NDI source "Korvane Teleprompter". The rolling text itself is drawn by the output only.
 #include "app/monitors/monitor_windows.h"
 
+#include "app/ui/embedded_widgets.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
 #include "ui/colors.h"
@@ -32,15 +33,8 @@ void teleprompter_content(MonitorWindows& windows, const std::optional<std::stri
         ui::checkbox("Mirror (for teleprompter glass)", state.mirror);
         ImGui::Dummy(ImVec2(0, 8));
         // The frame size is fixed while a broadcast runs.
-        ImGui::BeginGroup();
-        ImGui::BeginDisabled(broadcasting);
-        ui::label("Orientation:");
-        ImGui::SameLine();
-        if (ui::choice("Portrait", !state.landscape) && !broadcasting) state.landscape = false;
-        ImGui::SameLine();
-        if (ui::choice("Landscape", state.landscape) && !broadcasting) state.landscape = true;
-        ImGui::EndDisabled();
-        ImGui::EndGroup();
+        std::uint8_t orientation = state.landscape ? 1 : 0;
+        if (ui::orientation_row(orientation, !broadcasting)) state.landscape = orientation == 1;
         if (broadcasting && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
             ImGui::SetTooltip("Stop broadcasting to change orientation");
         ImGui::Dummy(ImVec2(0, 8));

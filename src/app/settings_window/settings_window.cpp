@@ -3,6 +3,7 @@
 
 #include "app/audio/midi_controls.h"
 #include "app/audio/midi_tab.h"
+#include "app/ui/embedded_widgets.h"
 #include "app/ui/midi_controls_table.h"
 #include "app/not_available.h"
 #include "app/ui/value_widgets.h"
@@ -27,6 +28,10 @@ std::optional<app::MidiPortEntry> midi_device_picker(const std::vector<app::Midi
     ImGui::SetNextItemWidth(260);
     if (ImGui::BeginCombo("##midi_device_picker", shown.c_str())) {
         for (const auto& entry : entries) {
+            if (entry.unsupported) {
+                app::ui::unsupported_port_label(*entry.unsupported, entry.selectable);
+                continue;
+            }
             const auto flags = entry.selectable ? ImGuiSelectableFlags_None : ImGuiSelectableFlags_Disabled;
             if (ImGui::Selectable(entry.label.c_str(), entry.selected, flags)) chosen = entry;
         }

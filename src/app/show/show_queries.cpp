@@ -31,10 +31,19 @@ const Shot* selection_row_shot(const ShowModel& model, std::optional<ShotId> foc
     return index && *index < layer.shots.size() ? &layer.shots[*index] : nullptr;
 }
 
-// A shot's box: the union of its generated pictures, else its own placement's box.
 std::array<float, 4> shot_rect(const ShowModel& model, const Shot& shot, float w, float h) {
+    const auto r = shot_extent(model, shot, w, h);
+    return clipped(r[0], r[1], r[2], r[3]);
+}
+
+}  // namespace
+
+std::array<float, 4> shot_extent(const ShowModel& model, const Shot& shot, float w, float h) {
     const auto pictures = shot_generated_images(model.input_stills, shot, w, h);
-    if (pictures.empty()) return placement_area(shot.placement, w, h);
+    if (pictures.empty()) {
+        const auto r = show::normalised_rect(shot.placement, w, h);
+        return {r.x, r.y, r.x + r.w, r.y + r.h};
+    }
     float left = pictures[0].left, top = pictures[0].top, right = pictures[0].right, bottom = pictures[0].bottom;
     for (const auto& p : pictures) {
         left = std::min(left, p.left);
@@ -42,10 +51,8 @@ std::array<float, 4> shot_rect(const ShowModel& model, const Shot& shot, float w
         right = std::max(right, p.right);
         bottom = std::max(bottom, p.bottom);
     }
-    return clipped(left, top, right, bottom);
+    return {left, top, right, bottom};
 }
-
-}  // namespace
 
 std::vector<OverlayBox> overlay_boxes(const ShowModel& model, const std::vector<BoxLabel>& labels,
                                       std::optional<ShotId> focused, float canvas_w, float canvas_h) {

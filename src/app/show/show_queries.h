@@ -25,6 +25,10 @@ struct OverlayBox {
     bool operator==(const OverlayBox&) const = default;
 };
 
+// Where a shot sits on a `w` × `h` frame, unclipped: the union of its generated pictures, else
+// its placement's box (left, top, right, bottom as fractions of the frame).
+std::array<float, 4> shot_extent(const ShowModel& model, const Shot& shot, float w, float h);
+
 // For each label in order: the row's shot for the selection (the pinned group's part, the
 // selected shot of a plain row, else the focused group's part) and the box it takes on a canvas
 // of `canvas_w` × `canvas_h`.

@@ -7,6 +7,7 @@
 #include "app/audio/audio_desk.h"
 #include "app/build/rows_list_rules.h"
 #include "app/build/saved_layouts.h"
+#include "app/ui/embedded_widgets.h"
 #include "app/show/group_building.h"
 #include "app/ui/layout_diagram.h"
 #include "app/ui/part_header_row.h"
@@ -491,15 +492,11 @@ void layout_chooser(BuildDesk& build, std::optional<ShotId> group) {
     auto& state = build.state;
     auto* settings = build.hooks().app_settings();
     auto& shown = settings ? settings->layout_set : state.chooser_set;
-    weak_text("CHOOSE A LAYOUT", fonts::TextStyle::Small);
-    for (auto [set, label] : {std::pair{show::LayoutSet::General, "General"}, std::pair{show::LayoutSet::Ttrpg, "TTRPG"},
-                              std::pair{show::LayoutSet::Mine, "Mine"}}) {
-        ImGui::SameLine();
-        if (selectable(fmt::format("{}##layout_set", label), std::nullopt, shown == set) && shown != set) {
-            shown = set;
-            // The tab is a setting of its own, kept at once.
-            if (settings) build.hooks().save_settings_now();
-        }
+    auto family = static_cast<std::uint8_t>(shown);
+    if (layout_family_chooser(family)) {
+        shown = static_cast<show::LayoutSet>(family);
+        // The tab is a setting of its own, kept at once.
+        if (settings) build.hooks().save_settings_now();
     }
     const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
     auto wrap = [&](bool first) {

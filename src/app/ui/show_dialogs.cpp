@@ -2,6 +2,7 @@
 
 #include "app/build/build_desk.h"
 #include "app/texts.h"
+#include "app/ui/embedded_widgets.h"
 #include "app/ui/widgets.h"
 #include "base/unicode_text.h"
 #include "ui/colors.h"
@@ -157,11 +158,11 @@ bool show_created_dialog(const ShowCreated& created, std::int32_t year, std::uin
         ImGui::Dummy(ImVec2(0, 6));
         text("Next: build its rundown, one cue at a time", rgb(0xa6adc8));
         // The window is at most 430 wide: the button goes under the hint when the row can't hold it.
-        const char* build_label = "🔨 Build the rundown";
-        const float button_width = ImGui::CalcTextSize(build_label).x + ImGui::GetStyle().FramePadding.x * 2;
+        const float button_width =
+            ImGui::CalcTextSize("🔨 Build the rundown").x + ImGui::GetStyle().FramePadding.x * 2;
         ImGui::SameLine();
         if (ImGui::GetContentRegionAvail().x < button_width) ImGui::NewLine();
-        build = button(build_label);
+        build = build_rundown_button();
     }
     ImGui::End();
     return build;
