@@ -1,8 +1,9 @@
 // One idle frame of a connected App, headless (no renderer), with the rows panel drawn: what every
 // frame costs when nothing happens. Goals: a frame of Build mode and of Show mode with 40 rows of
 // 25 shots under 1 ms (median), and no frame over 4 ms in a 10 s run. Each case reports the
-// median and the worst frame, how many frames took over 4 ms, and the vertices drawn (they grow
-// with the show: the rows are drawn); beside them the worst frame and the frames over 4 ms in this
+// median (and x_empty_show, its ratio to the empty show's median in the same run) and the worst
+// frame, how many frames took over 4 ms, and the vertices drawn (more than the same rows draw
+// without shots: the shots are drawn); beside them the worst frame and the frames over 4 ms in this
 // thread's processor time, which leave out the time the shared machine gave other programs.
 #include "own_home.h"
 
@@ -57,17 +58,22 @@ double over_4ms(const std::vector<double>& sorted_ms) {
     return static_cast<double>(sorted_ms.end() - std::upper_bound(sorted_ms.begin(), sorted_ms.end(), 4.0));
 }
 
-// The vertices a settled frame of an empty show draws in this mode.
-int empty_show_vertices(Mode mode) {
-    FrameRig rig(mode, 0, 0);
+// The vertices a settled frame draws in this mode with the same rows holding no shots: what the
+// shots add is then what their drawing adds (an empty show's own default rows and hints differ
+// from a small show's, so they are no measure).
+int shotless_rows_vertices(Mode mode, std::size_t rows) {
+    FrameRig rig(mode, rows, 0);
     int vertices = 0;
     for (int i = 0; i < 10; ++i) vertices = rig.frame();
     return vertices;
 }
 
+// The empty show's median frame, measured first in the run: the baseline the others are set against.
+double empty_show_median_ms = 0;
+
 void idle_frames(benchmark::State& state, Mode mode, std::size_t rows, std::size_t shots_per_row) {
     headless::create_context(1500, 900);
-    const int empty_vertices = rows > 0 ? empty_show_vertices(mode) : 0;
+    const int shotless_vertices = shots_per_row > 0 ? shotless_rows_vertices(mode, rows) : 0;
     int vertices = 0;
     {
         FrameRig rig(mode, rows, shots_per_row);
@@ -83,7 +89,10 @@ void idle_frames(benchmark::State& state, Mode mode, std::size_t rows, std::size
         }
         std::sort(frames_ms.begin(), frames_ms.end());
         std::sort(frames_cpu_ms.begin(), frames_cpu_ms.end());
-        state.counters["median_ms"] = frames_ms[frames_ms.size() / 2];
+        const double median = frames_ms[frames_ms.size() / 2];
+        state.counters["median_ms"] = median;
+        if (rows == 0) empty_show_median_ms = median;
+        else if (empty_show_median_ms > 0) state.counters["x_empty_show"] = median / empty_show_median_ms;
         state.counters["worst_ms"] = frames_ms.back();
         state.counters["over_4ms"] = over_4ms(frames_ms);
         // The frame's own work, without the time the shared machine gave other programs meanwhile.
@@ -92,9 +101,9 @@ void idle_frames(benchmark::State& state, Mode mode, std::size_t rows, std::size
         state.counters["vertices"] = vertices;
     }
     ImGui::DestroyContext();
-    if (rows > 0 && mode != Mode::ShowLibrary && vertices <= empty_vertices)
-        state.SkipWithError(("the show's rows are not drawn: " + std::to_string(vertices) + " vertices against " +
-                             std::to_string(empty_vertices) + " for an empty show").c_str());
+    if (shots_per_row > 0 && mode != Mode::ShowLibrary && vertices <= shotless_vertices)
+        state.SkipWithError(("the show's shots are not drawn: " + std::to_string(vertices) + " vertices against " +
+                             std::to_string(shotless_vertices) + " for the same rows without shots").c_str());
 }
 
 void BM_ShowModeFrameEmptyShow(benchmark::State& state) { idle_frames(state, Mode::Show, 0, 0); }

@@ -146,7 +146,7 @@ void App::library_tab() {
     }
 
     // The rows, rebuilt only when their inputs changed.
-    const auto usage = app::library_usage(*show_);
+    const auto& usage = library.usage.get(*show_);
     // While a slideshow is edited, its pictures show their place and take ✚ / ✔.
     std::optional<std::vector<std::string>> slides;
     if (titles_ && titles_->slides.target) {
@@ -154,7 +154,9 @@ void App::library_tab() {
         for (const auto& slide : titles_->slides.working.slides) slides->push_back(slide.path);
     }
     const auto* slide_paths = slides ? &*slides : nullptr;
-    library.refresh_rows(usage, app::usage_fingerprint(usage, slide_paths), slide_paths);
+    // The usage's own fingerprint is kept with it; the slides edited count in it only while edited.
+    const auto fingerprint = slide_paths ? app::usage_fingerprint(usage, slide_paths) : library.usage.fingerprint();
+    library.refresh_rows(usage, fingerprint, slide_paths);
     const auto focused_before = library.tab.focused;
     library_table::TableInputs inputs;
     inputs.canvas = library_table::CanvasSize{canvas.width, canvas.height};

@@ -1,6 +1,7 @@
 #include "app/library/library_usage.h"
 
 #include "app/cues/shot_cue_badge.h"
+#include "app/library/media_library.h"
 #include "app/show/show_model.h"
 #include "show_records/media_refs.h"
 
@@ -38,6 +39,25 @@ std::map<std::filesystem::path, Usage> library_usage(const ShowModel& show) {
         }
     }
     return usage;
+}
+
+bool LibraryUsageCache::inputs_match(const ShowModel& show) const {
+    if (!inputs_) return false;
+    const Inputs& kept = *inputs_;
+    // The small parts first; the rows last, as they hold nearly all of the show.
+    return kept.active_rundown == show.active_rundown && kept.program == show.program.rows &&
+           kept.preview == show.preview.rows && kept.layout_groups == show.layout_groups &&
+           kept.rundowns == show.rundowns && kept.layers == show.layers;
+}
+
+const LibraryUsageCache::Usage& LibraryUsageCache::get(const ShowModel& show) {
+    if (inputs_match(show)) return usage_;
+    usage_ = library_usage(show);
+    fingerprint_ = usage_fingerprint(usage_, nullptr);
+    inputs_ = Inputs{show.layers,         show.layout_groups, show.rundowns,
+                     show.active_rundown, show.program.rows,  show.preview.rows};
+    ++made_;
+    return usage_;
 }
 
 }  // namespace app

@@ -1,9 +1,15 @@
 #pragma once
 // Which shot uses each media file: what the Library's "In use" column shows.
+#include "app/cues/rundown.h"
+#include "app/show/layers.h"
+#include "app/show/layout_group.h"
 #include "library/library_item.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <vector>
 
 namespace app {
 
@@ -12,5 +18,34 @@ class ShowModel;
 // The files each shot plays, and the one shot that names each file (the one furthest on air,
 // the others counted).
 std::map<std::filesystem::path, library_table::Usage> library_usage(const ShowModel& show);
+
+// The usage kept between frames with a copy of everything it is made from (the rows and their
+// shots, the groups, the rundowns and the one in view, what Preview and Program hold), and made
+// again only when the show no longer equals that copy. An edit, a cue change or a take all change
+// the usage without having to say so, so what is drawn is never out of date.
+class LibraryUsageCache {
+public:
+    using Usage = std::map<std::filesystem::path, library_table::Usage>;
+    const Usage& get(const ShowModel& show);
+    // The usage's fingerprint (as `usage_fingerprint` gives it without slides), made with it.
+    std::uint64_t fingerprint() const { return fingerprint_; }
+    // How many times the usage was made (a frame without a change makes none).
+    std::uint64_t made() const { return made_; }
+
+private:
+    struct Inputs {
+        std::vector<Layer> layers;
+        std::vector<LayoutGroup> layout_groups;
+        std::vector<Rundown> rundowns;
+        std::size_t active_rundown = 0;
+        std::vector<std::optional<ShotId>> program;  // what each row holds on Program
+        std::vector<std::optional<ShotId>> preview;
+    };
+    bool inputs_match(const ShowModel& show) const;
+    std::optional<Inputs> inputs_;
+    Usage usage_;
+    std::uint64_t fingerprint_ = 0;
+    std::uint64_t made_ = 0;
+};
 
 }  // namespace app

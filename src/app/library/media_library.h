@@ -3,6 +3,7 @@
 // folder and the Bulk Media folder each the last listing, the running listing, the name index
 // and the media information; the measuring pass of the show's folder; and the Library tab's own
 // state. Outcomes reach the status line through `status`.
+#include "app/library/library_usage.h"
 #include "base/channel.h"
 #include "library/library_tab_state.h"
 #include "library/listing.h"
@@ -84,6 +85,7 @@ public:
     MediaFolder show;
     MediaFolder bulk;
     library_table::LibraryTab tab;
+    LibraryUsageCache usage;  // which shot uses each file, made again only when the show changed
     std::vector<std::filesystem::path> pending_trash;
     bool show_all_kinds = false;
     std::optional<std::pair<float, float>> area_centre;  // where the tab was drawn last
