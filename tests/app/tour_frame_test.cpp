@@ -229,7 +229,8 @@ TEST(TourFrame, ATourOnItsOwnScreensOffersPreviewsLayoutAreasInShow) {
     ASSERT_NE(preview, nullptr);
     ImGui::GetIO().MousePos = ImVec2((preview->x0 + preview->x1) / 2, (preview->y0 + preview->y1) / 2);
     ui.frame(*rig.app);
-    EXPECT_EQ(ui.drawn.labels("layout_area"), std::vector<std::string>{"SLIDE"});
+    EXPECT_EQ(ui.drawn.labels("layout_area"), std::vector<std::string>{"Slide"})
+        << "a Preview row's area is labelled with its shot's name, not its box label";
     ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
 }
 
