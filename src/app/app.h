@@ -201,8 +201,6 @@ struct Services {
     std::unique_ptr<ShowFiles> show_files;
     std::unique_ptr<GuestRoom> guest_room;
     std::unique_ptr<streamdeck::StreamDeckController> stream_deck;
-    std::unique_ptr<DeviceController> midi;
-    std::unique_ptr<DeviceController> ptz;
     std::unique_ptr<DeviceController> ndi_finder;
     // The settings file of the run; none: the user's own ("settings.json" and the keyring).
     settings::SettingsFile* settings_file = nullptr;

@@ -57,8 +57,6 @@ Services default_services() {
     s.readiness = obs_readiness_probe();
     s.guest_room = guest_room_not_available();
     s.stream_deck = std::make_unique<streamdeck::StreamDeckController>(streamdeck::hidapi_backend);
-    s.midi = controller_not_available("MIDI");
-    s.ptz = controller_not_available("PTZ");
     s.ndi_finder = ndi_runtime_controller();
     s.maker_service_origin = maker_service::api_origin();
     s.update_service_origin = std::string(self_update::default_update_origin);

@@ -179,7 +179,7 @@ void hang_up_guests_at_exit(const std::vector<std::string>& api_ids, const std::
 // The stand-ins for subsystems this build does not have yet.
 std::unique_ptr<ObsControl> obs_control_not_available();
 std::unique_ptr<GuestRoom> guest_room_not_available();
-// A controller that never runs; `name` says which ("Stream Deck", "MIDI", "PTZ", "NDI finder").
+// A controller that never runs; `name` says which.
 std::unique_ptr<DeviceController> controller_not_available(const char* name);
 
 // The real OBS control handle: Korvane's private OBS, started and connected by the connection

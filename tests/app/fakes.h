@@ -203,8 +203,6 @@ struct FakeServices {
             deck->plugged = false;
             return streamdeck::fake_hid_backend(deck);
         });
-        s.midi = app::controller_not_available("MIDI");
-        s.ptz = app::controller_not_available("PTZ");
         s.ndi_finder = app::controller_not_available("NDI finder");
         s.settings_file = &settings_file;
         s.start_process_services = false;
