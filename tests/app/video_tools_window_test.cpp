@@ -13,9 +13,8 @@ namespace {
 
 using namespace app_test;
 
-TEST(VideoToolsWindow, ABuildWithoutAPinnedDownloadSaysSoAndOffersTheManualWays) {
-    Rig rig;
-    Headless ui;
+// A connected App with the "Video tools needed" window open and drawn once.
+void open_video_tools(Rig& rig, Headless& ui) {
     auto& app = *rig.app;
     ui.frame(app);
     rig.connect_now();
@@ -23,6 +22,13 @@ TEST(VideoToolsWindow, ABuildWithoutAPinnedDownloadSaysSoAndOffersTheManualWays)
     app.windows().start_screen_open = false;
     app.windows().video_tools_open = true;
     ui.frame(app);
+}
+
+TEST(VideoToolsWindow, ABuildWithoutAPinnedDownloadSaysSoAndOffersTheManualWays) {
+    Rig rig;
+    Headless ui;
+    auto& app = *rig.app;
+    open_video_tools(rig, ui);
     ASSERT_TRUE(ui.drawn.find("Video tools needed", "window"));
     EXPECT_TRUE(ui.drawn.has("Video trim needs ffmpeg, which isn't installed yet. This is a one-time download."));
     // No ffmpeg on the search path: the download is tried.
@@ -44,12 +50,7 @@ TEST(VideoToolsWindow, ToolsOnTheSearchPathThatRunAreTakenAndTheWindowCloses) {
     Rig rig;
     Headless ui;
     auto& app = *rig.app;
-    ui.frame(app);
-    rig.connect_now();
-    ui.frame(app);
-    app.windows().start_screen_open = false;
-    app.windows().video_tools_open = true;
-    ui.frame(app);
+    open_video_tools(rig, ui);
     test_support::TempDir tools;
     for (const char* tool : {"ffmpeg", "ffprobe"}) {
         test_support::write_file(tools / tool, "#!/bin/sh\nexit 0\n");
