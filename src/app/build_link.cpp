@@ -339,8 +339,10 @@ void App::draw_cue_build_panel() {
     app::ui::CueBuildReports reports;
     app::ui::cue_build_panel(area.cue_panel, build, inputs, reports, bodies);
     if (reports.repaint_after) request_repaint_after(*reports.repaint_after);
-    if (reports.commit && sel.is_shot())
+    if (reports.commit && sel.is_shot()) {
         area.side_requests.edit_commit = app::SidePanelRequests::EditCommit{sel.row, sel.shot, true, reports.commit->stack_changed};
+        area.side_requests.band_look = std::move(reports.band_edit);
+    }
     if (inputs.guest) carry_out_guest_face(inputs.guest->stream_id, reports.guest);
     for (const auto& event : reports.library_events) library_item_actions(event);
     ask_capture_lists(reports.chooser);

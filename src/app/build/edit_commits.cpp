@@ -1,5 +1,7 @@
 #include "app/build/edit_commits.h"
 
+#include <utility>
+
 namespace app {
 namespace {
 
@@ -23,6 +25,8 @@ bool same_placement(const show::Placement& a, const show::Placement& b) {
 
 }  // namespace
 
+ShotEditPair shot_edit_pair(Shot after, const Shot& before) { return {std::move(after), before}; }
+
 EditCommit edit_changes(const std::optional<Shot>& snapshot, const Shot& edited) {
     if (!snapshot) return {true, false};
     if (snapshot->custom_stack != edited.custom_stack) return {true, true};
@@ -39,6 +43,9 @@ EditCommitFrame edit_commit_step(EditCommitState& state, const Shot& edited, Edi
     if (pointer_down || !state.dirty || focus == EditFocus::OtherField) return out;
     if (focus == EditFocus::Words) state.last_commit = now;
     out.commit = edit_changes(state.snapshot, edited);
+    const bool person_band = edited.source_type == show::SourceType::LowerThird && edited.band_of && !edited.backing;
+    if (person_band && state.snapshot && state.snapshot->id == edited.id)
+        out.band_edit = shot_edit_pair(edited, *state.snapshot);
     state.snapshot = edited;
     state.dirty = false;
     return out;

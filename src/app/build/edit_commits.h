@@ -25,9 +25,19 @@ struct EditCommit {
     bool stack_changed = false;
 };
 
+// One edit of a shot, handed on whole: the shot after it and a copy of it before.
+struct ShotEditPair {
+    Shot after;
+    Shot before;
+};
+ShotEditPair shot_edit_pair(Shot after, const Shot& before);
+
 struct EditCommitFrame {
     std::optional<EditCommit> commit;
     std::optional<std::chrono::milliseconds> repaint_after;
+    // A person's name band committed since an earlier commit of it: its before and after, so
+    // a change of its look can go to the other bands outlined with it.
+    std::optional<ShotEditPair> band_edit;
 };
 
 // One frame of the rule for the edited shot.

@@ -1,6 +1,7 @@
 // The side panel's second phase: the frame's requests carried out after the side areas, in a
 // fixed order, each once. A request naming a row or shot that no longer exists is dropped
 // quietly; each refusal ends only its own request.
+#include "app/build/band_look_carry.h"
 #include "app/build/build_desk.h"
 #include "app/show/shot_zoom.h"
 
@@ -76,6 +77,7 @@ void BuildDesk::carry_out_side(SidePanelRequests& r) {
 
     // The shot edits.
     if (r.edit_commit && valid_shot(r.edit_commit->row, r.edit_commit->shot)) commit_edit(*r.edit_commit);
+    if (r.band_look) carry_band_look(model, state.multi_selection, *r.band_look);
     if (r.open_properties) hooks_->open_input_properties(*r.open_properties);
     if (r.window_probe) {
         state.window_list_pending = true;

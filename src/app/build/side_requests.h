@@ -3,6 +3,7 @@
 // draws; the frame carries them out right after the side areas (BuildDesk::carry_out_side), in a
 // fixed order, so a half-drawn panel never changes the show. An empty field asks nothing.
 #include "app/build/arrange_selection.h"
+#include "app/build/edit_commits.h"
 #include "app/build/rows_requests.h"
 #include "app/show/show_model.h"
 
@@ -55,6 +56,8 @@ struct SidePanelRequests {
         bool push_staging = false;
     };
     std::optional<EditCommit> edit_commit;
+    // The committed edit of a name band, whose change of look goes to the bands outlined with it.
+    std::optional<ShotEditPair> band_look;
     std::optional<std::string> open_properties;  // an OBS input
     bool window_probe = false;
     bool display_list = false;

@@ -149,6 +149,7 @@ void shot_face(CueBuildPanelState& state, BuildDesk& build, const CueBuildInputs
                                                                                      : EditFocus::OtherField;
     const auto step = edit_commit_step(state.commits, shot, focus, ImGui::IsMouseDown(0) || ImGui::IsMouseDown(1), in.now);
     reports.commit = step.commit;
+    reports.band_edit = step.band_edit;
     reports.repaint_after = step.repaint_after;
 
     // The strip: where the shot stands, and its part's place in the group's order.

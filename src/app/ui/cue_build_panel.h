@@ -79,6 +79,7 @@ struct CueBuildReports {
     GuestFaceReports guest;
     PropertiesRequests properties;  // the shot face's Properties requests for the caller
     std::optional<EditCommit> commit;  // the shot face's edits are to be committed now
+    std::optional<ShotEditPair> band_edit;  // with it, a name band's before and after
     std::optional<std::chrono::milliseconds> repaint_after;
 };
 
