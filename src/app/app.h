@@ -1158,8 +1158,9 @@ private:
     // The show control column in Show mode, over OBS's outputs (show_column_link.cpp).
     void draw_show_controls();
     app::SlideTimers& slide_timers();
-    // The rundown panel under the monitors: its menu, the cue cards and "+".
-    void draw_rundown_panel();
+    // The rundown rows in play under the monitors, which the Live guests panel frames: the
+    // rundown's menu, its cue cards and "+".
+    void rundown_rows_in_play();
     float rundown_panel_height() const;
     // The stream and recording clocks and the replay buffer's arming; whether any is shown.
     bool draw_on_air_banner();

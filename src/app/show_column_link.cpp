@@ -69,7 +69,7 @@ void App::draw_show_controls() {
     app::show_control_column(transport, outputs, actions);
 }
 
-void App::draw_rundown_panel() {
+void App::rundown_rows_in_play() {
     if (!rundown_panel_) rundown_panel_ = std::make_shared<app::RundownPanelState>();
     app::ui::RundownPanelInputs inputs;
     inputs.build_rules = app::build_rules(*cue_hooks_);

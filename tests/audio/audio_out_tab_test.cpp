@@ -124,6 +124,10 @@ TEST_F(AudioOutTab, ShowsStripsFollowTheSoundListAndAnEmptyPlaceIsMarkedMissing)
     EXPECT_EQ(strips(), 2u);
     EXPECT_TRUE(drawn.has("Audio 1") && drawn.has("Audio 2"));
     EXPECT_TRUE(drawn.has("Mic: cue 1.")) << "a source's name carries its cue";
+    // The sound's card takes clicks; the empty place's card is greyed.
+    ASSERT_TRUE(drawn.find("strip_source_1", "card") && drawn.find("strip_source_2", "card"));
+    EXPECT_TRUE(drawn.find("strip_source_1", "card")->enabled);
+    EXPECT_FALSE(drawn.find("strip_source_2", "card")->enabled);
     const auto* chip = drawn.find("⚠ Missing", "chip");
     ASSERT_TRUE(chip);
     EXPECT_EQ(chip->value, "Guest 1 · Cues 1, 2");

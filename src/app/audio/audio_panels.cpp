@@ -2,6 +2,7 @@
 
 #include "app/audio/audio_widgets.h"
 #include "app/audio/filter_editor.h"
+#include "app/audio/sound_cards.h"
 #include "app/cues/shot_cue_badge.h"
 #include "app/show/row_queries.h"
 #include "app/show/show_queries.h"
@@ -34,8 +35,6 @@ const ImVec4 program_red(190 / 255.0f, 60 / 255.0f, 60 / 255.0f, 1.0f);
 const ImVec4 preview_green(70 / 255.0f, 160 / 255.0f, 70 / 255.0f, 1.0f);
 
 std::string strip_label(std::size_t number) { return fmt::format("Audio {}", number); }
-
-float card_height(float fader) { return fader + 150.0f; }
 
 void apply_strip_events(AudioDesk& audio, std::size_t row, std::size_t index, std::optional<std::uint8_t> side,
                         const std::vector<StripEvent>& events) {
@@ -108,8 +107,6 @@ std::string short_source_name(const std::string& name) {
 void channel_strips(AudioDesk& audio, const AudioOutFacts& facts) {
     auto& model = audio.model();
     const auto rows = strip_rows(audio, facts.layer_mode, facts.compact);
-    const float fader = 168.0f;
-    const float height = card_height(fader);
     int drawn = 0;
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const std::size_t row = rows[k];
@@ -120,13 +117,13 @@ void channel_strips(AudioDesk& audio, const AudioOutFacts& facts) {
         std::vector<StripEvent> events;
         // A card whose border shows the strip's state: on Program or in Preview, brighter for
         // the choice the speaker plays; grey for a row with nothing chosen.
-        const auto card = [&](CardState state, bool highlighted, const std::function<void()>& body) {
-            level_card(id, state_card_border(state, highlighted), facts.compact, [&](float, float) { body(); }, height);
+        const auto card = [&](CardState state, bool bright) {
+            return SoundCard{id, strip_label(number), state, bright, facts.compact};
         };
         if (auto chosen = active.chosen()) {
             const Shot& shot = model.layers[row].shots[*chosen];
             const std::uint8_t side = active.choice == AudioChoice::Preview ? 1 : 0;
-            card(side ? CardState::On : CardState::Off, active.preferred, [&] {
+            sound_choice_card(true, card(side ? CardState::On : CardState::Off, active.preferred), [&] {
                 auto in = strip_inputs(audio, number, row, shot, facts);
                 if (auto level = audio.input_levels.find(rows::sound_input(shot)); level != audio.input_levels.end())
                     in.level_db = level->second;
@@ -139,7 +136,7 @@ void channel_strips(AudioDesk& audio, const AudioOutFacts& facts) {
             apply_strip_events(audio, row, *chosen, side, events);
         } else if (auto resting = resting_audio_shot(model, audio.last_audio_shot, row)) {
             ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.55f);
-            card(CardState::None, false, [&] {
+            sound_choice_card(true, card(CardState::None, false), [&] {
                 auto in = strip_inputs(audio, number, row, model.layers[row].shots[*resting], facts);
                 in.can_solo = false;
                 channel_strip(id, in, events);
@@ -147,8 +144,7 @@ void channel_strips(AudioDesk& audio, const AudioOutFacts& facts) {
             ImGui::PopStyleVar();
             apply_strip_events(audio, row, *resting, std::nullopt, events);
         } else {
-            card(CardState::None, false, [&] {
-                text(strip_label(number));
+            sound_state_card(true, card(CardState::None, false), [&] {
                 const auto& shots = model.layers[row].shots;
                 auto place = std::find_if(shots.begin(), shots.end(), [](const Shot& s) {
                     return s.box_wants == show::SourceType::BrowserSource || s.box_wants == show::SourceType::Camera;
@@ -172,7 +168,7 @@ void channel_strips(AudioDesk& audio, const AudioOutFacts& facts) {
     }
     if (facts.compact && drawn < 3) {
         if (drawn > 0) ImGui::SameLine();
-        empty_strip_slots(3 - drawn, drawn, height);
+        empty_strip_slots(3 - drawn, drawn, sound_card_height);
     }
 }
 
@@ -244,13 +240,13 @@ void bus_cards(AudioDesk& audio, const AudioOutFacts& facts) {
         // The card's inner margin and border around its column.
         const float width = std::max(120.0f, column + 12.0f);
         bool open = false;
-        level_card(bus == 0 ? "##bus_program" : "##bus_preview",
-                   state_card_border(bus == 0 ? CardState::Off : CardState::On, true), facts.compact,
-                   [&](float, float) {
-                       changed |= bus_card(in, bus == 0 ? model.program_level_db : model.preview_level_db,
-                                           bus == 0 ? &open : nullptr);
-                   },
-                   card_height(168.0f), width - 8);
+        if (bus == 0)
+            sound_level_card("##bus_program", facts.compact, width - 8,
+                             [&] { changed |= bus_card(in, model.program_level_db, &open); });
+        else
+            level_card("##bus_preview", state_card_border(CardState::On, true), facts.compact,
+                       [&](float, float) { changed |= bus_card(in, model.preview_level_db, nullptr); },
+                       sound_card_height, width - 8);
         ImGui::PopID();
         if (open) {
             audio.layer_filters_row.reset();
@@ -383,8 +379,6 @@ namespace {
 
 // ---- the Show-mode strips: one per entry of the show's sound list ------------------------
 
-constexpr float strip_fader = 168.0f;
-constexpr float strip_card_height = strip_fader + 150.0f;
 constexpr float strip_slot = 88.0f;
 
 const ImU32 missing_amber = IM_COL32(230, 160, 40, 255);
@@ -424,8 +418,7 @@ void source_strip(AudioDesk& audio, const AudioOutFacts& facts, const AudioChann
     if (entry.state == ChannelState::Idle) {
         in.can_solo = false;
         ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.55f);
-        level_card(id, state_card_border(CardState::None, false), false, [&](float, float) { channel_strip(id, in, events); },
-                   strip_card_height);
+        sound_choice_card(true, {id, header}, [&] { channel_strip(id, in, events); });
         ImGui::PopStyleVar();
         strip_card_hover(audio_row ? fmt::format("{} Not playing now: ▶ plays it on air, its fader sets its level.", in.name)
                              : fmt::format("{} Not playing now: its fader sets its level for when it plays.", in.name));
@@ -433,26 +426,15 @@ void source_strip(AudioDesk& audio, const AudioOutFacts& facts, const AudioChann
         side = entry.state == ChannelState::Preview ? 1 : 0;
         in.soloed = audio.solo_monitor[*side] == shot->id;
         const bool preferred = layer_audio_shot(model, row).preferred;
-        level_card(id, state_card_border(*side ? CardState::On : CardState::Off, preferred), false,
-                   [&](float, float) { channel_strip(id, in, events); }, strip_card_height);
+        sound_choice_card(true, {id, header, *side ? CardState::On : CardState::Off, preferred},
+                          [&] { channel_strip(id, in, events); });
     }
     apply_strip_events(audio, row, index, side, events);
 }
 
 void place_strip(const AudioChannel& entry, const std::string& id, const std::string& header, const std::string& cue) {
     const char* place = entry.kind == ChannelKind::GuestPlace ? "a guest" : "a camera and its mic";
-    ImGui::BeginDisabled();
-    level_card(id, state_card_border(CardState::None, false), false,
-               [&](float, float) {
-                   text(header);
-                   // Wrapped inside the strip's width, as wide as any other strip.
-                   ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + strip_slot - 8);
-                   weak_text(place);
-                   ImGui::PopTextWrapPos();
-                   ImGui::Dummy(ImVec2(strip_slot - 8, strip_fader));
-               },
-               strip_card_height);
-    ImGui::EndDisabled();
+    sound_state_card(false, {id, header}, [&] { weak_text(place); });
     const std::string hover =
         fmt::format("{}: {} expects {} here, not connected yet. Click the cue's ⚠ in the rundown to connect it.",
                     entry.name, cue.empty() ? "a cue" : cue, place);
@@ -470,10 +452,7 @@ void nobody_strip(const AudioChannel& entry, const std::string& id, const std::s
     in.volume = 0.0f;
     in.can_solo = false;
     std::vector<StripEvent> ignored;
-    ImGui::BeginDisabled();
-    level_card(id, state_card_border(CardState::None, false), false, [&](float, float) { channel_strip(id, in, ignored); },
-               strip_card_height);
-    ImGui::EndDisabled();
+    sound_choice_card(false, {id, header}, [&] { channel_strip(id, in, ignored); });
     strip_card_hover("Nobody is up on the live stage");
 }
 
@@ -515,7 +494,7 @@ void live_source_strips(AudioDesk& audio, const AudioOutFacts& facts, float widt
     }
     if (drawn < fit || facts.sound_list.empty()) {
         if (drawn > 0) ImGui::SameLine();
-        empty_strip_slots(facts.sound_list.empty() ? std::max(fit, 1) : fit - drawn, drawn, strip_card_height);
+        empty_strip_slots(facts.sound_list.empty() ? std::max(fit, 1) : fit - drawn, drawn, sound_card_height);
     }
 }
 

@@ -3,6 +3,7 @@
 // bus chips, the bus cards and one mixer strip. Each notes itself with the frame's recorder
 // (app/widgets.h), so tests can read and drive a frame without a screen.
 #include "app/audio/bus_levels.h"
+#include "app/audio/sound_cards.h"
 #include "settings/meter_decay.h"
 
 #include <imgui.h>
@@ -42,7 +43,7 @@ struct BusCardInputs {
     std::optional<float> estimate;  // sum_shot_levels of the bus, for an Estimate
     bool preview = false;
     ::settings::MeterDecay decay = ::settings::MeterDecay::Fast;
-    float meter_height = 168.0f;
+    float meter_height = sound_card_meter;
     float column = 80.0f;  // the width of the title, level, filters and Reset (bus_card_column)
 };
 // A bus card's column: 80 points, or what its title and "🎚 Global Filters" need in the fonts
@@ -65,7 +66,7 @@ struct SongState {
 struct StripInputs {
     std::string header;
     std::string name;
-    float fader_height = 168.0f;
+    float fader_height = sound_card_meter;
     std::optional<SongState> song;
     float volume = 1.0f;
     std::optional<float> level_db;

@@ -12,6 +12,7 @@
 #include "app/monitors/monitor_feeds.h"
 #include "app/monitors/preview_shape_toggle.h"
 #include "app/show/show_model.h"
+#include "app/ui/rundown_panel.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/widgets.h"
 
@@ -94,10 +95,7 @@ void App::run_of_show_panel() {
         ImGui::SameLine();
         if (spotlight_face()) return;
     }
-    ImGui::SameLine();
-    ImGui::BeginGroup();
-    draw_rundown_panel();
-    ImGui::EndGroup();
+    app::ui::rundown_rows_in_play([this] { rundown_rows_in_play(); });
     // The cue strip is the tour's "run_of_show"; the Live guests row and the seats are not.
     note_anchor("run_of_show");
 }

@@ -316,6 +316,13 @@ void cue_row_under_strip(CueDesk& cues, RundownPanelState& panel, const RundownP
 
 }  // namespace
 
+void rundown_rows_in_play(const std::function<void()>& rows) {
+    ImGui::SameLine();
+    ImGui::BeginGroup();
+    rows();
+    ImGui::EndGroup();
+}
+
 void rundown_panel(CueDesk& cues, RundownPanelState& panel, const RundownPanelInputs& inputs) {
     auto& model = cues.model();
     if (model.rundowns.empty()) {

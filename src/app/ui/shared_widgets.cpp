@@ -3,6 +3,7 @@
 #include "app/ui/widgets.h"
 
 #include <fmt/format.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -53,9 +54,10 @@ void level_card(const std::string& id, Rgb8 border, bool compact, const std::fun
     draw->AddRectFilled(at, end, IM_COL32(30, 30, 30, 255), 4);
     draw->AddRect(at, end, opaque(border), 4, 0, 1.5f);
     draw->ChannelsMerge();
-    // Recorded by its id (a hidden "##" id too) with its border colour.
+    // Recorded by its id (a hidden "##" id too) with its border colour, disabled inside a disabled block.
     const std::string name = id.starts_with("##") ? id.substr(2) : ui::visible_label(id);
-    ui::record_item({"card", name, true, "", fmt::format("{},{},{}", border[0], border[1], border[2]), false});
+    const bool enabled = (ImGui::GetCurrentContext()->CurrentItemFlags & ImGuiItemFlags_Disabled) == 0;
+    ui::record_item({"card", name, enabled, "", fmt::format("{},{},{}", border[0], border[1], border[2]), false});
     ImGui::SetCursorScreenPos(at);
     ImGui::Dummy(ImVec2(end.x - at.x, end.y - at.y));
 }
