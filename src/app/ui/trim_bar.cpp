@@ -50,7 +50,8 @@ void waveform(ImDrawList* draw, ImVec2 min, ImVec2 max, float sound_width, std::
 }
 
 // One handle; answers the seconds the pointer moved it this frame (0 while it is not dragged).
-float handle(const char* name, float x, float y0, float y1, float seconds, float per_point) {
+// Its tag stays over the track (left..right), so a handle at either end shows its whole time.
+float handle(const char* name, float x, float y0, float y1, float left, float right, float seconds, float per_point) {
     auto* draw = ImGui::GetWindowDrawList();
     ImGui::SetCursorScreenPos(ImVec2(x - 5, y0));
     ImGui::PushID("trim_handle");
@@ -64,7 +65,8 @@ float handle(const char* name, float x, float y0, float y1, float seconds, float
         const bool in = std::string_view(name) == "in";
         const std::string tag = fmt::format("{} {}", in ? "▶" : "◀", trim_time_text(seconds));
         const ImVec2 size = painted_text_size(13, tag);
-        const ImVec2 at(x - size.x * 0.5f, y0 - 4 - size.y);
+        const float centred = x - size.x * 0.5f;
+        const ImVec2 at(std::max(left + 3, std::min(centred, right - 3 - size.x)), y0 - 4 - size.y);
         draw->AddRectFilled(ImVec2(at.x - 3, at.y), ImVec2(at.x + size.x + 3, at.y + size.y + 2), IM_COL32(0, 0, 0, 230), 3);
         painted_text(draw, 13, at, IM_COL32_WHITE, tag);
         ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
@@ -94,9 +96,9 @@ void track(TrimRows& rows, TrimTrack& bar, float duration, float width, float he
     draw->AddRectFilled(ImVec2(xo, min.y), max, IM_COL32(0, 0, 0, 170));
 
     const float per_point = duration / std::max(width, 1.0f);
-    const float moved_in = handle("in", xi, min.y, max.y, rows.in, per_point);
+    const float moved_in = handle("in", xi, min.y, max.y, min.x, max.x, rows.in, per_point);
     const float in = moved_in != 0 ? trim_in_after_drag(rows.in, out, moved_in) : rows.in;
-    const float moved_out = handle("out", xo, min.y, max.y, out, per_point);
+    const float moved_out = handle("out", xo, min.y, max.y, min.x, max.x, out, per_point);
     const float new_out = moved_out != 0 ? trim_out_after_drag(out, in, duration, moved_out) : out;
     rows.in = in;
     const auto stored = trim_stored_out(new_out, duration);

@@ -39,6 +39,18 @@ void trim_apply_row(TrimRows& rows) {
     if (button("Cancel##trim_cancel")) rows.cancel = true;
 }
 
+namespace {
+
+// The next button goes beside the last item while the row has room for it, else under it: the
+// side panel is narrow.
+void beside_if_room(const char* label) {
+    const float width = ImGui::CalcTextSize(label, nullptr, true).x + ImGui::GetStyle().FramePadding.x * 2;
+    ImGui::SameLine();
+    if (ImGui::GetContentRegionAvail().x < width) ImGui::NewLine();
+}
+
+}  // namespace
+
 void trim_audition_row(TrimRows& rows) {
     if (button(rows.playing ? "⏸ Pause##trim_listen" : "▶ Play##trim_listen", true,
                "Plays this clip's actual audio locally, from the In handle to the Out handle — local audition only, "
@@ -50,14 +62,14 @@ void trim_audition_row(TrimRows& rows) {
     }
     ImGui::SameLine();
     text(trim_label_text(rows));
-    ImGui::SameLine();
+    beside_if_room("Reset Trim##trim_reset");
     if (button("Reset Trim##trim_reset")) {
         rows.in = 0;
         rows.out_set = false;
         rows.out = rows.length;
     }
     if (rows.untrimmed_source) {
-        ImGui::SameLine();
+        beside_if_room("↺ Restore Original##trim_restore");
         if (button("↺ Restore Original##trim_restore", true,
                    "This shot has been physically trimmed before. Restores the untrimmed source file and clears the "
                    "current trim — no need to delete and re-add the shot from the Library."))
