@@ -2,6 +2,7 @@
 // its own first, placeholders for a camera or a guest, and a new shot in a layout box's place.
 #include "app/build/build_desk.h"
 #include "app/show/band_picture.h"
+#include "app/show/box_content.h"
 #include "app/show/shot_names.h"
 #include "app/show/group_building.h"
 #include "app/staging/group_staging.h"
@@ -15,8 +16,6 @@
 namespace app {
 
 namespace {
-
-constexpr std::size_t max_group_parts = 20;
 
 std::string trimmed_name(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r\n");
