@@ -34,6 +34,7 @@ TEST(SideDockFrame, ShowHoldsOnePaneAndBuildTheCuePanelBesideTheLibrary) {
     EXPECT_TRUE(ui.drawn.has("📚 Library")) << "the library's tab stays in the compact dock's row";
     EXPECT_FALSE(rig.app->side_dock().library_rect);
     EXPECT_EQ(ui.drawn.find("dock divider"), nullptr);
+    EXPECT_EQ(ui.drawn.find("side column edge"), nullptr) << "Show's side panel is no side column to drag";
     ui.frame(*rig.app, {"📚 Library"});
     ui.frame(*rig.app);
     EXPECT_EQ(panes(ui.drawn), (std::vector<std::string>{"library"}));
@@ -44,6 +45,7 @@ TEST(SideDockFrame, ShowHoldsOnePaneAndBuildTheCuePanelBesideTheLibrary) {
     ASSERT_EQ(rig.app->mode(), app::AppMode::Build);
     EXPECT_EQ(panes(ui.drawn), (std::vector<std::string>{"properties", "library"}));
     EXPECT_NE(ui.drawn.find("dock divider", "divider"), nullptr);
+    EXPECT_NE(ui.drawn.find("side column edge", "divider"), nullptr) << "the side column's width is the operator's";
     EXPECT_TRUE(ui.drawn.has("[📚 Library]"));
     EXPECT_TRUE(ui.drawn.has("[⚙ Properties]"));
     EXPECT_TRUE(rig.app->side_dock().library_rect);

@@ -194,12 +194,10 @@ void App::draw_picture_editors() {
 
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     const float top = frame_.anchors.count("top_panel_bottom") ? frame_.anchors["top_panel_bottom"].second : viewport->WorkPos.y;
-    // In Build the dock takes the right margin the Build layout leaves it.
-    // Docked in Show, the dock is the strip column of the column layout; in Build it takes the
-    // right margin the Build layout leaves it.
-    // In Build the column layout says whether the side column has its room beside the others.
+    // Docked in Show, the dock is the strip column of the column layout; in Build it is the side
+    // column, in the right margin the Build layout leaves it.
     const auto columns = column_widths();
-    const bool floats = cue_build_panel ? !columns.side_docked : viewport->WorkSize.x < app::dock_floats_below;
+    const bool floats = side_dock_floats(columns);
     float width = app::side_panel_width;
     if (!cue_build_panel && !floats) width = columns.strip;
     if (cue_build_panel && build_area_ && build_area_->right_margin > 0) width = build_area_->right_margin - 8;
