@@ -93,6 +93,7 @@ struct FeedRow;
 }
 namespace app {
 struct FeedsTabState;
+struct SoundListGuests;
 struct PtzChip;
 struct NamedDevice;
 struct ShowStructure;
@@ -1068,6 +1069,11 @@ private:
     void draw_central_panel();
     // The main window's side, centre and strip columns for this frame (app::column_widths).
     app::ColumnLayout column_widths() const;
+    app::ColumnInputs column_inputs() const;
+    // The side panel floats over the window's lower right corner rather than taking a column.
+    bool side_dock_floats(const app::ColumnLayout& columns) const;
+    // What the show's sound list asks of the guest room (the Audio tab's strips, the columns).
+    app::SoundListGuests sound_list_guests() const;
     // The rows panel, the group chooser and the "Delete Layer?" confirmation (build_link.cpp).
     void draw_build_area();
     // The rows panel's body at the cursor, with its header's requests carried out; in Build it

@@ -38,8 +38,7 @@ bool audio_layer_mode(app::AppMode mode, bool tour_step, bool tour_current_scree
 void App::audio_upkeep() {
     app::AudioFrameFacts facts{audio_layer_mode(mode_, tour_.step.has_value(), show_file_.tour_current_screens),
                                settings_.midi_enabled};
-    facts.guests.guest_of = [view = guest_view()](const app::Shot& shot) { return app::guest_stream_of_shot(view, shot); };
-    facts.guests.room_has_guests = !guest_room_.room_guest_ids.empty();
+    facts.guests = sound_list_guests();
     audio_->frame(facts);
     // The slots are bound for this frame: the surface's moves apply to them.
     midi_upkeep();
@@ -49,12 +48,7 @@ void App::audio_out_tab() {
     app::ui::AudioOutFacts facts;
     facts.layer_mode = audio_layer_mode(mode_, tour_.step.has_value(), show_file_.tour_current_screens);
     facts.compact = app::ui::audio_out_compact(facts.layer_mode, audio_->wide_mixer);
-    if (!facts.layer_mode) {
-        app::SoundListGuests guests;
-        guests.guest_of = [view = guest_view()](const app::Shot& shot) { return app::guest_stream_of_shot(view, shot); };
-        guests.room_has_guests = !guest_room_.room_guest_ids.empty();
-        facts.sound_list = app::audio_channels(*show_, guests);
-    }
+    if (!facts.layer_mode) facts.sound_list = app::audio_channels(*show_, sound_list_guests());
     facts.decay = settings_.meter_decay_rate;
     std::tie(facts.program_title, facts.preview_title) = monitor_bus_labels();
     facts.buses = app::bus_meters(*this);

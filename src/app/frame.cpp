@@ -453,6 +453,11 @@ void App::draw_central_panel() {
         const auto& m = screen.monitors;
         if (columns.centre_shown) monitor_area(m.x0, m.y0, m.x1, m.y1);
         const auto& f = screen.build_frame;
+        // The gap before the side panel is the side column's edge: a drag sets its share.
+        if (columns.side_docked) {
+            const float drag = app::side_column_divider(ImVec2(f.x1 + 4, strip.y), ImVec2(f.x1 + 20, f.y1));
+            if (drag != 0) dock_.side_fraction = app::dragged_side_fraction(column_inputs(), drag);
+        }
         ImGui::GetWindowDrawList()->AddRect(ImVec2(f.x0, f.y0), ImVec2(f.x1, f.y1), IM_COL32(203, 166, 247, 255), 6, 0, 1);
         area.dock = screen.build_area;
         area.right_margin = screen.right_margin;
@@ -463,12 +468,13 @@ void App::draw_central_panel() {
         ImGui::EndChild();
     } else {
         // The show control bar at the left edge with the monitors beside it, left of the side
-        // panel (as the last frame drew it); the rundown's cue cards under both, down to the
-        // status line.
+        // panel; the rundown's cue cards under both, down to the status line.
         const float monitors_h = std::max(160.0f, bottom - strip.y - 10 - rundown_panel_height());
+        // The centre column's width, beside the docked side panel (the strip column); a tour's
+        // Build screens dock no side column here, so the centre has that room too.
         float strip_right = strip.x + ImGui::GetContentRegionAvail().x;
-        if (ImGuiWindow* side = ImGui::FindWindowByName("##picture_editors"); side && side->WasActive)
-            strip_right = std::min(strip_right, side->Pos.x - 8);
+        if (const auto columns = column_widths(); !side_dock_floats(columns))
+            strip_right = std::min(strip_right, strip.x + columns.centre + (columns.side_docked ? columns.side + 8 : 0));
         ImGui::BeginChild("##show_control_bar", ImVec2(app::show_control_width, monitors_h), false,
                           ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
         draw_show_controls();

@@ -1,5 +1,6 @@
 // The side dock in the App's frame: Show's narrow dock shows one pane at a time, Build's wide one
-// the cue Build panel and the library side by side with the divider.
+// the cue Build panel and the library side by side with the divider; Show's widens for the
+// channel strips while its Audio tab shows them.
 #include "app/show/show_model.h"
 #include "fakes.h"
 #include "headless.h"
@@ -34,6 +35,7 @@ TEST(SideDockFrame, ShowHoldsOnePaneAndBuildTheCuePanelBesideTheLibrary) {
     EXPECT_TRUE(ui.drawn.has("📚 Library")) << "the library's tab stays in the compact dock's row";
     EXPECT_FALSE(rig.app->side_dock().library_rect);
     EXPECT_EQ(ui.drawn.find("dock divider"), nullptr);
+    EXPECT_EQ(ui.drawn.find("side column edge"), nullptr) << "Show's side panel is no side column to drag";
     ui.frame(*rig.app, {"📚 Library"});
     ui.frame(*rig.app);
     EXPECT_EQ(panes(ui.drawn), (std::vector<std::string>{"library"}));
@@ -44,6 +46,7 @@ TEST(SideDockFrame, ShowHoldsOnePaneAndBuildTheCuePanelBesideTheLibrary) {
     ASSERT_EQ(rig.app->mode(), app::AppMode::Build);
     EXPECT_EQ(panes(ui.drawn), (std::vector<std::string>{"properties", "library"}));
     EXPECT_NE(ui.drawn.find("dock divider", "divider"), nullptr);
+    EXPECT_NE(ui.drawn.find("side column edge", "divider"), nullptr) << "the side column's width is the operator's";
     EXPECT_TRUE(ui.drawn.has("[📚 Library]"));
     EXPECT_TRUE(ui.drawn.has("[⚙ Properties]"));
     EXPECT_TRUE(rig.app->side_dock().library_rect);
@@ -81,4 +84,34 @@ TEST(SideDockFrame, TheStripFollowsTheModeAndTheBuildButtonOpensTheCueInPreview)
     rig.app->show_side_tab(app::SideTab::Guests);
     ui.frame(*rig.app);
     EXPECT_EQ(rig.app->side_tab(), app::SideTab::Library) << "Build has no Guests tab";
+}
+
+TEST(SideDockFrame, ShowSidePanelWidensForTheChannelStripsWhileItsAudioTabShowsThem) {
+    Headless ui;
+    Rig rig;
+    ui.frame(*rig.app);
+    rig.connect_now();
+    ui.frame(*rig.app);
+    // An audio row of six songs, each its own input: six channels in the show's sound list.
+    app::Layer songs;
+    songs.name = "Songs";
+    songs.audio = true;
+    for (int i = 0; i < 6; ++i) {
+        auto song = app::Shot::make("Song " + std::to_string(i), show::SourceType::Audio, "/media/song.wav");
+        song.input_name = "song input " + std::to_string(i);
+        songs.shots.push_back(song);
+    }
+    rig.app->show().set_layers({songs});
+    const auto pane_width = [&] {
+        ui.frame(*rig.app);
+        const auto& rect = rig.app->side_dock().library_rect;
+        return rect ? (*rect)[2] - (*rect)[0] : 0.0f;
+    };
+    // The 520-point strip column, its frame and the dock's 8-point insets off.
+    EXPECT_FLOAT_EQ(pane_width(), 520 - 16);
+    rig.app->show_side_tab(app::SideTab::Audio);
+    // Six strips of 88 with their gaps, the bus cards and the margins: 788.
+    EXPECT_FLOAT_EQ(pane_width(), 788 - 16);
+    rig.app->show_side_tab(app::SideTab::Library);
+    EXPECT_FLOAT_EQ(pane_width(), 520 - 16);
 }

@@ -61,6 +61,34 @@ TEST(ColumnWidths, TheSideHasItsMinimumAndDocksInBuild) {
     EXPECT_FLOAT_EQ(app::column_widths(in).side, 2000 - 340 - 536) << "the centre keeps its minimum";
 }
 
+TEST(ColumnWidths, DraggingTheSideColumnsEdgeMovesItWithinWhatTheLayoutHonours) {
+    app::ColumnInputs in;
+    in.width = 2016;  // 2000 usable
+    in.build_view = true;
+    in.side_fraction = 0.4f;
+    ASSERT_FLOAT_EQ(app::column_widths(in).side, 800);
+    // Leftwards widens it, rightwards narrows it, point for point.
+    in.side_fraction = app::dragged_side_fraction(in, -30);
+    EXPECT_FLOAT_EQ(app::column_widths(in).side, 830);
+    in.side_fraction = app::dragged_side_fraction(in, 130);
+    EXPECT_FLOAT_EQ(app::column_widths(in).side, 700);
+    // Past either bound the share stays at the bound, so a drag back moves the edge at once.
+    in.side_fraction = app::dragged_side_fraction(in, -5000);
+    EXPECT_FLOAT_EQ(app::column_widths(in).side, 2000 - 340 - 536);
+    EXPECT_FLOAT_EQ(app::column_widths(in).side, in.side_fraction * 2000);
+    in.side_fraction = app::dragged_side_fraction(in, 5000);
+    EXPECT_FLOAT_EQ(app::column_widths(in).side, 240);
+    in.side_fraction = app::dragged_side_fraction(in, -10);
+    EXPECT_FLOAT_EQ(app::column_widths(in).side, 250);
+    // An unset share drags from the 280 it gives; no width or no number changes nothing.
+    in.side_fraction = 0;
+    EXPECT_FLOAT_EQ(app::dragged_side_fraction(in, 0) * 2000, 280);
+    in.side_fraction = 0.4f;
+    EXPECT_FLOAT_EQ(app::dragged_side_fraction(in, std::nanf("")), 0.4f);
+    in.width = 0;
+    EXPECT_FLOAT_EQ(app::dragged_side_fraction(in, -30), 0.4f);
+}
+
 TEST(ColumnWidths, AWindowOfNoWidthHidesTheCentre) {
     for (float width : {0.0f, -50.0f, std::numeric_limits<float>::quiet_NaN()}) {
         const auto out = app::column_widths(show_view(width, 3));

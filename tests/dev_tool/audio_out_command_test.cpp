@@ -1,8 +1,6 @@
 // korvane-dev's "ui audio-out" from the real program: the tab over a scenario's show, compact in
 // Build and full in Show, with the monitor row at its foot.
-#include "support/build_paths.h"
-#include "support/program_run.h"
-#include "support/temp_dir.h"
+#include "dev_tool/dev_tool_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,21 +14,13 @@ const std::string five_rows = R"({
            {"name": "E", "shots": [{"name": "e", "kind": "Video"}]}],
   "steps": [{"stage": [0, 0]}, {"stage": [1, 0]}, {"stage": [2, 0]}, {"stage": [3, 0]}, {"stage": [4, 0]}, {"take": true}]})";
 
-class AudioOutCommand : public testing::Test {
+class AudioOutCommand : public DevToolFixture<> {
 protected:
-    TempDir dir;
-    IsolatedHome home;
-
     ProgramRun run(std::vector<std::string> args) {
         const auto file = dir / "scenario.json";
         write_file(file, five_rows);
-        args.insert(args.begin(), {built_program("korvane-dev"), "ui", "audio-out", "--scenario", file.string()});
-        return run_program(args, {{"KORVANE_LOG_DIR", dir.path().string()}, {"DISPLAY", std::nullopt}});
-    }
-    static std::size_t count(const std::string& text, const std::string& part) {
-        std::size_t n = 0;
-        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-        return n;
+        args.insert(args.begin(), {"ui", "audio-out", "--scenario", file.string()});
+        return DevToolFixture::run(args);
     }
 };
 

@@ -1,8 +1,6 @@
 // korvane-dev's Build commands from the real program: scenario steps that fill one rows-panel
 // request and ADD a part, with what Build says after each, and the cue Build panel's drawn items.
-#include "support/build_paths.h"
-#include "support/program_run.h"
-#include "support/temp_dir.h"
+#include "dev_tool/dev_tool_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,21 +15,13 @@ const std::string panel_rows =
                 {"name": "Camera", "shots": ["Wide", "Close"]}],
        "groups": [{"name": "Panel", "row": 0, "parts": [{"part": "Custom", "shot": [1, 0]}]}])";
 
-class BuildCommands : public testing::Test {
+class BuildCommands : public DevToolFixture<> {
 protected:
-    TempDir dir;
-    IsolatedHome home;
-
-    ProgramRun run(std::vector<std::string> args) {
-        args.insert(args.begin(), built_program("korvane-dev"));
-        return run_program(args, {{"KORVANE_LOG_DIR", dir.path().string()}, {"DISPLAY", std::nullopt}});
-    }
     ProgramRun scenario(const std::string& steps) {
         const auto file = dir / "scenario.json";
         write_file(file, "{" + panel_rows + R"(, "steps": )" + steps + "}");
         return run({"scenario", file.string()});
     }
-    static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 };
 
 TEST_F(BuildCommands, AnOnAirGroupIsDeletedOnlyAfterItsRowIsTakenOffAir) {

@@ -1,9 +1,7 @@
 // korvane-dev's editor panels from the real program: the Trim tab's rows over a real clip, the
 // box editor's tool bar, the slideshow editor over a scenario's slideshow, a Library file picked
 // in the cue Build panel, and the monitors' size asks in a scenario.
-#include "support/build_paths.h"
-#include "support/program_run.h"
-#include "support/temp_dir.h"
+#include "dev_tool/dev_tool_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,24 +11,7 @@ using namespace test_support;
 
 namespace {
 
-class EditorPeriphery : public testing::Test {
-protected:
-    TempDir dir;
-    IsolatedHome home;
-
-    ProgramRun run(std::vector<std::string> args, std::map<std::string, std::optional<std::string>> env = {}) {
-        args.insert(args.begin(), built_program("korvane-dev"));
-        env["KORVANE_LOG_DIR"] = dir.path().string();
-        env["DISPLAY"] = std::nullopt;
-        return run_program(args, env);
-    }
-    static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-    static std::size_t count(const std::string& text, const std::string& part) {
-        std::size_t n = 0;
-        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-        return n;
-    }
-};
+class EditorPeriphery : public DevToolFixture<> {};
 
 // The trim bar's handles from a script: "out" within 0.1 s of the end reads none, a number again
 // when dragged back, and "in" stops 0.05 s before "out"; a step of another shape is refused.

@@ -1,8 +1,6 @@
 // korvane-dev geom and ui from the real program: the picture geometry's answers as printed, and
 // the crop editor and placement rows driven over headless frames.
-#include "support/build_paths.h"
-#include "support/program_run.h"
-#include "support/temp_dir.h"
+#include "dev_tool/dev_tool_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,18 +19,12 @@ std::ostream& operator<<(std::ostream& os, const Line& l) {
     return os;
 }
 
-class GeomAndUi : public testing::TestWithParam<Line> {
-protected:
-    TempDir logs;
-    IsolatedHome home;
-};
+class GeomAndUi : public DevToolFixture<testing::TestWithParam<Line>> {};
 
 TEST_P(GeomAndUi, PrintsTheAnswer) {
     const Line& l = GetParam();
-    std::vector<std::string> argv = {built_program("korvane-dev")};
-    argv.insert(argv.end(), l.args.begin(), l.args.end());
     // No display: ui runs headless unless a picture is asked for.
-    auto run = run_program(argv, {{"KORVANE_LOG_DIR", logs.path().string()}, {"DISPLAY", std::nullopt}});
+    auto run = DevToolFixture::run(l.args);
     EXPECT_EQ(run.exit_code, l.exit_code) << "out:\n" << run.out << "err:\n" << run.err;
     if (l.exit_code == 0) EXPECT_EQ(run.out, l.out);
     else EXPECT_NE(run.err.find(l.out), std::string::npos) << run.err;

@@ -1,8 +1,6 @@
 // korvane-dev's "ui live-audio-sources" from the real program: a scenario stages sounds on both
 // sides, presses reach the window's buttons and print what went to OBS.
-#include "support/build_paths.h"
-#include "support/program_run.h"
-#include "support/temp_dir.h"
+#include "dev_tool/dev_tool_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +17,14 @@ const std::string staged_sounds = R"({
   "steps": [{"stage": [0, 0]}, {"stage": [1, 0]}, {"take": true}, {"advance_ms": 1000},
             {"event": {"TakeDone": null}}, {"stage": [2, 0]}, {"stage": [3, 0]}]})";
 
-class LiveAudioCommand : public testing::Test {
+class LiveAudioCommand : public DevToolFixture<> {
 protected:
-    TempDir dir;
-    IsolatedHome home;
-
     ProgramRun run(std::vector<std::string> args) {
         const auto file = dir / "scenario.json";
         write_file(file, staged_sounds);
-        args.insert(args.begin(), {built_program("korvane-dev"), "ui", "live-audio-sources", "--scenario", file.string()});
-        return run_program(args, {{"KORVANE_LOG_DIR", dir.path().string()}, {"DISPLAY", std::nullopt}});
+        args.insert(args.begin(), {"ui", "live-audio-sources", "--scenario", file.string()});
+        return DevToolFixture::run(args);
     }
-    static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 };
 
 TEST_F(LiveAudioCommand, SoloAndCuePrintWhatReachesObsAndTheDumpShowsTheLitToggle) {

@@ -1,8 +1,6 @@
 // korvane-dev's layout commands from the real program: the boxes of a built-in layout, the rows
 // panel over a scenario's show (group tiles, picking a layout), and the layout scenario steps.
-#include "support/build_paths.h"
-#include "support/program_run.h"
-#include "support/temp_dir.h"
+#include "dev_tool/dev_tool_fixture.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -25,21 +23,13 @@ const std::string host2_rows =
                    "parts": [{"part": "Host", "shot": [0, 0]}, {"part": "Guest 1", "shot": [1, 0]},
                              {"part": "Guest 2", "shot": [2, 0]}]}])";
 
-class LayoutCommands : public testing::Test {
+class LayoutCommands : public DevToolFixture<> {
 protected:
-    TempDir dir;
-    IsolatedHome home;
-
-    ProgramRun run(std::vector<std::string> args) {
-        args.insert(args.begin(), built_program("korvane-dev"));
-        return run_program(args, {{"KORVANE_LOG_DIR", dir.path().string()}, {"DISPLAY", std::nullopt}});
-    }
     std::string scenario_file(const std::string& rows, const std::string& steps) {
         const auto file = dir / "scenario.json";
         write_file(file, "{" + rows + R"(, "steps": )" + steps + "}");
         return file.string();
     }
-    static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 };
 
 TEST_F(LayoutCommands, LayoutPresetPrintsPipRowsAndColumns) {

@@ -2,9 +2,7 @@
 // rundown panel over a scenario's show, and its presses reach the panel's own menu; the
 // scenario's transport, zoom and saved-file steps run what the window's keys and OBS's reports
 // run.
-#include "support/build_paths.h"
-#include "support/program_run.h"
-#include "support/temp_dir.h"
+#include "dev_tool/dev_tool_fixture.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -22,20 +20,15 @@ const std::string two_cue_rows = R"(
   "rundowns": [{"name": "Rundown 1", "cues": [{"name": "Intro", "picks": [{"shot": [0, 0]}, {"shot": [1, 0]}]},
                                               {"name": "Talk", "picks": [{"shot": [0, 1]}]}]}])";
 
-class ShowPanelsCommand : public testing::Test {
+class ShowPanelsCommand : public DevToolFixture<> {
 protected:
-    TempDir dir;
-    IsolatedHome home;
-
     ProgramRun run(const std::string& script, std::vector<std::string> args) {
         const auto file = dir / "show.json";
         write_file(file, script);
         for (auto& arg : args)
             if (arg == "FILE") arg = file.string();
-        args.insert(args.begin(), built_program("korvane-dev"));
-        return run_program(args, {{"KORVANE_LOG_DIR", dir.path().string()}, {"DISPLAY", std::nullopt}});
+        return DevToolFixture::run(args);
     }
-    static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 };
 
 TEST_F(ShowPanelsCommand, ShowModeListsTheColumnAndBothCardsAndItsMenuMakesASecondRundown) {

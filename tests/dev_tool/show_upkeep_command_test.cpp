@@ -2,9 +2,7 @@
 // and comes back when it leaves, a row of clips steps on when OBS says a clip ended, and separate
 // files arm the cameras on Program while OBS records, each line printed with its time, and the
 // portrait picture follows Preview and Program while it is wanted.
-#include "support/build_paths.h"
-#include "support/program_run.h"
-#include "support/temp_dir.h"
+#include "dev_tool/dev_tool_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +12,13 @@ using namespace test_support;
 
 namespace {
 
-class ShowUpkeepCommand : public testing::Test {
+class ShowUpkeepCommand : public DevToolFixture<> {
 protected:
-    TempDir dir;
-    IsolatedHome home;
-
     ProgramRun scenario(const std::string& script) {
         const auto file = dir / "scenario.json";
         write_file(file, script);
-        return run_program({built_program("korvane-dev"), "scenario", file.string()},
-                           {{"KORVANE_LOG_DIR", dir.path().string()}, {"DISPLAY", std::nullopt}});
+        return run({"scenario", file.string()});
     }
-    static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 };
 
 TEST_F(ShowUpkeepCommand, ALowerThirdHidesAfterItsTimeAndComesBackWhenItLeaves) {

@@ -1,9 +1,7 @@
 // korvane-dev's pictures of what the audience sees and the box editor over Preview: the stage
 // look preview's hint in Build and Show, the slideshow preview's caption at a place in the pass,
 // and a scenario's clicks and Escape on the editor over a 960-point-wide Preview.
-#include "support/build_paths.h"
-#include "support/program_run.h"
-#include "support/temp_dir.h"
+#include "dev_tool/dev_tool_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +9,7 @@ using namespace test_support;
 
 namespace {
 
-class SidePreviews : public testing::Test {
-protected:
-    TempDir dir;
-    IsolatedHome home;
-
-    ProgramRun run(std::vector<std::string> args) {
-        args.insert(args.begin(), built_program("korvane-dev"));
-        return run_program(args, {{"KORVANE_LOG_DIR", dir.path().string()}, {"DISPLAY", std::nullopt}});
-    }
-    static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-};
+class SidePreviews : public DevToolFixture<> {};
 
 TEST_F(SidePreviews, TheStagePreviewSaysWhatItsGreyBoxesAreUntilAGuestIsInView) {
     const auto build = run({"ui", "stage-preview"});

@@ -1,8 +1,6 @@
 // korvane-dev ui box-editor and portrait-editor from the real program: drags and clicks over a
 // fixture picture, printed after each, and the refusals of a bad fixture.
-#include "support/build_paths.h"
-#include "support/program_run.h"
-#include "support/temp_dir.h"
+#include "dev_tool/dev_tool_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +16,14 @@ struct UiCase {
     std::string out;  // the whole standard output, or for failures a part of standard error
 };
 
-class UiBoxEditor : public testing::Test {
+class UiBoxEditor : public DevToolFixture<> {
 protected:
-    TempDir dir;
-    IsolatedHome home;
-
     void check(const UiCase& c, const char* panel = "box-editor") {
         const auto file = dir / "fixture.json";
         write_file(file, c.fixture);
-        std::vector<std::string> argv = {built_program("korvane-dev"), "ui", panel, file.string()};
+        std::vector<std::string> argv = {"ui", panel, file.string()};
         argv.insert(argv.end(), c.actions.begin(), c.actions.end());
-        auto run = run_program(argv, {{"KORVANE_LOG_DIR", dir.path().string()}, {"DISPLAY", std::nullopt}});
+        auto run = DevToolFixture::run(argv);
         EXPECT_EQ(run.exit_code, c.exit_code) << c.what << "\nout:\n" << run.out << "err:\n" << run.err;
         if (c.exit_code == 0) EXPECT_EQ(run.out, c.out) << c.what;
         else EXPECT_NE(run.err.find(c.out), std::string::npos) << c.what << ": " << run.err;
@@ -100,9 +95,9 @@ TEST_F(UiBoxEditor, CropAndMaskHandlesPrintWhatTheyChanged) {
     for (const auto& c : cases) {
         const auto file = dir / "fixture.json";
         write_file(file, c.fixture);
-        std::vector<std::string> argv = {built_program("korvane-dev"), "ui", "box-editor", file.string()};
+        std::vector<std::string> argv = {"ui", "box-editor", file.string()};
         argv.insert(argv.end(), c.actions.begin(), c.actions.end());
-        auto run = run_program(argv, {{"KORVANE_LOG_DIR", dir.path().string()}, {"DISPLAY", std::nullopt}});
+        auto run = DevToolFixture::run(argv);
         EXPECT_EQ(run.exit_code, 0) << c.what << "\n" << run.err;
         EXPECT_TRUE(run.out.ends_with(c.line + "\n")) << c.what << "\nout:\n" << run.out;
     }

@@ -1,8 +1,6 @@
 // korvane-dev ui shot-editor from the real program: Browse answered by a file names the draft and
 // sets its file, keeps a name it has, and refuses a file that is not there.
-#include "support/build_paths.h"
-#include "support/program_run.h"
-#include "support/temp_dir.h"
+#include "dev_tool/dev_tool_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +13,11 @@ using namespace test_support;
 
 namespace {
 
-class UiShotEditor : public testing::Test {
+class UiShotEditor : public DevToolFixture<> {
 protected:
-    TempDir dir;
-    IsolatedHome home;
-
     ProgramRun run(std::vector<std::string> args) {
-        std::vector<std::string> argv = {built_program("korvane-dev"), "ui", "shot-editor"};
-        argv.insert(argv.end(), args.begin(), args.end());
-        return run_program(argv, {{"KORVANE_LOG_DIR", dir.path().string()}, {"DISPLAY", std::nullopt}});
+        args.insert(args.begin(), {"ui", "shot-editor"});
+        return DevToolFixture::run(args);
     }
 };
 

@@ -1,9 +1,7 @@
 // korvane-dev's "scroll-page" and "chordpro" from the real program: the page written for a band
 // of three lines at the foot of a 1080 canvas, its words escaped and its file kept through a
 // change of speed alone; a song sheet printed with its chords' columns; bad input refused.
-#include "support/build_paths.h"
-#include "support/program_run.h"
-#include "support/temp_dir.h"
+#include "dev_tool/dev_tool_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +13,8 @@ using namespace test_support;
 
 namespace {
 
-class WordsCommands : public testing::Test {
+class WordsCommands : public DevToolFixture<> {
 protected:
-    TempDir dir;
-    IsolatedHome home;
-
-    ProgramRun run(std::vector<std::string> args) {
-        args.insert(args.begin(), built_program("korvane-dev"));
-        return run_program(args, {{"KORVANE_LOG_DIR", dir.path().string()}, {"DISPLAY", std::nullopt}});
-    }
     ProgramRun scroll_page(const std::string& words, std::vector<std::string> more = {}) {
         std::vector<std::string> args{"scroll-page", "--words",     words, "--font-size", "60",  "--band-lines", "3",
                                       "--band-at",   "1",           "--start", "foot",    "--canvas", "1920x1080",

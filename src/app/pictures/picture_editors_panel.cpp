@@ -194,12 +194,10 @@ void App::draw_picture_editors() {
 
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     const float top = frame_.anchors.count("top_panel_bottom") ? frame_.anchors["top_panel_bottom"].second : viewport->WorkPos.y;
-    // In Build the dock takes the right margin the Build layout leaves it.
-    // Docked in Show, the dock is the strip column of the column layout; in Build it takes the
-    // right margin the Build layout leaves it.
-    // In Build the column layout says whether the side column has its room beside the others.
+    // Docked in Show, the dock is the strip column of the column layout; in Build it is the side
+    // column, in the right margin the Build layout leaves it.
     const auto columns = column_widths();
-    const bool floats = cue_build_panel ? !columns.side_docked : viewport->WorkSize.x < app::dock_floats_below;
+    const bool floats = side_dock_floats(columns);
     float width = app::side_panel_width;
     if (!cue_build_panel && !floats) width = columns.strip;
     if (cue_build_panel && build_area_ && build_area_->right_margin > 0) width = build_area_->right_margin - 8;
@@ -228,9 +226,11 @@ void App::draw_picture_editors() {
     using Tab = app::PictureEditors::Tab;
     // The library pane holds the mode's own tabs, the properties pane the shot's editors; a
     // compact dock shows one pane with both rows of tabs.
-    const auto side_tab_button = [&](const char* label, app::SideTab tab) {
-        if (app::ui::selectable(dock.library && side_tab_ == tab ? fmt::format("[{}]##side_tab", label)
-                                                                 : fmt::format("{}##side_tab", label))) {
+    const auto tab_label = [&](const std::string& label, bool shown) {
+        return shown ? fmt::format("[{}]##side_tab", label) : fmt::format("{}##side_tab", label);
+    };
+    const auto side_tab_button = [&](const std::string& label, app::SideTab tab) {
+        if (app::ui::selectable(tab_label(label, dock.library && side_tab_ == tab))) {
             side_tab_ = tab;
             library_first_ = true;
             // The Feeds tab lists OBS's cameras: asked for when none came yet.
@@ -238,11 +238,12 @@ void App::draw_picture_editors() {
         }
     };
     const auto library_tabs = [&] {
+        // A narrow dock wraps its tabs onto a second row rather than cutting them off.
         bool first = true;
         for (const auto& entry : app::side_tab_entries(tab_facts)) {
-            if (!std::exchange(first, false)) ImGui::SameLine();
+            if (!std::exchange(first, false)) app::ui::same_line_if_fits(tab_label(entry.label, true));
             if (!entry.build_button) {
-                side_tab_button(entry.label.c_str(), entry.tab);
+                side_tab_button(entry.label, entry.tab);
                 continue;
             }
             if (app::side_build_button(entry, tab_facts.live_stage, dock.library && side_tab_ == entry.tab)) {
@@ -260,7 +261,7 @@ void App::draw_picture_editors() {
         }
         // Build makes the live guests' look in a window of its own; Show picks it in its tab.
         if (cue_build_panel) {
-            ImGui::SameLine();
+            app::ui::same_line_if_fits("👥 Live guest looks");
             if (app::ui::selectable("👥 Live guest looks##looks_window", std::nullopt, false,
                                     "How Live guests look: the corner picture, its cut, the names' banner and fonts. "
                                     "Made here, picked in Show"))
@@ -273,7 +274,7 @@ void App::draw_picture_editors() {
             editors_.tab = Tab::Properties;
             library_first_ = false;
         }
-        ImGui::SameLine();
+        app::ui::same_line_if_fits("[PiP]");
         if (app::ui::selectable(dock.properties && editors_.tab == Tab::PiP ? "[PiP]##side_tab" : "PiP##side_tab")) {
             editors_.tab = Tab::PiP;
             library_first_ = false;
@@ -286,7 +287,7 @@ void App::draw_picture_editors() {
     bodies.library = [&] {
         library_tabs();
         if (dock.compact) {
-            ImGui::SameLine();
+            app::ui::same_line_if_fits("[⚙ Properties]");
             editor_tabs();
         }
         app::ui::separator(6);
@@ -295,7 +296,7 @@ void App::draw_picture_editors() {
     bodies.properties = [&] {
         if (dock.compact) {
             library_tabs();
-            ImGui::SameLine();
+            app::ui::same_line_if_fits("[⚙ Properties]");
         }
         editor_tabs();
         app::ui::separator(6);

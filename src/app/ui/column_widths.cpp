@@ -9,19 +9,33 @@ namespace {
 
 float sane(float value) { return std::isfinite(value) && value > 0 ? value : 0.0f; }
 
+// The centre's least width, and the side column's least and greatest: the greatest leaves the
+// centre its least and the strip column 536 points.
+struct SideBounds {
+    float centre_min = 0, side_min = 0, side_max = 0;
+};
+
+SideBounds side_bounds(const ColumnInputs& in, float r) {
+    SideBounds out;
+    out.side_min = in.side_fraction > 0 ? 240.0f : 280.0f;
+    out.centre_min = std::max(sane(in.centre_minimum), 340.0f);
+    if (in.show_mode && in.live_guests_up)
+        out.centre_min = std::max(out.centre_min,
+                                  std::min(370.0f, std::max(220.0f, sane(in.live_guests_width) + 8)) + 232 + 24);
+    out.side_max = std::max(out.side_min, r - out.centre_min - 536);
+    return out;
+}
+
 }  // namespace
 
 ColumnLayout column_widths(const ColumnInputs& in) {
     ColumnLayout out;
     const float r = sane(in.width - 16);
     out.usable = r;
-    const float u = in.side_fraction > 0 ? 240.0f : 280.0f;
-    float v = std::max(sane(in.centre_minimum), 340.0f);
-    if (in.show_mode && in.live_guests_up)
-        v = std::max(v, std::min(370.0f, std::max(220.0f, sane(in.live_guests_width) + 8)) + 232 + 24);
+    const auto bounds = side_bounds(in, r);
     const float fraction = std::isfinite(in.side_fraction) ? in.side_fraction : 0.0f;
-    out.side = std::clamp(fraction * r, u, std::max(u, r - v - 536));
-    const float centre0 = std::max(v, r - out.side - 536);
+    out.side = std::clamp(fraction * r, bounds.side_min, bounds.side_max);
+    const float centre0 = std::max(bounds.centre_min, r - out.side - 536);
 
     const bool strip_wanted = in.build_view ? in.audio_expanded : true;
     if (!strip_wanted) {
@@ -53,6 +67,16 @@ ColumnLayout column_widths(const ColumnInputs& in) {
         out.extent = k + out.strip + 16;
     }
     return out;
+}
+
+float dragged_side_fraction(const ColumnInputs& in, float drag) {
+    const float r = sane(in.width - 16);
+    if (!(r > 0) || !std::isfinite(drag)) return in.side_fraction;
+    const float side = column_widths(in).side;
+    ColumnInputs set = in;
+    set.side_fraction = 1;  // a set fraction's bounds
+    const auto bounds = side_bounds(set, r);
+    return std::clamp(side - drag, bounds.side_min, bounds.side_max) / r;
 }
 
 }  // namespace app

@@ -33,4 +33,9 @@ inline constexpr float strip_extra_width = 348;
 // Widths that come out not finite or below 0 (a window of no width) count as 0.
 ColumnLayout column_widths(const ColumnInputs& in);
 
+// The side fraction once the side column's inner edge (its left edge: the column sits at the
+// window's right) is dragged `drag` points, positive to the right, narrowing it. The width is
+// held within what the layout gives a set fraction, so a drag back moves the edge at once.
+float dragged_side_fraction(const ColumnInputs& in, float drag);
+
 }  // namespace app

@@ -31,7 +31,8 @@ bool copy_card(const BuildDesk& build, const LayoutGroupAirStates& air, const La
 bool empty_card(bool chosen) {
     ImGui::BeginGroup();
     weak_text("EMPTY", fonts::TextStyle::Small);
-    ImGui::Dummy(ImVec2(0, 3));
+    // Inset by 3 within the copy tiles' 150 × 105, with its top on theirs.
+    ImGui::SetCursorPos(ImVec2(ImGui::GetCursorPosX() + 3, ImGui::GetCursorPosY() + 3));
     const char* hover = "A new group of this layout, every part empty";
     const bool clicked = add_tile_button("##new_group_empty", chosen, 144, 99);
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover);
@@ -53,7 +54,8 @@ NewGroupAnswer new_group_popup(ImVec2 screen_min, ImVec2 screen_max, std::size_t
     modal_backdrop();
     ImGui::SetNextWindowPos(ImVec2((screen_min.x + screen_max.x) / 2, (screen_min.y + screen_max.y) / 2), ImGuiCond_Always,
                             ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(std::max(200.0f, screen_max.x - screen_min.x - 80), FLT_MAX));
+    const float widest = std::max(200.0f, screen_max.x - screen_min.x - 80);
+    ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(widest, FLT_MAX));
     ImGui::SetNextWindowFocus();
     note_window("New layout group");
     answer.closed = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape));
@@ -74,9 +76,10 @@ NewGroupAnswer new_group_popup(ImVec2 screen_min, ImVec2 screen_max, std::size_t
     if (button("✕##new_group_close", true, "Close (Esc)")) answer.closed = true;
     ImGui::Dummy(ImVec2(0, 12));
 
-    // The cards wrap onto further lines when the row is full.
+    // The cards sit side by side and wrap onto further lines only where the pop-up could grow no
+    // wider: it sizes itself to what it holds, so its width so far is no limit.
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(16, 12));
-    const float right_edge = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
+    const float right_edge = ImGui::GetWindowPos().x + widest - ImGui::GetStyle().WindowPadding.x;
     bool first = true;
     auto next_card = [&](float width) {
         if (!first && ImGui::GetItemRectMax().x + 16 + width <= right_edge) ImGui::SameLine();

@@ -65,6 +65,15 @@ std::optional<std::string> dock_debug_line(const DockState& s, bool switched_on,
 
 namespace {
 
+// A divider's line through its middle, in the toolkit's stroke for its state; the resize cursor
+// while it is hovered or held.
+void divider_line(float mid, float top, float bottom, bool active, bool hovered) {
+    if (active || hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
+    const ImU32 stroke = ImGui::GetColorU32(active ? ImGuiCol_SeparatorActive
+                                                   : hovered ? ImGuiCol_SeparatorHovered : ImGuiCol_Separator);
+    ImGui::GetWindowDrawList()->AddLine(ImVec2(mid, top), ImVec2(mid, bottom), stroke, 1);
+}
+
 // A pane's frame (fill 17,17,27, outline 60,60,60, radius 6) and its body 8 points inside,
 // clipped to the pane.
 void dock_pane(const char* id, ImVec2 min, ImVec2 max, float inset_min, float inset_max,
@@ -114,15 +123,25 @@ void side_dock_body(DockKeep& keep, const DockState& state, const DockBodies& bo
             const float drag = ImGui::GetIO().MouseDelta.x;
             if (drag != 0) keep.properties_share = dragged_properties_share(state.properties_width, drag, total);
         }
-        if (active || hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
-        const float mid = start.x + state.properties_width + 4;
-        const ImU32 stroke = ImGui::GetColorU32(active ? ImGuiCol_SeparatorActive
-                                                       : hovered ? ImGuiCol_SeparatorHovered : ImGuiCol_Separator);
-        ImGui::GetWindowDrawList()->AddLine(ImVec2(mid, start.y), ImVec2(mid, start.y + height), stroke, 1);
+        divider_line(start.x + state.properties_width + 4, start.y, start.y + height, active, hovered);
     }
     // The cursor ends under the dock, so the surrounding area knows its extent.
     ImGui::SetCursorScreenPos(ImVec2(start.x, start.y + height));
     ImGui::Dummy(ImVec2(total, 0));
+}
+
+float side_column_divider(ImVec2 min, ImVec2 max) {
+    if (!(max.x > min.x) || !(max.y > min.y)) return 0;
+    const ImVec2 back = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos(min);
+    ImGui::InvisibleButton("##side_column_divider", ImVec2(max.x - min.x, max.y - min.y));
+    const bool active = ImGui::IsItemActive();
+    const bool hovered = ImGui::IsItemHovered();
+    ui::record_item({"divider", "side column edge"});
+    // Only while it is held or pointed at: the gap looks as it always did.
+    if (active || hovered) divider_line((min.x + max.x) / 2, min.y, max.y, active, hovered);
+    ImGui::SetCursorScreenPos(back);
+    return active ? ImGui::GetIO().MouseDelta.x : 0.0f;
 }
 
 }  // namespace app

@@ -23,6 +23,10 @@ struct DockState {
 // What the App keeps of the dock from frame to frame.
 struct DockKeep {
     float properties_share = 0.45f;  // of the dock's content width, changed by the divider
+    // The side column's share of the window's usable width (0 or less: not set), changed by
+    // dragging the side column's edge in Build. It starts where the Build screen's margin used
+    // to sit: four tenths of the window, room for the properties and the library side by side.
+    float side_fraction = 0.4f;
     bool floats = false;
     std::optional<std::array<float, 4>> library_rect;  // x0, y0, x1, y1 where the library was drawn
     std::optional<std::chrono::steady_clock::time_point> debug_at;
@@ -60,5 +64,9 @@ struct DockBodies {
 
 // The dock body inside the dock frame: the panes left to right and the divider.
 void side_dock_body(DockKeep& keep, const DockState& state, const DockBodies& bodies);
+
+// The side column's edge in the strip (min)–(max) beside the docked side panel: the points it was
+// dragged this frame (positive to the right), 0 while it is not.
+float side_column_divider(ImVec2 min, ImVec2 max);
 
 }  // namespace app

@@ -244,6 +244,13 @@ void separator(float spacing) {
     ImGui::Dummy(ImVec2(0, spacing / 2));
 }
 
+void same_line_if_fits(const std::string& label) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float width = ImGui::CalcTextSize(label.c_str(), nullptr, true).x + 2 * style.FramePadding.x;
+    const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+    if (ImGui::GetItemRectMax().x + style.ItemSpacing.x + width <= right) ImGui::SameLine();
+}
+
 void note_window(const std::string& title) { record("window", title, true, nullptr); }
 
 bool hover_text_shows(bool help_on, double now, double pointer_moved_at, double last_shown_at) {

@@ -75,6 +75,9 @@ bool secret_field(const std::string& label, std::string& value, float width, con
 bool card(const std::string& label, bool enabled, ImVec2 size, const std::function<void()>& draw);
 void spinner();
 void separator(float spacing);
+// Puts the next item, a button or selectable labelled `label`, beside the last one when it still
+// fits the window's row, else at the start of the next row.
+void same_line_if_fits(const std::string& label);
 // On the same line, at `x` in the coordinates GetCursorPosX gives, or right after the item before
 // when that ends further right. ImGui::SameLine(x) counts from the start of an enclosing group
 // instead, which puts x too far right inside a framed box.
