@@ -30,6 +30,13 @@ void copy_row_settings(const From& from, To& to) {
 }  // namespace
 
 show::ProjectFile build_project_file(const ShowContent& show, const std::optional<std::filesystem::path>& media_base) {
+    return build_project_file(ShowContentRefs{show.layers, show.layout, show.layout_groups, show.destinations,
+                                              show.portrait_background, show.rundowns, show.tour,
+                                              show.tour_current_screens},
+                              media_base);
+}
+
+show::ProjectFile build_project_file(const ShowContentRefs& show, const std::optional<std::filesystem::path>& media_base) {
     show::ProjectFile file;
     file.version = show::ProjectFile::current_version;
     file.layout = show.layout;
