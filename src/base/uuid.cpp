@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 #include <openssl/rand.h>
+#include <pthread.h>
 
+#include <array>
 #include <cstring>
 #include <random>
 
@@ -37,11 +39,29 @@ std::string shown(char c) {
     return fmt::format("byte 0x{:02x}", byte);
 }
 
+// OpenSSL's generator is asked for many identifiers' bytes at once: a show opened makes one for
+// each of its shots, and a call of its own for each costs more than the bytes.
+struct UuidRandomPool {
+    std::array<std::uint8_t, 64 * 16> bytes;
+    std::size_t used = bytes.size();
+};
+thread_local UuidRandomPool uuid_random_pool;
+
 }  // namespace
 
 Uuid Uuid::new_v4() {
+    // A child process starts with its own pool, never with its parent's bytes.
+    static const int fork_reset = ::pthread_atfork(nullptr, nullptr, [] { uuid_random_pool.used = uuid_random_pool.bytes.size(); });
+    (void)fork_reset;
     Uuid id;
-    if (RAND_bytes(id.bytes.data(), static_cast<int>(id.bytes.size())) != 1) {
+    auto& pool = uuid_random_pool;
+    if (pool.used == pool.bytes.size() && RAND_bytes(pool.bytes.data(), static_cast<int>(pool.bytes.size())) == 1)
+        pool.used = 0;
+    if (pool.used < pool.bytes.size()) {
+        std::memcpy(id.bytes.data(), pool.bytes.data() + pool.used, id.bytes.size());
+        std::memset(pool.bytes.data() + pool.used, 0, id.bytes.size());  // handed out once only
+        pool.used += id.bytes.size();
+    } else if (RAND_bytes(id.bytes.data(), static_cast<int>(id.bytes.size())) != 1) {
         // The system's random source is the fallback when OpenSSL's generator cannot answer.
         std::random_device device;
         for (auto& b : id.bytes) b = static_cast<std::uint8_t>(device());

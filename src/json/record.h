@@ -5,6 +5,7 @@
 // default's value) and when the writers leave it out. See json.h for how to declare one.
 #include "json/codec.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace json {
 
@@ -289,18 +291,67 @@ bool read_record_value(ValueReader& r, const nlohmann::json& v, T& out) {
     return r.invalid_type(v, expecting_of<T>());
 }
 
+// Writes field I of `value`, with its key, unless the field is left out.
+template <class T, std::size_t I>
+void write_field(Writer& w, const T& value) {
+    const auto& field = std::get<I>(fields_of<T>());
+    if (field.never_written) return;
+    const auto& member = value.*(field.member);
+    if (field.skip && field.skip(member)) return;
+    w.key(field.key);
+    using M = typename std::decay_t<decltype(field)>::member_type;
+    Codec<M>::write(w, member);
+}
+
+// The positions of T's fields in the byte order of their keys (equal keys in declaration order).
+template <class T>
+const std::array<std::size_t, field_count<T>>& key_order_of() {
+    static const auto order = [] {
+        std::array<std::size_t, field_count<T>> order{};
+        std::array<std::string_view, field_count<T>> keys{};
+        for_each_field<T>([&](const auto& field, std::size_t i) {
+            keys[i] = field.key;
+            order[i] = i;
+        });
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+        return order;
+    }();
+    return order;
+}
+
 template <class T>
 void write_record(Writer& w, const T& value) {
     w.begin_object();
-    for_each_field<T>([&](const auto& field, std::size_t) {
-        if (field.never_written) return;
-        const auto& member = value.*(field.member);
-        if (field.skip && field.skip(member)) return;
-        w.key(field.key);
-        using M = typename std::decay_t<decltype(field)>::member_type;
-        Codec<M>::write(w, member);
-    });
+    if (w.sorts_keys()) {
+        // In the order the writer puts the keys in, so that it has nothing to move.
+        static constexpr auto writers = []<std::size_t... I>(std::index_sequence<I...>) {
+            return std::array<void (*)(Writer&, const T&), field_count<T>>{&write_field<T, I>...};
+        }(std::make_index_sequence<field_count<T>>{});
+        for (std::size_t i : key_order_of<T>()) writers[i](w, value);
+    } else {
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            (write_field<T, I>(w, value), ...);
+        }(std::make_index_sequence<field_count<T>>{});
+    }
     w.end_object();
+}
+
+// T's keys and older keys in byte order, each with its field's position; a key that two fields
+// answer to belongs to the first of them.
+template <class T>
+const std::vector<std::pair<std::string_view, std::size_t>>& key_table_of() {
+    static const auto table = [] {
+        std::vector<std::pair<std::string_view, std::size_t>> table;
+        for_each_field<T>([&](const auto& field, std::size_t i) {
+            table.emplace_back(field.key, i);
+            if (!field.older_key.empty()) table.emplace_back(field.older_key, i);
+        });
+        std::stable_sort(table.begin(), table.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        table.erase(std::unique(table.begin(), table.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+                    table.end());
+        return table;
+    }();
+    return table;
 }
 
 }  // namespace detail
@@ -308,11 +359,11 @@ void write_record(Writer& w, const T& value) {
 // Keys are compared byte for byte; a key that names no field gives none.
 template <RecordType T>
 std::optional<std::size_t> field_position(std::string_view key) {
-    std::optional<std::size_t> found;
-    detail::for_each_field<T>([&](const auto& field, std::size_t i) {
-        if (!found && (field.key == key || (!field.older_key.empty() && field.older_key == key))) found = i;
-    });
-    return found;
+    const auto& table = detail::key_table_of<T>();
+    auto it = std::lower_bound(table.begin(), table.end(), key,
+                               [](const auto& entry, std::string_view wanted) { return entry.first < wanted; });
+    if (it == table.end() || it->first != key) return std::nullopt;
+    return it->second;
 }
 
 template <RecordType T>

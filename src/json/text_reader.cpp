@@ -323,10 +323,12 @@ bool TextReader::parse_str(std::string_view& out) {
     const std::size_t size = text_.size();
     const char* data = text_.data();
     bool copied = false;
+    unsigned char seen = 0;  // every byte or'ed in: plain ASCII needs no UTF-8 check
     for (;;) {
         while (index_ < size) {
             auto c = static_cast<unsigned char>(data[index_]);
             if (c == '"' || c == '\\' || c < 0x20) break;
+            seen |= c;
             ++index_;
         }
         if (index_ == size) return fail_here(syntax::eof_string);
@@ -340,7 +342,7 @@ bool TextReader::parse_str(std::string_view& out) {
                 text = std::string_view(data + start, index_ - start);
             }
             ++index_;
-            if (!valid_utf8(text)) return fail_here(syntax::invalid_unicode_code_point);
+            if ((seen & 0x80 || copied) && !valid_utf8(text)) return fail_here(syntax::invalid_unicode_code_point);
             out = text;
             return true;
         }

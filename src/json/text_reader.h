@@ -35,8 +35,8 @@ public:
     // Skips whitespace; the next byte, or -1 at the end.
     int peek_ws() {
         while (index_ < text_.size()) {
-            char c = text_[index_];
-            if (c != ' ' && c != '\n' && c != '\t' && c != '\r') return static_cast<unsigned char>(c);
+            const auto c = static_cast<unsigned char>(text_[index_]);
+            if (c > ' ' || (c != ' ' && c != '\n' && c != '\t' && c != '\r')) return c;
             ++index_;
         }
         return -1;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 
 namespace json {
 
@@ -180,7 +181,7 @@ void SortedTextWriter::f64(double value) {
 void SortedTextWriter::push(bool object) {
     if (depth_ == open_.size()) open_.emplace_back();
     open_[depth_].object = object;
-    open_[depth_].members.clear();
+    open_[depth_].count = 0;
     ++depth_;
 }
 
@@ -202,8 +203,11 @@ void SortedTextWriter::begin_object() {
 void SortedTextWriter::key(std::string_view name) {
     auto& open = open_[depth_ - 1];
     // The key follows its separator: a comma unless it is the first, a new line and the indent.
-    const std::size_t separator = (open.members.empty() ? 0 : 1) + 1 + 2 * (base_depth_ + depth_);
-    open.members.push_back({std::string(name), out_.size() + separator});
+    const std::size_t separator = (open.count == 0 ? 0 : 1) + 1 + 2 * (base_depth_ + depth_);
+    if (open.count == open.members.size()) open.members.emplace_back();
+    auto& member = open.members[open.count++];
+    member.key.assign(name);
+    member.begin = out_.size() + separator;
     text_.key(name);
 }
 
@@ -214,7 +218,7 @@ void SortedTextWriter::end_object() {
 }
 
 void SortedTextWriter::sort_members(Open& open) {
-    auto& members = open.members;
+    const std::span<const Member> members(open.members.data(), open.count);
     bool sorted = true;
     for (std::size_t i = 1; i < members.size(); ++i) {
         if (members[i - 1].key == members[i].key) usable_ = false;
@@ -224,15 +228,18 @@ void SortedTextWriter::sort_members(Open& open) {
     // Members are moved whole between the same separators; each keeps its own text.
     const std::size_t separator = 2 + 2 * (base_depth_ + depth_);
     const std::size_t begin = members.front().begin, end = out_.size();
-    std::vector<std::pair<std::size_t, std::size_t>> spans(members.size());
+    auto& spans = spans_;
+    spans.resize(members.size());
     for (std::size_t i = 0; i < members.size(); ++i)
         spans[i] = {members[i].begin, i + 1 < members.size() ? members[i + 1].begin - separator : end};
-    std::vector<std::size_t> order(members.size());
+    auto& order = order_;
+    order.resize(members.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return members[a].key < members[b].key; });
     for (std::size_t i = 1; i < order.size(); ++i)
         if (members[order[i - 1]].key == members[order[i]].key) usable_ = false;
-    std::string sorted_text;
+    auto& sorted_text = sorted_text_;
+    sorted_text.clear();
     sorted_text.reserve(end - begin);
     for (std::size_t i = 0; i < order.size(); ++i) {
         if (i > 0) {

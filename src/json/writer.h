@@ -30,6 +30,9 @@ public:
     virtual void end_object() = 0;
     // A generic value, written as it is (its objects in their sorted order).
     virtual void value(const nlohmann::json& value) = 0;
+    // True when the writer puts every object's keys in byte order itself: records then write
+    // their fields in that order, which leaves it nothing to move.
+    virtual bool sorts_keys() const { return false; }
 };
 
 // Compact or indented text appended to `out`.
@@ -94,6 +97,7 @@ public:
     void key(std::string_view name) override;
     void end_object() override;
     void value(const nlohmann::json& value) override { text_.value(value); }
+    bool sorts_keys() const override { return true; }
 
 private:
     struct Member {
@@ -102,7 +106,8 @@ private:
     };
     struct Open {
         bool object = false;
-        std::vector<Member> members;
+        std::vector<Member> members;  // the first `count` are this object's; their keys' storage is reused
+        std::size_t count = 0;
     };
 
     std::string& out_;
@@ -111,6 +116,10 @@ private:
     void sort_members(Open& open);
 
     std::vector<Open> open_;  // kept between containers, so their member lists are reused
+    // sort_members' working lists, kept between objects
+    std::vector<std::pair<std::size_t, std::size_t>> spans_;
+    std::vector<std::size_t> order_;
+    std::string sorted_text_;
     std::size_t depth_ = 0;   // containers open, the first `depth_` of open_
     std::size_t base_depth_ = 0;
     bool usable_ = true;

@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace files {
 namespace {
@@ -31,6 +31,14 @@ void sync_folder_of(const fs::path& file) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+}
+
+constexpr std::uint64_t high_bits = 0x8080808080808080ull;
+
+std::uint64_t load_word(const char* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
 }
 
 }  // namespace
@@ -101,12 +109,28 @@ void remove_stale_temporaries(const fs::path& file) {
 }
 
 std::optional<std::string> read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(out).str();
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string bytes;
+    // The size is only a guess at the room needed: a file may grow, or say 0 and have bytes.
+    struct stat facts {};
+    if (::fstat(fd, &facts) == 0 && facts.st_size > 0) bytes.reserve(static_cast<std::size_t>(facts.st_size) + 1);
+    for (;;) {
+        if (bytes.size() == bytes.capacity()) bytes.reserve(bytes.capacity() * 2 + 4096);
+        const std::size_t had = bytes.size();
+        bytes.resize(bytes.capacity());
+        const ssize_t n = ::read(fd, bytes.data() + had, bytes.size() - had);
+        bytes.resize(had + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+        if (n > 0) continue;
+        if (n == 0) break;
+        if (errno == EINTR) continue;
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+        return std::nullopt;
+    }
+    ::close(fd);
+    return bytes;
 }
 
 std::optional<std::string> read_text(const fs::path& file) {
@@ -118,6 +142,9 @@ std::optional<std::string> read_text(const fs::path& file) {
 bool is_utf8(std::string_view text) {
     size_t i = 0;
     while (i < text.size()) {
+        // Plain ASCII, eight bytes at a time.
+        while (i + 8 <= text.size() && (load_word(text.data() + i) & high_bits) == 0) i += 8;
+        if (i == text.size()) break;
         auto c = static_cast<unsigned char>(text[i]);
         size_t extra;
         char32_t cp;

@@ -52,7 +52,10 @@ korvane::Result<std::string> to_json(const ShowFormat& format, const show::Proje
     std::string text;
     if (at != std::string::npos) {
         const auto value_at = at + empty_content.size() - 4;
-        text.reserve(fields.size() + (1 << 16));
+        // Room for the usual show at once: a shot takes about 3 KB of indented text.
+        std::size_t shots = 0;
+        for (const auto& layer : content.layers) shots += layer.shots.size();
+        text.reserve(fields.size() + (1 << 16) + shots * 3200);
         text.append(fields, 0, value_at);
         json::SortedTextWriter writer(text);
         writer.continue_after_key(1);

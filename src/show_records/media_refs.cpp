@@ -8,21 +8,8 @@
 #include <algorithm>
 
 namespace show {
-namespace {
 
 namespace fs = std::filesystem;
-
-
-// The path of `file` below `root` in "/" form, when it lies under it.
-std::optional<std::string> relative_under(const fs::path& file, const fs::path& root) {
-    if (root.empty()) return std::nullopt;
-    fs::path rel = file.lexically_normal().lexically_relative(root.lexically_normal());
-    if (rel.empty() || *rel.begin() == "..") return std::nullopt;
-    if (rel == ".") return std::string();
-    return rel.generic_string();
-}
-
-}  // namespace
 
 fs::path ProjectFile::media_folder_in(const fs::path& root, const std::optional<fs::path>& show_path) {
     std::string name;
@@ -58,13 +45,53 @@ bool holds_media_file(SourceType kind, AudioCaptureMode audio) {
     }
 }
 
+bool is_plain_absolute(std::string_view path) {
+    if (path.size() < 2 || path.front() != '/' || path.back() == '/') return false;
+    for (std::size_t start = 1; start <= path.size();) {
+        std::size_t end = std::min(path.find('/', start), path.size());
+        const auto piece = path.substr(start, end - start);
+        if (piece.empty() || piece == "." || piece == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 std::string store(const std::string& path, const fs::path& cache, const std::optional<fs::path>& base) {
+    return Storer(cache, base)(path);
+}
+
+Storer::Storer(const fs::path& cache, const std::optional<fs::path>& base) : cache_(folder(cache)) {
+    if (base) base_ = folder(*base);
+}
+
+Storer::Folder Storer::folder(const fs::path& root) {
+    if (root.empty()) return {};
+    Folder f{root.lexically_normal()};
+    f.plain = is_plain_absolute(f.normal.native());
+    return f;
+}
+
+// The path of `file` below `root` in "/" form, when it lies under it.
+std::optional<std::string> Storer::relative_under(const std::string& file, const Folder& root) {
+    if (root.normal.empty()) return std::nullopt;
+    if (const auto& text = root.normal.native(); root.plain && is_plain_absolute(file)) {
+        if (file == text) return std::string();
+        if (file.size() > text.size() && file.starts_with(text) && file[text.size()] == '/')
+            return file.substr(text.size() + 1);
+        return std::nullopt;
+    }
+    fs::path rel = fs::path(file).lexically_normal().lexically_relative(root.normal);
+    if (rel.empty() || *rel.begin() == "..") return std::nullopt;
+    if (rel == ".") return std::string();
+    return rel.generic_string();
+}
+
+std::string Storer::operator()(const std::string& path) const {
     if (path.empty()) return path;
-    fs::path file(path);
-    if (file.is_absolute()) {
-        if (auto rel = relative_under(file, cache)) return "cache:" + *rel;
-        if (base)
-            if (auto rel = relative_under(file, *base)) return *rel;
+    if (path.starts_with('/')) {  // fs::path's is_absolute here, without building the path
+        if (auto rel = relative_under(path, cache_)) return "cache:" + *rel;
+        if (base_)
+            if (auto rel = relative_under(path, *base_)) return *rel;
         return path;
     }
     std::string relative = path;

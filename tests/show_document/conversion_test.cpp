@@ -7,6 +7,7 @@
 #include "app/cues/rundown_spec.h"
 #include "app/show/show_content.h"
 #include "platform/paths.h"
+#include "show_records/media_refs.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -267,6 +268,32 @@ TEST_F(ShotMediaConversion, SavingStoresCacheAndBaseRelativeReferences) {
     auto camera = app::Shot::make("cam", show::SourceType::Camera, "/dev/video0");
     EXPECT_EQ(camera.to_spec(base).source_ref, "/dev/video0");
     EXPECT_EQ(camera.to_spec(base).names_at, std::nullopt);
+}
+
+// Paths already in normal form are placed by comparing text; the others piece by piece. Both
+// must land where the pieces say.
+TEST(MediaReferenceStoring, PlainAndUntidyPathsArePlacedAlike) {
+    struct Case { const char* path; const char* base; std::string stored; };
+    const Case cases[] = {
+        {"/m/Sunday/clips/a.mov", "/m/Sunday", "clips/a.mov"},
+        {"/m/Sunday", "/m/Sunday", ""},
+        {"/m/Sunday2/a.mov", "/m/Sunday", "/m/Sunday2/a.mov"},
+        {"/m/Sun", "/m/Sunday", "/m/Sun"},
+        {"/m/Sunday/./clips/a.mov", "/m/Sunday", "clips/a.mov"},
+        {"/m//Sunday/a.mov", "/m/Sunday", "a.mov"},
+        {"/m/x/../Sunday/a.mov", "/m/Sunday", "a.mov"},
+        {"/m/Sunday/clips/a.mov", "/m/Sunday/", "clips/a.mov"},
+        {"/m/Sunday/clips/a.mov", "/m/./Sunday", "clips/a.mov"},
+        {"/c/thumbs/a.png", "/m/Sunday", "cache:thumbs/a.png"},
+        {"/c/../m/Sunday/a.png", "/m/Sunday", "a.png"},
+        {"clips\\a.mov", "/m/Sunday", "clips/a.mov"},
+    };
+    for (const auto& c : cases) {
+        const show::media_refs::Storer store("/c", std::filesystem::path(c.base));
+        EXPECT_EQ(store(c.path), c.stored) << c.path << " against " << c.base;
+        EXPECT_EQ(show::media_refs::store(c.path, "/c", std::filesystem::path(c.base)), c.stored) << c.path;
+    }
+    EXPECT_EQ(show::media_refs::Storer("/c", std::nullopt)("/m/Sunday/a.mov"), "/m/Sunday/a.mov");
 }
 
 TEST(ShotConversion, CropSelectionFallsBackToTheCrop) {

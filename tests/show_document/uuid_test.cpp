@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using korvane::Uuid;
 
@@ -62,4 +66,27 @@ TEST(Uuid, NewIdentifiersAreVersion4AndDistinct) {
         EXPECT_NE(std::string("89ab").find(text[19]), std::string::npos) << text;
         EXPECT_TRUE(seen.insert(id).second);
     }
+}
+
+// Identifiers are drawn from a pool of random bytes; a forked child must not hand out the ones
+// its parent has yet to.
+TEST(Uuid, AForkedChildMakesIdentifiersOfItsOwn) {
+    Uuid::new_v4();  // the pool is filled
+    int pipe_ends[2];
+    ASSERT_EQ(::pipe(pipe_ends), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string text = Uuid::new_v4().to_string();
+        const bool written = ::write(pipe_ends[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(pipe_ends[1]);
+    std::string from_child(36, '\0');
+    const auto got = ::read(pipe_ends[0], from_child.data(), from_child.size());
+    ::close(pipe_ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_EQ(got, 36);
+    EXPECT_NE(from_child, Uuid::new_v4().to_string());
 }

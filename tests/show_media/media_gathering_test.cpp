@@ -162,6 +162,10 @@ TEST(MediaPaths, TheRemainderUnderAFolderIsComparedPieceByPiece) {
         {"/m/Demo2/b.png", "/m/Demo", std::nullopt},
         {"/m/Demo", "/m/Demo", std::nullopt},
         {"/m/x/../Demo/b.png", "/m/Demo", "b.png"},
+        {"/m//Demo/./a/b.png", "/m/Demo", "a/b.png"},
+        {"/m/Demo/a/", "/m/Demo", "a"},
+        {"/m/Demo/a/b.png", "/m/./Demo", "a/b.png"},
+        {"/m/Demo/a/b.png", "/m/Dem", std::nullopt},
         {"relative/b.png", "/m", std::nullopt},
     };
     for (const auto& c : cases) {

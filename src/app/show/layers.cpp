@@ -54,10 +54,12 @@ Shot Shot::make(std::string name, show::SourceType kind, std::string source_ref)
 }
 
 show::ShotSpec Shot::to_spec(const std::optional<std::filesystem::path>& base) const {
+    return to_spec(show::media_refs::Storer(paths::app_cache_dir(), base));
+}
+
+show::ShotSpec Shot::to_spec(const show::media_refs::Storer& store) const {
     show::ShotSpec spec;
     static_cast<show::ShotSettings&>(spec) = *this;
-    const auto cache = paths::app_cache_dir();
-    auto store = [&](const std::string& path) { return show::media_refs::store(path, cache, base); };
     if (show::media_refs::holds_media_file(source_type, audio_capture_mode)) spec.source_ref = store(source_ref);
     if (original_source_ref) spec.original_source_ref = store(*original_source_ref);
     for (auto& slide : spec.slideshow.slides) slide.path = store(slide.path);

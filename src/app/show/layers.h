@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+namespace show::media_refs {
+class Storer;
+}
+
 namespace app {
 
 // The identifier of an item in an OBS scene.
@@ -91,6 +95,8 @@ struct Shot : show::ShotSettings {
     // cache folder, or relative to `base` when the file lies under it, else as they are
     // (backslashes in a relative reference become slashes); `names_at` is never stored.
     show::ShotSpec to_spec(const std::optional<std::filesystem::path>& base) const;
+    // The same with the folders made ready once, for a whole show.
+    show::ShotSpec to_spec(const show::media_refs::Storer& store) const;
 };
 
 // A live layer row.

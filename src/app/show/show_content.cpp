@@ -1,6 +1,8 @@
 #include "app/show/show_content.h"
 
 #include "app/cues/rundown_spec.h"
+#include "platform/paths.h"
+#include "show_records/media_refs.h"
 
 namespace app {
 namespace {
@@ -28,16 +30,24 @@ void copy_row_settings(const From& from, To& to) {
 }  // namespace
 
 show::ProjectFile build_project_file(const ShowContent& show, const std::optional<std::filesystem::path>& media_base) {
+    return build_project_file(ShowContentRefs{show.layers, show.layout, show.layout_groups, show.destinations,
+                                              show.portrait_background, show.rundowns, show.tour,
+                                              show.tour_current_screens},
+                              media_base);
+}
+
+show::ProjectFile build_project_file(const ShowContentRefs& show, const std::optional<std::filesystem::path>& media_base) {
     show::ProjectFile file;
     file.version = show::ProjectFile::current_version;
     file.layout = show.layout;
     file.layers.reserve(show.layers.size());
+    const show::media_refs::Storer store(paths::app_cache_dir(), media_base);
     for (const Layer& layer : show.layers) {
         show::LayerSpec spec;
         copy_row_settings(layer, spec);
         spec.shot_layer = layer.audio;
         spec.shots.reserve(layer.shots.size());
-        for (const Shot& shot : layer.shots) spec.shots.push_back(shot.to_spec(media_base));
+        for (const Shot& shot : layer.shots) spec.shots.push_back(shot.to_spec(store));
         file.layers.push_back(std::move(spec));
     }
     for (const LayoutGroup& group : show.layout_groups)

@@ -36,8 +36,22 @@ struct OpenedShow {
     std::size_t refused_guest_rows = 0;  // guest rows numbered outside 1..4, opened as plain rows
 };
 
+// What a document is built from, read where it lies: the live show's own rows, groups and
+// rundowns are not copied first.
+struct ShowContentRefs {
+    const std::vector<Layer>& layers;
+    const std::optional<std::string>& layout;
+    const std::vector<LayoutGroup>& layout_groups;
+    const std::vector<korvane::Uuid>& destinations;
+    const std::optional<show::Rgb>& portrait_background;
+    const std::vector<Rundown>& rundowns;
+    const std::vector<show::Step>& tour;
+    bool tour_current_screens = false;
+};
+
 // The document to save. `media_base` is the show's media folder: media under it are stored
 // relative to it.
+show::ProjectFile build_project_file(const ShowContentRefs& show, const std::optional<std::filesystem::path>& media_base);
 show::ProjectFile build_project_file(const ShowContent& show, const std::optional<std::filesystem::path>& media_base);
 
 // The live show of a document. Rundowns come from "cue_lists"; a document with none there but

@@ -5,6 +5,8 @@
 #include "show_records/media_refs.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 namespace app {
 
@@ -49,6 +51,12 @@ std::string slashed(const fs::path& remainder) {
 }  // namespace
 
 std::optional<fs::path> remainder_under(const fs::path& path, const fs::path& folder) {
+    // Paths that are normal already compare as text, without taking them apart.
+    if (const auto &p = path.native(), &f = folder.native(); show::media_refs::is_plain_absolute(p) &&
+                                                              show::media_refs::is_plain_absolute(f)) {
+        if (p.size() > f.size() + 1 && p.starts_with(f) && p[f.size()] == '/') return fs::path(p.substr(f.size() + 1));
+        return std::nullopt;
+    }
     const auto p = path.lexically_normal();
     const auto f = folder.lexically_normal();
     auto pi = p.begin();
@@ -66,17 +74,24 @@ std::optional<fs::path> remainder_under(const fs::path& path, const fs::path& fo
 
 std::vector<MissingMedia> MissingMedia::collect(const std::vector<Layer>& layers) {
     std::vector<MissingMedia> missing;
+    // Shots often share a file: each is looked at once.
+    std::unordered_map<std::string_view, bool> looked_at;
+    auto regular_file = [&](const std::string& path) {
+        auto [at, added] = looked_at.try_emplace(path, false);
+        if (added) at->second = is_regular_media_file(path);
+        return at->second;
+    };
     for (std::size_t row = 0; row < layers.size(); ++row) {
         for (std::size_t i = 0; i < layers[row].shots.size(); ++i) {
             const auto& shot = layers[row].shots[i];
             if (!show::media_refs::holds_media_file(shot.source_type, shot.audio_capture_mode)) continue;
-            if (shot.source_ref.empty() || is_regular_media_file(shot.source_ref)) continue;
+            if (shot.source_ref.empty() || regular_file(shot.source_ref)) continue;
             MissingMedia entry;
             entry.layer_name = layers[row].name.value_or("");
             entry.shot_name = shot.name;
             entry.path = shot.source_ref;
             const auto& made_from = shot.original_source_ref;
-            if (made_from && !made_from->empty() && is_regular_media_file(*made_from))
+            if (made_from && !made_from->empty() && regular_file(*made_from))
                 entry.made_from = shot.original_source_ref;
             entry.layer = row;
             entry.shot = i;

@@ -33,6 +33,8 @@ public:
     void key(std::string_view name) override;
     void end_object() override;
     void value(const nlohmann::json& value) override;
+    // What it leaves out depends on the keys alone, never on their order.
+    bool sorts_keys() const override { return out_.sorts_keys(); }
 
 private:
     // Where a container stands in the document; rows and shots carry their row's index.

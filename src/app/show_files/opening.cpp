@@ -206,8 +206,8 @@ void App::open_show(const fs::path& path, show_format::ShowFileRead* read) {
     }
     show_file_.parked_room.reset();
     if (record->room) choose_show_room({*record->room, record->room_base, record->room_machine});
+    // The settings are written once below, with the show's path.
     if (!record->cast.empty()) settings_.vdo_ninja_guests = settings::guests_from_cast(record->cast);
-    save_settings();
     show_name_ = record->name;
     record->content.reset();
     record->room_password.reset();

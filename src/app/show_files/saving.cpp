@@ -46,6 +46,12 @@ std::optional<fs::path> App::show_media_folder() const {
 
 namespace {
 
+std::optional<std::string> layout_name(const app::ShowModel& show) {
+    if (auto current = show.guest_layout.current; current && *current < app::guest_layouts().size())
+        return app::guest_layouts()[*current].name;
+    return std::nullopt;
+}
+
 // What the show's document is built from, copied out of the live show. The tour is never
 // written from the live show.
 app::ShowContent live_content(const app::ShowModel& show, const std::vector<korvane::Uuid>& destinations,
@@ -54,8 +60,7 @@ app::ShowContent live_content(const app::ShowModel& show, const std::vector<korv
     content.layers = show.layers;
     content.layout_groups = show.layout_groups;
     content.rundowns = show.rundowns;
-    if (auto current = show.guest_layout.current; current && *current < app::guest_layouts().size())
-        content.layout = app::guest_layouts()[*current].name;
+    content.layout = layout_name(show);
     content.destinations = destinations;
     content.portrait_background = portrait_background;
     return content;
@@ -64,7 +69,12 @@ app::ShowContent live_content(const app::ShowModel& show, const std::vector<korv
 }  // namespace
 
 show::ProjectFile App::project_file() const {
-    return app::build_project_file(live_content(*show_, live_.show_destinations, show_file_.portrait_background),
+    // Built from the live show where it lies, as live_content would copy it.
+    const auto layout = layout_name(*show_);
+    const std::vector<show::Step> no_tour;
+    return app::build_project_file(app::ShowContentRefs{show_->layers, layout, show_->layout_groups,
+                                                        live_.show_destinations, show_file_.portrait_background,
+                                                        show_->rundowns, no_tour},
                                    show_media_folder());
 }
 
