@@ -8,7 +8,9 @@
 # fault: every file includes what it uses).
 
 option(KORVANE_UNITY_BUILD "Compile sources in batches" ON)
-set(KORVANE_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+# 32 files a batch cost 40% of the CPU time of 8 for the same sources, at about 1.6 GB a compiler:
+# a clean build on two cores is what CI pays, and it pays it on every run.
+set(KORVANE_UNITY_BATCH_SIZE 32 CACHE STRING "Sources per unity batch")
 
 find_program(KORVANE_MOLD mold)
 find_program(KORVANE_LLD ld.lld)

@@ -10,7 +10,6 @@ namespace {
 
 using show::SourceType;
 using State = app::ChannelState;
-using Kind = app::ChannelKind;
 
 class SoundList : public audio_test::AudioFixture {
 protected:

@@ -18,7 +18,7 @@ std::vector<nlohmann::json> event_lines(const app::TutorialRun& run) {
     return lines;
 }
 
-void write_file(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
+using test_support::write_file;
 
 }  // namespace
 

@@ -12,8 +12,6 @@ namespace {
 
 using show::CropFraction;
 
-const auto expect_crop = crop_test::expect_fraction;
-
 TEST(CropNormalForm, SidesAreHeldAndOppositePairsLeaveFivePercent) {
     const float inf = std::numeric_limits<float>::infinity();
     struct Case {
@@ -26,21 +24,21 @@ TEST(CropNormalForm, SidesAreHeldAndOppositePairsLeaveFivePercent) {
         {{-0.2f, 0, 1.5f, 0}, {0, 0, 0.95f, 0}},
         {{inf, 0.1f, std::nanf(""), 0.2f}, {0, 0.1f, 0, 0.2f}},
     };
-    for (const auto& c : cases) expect_crop(show::normal_form(c.in), c.want);
+    for (const auto& c : cases) crop_test::expect_fraction(show::normal_form(c.in), c.want);
 }
 
 TEST(CropFitAspect, TheTooLongSideIsShortenedAroundTheCentre) {
-    expect_crop(show::fit_aspect({}, 1920, 1080, 1.0f), {0.21875f, 0.21875f, 0, 0});
+    crop_test::expect_fraction(show::fit_aspect({}, 1920, 1080, 1.0f), {0.21875f, 0.21875f, 0, 0});
     // A portrait source for a wide box keeps its width and loses height evenly.
-    expect_crop(show::fit_aspect({}, 1080, 1920, 16.0f / 9), {0, 0, 0.341796875f, 0.341796875f});
+    crop_test::expect_fraction(show::fit_aspect({}, 1080, 1920, 16.0f / 9), {0, 0, 0.341796875f, 0.341796875f});
     // A tall shape narrows the kept right half around its centre.
-    expect_crop(show::fit_aspect({0.5f, 0, 0, 0}, 1000, 1000, 0.25f), {0.625f, 0.125f, 0, 0});
+    crop_test::expect_fraction(show::fit_aspect({0.5f, 0, 0, 0}, 1000, 1000, 0.25f), {0.625f, 0.125f, 0, 0});
     const auto moved = show::fit_aspect({0.8f, 0, 0, 0}, 1000, 1000, 2.0f);
     EXPECT_NEAR(1 - moved.left - moved.right, 0.2f, 1e-5f);
     EXPECT_NEAR(1 - moved.top - moved.bottom, 0.1f, 1e-5f);
     // No shape to cut to: the normal form.
-    expect_crop(show::fit_aspect({0.6f, 0.6f, 0, 0}, 0, 1080, 1.0f), {0.475f, 0.475f, 0, 0});
-    expect_crop(show::fit_aspect({}, 1920, 1080, std::nanf("")), {});
+    crop_test::expect_fraction(show::fit_aspect({0.6f, 0.6f, 0, 0}, 0, 1080, 1.0f), {0.475f, 0.475f, 0, 0});
+    crop_test::expect_fraction(show::fit_aspect({}, 1920, 1080, std::nanf("")), {});
 }
 
 app::PipEditorState editing(show::NormRect box, CropFraction crop, app::PixelSize picture) {
@@ -92,9 +90,9 @@ TEST(PipFitCrop, CutsTheCropOnceRememberedAndSquaresTheBox) {
     auto editor = editing({0.1f, 0.1f, 0.5f, 0.3f}, {}, {1920, 1080});
     editor.keep_aspect = true;
     const auto [x, y] = app::pip_fit_crop(editor, 1.0f);
-    expect_crop(editor.editing->crop, {0.21875f, 0.21875f, 0, 0});
+    crop_test::expect_fraction(editor.editing->crop, {0.21875f, 0.21875f, 0, 0});
     ASSERT_TRUE(editor.editing->saved_crop);
-    expect_crop(*editor.editing->saved_crop, {});
+    crop_test::expect_fraction(*editor.editing->saved_crop, {});
     EXPECT_NEAR(x, 0.2f, 1e-6f);
     EXPECT_NEAR(y, 0.1f, 1e-6f);
     EXPECT_NEAR(editor.editing->box.w, 0.3f, 1e-6f);
@@ -102,7 +100,7 @@ TEST(PipFitCrop, CutsTheCropOnceRememberedAndSquaresTheBox) {
 
     // A second fit keeps the crop remembered at the start.
     app::pip_fit_crop(editor, 2.0f);
-    expect_crop(*editor.editing->saved_crop, {});
+    crop_test::expect_fraction(*editor.editing->saved_crop, {});
 
     auto locked = editing({0.1f, 0.1f, 0.5f, 0.3f}, {}, {1920, 1080});
     locked.keep_aspect = true;
