@@ -8,6 +8,7 @@
 #include "app/show/show_model.h"
 
 #include "diagnostics/log.h"
+#include "obs/obs_handle.h"
 
 using namespace std::chrono_literals;
 
@@ -87,6 +88,9 @@ void App::on_exit() {
     if (settings_.private_obs && live) {
         diagnostics::log("exit: OBS keeps running: it is streaming or recording");
     } else if (settings_.private_obs && connected) {
+        // OBS 29 lets its outputs go before obs-websocket stops answering, and a status request
+        // in between crashes it: the poll asks nothing more of an OBS that is quitting.
+        if (auto* handle = obs.handle()) handle->outputs_poll_paused()->store(true);
         diagnostics::log("exit: asking Korvane's OBS to quit");
         services_.private_obs->quit();
     } else if (settings_.private_obs) {

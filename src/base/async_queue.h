@@ -6,6 +6,7 @@
 #include <boost/asio/awaitable.hpp>
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/as_tuple.hpp>
+#include <boost/asio/this_coro.hpp>
 #include <boost/asio/experimental/concurrent_channel.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
@@ -39,7 +40,7 @@ public:
     }
 
     // The next value, or none once the queue is closed and empty. One consumer at a time.
-    // Cancellable: a cancelled wait answers none.
+    // Cancellable: a cancelled wait answers none and leaves every value queued.
     boost::asio::awaitable<std::optional<T>> pop() {
         for (;;) {
             if (auto value = try_pop()) co_return value;
@@ -48,7 +49,17 @@ public:
                 if (closed_ && items_.empty()) co_return std::nullopt;
             }
             auto [ec] = co_await wake_.async_receive(boost::asio::as_tuple(boost::asio::use_awaitable));
-            if (ec) co_return std::nullopt;
+            if (ec) {
+                // Boost 1.81's channel leaves itself refusing try_send after a cancelled
+                // receive (asio issue 1241, fixed in 1.82): a push that then came between the
+                // next wait's look at the values and its going to sleep would never wake it.
+                wake_.reset();
+                co_return std::nullopt;
+            }
+            // Woken, but cancelled before running: the caller has given up (a timeout won its
+            // race), so the value is left for the next wait.
+            auto state = co_await boost::asio::this_coro::cancellation_state;
+            if (state.cancelled() != boost::asio::cancellation_type::none) co_return std::nullopt;
         }
     }
 

@@ -303,10 +303,14 @@ TEST(PictureTab, EditOpensThePictureAndApplyWritesTheCompositeTheShotShows) {
     ui.frame(app, {"✅ Save prepared image"});
     EXPECT_EQ(app.side_tab(), app::SideTab::Library) << "an applied picture closes the tab";
     const auto& shot = show.layers.at(0).shots.at(0);
-    ASSERT_TRUE(test_support::eventually([&] {
-        ui.frame(app);
-        return shot.original_source_ref.has_value();
-    })) << "the composer's answer reaches the shot in the frame";
+    // The composer encodes the picture on a thread of its own: seconds on a busy machine.
+    ASSERT_TRUE(test_support::eventually(
+        [&] {
+            ui.frame(app);
+            return shot.original_source_ref.has_value();
+        },
+        std::chrono::seconds(30)))
+        << "the composer's answer reaches the shot in the frame";
     const fs::path composite = fs::path(shot.source_ref);
     EXPECT_EQ(composite.filename(), id.to_string() + ".png");
     EXPECT_EQ(composite.parent_path().filename(), "image_composites");

@@ -23,6 +23,25 @@ std::optional<std::array<std::uint8_t, 3>> program_ring_centre(shm_ring::RingRea
     return std::array<std::uint8_t, 3>{rgba->pixels[at], rgba->pixels[at + 1], rgba->pixels[at + 2]};
 }
 
+// What stood between the show's Program shot and the ring, for a failure's message: the
+// plugin's Program feed, OBS's Program scene and its items, and Korvane's last words.
+std::string what_program_had(App& app, ObsTestClient& obs) {
+    std::string out;
+    auto feeds = obs.call("CallVendorRequest", {{"vendorName", "korvane"}, {"requestType", "video_feed_status"}});
+    const auto& feed = feeds["responseData"];
+    out += "Program feed: active " + feed.value("program_active", nlohmann::json(false)).dump() + ", source " +
+           feed.value("program_source", nlohmann::json("")).dump() + ", frames in " +
+           feed.value("program_frames_in", nlohmann::json(0)).dump() + "\n";
+    const std::string scene = obs.call("GetCurrentProgramScene")["currentProgramSceneName"];
+    out += "OBS's Program scene " + scene + ":";
+    const auto items = obs.call("GetSceneItemList", {{"sceneName", scene}});
+    for (const auto& item : items["sceneItems"])
+        out += " [" + item.value("sourceName", "") + (item.value("sceneItemEnabled", false) ? " shown]" : " hidden]");
+    out += "\nKorvane said:";
+    for (const auto& entry : app.status().history) out += "\n  " + entry.text;
+    return out;
+}
+
 }  // namespace
 
 TEST(ProgramPictureOnPrivateObs, TheShowsProgramShotIsOnTheProgramRingBeforeAnyTake) {
@@ -45,16 +64,18 @@ TEST(ProgramPictureOnPrivateObs, TheShowsProgramShotIsOnTheProgramRingBeforeAnyT
     ASSERT_TRUE(korvane.connect()) << "never connected";
     auto ring = shm_ring::RingReader::for_feed("program");
     std::array<std::uint8_t, 3> seen{};
+    int frames = 0;
     bool red = korvane.frames_until(
         [&] {
-            if (auto centre = program_ring_centre(ring)) seen = *centre;
+            if (auto centre = program_ring_centre(ring)) seen = *centre, ++frames;
             return seen[0] > 200 && seen[1] < 60 && seen[2] < 60;
         },
         30s);
-    EXPECT_TRUE(red) << "Program's ring shows rgb(" << int(seen[0]) << ", " << int(seen[1]) << ", " << int(seen[2])
-                     << ") instead of the show's red Program shot";
-    // Preview is the other show scene, also once OBS's transition has ended.
     auto obs = behind_korvanes_back();
+    EXPECT_TRUE(red) << "Program's ring shows rgb(" << int(seen[0]) << ", " << int(seen[1]) << ", " << int(seen[2])
+                     << ") after " << frames << " frame(s) instead of the show's red Program shot\n"
+                     << what_program_had(*korvane.app, obs);
+    // Preview is the other show scene, also once OBS's transition has ended.
     std::string program, preview;
     auto scenes_apart = [&] {
         program = obs.call("GetCurrentProgramScene")["currentProgramSceneName"];

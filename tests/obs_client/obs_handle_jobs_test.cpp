@@ -6,6 +6,7 @@
 #include "obs/scene_job.h"
 #include "obs/wake_signal.h"
 #include "obsws/client.h"
+#include "support/eventually.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
 #include "support/run_async.h"
@@ -76,7 +77,8 @@ struct ObsHandleJobs : ::testing::Test {
                                      co_return;
                                  },
                                  15s});
-        ASSERT_EQ(done.get_future().wait_for(10s), std::future_status::ready);
+        // OBS's UI thread has been seen to stall for over 15 s on a starved machine.
+        ASSERT_EQ(done.get_future().wait_for(60s), std::future_status::ready);
     }
     std::vector<std::string> errors() { return drain_error_texts(*channel); }
 };
@@ -122,13 +124,9 @@ TEST_F(ObsHandleJobs, RemoveSceneItemAndRemoveInput) {
     EXPECT_FALSE(holds("Korvane B", item_b));
     handle->remove_input(colour);
     drain_queue();
-    // OBS lets go of a removed input a moment later.
-    bool gone = false;
-    for (int i = 0; i < 100 && !gone; ++i) {
-        gone = !look->request("GetInputSettings", json{{"inputName", colour}})["requestStatus"]["result"];
-        if (!gone) std::this_thread::sleep_for(20ms);
-    }
-    EXPECT_TRUE(gone);
+    // OBS lets go of a removed input a moment later (seconds on a busy machine).
+    EXPECT_TRUE(test_support::eventually(
+        [&] { return !look->request("GetInputSettings", json{{"inputName", colour}})["requestStatus"]["result"]; }, 30s));
     // Removing its last item may already have let OBS drop the input, so RemoveInput may find
     // nothing; that is reported like any refusal and not checked here.
 }
@@ -138,15 +136,17 @@ TEST_F(ObsHandleJobs, ALiveUpdateBatchMakesAndStepsTheOpacityFilter) {
     namespace lu = obs::live_update;
     handle->send_live_updates({lu::EnsureOpacityFilter{colour}, lu::SetOpacity{colour, 0.25f}});
     handle->send_live_updates({lu::EnsureOpacityFilter{colour}});
+    // The batches run on their own worker, three requests each: seconds on a busy machine.
     json filter;
-    for (int i = 0; i < 100; ++i) {
-        auto reply = look->request("GetSourceFilter", json{{"sourceName", colour}, {"filterName", "Opacity"}});
-        if (reply["requestStatus"]["result"] && reply["responseData"]["filterSettings"].value("opacity", 1.0) == 0.25) {
+    test_support::eventually(
+        [&] {
+            auto reply = look->request("GetSourceFilter", json{{"sourceName", colour}, {"filterName", "Opacity"}});
+            if (!reply["requestStatus"]["result"] || reply["responseData"]["filterSettings"].value("opacity", 1.0) != 0.25)
+                return false;
             filter = reply["responseData"];
-            break;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
+            return true;
+        },
+        30s);
     ASSERT_FALSE(filter.is_null());
     EXPECT_EQ(filter["filterKind"], "color_filter_v2");
     std::this_thread::sleep_for(200ms);

@@ -23,9 +23,11 @@ namespace ue = obs::ui_event;
 namespace {
 
 struct Reports : ::testing::Test {
+    // Declared first, so it goes last: the handle's threads, which hand replies over to its
+    // callers, have stopped by then.
+    asio::thread_pool pool{2};
     FakeObsServer obs;
     ConnectedHandle connected;
-    asio::thread_pool pool{2};
 
     void connect() { connected = connect_scripted_handle(obs); }
     obs::ClientRef client() { return connected.handle->client(); }

@@ -12,7 +12,6 @@
 #include "show_records/source_kinds.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
-#include "support/run_async.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -356,8 +355,11 @@ TEST_F(TakeInObs, AKeyLeftInOBSIsTakenBackAtConnect) {
     inspect->call("SetStreamServiceSettings", {{"streamServiceType", "rtmp_custom"},
                                                {"streamServiceSettings", {{"server", "rtmp://127.0.0.1:1/live"},
                                                                           {"key", "left-behind"}}}});
-    asio::thread_pool pool(1);
-    test_support::run_async(pool, obs::take_stream_key_back_at_connect(handle->client(), handle->events()));
+    // On the handle's own runtime, as the App runs it after connecting: a pool of the test's own
+    // would be stopped while the connection's thread still handed the last reply over to it.
+    asio::co_spawn(handle->runtime().executor(),
+                   obs::take_stream_key_back_at_connect(handle->client(), handle->events()), asio::use_future)
+        .get();
     auto settings = inspect->call("GetStreamServiceSettings")["streamServiceSettings"];
     EXPECT_EQ(settings.value("key", "?"), "");
     EXPECT_EQ(settings.value("server", ""), "rtmp://127.0.0.1:1/live");
