@@ -836,6 +836,14 @@ public:
     // its apply makes (a real cut runs on a thread and answers in the frame), and closing it.
     app::TrimWork& trim_work();
     void load_trim_previews(const std::filesystem::path& clip, bool out_set, bool attach_on_failure, float in, float out);
+    // The tab's header for a shot of the show: its OBS input's latest still written as a file and
+    // shown (not for pictures and lower thirds), else its file, with its in and out points.
+    void trim_header_shot(std::size_t row, std::size_t shot);
+    void trim_panel_header(const std::filesystem::path& file, float in, std::optional<float> out, bool still_used);
+    // The latest still of an OBS input written as "live-frame-….png" among the image composites;
+    // its path, or none without a still or when the write failed.
+    std::optional<std::filesystem::path> write_live_frame_still(const std::string& input);
+    void trim_header_picture();  // the header's live picture, when it shows one
     void request_trim(float in, bool out_set, float out);
     void apply_trim_result(const app::TrimOutcome& outcome);
     void trim_intake();

@@ -1,6 +1,8 @@
 // Build in the App: the desk behind the rows panel and the cue Build panel, wired to the App's
 // status line, mode, side panel and settings; the windows that follow its state.
 #include "app/app.h"
+#include "app/library/trim_work.h"
+#include "library/path_keys.h"
 #include "app/library/media_host.h"
 #include "app/show/show_model.h"
 
@@ -379,9 +381,16 @@ void App::draw_cue_build_panel() {
     if (box_requests.box_kind) build.carry_out(box_requests);
     // "✂ Crop" and "🎵 Trim": the Picture tab on the picture, the Trim tab on the clip, for the
     // draft or the selected shot.
-    if (reports.open_trim && reports.trim_target)
+    if (reports.open_trim && reports.trim_target) {
         library_item_actions(library_table::action::Edit{
             reports.trim_target->first, reports.trim_target->second ? media::MediaKind::Audio : media::MediaKind::Video});
+        // A shot of the show opened in the tab gets its header: what its input shows in OBS now.
+        const auto& work = trim_work();
+        if (!show_->shot_draft && sel.is_shot() && work.open && work.open->waiting &&
+            library::same_path(work.open->previewed_clip, reports.trim_target->first) &&
+            work.target.kind == app::FileTarget::Kind::Shot)
+            trim_header_shot(sel.row, sel.shot);
+    }
     if (reports.open_crop) {
         const app::Shot* shot = show_->shot_draft ? &show_->shot_draft->shot : nullptr;
         if (!shot && sel.is_shot() && sel.row < show_->layers.size() && sel.shot < show_->layers[sel.row].shots.size())

@@ -5,12 +5,14 @@
 #include "app/library/picture_work.h"
 #include "app/library/poster_shelf.h"
 #include "app/library/trim_work.h"
+#include "app/show/live_frame_files.h"
 #include "app/show/show_model.h"
 #include "app/ui/texture_cache.h"
 #include "fakes.h"
 #include "headless.h"
 #include "support/eventually.h"
 #include "support/media_fixtures.h"
+#include "library/cache_folders.h"
 #include "library/still_pictures.h"
 
 #include <gtest/gtest.h>
@@ -438,4 +440,81 @@ TEST(LibraryTab, APicturesThumbnailComesFromTheTextureCache) {
     EXPECT_EQ(std::pair(texture->width, texture->height), std::pair(320u, 80u));
     const auto& posters = rig.app->media_library().posters;
     EXPECT_TRUE(!posters || !posters->pending()) << "no poster job for a picture";
+}
+
+// "🎵 Trim" in Properties on a shot whose OBS input has a still shows that still in the tab's
+// header, written as the input's live-frame file among the image composites; without a still the
+// header stands on the shot's file (its first one after a cut), and a picture or a lower third
+// never takes its input's still.
+TEST(TrimTab, TrimOnAShotHeadsTheTabWithWhatItsInputShowsNow) {
+    test_support::IsolatedHome home;
+    test_support::TempDir media;
+    const fs::path clip = media / "clip.mp4";
+    library_test::make_clip(clip, 320, 180, 2);
+    Headless ui;
+    Rig rig;
+    rig.connect_now();
+    auto& app = *rig.app;
+    auto& show = app.show();
+    auto& layer = show.layers.at(0);
+    layer.shots.push_back(app::Shot::make("Opener", show::SourceType::Video, clip.string()));
+    layer.shots.push_back(app::Shot::make("Card", show::SourceType::Image, (media / "card.png").string()));
+    layer.shots.push_back(app::Shot::make("Band", show::SourceType::LowerThird, ""));
+    for (const auto& shot : layer.shots) {
+        const auto red = still_pictures::filled(64, 36, 220, 0, 0);
+        show.input_stills.set(shot.input_name, obs::StillPicture{red.width, red.height, red.pixels});
+    }
+    const std::string opener_input = layer.shots[0].input_name;
+    const auto live_file = library::image_composites_dir() / app::live_frame_file_name(opener_input);
+    ui.frame(app, {"Build"});  // the shot's tool strip with "🎵 Trim" is Build's
+
+    const auto trim_opener = [&]() -> std::optional<app::TrimHeader> {
+        show.selection = app::BuildSelection::of_shot(0, 0);
+        ui.frame(app);
+        ui.frame(app);
+        EXPECT_TRUE(ui.drawn.find("🎵 Trim", "button"));
+        ui.frame(app, {"🎵 Trim"});
+        EXPECT_EQ(app.side_tab(), app::SideTab::Trim);
+        return app.trim_work().header;
+    };
+    auto header = trim_opener();
+    ASSERT_TRUE(header);
+    EXPECT_TRUE(header->still_used);
+    EXPECT_EQ(header->file, live_file);
+    const auto written = still_pictures::decode_file(live_file);
+    ASSERT_TRUE(written) << "the still is a picture file OBS and the tab can read";
+    EXPECT_EQ(written->width, 64u);
+    EXPECT_EQ(written->pixels.at(0), 220);
+    EXPECT_TRUE(test_support::eventually([&] {
+        ui.frame(app);
+        const auto* picture = ui.drawn.find("live picture", "picture");
+        return picture && picture->enabled;
+    })) << "the header shows the live picture";
+
+    // The input's newer still replaces the file, and the header's picture is read again.
+    const auto green = still_pictures::filled(48, 27, 0, 200, 0);
+    show.input_stills.set(opener_input, obs::StillPicture{green.width, green.height, green.pixels});
+    header = trim_opener();
+    ASSERT_TRUE(header && header->still_used);
+    EXPECT_EQ(still_pictures::decode_file(live_file)->width, 48u);
+
+    // Without a still: the shot's file, its first one when it plays a cut copy.
+    show.input_stills.remove(opener_input);
+    layer.shots[0].original_source_ref = (media / "first.mp4").string();
+    layer.shots[0].time_in = 0.5f;
+    header = trim_opener();
+    ASSERT_TRUE(header);
+    EXPECT_FALSE(header->still_used);
+    EXPECT_EQ(header->file, media / "first.mp4");
+    EXPECT_FLOAT_EQ(header->in, 0.5f);
+    ui.frame(app);
+    EXPECT_FALSE(ui.drawn.find("live picture", "picture")) << "no picture without a still";
+
+    // A picture and a lower third stand on their own file though their inputs have stills.
+    for (std::size_t index : {1u, 2u}) {
+        app.trim_header_shot(0, index);
+        ASSERT_TRUE(app.trim_work().header);
+        EXPECT_FALSE(app.trim_work().header->still_used) << layer.shots[index].name;
+        EXPECT_EQ(app.trim_work().header->file, layer.shots[index].source_ref) << layer.shots[index].name;
+    }
 }

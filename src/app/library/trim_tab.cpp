@@ -4,6 +4,9 @@
 #include "app/show/show_model.h"
 
 #include "app/library/media_library.h"
+#include "app/show/live_frame_files.h"
+#include "app/ui/texture_cache.h"
+#include "library/cache_folders.h"
 #include "app/library/external_editor.h"
 #include "app/library/trim_work.h"
 #include "app/monitors/texture_host.h"
@@ -36,6 +39,14 @@ app::Shot* trim_target_shot(app::ShowModel& show, const app::FileTarget& target)
         return &show.layers[target.row].shots[target.shot];
     return nullptr;
 }
+
+bool same_target(const app::FileTarget& a, const app::FileTarget& b) {
+    return a.kind == b.kind && (a.kind != app::FileTarget::Kind::Shot || (a.row == b.row && a.shot == b.shot));
+}
+
+// The header's live picture: as wide as the tab allows up to 240 points, in its own shape.
+constexpr float header_picture_width = 240;
+constexpr std::uint32_t header_picture_texels = 480;
 
 }  // namespace
 
@@ -70,6 +81,7 @@ void App::load_trim_previews(const fs::path& clip, bool out_set, bool attach_on_
     open.asked_out = out;
     drop_trim_thumbs();
     work.open = std::move(open);
+    work.header.reset();
     side_tab_ = app::SideTab::Trim;
     library_first_ = true;
     std::thread([clip, video, ffmpeg = settings_.ffmpeg_path, previews = Sender<app::TrimPreview>(work.previews)] {
@@ -101,6 +113,44 @@ void App::load_trim_previews(const fs::path& clip, bool out_set, bool attach_on_
         }
         previews.send(std::move(preview));
     }).detach();
+}
+
+std::optional<fs::path> App::write_live_frame_still(const std::string& input) {
+    auto file = app::write_live_frame(show_->input_stills, input, library::image_composites_dir());
+    // The file keeps its name from one still to the next: a picture made of an earlier one is
+    // decoded again.
+    if (file) textures().reload(*file);
+    return file;
+}
+
+void App::trim_header_shot(std::size_t row, std::size_t index) {
+    auto& show = *show_;
+    if (row >= show.layers.size() || index >= show.layers[row].shots.size()) return;
+    auto& work = trim_work();
+    work.target = app::FileTarget::shot_at(row, index);
+    const app::Shot& shot = show.layers[row].shots[index];
+    const auto kind = shot.box_wants ? *shot.box_wants : shot.source_type;
+    // A picture or a lower third shows its own file; anything else shows what OBS plays now.
+    if (kind != show::SourceType::Image && kind != show::SourceType::LowerThird && !shot.input_name.empty())
+        if (auto still = write_live_frame_still(shot.input_name))
+            return trim_panel_header(*still, shot.time_in, shot.time_out, true);
+    trim_panel_header(shot.original_source_ref.value_or(shot.source_ref), shot.time_in, shot.time_out, false);
+}
+
+void App::trim_panel_header(const fs::path& file, float in, std::optional<float> out, bool still_used) {
+    auto& work = trim_work();
+    work.header = app::TrimHeader{work.target, file, in, out, still_used};
+}
+
+void App::trim_header_picture() {
+    const auto& work = trim_work();
+    if (!work.header || !work.header->still_used || !same_target(work.header->target, work.target)) return;
+    const auto texture = textures().image_texture(work.header->file, header_picture_texels);
+    app::ui::record_item({"picture", "live picture", texture.has_value(), work.header->file.string(), {}, false});
+    if (!texture || texture->width == 0 || texture->height == 0) return;
+    const float width = std::min(header_picture_width, ImGui::GetContentRegionAvail().x);
+    ImGui::Image(reinterpret_cast<ImTextureID>(texture->texture),
+                 ImVec2(width, width * static_cast<float>(texture->height) / static_cast<float>(texture->width)));
 }
 
 void App::trim_intake() {
@@ -206,10 +256,12 @@ void App::trim_tab() {
     auto& open = *work.open;
     if (open.waiting) {
         app::ui::trim_opening_row(library_->display_name(open.clip));
+        trim_header_picture();
         return;
     }
     app::ui::text(fmt::format("✂ {}", library_->display_name(open.clip)), std::nullopt, fonts::TextStyle::Body,
                   open.clip.filename().string().c_str());
+    trim_header_picture();
     ImGui::BeginChild("##trim_body", ImVec2(0, 0));
     app::ui::TrimRows rows;
     rows.trimming = work.trimming;
@@ -276,6 +328,7 @@ void App::carry_out_trim_rows(const app::ui::TrimRows& rows) {
             if (work.target.kind == app::FileTarget::Kind::Shot) show_->apply_shot_change(*shot, true);
         }
         load_trim_previews(original, false, false, 0, 0);
+        if (work.target.kind == app::FileTarget::Kind::Shot) trim_header_shot(work.target.row, work.target.shot);
         return;
     }
     if (rows.apply) request_trim(open.in, open.out_set, open.out);

@@ -57,9 +57,20 @@ struct OpenTrim {
     float asked_out = 0;
 };
 
+// What the tab's header shows above the clip: for a shot, the picture its OBS input shows now
+// when one is known, else its file; the in and out points the shot plays.
+struct TrimHeader {
+    FileTarget target;
+    std::filesystem::path file;
+    float in = 0;
+    std::optional<float> out;
+    bool still_used = false;
+};
+
 struct TrimWork {
     FileTarget target;
     std::optional<OpenTrim> open;
+    std::optional<TrimHeader> header;  // dropped with every new opening
     bool trimming = false;
     std::shared_ptr<Channel<TrimPreview>> previews = std::make_shared<Channel<TrimPreview>>();
     std::shared_ptr<Channel<TrimOutcome>> outcomes = std::make_shared<Channel<TrimOutcome>>();

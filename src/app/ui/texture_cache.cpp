@@ -91,6 +91,12 @@ bool TextureCache::wait_and_upload(
     return true;
 }
 
+void TextureCache::reload(const std::filesystem::path& path) {
+    std::erase_if(refused_, [&](const auto& entry) { return entry.first.path.compare(path) == 0; });
+    for (const auto& [key, texture] : ready_)
+        if (key.path.compare(path) == 0 && pending_.insert(key).second) pool_.request({key.path, key.side});
+}
+
 TextureStage TextureCache::stage(const TextureKey& key) const {
     if (ready_.contains(key)) return TextureStage::Ready;
     if (pending_.contains(key)) return TextureStage::Pending;

@@ -61,6 +61,10 @@ public:
     bool wait_and_upload(TextureHost& host, std::chrono::steady_clock::time_point deadline,
                          const std::function<void(const TextureKey&, const std::optional<std::string>&)>& on_answer);
 
+    // The file was written again in place: its textures are decoded anew (the old ones stay in
+    // use until the new ones replace them) and a refusal of it is forgotten.
+    void reload(const std::filesystem::path& path);
+
     TextureStage stage(const TextureKey& key) const;
     std::optional<std::string> failure(const TextureKey& key) const;
     std::size_t pending_count() const { return pending_.size(); }
