@@ -685,9 +685,17 @@ TEST(CompanionConfiguration, SwitchesAreSavedInOBSsOwnConfigurationAndSurviveARe
                   json({{"ok", true}, {"renderer", "opengl"}, {"changed", false}}));
     }
     obs.restart();
-    ASSERT_TRUE(log_holds(obs, "[korvane] stream probe started (10 Hz)")) << obs.log_text();
+    // Ready when the plugin answers: OBS's log writer can cut the line that says so (obs_log.h).
     ObsTestClient client(obs.port(), obs.password());
-    EXPECT_EQ(call_plugin(client, "ndi_outputs"), json({{"ok", true}, {"main", false}, {"preview", true}}));
+    auto ndi_outputs = [&] {
+        json answer = client.request("CallVendorRequest", {{"vendorName", "korvane"}, {"requestType", "ndi_outputs"}});
+        return answer.value("responseData", json::object()).value("responseData", json::object());
+    };
+    json ndi;
+    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         !(ndi = ndi_outputs()).contains("ok") && std::chrono::steady_clock::now() < deadline;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(ndi, json({{"ok", true}, {"main", false}, {"preview", true}}));
     EXPECT_EQ(call_plugin(client, "renderer"), json({{"ok", true}, {"renderer", "opengl"}, {"changed", false}}));
     EXPECT_EQ(obs.log_text().find("PANIC"), std::string::npos);
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -99,8 +100,15 @@ TEST(Companion, LoadsFromThePerUserPluginFolderAndRegistersEverything) {
                                       "[korvane] added Tools > Show Korvane",
                                       "[korvane] registered as obs-websocket vendor \"korvane\" — forwarding audio levels"};
     for (const auto& name : request_names) lines.push_back("[korvane] registered vendor request \"" + name + "\"");
-    EXPECT_TRUE(in_order(obs.log_text(), lines)) << obs.log_text();
-    EXPECT_EQ(obs.log_text().find("PANIC"), std::string::npos);
+    const std::string log = obs.log_text();
+    if (const std::size_t cut = companion_tests::cut_log_lines(log); cut == 0) {
+        EXPECT_TRUE(in_order(log, lines)) << log;
+    } else {
+        const auto missing = std::count_if(lines.begin(), lines.end(),
+                                           [&](const std::string& line) { return log.find(line) == std::string::npos; });
+        EXPECT_LE(static_cast<std::size_t>(missing), cut) << log;
+    }
+    EXPECT_EQ(log.find("PANIC"), std::string::npos);
 
     ObsTestClient client(obs.port(), obs.password());
     auto kinds = client.call("GetInputKindList")["inputKinds"];

@@ -3,6 +3,9 @@
 #include "support/obs_instance.h"
 
 #include <chrono>
+#include <cstddef>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -17,6 +20,15 @@ inline bool log_holds(const test_support::ObsInstance& obs, const std::string& l
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
+}
+
+// OBS 29 writes its log from several threads without keeping lines whole: a line another thread
+// writes at the same instant (rtmp-services' failed update check, at start-up) can cut one of ours
+// or swallow it. The cut shows as a timestamp in the middle of a line; this counts them.
+inline std::size_t cut_log_lines(const std::string& text) {
+    static const std::regex cut(R"([^\n]\d\d:\d\d:\d\d\.\d\d\d: )");
+    return static_cast<std::size_t>(
+        std::distance(std::sregex_iterator(text.begin(), text.end(), cut), std::sregex_iterator()));
 }
 
 }  // namespace companion_tests
