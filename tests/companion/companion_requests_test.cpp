@@ -42,7 +42,7 @@ namespace {
 
 ObsInstance& plugin_obs() {
     auto& obs = ObsInstance::shared_with_companion();
-    static bool ready = log_holds(obs, "[korvane] stream probe started (10 Hz)");
+    static bool ready = companion_tests::plugin_up(obs, "[korvane] stream probe started (10 Hz)");
     EXPECT_TRUE(ready) << obs.log_text();
     return obs;
 }
@@ -505,7 +505,7 @@ TEST(CompanionAudioTap, APreviewTapSendsStereoAt48kHzOffOBSsAudioThread) {
     ObsInstance obs(ObsOptions{.companion_plugin = fs::path(companion_build_path()),
                                .env = {{"NDI_RUNTIME_DIR_V6", binary_dir() + "/tests/fake_ndi"},
                                        {"FAKE_NDI_LOG", calls.string()}}});
-    ASSERT_TRUE(log_holds(obs, "[korvane] stream probe started (10 Hz)")) << obs.log_text();
+    ASSERT_TRUE(companion_tests::plugin_up(obs, "[korvane] stream probe started (10 Hz)")) << obs.log_text();
     ObsTestClient client(obs.port(), obs.password());
     std::string scene = client.call("GetCurrentProgramScene")["currentProgramSceneName"];
     // A tone from lavfi through OBS's media source.
@@ -598,7 +598,7 @@ TEST(CompanionMicCheck, AToneOnOneChannelMeasuresNearMinus23Lufs) {
     ASSERT_TRUE(fs::exists(pulse.dir / "native"));
     ObsInstance obs(ObsOptions{.companion_plugin = fs::path(companion_build_path()),
                                .env = {{"PULSE_SERVER", pulse.server()}}});
-    ASSERT_TRUE(log_holds(obs, "[korvane] stream probe started (10 Hz)")) << obs.log_text();
+    ASSERT_TRUE(companion_tests::plugin_up(obs, "[korvane] stream probe started (10 Hz)")) << obs.log_text();
     ObsTestClient client(obs.port(), obs.password());
     std::string scene = client.call("GetCurrentProgramScene")["currentProgramSceneName"];
     client.call("CreateInput", {{"sceneName", scene}, {"inputName", "Tone Mic"}, {"inputKind", "pulse_input_capture"},
@@ -655,7 +655,7 @@ std::string global_ini(const ObsInstance& obs) {
 
 TEST(CompanionConfiguration, SwitchesAreSavedInOBSsOwnConfigurationAndSurviveARestart) {
     ObsInstance obs(ObsOptions{.companion_plugin = fs::path(companion_build_path())});
-    ASSERT_TRUE(log_holds(obs, "[korvane] stream probe started (10 Hz)")) << obs.log_text();
+    ASSERT_TRUE(companion_tests::plugin_up(obs, "[korvane] stream probe started (10 Hz)")) << obs.log_text();
     {
         ObsTestClient client(obs.port(), obs.password());
         // Reading writes nothing.

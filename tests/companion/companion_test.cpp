@@ -41,7 +41,7 @@ const std::vector<std::string> request_names = {
 ObsInstance& companion_obs() {
     auto& obs = ObsInstance::shared_with_companion();
     // The plugin registers its requests after the WebSocket opens.
-    static bool ready = companion_tests::log_holds(obs, "[korvane] registered vendor request \"set_scale_filters\"");
+    static bool ready = companion_tests::plugin_up(obs, "[korvane] registered vendor request \"set_scale_filters\"");
     EXPECT_TRUE(ready) << obs.log_text();
     return obs;
 }
@@ -354,7 +354,7 @@ TEST(Companion, RemovedInputsLeaveOBS) {
 TEST(CompanionShutdown, UnloadsCleanlyWhenOBSQuits) {
     // An OBS of its own, quit in order while the plugin's threads run.
     ObsInstance obs(ObsOptions{.companion_plugin = std::filesystem::path(test_support::companion_build_path()), .env = {}});
-    ASSERT_TRUE(companion_tests::log_holds(obs, "[korvane] registered vendor request \"set_scale_filters\"")) << obs.log_text();
+    ASSERT_TRUE(companion_tests::plugin_up(obs, "[korvane] registered vendor request \"set_scale_filters\"")) << obs.log_text();
     {
         ObsTestClient client(obs.port(), obs.password());
         vendor(client, "create_scene", {{"name", "Korvane A"}});

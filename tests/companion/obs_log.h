@@ -1,10 +1,12 @@
 #pragma once
 // Waiting for a line in the log of an OBS under test.
 #include "support/obs_instance.h"
+#include "support/obs_test_client.h"
 
 #include <chrono>
 #include <cstddef>
 #include <iterator>
+#include <memory>
 #include <regex>
 #include <string>
 #include <thread>
@@ -29,6 +31,25 @@ inline std::size_t cut_log_lines(const std::string& text) {
     static const std::regex cut(R"([^\n]\d\d:\d\d:\d\d\.\d\d\d: )");
     return static_cast<std::size_t>(
         std::distance(std::sregex_iterator(text.begin(), text.end(), cut), std::sregex_iterator()));
+}
+
+// Whether the plugin came up within `limit`: OBS's log holds `line`, or, where OBS's writer cut a
+// line (perhaps that one), the plugin answers a request.
+inline bool plugin_up(const test_support::ObsInstance& obs, const std::string& line,
+                      std::chrono::seconds limit = std::chrono::seconds(30)) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    std::unique_ptr<test_support::ObsTestClient> client;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::string log = obs.log_text();
+        if (log.find(line) != std::string::npos) return true;
+        if (cut_log_lines(log) > 0) {
+            if (!client) client = std::make_unique<test_support::ObsTestClient>(obs.port(), obs.password());
+            auto answer = client->request("CallVendorRequest", {{"vendorName", "korvane"}, {"requestType", "tap_status"}});
+            if (answer.value("requestStatus", nlohmann::json::object()).value("result", false)) return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
 }
 
 }  // namespace companion_tests
