@@ -37,7 +37,6 @@ TEST(GuestFixMenu, OffersEachRoomGuestThenDeleteAndIgnoreAndRecordsOneChoice) {
     EXPECT_TRUE(ask.ignore);
 }
 
-
 TEST(LiveFrameFiles, NamesKeepLettersAndDigitsAndNeverShareAFile) {
     struct Case {
         const char* name;
@@ -56,7 +55,6 @@ TEST(LiveFrameFiles, NamesKeepLettersAndDigitsAndNeverShareAFile) {
     EXPECT_EQ(files.size(), std::size(cases)) << "\"a b\" and \"a_b\" have files of their own";
 }
 
-
 TEST(LiveFrameFiles, AHeldStillIsWrittenWholeAndNothingElseGivesAPath) {
     test_support::TempDir dir;
     app::InputStills stills;
@@ -73,12 +71,6 @@ TEST(LiveFrameFiles, AHeldStillIsWrittenWholeAndNothingElseGivesAPath) {
     EXPECT_FALSE(app::write_live_frame(stills, "Cam 2", folder)) << "no still held";
     test_support::write_file(dir / "a_file", "x");
     EXPECT_FALSE(app::write_live_frame(stills, "Cam 1", dir / "a_file")) << "the write fails";
-
-    EXPECT_FALSE(app::live_file_update({"Title", std::nullopt}));
-    const auto update = app::live_file_update({"Title", fs::path("/tmp/title.png")});
-    ASSERT_TRUE(update);
-    EXPECT_EQ(update->source, "Title");
-    EXPECT_EQ(update->file, "/tmp/title.png");
 }
 
 }  // namespace

@@ -36,9 +36,4 @@ std::optional<std::filesystem::path> write_live_frame(const InputStills& stills,
     return file;
 }
 
-std::optional<obs::live_update::SetFile> live_file_update(const RenderedPicture& picture) {
-    if (!picture.file) return std::nullopt;
-    return obs::live_update::SetFile{picture.input, picture.file->string()};
-}
-
 }  // namespace app

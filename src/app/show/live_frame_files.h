@@ -1,9 +1,7 @@
 #pragma once
-// Pictures handed to OBS's live updates as files: the latest still of an input written into the
-// composited-pictures cache folder, and a rendered picture with a file turned into its input's
-// "file" update.
+// The latest still of an input written as a picture file into the composited-pictures cache
+// folder, for what shows an input's picture as a file (the Trim tab's header).
 #include "app/show/shot_pictures.h"
-#include "obs/scene_queue_values.h"
 
 #include <filesystem>
 #include <optional>
@@ -21,13 +19,5 @@ std::string live_frame_file_name(std::string_view name);
 // renamed into place; the file's path, or none without a still or when the write fails.
 std::optional<std::filesystem::path> write_live_frame(const InputStills& stills, const std::string& name,
                                                       const std::filesystem::path& folder);
-
-// A rendered picture of an OBS input: a file to show, or none yet.
-struct RenderedPicture {
-    std::string input;
-    std::optional<std::filesystem::path> file;
-};
-// Its live "file" update; none while it has no file.
-std::optional<obs::live_update::SetFile> live_file_update(const RenderedPicture& picture);
 
 }  // namespace app
