@@ -4,6 +4,7 @@
 // waits for holds, and a client of the test's own looks into OBS.
 #include "app/app.h"
 #include "app/show/show_model.h"
+#include "private_obs/folders.h"
 #include "private_obs/process.h"
 #include "private_obs/watchdog.h"
 #include "settings/settings_file.h"
@@ -16,6 +17,7 @@
 #include <imgui.h>
 #include <signal.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -89,6 +91,30 @@ struct AppOnPrivateObs {
         return n;
     }
     bool logged(const std::string& text) const { return log().find(text) != std::string::npos; }
+    // For a failure's message when OBS doesn't end: where each of its threads waits, and the end
+    // of its own log.
+    static std::string obs_state(pid_t pid) {
+        namespace fs = std::filesystem;
+        std::string out = "OBS's threads (name, state, waiting in):\n";
+        std::error_code ec;
+        for (fs::directory_iterator it(fs::path("/proc") / std::to_string(pid) / "task", ec), end; !ec && it != end;
+             it.increment(ec)) {
+            auto line = [&](const char* file) {
+                auto text = read_file(it->path() / file);
+                while (!text.empty() && (text.back() == '\n' || text.back() == '\0')) text.pop_back();
+                return text;
+            };
+            const auto stat = line("stat");
+            const auto state = stat.rfind(") ") != std::string::npos ? stat.substr(stat.rfind(") ") + 2, 1) : "?";
+            out += "  " + line("comm") + " " + state + " " + line("wchan") + "\n";
+        }
+        if (auto folder = private_obs::logs_dir())
+            if (auto newest = private_obs::newest_log(*folder)) {
+                const auto text = read_file(*newest);
+                out += "OBS's log, its end:\n" + text.substr(text.size() > 6000 ? text.size() - 6000 : 0);
+            }
+        return out;
+    }
     std::unique_ptr<ObsTestClient> inspector() const {
         return std::make_unique<ObsTestClient>(std::stoi(app->obs_view().obs_port_text), app->obs_view().obs_password_text);
     }

@@ -98,7 +98,7 @@ TEST(AppResync, QuittingObsAndReconnectingPutsTheShowBack) {
     // Korvane's frames go on meanwhile, as they would: OBS's shutdown waits for its clients to
     // close. Korvane may start OBS again before this looks: a new OBS counts as the old one gone.
     ASSERT_TRUE(k.frames_until([&] { return private_obs::running_pid() != obs_pid; }, 120s))
-        << "OBS should have quit\n" << k.log();
+        << "OBS should have quit\n" << k.log() << AppOnPrivateObs::obs_state(*obs_pid);
 
     // Korvane notices, starts OBS again and reconnects; the resync reports what it did.
     const std::string resync_line =
