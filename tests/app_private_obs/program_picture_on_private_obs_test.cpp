@@ -3,9 +3,12 @@
 // program ring once connected, before any TAKE.
 #include "app/staging/staging_desk.h"
 #include "app_on_private_obs.h"
+#include "private_obs/folders.h"
 #include "video_feeds/ring_frame.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 using namespace std::chrono_literals;
 using namespace private_obs_rig;
@@ -37,6 +40,16 @@ std::string what_program_had(App& app, ObsTestClient& obs) {
     const auto items = obs.call("GetSceneItemList", {{"sceneName", scene}});
     for (const auto& item : items["sceneItems"])
         out += " [" + item.value("sourceName", "") + (item.value("sceneItemEnabled", false) ? " shown]" : " hidden]");
+    out += "\nOBS's transition: " + obs.call("GetCurrentSceneTransition").value("transitionName", std::string()) +
+           "\nOBS's log, the plugin's feed lines and the frontend's scene and transition lines:";
+    if (auto folder = private_obs::logs_dir())
+        if (auto newest = private_obs::newest_log(*folder)) {
+            std::istringstream log(test_support::read_file(*newest));
+            for (std::string line; std::getline(log, line);)
+                if (line.find("video feed") != std::string::npos || line.find("ransition") != std::string::npos ||
+                    line.find("scene") != std::string::npos)
+                    out += "\n  " + line;
+        }
     out += "\nKorvane said:";
     for (const auto& entry : app.status().history) out += "\n  " + entry.text;
     return out;
