@@ -51,9 +51,13 @@ std::uint32_t ring_load_u32(const std::uint8_t* at) {
 void ring_store_u32(std::uint8_t* at, std::uint32_t value) { std::memcpy(at, &value, 4); }
 
 // The 64-bit words of a mapping, shared with another process: always aligned (the stride is a
-// multiple of 64 and the header words sit at 40 and 48).
+// multiple of 64 and the header words sit at 40, 48 and 64).
 std::atomic_ref<std::uint64_t> ring_word(const std::uint8_t* at) {
     return std::atomic_ref<std::uint64_t>(*reinterpret_cast<std::uint64_t*>(const_cast<std::uint8_t*>(at)));
+}
+
+std::atomic_ref<std::uint32_t> ring_u32_word(const std::uint8_t* at) {
+    return std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(const_cast<std::uint8_t*>(at)));
 }
 
 std::string ring_errno_text() { return std::strerror(errno); }
@@ -133,6 +137,15 @@ std::uint64_t timestamp_now() {
     return ns < 0 ? 0 : static_cast<std::uint64_t>(ns) / 100;
 }
 
+std::uint32_t next_slot(std::uint64_t frames_written, std::uint64_t frames_taken, std::uint32_t newest_slot,
+                        std::uint32_t previous_slot) {
+    if (frames_written == 0) return 0;
+    if (frames_taken == frames_written) return newest_slot;
+    for (std::uint32_t slot = 0; slot < SLOT_COUNT; ++slot)
+        if (slot != newest_slot && slot != previous_slot) return slot;
+    return (newest_slot + 1) % SLOT_COUNT;
+}
+
 // ---- writer -------------------------------------------------------------------------------
 
 std::expected<RingWriter, std::string> RingWriter::create(std::string_view feed, std::uint32_t width,
@@ -194,6 +207,8 @@ std::expected<RingWriter, std::string> RingWriter::create_at(std::string path, s
     ring_store_u32(header + OFF_WRITER_PID, static_cast<std::uint32_t>(::getpid()));
     ring_word(header + OFF_FRAMES_WRITTEN).store(0, std::memory_order_relaxed);
     ring_word(header + OFF_LAST_TIMESTAMP).store(0, std::memory_order_relaxed);
+    ring_u32_word(header + OFF_NEWEST_SLOT).store(0, std::memory_order_relaxed);
+    ring_word(header + OFF_FRAMES_TAKEN).store(0, std::memory_order_relaxed);
     // The magic last: a reader accepts the header only once every field is in place.
     std::atomic_thread_fence(std::memory_order_release);
     std::memcpy(header + OFF_MAGIC, MAGIC, 4);
@@ -211,6 +226,8 @@ RingWriter& RingWriter::operator=(RingWriter&& other) noexcept {
         slot_stride_ = other.slot_stride_;
         width_ = other.width_;
         height_ = other.height_;
+        newest_slot_ = other.newest_slot_;
+        previous_slot_ = other.previous_slot_;
         device_ = other.device_;
         inode_ = other.inode_;
     }
@@ -234,8 +251,11 @@ void RingWriter::write_frame(const std::uint8_t* luma, std::size_t luma_stride, 
                              std::size_t chroma_stride, std::uint64_t timestamp) {
     auto frames_written = ring_word(map_ + OFF_FRAMES_WRITTEN);
     std::uint64_t n = frames_written.load(std::memory_order_relaxed);
-    std::uint8_t* slot = map_ + HEADER_BYTES + (n % SLOT_COUNT) * slot_stride_;
-    auto seq = ring_word(slot);
+    // Acquire: a reader's copy out of a slot is over before its report that frees the slot.
+    std::uint64_t taken = ring_word(map_ + OFF_FRAMES_TAKEN).load(std::memory_order_acquire);
+    std::uint32_t index = next_slot(n, taken, newest_slot_, previous_slot_);
+    std::uint8_t* slot = map_ + HEADER_BYTES + index * slot_stride_;
+    auto seq = ring_word(slot + OFF_SLOT_SEQ);
     std::uint64_t s = seq.load(std::memory_order_relaxed);
     seq.store(s | 1, std::memory_order_relaxed);
     // The odd word is visible before any byte of the new picture.
@@ -255,11 +275,16 @@ void RingWriter::write_frame(const std::uint8_t* luma, std::size_t luma_stride, 
         for (std::uint32_t row = 0; row < height_ / 2; ++row)
             std::memcpy(chroma_out + std::size_t{row} * width_, chroma + row * chroma_stride, width_);
     }
-    ring_word(slot + 8).store(timestamp, std::memory_order_relaxed);
+    ring_word(slot + OFF_SLOT_TIMESTAMP).store(timestamp, std::memory_order_relaxed);
+    ring_word(slot + OFF_SLOT_FRAME).store(n + 1, std::memory_order_relaxed);
 
     seq.store((s | 1) + 1, std::memory_order_release);
+    // The slot is named before the count grows: a reader that sees the new count finds it.
+    ring_u32_word(map_ + OFF_NEWEST_SLOT).store(index, std::memory_order_release);
     frames_written.fetch_add(1, std::memory_order_release);
     ring_word(map_ + OFF_LAST_TIMESTAMP).store(timestamp, std::memory_order_relaxed);
+    previous_slot_ = newest_slot_;
+    newest_slot_ = index;
 }
 
 // ---- reader -------------------------------------------------------------------------------
@@ -284,24 +309,30 @@ Take take_newest(const std::uint8_t* map, std::size_t map_len, std::uint64_t& la
     std::uint64_t n = ring_word(map + OFF_FRAMES_WRITTEN).load(std::memory_order_acquire);
     if (n == 0) return Take::NoFrameYet;
     if (n == last_taken) return Take::NoNewFrame;
-    std::uint64_t slot_offset = HEADER_BYTES + ((n - 1) % slot_count) * stride;  // < 2^32 · 2^32
+    std::uint32_t newest = ring_u32_word(map + OFF_NEWEST_SLOT).load(std::memory_order_acquire);
+    if (newest >= slot_count) return Take::NotReady;
+    std::uint64_t slot_offset = HEADER_BYTES + newest * stride;  // < 2^32 · 2^32
     if (slot_offset + SLOT_HEADER_BYTES + bytes > map_len) return Take::NotReady;
 
     const std::uint8_t* slot = map + slot_offset;
-    std::uint64_t s1 = ring_word(slot).load(std::memory_order_acquire);
+    std::uint64_t s1 = ring_word(slot + OFF_SLOT_SEQ).load(std::memory_order_acquire);
     if (s1 & 1) return Take::Busy;
-    std::uint64_t timestamp = ring_word(slot + 8).load(std::memory_order_relaxed);
+    std::uint64_t timestamp = ring_word(slot + OFF_SLOT_TIMESTAMP).load(std::memory_order_relaxed);
+    // The count the picture was published as: the slot may already hold a frame newer than n.
+    std::uint64_t frame = ring_word(slot + OFF_SLOT_FRAME).load(std::memory_order_relaxed);
     out.pixels.resize(bytes);
     std::memcpy(out.pixels.data(), slot + SLOT_HEADER_BYTES, bytes);
     if (hook) hook(hook_context);
     // The copy is read before the second look at the sequence word.
     std::atomic_thread_fence(std::memory_order_acquire);
-    if (ring_word(slot).load(std::memory_order_relaxed) != s1) return Take::Busy;
+    if (ring_word(slot + OFF_SLOT_SEQ).load(std::memory_order_relaxed) != s1) return Take::Busy;
+    if (frame == 0) return Take::NotReady;  // a complete slot always names its frame
+    if (frame == last_taken) return Take::NoNewFrame;
     out.width = width;
     out.height = height;
     out.timestamp = timestamp;
-    out.frames_written = n;
-    last_taken = n;
+    out.frames_written = frame;
+    last_taken = frame;
     return Take::Frame;
 }
 
@@ -330,6 +361,7 @@ RingReader& RingReader::operator=(RingReader&& other) noexcept {
         path_ = std::move(other.path_);
         map_ = std::exchange(other.map_, nullptr);
         map_len_ = std::exchange(other.map_len_, 0);
+        writable_ = other.writable_;
         device_ = other.device_;
         inode_ = other.inode_;
         last_taken_ = other.last_taken_;
@@ -348,6 +380,7 @@ void RingReader::drop_mapping() {
     if (map_) ::munmap(const_cast<std::uint8_t*>(map_), map_len_);
     map_ = nullptr;
     map_len_ = 0;
+    writable_ = false;
     last_seen = 0;
     last_taken_ = 0;
 }
@@ -363,18 +396,26 @@ void RingReader::follow_file() {
     if (map_ && static_cast<std::uint64_t>(info.st_size) == map_len_ && info.st_dev == device_ && info.st_ino == inode_)
         return;
     drop_mapping();
-    int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Writable for the frames_taken report; a file this user may only read is still read.
+    bool writable = true;
+    int fd = ::open(path_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        writable = false;
+        fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    }
     if (fd < 0) return;
     struct stat opened {};
     bool usable = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::getuid() &&
                   static_cast<std::uint64_t>(opened.st_size) >= HEADER_BYTES &&
                   static_cast<std::uint64_t>(opened.st_size) <= SIZE_MAX;
-    void* map = usable ? ::mmap(nullptr, static_cast<std::size_t>(opened.st_size), PROT_READ, MAP_SHARED, fd, 0)
+    int protection = writable ? PROT_READ | PROT_WRITE : PROT_READ;
+    void* map = usable ? ::mmap(nullptr, static_cast<std::size_t>(opened.st_size), protection, MAP_SHARED, fd, 0)
                        : MAP_FAILED;
     ::close(fd);
     if (map == MAP_FAILED || map == nullptr) return;
     map_ = static_cast<const std::uint8_t*>(map);
     map_len_ = static_cast<std::size_t>(opened.st_size);
+    writable_ = writable;
     device_ = opened.st_dev;
     inode_ = opened.st_ino;
 }
@@ -392,7 +433,21 @@ std::optional<Frame> RingReader::read_latest(std::uint64_t last_seen_arg, Clock:
     std::uint64_t taken = last_seen_arg;
     Frame frame;
     if (shm_ring::take_newest(map_, map_len_, taken, frame) != Take::Frame) return std::nullopt;
+    report_taken(frame.frames_written);
     return frame;
+}
+
+Take RingReader::take_newest(Frame& out) {
+    Take take = shm_ring::take_newest(map_, map_len_, last_taken_, out);
+    if (take == Take::Frame) report_taken(out.frames_written);
+    return take;
+}
+
+// Only after a frame was taken: the header is one this format wrote, so the word is its own.
+void RingReader::report_taken(std::uint64_t frames_written) {
+    if (!writable_ || map_len_ < HEADER_BYTES) return;
+    // Release: the copy out of the slot is over before the writer may reuse the slot.
+    ring_word(map_ + OFF_FRAMES_TAKEN).store(frames_written, std::memory_order_release);
 }
 
 bool RingReader::still_published() const {

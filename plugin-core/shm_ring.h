@@ -1,11 +1,15 @@
 #pragma once
 // Shared-memory frame rings: the companion plugin (inside OBS) publishes NV12 frames of a video
-// feed into one memory-mapped file, and the application maps the same file read-only and picks
-// up the newest complete frame. The two share nothing else: a per-slot sequence word and a
-// frame counter in the header keep them consistent. The same source is compiled into both.
+// feed into one memory-mapped file, and the application maps the same file and picks up the
+// newest complete frame. The two share nothing else: a per-slot sequence word, a frame counter
+// and the newest slot's index in the header keep them consistent, and the one word a reader
+// writes (the count of the frame it took last) lets the writer put the next frame into the slot
+// that reader is done with, so a reader that keeps up works in one slot and the caches hold it.
+// The same source is compiled into both.
 //
-// File: a 56-byte header, then three slots of `slot_stride` bytes ({seq, timestamp, NV12
-// pixels}). The stride is rounded up to 64 bytes so every 64-bit word is aligned.
+// File: a 128-byte header, then three slots of `slot_stride` bytes ({seq, timestamp, frame,
+// pixels from byte 64}). The stride is rounded up to 64 bytes so every slot and its pixels start
+// on a cache line and every 64-bit word is aligned.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -17,9 +21,10 @@
 
 namespace shm_ring {
 
-inline constexpr std::size_t HEADER_BYTES = 56;
-inline constexpr std::size_t SLOT_HEADER_BYTES = 16;
-inline constexpr std::uint32_t VERSION = 1;
+inline constexpr std::size_t HEADER_BYTES = 128;
+inline constexpr std::size_t SLOT_HEADER_BYTES = 64;
+// 2: the newest slot is named in the header and readers report the frame they took.
+inline constexpr std::uint32_t VERSION = 2;
 inline constexpr std::uint32_t FORMAT_NV12 = 2;
 inline constexpr std::uint32_t SLOT_COUNT = 3;
 inline constexpr std::uint32_t MAX_SIDE = 3840;
@@ -28,7 +33,13 @@ inline constexpr char MAGIC[4] = {'K', 'V', 'N', '1'};
 // Header field offsets.
 inline constexpr std::size_t OFF_MAGIC = 0, OFF_VERSION = 4, OFF_WIDTH = 8, OFF_HEIGHT = 12, OFF_FORMAT = 16,
                              OFF_FPS_NUM = 20, OFF_FPS_DEN = 24, OFF_SLOT_COUNT = 28, OFF_SLOT_STRIDE = 32,
-                             OFF_WRITER_PID = 36, OFF_FRAMES_WRITTEN = 40, OFF_LAST_TIMESTAMP = 48;
+                             OFF_WRITER_PID = 36, OFF_FRAMES_WRITTEN = 40, OFF_LAST_TIMESTAMP = 48,
+                             OFF_NEWEST_SLOT = 56,
+                             // The readers' word, on a cache line of its own.
+                             OFF_FRAMES_TAKEN = 64;
+// Slot field offsets: the sequence word, the timestamp and the frames_written count the slot's
+// picture was published as.
+inline constexpr std::size_t OFF_SLOT_SEQ = 0, OFF_SLOT_TIMESTAMP = 8, OFF_SLOT_FRAME = 16;
 
 // The four feeds that name ring files.
 inline constexpr std::string_view FEED_NAMES[] = {"preview", "program", "portrait_a", "portrait_b"};
@@ -36,9 +47,9 @@ bool is_feed_name(std::string_view feed);
 
 // An NV12 picture without row padding: width × (height + height / 2).
 std::uint64_t frame_bytes(std::uint32_t width, std::uint32_t height);
-// frame_bytes + 16, rounded up to a multiple of 64.
+// frame_bytes + 64, rounded up to a multiple of 64.
 std::uint64_t slot_stride(std::uint32_t width, std::uint32_t height);
-// 56 + 3 × slot_stride.
+// 128 + 3 × slot_stride.
 std::uint64_t file_size(std::uint32_t width, std::uint32_t height);
 
 // The user part of a file name: USER, else USERNAME (each when set and valid UTF-8), else
@@ -60,6 +71,14 @@ std::expected<std::string, std::string> ring_path(std::string_view feed);
 // 100 ns units since the Unix epoch by the wall clock; 0 before 1970.
 std::uint64_t timestamp_now();
 
+// The slot that frame `frames_written` + 1 goes into, given the slots of the two newest frames
+// and the count a reader reported taking last: the newest frame's own slot once a reader has
+// taken that frame (a reader that keeps up then touches one slot), else a slot holding neither
+// of the two newest frames, so a reader still copying one of them is never overtaken and a slow
+// or dead reader never holds the writer up.
+std::uint32_t next_slot(std::uint64_t frames_written, std::uint64_t frames_taken, std::uint32_t newest_slot,
+                        std::uint32_t previous_slot);
+
 // The writer of one ring file. Destroying it clears the magic, unmaps and removes the file.
 class RingWriter {
 public:
@@ -76,8 +95,9 @@ public:
     RingWriter& operator=(const RingWriter&) = delete;
     ~RingWriter();
 
-    // Publishes one NV12 frame of exactly the ring's size; each plane has its own row stride
-    // (at least the width). Allocates nothing and makes no system call.
+    // Publishes one NV12 frame of exactly the ring's size into the slot next_slot picks; each
+    // plane has its own row stride (at least the width). Allocates nothing and makes no system
+    // call.
     void write_frame(const std::uint8_t* luma, std::size_t luma_stride, const std::uint8_t* chroma,
                      std::size_t chroma_stride, std::uint64_t timestamp);
 
@@ -97,6 +117,9 @@ private:
     std::uint64_t slot_stride_ = 0;
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
+    // The slots of the newest frame and of the one before it.
+    std::uint32_t newest_slot_ = 0;
+    std::uint32_t previous_slot_ = 0;
     // The file this writer made: on release the path is removed only while it still names it.
     std::uint64_t device_ = 0;
     std::uint64_t inode_ = 0;
@@ -124,15 +147,16 @@ using AfterCopyHook = void (*)(void* context);
 
 // The newest complete frame of a mapped ring, with every check a reader owes the format: all
 // bounds in 64-bit arithmetic against the mapping, sides at most 3840, a stride that holds a
-// frame. `last_taken` is the frames_written count of the reader's last frame (0 for none);
-// on Frame it becomes the new count.
+// frame, a newest slot inside the slot count. `last_taken` is the frames_written count of the
+// reader's last frame (0 for none); on Frame it becomes the new count. Only reads the mapping.
 Take take_newest(const std::uint8_t* map, std::size_t map_len, std::uint64_t& last_taken, Frame& out,
                  AfterCopyHook hook = nullptr, void* hook_context = nullptr);
 
-// The application's side of one ring file: a read-only mapping that follows the file (mapped
-// once the plugin makes it, mapped afresh when the writer recreates it, dropped when it goes)
-// without ever writing to it. Opened without following a link and only as a regular file of
-// this user. Main thread only.
+// The application's side of one ring file: a mapping that follows the file (mapped once the
+// plugin makes it, mapped afresh when the writer recreates it, dropped when it goes). The one
+// thing it writes is frames_taken, after each frame it takes from a valid ring; a file it may
+// not write is mapped read-only and read all the same (the writer then goes round the slots).
+// Opened without following a link and only as a regular file of this user. Main thread only.
 class RingReader {
 public:
     using Clock = std::chrono::steady_clock;
@@ -156,7 +180,7 @@ public:
     // 0. Any other problem gives nothing; nothing is reported.
     std::optional<Frame> read_latest(std::uint64_t last_seen, Clock::time_point now);
     // As read_latest without the look at the file, on the reader's own count (tools, benchmarks).
-    Take take_newest(Frame& out) { return shm_ring::take_newest(map_, map_len_, last_taken_, out); }
+    Take take_newest(Frame& out);
     // True while the writer still holds this file (magic "KVN1"); false once it let it go and a
     // reader has to open the path again.
     bool still_published() const;
@@ -174,9 +198,12 @@ public:
 
 private:
     void follow_file();
+    // Tells the writer this reader is done with frame `frames_written`.
+    void report_taken(std::uint64_t frames_written);
     std::string path_;
     const std::uint8_t* map_ = nullptr;
     std::size_t map_len_ = 0;
+    bool writable_ = false;
     std::uint64_t device_ = 0;
     std::uint64_t inode_ = 0;
     std::uint64_t last_taken_ = 0;

@@ -19,6 +19,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <deque>
@@ -64,6 +65,50 @@ std::string fmt_host_error(const ConnectOptions& options, const boost::system::e
 
 bool older(Version found, Version required) {
     return found.major < required.major || (found.major == required.major && found.minor < required.minor);
+}
+
+// `text` as a JSON string, as nlohmann writes it. Request types and ids are plain ASCII: those
+// are copied as they are; anything else goes through nlohmann, which escapes it and refuses
+// text that is not UTF-8.
+void append_json_string(std::string& out, const std::string& text) {
+    bool plain = std::ranges::all_of(text, [](char c) {
+        auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
+    });
+    if (!plain) {
+        out += json(text).dump();
+        return;
+    }
+    out += '"';
+    out += text;
+    out += '"';
+}
+
+// A message {"d": d, "op": op} as text, the members in nlohmann's (sorted) order.
+std::string message_text(OpCode op, const json& d) {
+    return R"({"d":)" + d.dump() + R"(,"op":)" + std::to_string(static_cast<int>(op)) + "}";
+}
+
+// A request (op 6) as text, written straight rather than through a JSON tree (the same bytes
+// that tree would dump to): the small requests the App sends most are otherwise dominated by
+// building and printing it.
+std::string request_text(const std::string& type, const std::string& id, const json& data) {
+    std::string text;
+    text.reserve(64 + type.size() + id.size());
+    text += R"({"d":{)";
+    if (!is_empty_data(data)) {
+        text += R"("requestData":)";
+        text += data.dump();
+        text += ',';
+    }
+    text += R"("requestId":)";
+    append_json_string(text, id);
+    text += R"(,"requestType":)";
+    append_json_string(text, type);
+    text += R"(},"op":)";
+    text += std::to_string(static_cast<int>(OpCode::Request));
+    text += '}';
+    return text;
 }
 
 // A message as nlohmann reads it straight from the receive buffer.
@@ -115,7 +160,8 @@ public:
     asio::awaitable<Reply<json>> read_op(OpCode wanted);
     void start_reading() { asio::co_spawn(strand_, read_loop(shared_from_this()), asio::detached); }
 
-    asio::awaitable<Reply<json>> exchange(OpCode op, json d, std::string request_id);
+    // Sends `text` (a message of `op` carrying `request_id`) and waits for its answer.
+    asio::awaitable<Reply<json>> exchange(OpCode op, std::string text, std::string request_id);
     std::shared_ptr<EventStream> subscribe(std::size_t capacity);
 
     void close();
@@ -407,15 +453,13 @@ void Connection::give_up_waiting(const std::string& id) {
     answer(std::move(waiter), asio::error::operation_aborted, json());
 }
 
-asio::awaitable<Reply<json>> Connection::exchange(OpCode op, json d, std::string request_id) {
+asio::awaitable<Reply<json>> Connection::exchange(OpCode op, std::string text, std::string request_id) {
     // A caller cancelled before this point (its job ran out of time) sends nothing more.
     auto state = co_await asio::this_coro::cancellation_state;
     if (state.cancelled() != asio::cancellation_type::none) throw boost::system::system_error(asio::error::operation_aborted);
     if (ended_) co_return failed(end_reason().value_or(Error::closed(0, "")));
 
     auto executor = co_await asio::this_coro::executor;
-    json message = {{"op", static_cast<int>(op)}, {"d", std::move(d)}};
-    std::string text = message.dump();
     boost::system::error_code ec;
     json reply;
     if (&asio::query(executor, asio::execution::context) == &context_) {
@@ -507,10 +551,9 @@ Client::~Client() { connection_->close(); }
 
 asio::awaitable<Reply<json>> Client::call(std::string type, json data) {
     auto id = connection_->next_id();
-    json d = {{"requestType", type}, {"requestId", id}};
     tap_request(type, data);
-    if (!is_empty_data(data)) d["requestData"] = std::move(data);
-    auto answer = co_await connection_->exchange(OpCode::Request, std::move(d), std::move(id));
+    auto text = request_text(type, id, data);
+    auto answer = co_await connection_->exchange(OpCode::Request, std::move(text), std::move(id));
     if (!answer) co_return failed(answer.error());
     co_return response_of(type, *answer);
 }
@@ -536,7 +579,8 @@ asio::awaitable<Reply<std::vector<BatchResult>>> Client::call_batch(std::vector<
               {"haltOnFailure", options.halt_on_failure},
               {"executionType", static_cast<int>(options.execution)},
               {"requests", std::move(list)}};
-    auto answer = co_await connection_->exchange(OpCode::RequestBatch, std::move(d), std::move(id));
+    auto text = message_text(OpCode::RequestBatch, d);
+    auto answer = co_await connection_->exchange(OpCode::RequestBatch, std::move(text), std::move(id));
     if (!answer) co_return failed(answer.error());
     auto results = answer->find("results");
     if (results == answer->end() || !results->is_array()) co_return failed(Error::decode("a batch reply without results"));
@@ -554,7 +598,8 @@ asio::awaitable<Reply<std::vector<BatchResult>>> Client::call_batch(std::vector<
 asio::awaitable<Reply<void>> Client::reidentify(std::uint32_t event_subscriptions) {
     json d = {{"eventSubscriptions", event_subscriptions}};
     auto id = connection_->next_id();
-    auto answer = co_await connection_->exchange(OpCode::Reidentify, std::move(d), std::move(id));
+    auto text = message_text(OpCode::Reidentify, d);
+    auto answer = co_await connection_->exchange(OpCode::Reidentify, std::move(text), std::move(id));
     if (!answer) co_return failed(answer.error());
     co_return Reply<void>{};
 }

@@ -42,8 +42,9 @@ struct HandRing {
     }
     void u32(std::size_t at, std::uint32_t v) { std::memcpy(map + at, &v, 4); }
     void u64(std::size_t at, std::uint64_t v) { std::memcpy(map + at, &v, 8); }
-    // A valid header for w × h with three slots and `frames` written; slot i's pixels all i + 1.
-    void header(std::uint32_t w, std::uint32_t h, std::uint64_t frames, std::uint32_t slots = 3) {
+    // A valid header for w × h with three slots, `frames` written and the newest in `newest`;
+    // slot i's pixels all i + 1, every slot naming frame `frames`.
+    void header(std::uint32_t w, std::uint32_t h, std::uint64_t frames, std::uint32_t newest = 0, std::uint32_t slots = 3) {
         std::memcpy(map, MAGIC, 4);
         u32(OFF_VERSION, VERSION);
         u32(OFF_WIDTH, w);
@@ -52,11 +53,14 @@ struct HandRing {
         u32(OFF_SLOT_COUNT, slots);
         u32(OFF_SLOT_STRIDE, static_cast<std::uint32_t>(slot_stride(w, h)));
         u64(OFF_FRAMES_WRITTEN, frames);
+        u32(OFF_NEWEST_SLOT, newest);
+        u64(OFF_FRAMES_TAKEN, 0);
         for (std::uint32_t i = 0; i < SLOT_COUNT; ++i) {
             std::size_t slot = HEADER_BYTES + i * slot_stride(w, h);
             if (slot + SLOT_HEADER_BYTES + frame_bytes(w, h) > len) break;
-            u64(slot, 2);
-            u64(slot + 8, 1000 + i);
+            u64(slot + OFF_SLOT_SEQ, 2);
+            u64(slot + OFF_SLOT_TIMESTAMP, 1000 + i);
+            u64(slot + OFF_SLOT_FRAME, frames);
             std::memset(map + slot + SLOT_HEADER_BYTES, static_cast<int>(i + 1), frame_bytes(w, h));
         }
     }
@@ -75,14 +79,19 @@ TEST(RingReaderHeaders, WhichFrameEachHeaderGives) {
         int slot;  // -1: nothing
     };
     const std::vector<Case> cases = {
-        {"frames written 7: slot 0", [](HandRing&) {}, 0, 0},
-        {"frames written 8: slot 1", [](HandRing& r) { r.u64(OFF_FRAMES_WRITTEN, 8); }, 0, 1},
-        {"frames written 9: slot 2", [](HandRing& r) { r.u64(OFF_FRAMES_WRITTEN, 9); }, 0, 2},
-        {"slot count 0 reads slot 0", [](HandRing& r) { r.u32(OFF_SLOT_COUNT, 0); r.u64(OFF_FRAMES_WRITTEN, 9); }, 0, 0},
+        {"newest slot 0", [](HandRing&) {}, 0, 0},
+        {"newest slot 1", [](HandRing& r) { r.u32(OFF_NEWEST_SLOT, 1); }, 0, 1},
+        {"newest slot 2", [](HandRing& r) { r.u32(OFF_NEWEST_SLOT, 2); }, 0, 2},
+        {"newest slot past the slots", [](HandRing& r) { r.u32(OFF_NEWEST_SLOT, 3); }, 0, -1},
+        {"slot count 0 reads slot 0", [](HandRing& r) { r.u32(OFF_SLOT_COUNT, 0); }, 0, 0},
+        {"slot count 0 has no slot 1", [](HandRing& r) { r.u32(OFF_SLOT_COUNT, 0); r.u32(OFF_NEWEST_SLOT, 1); }, 0, -1},
         {"frames written 7 with 7 seen", [](HandRing&) {}, 7, -1},
+        {"the slot already holds the next frame", [](HandRing& r) { r.u64(HEADER_BYTES + OFF_SLOT_FRAME, 8); }, 6, 0},
+        {"the slot still holds the frame seen", [](HandRing& r) { r.u64(HEADER_BYTES + OFF_SLOT_FRAME, 6); }, 6, -1},
+        {"a complete slot naming no frame", [](HandRing& r) { r.u64(HEADER_BYTES + OFF_SLOT_FRAME, 0); }, 0, -1},
         {"frames written 0", [](HandRing& r) { r.u64(OFF_FRAMES_WRITTEN, 0); }, 0, -1},
         {"foreign magic", [](HandRing& r) { std::memcpy(r.map, "XYZ1", 4); }, 0, -1},
-        {"version 2", [](HandRing& r) { r.u32(OFF_VERSION, 2); }, 0, -1},
+        {"version 1", [](HandRing& r) { r.u32(OFF_VERSION, 1); }, 0, -1},
         {"pixel format 1", [](HandRing& r) { r.u32(OFF_FORMAT, 1); }, 0, -1},
         {"odd width", [](HandRing& r) { r.u32(OFF_WIDTH, 15); }, 0, -1},
         {"side over 3840", [](HandRing& r) { r.u32(OFF_WIDTH, 4000); }, 0, -1},
@@ -90,7 +99,7 @@ TEST(RingReaderHeaders, WhichFrameEachHeaderGives) {
         {"slot beyond the file",
          [](HandRing& r) {
              r.u32(OFF_SLOT_STRIDE, static_cast<std::uint32_t>(2 * slot_stride(16, 16)));
-             r.u64(OFF_FRAMES_WRITTEN, 9);
+             r.u32(OFF_NEWEST_SLOT, 2);
          },
          0, -1},
         {"writer inside the slot", [](HandRing& r) { r.u64(HEADER_BYTES, 3); }, 0, -1},
@@ -143,7 +152,7 @@ TEST(RingReaderFile, FollowsTheFileAsItComesGoesAndChanges) {
 
         // Recreated at another size: mapped afresh and read from the new layout.
         ring.resize(file_size(32, 18));
-        ring.header(32, 18, 2);
+        ring.header(32, 18, 2, 1);
         auto bigger = reader.read_latest(0, now);
         ASSERT_TRUE(bigger);
         EXPECT_EQ(bigger->width, 32u);
@@ -152,7 +161,7 @@ TEST(RingReaderFile, FollowsTheFileAsItComesGoesAndChanges) {
     // Recreated as another file of the same size (another inode): that file is the one read.
     fs::remove(path);
     HandRing other(path, file_size(32, 18));
-    other.header(32, 18, 3);
+    other.header(32, 18, 3, 2);
     EXPECT_EQ(slot_read(reader.read_latest(2, now)), 2);
 
     // Held back while a feed starts: the file is not looked at until the hold ends.
@@ -205,4 +214,26 @@ TEST(RingReaderFile, AWriterRecreatingTheRingSmallerLeavesAnOldMappingWhole) {
     // The older writer leaves the newer one's file in place when it goes.
     *big = std::move(*small);
     EXPECT_TRUE(fs::exists(path));
+}
+
+TEST(RingReaderFile, TheReaderReportsEachFrameItTakesAndNothingElse) {
+    test_support::TempDir temp;
+    auto path = (temp.path() / "ring").string();
+    HandRing ring(path, file_size(16, 16));
+    ring.header(16, 16, 5);
+    auto taken = [&] {
+        std::uint64_t value;
+        std::memcpy(&value, ring.map + OFF_FRAMES_TAKEN, 8);
+        return value;
+    };
+    RingReader reader(path);
+    auto now = RingReader::Clock::now();
+    ASSERT_TRUE(reader.read_latest(0, now));
+    EXPECT_EQ(taken(), 5u);
+    // Nothing new or nothing valid: no report.
+    EXPECT_FALSE(reader.read_latest(5, now));
+    ring.u32(OFF_VERSION, 1);
+    ring.u64(OFF_FRAMES_WRITTEN, 6);
+    EXPECT_FALSE(reader.read_latest(5, now));
+    EXPECT_EQ(taken(), 5u);
 }

@@ -130,14 +130,15 @@ TEST(FrameRingNames, PrivateFolderIsMadeOwnerOnlyAndAnOpenOneIsRefused) {
 TEST(FrameRingLayout, SizesAndEveryWordAligned) {
     EXPECT_EQ(frame_bytes(640, 360), 345600u);
     EXPECT_EQ(slot_stride(640, 360), 345664u);
-    EXPECT_EQ(file_size(640, 360), 56u + 3 * 345664u);
+    EXPECT_EQ(file_size(640, 360), 128u + 3 * 345664u);
     EXPECT_EQ(frame_bytes(1920, 1080), 3110400u);
     EXPECT_EQ(slot_stride(1920, 1080), 3110464u);
-    EXPECT_EQ(slot_stride(18, 18), 512u);  // 502 before rounding: slot 1 was misaligned
+    EXPECT_EQ(slot_stride(18, 18), 576u);  // 550 before rounding
     EXPECT_EQ(frame_bytes(3840, 3840), 22118400u);
+    // Every slot and its pixels start on a cache line.
     for (std::uint32_t side = 16; side <= 64; side += 2)
         for (std::uint32_t slot = 0; slot < 3; ++slot)
-            EXPECT_EQ((HEADER_BYTES + slot * slot_stride(side, side + 2)) % 8, 0u) << side;
+            EXPECT_EQ((HEADER_BYTES + slot * slot_stride(side, side + 2) + SLOT_HEADER_BYTES) % 64, 0u) << side;
 }
 
 TEST(FrameRingWriter, CreatesAPrivateFileWithTheHeaderAndNoFrame) {
@@ -149,11 +150,12 @@ TEST(FrameRingWriter, CreatesAPrivateFileWithTheHeaderAndNoFrame) {
     const std::uint8_t* map = writer.mapping();
     EXPECT_EQ(std::memcmp(map, "KVN1", 4), 0);
     const std::pair<std::size_t, std::uint32_t> fields[] = {
-        {OFF_VERSION, 1},        {OFF_WIDTH, 640},      {OFF_HEIGHT, 360},
+        {OFF_VERSION, 2},        {OFF_WIDTH, 640},      {OFF_HEIGHT, 360},
         {OFF_FORMAT, 2},         {OFF_FPS_NUM, 30000},  {OFF_FPS_DEN, 1001},
         {OFF_SLOT_COUNT, 3},     {OFF_SLOT_STRIDE, 345664}, {OFF_WRITER_PID, static_cast<std::uint32_t>(::getpid())}};
     for (auto [offset, value] : fields) EXPECT_EQ(u32_at(map, offset), value) << offset;
     EXPECT_EQ(word_at(map, OFF_FRAMES_WRITTEN), 0u);
+    EXPECT_EQ(word_at(map, OFF_FRAMES_TAKEN), 0u);
 
     auto reader = RingReader::open(path.string());
     ASSERT_TRUE(reader) << reader.error();
@@ -161,7 +163,27 @@ TEST(FrameRingWriter, CreatesAPrivateFileWithTheHeaderAndNoFrame) {
     EXPECT_EQ(reader->take_newest(frame), Take::NoFrameYet);
 }
 
-TEST(FrameRingWriter, FramesGoRoundTheSlotsAndTheReaderTakesTheNewest) {
+TEST(FrameRingWriter, TheNextFrameGoesWhereTheReaderIsDoneElseWhereNoReaderCanBe) {
+    struct Case {
+        const char* what;
+        std::uint64_t written, taken;
+        std::uint32_t newest, previous, slot;
+    };
+    const Case cases[] = {
+        {"the first frame", 0, 0, 0, 0, 0},
+        {"the newest taken: its slot again", 7, 7, 2, 1, 2},
+        {"the newest taken after a reuse", 7, 7, 1, 1, 1},
+        {"not taken: past both newest", 7, 6, 2, 1, 0},
+        {"not taken: past both newest, another order", 7, 6, 0, 2, 1},
+        {"not taken after a reuse: another slot", 7, 6, 1, 1, 0},
+        {"no reader ever", 1, 0, 0, 0, 1},
+        {"a report from a reader ahead of the count", 7, 9, 2, 1, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(next_slot(c.written, c.taken, c.newest, c.previous), c.slot) << c.what;
+}
+
+TEST(FrameRingWriter, AReaderThatKeepsUpWorksInOneSlotAndOneThatDoesNotGoesRound) {
     test_support::TempDir temp;
     auto path = temp.path() / "ring";
     const std::uint32_t w = 18, h = 18;
@@ -175,6 +197,7 @@ TEST(FrameRingWriter, FramesGoRoundTheSlotsAndTheReaderTakesTheNewest) {
     auto first = picture(w, h, 1, 6);
     publish(writer, first, 111);
     EXPECT_EQ(word_at(map, OFF_FRAMES_WRITTEN), 1u);
+    EXPECT_EQ(u32_at(map, OFF_NEWEST_SLOT), 0u);
     EXPECT_EQ(slot_seq(0), 2u);
     EXPECT_EQ(word_at(map, OFF_LAST_TIMESTAMP), 111u);
     Frame frame;
@@ -182,17 +205,33 @@ TEST(FrameRingWriter, FramesGoRoundTheSlotsAndTheReaderTakesTheNewest) {
     EXPECT_EQ(frame.width, w);
     EXPECT_EQ(frame.height, h);
     EXPECT_EQ(frame.timestamp, 111u);
+    EXPECT_EQ(frame.frames_written, 1u);
     EXPECT_EQ(frame.pixels, packed(first, w, h));
+    EXPECT_EQ(word_at(map, OFF_FRAMES_TAKEN), 1u) << "the reader reports what it took";
     EXPECT_EQ(reader->take_newest(frame), Take::NoNewFrame);
 
-    for (std::uint8_t n = 2; n <= 4; ++n) publish(writer, picture(w, h, n), n * 100);
-    EXPECT_EQ(slot_seq(0), 4u);  // the fourth frame is slot 0's second
-    EXPECT_EQ(slot_seq(1), 2u);
-    EXPECT_EQ(slot_seq(2), 2u);
+    // Taking each frame as it comes: every one lands in slot 0.
+    for (std::uint8_t n = 2; n <= 4; ++n) {
+        publish(writer, picture(w, h, n), n * 100);
+        ASSERT_EQ(reader->take_newest(frame), Take::Frame);
+        EXPECT_EQ(frame.frames_written, n);
+        EXPECT_EQ(frame.pixels, packed(picture(w, h, n), w, h));
+    }
+    EXPECT_EQ(slot_seq(0), 8u);
+    EXPECT_EQ(slot_seq(1), 0u);
+    EXPECT_EQ(slot_seq(2), 0u);
+
+    // A reader that stops after frame 4: frame 5 still goes into the slot it is done with, then
+    // the frames go round, never into a slot of the two newest.
+    for (std::uint8_t n = 5; n <= 8; ++n) publish(writer, picture(w, h, n), n * 100);
+    EXPECT_EQ(slot_seq(0), 12u);  // frames 1 to 5, then 8
+    EXPECT_EQ(slot_seq(1), 2u);   // frame 6
+    EXPECT_EQ(slot_seq(2), 2u);   // frame 7
+    EXPECT_EQ(u32_at(map, OFF_NEWEST_SLOT), 0u);
     ASSERT_EQ(reader->take_newest(frame), Take::Frame);
-    EXPECT_EQ(frame.frames_written, 4u);
-    EXPECT_EQ(frame.timestamp, 400u);
-    EXPECT_EQ(frame.pixels, packed(picture(w, h, 4), w, h));
+    EXPECT_EQ(frame.frames_written, 8u);
+    EXPECT_EQ(frame.timestamp, 800u);
+    EXPECT_EQ(frame.pixels, packed(picture(w, h, 8), w, h));
 }
 
 TEST(FrameRingReader, AFrameTheWriterIsInsideOrOvertookIsNotTaken) {
@@ -238,14 +277,15 @@ TEST(FrameRingReader, HeadersThatDoNotFitTheMappingAreRefused) {
     };
     const Case cases[] = {
         {"magic cleared", OFF_MAGIC, 0},
-        {"another version", OFF_VERSION, 2},
+        {"the version before", OFF_VERSION, 1},
         {"another format", OFF_FORMAT, 1},
         {"width 0", OFF_WIDTH, 0},
         {"width beyond 3840", OFF_WIDTH, 3842},
         {"height beyond the mapping", OFF_HEIGHT, 3840},
         {"stride shorter than a frame", OFF_SLOT_STRIDE, 64 * 48},
         {"stride past the mapping", OFF_SLOT_STRIDE, 0xFFFFFFC0u},
-        {"misaligned stride", OFF_SLOT_STRIDE, 64 * 48 + 16 + 4},
+        {"misaligned stride", OFF_SLOT_STRIDE, 64 * 48 + 64 + 4},
+        {"newest slot past the slot count", OFF_NEWEST_SLOT, 3},
     };
     for (const auto& c : cases) {
         auto bytes = good;
