@@ -91,6 +91,8 @@ public:
     std::optional<std::string> scroll_page_for(const Shot& shot) override { return app_.scroll_page_for(shot); }
     // The OBS layer decides it (the plugin's view kind, a camera with a device); the show follows.
     bool shot_uses_shared_view(const Shot& shot) override {
+        // Only a camera ever does, and its copy for OBS keeps its kind: others are told without one.
+        if (shot.source_type != show::SourceType::Camera) return false;
         return obs::shot_uses_shared_view(app::to_obs_shot(app_.show().shot_for_obs(shot)));
     }
     // Files for shots: names from the media indexes, the Library's highlight, a shot's new file.

@@ -101,6 +101,11 @@ bool is_zero(const M& value) { return value == M{}; }
 // The position of the field whose key is `key`, or none (defined below).
 template <RecordType T>
 std::optional<std::size_t> field_position(std::string_view key);
+// The same for the keys of one object read in turn: `next` (0 for the object's first key) is
+// where in the key table the search begins, so keys that come in byte order, as the writers put
+// them, are found at once.
+template <RecordType T>
+std::optional<std::size_t> field_position(std::string_view key, std::size_t& next);
 
 namespace detail {
 
@@ -201,11 +206,12 @@ bool read_object_text(TextReader& r, T& out) {
     bool first = true;
     bool more = false;
     std::string_view key;
+    std::size_t next_key = 0;
     while (r.next_key(first, more, key)) {
         if (!more) {
             return finish_object(out, seen, [&](std::string message) { return r.fail_unplaced(std::move(message)); });
         }
-        auto position = json::field_position<T>(key);
+        auto position = json::field_position<T>(key, next_key);
         if (!position) {
             if (!r.object_colon() || !r.ignore_value()) return false;
             continue;
@@ -319,16 +325,32 @@ const std::array<std::size_t, field_count<T>>& key_order_of() {
     return order;
 }
 
+// Whether no two of T's fields share a key.
+template <class T>
+bool keys_distinct_of() {
+    static const bool distinct = [] {
+        const auto& order = key_order_of<T>();
+        std::array<std::string_view, field_count<T>> keys{};
+        for_each_field<T>([&](const auto& field, std::size_t i) { keys[i] = field.key; });
+        for (std::size_t i = 1; i < order.size(); ++i)
+            if (keys[order[i - 1]] == keys[order[i]]) return false;
+        return true;
+    }();
+    return distinct;
+}
+
 template <class T>
 void write_record(Writer& w, const T& value) {
-    w.begin_object();
     if (w.sorts_keys()) {
         // In the order the writer puts the keys in, so that it has nothing to move.
+        if (keys_distinct_of<T>()) w.begin_object_in_key_order();
+        else w.begin_object();
         static constexpr auto writers = []<std::size_t... I>(std::index_sequence<I...>) {
             return std::array<void (*)(Writer&, const T&), field_count<T>>{&write_field<T, I>...};
         }(std::make_index_sequence<field_count<T>>{});
         for (std::size_t i : key_order_of<T>()) writers[i](w, value);
     } else {
+        w.begin_object();
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (write_field<T, I>(w, value), ...);
         }(std::make_index_sequence<field_count<T>>{});
@@ -363,6 +385,25 @@ std::optional<std::size_t> field_position(std::string_view key) {
     auto it = std::lower_bound(table.begin(), table.end(), key,
                                [](const auto& entry, std::string_view wanted) { return entry.first < wanted; });
     if (it == table.end() || it->first != key) return std::nullopt;
+    return it->second;
+}
+
+template <RecordType T>
+std::optional<std::size_t> field_position(std::string_view key, std::size_t& next) {
+    const auto& table = detail::key_table_of<T>();
+    const auto less = [](const auto& entry, std::string_view wanted) { return entry.first < wanted; };
+    // The keys after `next` first: a key left out by the writer is only a step or two further.
+    auto from = table.begin() + static_cast<std::ptrdiff_t>(std::min(next, table.size()));
+    for (auto it = from; it != table.end() && it - from < 4; ++it) {
+        if (it->first == key) {
+            next = static_cast<std::size_t>(it - table.begin()) + 1;
+            return it->second;
+        }
+        if (key < it->first) break;
+    }
+    auto it = std::lower_bound(table.begin(), table.end(), key, less);
+    if (it == table.end() || it->first != key) return std::nullopt;
+    next = static_cast<std::size_t>(it - table.begin()) + 1;
     return it->second;
 }
 

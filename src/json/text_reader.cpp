@@ -5,10 +5,29 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace json {
 namespace {
 
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
+
+#if defined(__SSE2__)
+constexpr std::size_t block = 16;
+
+// Bit i set where byte i of the block stands for `wanted`.
+unsigned bytes_equal(__m128i bytes, char wanted) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(wanted))));
+}
+
+// Bit i set where byte i is a control character (below 0x20).
+unsigned control_bytes(__m128i bytes) {
+    const __m128i highest = _mm_set1_epi8(0x1f);
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, highest), highest)));
+}
+#endif
 
 // A strict UTF-8 check (no overlong forms, no surrogates, nothing above U+10FFFF).
 bool valid_utf8(std::string_view text) {
@@ -318,6 +337,22 @@ bool TextReader::finish_float(std::size_t start, Number& out) {
     return true;
 }
 
+void TextReader::skip_spaces() {
+#if defined(__SSE2__)
+    const char* data = text_.data();
+    while (index_ + block <= text_.size()) {
+        const auto bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + index_));
+        const unsigned others = ~bytes_equal(bytes, ' ') & 0xffffu;
+        if (others != 0) {
+            index_ += static_cast<std::size_t>(__builtin_ctz(others));
+            return;
+        }
+        index_ += block;
+    }
+#endif
+    while (index_ < text_.size() && text_[index_] == ' ') ++index_;
+}
+
 bool TextReader::parse_str(std::string_view& out) {
     std::size_t start = index_;
     const std::size_t size = text_.size();
@@ -325,6 +360,23 @@ bool TextReader::parse_str(std::string_view& out) {
     bool copied = false;
     unsigned char seen = 0;  // every byte or'ed in: plain ASCII needs no UTF-8 check
     for (;;) {
+#if defined(__SSE2__)
+        // Whole blocks up to the first quote, backslash or control character.
+        while (index_ + block <= size) {
+            const auto bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + index_));
+            const unsigned stops = bytes_equal(bytes, '"') | bytes_equal(bytes, '\\') | control_bytes(bytes);
+            const auto high = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+            if (stops == 0) {
+                if (high != 0) seen |= 0x80;
+                index_ += block;
+                continue;
+            }
+            const auto at = static_cast<unsigned>(__builtin_ctz(stops));
+            if ((high & ((1u << at) - 1)) != 0) seen |= 0x80;
+            index_ += at;
+            break;
+        }
+#endif
         while (index_ < size) {
             auto c = static_cast<unsigned char>(data[index_]);
             if (c == '"' || c == '\\' || c < 0x20) break;

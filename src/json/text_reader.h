@@ -38,6 +38,8 @@ public:
             const auto c = static_cast<unsigned char>(text_[index_]);
             if (c > ' ' || (c != ' ' && c != '\n' && c != '\t' && c != '\r')) return c;
             ++index_;
+            // Indented text: a line break is followed by a run of spaces, skipped a block at a time.
+            if (c == '\n') skip_spaces();
         }
         return -1;
     }
@@ -102,6 +104,7 @@ public:
     bool end();
 
 private:
+    void skip_spaces();
     bool parse_number(bool positive, Number& out);
     bool parse_long(bool positive, std::size_t start, Number& out);
     bool finish_float(std::size_t start, Number& out);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <span>
 
 namespace json {
@@ -27,9 +28,45 @@ constexpr auto escape_table = [] {
     return table;
 }();
 
+// Whether the text is written between its quotes as it is.
+bool needs_no_escape(std::string_view text) {
+    for (char c : text)
+        if (escape_table[static_cast<unsigned char>(c)] != 0) return false;
+    return true;
+}
+
+// Appends at most `most` bytes that `fill` lays out from the pointer it is given (and counts):
+// one call on the string for what would otherwise be several small appends.
+template <class Fill>
+void append_laid_out(std::string& out, std::size_t most, Fill&& fill) {
+    const std::size_t had = out.size();
+    out.resize_and_overwrite(had + most, [&](char* data, std::size_t) { return had + fill(data + had); });
+}
+
+// ",\n" and the indent of `depth` levels (or only the line break and indent), laid out at `at`.
+std::size_t lay_out_separator(char* at, bool comma, bool indented, std::size_t depth) {
+    char* p = at;
+    if (comma) *p++ = ',';
+    if (indented) {
+        *p++ = '\n';
+        std::memset(p, ' ', depth * 2);
+        p += depth * 2;
+    }
+    return static_cast<std::size_t>(p - at);
+}
+
 }  // namespace
 
 void append_string(std::string& out, std::string_view text) {
+    if (needs_no_escape(text)) {
+        append_laid_out(out, text.size() + 2, [&](char* p) {
+            p[0] = '"';
+            std::memcpy(p + 1, text.data(), text.size());
+            p[text.size() + 1] = '"';
+            return text.size() + 2;
+        });
+        return;
+    }
     out += '"';
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -65,9 +102,10 @@ void TextWriter::before_value() {
         return;
     }
     if (has_members_.empty()) return;
-    if (has_members_.back()) out_ += ',';
+    const bool comma = has_members_.back();
     has_members_.back() = true;
-    if (indented_) new_line(has_members_.size());
+    const std::size_t depth = has_members_.size();
+    append_laid_out(out_, 2 + depth * 2, [&](char* p) { return lay_out_separator(p, comma, indented_, depth); });
 }
 
 void TextWriter::open(char bracket) {
@@ -124,9 +162,27 @@ void TextWriter::begin_object() { open('{'); }
 void TextWriter::end_object() { close('}'); }
 
 void TextWriter::key(std::string_view name) {
-    before_value();
-    append_string(out_, name);
-    out_ += indented_ ? ": " : ":";
+    if (after_key_ || has_members_.empty() || !needs_no_escape(name)) {
+        before_value();
+        append_string(out_, name);
+        out_ += indented_ ? ": " : ":";
+        after_key_ = true;
+        return;
+    }
+    // The usual key: its separator, the key in quotes and the colon laid out at once.
+    const bool comma = has_members_.back();
+    has_members_.back() = true;
+    const std::size_t depth = has_members_.size();
+    append_laid_out(out_, 2 + depth * 2 + name.size() + 4, [&](char* at) {
+        char* p = at + lay_out_separator(at, comma, indented_, depth);
+        *p++ = '"';
+        std::memcpy(p, name.data(), name.size());
+        p += name.size();
+        *p++ = '"';
+        *p++ = ':';
+        if (indented_) *p++ = ' ';
+        return static_cast<std::size_t>(p - at);
+    });
     after_key_ = true;
 }
 
@@ -181,6 +237,7 @@ void SortedTextWriter::f64(double value) {
 void SortedTextWriter::push(bool object) {
     if (depth_ == open_.size()) open_.emplace_back();
     open_[depth_].object = object;
+    open_[depth_].in_key_order = false;
     open_[depth_].count = 0;
     ++depth_;
 }
@@ -200,8 +257,14 @@ void SortedTextWriter::begin_object() {
     push(true);
 }
 
+void SortedTextWriter::begin_object_in_key_order() {
+    begin_object();
+    open_[depth_ - 1].in_key_order = true;
+}
+
 void SortedTextWriter::key(std::string_view name) {
     auto& open = open_[depth_ - 1];
+    if (open.in_key_order) return text_.key(name);
     // The key follows its separator: a comma unless it is the first, a new line and the indent.
     const std::size_t separator = (open.count == 0 ? 0 : 1) + 1 + 2 * (base_depth_ + depth_);
     if (open.count == open.members.size()) open.members.emplace_back();
@@ -212,7 +275,7 @@ void SortedTextWriter::key(std::string_view name) {
 }
 
 void SortedTextWriter::end_object() {
-    sort_members(open_[depth_ - 1]);
+    if (!open_[depth_ - 1].in_key_order) sort_members(open_[depth_ - 1]);
     text_.end_object();
     --depth_;
 }

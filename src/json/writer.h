@@ -26,6 +26,9 @@ public:
     virtual void begin_array() = 0;
     virtual void end_array() = 0;
     virtual void begin_object() = 0;
+    // An object whose keys will come in byte order, each once (a record's fields written in
+    // that order): a writer that sorts keys has nothing to check or move in it.
+    virtual void begin_object_in_key_order() { begin_object(); }
     virtual void key(std::string_view name) = 0;
     virtual void end_object() = 0;
     // A generic value, written as it is (its objects in their sorted order).
@@ -68,7 +71,7 @@ private:
     std::string& out_;
     bool indented_;
     bool after_key_ = false;
-    std::vector<bool> has_members_;  // one per open array or object
+    std::vector<char> has_members_;  // one per open array or object: whether it has one yet
 };
 
 // Indented text exactly as the generic value of the same record prints (`print_pretty` of
@@ -94,6 +97,7 @@ public:
     void begin_array() override;
     void end_array() override;
     void begin_object() override;
+    void begin_object_in_key_order() override;
     void key(std::string_view name) override;
     void end_object() override;
     void value(const nlohmann::json& value) override { text_.value(value); }
@@ -106,6 +110,7 @@ private:
     };
     struct Open {
         bool object = false;
+        bool in_key_order = false;  // its members are not recorded
         std::vector<Member> members;  // the first `count` are this object's; their keys' storage is reused
         std::size_t count = 0;
     };

@@ -118,9 +118,12 @@ std::optional<std::string> read(const fs::path& file) {
     for (;;) {
         if (bytes.size() == bytes.capacity()) bytes.reserve(bytes.capacity() * 2 + 4096);
         const std::size_t had = bytes.size();
-        bytes.resize(bytes.capacity());
-        const ssize_t n = ::read(fd, bytes.data() + had, bytes.size() - had);
-        bytes.resize(had + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+        ssize_t n = 0;
+        // Read straight into the room, which is not filled first.
+        bytes.resize_and_overwrite(bytes.capacity(), [&](char* data, std::size_t room) {
+            n = ::read(fd, data + had, room - had);
+            return had + static_cast<std::size_t>(std::max<ssize_t>(n, 0));
+        });
         if (n > 0) continue;
         if (n == 0) break;
         if (errno == EINTR) continue;

@@ -1,5 +1,6 @@
 // ShotSpec's own helpers and its conversion into the live shot.
 #include "app/show/layers.h"
+#include "app/show/shot_names.h"
 #include "base/unicode_text.h"
 #include "diagnostics/log.h"
 #include "show_records/media_refs.h"
@@ -15,8 +16,11 @@ bool ShotSpec::ptz_names_blank(const std::array<std::string, 5>& names) {
 }
 
 app::Shot ShotSpec::to_shot(const std::optional<std::filesystem::path>& base, std::size_t* refused) const {
-    app::Shot shot = app::Shot::make(name, source_type, source_ref);
+    // A new shot (a fresh identifier) with every setting copied once, as Shot::make names its inputs.
+    app::Shot shot;
     static_cast<ShotSettings&>(shot) = *this;
+    shot.input_name = ::shot::input_name(shot.id, shot.name);
+    shot.background_input_name = ::shot::background_input_name(shot.id, shot.name);
     auto resolve = [&](const std::string& reference) -> std::string {
         auto path = ProjectFile::resolve_cache_ref(reference, base);
         if (path) return path->string();

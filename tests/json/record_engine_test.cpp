@@ -167,4 +167,21 @@ TEST(RecordEngine, RoundTripsOnEveryRoad) {
     }
 }
 
+TEST(RecordEngine, KeysReadInAnyOrderAndSortedTextIsTheValuesText) {
+    const std::string sorted_order = R"({"at": [1, 2], "count": 2, "extra": {"b": 1, "a": [true]}, "items": [{"label": "x", "offset": -1}], "mood": "busy", "name": "n", "secret": "s"})";
+    const std::string backwards = R"({"secret": "s", "name": "n", "mood": "busy", "items": [{"offset": -1, "label": "x"}], "extra": {"b": 1, "a": [true]}, "count": 2, "at": [1, 2]})";
+    const std::string skipping = R"({"at": [1, 2], "extra": {"b": 1, "a": [true]}, "name": "n", "secret": "s", "mood": "busy", "count": 2, "items": [{"label": "x", "offset": -1}]})";
+    const auto expected = text_road(sorted_order);
+    EXPECT_EQ(expected.substr(0, 3) == "ERR", false) << expected;
+    EXPECT_EQ(text_road(backwards), expected);
+    EXPECT_EQ(text_road(skipping), expected);
+
+    Sample full{"a\u0001\"", "n", {{"x", -3}, {"y", 4}}, true, 2, Mood::Calm, {{"k", 7}, {"a\"b", 1}}, {1, 2}, {{"z", {1.25, true}}, {"b", nullptr}}, ""};
+    std::string text;
+    json::SortedTextWriter writer(text);
+    json::write(writer, full);
+    EXPECT_TRUE(writer.usable());
+    EXPECT_EQ(text, json::print_pretty(json::to_value(full)));
+}
+
 }  // namespace

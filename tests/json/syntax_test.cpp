@@ -89,6 +89,31 @@ TEST(TextReader, NestingStopsAtTheLimit) {
     EXPECT_EQ(json::parse(objects).error(), "recursion limit exceeded at line 1 column 636");
 }
 
+// Strings and indents are read a block of bytes at a time: what ends or spoils one is found
+// wherever it falls, before, inside or after a block.
+TEST(TextReader, LongStringsAndIndentsAreReadByteForByte) {
+    for (std::size_t at = 0; at < 40; ++at) {
+        const std::string before(at, 'a');
+        const auto column = std::to_string(at + 2);
+        EXPECT_EQ(parse_outcome("\"" + before + "\tb\""),
+                  "control character (\\u0000-\\u001F) found while parsing a string at line 1 column " + column)
+            << at;
+        EXPECT_EQ(parse_outcome("\"" + before + "\xff" + std::string(20, 'b') + "\""),
+                  "invalid unicode code point at line 1 column " + std::to_string(at + 23))
+            << at;
+        EXPECT_EQ(parse_outcome("\"" + before + "\\n" + std::string(20, 'b') + "é\""),
+                  "ok \"" + before + "\\n" + std::string(20, 'b') + "é\"")
+            << at;
+        EXPECT_EQ(parse_outcome("\"" + before + "\""), "ok \"" + before + "\"") << at;
+        // An indent of `at` spaces, then a tab or a stray byte.
+        EXPECT_EQ(parse_outcome("[1,\n" + std::string(at, ' ') + "\t 2]"), "ok [1,2]") << at;
+        EXPECT_EQ(parse_outcome("[1,\n" + std::string(at, ' ') + "x]"),
+                  "expected value at line 2 column " + std::to_string(at + 1))
+            << at;
+        EXPECT_EQ(parse_outcome("[1\n" + std::string(at, ' ')), "EOF while parsing a list at line 2 column " + std::to_string(at)) << at;
+    }
+}
+
 TEST(TextReader, ColumnsCountBytesOfTheLine) {
     // "é" is two bytes; the column counts bytes.
     EXPECT_EQ(parse_outcome("[\"é\" 1]"), "expected `,` or `]` at line 1 column 7");
