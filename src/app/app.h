@@ -559,8 +559,13 @@ public:
     void write_back_cleaned_show(const std::filesystem::path& path);
     // Generated files (trims, composites) no show refers to any more leave the cache folders.
     void sweep_generated_files(const std::optional<std::filesystem::path>& opened);
-    void write_recovery_snapshot();      // the frame's: every 5 s at most, when the show changed
-    void write_recovery_snapshot_now();  // the exit step's last write
+    // The frame's: every 5 s at most, when the show changed, written on a worker.
+    void write_recovery_snapshot();
+    void write_recovery_snapshot_now();  // the exit step's last write, written before it returns
+    void delete_recovery_snapshot();     // once no write of it is under way
+    void settle_recovery_snapshot() { show_file_.recovery_writer.settle(); }  // the worker's write done
+    // Written on the worker, or `at_once` before it returns.
+    void keep_recovery_snapshot(bool at_once);
     // Media copied into the show's own folder (save, rename); a guest room another computer
     // made, adopted or forgotten at the operator's word; the Recover choice of the start screen.
     void copy_media_into_show_folder(const std::filesystem::path& old_folder,

@@ -3,6 +3,7 @@
 #include "fakes.h"
 
 #include "app/show_files/recovery_snapshot.h"
+#include "app/show_files/recovery_writer.h"
 #include "app/show_files/unsaved_text.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -162,6 +163,62 @@ struct RecoveryFileGoneAfter {
     RecoveryFileGoneAfter() { app::RecoverySnapshot::remove(); }
     ~RecoveryFileGoneAfter() { app::RecoverySnapshot::remove(); }
 };
+
+app::RecoverySnapshot snapshot_of(const std::string& show_path) {
+    app::RecoverySnapshot snapshot;
+    snapshot.show_path = show_path;
+    return snapshot;
+}
+
+std::optional<std::string> show_path_in(const fs::path& file) {
+    auto text = files::read(file);
+    if (!text) return std::nullopt;
+    auto snapshot = app::RecoverySnapshot::from_text(*text);
+    return snapshot ? snapshot->show_path : std::nullopt;
+}
+
+// The writer's worker against a removal, a write at once and a folder it can't make.
+TEST(RecoveryWriter, WritesTheNewestOffTheFrameAndNothingComesBackAfterARemoval) {
+    RecoveryFileGoneAfter gone;
+    test_support::TempDir root;
+    const auto file = app::RecoverySnapshot::path().value();
+    {
+        app::RecoveryWriter writer;
+        writer.hand_over(snapshot_of("/shows/A.json"), file);
+        writer.settle();
+        EXPECT_EQ(show_path_in(file), "/shows/A.json");
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+        // Removed while snapshots wait and one is being written: none of them comes back.
+        for (int round = 0; round < 20; ++round) {
+            for (int i = 0; i < 5; ++i) writer.hand_over(snapshot_of("/shows/" + std::to_string(i) + ".json"), file);
+            writer.remove();
+            EXPECT_FALSE(fs::exists(file)) << "round " << round;
+            writer.settle();
+            EXPECT_FALSE(fs::exists(file)) << "round " << round;
+        }
+        // Written at once, over what waits.
+        writer.hand_over(snapshot_of("/shows/old.json"), file);
+        ASSERT_TRUE(writer.write_now(snapshot_of("/shows/B.json"), file));
+        EXPECT_EQ(show_path_in(file), "/shows/B.json");
+        writer.settle();
+        EXPECT_EQ(show_path_in(file), "/shows/B.json");
+        // The text last written is not written again.
+        fs::remove(file);
+        writer.hand_over(snapshot_of("/shows/B.json"), file);
+        writer.settle();
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_FALSE(writer.take_failure());
+        // A folder it can't make fails, said once.
+        ASSERT_TRUE(files::write_atomic(root.path() / "plain", "x"));
+        writer.hand_over(snapshot_of("/shows/C.json"), root.path() / "plain" / "recovery.json");
+        writer.settle();
+        EXPECT_TRUE(writer.take_failure());
+        EXPECT_FALSE(writer.take_failure());
+        // The snapshot still waiting when the writer goes is written.
+        writer.hand_over(snapshot_of("/shows/last.json"), file);
+    }
+    EXPECT_EQ(show_path_in(file), "/shows/last.json");
+}
 
 bool said_on(const App& app, const std::string& text, bool error) {
     for (const auto& entry : app.status().history)
@@ -328,13 +385,16 @@ TEST(ShowFilesOnTheApp, TheRecoverySnapshotIsWrittenEveryFiveSecondsAtMostAndOnl
     const auto file = app::RecoverySnapshot::path().value();
     rig.obs->connected = true;
     app.write_recovery_snapshot();
+    app.settle_recovery_snapshot();
     EXPECT_FALSE(fs::exists(file)) << "a show without shots writes nothing";
     add_image_shot(app, "A");
     rig.clock += 4900ms;
     app.write_recovery_snapshot();
+    app.settle_recovery_snapshot();
     EXPECT_FALSE(fs::exists(file)) << "within 5 s of the last check";
     rig.clock += 100ms;
     app.write_recovery_snapshot();
+    app.settle_recovery_snapshot();
     ASSERT_TRUE(fs::exists(file));
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     auto snapshot = app::RecoverySnapshot::from_text(files::read(file).value());
@@ -345,10 +405,12 @@ TEST(ShowFilesOnTheApp, TheRecoverySnapshotIsWrittenEveryFiveSecondsAtMostAndOnl
     fs::remove(file);
     rig.clock += 5s;
     app.write_recovery_snapshot();
+    app.settle_recovery_snapshot();
     EXPECT_FALSE(fs::exists(file));
     add_image_shot(app, "B");
     rig.clock += 5s;
     app.write_recovery_snapshot();
+    app.settle_recovery_snapshot();
     EXPECT_TRUE(fs::exists(file));
 }
 
@@ -365,6 +427,7 @@ TEST(ShowFilesOnTheApp, TheFirstConnectionRecoversTheInterruptedShow) {
         add_image_shot(*first.app, "Unsaved");
         first.obs->connected = true;
         first.app->write_recovery_snapshot();
+        first.app->settle_recovery_snapshot();
         settings = first.app->settings();
     }
     const auto recovery = app::RecoverySnapshot::path().value();

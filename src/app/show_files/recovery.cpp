@@ -46,13 +46,25 @@ void App::load_recovery_snapshot() {
     f.recovery_held_back = app::recovery_held_back(*age, newest_crash_age());
 }
 
-void App::write_recovery_snapshot() {
+void App::write_recovery_snapshot() { keep_recovery_snapshot(false); }
+
+void App::write_recovery_snapshot_now() {
+    show_file_.last_recovery_check.reset();
+    show_file_.recovery_check.forget();
+    keep_recovery_snapshot(true);
+}
+
+void App::keep_recovery_snapshot(bool at_once) {
     if (!services_.obs->is_connected() && !obs_.connected_once) return;
     auto& f = show_file_;
     const auto at = now();
     if (f.last_recovery_check && at - *f.last_recovery_check < std::chrono::seconds(5)) return;
     f.last_recovery_check = at;
+    // A write that failed is tried again with the next snapshot.
+    if (f.recovery_writer.take_failure()) f.recovery_check.forget();
     if (!holds_shots(show_->layers)) return;
+    const auto file = app::RecoverySnapshot::path();
+    if (!file) return;
     std::optional<std::string> show_path;
     if (show_name_ && *show_name_ != "Untitled") show_path = settings_.last_show_path;
     // The snapshot is written out only when what it is made from changed since the last one.
@@ -60,23 +72,16 @@ void App::write_recovery_snapshot() {
                                   show_->rundowns,         show_->guest_layout.current,
                                   live_.show_destinations, f.portrait_background,
                                   show_media_folder(),     show_path};
-    if (f.last_recovery_json && f.recovery_check.kept_answer(now, 0)) return;
+    if (f.recovery_check.kept_answer(now, 0)) return;
     app::RecoverySnapshot snapshot;
     snapshot.show_path = show_path;
     snapshot.content = project_file();
-    auto text = snapshot.to_pretty_json();
-    if (text != f.last_recovery_json) {
-        if (!app::RecoverySnapshot::write(text)) return;
-        f.last_recovery_json = std::move(text);
-    }
+    if (!at_once) f.recovery_writer.hand_over(std::move(snapshot), *file);
+    else if (!f.recovery_writer.write_now(snapshot, *file)) return;
     f.recovery_check.keep(now, 0, true);
 }
 
-void App::write_recovery_snapshot_now() {
-    show_file_.last_recovery_check.reset();
-    show_file_.last_recovery_json.reset();
-    write_recovery_snapshot();
-}
+void App::delete_recovery_snapshot() { show_file_.recovery_writer.remove(); }
 
 korvane::Result<std::optional<std::string>> App::put_back_recovery(app::RecoverySnapshot snapshot) {
     std::optional<fs::path> path;
@@ -129,7 +134,7 @@ std::string App::recover_at_first_connection() {
         return fmt::format(" Couldn't recover the interrupted session ({}) — use Open Show to pick one.{}",
                            put_back.error(), kept_as_text());
     }
-    app::RecoverySnapshot::remove();
+    delete_recovery_snapshot();
     diagnostics::log("recovered the interrupted session's show");
     return " " + recovered_text(*put_back);
 }
@@ -146,7 +151,7 @@ void App::recover_interrupted_session() {
                    true);
         return;
     }
-    app::RecoverySnapshot::remove();
+    delete_recovery_snapshot();
     say(recovered_text(*put_back));
 }
 

@@ -68,12 +68,10 @@ std::optional<fs::path> RecoverySnapshot::set_aside() {
 
 std::string RecoverySnapshot::to_pretty_json() const { return json::to_pretty(*this); }
 
-korvane::Result<void> RecoverySnapshot::write(std::string_view text) {
-    auto file = path();
-    if (!file) return korvane::fail("no place for the recovery snapshot");
+korvane::Result<void> RecoverySnapshot::write_to(const fs::path& file, std::string_view text) {
     std::error_code ec;
-    fs::create_directories(file->parent_path(), ec);
-    return files::replace(*file, text);
+    fs::create_directories(file.parent_path(), ec);
+    return files::replace(file, text);
 }
 
 std::string recovery_age_text(std::chrono::seconds age) {

@@ -31,7 +31,7 @@ struct RecoverySnapshot {
     static std::optional<std::filesystem::path> set_aside();
     std::string to_pretty_json() const;
     // Written through the atomic writer, private to the user (0600).
-    static korvane::Result<void> write(std::string_view text);
+    static korvane::Result<void> write_to(const std::filesystem::path& file, std::string_view text);
 };
 
 // "less than an hour ago", "an hour ago", "{} hours ago", "yesterday", "{} days ago".

@@ -5,6 +5,7 @@
 #include "app/show_files/content_check.h"
 #include "app/show_files/media_gathering.h"
 #include "app/show_files/recovery_snapshot.h"
+#include "app/show_files/recovery_writer.h"
 #include "app/status_line.h"
 #include "show_format/show_list.h"
 #include "show_records/tour.h"
@@ -64,8 +65,8 @@ struct ShowFileState {
     bool recovery_held_back = false;
     bool recovery_tried = false;  // the first connection's restore ran
     bool shots_follow_resync = false;  // applying leaves making the shots in OBS to the resync
-    std::optional<std::string> last_recovery_json;
-    ContentCheck recovery_check;  // what last_recovery_json was made from
+    RecoveryWriter recovery_writer;
+    ContentCheck recovery_check;  // what the snapshot last handed to the writer was made from
     std::optional<Clock::time_point> last_recovery_check;
 };
 

@@ -16,7 +16,7 @@ public:
     bool save_in_progress() const override {
         return app_.show_file().save_as_prompt.has_value() || app_.show_file().show_form_open;
     }
-    void delete_recovery_snapshot() override { RecoverySnapshot::remove(); }
+    void delete_recovery_snapshot() override { app_.delete_recovery_snapshot(); }
     void write_recovery_snapshot() override { app_.write_recovery_snapshot(); }
     // The exit step's last write: the wait and the comparison start afresh.
     void write_last_recovery_snapshot() override { app_.write_recovery_snapshot_now(); }
