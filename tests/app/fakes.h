@@ -7,10 +7,13 @@
 #include "headless.h"
 #include "platform/credentials.h"
 #include "settings/settings_file.h"
+#include "support/eventually.h"
 #include "support/memory_keyring.h"
 #include "support/temp_dir.h"
 #include "streamdeck/deck_controller.h"
 #include "streamdeck/fake_hid.h"
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
@@ -283,5 +286,15 @@ struct Rig {
         obs->news.push_back(app::obs_news::Connected{});
     }
 };
+
+// Runs `frame` until the Library's scan of the media folder has ended: while it runs it draws
+// a "Cancel" of its own before any dialog, which a press of the dialog's "Cancel" would hit.
+template <class Frame>
+void let_media_scan_end(Frame frame, const app::ui::Recorder& drawn) {
+    EXPECT_TRUE(test_support::eventually([&] {
+        frame();
+        return !drawn.has("Scanning media folder…");
+    })) << "the media folder's scan never ended";
+}
 
 }  // namespace app_test

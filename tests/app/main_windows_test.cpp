@@ -157,6 +157,7 @@ TEST(ShowForm, AStartEmptyShowOverUnsavedChangesIsNotSaved) {
     c.frame({"Create show"});
     c.frame();
     EXPECT_TRUE(c.ui.drawn.find("Unsaved changes", "window")) << "asked first";
+    let_media_scan_end([&] { c.frame(); }, c.ui.drawn);
     c.frame({"Cancel"});
     EXPECT_TRUE(c.rig.app->windows().show_form);
     EXPECT_FALSE(fs::exists(c.shows() / "Evening.json"));

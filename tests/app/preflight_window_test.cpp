@@ -2,6 +2,7 @@
 // local network, its Quick Status tab holds the verdict, the permissions card with its buttons
 // and the machine card, and the rows read what OBS last reported (its statistics among them).
 #include "fakes.h"
+#include "support/eventually.h"
 
 #include "app/onboarding/machine_menu.h"
 #include "app/onboarding/onboarding.h"
@@ -216,8 +217,12 @@ TEST(PreflightWindow, TheMachineMenuMeasuresAndHasNoHistoryToForget) {
     EXPECT_TRUE(p.ui.drawn.has("Measuring…")) << "fewer than 5 samples";
     EXPECT_TRUE(p.ui.drawn.has("No stream history yet."));
     // Samples every 2 seconds, started afresh at each opening.
-    for (int i = 0; i < 600 && p.rig.app->onboarding().busy_app_samples.empty(); ++i) p.frame();
-    EXPECT_FALSE(p.rig.app->onboarding().busy_app_samples.empty());
+    EXPECT_TRUE(test_support::eventually(
+        [&] {
+            p.frame();
+            return !p.rig.app->onboarding().busy_app_samples.empty();
+        },
+        std::chrono::seconds(20)));
     p.rig.app->windows().preflight_open = false;
     p.frame();
     EXPECT_TRUE(p.rig.app->onboarding().busy_app_samples.empty());

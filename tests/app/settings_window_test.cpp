@@ -52,6 +52,7 @@ TEST(SettingsWindow, FileMenuAndTheLibraryOpenTheSameWindow) {
     ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.find("Settings", "window"));
     EXPECT_TRUE(ui.drawn.has("Video tools (ffmpeg):")) << "the Basic tab is drawn";
+    let_media_scan_end([&] { ui.frame(*rig.app); }, ui.drawn);
     ui.frame(*rig.app, {"Cancel"});
     EXPECT_FALSE(rig.app->windows().settings_open);
 
@@ -85,6 +86,7 @@ TEST(SettingsWindow, PendingValuesReachTheSettingsOnlyThroughSave) {
     EXPECT_EQ(ui.drawn.find("api-token", "field")->value, "*********") << "shown masked";
     ui.frame(*rig.app, {"Basic"});
     ui.frame(*rig.app, {"Record into the Media Library"});
+    let_media_scan_end([&] { ui.frame(*rig.app); }, ui.drawn);
     ui.frame(*rig.app, {"Cancel"});
     EXPECT_EQ(test_support::read_file(file), before) << "Cancel stores nothing";
     EXPECT_EQ(rig.app->settings().ffmpeg_path, "/usr/bin/ffmpeg");

@@ -39,6 +39,11 @@ struct Desk {
     App& app() { return *rig.app; }
     void frame(std::set<std::string> press = {}) { ui.frame(*rig.app, std::move(press)); }
     void type(const std::string& field, const std::string& text) { ui.drawn.type[field] = text; }
+    // The open dialog's Cancel, once the media folder's scan and its own Cancel are gone.
+    void press_dialog_cancel() {
+        let_media_scan_end([&] { frame(); }, ui.drawn);
+        frame({"Cancel"});
+    }
     fs::path shows() const { return root.path() / "bulk" / "Shows"; }
     void add_shot(const std::string& name) {
         auto rows = app().show().layers;
@@ -112,7 +117,7 @@ TEST(UnsavedChanges, EveryOpenerAsksFirstAndTheAnswerDecides) {
         EXPECT_FALSE(status_said(d.app(), "Opened show \"B\" (1 shot)")) << c.name << ": nothing opened yet";
 
         // Cancel forgets the request; the changes stay.
-        d.frame({"Cancel"});
+        d.press_dialog_cancel();
         d.frame();
         EXPECT_FALSE(d.shows_window("Unsaved changes")) << c.name;
         EXPECT_TRUE(d.app().show_has_unsaved_changes()) << c.name;
@@ -161,7 +166,7 @@ TEST(UnsavedChanges, ANewEmptyShowWaitsAndCancelBringsTheFormBack) {
     ASSERT_TRUE(d.shows_window("Unsaved changes"));
     EXPECT_FALSE(d.app().windows().show_form);
     EXPECT_FALSE(fs::exists(d.shows() / "Evening.json"));
-    d.frame({"Cancel"});
+    d.press_dialog_cancel();
     ASSERT_TRUE(d.app().windows().show_form);
     EXPECT_EQ(d.app().windows().show_form->name, "Evening") << "everything typed comes back";
     // "Don't save" creates it, empty.
@@ -239,7 +244,7 @@ TEST(SaveShowAs, TheFileMenuOpensItEmptyAndCancelClosesIt) {
     d.frame({"File"});
     d.frame({"💾 Save Show As…"});
     EXPECT_EQ(d.app().show_file().save_as_prompt, std::optional<std::string>(""));
-    d.frame({"Cancel"});
+    d.press_dialog_cancel();
     d.frame();
     EXPECT_FALSE(d.shows_window("💾 Save Show As…"));
 }

@@ -73,6 +73,7 @@ TEST(ShowContentWindow, TicksAndPlaceholdersAreAppliedAfterTheWindow) {
     EXPECT_EQ(rig.app->show().layers[0].shots.size(), 3u);
     rig.frame({"+ placeholder"});
     rig.frame();
+    let_media_scan_end([&] { rig.frame(); }, rig.ui.drawn);
     rig.frame({"Cancel"});
     rig.frame();
     EXPECT_FALSE(rig.ui.drawn.find("Placeholder label", "field"));
