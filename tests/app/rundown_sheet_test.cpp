@@ -212,6 +212,7 @@ TEST(RundownSheetJob, ATakeStopsItAndLeavesPreviewAsTheTakeLeftIt) {
 TEST(RundownSheetJob, CancelAndALostConnectionGivePreviewBack) {
     {
         SheetRig rig;
+        let_media_scan_end([&] { rig.frame(); }, rig.ui.drawn);
         rig.app->start_rundown_sheet(rig.out.path() / "s.pdf");
         while (rig.stills_asked() < 2) rig.frame();
         rig.frame({"Cancel"});
