@@ -54,15 +54,7 @@ void save(config_t* config) {
 
 std::string text_of(const char* text) { return text ? std::string(text) : std::string(); }
 
-// Runs `task` on OBS's UI thread with `state` and waits; false when OBS can't queue tasks.
-bool run_on_ui(void (*task)(void*), void* state) {
-    auto queue = host::obs_queue_task.get();
-    if (!queue) return false;
-    queue(OBS_TASK_UI, task, state, true);
-    return true;
-}
 
-constexpr const char* QUEUE_UNAVAILABLE = "obs_queue_task unavailable";
 constexpr const char* USER_CONFIG_UNAVAILABLE = "user config unavailable";
 constexpr const char* APP_CONFIG_UNAVAILABLE = "app config unavailable";
 
@@ -118,7 +110,8 @@ void projector_on_top_on_ui_thread(void* param) {
 void handle_projector_on_top(obs_data_t* request, obs_data_t* reply, void*) {
     metering::ffi_guard("handle_projector_on_top", [&] {
         ProjectorOnTop state{.wanted = obsdata::get_optional_bool(request, "enabled")};
-        if (!run_on_ui(projector_on_top_on_ui_thread, &state)) return obsdata::reply_error(reply, QUEUE_UNAVAILABLE);
+        if (!metering::run_on_ui_thread(projector_on_top_on_ui_thread, &state))
+            return obsdata::reply_error(reply, metering::ui_thread_failure());
         if (!state.ran) return obsdata::reply_error(reply, USER_CONFIG_UNAVAILABLE);
         obsdata::set_bool(reply, "ok", true);
         obsdata::set_bool(reply, "enabled", state.enabled);
@@ -156,7 +149,8 @@ void handle_ndi_outputs(obs_data_t* request, obs_data_t* reply, void*) {
     metering::ffi_guard("handle_ndi_outputs", [&] {
         NdiOutputs state{.main_wanted = obsdata::get_optional_bool(request, "main"),
                          .preview_wanted = obsdata::get_optional_bool(request, "preview")};
-        if (!run_on_ui(ndi_outputs_on_ui_thread, &state)) return obsdata::reply_error(reply, QUEUE_UNAVAILABLE);
+        if (!metering::run_on_ui_thread(ndi_outputs_on_ui_thread, &state))
+            return obsdata::reply_error(reply, metering::ui_thread_failure());
         if (!state.ran) return obsdata::reply_error(reply, USER_CONFIG_UNAVAILABLE);
         obsdata::set_bool(reply, "ok", true);
         obsdata::set_bool(reply, "main", state.main);
@@ -190,7 +184,8 @@ void handle_renderer(obs_data_t* request, obs_data_t* reply, void*) {
     metering::ffi_guard("handle_renderer", [&] {
         Renderer state;
         if (auto wanted = obsdata::get_string(request, "renderer"); wanted && !wanted->empty()) state.wanted = *wanted;
-        if (!run_on_ui(renderer_on_ui_thread, &state)) return obsdata::reply_error(reply, QUEUE_UNAVAILABLE);
+        if (!metering::run_on_ui_thread(renderer_on_ui_thread, &state))
+            return obsdata::reply_error(reply, metering::ui_thread_failure());
         if (!state.ran) return obsdata::reply_error(reply, APP_CONFIG_UNAVAILABLE);
         if (state.changed) core::log_line("renderer set to '" + state.current + "' (needs an OBS restart)");
         obsdata::set_bool(reply, "ok", true);
@@ -251,7 +246,8 @@ void warm_browser_engine_on_ui_thread(void* param) {
 void handle_warm_browser_engine(obs_data_t*, obs_data_t* reply, void*) {
     metering::ffi_guard("handle_warm_browser_engine", [&] {
         WarmBrowserEngine state;
-        if (!run_on_ui(warm_browser_engine_on_ui_thread, &state)) return obsdata::reply_error(reply, QUEUE_UNAVAILABLE);
+        if (!metering::run_on_ui_thread(warm_browser_engine_on_ui_thread, &state))
+            return obsdata::reply_error(reply, metering::ui_thread_failure());
         if (!state.ran) return obsdata::reply_error(reply, "UI-thread task did not run");
         if (state.error) return obsdata::reply_error(reply, *state.error);
         obsdata::set_bool(reply, "ok", true);

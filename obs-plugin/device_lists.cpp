@@ -122,7 +122,7 @@ void handle_list_devices_impl(obs_data_t* request, obs_data_t* reply) {
     std::string settings = obsdata::get_string(request, "settings").value_or("");
     if (!settings.empty()) work.settings = settings;
     if (!metering::run_on_ui_thread(list_devices_on_ui_thread, &work))
-        return obsdata::reply_error(reply, "obs_queue_task unavailable");
+        return obsdata::reply_error(reply, metering::ui_thread_failure());
     if (!work.ran) return obsdata::reply_error(reply, "UI-thread task never ran");
     if (!work.result) return obsdata::reply_error(reply, work.error.value_or("enumeration failed"));
     obsdata::set_bool(reply, "found_property", work.result->found_property);
@@ -175,7 +175,7 @@ void handle_monitoring_device_impl(obs_data_t* request, obs_data_t* reply) {
     if (work.name.has_value() != work.id.has_value())
         return obsdata::reply_error(reply, "both \"name\" and \"id\" are required to set a device");
     if (!metering::run_on_ui_thread(monitoring_device_on_ui_thread, &work))
-        return obsdata::reply_error(reply, "obs_queue_task unavailable");
+        return obsdata::reply_error(reply, metering::ui_thread_failure());
     if (!work.ran) return obsdata::reply_error(reply, "UI-thread task did not run");
     if (!obsdata::set_pair_array(reply, "devices", "id", work.devices))
         return obsdata::reply_error(reply, "obs_data array symbols unavailable");

@@ -270,7 +270,8 @@ void handle_probe_input_impl(obs_data_t* request, obs_data_t* reply) {
     auto window = std::chrono::milliseconds(window_ms(requested ? &*requested : nullptr));
     if (!probe_host::obs_queue_task.get()) return obsdata::reply_error(reply, "obs_queue_task unavailable");
     StartWork work{*input_name, std::nullopt};
-    metering::run_on_ui_thread(start_on_ui_thread, &work);
+    if (!metering::run_on_ui_thread(start_on_ui_thread, &work))
+        return obsdata::reply_error(reply, metering::ui_thread_failure());
     if (!work.outcome) return obsdata::reply_error(reply, "UI-thread task never ran");
     if (auto* failure = std::get_if<std::string>(&*work.outcome)) return obsdata::reply_error(reply, *failure);
     const auto& started = std::get<Started>(*work.outcome);
@@ -328,7 +329,8 @@ void handle_mono_impl(obs_data_t* request, obs_data_t* reply) {
     if (!input_name) return obsdata::reply_error(reply, "input_name is required");
     if (!probe_host::obs_queue_task.get()) return obsdata::reply_error(reply, "obs_queue_task unavailable");
     MonoWork work{*input_name, obsdata::get_optional_bool(request, "mono")};
-    metering::run_on_ui_thread(mono_on_ui_thread, &work);
+    if (!metering::run_on_ui_thread(mono_on_ui_thread, &work))
+        return obsdata::reply_error(reply, metering::ui_thread_failure());
     if (!work.ran) return obsdata::reply_error(reply, "UI-thread task never ran");
     if (auto* failure = std::get_if<std::string>(&work.outcome)) return obsdata::reply_error(reply, *failure);
     obsdata::set_bool(reply, "ok", true);

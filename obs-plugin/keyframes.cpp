@@ -87,7 +87,7 @@ void apply_keyframes_on_ui_thread(void* param) {
 void handle_stream_keyframes_impl(obs_data_t* reply) {
     Work work;
     if (!metering::run_on_ui_thread(apply_keyframes_on_ui_thread, &work))
-        return obsdata::reply_error(reply, "obs_queue_task unavailable");
+        return obsdata::reply_error(reply, metering::ui_thread_failure());
     if (!work.ran) return obsdata::reply_error(reply, "UI-thread task never ran");
     bool ok = true;
     for (const auto& [name, outcome] : work.outcomes) {

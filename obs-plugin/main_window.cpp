@@ -76,10 +76,9 @@ void handle_main_window_impl(obs_data_t* request, obs_data_t* reply) {
     if (!show) return obsdata::reply_error(reply, "show is required");
     WANT_HIDDEN.store(!*show);
     if (LOADED.load()) {
-        auto queue = window_host::obs_queue_task.get();
-        if (!queue) return obsdata::reply_error(reply, "obs_queue_task unavailable");
         Apply apply{.show = *show};
-        queue(OBS_TASK_UI, apply_window_on_ui_thread, &apply, true);
+        if (!metering::run_on_ui_thread(apply_window_on_ui_thread, &apply))
+            return obsdata::reply_error(reply, metering::ui_thread_failure());
         if (!apply.ran) return obsdata::reply_error(reply, "UI-thread task never ran");
         if (apply.result) return obsdata::reply_error(reply, *apply.result);
         obsdata::set_bool(reply, "ok", true);

@@ -519,7 +519,7 @@ void portrait_task_on_ui_thread(void* param) {
 
 Outcome run_portrait_request(UiRequest request) {
     UiCall call{std::move(request), false, std::nullopt};
-    if (!metering::run_on_ui_thread(portrait_task_on_ui_thread, &call)) return std::string("obs_queue_task unavailable");
+    if (!metering::run_on_ui_thread(portrait_task_on_ui_thread, &call)) return metering::ui_thread_failure();
     if (!call.ran) return std::string("UI task handler unavailable");
     return call.result;
 }

@@ -90,7 +90,7 @@ void handle_set_scale_filters_impl(obs_data_t* request, obs_data_t* reply) {
     if (work.scene.empty()) return obsdata::reply_error(reply, "no scene named");
     work.ids = parse_ids(obsdata::get_string(request, "lanczos").value_or(""));
     if (!metering::run_on_ui_thread(set_on_ui_thread, &work))
-        return obsdata::reply_error(reply, "obs_queue_task unavailable");
+        return obsdata::reply_error(reply, metering::ui_thread_failure());
     if (!work.ran) return obsdata::reply_error(reply, "UI task handler unavailable");
     if (work.missing) return obsdata::reply_error(reply, "required libobs symbols unavailable");
     if (!work.found) return obsdata::reply_error(reply, "no such scene");

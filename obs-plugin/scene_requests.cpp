@@ -83,7 +83,7 @@ void read_current_scenes_on_ui_thread(void* param) {
 void handle_get_current_scenes_impl(obs_data_t* request, obs_data_t* reply) {
     CurrentScenes state;
     if (!metering::run_on_ui_thread(read_current_scenes_on_ui_thread, &state))
-        return obsdata::reply_error(reply, "obs_queue_task unavailable");
+        return obsdata::reply_error(reply, metering::ui_thread_failure());
     if (!state.ran) return obsdata::reply_error(reply, "UI task handler unavailable");
     reply_ok(reply);
     obsdata::set_bool(reply, "studio_mode", state.studio_mode);
@@ -132,7 +132,7 @@ void handle_ensure_profile_impl(obs_data_t* request, obs_data_t* reply) {
     state.name = obsdata::get_string(request, "name").value_or("");
     if (state.name.empty()) return obsdata::reply_error(reply, "missing profile name");
     if (!metering::run_on_ui_thread(ensure_profile_on_ui_thread, &state))
-        return obsdata::reply_error(reply, "obs_queue_task unavailable");
+        return obsdata::reply_error(reply, metering::ui_thread_failure());
     if (!state.ran) return obsdata::reply_error(reply, "profile frontend API unavailable");
     if (state.created) core::log_line("created profile '" + state.name + "' by duplicating the active one");
     reply_ok(reply);
@@ -243,7 +243,7 @@ void handle_set_source_showing_impl(obs_data_t* request, obs_data_t* reply) {
     if (state.source.empty()) return obsdata::reply_error(reply, "missing source name");
     state.showing = obsdata::get_optional_bool(request, "showing").value_or(false);
     if (!metering::run_on_ui_thread(set_showing_on_ui_thread, &state))
-        return obsdata::reply_error(reply, "obs_queue_task unavailable");
+        return obsdata::reply_error(reply, metering::ui_thread_failure());
     if (!state.ran) return obsdata::reply_error(reply, "UI-thread task did not run");
     if (state.error) return obsdata::reply_error(reply, *state.error);
     if (state.released) {

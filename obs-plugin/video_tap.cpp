@@ -606,7 +606,7 @@ void run_on_ui_thread(void* param) {
 
 std::expected<void, std::string> run_on_ui(std::optional<FeedConfig> config) {
     UiTask task{std::move(config), {}, false};
-    if (!metering::run_on_ui_thread(run_on_ui_thread, &task)) return std::unexpected(std::string("obs_queue_task unavailable"));
+    if (!metering::run_on_ui_thread(run_on_ui_thread, &task)) return std::unexpected(metering::ui_thread_failure());
     if (!task.ran) return std::unexpected(std::string("UI task handler unavailable"));
     return task.result;
 }

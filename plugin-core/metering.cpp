@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -161,6 +163,7 @@ void spawn_thread(const char* name, std::function<void()> body) {
 
 void shutdown() {
     SHUTTING_DOWN.store(true);
+    UI_THREAD_CLOSING.store(true);
     std::vector<std::thread> running;
     {
         std::lock_guard hold(THREADS_LOCK);
@@ -172,10 +175,80 @@ void shutdown() {
 
 // ---- the UI thread ----------------------------------------------------------------------------
 
+namespace {
+
+// One task handed to the UI thread. The task is queued without OBS's own wait, which blocks in
+// Qt until the UI thread runs it, so that a caller can give it up while it is still queued.
+struct UiCall {
+    enum class Stage { queued, running, done, given_up };
+    void (*task)(void*) = nullptr;
+    void* context = nullptr;
+    std::mutex lock;
+    std::condition_variable changed;
+    Stage stage = Stage::queued;
+};
+
+std::atomic<std::int64_t> UI_THREAD_PATIENCE_MS{60'000};
+thread_local std::string UI_THREAD_FAILURE;
+
+// On the UI thread: runs the call's task unless its caller gave it up.
+void run_ui_call(void* param) {
+    std::unique_ptr<std::shared_ptr<UiCall>> held(static_cast<std::shared_ptr<UiCall>*>(param));
+    UiCall& call = **held;
+    {
+        std::lock_guard hold(call.lock);
+        if (call.stage == UiCall::Stage::given_up) return;
+        call.stage = UiCall::Stage::running;
+    }
+    ffi_guard("run_on_ui_thread", [&] { call.task(call.context); });
+    {
+        std::lock_guard hold(call.lock);
+        call.stage = UiCall::Stage::done;
+    }
+    call.changed.notify_all();
+}
+
+bool fail(const char* why) {
+    UI_THREAD_FAILURE = why;
+    return false;
+}
+
+}  // namespace
+
+std::atomic<bool> UI_THREAD_CLOSING{false};
+
+void set_ui_thread_patience(std::chrono::milliseconds patience) { UI_THREAD_PATIENCE_MS.store(patience.count()); }
+
+std::string ui_thread_failure() { return UI_THREAD_FAILURE; }
+
 bool run_on_ui_thread(void (*task)(void*), void* context) {
     auto queue = host::obs_queue_task.get();
-    if (!queue) return false;
-    queue(OBS_TASK_UI, task, context, true);
+    if (!queue) return fail("obs_queue_task unavailable");
+    auto closing = [] { return UI_THREAD_CLOSING.load() || SHUTTING_DOWN.load(); };
+    if (auto in_thread = host::obs_in_task_thread.get(); in_thread && in_thread(OBS_TASK_UI)) {
+        task(context);  // already on the UI thread: a queued task would wait behind this very call
+        return true;
+    }
+    if (closing()) return fail("OBS is exiting");
+    auto call = std::make_shared<UiCall>();
+    call->task = task;
+    call->context = context;
+    queue(OBS_TASK_UI, run_ui_call, new std::shared_ptr<UiCall>(call), false);
+    const auto give_up_at = std::chrono::steady_clock::now() + std::chrono::milliseconds(UI_THREAD_PATIENCE_MS.load());
+    std::unique_lock hold(call->lock);
+    while (call->stage != UiCall::Stage::done) {
+        if (call->stage == UiCall::Stage::queued) {
+            if (closing()) {
+                call->stage = UiCall::Stage::given_up;
+                return fail("OBS is exiting");
+            }
+            if (std::chrono::steady_clock::now() >= give_up_at) {
+                call->stage = UiCall::Stage::given_up;
+                return fail("OBS's UI thread did not take the task in time");
+            }
+        }
+        call->changed.wait_for(hold, 20ms);
+    }
     return true;
 }
 
@@ -416,6 +489,8 @@ void handle_resume_rescan(obs_data_t* request, obs_data_t* reply, void* priv) {
 void reset_for_tests() {
     shutdown();
     SHUTTING_DOWN.store(false);
+    UI_THREAD_CLOSING.store(false);
+    UI_THREAD_PATIENCE_MS.store(60'000);
     RESCAN_PAUSED.store(false);
     VENDOR.store(nullptr);
     { std::lock_guard hold(LEVELS_LOCK); LEVELS.clear(); }

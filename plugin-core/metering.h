@@ -10,6 +10,7 @@
 #include <obs.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -48,8 +49,17 @@ void shutdown();
 // ---- OBS's UI thread ------------------------------------------------------------------------
 
 // Runs `task(context)` on OBS's UI thread and waits. False (nothing run) when obs_queue_task
-// is absent. Never call it from the UI thread itself.
+// is absent, when OBS is exiting, or when the UI thread has not taken the task within the
+// patience; `ui_thread_failure()` then says which, for this thread's last call. A task the UI
+// thread has begun is always waited for. Called on the UI thread, it runs the task there and then.
 bool run_on_ui_thread(void (*task)(void*), void* context);
+std::string ui_thread_failure();
+// Set once OBS's frontend says it exits (and by `shutdown`): from then on a task still waiting
+// for the UI thread is given up, since OBS's UI thread then waits for obs-websocket's request
+// threads and a request waiting for the UI thread would hold OBS's exit for ever.
+extern std::atomic<bool> UI_THREAD_CLOSING;
+// How long a call waits for the UI thread to take its task (60 s unless set).
+void set_ui_thread_patience(std::chrono::milliseconds patience);
 
 // The name of the scene a frontend getter answers (releasing its reference), or none.
 std::optional<std::string> frontend_scene_name(obs_source_t* (*getter)());

@@ -16,7 +16,9 @@
 
 #include <imgui.h>
 #include <signal.h>
+#include <stdio.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -107,6 +109,16 @@ struct AppOnPrivateObs {
             const auto stat = line("stat");
             const auto state = stat.rfind(") ") != std::string::npos ? stat.substr(stat.rfind(") ") + 2, 1) : "?";
             out += "  " + line("comm") + " " + state + " " + line("wchan") + "\n";
+        }
+        // Where each thread's call stack stands, when gdb is here to read it.
+        if (std::system("command -v gdb >/dev/null 2>&1") == 0) {
+            const auto command = "gdb -p " + std::to_string(pid) + " -batch -nx -ex 'thread apply all bt 16' 2>/dev/null";
+            out += "OBS's call stacks:\n";
+            if (FILE* gdb = ::popen(command.c_str(), "r")) {
+                char buffer[4096];
+                for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, gdb)) > 0;) out.append(buffer, n);
+                ::pclose(gdb);
+            }
         }
         if (auto folder = private_obs::logs_dir())
             if (auto newest = private_obs::newest_log(*folder)) {

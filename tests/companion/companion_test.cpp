@@ -17,8 +17,10 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <atomic>
 #include <set>
 #include <thread>
+#include <vector>
 
 using namespace test_support;
 using namespace std::chrono_literals;
@@ -368,4 +370,41 @@ TEST(CompanionShutdown, UnloadsCleanlyWhenOBSQuits) {
                                "Number of memory leaks: 0"}))
         << log;
     EXPECT_EQ(log.find("PANIC"), std::string::npos) << log;
+}
+
+TEST(CompanionShutdown, QuitsWhileRequestsKeepAskingForItsUiThread) {
+    // Once OBS exits, its UI thread waits for obs-websocket's request threads: a request that
+    // waits for the UI thread then must give up, or OBS never ends.
+    ObsInstance obs(ObsOptions{.companion_plugin = std::filesystem::path(test_support::companion_build_path()), .env = {}});
+    ASSERT_TRUE(companion_tests::plugin_up(obs, "[korvane] registered vendor request \"set_scale_filters\"")) << obs.log_text();
+    {
+        // Feeds that OBS's exit stops first, as Korvane's are: the exit takes a moment longer.
+        ObsTestClient client(obs.port(), obs.password());
+        json started = vendor(client, "start_video_feed", {{"preview", true}, {"program", true}, {"width", 640}, {"height", 360}});
+        ASSERT_EQ(started.value("ok", false), true) << started.dump();
+    }
+    std::atomic<bool> stop{false};
+    std::atomic<int> answered{0};
+    std::vector<std::thread> askers;
+    for (int n = 0; n < 4; ++n)
+        askers.emplace_back([&] {
+            try {
+                ObsTestClient client(obs.port(), obs.password());
+                while (!stop.load()) {
+                    vendor(client, "get_current_scenes");
+                    answered.fetch_add(1);
+                }
+            } catch (const std::exception&) {
+                // the connection closes as OBS quits
+            }
+        });
+    test_support::eventually([&] { return answered.load() >= 20; }, 20s);
+    obs.stop();
+    stop.store(true);
+    for (auto& asker : askers) asker.join();
+    std::string log = obs.log_text();
+    EXPECT_GE(answered.load(), 20);
+    EXPECT_TRUE(in_order(log, {"==== Shutting down", "[korvane] unloaded — background threads stopped cleanly",
+                               "Number of memory leaks: 0"}))
+        << log;
 }

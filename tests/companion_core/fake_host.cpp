@@ -274,8 +274,13 @@ const char* f_obs_output_get_name(const obs_output_t* output) { return output->n
 const char* f_obs_output_get_id(const obs_output_t* output) { return output->id.c_str(); }
 void f_obs_queue_task(obs_task_type, obs_task_t task, void* param, bool wait) {
     if (!wait) {
-        auto h = hold();
-        g_host->pending_ui_tasks.emplace_back(task, param);
+        {
+            auto h = hold();
+            if (!g_host->ui_task_runs) return;  // no UI thread takes it
+            g_host->pending_ui_tasks.emplace_back(task, param);
+            if (g_host->hold_unwaited_ui_tasks) return;
+        }
+        run_pending_ui_tasks();  // an idle UI thread takes it at once
         return;
     }
     run_pending_ui_tasks();

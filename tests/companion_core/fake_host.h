@@ -66,7 +66,8 @@ struct Host {
     std::map<std::string, int> lookups;  // resolver calls per name
     std::vector<std::string> log;        // blog lines as OBS would write them
     bool websocket_loaded = true;
-    bool ui_task_runs = true;            // false: obs_queue_task returns without running
+    bool ui_task_runs = true;            // false: no UI thread takes tasks (a waited one returns unrun)
+    bool hold_unwaited_ui_tasks = false; // true: a busy UI thread, unwaited tasks run at run_pending_ui_tasks
     std::set<std::string> refused_requests;
     std::vector<std::string> vendors;    // names registered
     std::map<std::string, RequestCallback> requests;

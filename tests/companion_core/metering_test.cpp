@@ -141,6 +141,7 @@ TEST_F(MeteringTest, ProgramMembershipAndRoleTapsFollowTheScenes) {
     fake::host().studio_mode = true;
 
     // Each pass works with the roles the previous one asked OBS's UI thread for.
+    fake::host().hold_unwaited_ui_tasks = true;
     auto pass = [] {
         metering::attach_scene_audio_taps();
         fake::run_pending_ui_tasks();

@@ -11,7 +11,11 @@ extern "C" uint32_t obs_module_ver(void);
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 namespace {
+using namespace std::chrono_literals;
 
 struct ModuleTest : ::testing::Test {
     void SetUp() override { fake::reset(); }
@@ -115,6 +119,23 @@ TEST_F(ModuleTest, ConfigurationRequestsWithoutOBSsConfigurationSayWhichIsMissin
                   nlohmann::json({{"ok", false}, {"error", "obs_source_create_private unavailable"}}));
     fake::take_away({"obs_queue_task"});
     EXPECT_EQ(fake::call("renderer"), nlohmann::json({{"ok", false}, {"error", "obs_queue_task unavailable"}}));
+    EXPECT_TRUE(fake::log_lines_with("PANIC").empty());
+    obs_module_unload();
+}
+
+TEST_F(ModuleTest, ARequestWaitingForTheUiThreadGivesUpWhenObsExits) {
+    // OBS's UI thread, once OBS exits, waits for obs-websocket's request threads: a request
+    // still waiting for the UI thread then must answer, or OBS never ends.
+    obs_module_load();
+    obs_module_post_load();
+    fake::host().hold_unwaited_ui_tasks = true;
+    auto waiting = std::async(std::launch::async, [] { return fake::call("get_current_scenes"); });
+    EXPECT_EQ(waiting.wait_for(200ms), std::future_status::timeout);
+    fake::send_frontend_event(OBS_FRONTEND_EVENT_EXIT);
+    ASSERT_EQ(waiting.wait_for(10s), std::future_status::ready);
+    EXPECT_EQ(waiting.get(), nlohmann::json({{"ok", false}, {"error", "OBS is exiting"}}));
+    EXPECT_EQ(fake::call("get_current_scenes"), nlohmann::json({{"ok", false}, {"error", "OBS is exiting"}}));
+    fake::run_pending_ui_tasks();  // the given-up task does nothing when the UI thread reaches it
     EXPECT_TRUE(fake::log_lines_with("PANIC").empty());
     obs_module_unload();
 }

@@ -1,16 +1,19 @@
 // The scene, profile and output requests in a fake OBS: their replies and error texts.
 #include "fake_host.h"
 
+#include "plugin-core/metering.h"
 #include "obs-plugin/vendor.h"
 
 #include <obs-module.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace {
 using json = nlohmann::json;
+using namespace std::chrono_literals;
 
 struct RequestsTest : ::testing::Test {
     void SetUp() override {
@@ -81,7 +84,9 @@ TEST_F(RequestsTest, GetCurrentScenes) {
     EXPECT_EQ(fake::find_source("Korvane A")->refs, 1);  // every reference given back
 
     fake::host().ui_task_runs = false;
-    EXPECT_EQ(fake::call("get_current_scenes"), json({{"ok", false}, {"error", "UI task handler unavailable"}}));
+    metering::set_ui_thread_patience(50ms);
+    EXPECT_EQ(fake::call("get_current_scenes"),
+              json({{"ok", false}, {"error", "OBS's UI thread did not take the task in time"}}));
 }
 
 TEST_F(RequestsTest, UiThreadRequestsNeedObsQueueTask) {
@@ -157,8 +162,9 @@ TEST_F(RequestsTest, SetSourceShowingKeepsOneForcedSource) {
 TEST_F(RequestsTest, SetSourceShowingFailures) {
     EXPECT_EQ(fake::call("set_source_showing", {{"showing", true}}), json({{"ok", false}, {"error", "missing source name"}}));
     fake::host().ui_task_runs = false;
+    metering::set_ui_thread_patience(50ms);
     EXPECT_EQ(fake::call("set_source_showing", {{"source", "A"}, {"showing", true}}),
-              json({{"ok", false}, {"error", "UI-thread task did not run"}}));
+              json({{"ok", false}, {"error", "OBS's UI thread did not take the task in time"}}));
     fake::host().ui_task_runs = true;
     fake::host().absent = {"obs_source_inc_showing"};
     EXPECT_EQ(fake::call("set_source_showing", {{"source", "A"}, {"showing", true}}),

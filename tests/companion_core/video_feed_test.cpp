@@ -2,6 +2,7 @@
 // feeding a frame ring, the replies when OBS lacks what a feed needs, and OBS's exit.
 #include "fake_host.h"
 
+#include "plugin-core/metering.h"
 #include "plugin-core/shm_ring.h"
 #include "obs-plugin/ndi_ffi.h"
 #include "obs-plugin/video_tap.h"
@@ -10,10 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 namespace {
 using json = nlohmann::json;
+using namespace std::chrono_literals;
 
 struct VideoFeedTest : ::testing::Test {
     test_support::TempDir temp;
@@ -188,8 +191,10 @@ TEST_F(VideoFeedTest, WhatAFeedLacksIsNamedPerFeedAndTheOthersRun) {
     EXPECT_EQ(fake::call("start_video_feed", program_only)["error"],
               "program: obs_get_video_info returned false (video not initialised)");
     fake::host().ui_task_runs = false;
-    EXPECT_EQ(fake::call("start_video_feed", program_only)["error"], "UI task handler unavailable");
-    EXPECT_EQ(fake::call("stop_video_feed"), json({{"ok", false}, {"error", "UI task handler unavailable"}}));
+    metering::set_ui_thread_patience(50ms);
+    EXPECT_EQ(fake::call("start_video_feed", program_only)["error"], "OBS's UI thread did not take the task in time");
+    EXPECT_EQ(fake::call("stop_video_feed"),
+              json({{"ok", false}, {"error", "OBS's UI thread did not take the task in time"}}));
 }
 
 TEST_F(VideoFeedTest, AfterObsExitsNoFeedStarts) {
