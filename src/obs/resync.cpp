@@ -32,6 +32,7 @@ asio::awaitable<obsws::Reply<bool>> program_scene_afresh(obsws::Client& client, 
     constexpr int studio_mode_not_active = 506;
     if (!held && held.error().is_status(studio_mode_not_active)) co_return true;
     if (!held) co_return obsws::failed(held.error());
+    co_await wait_for_transition_end(client);
     json data = {{"sceneName", program}};
     auto cut = co_await client.call("SetCurrentProgramScene", std::move(data));
     if (!cut) co_return obsws::failed(cut.error());

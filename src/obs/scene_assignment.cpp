@@ -14,6 +14,20 @@ namespace obs {
 namespace asio = boost::asio;
 using nlohmann::json;
 
+asio::awaitable<void> wait_for_transition_end(obsws::Client& client, std::chrono::milliseconds limit) {
+    const auto give_up_at = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        auto cursor = co_await client.call("GetCurrentSceneTransitionCursor");
+        if (!cursor) co_return;
+        const auto at = cursor->find("transitionCursor");
+        if (at == cursor->end() || !at->is_number()) co_return;
+        // OBS refuses a new transition only while the cursor is strictly between 0 and 1.
+        const double t = at->get<double>();
+        if (t <= 0.0 || t >= 1.0 || std::chrono::steady_clock::now() >= give_up_at) co_return;
+        co_await sleep_for(std::chrono::milliseconds(30));
+    }
+}
+
 asio::awaitable<std::optional<CurrentScenes>> current_scenes(obsws::Client& client) {
     std::string vendor(plugin_vendor);
     auto reply = co_await client.call_vendor(vendor, "get_current_scenes");
@@ -38,6 +52,7 @@ asio::awaitable<obsws::Reply<bool>> converge_scene_assignment(obsws::Client& cli
     auto first = co_await read_scene_assignment(client);
     if (!first) co_return obsws::failed(first.error());
     if (first->program != want_program) {
+        co_await wait_for_transition_end(client);
         json data = {{"sceneName", want_program}};
         auto set = co_await client.call("SetCurrentProgramScene", std::move(data));
         if (!set) co_return obsws::failed(set.error());

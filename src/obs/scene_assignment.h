@@ -36,12 +36,17 @@ struct SceneTiming {
     std::chrono::milliseconds watch_period{3000};  // the assignment watch's pass
 };
 
+// OBS in Studio Mode drops a Program change asked for while a transition runs, yet names the
+// new scene as Program from then on: a change waits for the running transition to end (at
+// most `limit`; a transition OBS won't report on counts as ended).
+boost::asio::awaitable<void> wait_for_transition_end(obsws::Client& client,
+                                                     std::chrono::milliseconds limit = std::chrono::seconds(5));
 // The companion plugin's view ("get_current_scenes"); none when it gives no answer with ok.
 boost::asio::awaitable<std::optional<CurrentScenes>> current_scenes(obsws::Client& client);
 // The plugin's view, else OBS's own Program and Preview requests (Preview absent when refused).
 boost::asio::awaitable<obsws::Reply<CurrentScenes>> read_scene_assignment(obsws::Client& client);
-// Sets Program once when it differs, then Preview until two reads confirm it; false when it
-// never did.
+// Sets Program once when it differs (after a running transition), then Preview until two reads
+// confirm it; false when it never did.
 boost::asio::awaitable<obsws::Reply<bool>> converge_scene_assignment(obsws::Client& client, std::string want_program,
                                                                      std::string want_preview,
                                                                      SceneTiming timing = {});

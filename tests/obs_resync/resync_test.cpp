@@ -4,6 +4,7 @@
 #include "obs/obs_handle.h"
 #include "obs/obs_runtime.h"
 #include "obs/resync.h"
+#include "obs/scene_assignment.h"
 #include "obs/shots/build.h"
 #include "obs/shots/input_kinds.h"
 #include "obs/shots/names.h"
@@ -184,4 +185,39 @@ TEST(Resync, ARebuildOBSRefusesIsSkippedAndTheRestIsPutBack) {
     EXPECT_FALSE(created_ids.contains(refused.id));
     EXPECT_TRUE(created_ids.contains(rebuilt.id));
     inspect.call("RemoveScene", {{"sceneName", refused.input_name}});
+}
+
+TEST(SceneAssignment, AProgramChangeWaitsForTheTransitionUnderWay) {
+    // In Studio Mode OBS drops a Program change asked for while a transition runs, yet names the
+    // new scene as Program from then on: the change back must wait for the transition to end.
+    auto& instance = ObsInstance::shared_with_companion();
+    ObsTestClient inspect(instance.port(), instance.password());
+    for (const char* scene : {"Korvane A", "Korvane B", "Korvane Required"}) inspect.request("CreateScene", {{"sceneName", scene}});
+    inspect.call("SetStudioModeEnabled", {{"studioModeEnabled", true}});
+    const auto before = inspect.call("GetCurrentSceneTransition");
+    inspect.call("SetCurrentSceneTransition", {{"transitionName", "Fade"}});
+    inspect.call("SetCurrentSceneTransitionDuration", {{"transitionDuration", 1500}});
+    Show show;
+    show.connect(inspect);
+    auto client = show.obs().client();
+    show.run(obs::wait_for_transition_end(*client));
+
+    const std::string program = inspect.call("GetCurrentProgramScene")["currentProgramSceneName"];
+    const std::string other = program == "Korvane A" ? "Korvane B" : "Korvane A";
+    ObsTestClient transitions(instance.port(), instance.password(), 1 << 4);
+    inspect.call("SetCurrentProgramScene", {{"sceneName", other}});  // a 1.5 s fade to the other scene
+    ASSERT_TRUE(transitions.wait_event("SceneTransitionStarted", 5s));
+    ASSERT_TRUE(test_support::eventually([&] {
+        const double t = inspect.call("GetCurrentSceneTransitionCursor")["transitionCursor"];
+        return t > 0.05 && t < 0.5;
+    }, 3s)) << "the fade never got under way";
+    auto converged = show.run(obs::converge_scene_assignment(*client, program, other));
+    ASSERT_TRUE(converged) << converged.error().text();
+    EXPECT_TRUE(*converged);
+    EXPECT_TRUE(transitions.wait_event("SceneTransitionStarted", 5s)) << "OBS never began the change back to " << program;
+
+    show.run(obs::wait_for_transition_end(*client));
+    inspect.call("SetCurrentSceneTransition", {{"transitionName", before["transitionName"]}});
+    if (before["transitionDuration"].is_number())
+        inspect.call("SetCurrentSceneTransitionDuration", {{"transitionDuration", before["transitionDuration"]}});
 }
