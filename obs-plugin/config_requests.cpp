@@ -81,7 +81,6 @@ struct Renderer {
 
 struct WarmBrowserEngine {
     std::optional<std::string> error;
-    bool ran = false;
     bool already_warm = false;
     bool created = false;
 };
@@ -198,7 +197,6 @@ void warm_browser_engine_on_ui_thread(void* param) {
     metering::ffi_guard("warm_browser_engine_on_ui_thread", [&] {
         auto* state = static_cast<WarmBrowserEngine*>(param);
         if (!state) return;
-        state->ran = true;
         if (ALREADY_WARMED) {
             state->already_warm = true;
             return;
@@ -248,7 +246,6 @@ void handle_warm_browser_engine(obs_data_t*, obs_data_t* reply, void*) {
         WarmBrowserEngine state;
         if (!metering::run_on_ui_thread(warm_browser_engine_on_ui_thread, &state))
             return obsdata::reply_error(reply, metering::ui_thread_failure());
-        if (!state.ran) return obsdata::reply_error(reply, "UI-thread task did not run");
         if (state.error) return obsdata::reply_error(reply, *state.error);
         obsdata::set_bool(reply, "ok", true);
         obsdata::set_bool(reply, "created", state.created);

@@ -48,14 +48,12 @@ struct ListWork {
     std::optional<std::string> settings;
     std::optional<ListResult> result;
     std::optional<std::string> error;
-    bool ran = false;
 };
 
 struct MonitorWork {
     std::vector<std::pair<std::string, std::string>> devices;
     std::optional<std::string> name, id;
     std::optional<std::pair<std::string, std::string>> current;
-    bool ran = false;
     bool applied = false;
 };
 
@@ -93,7 +91,6 @@ void list_devices_on_ui_thread(void* param) {
     metering::ffi_guard("list_devices_on_ui_thread", [&] {
         auto* work = static_cast<ListWork*>(param);
         if (!work) return;
-        work->ran = true;
         obs_data_t* settings = nullptr;
         if (work->settings) {
             auto from_json = lists_host::obs_data_create_from_json.get();
@@ -123,7 +120,6 @@ void handle_list_devices_impl(obs_data_t* request, obs_data_t* reply) {
     if (!settings.empty()) work.settings = settings;
     if (!metering::run_on_ui_thread(list_devices_on_ui_thread, &work))
         return obsdata::reply_error(reply, metering::ui_thread_failure());
-    if (!work.ran) return obsdata::reply_error(reply, "UI-thread task never ran");
     if (!work.result) return obsdata::reply_error(reply, work.error.value_or("enumeration failed"));
     obsdata::set_bool(reply, "found_property", work.result->found_property);
     obsdata::set_int(reply, "raw_count", static_cast<std::int64_t>(work.result->raw_count));
@@ -147,7 +143,6 @@ void monitoring_device_on_ui_thread(void* param) {
     metering::ffi_guard("metering::monitoring_device_on_ui_thread", [&] {
         auto* work = static_cast<MonitorWork*>(param);
         if (!work) return;
-        work->ran = true;
         if (work->name && work->id && !has_nul(*work->name) && !has_nul(*work->id)) {
             if (auto set = lists_host::obs_set_audio_monitoring_device.get())
                 work->applied = set(work->name->c_str(), work->id->c_str());
@@ -176,7 +171,6 @@ void handle_monitoring_device_impl(obs_data_t* request, obs_data_t* reply) {
         return obsdata::reply_error(reply, "both \"name\" and \"id\" are required to set a device");
     if (!metering::run_on_ui_thread(monitoring_device_on_ui_thread, &work))
         return obsdata::reply_error(reply, metering::ui_thread_failure());
-    if (!work.ran) return obsdata::reply_error(reply, "UI-thread task did not run");
     if (!obsdata::set_pair_array(reply, "devices", "id", work.devices))
         return obsdata::reply_error(reply, "obs_data array symbols unavailable");
     if (work.current) {

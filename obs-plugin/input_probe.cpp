@@ -289,7 +289,6 @@ void handle_probe_input_impl(obs_data_t* request, obs_data_t* reply) {
 struct MonoWork {
     std::string input_name;
     std::optional<bool> mono;
-    bool ran = false;
     std::variant<bool, std::string> outcome = std::string();
 };
 
@@ -297,7 +296,6 @@ void mono_on_ui_thread(void* param) {
     metering::ffi_guard("mono_on_ui_thread", [&] {
         auto* work = static_cast<MonoWork*>(param);
         if (!work) return;
-        work->ran = true;
         auto by_name = probe_host::obs_get_source_by_name.get();
         auto release = probe_host::obs_source_release.get();
         auto get_flags = probe_host::obs_source_get_flags.get();
@@ -331,7 +329,6 @@ void handle_mono_impl(obs_data_t* request, obs_data_t* reply) {
     MonoWork work{*input_name, obsdata::get_optional_bool(request, "mono")};
     if (!metering::run_on_ui_thread(mono_on_ui_thread, &work))
         return obsdata::reply_error(reply, metering::ui_thread_failure());
-    if (!work.ran) return obsdata::reply_error(reply, "UI-thread task never ran");
     if (auto* failure = std::get_if<std::string>(&work.outcome)) return obsdata::reply_error(reply, *failure);
     obsdata::set_bool(reply, "ok", true);
     obsdata::set_bool(reply, "mono", std::get<bool>(work.outcome));

@@ -98,7 +98,6 @@ using UiRequest = std::variant<Arm, StartNow, Stop, Disarm>;
 
 struct UiCall {
     UiRequest request;
-    bool ran = false;
     Outcome result;
 };
 
@@ -342,7 +341,6 @@ void iso_task_on_ui_thread(void* param) {
     metering::ffi_guard("iso_out::run_on_ui_thread", [&] {
         auto* call = static_cast<UiCall*>(param);
         if (!call) return;
-        call->ran = true;
         if (auto* arm = std::get_if<Arm>(&call->request)) {
             {
                 std::lock_guard hold(ARMED_LOCK);
@@ -365,9 +363,8 @@ void iso_task_on_ui_thread(void* param) {
 }
 
 Outcome run_iso_request(UiRequest request) {
-    UiCall call{std::move(request), false, std::nullopt};
+    UiCall call{std::move(request), std::nullopt};
     if (!metering::run_on_ui_thread(iso_task_on_ui_thread, &call)) return metering::ui_thread_failure();
-    if (!call.ran) return std::string("UI task handler unavailable");
     return call.result;
 }
 

@@ -38,7 +38,6 @@ using Outcome = std::variant<State, Failure>;
 
 struct Work {
     std::vector<std::pair<std::string, Outcome>> outcomes;
-    bool ran = false;
 };
 
 Outcome apply_one(const char* name) {
@@ -79,7 +78,6 @@ void apply_keyframes_on_ui_thread(void* param) {
     metering::ffi_guard("keyframes::apply_on_ui_thread", [&] {
         auto* work = static_cast<Work*>(param);
         if (!work) return;
-        work->ran = true;
         for (const char* name : ENCODERS) work->outcomes.emplace_back(name, apply_one(name));
     });
 }
@@ -88,7 +86,6 @@ void handle_stream_keyframes_impl(obs_data_t* reply) {
     Work work;
     if (!metering::run_on_ui_thread(apply_keyframes_on_ui_thread, &work))
         return obsdata::reply_error(reply, metering::ui_thread_failure());
-    if (!work.ran) return obsdata::reply_error(reply, "UI-thread task never ran");
     bool ok = true;
     for (const auto& [name, outcome] : work.outcomes) {
         if (const auto* state = std::get_if<State>(&outcome)) {

@@ -33,7 +33,6 @@ KORVANE_HOST_FN(obs_queue_task);
 
 struct Apply {
     std::optional<std::string> result;
-    bool ran = false;
     bool show = false;
 };
 
@@ -58,7 +57,6 @@ void apply_window_on_ui_thread(void* param) {
     metering::ffi_guard("main_window::apply_on_ui_thread", [&] {
         auto* apply = static_cast<Apply*>(param);
         if (!apply) return;
-        apply->ran = true;
         if (apply->show && SEE_THROUGH.exchange(false)) {
             if (auto failure = change_window([](std::uintptr_t id) { return x11_window::set_opacity(id, 1.0); })) {
                 apply->result = failure;
@@ -79,7 +77,6 @@ void handle_main_window_impl(obs_data_t* request, obs_data_t* reply) {
         Apply apply{.show = *show};
         if (!metering::run_on_ui_thread(apply_window_on_ui_thread, &apply))
             return obsdata::reply_error(reply, metering::ui_thread_failure());
-        if (!apply.ran) return obsdata::reply_error(reply, "UI-thread task never ran");
         if (apply.result) return obsdata::reply_error(reply, *apply.result);
         obsdata::set_bool(reply, "ok", true);
         obsdata::set_bool(reply, "applied", true);

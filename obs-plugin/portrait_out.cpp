@@ -95,7 +95,6 @@ using Outcome = std::optional<std::string>;  // a failure text, or none
 
 struct UiCall {
     UiRequest request;
-    bool ran = false;
     Outcome result;
 };
 
@@ -506,7 +505,6 @@ void portrait_task_on_ui_thread(void* param) {
     metering::ffi_guard("portrait_out::run_on_ui_thread", [&] {
         auto* call = static_cast<UiCall*>(param);
         if (!call) return;
-        call->ran = true;
         if (auto* spec = std::get_if<PortraitSpec>(&call->request)) {
             call->result = start_portrait(*spec);
         } else if (auto* send = std::get_if<SendSpec>(&call->request)) {
@@ -518,9 +516,8 @@ void portrait_task_on_ui_thread(void* param) {
 }
 
 Outcome run_portrait_request(UiRequest request) {
-    UiCall call{std::move(request), false, std::nullopt};
+    UiCall call{std::move(request), std::nullopt};
     if (!metering::run_on_ui_thread(portrait_task_on_ui_thread, &call)) return metering::ui_thread_failure();
-    if (!call.ran) return std::string("UI task handler unavailable");
     return call.result;
 }
 

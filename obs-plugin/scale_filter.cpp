@@ -28,7 +28,6 @@ struct Work {
     std::string scene;
     std::int64_t items = 0;
     std::int64_t changed = 0;
-    bool ran = false;
     bool found = false;
     bool missing = false;
 };
@@ -63,7 +62,6 @@ void set_on_ui_thread(void* param) {
     metering::ffi_guard("scale_filter::set_on_ui_thread", [&] {
         auto* work = static_cast<Work*>(param);
         if (!work) return;
-        work->ran = true;
         auto by_name = scale_host::obs_get_source_by_name.get();
         auto release = scale_host::obs_source_release.get();
         auto scene_of = scale_host::obs_scene_from_source.get();
@@ -91,7 +89,6 @@ void handle_set_scale_filters_impl(obs_data_t* request, obs_data_t* reply) {
     work.ids = parse_ids(obsdata::get_string(request, "lanczos").value_or(""));
     if (!metering::run_on_ui_thread(set_on_ui_thread, &work))
         return obsdata::reply_error(reply, metering::ui_thread_failure());
-    if (!work.ran) return obsdata::reply_error(reply, "UI task handler unavailable");
     if (work.missing) return obsdata::reply_error(reply, "required libobs symbols unavailable");
     if (!work.found) return obsdata::reply_error(reply, "no such scene");
     if (work.changed > 0)

@@ -65,7 +65,6 @@ void handle_create_scene_impl(obs_data_t* request, obs_data_t* reply) {
 struct CurrentScenes {
     std::optional<std::string> program;
     std::optional<std::string> preview;
-    bool ran = false;
     bool studio_mode = false;
 };
 
@@ -73,7 +72,6 @@ void read_current_scenes_on_ui_thread(void* param) {
     metering::ffi_guard("read_current_scenes_on_ui_thread", [&] {
         auto* state = static_cast<CurrentScenes*>(param);
         if (!state) return;
-        state->ran = true;
         if (auto studio_mode = host::obs_frontend_preview_program_mode_active.get()) state->studio_mode = studio_mode();
         state->program = metering::frontend_scene_name(host::obs_frontend_get_current_scene.get());
         state->preview = metering::frontend_scene_name(host::obs_frontend_get_current_preview_scene.get());
@@ -84,7 +82,6 @@ void handle_get_current_scenes_impl(obs_data_t* request, obs_data_t* reply) {
     CurrentScenes state;
     if (!metering::run_on_ui_thread(read_current_scenes_on_ui_thread, &state))
         return obsdata::reply_error(reply, metering::ui_thread_failure());
-    if (!state.ran) return obsdata::reply_error(reply, "UI task handler unavailable");
     reply_ok(reply);
     obsdata::set_bool(reply, "studio_mode", state.studio_mode);
     if (state.program) obsdata::set_string(reply, "program", *state.program);
@@ -182,7 +179,6 @@ struct SetShowing {
     std::string source;
     std::optional<std::string> error;
     std::optional<std::string> released;
-    bool ran = false;
     bool showing = false;
 };
 
@@ -203,7 +199,6 @@ void set_showing_on_ui_thread(void* param) {
     metering::ffi_guard("set_showing_on_ui_thread", [&] {
         auto* state = static_cast<SetShowing*>(param);
         if (!state) return;
-        state->ran = true;
         auto get_source = host::obs_get_source_by_name.get();
         auto release = host::obs_source_release.get();
         auto inc_showing = host::obs_source_inc_showing.get();
@@ -244,7 +239,6 @@ void handle_set_source_showing_impl(obs_data_t* request, obs_data_t* reply) {
     state.showing = obsdata::get_optional_bool(request, "showing").value_or(false);
     if (!metering::run_on_ui_thread(set_showing_on_ui_thread, &state))
         return obsdata::reply_error(reply, metering::ui_thread_failure());
-    if (!state.ran) return obsdata::reply_error(reply, "UI-thread task did not run");
     if (state.error) return obsdata::reply_error(reply, *state.error);
     if (state.released) {
         core::log_line("set_source_showing '" + state.source + "' released previously forced '" + *state.released +

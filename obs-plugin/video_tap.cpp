@@ -587,13 +587,11 @@ std::expected<void, std::string> apply(const FeedConfig& config) {
 struct UiTask {
     std::optional<FeedConfig> config;
     std::expected<void, std::string> result;
-    bool ran = false;
 };
 
 void run_on_ui_thread(void* param) {
     metering::ffi_guard("video_tap::run_on_ui_thread", [&] {
         auto& task = *static_cast<UiTask*>(param);
-        task.ran = true;
         if (!task.config) {
             stop_all();
             unregister_event_callback();
@@ -605,9 +603,8 @@ void run_on_ui_thread(void* param) {
 }
 
 std::expected<void, std::string> run_on_ui(std::optional<FeedConfig> config) {
-    UiTask task{std::move(config), {}, false};
+    UiTask task{std::move(config), {}};
     if (!metering::run_on_ui_thread(run_on_ui_thread, &task)) return std::unexpected(metering::ui_thread_failure());
-    if (!task.ran) return std::unexpected(std::string("UI task handler unavailable"));
     return task.result;
 }
 
