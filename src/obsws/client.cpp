@@ -1,6 +1,7 @@
 #include "obsws/client.h"
 
 #include "base/async_queue.h"
+#include "json/writer.h"
 #include "obsws/auth.h"
 #include "obsws/request_tap.h"
 
@@ -67,21 +68,14 @@ bool older(Version found, Version required) {
     return found.major < required.major || (found.major == required.major && found.minor < required.minor);
 }
 
-// `text` as a JSON string, as nlohmann writes it. Request types and ids are plain ASCII: those
-// are copied as they are; anything else goes through nlohmann, which escapes it and refuses
+// `text` as a JSON string, as nlohmann writes it. Request types and ids are ASCII, which the
+// project's writer escapes the same way; anything else goes through nlohmann, which refuses
 // text that is not UTF-8.
 void append_json_string(std::string& out, const std::string& text) {
-    bool plain = std::ranges::all_of(text, [](char c) {
-        auto byte = static_cast<unsigned char>(c);
-        return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
-    });
-    if (!plain) {
-        out += json(text).dump();
-        return;
-    }
-    out += '"';
-    out += text;
-    out += '"';
+    if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        ::json::append_string(out, text);
+    else
+        out += nlohmann::json(text).dump();
 }
 
 // A message {"d": d, "op": op} as text, the members in nlohmann's (sorted) order.
