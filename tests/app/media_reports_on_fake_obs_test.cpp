@@ -190,14 +190,19 @@ TEST(MediaReportsOnFakeObs, ClearResidualShotsKeepsTheViewInputsOfAStagedCamera)
                                      {{"inputName", "shot-0badf00d — Old"}}});
     // OBS holds them only once the shot exists: the sweep at connecting finds nothing.
     auto made = std::make_shared<std::atomic<bool>>(false);
-    rig.server.on("GetInputList", [inputs, made](const Json&) {
-        return FakeReply::ok({{"inputs", made->load() ? inputs : Json::array()}});
+    auto answered = std::make_shared<std::atomic<int>>(0);
+    rig.server.on("GetInputList", [inputs, made, answered](const Json&) {
+        auto reply = FakeReply::ok({{"inputs", made->load() ? inputs : Json::array()}});
+        ++*answered;
+        return reply;
     });
     rig.server.on("GetSceneItemList", [](const Json&) { return FakeReply::ok({{"sceneItems", Json::array()}}); });
     rig.server.on("RemoveInput", [](const Json&) { return FakeReply::ok(); });
     rig.start({}, own_show_services);
-    // The sweep at connecting keeps what the show held then: let it finish before the shot comes.
-    ASSERT_TRUE(rig.server.wait_for_requests(1, std::chrono::seconds(10), "GetInputList"));
+    // The sweep at connecting keeps what the show held then: let it have its (empty) answer before
+    // the shot comes. The server notes a request before answering it, so waiting for the request
+    // alone could hand the sweep the shot's inputs.
+    ASSERT_TRUE(test_support::eventually([&] { return answered->load() >= 1; }));
     auto& show = rig.a().show();
     show.layers[0].shots = {shot};
     show.preview.rows.resize(show.layers.size());
