@@ -29,7 +29,6 @@ TEST(QuickStatusOnPrivateObs, RowsReadWhatKorvanesObsSays) {
     ASSERT_TRUE(korvane.connect()) << "never connected";
     auto& app = *korvane.app;
     auto obs = behind_korvanes_back();
-    const std::string folder = obs.call("GetRecordDirectory")["recordDirectory"];
     const auto parameter =
         obs.call("GetProfileParameter", {{"parameterCategory", "SimpleOutput"}, {"parameterName", "VBitrate"}});
     std::string bitrate = "0";
@@ -43,12 +42,20 @@ TEST(QuickStatusOnPrivateObs, RowsReadWhatKorvanesObsSays) {
     ASSERT_TRUE(korvane.frames_until(
         [&] {
             const auto& state = app.onboarding();
-            // The folder read on connecting comes first, the show's own folder Korvane then points
-            // OBS at after it.
-            return state.record_directory == folder && state.check_facts.output_settings &&
-                   state.check_facts.recording_setup && quick_status_row(app, "Recording") != "absent";
+            return state.record_directory && state.check_facts.output_settings && state.check_facts.recording_setup &&
+                   quick_status_row(app, "Recording") != "absent";
         },
         30s));
+    // The folder read on connecting comes first; Korvane may then point OBS at the show's own
+    // folder and read it back, so the App's folder is compared with OBS's until both agree.
+    std::string folder;
+    ASSERT_TRUE(korvane.frames_until(
+        [&] {
+            folder = obs.call("GetRecordDirectory")["recordDirectory"];
+            return app.onboarding().record_directory == folder;
+        },
+        30s))
+        << "OBS records to " << folder << ", the App says " << app.onboarding().record_directory.value_or("nothing");
     EXPECT_EQ(app.onboarding().record_directory, folder);
     EXPECT_EQ(std::to_string(app::landscape_kbps(*app.onboarding().check_facts.output_settings)), bitrate);
     // Korvane starts its own OBS on OpenGL and says so in OBS's settings.
