@@ -105,7 +105,8 @@ ObsTestClient inspector() {
 }
 
 // The task ends with Connected. The connection's watchers start before the final reports, so
-// their messages may come before or after it; so may OBS's level meters once an input has sound.
+// their messages may come before or after it; so may the level meters (OBS's and the plugin's)
+// once an input has sound.
 void expect_connected(const std::vector<obs::UiEvent>& events) {
     ASSERT_FALSE(events.empty());
     for (const auto& e : events) {
@@ -117,7 +118,8 @@ void expect_connected(const std::vector<obs::UiEvent>& events) {
     EXPECT_EQ(events_of<ui::Connected>(events).size(), 1u);
     for (auto later = std::next(connected); later != events.end(); ++later) {
         EXPECT_TRUE(std::holds_alternative<ui::SceneAssignment>(*later) || std::holds_alternative<ui::Status>(*later) ||
-                    std::holds_alternative<ui::InputMeters>(*later))
+                    std::holds_alternative<ui::InputMeters>(*later) ||
+                    std::holds_alternative<ui::PluginAudioLevels>(*later))
             << "after Connected: variant " << later->index();
     }
 }
