@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -103,10 +104,12 @@ Xvfb::~Xvfb() {
 void ObsInstance::write_config(const fs::path& config_home, int port, const std::string& password) {
     fs::create_directories(config_home / "obs-studio");
     std::ofstream ini(config_home / "obs-studio" / "global.ini");
-    // LastVersion and FirstRun keep OBS 29 from stopping at its first-start dialogs.
+    // LastVersion and FirstRun keep OBS 29 from stopping at its first-start dialogs. OBS's own
+    // preview stays off: its drawing thread reads the sources list's selection while the UI
+    // thread changes that list, which crashes OBS now and then when scene items change fast.
     ini << "[General]\nLastVersion=486604800\nFirstRun=true\nEnableAutoUpdates=false\n"
            "ConfirmOnExit=false\n\n"
-           "[BasicWindow]\nSysTrayEnabled=false\n\n"
+           "[BasicWindow]\nSysTrayEnabled=false\nPreviewEnabled=false\n\n"
            "[OBSWebSocket]\nFirstLoad=false\nServerEnabled=true\nServerPort="
         << port << "\nAlertsEnabled=false\nAuthRequired=true\nServerPassword=" << password << "\n";
 }
@@ -129,9 +132,39 @@ void ObsInstance::install_companion(const fs::path& config_home, const fs::path&
     fs::copy_file(plugin, module / "bin" / "64bit" / "korvane-companion.so", fs::copy_options::overwrite_existing);
 }
 
+namespace {
+
+std::string last_lines(const std::string& text, std::size_t count) {
+    std::size_t at = text.size();
+    while (count-- > 0 && at > 0) {
+        const auto newline = text.rfind('\n', at - 1);
+        if (newline == std::string::npos) return text;
+        at = newline;
+    }
+    return text.substr(at);
+}
+
+}  // namespace
+
 void ObsInstance::stop() {
-    if (pid_ > 0) process::stop(pid_, SIGINT, 20s);
+    if (pid_ <= 0) return;
+    // An OBS that ended before it was asked to is what a failing test needs explained.
+    if (auto status = process::wait_for(pid_, 0ms)) report_own_end(*status);
+    else process::stop(pid_, SIGINT, 20s);
     pid_ = -1;
+}
+
+void ObsInstance::report_own_end(int status) const {
+    const std::string how = WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                                : "exit code " + std::to_string(WEXITSTATUS(status));
+    std::fprintf(stderr, "OBS (pid %d) ended by itself with %s; its log ends:\n%s\n", static_cast<int>(pid_),
+                 how.c_str(), last_lines(log_text(), 60).c_str());
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(home_->path() / "obs-studio" / "crashes", error)) {
+        std::ifstream file(entry.path(), std::ios::binary);
+        std::fprintf(stderr, "OBS's crash report %s:\n%s\n", entry.path().filename().c_str(),
+                     std::string(std::istreambuf_iterator<char>(file), {}).c_str());
+    }
 }
 
 std::string ObsInstance::log_text() const {

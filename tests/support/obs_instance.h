@@ -68,6 +68,8 @@ public:
 
 private:
     void launch();
+    // Says on standard error how OBS ended and what its log and crash reports say.
+    void report_own_end(int status) const;
 
     std::map<std::string, std::optional<std::string>> env_;
     std::unique_ptr<TempDir> home_;
