@@ -155,6 +155,8 @@ void ObsInstance::stop() {
 }
 
 void ObsInstance::report_own_end(int status) const {
+    // OBS never sends itself SIGKILL: that is a test killing it on purpose.
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return;
     const std::string how = WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
                                                 : "exit code " + std::to_string(WEXITSTATUS(status));
     std::fprintf(stderr, "OBS (pid %d) ended by itself with %s; its log ends:\n%s\n", static_cast<int>(pid_),
