@@ -54,7 +54,6 @@ void save(config_t* config) {
 
 std::string text_of(const char* text) { return text ? std::string(text) : std::string(); }
 
-
 constexpr const char* USER_CONFIG_UNAVAILABLE = "user config unavailable";
 constexpr const char* APP_CONFIG_UNAVAILABLE = "app config unavailable";
 

@@ -16,7 +16,6 @@
 #include "vendor.h"
 #include "video_tap.h"
 
-#include <atomic>
 #include <string>
 
 namespace {
@@ -40,33 +39,6 @@ void add_show_korvane_menu_item() {
     core::log_line("added Tools > Show Korvane");
 }
 
-// OBS's UI thread takes no more tasks once OBS exits: from then on a request still waiting for
-// it gives up instead of holding OBS's exit.
-std::atomic<bool> EXIT_WATCHED{false};
-
-void on_frontend_event(obs_frontend_event event, void*) {
-    if (event != OBS_FRONTEND_EVENT_EXIT) return;
-    metering::UI_THREAD_CLOSING.store(true);
-    if (EXIT_WATCHED.exchange(false))
-        if (auto remove = host::obs_frontend_remove_event_callback.get()) remove(on_frontend_event, nullptr);
-}
-
-void watch_for_exit() {
-    auto add = host::obs_frontend_add_event_callback.get();
-    if (!add) {
-        core::log_line("obs_frontend_add_event_callback unavailable — requests waiting for OBS's UI thread "
-                       "give up only at unload");
-        return;
-    }
-    add(on_frontend_event, nullptr);
-    EXIT_WATCHED.store(true);
-}
-
-void stop_watching_for_exit() {
-    if (EXIT_WATCHED.exchange(false))
-        if (auto remove = host::obs_frontend_remove_event_callback.get()) remove(on_frontend_event, nullptr);
-}
-
 bool load() {
     core::set_identity(IDENTITY);
     metering::set_audio_sink(audio_tap::forward_if_tapped);
@@ -81,7 +53,6 @@ bool load() {
 
 void post_load() {
     add_show_korvane_menu_item();
-    watch_for_exit();
     void* vendor_handle = vendor_api::register_vendor(core::identity().vendor_name);
     if (!vendor_handle) {
         core::log_line("obs-websocket not installed/loaded — audio levels will only reach OBS's own log, not Korvane");
@@ -97,7 +68,6 @@ void post_load() {
 }
 
 void unload() {
-    stop_watching_for_exit();
     removed_inputs::unwatch();
     metering::shutdown();
     stream_probe::shutdown();

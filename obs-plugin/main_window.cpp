@@ -120,6 +120,9 @@ void init() {
 void on_frontend_event(obs_frontend_event event, void*) {
     metering::ffi_guard("main_window::on_frontend_event", [&] {
         if (event == OBS_FRONTEND_EVENT_EXIT) {
+            // OBS's UI thread takes no more tasks from here on: a request still waiting for it
+            // gives up instead of holding OBS's exit.
+            metering::UI_THREAD_CLOSING.store(true);
             metering::release_kept_probes();
             input_probe::end_all_at_exit();
             if (CALLBACK_REGISTERED.exchange(false)) {

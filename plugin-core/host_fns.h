@@ -87,14 +87,12 @@ KORVANE_HOST_FN(obs_register_source_s);
 KORVANE_HOST_FN(obs_register_output_s);
 
 // the frontend
-KORVANE_HOST_FN(obs_frontend_add_event_callback);
 KORVANE_HOST_FN(obs_frontend_add_tools_menu_item);
 KORVANE_HOST_FN(obs_frontend_duplicate_profile);
 KORVANE_HOST_FN(obs_frontend_get_current_preview_scene);
 KORVANE_HOST_FN(obs_frontend_get_current_profile);
 KORVANE_HOST_FN(obs_frontend_get_current_scene);
 KORVANE_HOST_FN(obs_frontend_preview_program_mode_active);
-KORVANE_HOST_FN(obs_frontend_remove_event_callback);
 KORVANE_HOST_FN(obs_frontend_set_current_profile);
 
 }  // namespace host

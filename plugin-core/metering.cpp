@@ -224,12 +224,11 @@ std::string ui_thread_failure() { return UI_THREAD_FAILURE; }
 bool run_on_ui_thread(void (*task)(void*), void* context) {
     auto queue = host::obs_queue_task.get();
     if (!queue) return fail("obs_queue_task unavailable");
-    auto closing = [] { return UI_THREAD_CLOSING.load() || SHUTTING_DOWN.load(); };
     if (auto in_thread = host::obs_in_task_thread.get(); in_thread && in_thread(OBS_TASK_UI)) {
         task(context);  // already on the UI thread: a queued task would wait behind this very call
         return true;
     }
-    if (closing()) return fail("OBS is exiting");
+    if (UI_THREAD_CLOSING.load()) return fail("OBS is exiting");
     auto call = std::make_shared<UiCall>();
     call->task = task;
     call->context = context;
@@ -238,7 +237,7 @@ bool run_on_ui_thread(void (*task)(void*), void* context) {
     std::unique_lock hold(call->lock);
     while (call->stage != UiCall::Stage::done) {
         if (call->stage == UiCall::Stage::queued) {
-            if (closing()) {
+            if (UI_THREAD_CLOSING.load()) {
                 call->stage = UiCall::Stage::given_up;
                 return fail("OBS is exiting");
             }

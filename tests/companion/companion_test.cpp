@@ -13,11 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
-#include <atomic>
 #include <set>
 #include <thread>
 #include <vector>

@@ -3,6 +3,7 @@
 #include "plugin-core/calldata.h"
 #include "plugin-core/metering.h"
 #include "plugin-core/platform.h"
+#include "obs-plugin/main_window.h"
 #include "obs-plugin/video_tap.h"
 
 #include <callback/calldata.h>
@@ -445,6 +446,7 @@ void reset() {
     vendor_api::reset_for_tests();
     video_tap::reset_for_tests();
     video_tap::OUTPUT_TYPE_REGISTERED.store(false);
+    main_window::reset_for_tests();  // its frontend callback goes with the old host
     {
         auto h = hold();
         forget_objects();
