@@ -2,6 +2,7 @@
 // top bar is drawn; the cue desk carries it out after the bar.
 #include "app/app.h"
 #include "app/cues/cue_desk.h"
+#include "app/ui/modal_dialog.h"
 #include "app/ui/widgets.h"
 
 #include <imgui.h>
@@ -13,7 +14,7 @@ void App::decide_cue_undo() {
     if (!cue_undo_ready() || mode_ != app::AppMode::Build) return;
     // A text field with the keyboard keeps Ctrl+Z for itself.
     const ImGuiIO& io = ImGui::GetIO();
-    if (io.WantTextInput || ImGui::IsAnyItemActive()) return;
+    if (io.WantTextInput || ImGui::IsAnyItemActive() || app::ui::modal_dialog_up()) return;
     if (io.KeyCtrl && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Z), false)) frame_undo_requested_ = true;
 }
 

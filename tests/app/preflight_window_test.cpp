@@ -70,6 +70,11 @@ settings::AppSettings own_obs_network_asked() {
 
 TEST(PreflightWindow, OpensOnceToAskForTheLocalNetworkAndItsButtonStartsTheCheck) {
     Preflight p(network_not_asked());
+    // Never over the Start card: it waits for the operator's first choice there.
+    p.rig.app->windows().start_answered = false;
+    p.frame();
+    EXPECT_FALSE(p.rig.app->windows().preflight_open) << "opened over the Start card";
+    p.rig.app->windows().start_answered = true;
     p.frame();
     ASSERT_TRUE(p.rig.app->windows().preflight_open) << "something is still to be asked";
     ASSERT_TRUE(p.ui.drawn.find("🩺 Preflight Checklist", "window"));

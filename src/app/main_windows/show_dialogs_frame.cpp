@@ -63,7 +63,6 @@ void App::draw_show_dialogs() {
         facts.show_name = named ? *show_name_ : app::texts::unsaved_untitled_name;
         facts.has_file = named && settings_.last_show_path.has_value();
         facts.reopening = opening && facts.has_file && same_file_path(settings_.last_show_path, *opening);
-        app::modal_backdrop();
         const auto decision = ui::unsaved_dialog(facts);
         auto carry_out = [&] {
             auto action = std::exchange(w.pending_show_action, std::monostate{});
@@ -95,7 +94,6 @@ void App::draw_show_dialogs() {
 
     if (show_file_.save_as_prompt) {
         std::string name = *show_file_.save_as_prompt;
-        app::modal_backdrop();
         switch (ui::save_as_dialog(name, show_file_.save_as_refusal)) {
         case ui::SaveAsDecision::None: show_file_.save_as_prompt = std::move(name); break;
         case ui::SaveAsDecision::Cancel:

@@ -1,6 +1,7 @@
 // Quick Status from the App's own state, the light rows, and the permission rows with their
 // buttons, the "Allow all…" queue and the local-network check.
 #include "app/app.h"
+#include "app/ui/modal_dialog.h"
 
 #include "app/going_live/stream_health_state.h"
 #include "app/onboarding/machine_snapshot.h"
@@ -276,8 +277,9 @@ void App::permission_step() {
         if (button == app::PermissionButton::AskMedia) state.permission_waiting_for = kind;
         permission_button(button, kind);
     }
-    // 3. The Preflight window opens once by itself while something is still to be asked.
-    if (state.permissions_prompted) return;
+    // 3. The Preflight window opens once by itself while something is still to be asked: once the
+    // Start card is answered, never over it, and never over a dialog.
+    if (state.permissions_prompted || !windows_.start_answered || app::ui::modal_dialog_up()) return;
     std::optional<app::AccessStatus> camera, microphone;
     bool to_ask = !settings_.local_network_asked;
     if (settings_.private_obs) {

@@ -1,5 +1,6 @@
 #include "app/staging/take_controls.h"
 
+#include "app/ui/modal_dialog.h"
 #include "app/ui/widgets.h"
 
 #include <imgui.h>
@@ -49,7 +50,8 @@ void draw_take_button(StagingDesk& desk) {
 
 void take_key(StagingDesk& desk) {
     const auto& io = ImGui::GetIO();
-    if (io.WantTextInput) return;
+    // Space belongs to a text field being typed into, or to the dialog in front of the window.
+    if (io.WantTextInput || ui::modal_dialog_up()) return;
     if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Space), false)) desk.take_pressed();
 }
 

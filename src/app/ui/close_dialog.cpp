@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "app/texts.h"
+#include "app/ui/modal_dialog.h"
 #include "app/ui/show_dialogs.h"
 #include "app/ui/widgets.h"
 #include "ui/colors.h"
@@ -55,27 +56,24 @@ void App::draw_close_dialog() {
     bool room = guest_room_running();
     bool live = obs_.streaming || obs_.recording || obs_.portrait_live || live_.keeps_obs_live();
 
-    // The backdrop: the whole window darkened, taking every click.
-    app::modal_backdrop();
-    const ImGuiViewport* viewport = ImGui::GetMainViewport();
-
     std::string title = std::string(unsaved ? t::close_title_unsaved : t::close_title_plain) + "###close_dialog";
-    ImGui::SetNextWindowPos(ImVec2(viewport->Pos.x + viewport->Size.x / 2, viewport->Pos.y + viewport->Size.y / 2),
-                            ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowFocus();
     bool open = true;
-    ImGui::Begin(title.c_str(), &open,
-                 ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize);
-    app::ui::note_window(app::ui::visible_label(title.substr(0, title.find("###"))));
-    if (unsaved) app::ui::text(t::close_unsaved_line);
-    if (room) {
-        app::ui::text(t::close_room_line);
-        if (live) app::ui::text(t::close_live_line, ImVec4(230 / 255.0f, 160 / 255.0f, 40 / 255.0f, 1));
-    }
-    ImGui::Spacing();
     app::CloseChoice choice = app::CloseChoice::None;
-    app::close_dialog_buttons(choice, unsaved);
-    ImGui::End();
+    if (app::ui::begin_modal(title.c_str(), &open)) {
+        if (unsaved) app::ui::text(t::close_unsaved_line);
+        if (room) {
+            app::ui::text(t::close_room_line);
+            if (live) app::ui::text(t::close_live_line, ImVec4(230 / 255.0f, 160 / 255.0f, 40 / 255.0f, 1));
+        }
+        ImGui::Spacing();
+        app::close_dialog_buttons(choice, unsaved);
+        // Escape is Cancel; Enter saves and closes, the dialog's first answer to unsaved work.
+        if (choice == app::CloseChoice::None && app::ui::modal_key_pressed(ImGuiKey_Escape))
+            choice = app::CloseChoice::Cancel;
+        if (choice == app::CloseChoice::None && unsaved && app::ui::modal_key_pressed(ImGuiKey_Enter))
+            choice = app::CloseChoice::SaveThenClose;
+    }
+    app::ui::end_modal();
     if (!open) choice = app::CloseChoice::Cancel;
     act_on_close_choice(static_cast<int>(choice));
 }

@@ -1,4 +1,5 @@
 #include "app/ui/new_group_popup.h"
+#include "app/ui/modal_dialog.h"
 
 #include "app/build/rows_header_requests.h"
 #include "app/build/rows_list_rules.h"
@@ -50,18 +51,14 @@ NewGroupAnswer new_group_popup(ImVec2 screen_min, ImVec2 screen_max, std::size_t
     const auto& layout = guest_layouts()[layout_index];
     const auto& model = build.model();
     const auto air = layout_group_air_states(model, build.desk().groups);
-    // The backdrop: everything behind the pop-up dimmed; a click on it closes the pop-up.
-    modal_backdrop();
-    ImGui::SetNextWindowPos(ImVec2((screen_min.x + screen_max.x) / 2, (screen_min.y + screen_max.y) / 2), ImGuiCond_Always,
-                            ImVec2(0.5f, 0.5f));
+    // Everything behind the pop-up dimmed; a click beside it closes it.
     const float widest = std::max(200.0f, screen_max.x - screen_min.x - 80);
-    ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(widest, FLT_MAX));
-    ImGui::SetNextWindowFocus();
-    note_window("New layout group");
-    answer.closed = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape));
-    ImGui::Begin("##new_group_popup", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
-                     ImGuiWindowFlags_NoMove);
+    const ModalPlace place{ImVec2((screen_min.x + screen_max.x) / 2, (screen_min.y + screen_max.y) / 2), 0, widest};
+    begin_modal("New layout group###new_group_popup", nullptr,
+                ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
+                    ImGuiWindowFlags_NoMove,
+                place);
+    answer.closed = modal_key_pressed(ImGuiKey_Escape);
     // The click that picked the layout is not a click beside the pop-up.
     if (!ImGui::IsWindowAppearing() && ImGui::IsMouseClicked(ImGuiMouseButton_Left) &&
         !ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem | ImGuiHoveredFlags_ChildWindows))
@@ -113,7 +110,7 @@ NewGroupAnswer new_group_popup(ImVec2 screen_min, ImVec2 screen_max, std::size_t
     ImGui::SameLine(0, 32);
     const bool can_make = source.kind != NewGroupSource::Kind::None;
     if (button("Make group", can_make, can_make ? nullptr : "Pick a copy or Empty first")) answer.make = true;
-    ImGui::End();
+    end_modal();
     return answer;
 }
 

@@ -79,20 +79,6 @@ bool pulsing_button(const std::string& label, Rgb8 fill, Rgb8 stroke, const char
     return pressed;
 }
 
-void modal_backdrop() {
-    const ImGuiViewport* viewport = ImGui::GetMainViewport();
-    ImGui::SetNextWindowPos(viewport->Pos);
-    ImGui::SetNextWindowSize(viewport->Size);
-    // Brought forward each frame so it covers every other window; the dialog drawn next sits on it.
-    ImGui::SetNextWindowFocus();
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0, 0, 0, 170 / 255.0f));
-    ImGui::Begin("##modal_backdrop", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-                     ImGuiWindowFlags_NoFocusOnAppearing);
-    ImGui::End();
-    ImGui::PopStyleColor();
-}
-
 void pill_label(ImDrawList* draw, ImVec2 min, ImVec2 max, const std::string& text, ImU32 fill) {
     ImFont* font = ImGui::GetFont();
     const float wrap = std::max(1.0f, max.x - min.x - 20);

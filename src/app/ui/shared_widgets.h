@@ -32,9 +32,6 @@ float pulse_amount(double seconds);
 // A 150 × 34 button whose fill and outline darken and lighten with the pulse.
 bool pulsing_button(const std::string& label, Rgb8 fill, Rgb8 stroke, const char* hover = nullptr);
 
-// The whole window dimmed (black at 170 of 255), taking every click, under the dialog drawn next.
-void modal_backdrop();
-
 // A small rounded label centred over the upper middle of `min`..`max` (the boxes of the Build
 // picture).
 void pill_label(ImDrawList* draw, ImVec2 min, ImVec2 max, const std::string& text, ImU32 fill);

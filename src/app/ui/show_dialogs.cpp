@@ -3,6 +3,7 @@
 #include "app/build/build_desk.h"
 #include "app/texts.h"
 #include "app/ui/embedded_widgets.h"
+#include "app/ui/modal_dialog.h"
 #include "app/ui/widgets.h"
 #include "base/unicode_text.h"
 #include "ui/colors.h"
@@ -20,20 +21,6 @@ namespace {
 using colors::rgb;
 
 const char* shots_plural(std::size_t n) { return n == 1 ? "" : "s"; }
-
-// A dialog's window at the centre of the screen, at least `min_width` wide, recorded as a window.
-bool begin_dialog(const char* title, bool* open, float min_width, bool modal) {
-    note_window(visible_label(title));
-    const ImGuiViewport* viewport = ImGui::GetMainViewport();
-    ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSizeConstraints(ImVec2(min_width, 0), ImVec2(std::numeric_limits<float>::max(),
-                                                                     std::numeric_limits<float>::max()));
-    // A modal dialog stays above the backdrop drawn just before it.
-    if (modal) ImGui::SetNextWindowFocus();
-    return ImGui::Begin(title, open,
-                        ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoSavedSettings |
-                            ImGuiWindowFlags_AlwaysAutoResize);
-}
 
 bool coloured_button(const char* label, unsigned colour) {
     ImGui::PushStyleColor(ImGuiCol_Text, rgb(colour));
@@ -86,7 +73,7 @@ UnsavedDecision unsaved_buttons(const char* discard, const char* save) {
 
 UnsavedDecision unsaved_dialog(const UnsavedFacts& facts) {
     UnsavedDecision decision = UnsavedDecision::None;
-    if (begin_dialog(texts::unsaved_title, nullptr, 420, true)) {
+    if (begin_modal(texts::unsaved_title, nullptr, dialog_flags, {.min_width = 420})) {
         text(fmt::format(fmt::runtime(texts::unsaved_line), facts.show_name));
         if (facts.reopening) text(texts::unsaved_reopen_line, rgb(0xa6adc8));
         if (!facts.has_file) text(texts::unsaved_no_file_line, rgb(0xa6adc8));
@@ -95,20 +82,23 @@ UnsavedDecision unsaved_dialog(const UnsavedFacts& facts) {
                                    !facts.has_file        ? nullptr
                                    : facts.reopening      ? texts::save_changes
                                                           : texts::save_then_continue);
+        if (decision == UnsavedDecision::None && modal_key_pressed(ImGuiKey_Escape)) decision = UnsavedDecision::Cancel;
     }
-    ImGui::End();
+    end_modal();
     return decision;
 }
 
 SaveAsDecision save_as_dialog(std::string& name, const std::optional<std::string>& refusal) {
     SaveAsDecision decision = SaveAsDecision::None;
-    if (begin_dialog(texts::save_as_title, nullptr, 430, true)) {
+    if (begin_modal(texts::save_as_title, nullptr, dialog_flags, {.min_width = 430})) {
         ImGui::PushTextWrapPos(420);
         text(texts::save_as_line, rgb(0xa6adc8), fonts::TextStyle::Small);
         ImGui::PopTextWrapPos();
         ImGui::Dummy(ImVec2(0, 10));
         text("Name");
         ImGui::SameLine();
+        // The name is typed at once: the field has the keyboard when the dialog opens.
+        if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
         text_field("Name", name, 280, "Youth Night");
         if (refusal) {
             ImGui::PushTextWrapPos(420);
@@ -125,8 +115,11 @@ SaveAsDecision save_as_dialog(std::string& name, const std::optional<std::string
             ImGui::SameLine();
             text(texts::give_it_a_name, rgb(0xa6adc8), fonts::TextStyle::Small);
         }
+        // Enter saves a named show, Escape is Cancel.
+        if (decision == SaveAsDecision::None && modal_key_pressed(ImGuiKey_Escape)) decision = SaveAsDecision::Cancel;
+        if (decision == SaveAsDecision::None && named && modal_key_pressed(ImGuiKey_Enter)) decision = SaveAsDecision::Save;
     }
-    ImGui::End();
+    end_modal();
     return decision;
 }
 
