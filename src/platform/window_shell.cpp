@@ -5,6 +5,7 @@
 #include "diagnostics/log.h"
 #include "diagnostics/panic.h"
 #include "ui/fonts.h"
+#include "ui/key_event_queue.h"
 #include "ui/mouse_button_queue.h"
 #include "ui/theme.h"
 
@@ -96,8 +97,9 @@ private:
 
 std::atomic<bool> stop_signal_received{false};
 
-// The window's clicks, queued for the frames (one window per run).
+// The window's clicks, keys and typed characters, queued for the frames (one window per run).
 MouseButtonQueue clicks;
+KeyEventQueue keys;
 
 // Paths dropped onto the window, handed to the application after the events are read.
 std::vector<std::string> dropped_files;
@@ -111,6 +113,18 @@ void queue_click(GLFWwindow* window, int button, int action, int mods) {
     ImGui_ImplGlfw_MouseButtonCallback(window, button, action, mods);
     if (action == GLFW_PRESS || action == GLFW_RELEASE) clicks.push(button, action == GLFW_PRESS, glfwGetTime());
 }
+
+// Ctrl+Q was pressed since the loop last looked: it asks to close the way the close button does.
+bool quit_key_pressed = false;
+
+void queue_key(GLFWwindow*, int key, int, int action, int mods) {
+    // Held keys repeat inside the toolkit, from the state it is handed.
+    if (action == GLFW_PRESS || action == GLFW_RELEASE) keys.key(key, action == GLFW_PRESS);
+    // Seen as it is pressed: a quick tap is over before the loop could read the key's state.
+    if (action == GLFW_PRESS && key == GLFW_KEY_Q && (mods & GLFW_MOD_CONTROL)) quit_key_pressed = true;
+}
+
+void queue_character(GLFWwindow*, unsigned int codepoint) { keys.character(codepoint); }
 
 void route_stop_signals_to_close() {
     struct sigaction action {};
@@ -170,6 +184,8 @@ int run(const Options& options, const Creator& creator) {
     ImGui::GetIO().IniFilename = nullptr;
     ImGui_ImplGlfw_InitForOpenGL(window, true);
     glfwSetMouseButtonCallback(window, queue_click);
+    glfwSetKeyCallback(window, queue_key);
+    glfwSetCharCallback(window, queue_character);
     glfwSetDropCallback(window, queue_drop);
     ImGui_ImplOpenGL3_Init("#version 330");
 
@@ -187,16 +203,13 @@ int run(const Options& options, const Creator& creator) {
     bool closed = false;
     while (!closed) {
         auto repaint = app->repaint_after();
-        if (clicks.pending()) glfwPollEvents();  // the next click of a double-click goes in at once
+        // The next click of a double-click, or the next key typed, goes in at once.
+        if (clicks.pending() || keys.pending()) glfwPollEvents();
         else if (repaint) glfwWaitEventsTimeout(std::chrono::duration<double>(*repaint).count());
         else glfwWaitEventsTimeout(0.5);  // still wakes now and then for background results
         if (!dropped_files.empty()) app->on_files_dropped(std::exchange(dropped_files, {}));
 
-        // Ctrl+Q asks to close the way the window's close button does.
-        if (glfwGetKey(window, GLFW_KEY_Q) == GLFW_PRESS &&
-            (glfwGetKey(window, GLFW_KEY_LEFT_CONTROL) == GLFW_PRESS ||
-             glfwGetKey(window, GLFW_KEY_RIGHT_CONTROL) == GLFW_PRESS))
-            glfwSetWindowShouldClose(window, GLFW_TRUE);
+        if (std::exchange(quit_key_pressed, false)) glfwSetWindowShouldClose(window, GLFW_TRUE);
         if (stop_signal_received.exchange(false)) glfwSetWindowShouldClose(window, GLFW_TRUE);
         if (glfwWindowShouldClose(window)) {
             if (app->on_close_requested()) closed = true;
@@ -211,6 +224,7 @@ int run(const Options& options, const Creator& creator) {
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
         clicks.feed(ImGui::GetIO(), ImGui::GetTime() + ImGui::GetIO().DeltaTime);
+        keys.feed(ImGui::GetIO());
         ImGui::NewFrame();
         app->update();
         ImGui::Render();
