@@ -47,10 +47,14 @@ add_library(imgui_wchar32 STATIC
   ${IMGUI_SOURCE_DIR}/imgui_demo.cpp
   ${IMGUI_SOURCE_DIR}/misc/freetype/imgui_freetype.cpp
   ${IMGUI_SOURCE_DIR}/backends/imgui_impl_glfw.cpp
-  ${IMGUI_SOURCE_DIR}/backends/imgui_impl_opengl3.cpp)
+  ${IMGUI_SOURCE_DIR}/backends/imgui_impl_opengl3.cpp
+  # ImGui's item hooks, handed on to the window's record of drawn items (src/ui/imgui_item_hooks.h).
+  ${CMAKE_SOURCE_DIR}/src/ui/imgui_item_hooks.cpp)
 target_include_directories(imgui_wchar32 SYSTEM PUBLIC ${IMGUI_SOURCE_DIR}
   ${IMGUI_SOURCE_DIR}/backends ${IMGUI_SOURCE_DIR}/misc/freetype)
 target_compile_definitions(imgui_wchar32 PUBLIC IMGUI_USE_WCHAR32 IMGUI_ENABLE_FREETYPE
   IMGUI_DISABLE_OBSOLETE_FUNCTIONS)
+target_compile_definitions(imgui_wchar32 PRIVATE IMGUI_ENABLE_TEST_ENGINE)
+target_include_directories(imgui_wchar32 PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(imgui_wchar32 PRIVATE -w)
 target_link_libraries(imgui_wchar32 PUBLIC glfw OpenGL::GL Freetype::Freetype ${CMAKE_DL_LIBS})

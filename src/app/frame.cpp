@@ -12,6 +12,7 @@
 #include "app/monitors/monitor_layout.h"
 #include "app/show_files/parked_room_prompt.h"
 #include "app/texts.h"
+#include "app/ui/drawn_items_export.h"
 #include "app/ui/on_air_banner.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/tour_anchor_sink.h"
@@ -45,9 +46,26 @@ constexpr ImGuiWindowFlags panel_flags = ImGuiWindowFlags_NoDecoration | ImGuiWi
                                          ImGuiWindowFlags_NoSavedSettings |
                                          ImGuiWindowFlags_NoBringToFrontOnFocus;
 std::vector<std::string> show_input_names(const app::ShowModel& show);
+
+// Around every frame, however it ends: the drawn items go out where a test asked for them.
+class FrameClose {
+public:
+    FrameClose() : exported_(app::ui::DrawnItemsExport::for_process()) {
+        if (exported_) exported_->begin_frame();
+    }
+    ~FrameClose() {
+        if (exported_) exported_->end_frame();
+    }
+    FrameClose(const FrameClose&) = delete;
+    FrameClose& operator=(const FrameClose&) = delete;
+
+private:
+    app::ui::DrawnItemsExport* exported_;
+};
 }
 
 void App::update() {
+    const FrameClose frame_close;
     repaint_this_frame_.reset();
 
     // 1. The tour anchors are this frame's only; the first-run ping once per machine and version.

@@ -65,7 +65,7 @@ bool show_pill(const PreshowItem& show, ImU32 fill, ImU32 text_colour, bool outl
     ImGui::PushID(static_cast<int>(show.index));
     bool clicked = ImGui::InvisibleButton("##pill", ImVec2(size.x + 10, size.y + 4));
     ImGui::PopID();
-    ui::record_item({"show", show.name, true, hover, {}, asked.select_show == show.index});
+    ui::record_drawn_item({"show", show.name, true, hover, {}, asked.select_show == show.index});
     clicked = ui::recorded_press(show.name) || clicked;
     if (ImGui::IsItemHovered() && !hover.empty()) ImGui::SetTooltip("%s", hover.c_str());
     show_entry_menu(show.name, show.index, asked);
@@ -107,7 +107,7 @@ GridAnswer month_grid(const std::vector<PreshowItem>& items, std::int32_t year, 
         ImGui::PopID();
         const std::string hover = day_hover(shows);
         const std::string count = shows.empty() ? "" : shows.size() == 1 ? "1 show" : fmt::format("{} shows", shows.size());
-        ui::record_item({"day", std::to_string(d), true, hover, count, d == focus});
+        ui::record_drawn_item({"day", std::to_string(d), true, hover, count, d == focus});
         clicked = ui::recorded_press(std::to_string(d)) || clicked;
         if (!hover.empty() && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover.c_str());
         if (d == focus) {
@@ -191,7 +191,7 @@ void hour_grid(MainWindows& w, const std::vector<show_format::HourRow>& rows, bo
             const std::string hover =
                 fmt::format("{}\n{}{}\n\nClick to select · right-click to edit, delete or open it", show.name, time,
                             show.views ? "\n" + show.views->describe() : std::string());
-            ui::record_item({"show", show.name, true, hover, time, selected});
+            ui::record_drawn_item({"show", show.name, true, hover, time, selected});
             clicked = ui::recorded_press(show.name) || clicked;
             if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover.c_str());
             show_entry_menu(show.name, show.index, asked);

@@ -331,7 +331,7 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
                                ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight);
         bool hovered = ImGui::IsItemHovered();
         // Noted with the recorder under its id, so a script can open the monitor or "▯ Parts".
-        app::ui::record_item({.kind = "switch", .label = "tall_monitor_switch"});
+        app::ui::record_drawn_item({.kind = "switch", .label = "tall_monitor_switch"});
         bool left = ImGui::IsItemClicked(ImGuiMouseButton_Left) || app::ui::recorded_press("tall_monitor_switch");
         bool right = app::ui::right_clicked("tall_monitor_switch");
         ImVec2 s0(r.x, r.y), s1(r.x + r.width, r.y + r.picture_height);

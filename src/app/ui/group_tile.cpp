@@ -125,7 +125,7 @@ void layout_group_tile(const RowCard& card, const LayoutGroup& group, RowsPanelR
     const bool hovered = ImGui::IsItemHovered();
     bool opened_menu = ImGui::IsItemClicked(ImGuiMouseButton_Right);
     note_rows_anchor(*card.build, "group:" + group.name);
-    record_item({"tile", face.title, true, hover, {}, model.pinned_group == group.id});
+    record_drawn_item({"tile", face.title, true, hover, {}, model.pinned_group == group.id});
     record_item({"badge", face.badge, true, ""});
     if (recorded_press(face.title)) clicked = true;
     if (right_clicked(face.title)) opened_menu = true;
@@ -162,7 +162,7 @@ bool layout_group_tile(const BuildDesk& build, const LayoutGroupAirStates& air, 
     bool picked = ImGui::InvisibleButton("##copy_tile", size, ImGuiButtonFlags_MouseButtonLeft |
                                                                   ImGuiButtonFlags_MouseButtonRight);
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover.c_str());
-    record_item({"card", recorded, true, hover, {}, chosen});
+    record_drawn_item({"card", recorded, true, hover, {}, chosen});
     record_item({"badge", face.badge, true, ""});
     if (recorded_press(recorded) || right_clicked(recorded)) picked = true;
     paint_group_tile(build, group, face, at, size, chosen);

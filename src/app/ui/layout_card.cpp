@@ -74,7 +74,7 @@ bool change_button(const std::string& name) {
     ImGui::PopID();
     const bool hovered = ImGui::IsItemHovered();
     const auto label = "✏ " + name;
-    record_item({"button", label, true, hover});
+    record_drawn_item({"button", label, true, hover});
     if (recorded_press(label)) clicked = true;
     if (hovered) {
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
@@ -139,7 +139,7 @@ std::optional<ShotId> name_pill(const ShowModel& model, const Shot& shot, std::s
     bool clicked = ImGui::InvisibleButton("##pill", ImVec2(w, 17));
     ImGui::PopID();
     const bool hovered = ImGui::IsItemHovered();
-    record_item({"pill", label, true, hover});
+    record_drawn_item({"pill", label, true, hover});
     if (recorded_press(label)) clicked = true;
     if (hovered) ImGui::SetTooltip("%s", hover.c_str());
     const bool band_selected = band && model.selection == BuildSelection::of_shot(band_at.first, band_at.second);
@@ -229,7 +229,7 @@ void banner_tab(const ShowModel& model, std::size_t band_row, std::optional<Shot
     bool clicked = ImGui::InvisibleButton("layout_banner", ImVec2(w, 17));
     ImGui::PopID();
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover);
-    record_item({"tab", label, true, hover});
+    record_drawn_item({"tab", label, true, hover});
     if (recorded_press(label)) clicked = true;
     auto* draw = ImGui::GetWindowDrawList();
     draw->AddRectFilled(at, ImVec2(at.x + w, at.y + 17), IM_COL32(0, 0, 0, 190), 3);
@@ -287,7 +287,7 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
         const char* hover = pick_pending ? "Add it here" : "Add a shot";
         const auto label = fmt::format("+ {}", entry.label);
         bool clicked = add_tile_button("##empty_part", draft_here, width, card.tile.y);
-        record_item({"button", label, true, hover});
+        record_drawn_item({"button", label, true, hover});
         if (recorded_press(label)) clicked = true;
         if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover);
         if (clicked) {

@@ -52,7 +52,7 @@ bool mode_segment(const char* label, bool build, bool current, ImVec2 min, const
     ImGui::PopID();
     const bool hovered = ImGui::IsItemHovered();
     if (hovered) ImGui::SetTooltip("%s", hover);
-    app::ui::record_item({"button", label, true, hover, {}, current});
+    app::ui::record_drawn_item({"button", label, true, hover, {}, current});
     if (app::ui::recorded_press(label)) clicked = true;
     ImDrawList* list = ImGui::GetWindowDrawList();
     const ImVec2 max(min.x + size.x, min.y + size.y);

@@ -29,7 +29,7 @@ bool picture_tile_button(const std::optional<PictureTexture>& texture, bool sele
     ImGui::InvisibleButton("##picture_tile", ImVec2(std::max(width, 1.0f), std::max(height, 1.0f)));
     const bool hovered = ImGui::IsItemHovered();
     bool clicked = ImGui::IsItemClicked(ImGuiMouseButton_Left);
-    record_item({"tile", hover, true, hover, {}, selected});
+    record_drawn_item({"tile", hover, true, hover, {}, selected});
     ImDrawList* draw = ImGui::GetWindowDrawList();
     if (texture && texture->id) {
         const auto uv = cover_window(width, height, static_cast<float>(texture->width),

@@ -33,7 +33,7 @@ void layer_colour_picker(const Layer& layer, std::size_t row, RowsPanelRequests&
         ImGui::PushID(static_cast<int>(i));
         bool clicked = ImGui::InvisibleButton("##swatch", ImVec2(16, 16));
         ImGui::PopID();
-        record_item({"swatch", label, true, label});
+        record_drawn_item({"swatch", label, true, label});
         if (recorded_press(label)) clicked = true;
         if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", label.c_str());
         draw->AddRectFilled(at, ImVec2(at.x + 16, at.y + 16), header_u32(entry.rgb), 3);

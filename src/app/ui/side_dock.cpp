@@ -118,7 +118,7 @@ void side_dock_body(DockKeep& keep, const DockState& state, const DockBodies& bo
         const bool hovered = ImGui::IsItemHovered();
         ui::DrawnItem item{"divider", "dock divider"};
         item.value = fmt::format("{:.2f}", keep.properties_share);
-        ui::record_item(item);
+        ui::record_drawn_item(item);
         if (active) {
             const float drag = ImGui::GetIO().MouseDelta.x;
             if (drag != 0) keep.properties_share = dragged_properties_share(state.properties_width, drag, total);
@@ -137,7 +137,7 @@ float side_column_divider(ImVec2 min, ImVec2 max) {
     ImGui::InvisibleButton("##side_column_divider", ImVec2(max.x - min.x, max.y - min.y));
     const bool active = ImGui::IsItemActive();
     const bool hovered = ImGui::IsItemHovered();
-    ui::record_item({"divider", "side column edge"});
+    ui::record_drawn_item({"divider", "side column edge"});
     // Only while it is held or pointed at: the gap looks as it always did.
     if (active || hovered) divider_line((min.x + max.x) / 2, min.y, max.y, active, hovered);
     ImGui::SetCursorScreenPos(back);

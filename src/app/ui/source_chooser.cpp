@@ -155,7 +155,7 @@ void device_row(ShotDraft& draft, const SourceChooserInputs& in, SourceChooserRe
     same_line();
     if (ImGui::SmallButton("🔄##draft_audio_devices") || recorded_press("🔄"))
         reports.device_list_refresh = shot.audio_capture_mode;
-    record_item({"button", "🔄", true, "Refresh device list", {}, false});
+    record_drawn_item({"button", "🔄", true, "Refresh device list", {}, false});
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("Refresh device list");
 }
 

@@ -36,13 +36,13 @@ void tick_all_cell(bool every, bool some, std::optional<bool>& request) {
 
 void header_label(const std::string& label) {
     ImGui::TableHeader(label.c_str());
-    record_item({"header", label, true, ""});
+    record_drawn_item({"header", label, true, ""});
 }
 
 void header_label(const std::string& label, const char* hover) {
     ImGui::TableHeader(label.c_str());
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover);
-    record_item({"header", label, true, hover});
+    record_drawn_item({"header", label, true, hover});
 }
 
 void text_cell(const std::string& text, std::optional<ImVec4> colour) {

@@ -26,9 +26,28 @@ bool drawing_disabled() {
     return context && (context->CurrentItemFlags & ImGuiItemFlags_Disabled) != 0;
 }
 
-void record(const char* kind, std::string_view label, bool enabled, const char* hover) {
-    if (current)
-        current->items.push_back({kind, visible_label(label), enabled && !drawing_disabled(), hover ? hover : "", {}, false});
+std::string window_name() {
+    const ImGuiContext* context = ImGui::GetCurrentContext();
+    const ImGuiWindow* window = context ? context->CurrentWindow : nullptr;
+    return window && window->RootWindow ? window_label(window->RootWindow->Name) : std::string();
+}
+
+// Notes an item about to be drawn; answers its place in the record (none without a recorder).
+std::optional<std::size_t> record(const char* kind, std::string_view label, bool enabled, const char* hover) {
+    if (!current) return std::nullopt;
+    current->items.push_back({kind, visible_label(label), enabled && !drawing_disabled(), hover ? hover : "", {}, false});
+    current->items.back().window = window_name();
+    return current->items.size() - 1;
+}
+
+DrawnItem::Box last_item_box() {
+    const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+    return {min.x, min.y, max.x, max.y, !ImGui::IsItemVisible()};
+}
+
+// The item noted at `at` was drawn as ImGui's last item.
+void take_box(std::optional<std::size_t> at) {
+    if (current && at && *at < current->items.size()) current->items[*at].box = last_item_box();
 }
 }  // namespace
 
@@ -50,7 +69,19 @@ void set_recorder(Recorder* recorder) { current = recorder; }
 void record_item(DrawnItem item) {
     if (!current) return;
     item.enabled = item.enabled && !drawing_disabled();
+    if (item.window.empty()) item.window = window_name();
+    if (item.box.empty()) {
+        // Most notes follow the invisible button they name; the export keeps this box only then.
+        item.box = last_item_box();
+        item.box.guessed_from = ImGui::GetItemID();
+    }
     current->items.push_back(std::move(item));
+}
+
+void record_drawn_item(DrawnItem item) {
+    if (!current) return;
+    item.box = last_item_box();
+    record_item(std::move(item));
 }
 
 bool recorded_press(std::string_view label) {
@@ -85,11 +116,19 @@ std::string visible_label(std::string_view label) {
     return std::string(label.substr(0, cut));
 }
 
+std::string window_label(std::string_view imgui_name) {
+    std::string visible = visible_label(imgui_name);
+    if (!visible.empty()) return visible;
+    const auto last = imgui_name.find_last_of('#');
+    return last == std::string_view::npos ? std::string(imgui_name) : std::string(imgui_name.substr(last + 1));
+}
+
 bool button(const std::string& label, bool enabled, const char* hover, ImVec2 size) {
-    record("button", label, enabled, hover);
+    const auto noted = record("button", label, enabled, hover);
     ImGui::BeginDisabled(!enabled);
     bool clicked = ImGui::Button(label.c_str(), size);
     ImGui::EndDisabled();
+    take_box(noted);
     if (hover && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", hover);
     // A press may name the button by its full label ("Show##landscape") where labels repeat.
     if (current && enabled && (current->press.erase(visible_label(label)) || current->press.erase(label))) clicked = true;
@@ -97,10 +136,11 @@ bool button(const std::string& label, bool enabled, const char* hover, ImVec2 si
 }
 
 void text(const std::string& text, std::optional<ImVec4> color, fonts::TextStyle style, const char* hover) {
-    record("text", text, true, hover);
+    const auto noted = record("text", text, true, hover);
     ImGui::PushFont(fonts::font(style));
     if (color) ImGui::PushStyleColor(ImGuiCol_Text, *color);
     ImGui::TextUnformatted(text.c_str());
+    take_box(noted);
     if (color) ImGui::PopStyleColor();
     ImGui::PopFont();
     if (hover && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover);
@@ -111,10 +151,12 @@ void weak_text(const std::string& t, fonts::TextStyle style) {
 }
 
 bool selectable(const std::string& text, std::optional<ImVec4> color, bool selected, const char* hover) {
-    if (current) current->items.push_back({"selectable", visible_label(text), true, hover ? hover : "", {}, selected});
+    const auto noted = record("selectable", text, true, hover);
+    if (noted) current->items[*noted].selected = selected;
     if (color) ImGui::PushStyleColor(ImGuiCol_Text, *color);
     bool clicked = ImGui::Selectable(text.c_str(), selected, ImGuiSelectableFlags_AllowDoubleClick,
                                      ImVec2(ImGui::CalcTextSize(visible_label(text).c_str()).x, 0));
+    take_box(noted);
     if (color) ImGui::PopStyleColor();
     if (hover && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover);
     if (current && current->press.erase(visible_label(text))) clicked = true;
@@ -159,9 +201,12 @@ bool recorded_text_field(const std::string& label, std::string& value, float wid
     if (!drawing_disabled() && focus_wanted.erase(visible_label(label))) ImGui::SetKeyboardFocusHere();
     bool changed = ImGui::InputTextWithHint(id.c_str(), hint ? hint : "", value.data(), value.capacity() + 1,
                                             ImGuiInputTextFlags_CallbackResize | flags, grow_string, &value);
-    if (current)
+    if (current) {
         current->items.push_back(
             {"field", visible_label(label), !drawing_disabled(), "", secret ? std::string(value.size(), '*') : value, false});
+        current->items.back().box = last_item_box();
+        current->items.back().window = window_name();
+    }
     return changed || typed_here;
 }
 
@@ -183,7 +228,11 @@ bool text_area(const std::string& label, std::string& value, ImVec2 size) {
         }
     const bool changed = ImGui::InputTextMultiline(id.c_str(), value.data(), value.capacity() + 1, size,
                                                    ImGuiInputTextFlags_CallbackResize, grow_string, &value);
-    if (current) current->items.push_back({"field", visible_label(label), !drawing_disabled(), "", value, false});
+    if (current) {
+        current->items.push_back({"field", visible_label(label), !drawing_disabled(), "", value, false});
+        current->items.back().box = last_item_box();
+        current->items.back().window = window_name();
+    }
     return changed || typed_here;
 }
 
@@ -192,8 +241,11 @@ bool secret_field(const std::string& label, std::string& value, float width, con
 }
 
 bool card(const std::string& label, bool enabled, ImVec2 size, const std::function<void()>& draw) {
-    record("card", label, enabled, nullptr);
+    const auto noted = record("card", label, enabled, nullptr);
     const ImVec2 pos = ImGui::GetCursorScreenPos();
+    if (noted)
+        current->items[*noted].box = {pos.x, pos.y, pos.x + size.x, pos.y + size.y,
+                                      !ImGui::IsRectVisible(pos, ImVec2(pos.x + size.x, pos.y + size.y))};
     ImGui::BeginGroup();
     ImGui::PushID(label.c_str());
     ImGui::BeginDisabled(!enabled);

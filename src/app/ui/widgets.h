@@ -24,6 +24,16 @@ struct DrawnItem {
     std::string hover;
     std::string value;  // what a value widget shows ("12%", "Border 1.2%")
     bool selected = false;  // a ticked checkbox, a chosen selectable
+    // Where the frame drew it, in screen points; empty where the widget doesn't say.
+    struct Box {
+        float min_x = 0, min_y = 0, max_x = 0, max_y = 0;
+        bool clipped = false;  // outside its window's visible part (scrolled away)
+        // Taken from ImGui's item of this id, drawn just before the item was noted: its box only
+        // where that item had no label of its own (an invisible button the note names).
+        unsigned guessed_from = 0;
+        bool empty() const { return max_x <= min_x || max_y <= min_y; }
+    } box{};
+    std::string window;  // the window it was drawn in
 };
 
 struct Recorder {
@@ -46,8 +56,12 @@ Recorder* recorder();
 
 // The label without its "##id" part.
 std::string visible_label(std::string_view label);
+// What the recorder calls a window: its visible title, or its id where it shows none.
+std::string window_label(std::string_view imgui_name);
 // Notes one drawn item with the current recorder, if any (for widgets drawn elsewhere).
 void record_item(DrawnItem item);
+// The same for an item ImGui has just drawn: it takes that item's box.
+void record_drawn_item(DrawnItem item);
 // Whether the recorder presses the item of this label now (once), or types a value into it.
 bool recorded_press(std::string_view label);
 std::optional<float> recorded_entry(std::string_view label);
