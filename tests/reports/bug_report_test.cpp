@@ -129,10 +129,34 @@ TEST(BugReport, GatheredFromTheLogFolder) {
     EXPECT_EQ(crash.panic_location, "src/x.cpp:4:1");
 }
 
+// A home outside /home (here the test's own, under the temporary folder) and the user's name
+// leave the machine masked, in the log tail as in the crash reports and the summary.
+TEST(BugReport, TheReportCarriesNeitherTheHomeFolderNorTheUserName) {
+    TempDir logs;
+    ScopedEnv env("KORVANE_LOG_DIR", logs.path().string());
+    env.set("USER", "korvaneop");
+    const std::string home = std::getenv("HOME");
+    ASSERT_FALSE(home.starts_with("/home/")) << home;
+    write_file(logs / "app.log", "[2026-01-01 10:00:00Z] opened " + home + "/Shows/Demo.json\n"
+                                 "[2026-01-01 10:00:01Z] ring /run/korvane/korvane-korvaneop-preview.ring\n");
+    write_file(logs / "crash-20260101-100000-1.txt", "panic: at " + home + "/src\n");
+    Sender<SendResult> nowhere;
+    auto report = bug_report::gather("manual_app", "data folder: " + home + "/.local/share/korvane", "", std::nullopt,
+                                     nowhere);
+    const std::string body = bug_report::request_body(report);
+    EXPECT_EQ(body.find(home), std::string::npos) << body;
+    EXPECT_EQ(body.find("korvaneop"), std::string::npos) << body;
+    auto json = nlohmann::json::parse(body);
+    EXPECT_EQ(json["log_tail"], "[2026-01-01 10:00:00Z] opened <home>/Shows/Demo.json\n"
+                                "[2026-01-01 10:00:01Z] ring /run/korvane/korvane-<user>-preview.ring");
+    EXPECT_EQ(json["crash_reports"][0]["body"], "panic: at <home>/src\n");
+    EXPECT_EQ(json["extra_context"], "data folder: <home>/.local/share/korvane");
+}
+
 TEST(BugReport, NoAnswerInTimeOrNoServiceGivesNoResult) {
     FakeService service;
     service.answer(200, R"({"report_id":"late"})", 1500ms);  // answered, but too late
-    EXPECT_EQ(send_now(BugReport{.source = "manual_app"}, service.origin(), 300ms), std::nullopt);
+    EXPECT_EQ(send_now(BugReport{.source = "manual_app"}, service.origin(), 300ms), not_delivered);
     service.answer(200, R"({"report_id":"x"})");
 
     int closed_port;
