@@ -1057,6 +1057,8 @@ private:
     void help_menu();
     void file_menu_action(app::MenuAction action);
     void help_menu_action(app::MenuAction action);
+    // Opens one of the maker's pages in the browser and says so; says why it may not show.
+    void open_help_page(std::string_view what, const std::string& url);
     void travel_pack_upkeep();
     void pack_pick_upkeep();
     void travel_pack_finished(app::TravelPackPacked packed);
