@@ -36,6 +36,7 @@
 #include "platform/window_shell.h"
 #include "settings/app_settings.h"
 #include "stream_health/machine_window.h"
+#include "web_services/bug_report.h"
 
 #include <atomic>
 #include <cstddef>
@@ -1056,6 +1057,8 @@ private:
     void help_menu();
     void file_menu_action(app::MenuAction action);
     void help_menu_action(app::MenuAction action);
+    // Opens one of the maker's pages in the browser and says so; says why it may not show.
+    void open_help_page(std::string_view what, const std::string& url);
     void travel_pack_upkeep();
     void pack_pick_upkeep();
     void travel_pack_finished(app::TravelPackPacked packed);
@@ -1497,8 +1500,8 @@ private:
     std::map<app::ShotId, nlohmann::json> fed_probes_;
     std::optional<std::chrono::milliseconds> repaint_this_frame_;
     bool frame_undo_requested_ = false;  // Edit › Undo or Ctrl+Z in this frame
-    std::shared_ptr<Channel<std::optional<std::string>>> bug_report_channel_ =
-        std::make_shared<Channel<std::optional<std::string>>>();
+    std::shared_ptr<Channel<bug_report::SendResult>> bug_report_channel_ =
+        std::make_shared<Channel<bug_report::SendResult>>();
     std::optional<std::string> bug_report_reply_;
     std::shared_ptr<app::MonitorDesk> monitors_;  // made at first use, in the window's GL context
     app::BugReportForm bug_report_form_;  // Settings › Diagnostics and the crash notice

@@ -18,6 +18,8 @@
 #include "app/ui/tour_anchor_sink.h"
 #include "app/ui/widgets.h"
 #include "app/main_windows/main_windows.h"
+#include "app/main_windows/menu_items.h"
+#include "app/main_windows/quick_start_window.h"
 #include "diagnostics/log.h"
 #include "diagnostics/stream_key_scrub.h"
 #include "obs/companion_config.h"
@@ -105,6 +107,8 @@ void App::update() {
     live_guest_looks_window();
     // 17. The Stream Health Report, then the crash notice.
     stream_health_report_window();
+    if (app::quick_start_window(windows_.quick_start_open))
+        open_help_page("the User Manual", app::user_manual_address(settings_.maker_web_site));
     draw_crash_notice();
     // 18. Update results.
     update_check_upkeep();

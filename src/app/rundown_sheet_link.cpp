@@ -337,8 +337,8 @@ void App::rundown_sheet_written(app::RundownSheetJob& job) {
         set_status("The rundown sheet could not be written.", true);
         return;
     }
-    if (*answer) {
-        const std::string text = **answer;
+    if (!*answer) {
+        const std::string text = answer->error();
         sheet_job_.reset();
         set_status(text, true);
         return;
@@ -351,6 +351,7 @@ void App::rundown_sheet_written(app::RundownSheetJob& job) {
         if (i >= job.pictures.size() || !job.pictures[i].landscape) ++missing;
     }
     say(app::sheet_saved_text(job.path.filename().string(), missing, !job.pictures.empty()));
+    if (const auto dropped = (*answer)->dropped_characters) say(app::sheet_dropped_text(dropped));
     if (job.shared_count)
         say(fmt::format("{} of them share part of what is on air with another cue, and couldn't be put in Preview "
                         "whole: make the sheet with nothing on air for theirs.",

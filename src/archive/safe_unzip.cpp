@@ -177,7 +177,9 @@ bool unzip_into(const fs::path& zip_file, const fs::path& destination, UnzipFail
             links.push_back({*target, name});
             continue;
         }
-        if (mode != 0 && !S_ISREG(mode)) return fail(K::NotAFile, name);
+        // An entry without a file type (other zip tools store only permissions, or nothing) is a
+        // plain file; a device, a pipe or a socket is refused.
+        if ((mode & S_IFMT) != 0 && !S_ISREG(mode)) return fail(K::NotAFile, name);
         mode_t permissions = (mode & 0111) ? 0755 : 0644;
         if (auto written = write_new_file(*target, *data, permissions); !written)
             return fail(K::Write, name + ": " + written.error());

@@ -1,7 +1,8 @@
 #pragma once
 // Unpacking a zip archive that came from outside into a folder of our own: entries with absolute
 // paths or "..", symbolic links that lead out of the folder, entries written through a link, and
-// anything that is neither a folder, a file nor a link are refused. Files are created anew
+// anything that is neither a folder, a file nor a link are refused. An entry that names no file
+// type and no folder ("/" at the end) is a file. Files are created anew
 // (never through an existing one); an executable entry stays executable.
 #include <filesystem>
 #include <string>

@@ -2,10 +2,14 @@
 
 #include "diagnostics/stream_key_scrub.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 
 namespace diagnostics {
@@ -181,7 +185,91 @@ std::optional<std::string> masked_key_values(std::string_view text) {
     return out;
 }
 
+// A byte that can belong to a file or user name: ASCII letters and digits, and every byte of a
+// multi-byte character.
+bool name_byte(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b >= 0x80 || ascii_alnum[b];
+}
+
+// What may stand right before a home folder that is a path of its own, not the tail of another.
+bool path_byte(char c) { return name_byte(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~'; }
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The text with `part` replaced by `mask` wherever `counts(pos)` holds for the occurrence at pos.
+template <class Counts>
+std::string replace_where(std::string_view text, std::string_view part, std::string_view mask, Counts counts) {
+    std::string out;
+    size_t cursor = 0;
+    for (size_t pos = text.find(part); pos != std::string_view::npos; pos = text.find(part, pos + 1)) {
+        if (pos < cursor || !counts(pos)) continue;
+        out.append(text.substr(cursor, pos - cursor));
+        out.append(mask);
+        cursor = pos + part.size();
+    }
+    out.append(text.substr(cursor));
+    return out;
+}
+
+// Whether the occurrence at [pos, end) stands inside a word that holds a "/" or "\\".
+bool inside_path(std::string_view text, size_t pos, size_t end) {
+    size_t begin = pos;
+    while (begin > 0 && !is_blank(text[begin - 1])) --begin;
+    size_t stop = end;
+    while (stop < text.size() && !is_blank(text[stop])) ++stop;
+    return text.substr(begin, stop - begin).find_first_of("/\\") != std::string_view::npos;
+}
+
+// Whether the occurrence at [pos, end) is already a mask ("<user>", "<home>", "<redacted>").
+bool inside_mask(std::string_view text, size_t pos, size_t end) {
+    return pos > 0 && text[pos - 1] == '<' && end < text.size() && text[end] == '>';
+}
+
+void add_once(std::vector<std::string>& list, const char* value) {
+    if (!value || !*value) return;
+    std::string text(value);
+    if (std::find(list.begin(), list.end(), text) == list.end()) list.push_back(std::move(text));
+}
+
 }  // namespace
+
+ThisUser this_user() {
+    ThisUser user;
+    const passwd* account = getpwuid(getuid());
+    add_once(user.homes, std::getenv("HOME"));
+    if (account) add_once(user.homes, account->pw_dir);
+    add_once(user.names, std::getenv("USER"));
+    add_once(user.names, std::getenv("LOGNAME"));
+    if (account) add_once(user.names, account->pw_name);
+    for (auto& home : user.homes)
+        while (home.size() > 1 && home.back() == '/') home.pop_back();
+    // The longer first, so a home inside another is masked whole.
+    std::ranges::sort(user.homes, [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    return user;
+}
+
+std::string mask_user(std::string_view text, const ThisUser& user) {
+    std::string current(text);
+    for (const auto& home : user.homes) {
+        if (home.size() < 2 || home.front() != '/') continue;  // "/" is everybody's
+        current = replace_where(current, home, home_text, [&](size_t pos) {
+            const size_t end = pos + home.size();
+            const bool starts = pos == 0 || !path_byte(current[pos - 1]);
+            const bool ends = end == current.size() || current[end] == '/' || !path_byte(current[end]);
+            return starts && ends;
+        });
+    }
+    for (const auto& name : user.names) {
+        if (name.empty()) continue;
+        current = replace_where(current, name, user_text, [&](size_t pos) {
+            const size_t end = pos + name.size();
+            const bool alone = (pos == 0 || !name_byte(current[pos - 1])) && (end == current.size() || !name_byte(current[end]));
+            return alone && !inside_mask(current, pos, end) && inside_path(current, pos, end);
+        });
+    }
+    return current;
+}
 
 std::string redact_after_marker(std::string_view text, std::string_view marker) {
     std::string out;
@@ -247,7 +335,7 @@ std::string redact(std::string_view text) {
         out.append(current, cursor);
         current = std::move(out);
     }
-    return redact_secrets(current);
+    return redact_secrets(mask_user(current, this_user()));
 }
 
 }  // namespace diagnostics

@@ -152,13 +152,6 @@ std::optional<fs::path> sample_show_path() {
     return fs::is_regular_file(file, ec) ? std::optional(file) : std::nullopt;
 }
 
-std::optional<fs::path> welcome_resources_path() {
-    auto share = own_share_dir();
-    if (!share) return std::nullopt;
-    auto folder = *share / "welcome";
-    std::error_code ec;
-    return fs::is_directory(folder, ec) ? std::optional(folder) : std::nullopt;
-}
 
 namespace {
 

@@ -73,7 +73,6 @@ std::string device_key_of_kind(std::string_view kind);
 std::optional<fs::path> ndi_runtime_dir();
 // Korvane's shared resources: <prefix>/share/korvane beside the running program's bin folder.
 std::optional<fs::path> sample_show_path();
-std::optional<fs::path> welcome_resources_path();
 
 // Shows a file in the desktop's file manager, selected in its folder (FileManager1), else opens
 // the folder that holds it through xdg-open; a folder is opened itself. Never the file: nothing

@@ -163,6 +163,22 @@ void footer(Page& page, const SheetInput& input, std::size_t number, std::size_t
 
 }  // namespace
 
+std::size_t characters_left_out(const SheetInput& input) {
+    std::size_t dropped = 0;
+    for (const std::string* text : {&input.show_title, &input.rundown_name, &input.date_text})
+        font_safe_text(*text, &dropped);
+    for (const auto& cue : input.cues) {
+        font_safe_text(cue.title, &dropped);
+        font_safe_text(cue.notes, &dropped);
+        for (const auto* rows : {&cue.picture_rows, &cue.sound_rows})
+            for (const auto& row : *rows) {
+                font_safe_text(row.label, &dropped);
+                font_safe_text(row.detail, &dropped);
+            }
+    }
+    return dropped;
+}
+
 Columns columns(const SheetInput& input) {
     Columns cols;
     const double ratio = input.canvas_width > 0 && input.canvas_height > 0

@@ -11,6 +11,8 @@
 namespace rundown_sheet {
 
 std::vector<Page> layout(const SheetInput& input);
+// How many characters of the input's texts no face prints, and so are left off the sheet.
+std::size_t characters_left_out(const SheetInput& input);
 
 // Where the sheet's columns sit for this input.
 struct Columns {

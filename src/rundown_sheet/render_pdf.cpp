@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "rundown_sheet/layout.h"
 #include "rundown_sheet/sheet_font.h"
+#include "rundown_sheet/sheet_glyphs.h"
 
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
@@ -12,7 +13,9 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace rundown_sheet {
 
@@ -75,20 +78,61 @@ void draw_sheet_picture(cairo_t* cr, const Picture& box, const SheetPicture& pic
     cairo_restore(cr);
 }
 
-void draw_element(cairo_t* cr, const SheetElement& element, const SheetInput& input) {
-    if (const auto* text = std::get_if<Text>(&element)) {
-        set_colour(cr, text->colour);
-        cairo_set_font_size(cr, text->size);
-        cairo_move_to(cr, text->x, text->y);
-        cairo_show_text(cr, text->text.c_str());
-        if (text->bold) {
-            // Inter has one weight here: bold is the fill outlined in its own colour, the text
-            // staying text for readers and search.
-            cairo_move_to(cr, text->x, text->y);
-            cairo_text_path(cr, text->text.c_str());
-            cairo_set_line_width(cr, 0.035 * text->size);
+// cairo's faces for the FreeType faces a document prints with, each made once.
+class CairoFaces {
+public:
+    // None when cairo can't use the face (its status tells why).
+    korvane::Result<cairo_font_face_t*> of(FT_Face face) {
+        auto& made = made_[face];
+        if (!made) made.reset(cairo_ft_font_face_create_for_ft_face(face, 0));
+        if (cairo_font_face_status(made.get()) != CAIRO_STATUS_SUCCESS)
+            return korvane::fail(cairo_status_to_string(cairo_font_face_status(made.get())));
+        return made.get();
+    }
+
+private:
+    std::map<FT_Face, SheetOwned<cairo_font_face_t>> made_;
+};
+
+// One run after the other in its own face, each glyph placed by the advances the layout measured
+// with; the characters go with their glyphs, so the sheet's text reads back and can be searched.
+korvane::Result<void> draw_text(cairo_t* cr, const Text& text, const FontLease& fonts, CairoFaces& faces) {
+    set_colour(cr, text.colour);
+    double x = text.x;
+    for (const auto& run : sheet_runs(fonts, unicode_text::code_points(text.text), text.size)) {
+        auto face = faces.of(run.face);
+        if (!face) return korvane::fail(face.error());
+        cairo_set_font_face(cr, *face);
+        cairo_set_font_size(cr, text.size);
+        std::vector<cairo_glyph_t> glyphs;
+        std::vector<cairo_text_cluster_t> clusters;
+        std::string utf8;
+        for (const auto& glyph : run.glyphs) {
+            glyphs.push_back({glyph.index, x, text.y});
+            x += glyph.advance;
+            const std::size_t before = utf8.size();
+            unicode_text::append_utf8(utf8, glyph.character);
+            clusters.push_back({static_cast<int>(utf8.size() - before), 1});
+        }
+        cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(),
+                               static_cast<int>(glyphs.size()), clusters.data(), static_cast<int>(clusters.size()),
+                               cairo_text_cluster_flags_t{});
+        if (text.bold) {
+            // One weight of each face here: bold is the fill outlined in its own colour, the
+            // text staying text for readers and search.
+            cairo_new_path(cr);
+            cairo_glyph_path(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+            cairo_set_line_width(cr, 0.035 * text.size);
             cairo_stroke(cr);
         }
+    }
+    return {};
+}
+
+korvane::Result<void> draw_element(cairo_t* cr, const SheetElement& element, const SheetInput& input,
+                                   const FontLease& fonts, CairoFaces& faces) {
+    if (const auto* text = std::get_if<Text>(&element)) {
+        return draw_text(cr, *text, fonts, faces);
     } else if (const auto* box = std::get_if<Box>(&element)) {
         cairo_rectangle(cr, box->x, box->y, box->width, box->height);
         if (box->fill) {
@@ -109,11 +153,12 @@ void draw_element(cairo_t* cr, const SheetElement& element, const SheetInput& in
         cairo_line_to(cr, rule->x2, rule->y);
         cairo_stroke(cr);
     } else if (const auto* picture = std::get_if<Picture>(&element)) {
-        if (picture->cue >= input.cues.size()) return;
+        if (picture->cue >= input.cues.size()) return {};
         const auto& cue = input.cues[picture->cue];
         const auto& still = picture->portrait ? cue.portrait_picture : cue.picture;
         if (still) draw_sheet_picture(cr, *picture, *still);
     }
+    return {};
 }
 
 }  // namespace
@@ -131,12 +176,18 @@ korvane::Result<Rendered> render_pdf(const SheetInput& input) {
         cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
         cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "Korvane");
         SheetOwned<cairo_t> cr(cairo_create(surface.get()));
-        SheetOwned<cairo_font_face_t> face(cairo_ft_font_face_create_for_ft_face(font.face, 0));
-        if (cairo_font_face_status(face.get()) != CAIRO_STATUS_SUCCESS)
-            return korvane::fail(fmt::format("The sheet's font: {}", cairo_status_to_string(cairo_font_face_status(face.get()))));
-        cairo_set_font_face(cr.get(), face.get());
+        // Glyphs stand where the layout's advances put them: no hinting moves them.
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_set_font_options(cr.get(), options);
+        cairo_font_options_destroy(options);
+        CairoFaces faces;
+        if (auto inter = faces.of(font.face); !inter) return korvane::fail(fmt::format("The sheet's font: {}", inter.error()));
         for (const auto& page : pages) {
-            for (const auto& element : page) draw_element(cr.get(), element, input);
+            for (const auto& element : page)
+                if (auto drawn = draw_element(cr.get(), element, input, font, faces); !drawn)
+                    return korvane::fail(fmt::format("The sheet's font: {}", drawn.error()));
             cairo_show_page(cr.get());
         }
         if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)
@@ -148,15 +199,16 @@ korvane::Result<Rendered> render_pdf(const SheetInput& input) {
                                              cairo_status_to_string(cairo_surface_status(surface.get()))));
     }
     rendered.pages = pages.size();
+    rendered.dropped_characters = characters_left_out(input);
     return rendered;
 }
 
-korvane::Result<std::size_t> write_sheet(const SheetInput& input, const std::filesystem::path& path) {
+korvane::Result<Written> write_sheet(const SheetInput& input, const std::filesystem::path& path) {
     auto rendered = render_pdf(input);
     if (!rendered) return korvane::fail(rendered.error());
     if (auto saved = files::replace(path, rendered->pdf); !saved)
         return korvane::fail(fmt::format("The rundown sheet could not be saved: {}", saved.error()));
-    return rendered->pages;
+    return Written{rendered->pages, rendered->dropped_characters};
 }
 
 }  // namespace rundown_sheet

@@ -2,6 +2,7 @@
 
 #include "base/unicode_text.h"
 #include "rundown_sheet/sheet_font.h"
+#include "rundown_sheet/sheet_glyphs.h"
 
 #include <fmt/format.h>
 
@@ -17,19 +18,12 @@ std::string sheet_utf8(std::u32string_view text) {
     return out;
 }
 
-// Font units of one character's advance (glyph 0's for a character the font lacks).
-double advance_units(FT_Face face, char32_t c) {
-    FT_Fixed advance = 0;
-    if (FT_Get_Advance(face, FT_Get_Char_Index(face, c), FT_LOAD_NO_SCALE, &advance) != 0) return 0;
-    return static_cast<double>(advance);
-}
-
+// Each character in the face that prints it; one that no face has takes no room.
 double width_of(std::u32string_view text, double size) {
     auto font = sheet_font();
-    if (!font.face) return 0;
-    double units = 0;
-    for (char32_t c : text) units += advance_units(font.face, c);
-    return units / font.face->units_per_EM * size;
+    double width = 0;
+    for (char32_t c : text) width += glyph_advance(font.face_for(c), c, size);
+    return width;
 }
 
 const std::u32string sheet_ellipsis = U"…";
@@ -107,13 +101,15 @@ std::vector<std::string> wrap_text(std::string_view text, double size, double ma
     return lines;
 }
 
-std::string font_safe_text(std::string_view text) {
+std::string font_safe_text(std::string_view text, std::size_t* dropped) {
     auto font = sheet_font();
     std::string out;
     for (char32_t c : unicode_text::code_points(text)) {
         if (c == U'\t') c = U' ';
-        if (c == U'\n' || c == U'\r' || c == U' ' || (font.face && FT_Get_Char_Index(font.face, c) != 0))
+        if (c == U'\n' || c == U'\r' || c == U' ' || font.face_for(c))
             unicode_text::append_utf8(out, c);
+        else if (dropped)
+            ++*dropped;
     }
     return out;
 }

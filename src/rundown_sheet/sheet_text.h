@@ -1,6 +1,7 @@
 #pragma once
-// Text on the sheet, measured with the Inter font the program carries (the one the PDF embeds),
-// so what the layout fits on a line is what prints on it.
+// Text on the sheet, measured with the faces it prints in (the carried Inter, and Debian's Noto
+// faces for what Inter lacks; each one used is embedded in the PDF), so what the layout fits on a
+// line is what prints on it.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,8 +16,9 @@ std::string fit_text(std::string_view text, double size, double max_width);
 // The text as lines no wider than `max_width` (over-long words are cut); blank lines between
 // paragraphs stay, leading and trailing ones go.
 std::vector<std::string> wrap_text(std::string_view text, double size, double max_width);
-// Tabs become spaces; characters the font has no glyph for (emoji) are dropped.
-std::string font_safe_text(std::string_view text);
+// Tabs become spaces; characters no face has a glyph for are dropped, and counted into
+// `dropped` when given.
+std::string font_safe_text(std::string_view text, std::size_t* dropped = nullptr);
 // "2:05" below an hour, "1:02:05" from an hour on.
 std::string duration_text(std::uint64_t seconds);
 

@@ -1,6 +1,7 @@
 #include "self_update/install.h"
 
 #include "archive/safe_unzip.h"
+#include "diagnostics/log.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "process/child_process.h"
@@ -194,7 +195,33 @@ korvane::Result<fs::path> apply_staged(const StagedUpdate& staged) {
         remove_tree_quietly(fresh);
         return korvane::fail("Couldn't switch to the new Korvane: " + ec.message());
     }
+    if (auto linked = link_user_program(staged.prefix); !linked) diagnostics::log("update: " + linked.error());
     return link / "bin" / "korvane";
+}
+
+korvane::Result<void> link_user_program(const fs::path& prefix) {
+    auto home = paths::home_dir();
+    if (!home) return korvane::fail("No home folder for ~/.local/bin/korvane.");
+    const fs::path bin = *home / ".local" / "bin";
+    const fs::path link = bin / "korvane";
+    const fs::path target = prefix / "current" / "bin" / "korvane";
+    std::error_code ec;
+    const auto kind = fs::symlink_status(link, ec).type();
+    if (kind == fs::file_type::symlink && fs::read_symlink(link, ec) == target && !ec) return {};
+    if (kind != fs::file_type::not_found && kind != fs::file_type::symlink)
+        return korvane::fail(link.string() + " is not a link of Korvane's, so it was left as it is.");
+    fs::create_directories(bin, ec);
+    if (ec) return korvane::fail("Couldn't make " + bin.string() + ": " + ec.message());
+    // A new link renamed over the old one: the command never goes missing.
+    const fs::path fresh = bin / (".korvane.new-" + std::to_string(::getpid()));
+    remove_tree_quietly(fresh);
+    fs::create_symlink(target, fresh, ec);
+    if (!ec) fs::rename(fresh, link, ec);
+    if (ec) {
+        remove_tree_quietly(fresh);
+        return korvane::fail("Couldn't link " + link.string() + ": " + ec.message());
+    }
+    return {};
 }
 
 void ask_restart(fs::path program) { restart_program() = std::move(program); }

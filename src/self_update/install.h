@@ -84,8 +84,13 @@ korvane::Result<StagedUpdate> install(const InstallRequest& request, const Trust
 void spawn_install(InstallRequest request, Trust trust, fs::path prefix, Sender<SelfUpdateProgress> progress);
 
 // Points PREFIX/current at the staged version in one step (a new link renamed over the old
-// one) and answers the new program's path.
+// one), makes ~/.local/bin/korvane lead through it (link_user_program; a failure there is
+// logged, the update stands) and answers the new program's path.
 korvane::Result<fs::path> apply_staged(const StagedUpdate& staged);
+
+// ~/.local/bin/korvane as a link to PREFIX/current/bin/korvane: made when missing, moved when it
+// is a link that leads elsewhere; a file of another kind there is left as it is (the failure).
+korvane::Result<void> link_user_program(const fs::path& prefix);
 
 // The exit step's restart: the program to start once Korvane has closed, if an update was
 // applied. `restart_if_asked` runs it in place of this process (it returns only on failure).

@@ -54,25 +54,26 @@ std::string request_body(const BugReport& report) {
     return body.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-SendResult report_id_from(long status, std::string_view body) {
-    if (status < 200 || status > 299) return std::nullopt;
+SendResult reply_result(long status, std::string_view body) {
+    if (status < 200 || status > 299) return not_delivered;
+    SendResult result{.delivered = true};
     json value = json::parse(body.begin(), body.end(), nullptr, /*allow_exceptions=*/false);
-    if (!value.is_object()) return std::nullopt;
+    if (!value.is_object()) return result;
     auto id = value.find("report_id");
-    if (id == value.end() || !id->is_string()) return std::nullopt;
-    return id->get<std::string>();
+    if (id != value.end() && id->is_string()) result.report_id = id->get<std::string>();
+    return result;
 }
 
 void send_report(BugReport report, const std::string& origin, std::chrono::milliseconds limit) {
-    SendResult result;
+    SendResult result = not_delivered;
     try {
         auto client = http_client::Client::create(limit);
         if (client && !origin.empty()) {
             if (auto reply = client->post_json(origin + "/bug-report", request_body(report)))
-                result = report_id_from(reply->status, reply->body);
+                result = reply_result(reply->status, reply->body);
         }
     } catch (const std::exception&) {
-        result.reset();  // e.g. out of memory while building the body: the report did not go
+        result = not_delivered;  // e.g. out of memory while building the body: the report did not go
     }
     report.result.send(std::move(result));
 }
@@ -85,13 +86,14 @@ bool spawn_send(BugReport report, std::string origin) {
         }).detach();
         return true;
     } catch (const std::system_error&) {
-        result.send(std::nullopt);  // the dialog then says the report did not get through
+        result.send(not_delivered);  // the dialog then says the report did not get through
         return false;
     }
 }
 
 OutcomeTexts outcome_texts(const SendResult& result, std::string_view support_email) {
-    if (result) return {fmt::format("Bug report submitted: {}", *result), false, "Sent — thank you."};
+    if (result.report_id) return {fmt::format("Bug report submitted: {}", *result.report_id), false, "Sent — thank you."};
+    if (result.delivered) return {"Bug report submitted.", false, "Sent — thank you."};
     return {"Bug report submission failed.", true,
             fmt::format("Couldn't reach Korvane. Use “Save Report & Open Logs Folder” below and email the file to {}.",
                         support_email)};

@@ -1,7 +1,7 @@
 #pragma once
 // Sending a problem report to the maker's support service: one JSON POST on its own short-lived
-// thread, whose one answer (the service's report identifier, or none) arrives on a channel
-// that the frame drains. Nothing is retried or kept.
+// thread, whose one answer (whether the service took it, with its report identifier when it gave
+// one) arrives on a channel that the frame drains. Nothing is retried or kept.
 #include "base/channel.h"
 #include "diagnostics/crash_reports.h"
 
@@ -17,8 +17,13 @@ inline constexpr std::chrono::seconds time_limit{20};
 inline constexpr std::size_t log_tail_lines = 400;
 inline constexpr std::size_t crash_reports_sent = 3;
 
-// The report identifier, or none when the report did not get through.
-using SendResult = std::optional<std::string>;
+// Whether the report got through, and the identifier the service gave it, if any.
+struct SendResult {
+    bool delivered = false;
+    std::optional<std::string> report_id;
+    bool operator==(const SendResult&) const = default;
+};
+inline const SendResult not_delivered{};
 
 struct BugReport {
     std::string source;  // "manual_app" or "crash"
@@ -40,8 +45,9 @@ BugReport gather(std::string source, std::string extra_context, const std::strin
 
 // The JSON body, keys in ascending byte order. The diagnostics text is redacted like the log.
 std::string request_body(const BugReport& report);
-// The identifier of an accepted report: a 2xx reply whose JSON body has a text "report_id".
-SendResult report_id_from(long status, std::string_view body);
+// What a reply says: any 2xx took the report; its identifier is the JSON body's text
+// "report_id", when it has one.
+SendResult reply_result(long status, std::string_view body);
 
 // The thread body: posts to origin + "/bug-report" and sends exactly one result.
 void send_report(BugReport report, const std::string& origin, std::chrono::milliseconds limit = time_limit);

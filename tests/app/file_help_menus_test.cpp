@@ -5,6 +5,7 @@
 #include "status_history.h"
 
 #include "app/main_windows/menu_items.h"
+#include "app/main_windows/quick_start_window.h"
 #include "app/main_windows/travel_pack_job.h"
 #include "show_format/show_format.h"
 #include "show_records/project_file.h"
@@ -69,15 +70,19 @@ TEST(HelpMenu, ItemsFollowTheCrashReportsTheSampleShowAndAFoundUpdate) {
     const auto* sample = find_item(items, app::MenuAction::SampleShow);
     EXPECT_FALSE(sample->enabled);
     EXPECT_EQ(sample->disabled_hover, "This copy of Korvane has no sample show.");
-    const auto* tour = find_item(items, app::MenuAction::WelcomeTour);
-    EXPECT_FALSE(tour->enabled);
-    EXPECT_EQ(tour->disabled_hover, "This copy of Korvane has no welcome tour.");
+    EXPECT_TRUE(find_item(items, app::MenuAction::WelcomeTour)->enabled) << "every copy carries the tour";
+    // What comes with Korvane says so; what is on the web says that it needs the internet.
+    EXPECT_EQ(find_item(items, app::MenuAction::QuickStartGuide)->hover,
+              "Korvane's first steps, in a window of its own: it comes with Korvane, no internet needed.");
+    EXPECT_EQ(find_item(items, app::MenuAction::UserManual)->hover,
+              "Opens the User Manual on korvane.app in your browser: it needs the internet.");
+    EXPECT_EQ(find_item(items, app::MenuAction::WebSite)->hover,
+              "Opens korvane.app in your browser: it needs the internet.");
     EXPECT_TRUE(find_item(items, app::MenuAction::CheckForUpdates));
     EXPECT_FALSE(find_item(items, app::MenuAction::UpdateAvailable));
     EXPECT_EQ(find_item(items, app::MenuAction::WebSite)->label, "🌐 korvane.app");
 
-    items = app::help_menu_items({true, "1.2.0", 3, "korvane.app", true});
-    EXPECT_TRUE(find_item(items, app::MenuAction::WelcomeTour)->enabled);
+    items = app::help_menu_items({true, "1.2.0", 3, "korvane.app"});
     EXPECT_EQ(find_item(items, app::MenuAction::KorvaneCrashReport)->label, "🗒 Show Korvane Crash Report… (3)");
     EXPECT_TRUE(find_item(items, app::MenuAction::KorvaneCrashReport)->enabled);
     EXPECT_TRUE(find_item(items, app::MenuAction::SampleShow)->enabled);
@@ -158,6 +163,60 @@ TEST(FileAndHelpMenus, TheMenuBarDrawsThemAndTheirItemsOpenTheirWindows) {
     d.frame({"Cancel"});
     d.frame();
     EXPECT_FALSE(d.ui.drawn.find("Send Report", "button"));
+}
+
+// Each Help item works here without the internet, or says what it needs: the tour comes with
+// the program (this test program has no share folder beside it), the Quick Start Guide opens in
+// a window of its own, and the pages on the web say where they are going.
+TEST(FileAndHelpMenus, HelpItemsWorkOfflineOrSayWhatTheyNeed) {
+    MenuDesk d;
+    PickerStub desktop(d.root.path() / "unused");
+    d.frame({"Help"});
+    d.frame({"🎓 Take the tour"});
+    d.frame();
+    EXPECT_FALSE(status_said(d.app(), "This copy of Korvane has no welcome tour.", true));
+    EXPECT_EQ(d.app().show_name(), std::optional<std::string>("Welcome to Korvane"));
+    ASSERT_EQ(d.app().tour().steps.size(), 6u) << "the carried tour's steps";
+    EXPECT_EQ(d.app().tour().step, std::optional<std::size_t>(0));
+    EXPECT_EQ(d.app().tour().steps.front().id, "welcome");
+    EXPECT_TRUE(fs::is_regular_file(d.root.path() / "bulk" / "Shows" / "Welcome to Korvane.json"));
+
+    d.frame({"Help"});
+    d.frame({"🚀 Quick Start Guide"});
+    d.frame();
+    EXPECT_TRUE(d.app().windows().quick_start_open);
+    EXPECT_TRUE(d.ui.drawn.has("1. Connect to OBS")) << "the carried guide, drawn";
+    EXPECT_TRUE(d.ui.drawn.has("Switch to Show. Preview is what goes on air next; Program is what is on air now."));
+    d.frame({"📖 User Manual (online)"});
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fs::exists(desktop.bin / "revealed") && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(test_support::read_file(desktop.bin / "revealed"), "https://korvane.app/docs/korvane-user-manual.pdf\n");
+    EXPECT_TRUE(status_said(d.app(), "Opening the User Manual in the browser: https://korvane.app/docs/korvane-user-manual.pdf",
+                            false));
+    d.frame({"Close"});
+    d.frame();
+    EXPECT_FALSE(d.app().windows().quick_start_open);
+
+    // OBS of this home has never run: its log folder isn't there, and the item says so.
+    d.frame({"Help"});
+    d.frame({"🗒 Show OBS Crash Log…"});
+    ASSERT_FALSE(d.app().status().history.empty());
+    EXPECT_TRUE(d.app().status().history.back().text.starts_with("OBS hasn't written a log on this computer yet: "))
+        << d.app().status().history.back().text;
+}
+
+TEST(QuickStartGuide, TheCarriedTextReadsAsHeadingsPointsAndParagraphs) {
+    using Kind = app::GuideLine::Kind;
+    EXPECT_EQ(app::guide_lines("# Title\nA first line\nand its second.\n\n- A point\nthat goes on\n- Another\r\n\nLast."),
+              (std::vector<app::GuideLine>{{Kind::Heading, "Title"},
+                                            {Kind::Paragraph, "A first line and its second."},
+                                            {Kind::Point, "A point that goes on"},
+                                            {Kind::Point, "Another"},
+                                            {Kind::Paragraph, "Last."}}));
+    const auto carried = app::guide_lines(app::carried_quick_start());
+    ASSERT_FALSE(carried.empty());
+    EXPECT_EQ(carried.front(), (app::GuideLine{Kind::Heading, "Korvane in five steps"}));
 }
 
 TEST(FileAndHelpMenus, APackIsUnpackedOnAWorkerAndItsShowOpened) {

@@ -133,6 +133,8 @@ TEST(MakerService, TheFrameShowsWhatBecameOfABugReport) {
         std::string reply;
     } cases[] = {
         {200, R"({"report_id":"abc"})", "Bug report submitted: abc", false, "Sent — thank you."},
+        // The service took it without naming it: that is no failure.
+        {202, R"({"queued":true})", "Bug report submitted.", false, "Sent — thank you."},
         {500, R"({"report_id":"abc"})", "Bug report submission failed.", true,
          "Couldn't reach Korvane. Use “Save Report & Open Logs Folder” below and email the file to "
          "support@korvane.app."},

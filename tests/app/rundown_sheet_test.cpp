@@ -31,7 +31,7 @@ public:
             out << row.number << " " << row.name << " " << (row.still.landscape ? "still" : "none") << "\n";
             rows.push_back(row);
         }
-        return std::nullopt;
+        return app::SheetWritten{};
     }
 };
 
@@ -109,6 +109,23 @@ TEST(RundownSheetJob, EveryCueIsPhotographedThenThePdfIsSavedAndKept) {
     ASSERT_TRUE(written);
     EXPECT_TRUE(written->starts_with("%PDF-"));
     EXPECT_EQ(rig.app->rundown_sheet_path(), rig.out.path() / "Show - Rundown 1.pdf");
+}
+
+// Names and notes in scripts Inter lacks print; what no face on this computer has is left off,
+// and the status line says how much.
+TEST(RundownSheetJob, TheStatusSaysHowManyCharactersNoFontHad) {
+    SheetRig rig;
+    auto& cues = rig.app->show().rundowns[0].cues;
+    cues[0].name = "Opening שלום 你好";
+    cues[0].notes = "مرحبا 🫨";
+    cues[2].notes = "🫨🫨 the end";
+    rig.app->start_rundown_sheet(rig.out.path() / "s.pdf");
+    rig.run_to_end();
+    EXPECT_TRUE(status_said(*rig.app, "Rundown sheet saved: s.pdf", false));
+    EXPECT_TRUE(status_said(*rig.app, "3 characters are left off the sheet: no font on this computer has them.", false));
+    const auto written = files::read(rig.out.path() / "s.pdf");
+    ASSERT_TRUE(written);
+    EXPECT_NE(written->find("NotoSansHebrew"), std::string::npos) << "the Hebrew face is in the document";
 }
 
 // A folder the sheet cannot be written to keeps no file, not even a temporary one, and the

@@ -234,3 +234,19 @@ TEST(SettingsWindow, TheAdvancedTabOffersThePinnedObsOnlyWhileDisconnected) {
     EXPECT_TRUE(ui.drawn.find("Update", "button"));
     EXPECT_TRUE(ui.drawn.has("⚠ OBS 29.0.2 installed, 30.0.0 wanted"));
 }
+
+// Here Korvane has no OBS build of its own and runs Debian's, found at /usr/bin/obs: the row
+// names it and its version, and its hover the package that installed it, not advice to
+// install what is installed and connected.
+TEST(SettingsWindow, TheAdvancedTabNamesTheDebianObsInUse) {
+    Headless ui;
+    Rig rig;
+    open_settings(ui, rig, 1);
+    EXPECT_TRUE(std::holds_alternative<private_obs::NoBuild>(*rig.app->onboarding().private_obs_state));
+    const auto* row = ui.drawn.find("✓ Debian's OBS 29.0.2", "text");
+    ASSERT_TRUE(row) << "labels: " << testing::PrintToString(ui.drawn.labels("text"));
+    EXPECT_TRUE(row->hover.starts_with("Korvane runs OBS Studio from Debian's obs-studio package (29.0.2"))
+        << row->hover;
+    EXPECT_NE(row->hover.find(", /usr/bin/obs."), std::string::npos) << row->hover;
+    EXPECT_FALSE(ui.drawn.has("⚠ No Korvane OBS for this computer"));
+}

@@ -1,5 +1,6 @@
 // The keyring harness: this program runs in its own D-Bus session with an unlocked Secret
 // Service, so credential code can be tested against a real keyring.
+#include "process/child_process.h"
 #include "support/build_paths.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <libsecret/secret.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -62,4 +64,45 @@ TEST(KeyringHarness, MakesTheLoginKeyringWhenTheDaemonDoesNot) {
                            "as the default"),
               std::string::npos)
         << run.err;
+}
+
+namespace {
+
+// Whether the process runs (a zombie has ended).
+bool process_runs(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("State:")) return line.find('Z') == std::string::npos;
+    return false;
+}
+
+}  // namespace
+
+// The harness ends the keyring daemon of its session by its id before it returns, even one that
+// no longer answers (stopped here, as a daemon stuck in a prompt would be, so it can't notice the
+// session's bus going away either); a keyring daemon of another session of the same user, named
+// alike, keeps running.
+TEST(KeyringHarness, EndsTheDaemonItStartedAndNoOther) {
+    auto other = process::spawn({.argv = {"bash", "-c", "exec -a 'gnome-keyring-daemon --components=secrets' sleep 600"},
+                                 .parent_death_signal = SIGKILL,
+                                 .quiet = true,
+                                 .stdin_null = true});
+    ASSERT_TRUE(other) << other.error();
+    test_support::TempDir dir;
+    const fs::path owner_file = dir / "owner";
+    const auto run = test_support::run_program(
+        {test_support::test_data_dir() + "/support/with-keyring", "--maker", test_support::keyring_maker_path(), "sh", "-c",
+         "owner=$(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus --method "
+         "org.freedesktop.DBus.GetConnectionUnixProcessID org.freedesktop.secrets | sed 's/.* \\([0-9]*\\),.*/\\1/') && echo $owner > '" +
+             owner_file.string() + "' && kill -STOP $owner"},
+        {{"KORVANE_IN_KEYRING_SESSION", std::nullopt}});
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    const std::string owner = test_support::read_file(owner_file);
+    ASSERT_FALSE(owner.empty()) << run.err;
+    const pid_t daemon = std::stoi(owner);
+    const bool left = process_runs(daemon);
+    if (left) ::kill(daemon, SIGKILL);  // the session's own, which the harness should have ended
+    EXPECT_FALSE(left) << "the session's keyring daemon " << daemon << " outlived the harness";
+    EXPECT_TRUE(process_runs(*other)) << "a keyring daemon of another session was ended";
+    process::stop(*other, SIGKILL, std::chrono::seconds(5));
 }

@@ -121,6 +121,51 @@ TEST(SelfUpdateInstall, ASignedReleaseIsStagedBesideTheRunningOneAndTakesOverOnl
     EXPECT_EQ(fs::read_symlink(prefix.path() / "current"), "versions/1.2.0");
     EXPECT_EQ(read_file(*program), "#!/bin/sh\necho 1.2.0\n");
     EXPECT_TRUE(fs::exists(prefix.path() / "versions/1.1.17/bin/korvane")) << "the old version stays to go back to";
+    // The command on the user's PATH leads through `current`, so it starts whichever version that names.
+    const fs::path command = home.path() / ".local/bin/korvane";
+    EXPECT_EQ(fs::read_symlink(command), prefix.path() / "current/bin/korvane");
+    EXPECT_EQ(read_file(command), "#!/bin/sh\necho 1.2.0\n");
+}
+
+// Zip tools other than Korvane's store only permissions, or no Unix mode at all: such entries
+// are files, and an executable one stays executable.
+TEST(SelfUpdateInstall, EntriesWithoutAFileTypeAreUnpackedAsFiles) {
+    test_support::IsolatedHome home;
+    ReleaseServer server;
+    server.body = zip_bytes({{"bin/", "", 040755},
+                             {"bin/korvane", "#!/bin/sh\necho 1.2.0\n", 0755},
+                             {"lib/libkorvane_core.so", "core", 0644},
+                             {"share/korvane/readme.txt", "read me", 0}});
+    Prefix prefix;
+    const auto staged = run(server.signed_request(), prefix);
+    ASSERT_TRUE(staged) << staged.error();
+    EXPECT_EQ(::access((staged->staged / "bin/korvane").c_str(), X_OK), 0);
+    EXPECT_EQ(read_file(staged->staged / "lib/libkorvane_core.so"), "core");
+    EXPECT_EQ(read_file(staged->staged / "share/korvane/readme.txt"), "read me");
+    EXPECT_NE(::access((staged->staged / "share/korvane/readme.txt").c_str(), X_OK), 0);
+}
+
+TEST(SelfUpdateInstall, TheUserCommandLinkIsMadeOrMovedButNeverReplacesAFile) {
+    test_support::IsolatedHome home;
+    Prefix prefix;
+    const fs::path command = home.path() / ".local/bin/korvane";
+    // Missing, with no ~/.local/bin yet: made.
+    ASSERT_TRUE(self_update::link_user_program(prefix.path()));
+    EXPECT_EQ(fs::read_symlink(command), prefix.path() / "current/bin/korvane");
+    // A link that leads elsewhere (an older PREFIX): moved.
+    fs::remove(command);
+    fs::create_symlink("/opt/old-korvane/bin/korvane", command);
+    ASSERT_TRUE(self_update::link_user_program(prefix.path()));
+    EXPECT_EQ(fs::read_symlink(command), prefix.path() / "current/bin/korvane");
+    EXPECT_EQ(std::distance(fs::directory_iterator(command.parent_path()), fs::directory_iterator()), 1)
+        << "no temporary link is left beside it";
+    // A program of the user's own: left alone, and said so.
+    fs::remove(command);
+    write_file(command, "#!/bin/sh\necho mine\n");
+    const auto refused = self_update::link_user_program(prefix.path());
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), command.string() + " is not a link of Korvane's, so it was left as it is.");
+    EXPECT_EQ(read_file(command), "#!/bin/sh\necho mine\n");
 }
 
 TEST(SelfUpdateInstall, WhatIsNotTheDevelopersPublishedReleaseIsRefusedAndLeavesNothing) {

@@ -182,8 +182,45 @@ TEST(InstallRow, ButtonAndLabelFollowTheState) {
     EXPECT_EQ(row.label, "⚠ Install failed");
     EXPECT_EQ(row.label_hover, "The download answered 404 Not Found.");
 
+    // Without a build of Korvane's own: the OBS in use, or, when none was found, what to install.
     row = install_row(std::nullopt, false, std::nullopt, InstalledState(NoBuild{}), false, "/p");
     EXPECT_EQ(row.label, "⚠ No Korvane OBS for this computer");
+    EXPECT_NE(row.label_hover.find("the obs-studio package"), std::string::npos);
+    row = install_row(std::nullopt, false, std::nullopt, InstalledState(NoBuild{}), true, "/p",
+                      SystemObs{"/usr/bin/obs", "29.0.2", DebianPackage{"obs-studio", "29.0.2+dfsg-1+b1"}});
+    EXPECT_FALSE(row.button);
+    EXPECT_EQ(row.label, "✓ Debian's OBS 29.0.2");
+    EXPECT_EQ(row.label_hover, "Korvane runs OBS Studio from Debian's obs-studio package (29.0.2+dfsg-1+b1), "
+                               "/usr/bin/obs. Debian's package manager keeps it up to date; Korvane has no OBS build "
+                               "of its own for Linux.");
+    row = install_row(std::nullopt, false, std::nullopt, InstalledState(NoBuild{}), false, "/p",
+                      SystemObs{"/opt/obs/bin/obs", std::nullopt, std::nullopt});
+    EXPECT_EQ(row.label, "✓ OBS");
+    EXPECT_EQ(row.label_hover, "Korvane runs the OBS Studio at /opt/obs/bin/obs; it has no OBS build of its own for Linux.");
+}
+
+TEST(DebianPackage, FoundInDpkgsOwnRecords) {
+    // This machine's: Debian's OBS, which scripts/setup installs.
+    const auto obs = debian_package_of("/usr/bin/obs");
+    ASSERT_TRUE(obs);
+    EXPECT_EQ(obs->name, "obs-studio");
+    EXPECT_TRUE(obs->version.starts_with("29.")) << obs->version;
+    EXPECT_EQ(debian_package_of("/usr/local/bin/obs"), std::nullopt);
+
+    // A package removed with its configuration left is not installed; a link to a listed file counts.
+    test_support::TempDir dpkg;
+    test_support::write_file(dpkg / "info/obs-studio.list", "/.\n/usr\n/usr/bin\n/usr/bin/obs\n");
+    test_support::write_file(dpkg / "status", "Package: obs-plugins\nStatus: install ok installed\nVersion: 1\n\n"
+                                              "Package: obs-studio\nStatus: deinstall ok config-files\nVersion: 28.1\n\n");
+    EXPECT_EQ(debian_package_of("/usr/bin/obs", debian_obs_packages, dpkg.path()), std::nullopt);
+    test_support::write_file(dpkg / "status", "Package: obs-studio\nStatus: install ok installed\nArchitecture: amd64\n"
+                                              "Version: 29.0.2+dfsg-1+b1\n\nPackage: zzz\nVersion: 9\n");
+    EXPECT_EQ(debian_package_of("/usr/bin/obs", debian_obs_packages, dpkg.path()),
+              (DebianPackage{"obs-studio", "29.0.2+dfsg-1+b1"}));
+    EXPECT_EQ(debian_package_of("/usr/bin/obs-ffmpeg-mux", debian_obs_packages, dpkg.path()), std::nullopt);
+    std::filesystem::create_symlink("/usr/bin/obs", dpkg / "obs");
+    EXPECT_EQ(debian_package_of(dpkg / "obs", debian_obs_packages, dpkg.path()),
+              (DebianPackage{"obs-studio", "29.0.2+dfsg-1+b1"}));
 }
 
 TEST(CaptureSources, DesktopFurnitureIsNotOffered) {

@@ -11,7 +11,18 @@ using bug_report::BugReport;
 using bug_report::SendResult;
 namespace fs = std::filesystem;
 
+namespace bug_report {
+void PrintTo(const SendResult& result, std::ostream* out) {
+    *out << (result.delivered ? "delivered" : "not delivered");
+    if (result.report_id) *out << " as " << *result.report_id;
+}
+}  // namespace bug_report
+
 namespace {
+
+SendResult with_id(std::string id) { return {.delivered = true, .report_id = std::move(id)}; }
+const SendResult arrived_without_id{.delivered = true};
+const SendResult not_delivered = bug_report::not_delivered;
 
 // Sends on the calling thread and answers the one result that came back.
 SendResult send_now(BugReport report, const std::string& origin, std::chrono::milliseconds limit = bug_report::time_limit) {
@@ -20,7 +31,7 @@ SendResult send_now(BugReport report, const std::string& origin, std::chrono::mi
     bug_report::send_report(std::move(report), origin, limit);
     auto all = channel->drain();
     EXPECT_EQ(all.size(), 1u);
-    return all.empty() ? SendResult{} : all.front();
+    return all.empty() ? not_delivered : all.front();
 }
 
 }  // namespace
@@ -32,14 +43,18 @@ TEST(BugReport, TheServiceReplyDecidesTheResult) {
         std::string body;
         SendResult expected;
     } cases[] = {
-        {200, R"({"report_id":"abc"})", "abc"},
-        {201, R"({"report_id":"r-201","extra":1})", "r-201"},
-        {200, R"({"report_id":5})", std::nullopt},
-        {200, R"({})", std::nullopt},
-        {200, "not json", std::nullopt},
-        {200, R"(["report_id"])", std::nullopt},
-        {300, R"({"report_id":"abc"})", std::nullopt},
-        {500, R"({"report_id":"abc"})", std::nullopt},
+        {200, R"({"report_id":"abc"})", with_id("abc")},
+        {201, R"({"report_id":"r-201","extra":1})", with_id("r-201")},
+        // Any 2xx took the report, whatever its body says about an identifier.
+        {200, R"({"report_id":5})", arrived_without_id},
+        {200, R"({})", arrived_without_id},
+        {202, "", arrived_without_id},
+        {204, "", arrived_without_id},
+        {200, "not json", arrived_without_id},
+        {200, R"(["report_id"])", arrived_without_id},
+        {300, R"({"report_id":"abc"})", not_delivered},
+        {404, "", not_delivered},
+        {500, R"({"report_id":"abc"})", not_delivered},
     };
     for (const auto& c : cases) {
         service.answer(c.status, c.body);
@@ -59,7 +74,7 @@ TEST(BugReport, TheBodyCarriesTheReportWithSortedKeys) {
                      .panic_location = "src/a.cpp:1:2",
                      .log_tail = "[2026-01-01 10:00:00Z] hello",
                      .crash_reports = {{"crash-2.txt", "panic: two"}, {"crash-1.txt", "panic: one"}}};
-    ASSERT_EQ(send_now(report, service.origin()), "r1");
+    ASSERT_EQ(send_now(report, service.origin()), with_id("r1"));
     auto received = service.received();
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].path, "/bug-report");
@@ -114,10 +129,34 @@ TEST(BugReport, GatheredFromTheLogFolder) {
     EXPECT_EQ(crash.panic_location, "src/x.cpp:4:1");
 }
 
+// A home outside /home (here the test's own, under the temporary folder) and the user's name
+// leave the machine masked, in the log tail as in the crash reports and the summary.
+TEST(BugReport, TheReportCarriesNeitherTheHomeFolderNorTheUserName) {
+    TempDir logs;
+    ScopedEnv env("KORVANE_LOG_DIR", logs.path().string());
+    env.set("USER", "korvaneop");
+    const std::string home = std::getenv("HOME");
+    ASSERT_FALSE(home.starts_with("/home/")) << home;
+    write_file(logs / "app.log", "[2026-01-01 10:00:00Z] opened " + home + "/Shows/Demo.json\n"
+                                 "[2026-01-01 10:00:01Z] ring /run/korvane/korvane-korvaneop-preview.ring\n");
+    write_file(logs / "crash-20260101-100000-1.txt", "panic: at " + home + "/src\n");
+    Sender<SendResult> nowhere;
+    auto report = bug_report::gather("manual_app", "data folder: " + home + "/.local/share/korvane", "", std::nullopt,
+                                     nowhere);
+    const std::string body = bug_report::request_body(report);
+    EXPECT_EQ(body.find(home), std::string::npos) << body;
+    EXPECT_EQ(body.find("korvaneop"), std::string::npos) << body;
+    auto json = nlohmann::json::parse(body);
+    EXPECT_EQ(json["log_tail"], "[2026-01-01 10:00:00Z] opened <home>/Shows/Demo.json\n"
+                                "[2026-01-01 10:00:01Z] ring /run/korvane/korvane-<user>-preview.ring");
+    EXPECT_EQ(json["crash_reports"][0]["body"], "panic: at <home>/src\n");
+    EXPECT_EQ(json["extra_context"], "data folder: <home>/.local/share/korvane");
+}
+
 TEST(BugReport, NoAnswerInTimeOrNoServiceGivesNoResult) {
     FakeService service;
     service.answer(200, R"({"report_id":"late"})", 1500ms);  // answered, but too late
-    EXPECT_EQ(send_now(BugReport{.source = "manual_app"}, service.origin(), 300ms), std::nullopt);
+    EXPECT_EQ(send_now(BugReport{.source = "manual_app"}, service.origin(), 300ms), not_delivered);
     service.answer(200, R"({"report_id":"x"})");
 
     int closed_port;
@@ -125,9 +164,9 @@ TEST(BugReport, NoAnswerInTimeOrNoServiceGivesNoResult) {
         FakeService gone;
         closed_port = std::stoi(gone.origin().substr(gone.origin().rfind(':') + 1));
     }
-    EXPECT_EQ(send_now(BugReport{.source = "manual_app"}, "http://127.0.0.1:" + std::to_string(closed_port)), std::nullopt);
-    EXPECT_EQ(send_now(BugReport{.source = "manual_app"}, ""), std::nullopt);
-    EXPECT_EQ(send_now(BugReport{.source = "manual_app"}, "file:///etc"), std::nullopt);
+    EXPECT_EQ(send_now(BugReport{.source = "manual_app"}, "http://127.0.0.1:" + std::to_string(closed_port)), not_delivered);
+    EXPECT_EQ(send_now(BugReport{.source = "manual_app"}, ""), not_delivered);
+    EXPECT_EQ(send_now(BugReport{.source = "manual_app"}, "file:///etc"), not_delivered);
 }
 
 TEST(BugReport, SpawnedSendAnswersOnTheChannel) {
@@ -142,16 +181,20 @@ TEST(BugReport, SpawnedSendAnswersOnTheChannel) {
         if (!got) std::this_thread::sleep_for(10ms);
     }
     ASSERT_TRUE(got);
-    EXPECT_EQ(*got, "from-thread");
+    EXPECT_EQ(*got, with_id("from-thread"));
     EXPECT_EQ(bug_report::outcome_texts(*got, "help@example.com").status_line, "Bug report submitted: from-thread");
 }
 
 TEST(BugReport, OutcomeTexts) {
-    auto sent = bug_report::outcome_texts("abc", "help@example.com");
+    auto sent = bug_report::outcome_texts(with_id("abc"), "help@example.com");
     EXPECT_EQ(sent.status_line, "Bug report submitted: abc");
     EXPECT_FALSE(sent.is_error);
     EXPECT_EQ(sent.dialog_status, "Sent — thank you.");
-    auto failed = bug_report::outcome_texts(std::nullopt, "help@example.com");
+    auto without_id = bug_report::outcome_texts(arrived_without_id, "help@example.com");
+    EXPECT_EQ(without_id.status_line, "Bug report submitted.");
+    EXPECT_FALSE(without_id.is_error);
+    EXPECT_EQ(without_id.dialog_status, "Sent — thank you.");
+    auto failed = bug_report::outcome_texts(not_delivered, "help@example.com");
     EXPECT_EQ(failed.status_line, "Bug report submission failed.");
     EXPECT_TRUE(failed.is_error);
     EXPECT_EQ(failed.dialog_status,

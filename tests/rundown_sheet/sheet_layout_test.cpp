@@ -6,6 +6,7 @@
 #include "process/child_process.h"
 #include "platform/files.h"
 #include "rundown_sheet/layout.h"
+#include "rundown_sheet/sheet_glyphs.h"
 #include "rundown_sheet/sheet_text.h"
 
 #include <gtest/gtest.h>
@@ -121,7 +122,14 @@ TEST(SheetLayout, ThePictureColumnsFollowTheShowsShape) {
 }
 
 TEST(SheetLayout, TextIsFittedWrappedAndKeptToWhatTheFontHas) {
-    EXPECT_EQ(font_safe_text("A\tb 🎬 Ünïcödé Ωμέγα Привет"), "A b  Ünïcödé Ωμέγα Привет");
+    // What Inter lacks prints in Debian's Noto faces; only what no face has is dropped, and counted.
+    std::size_t dropped = 0;
+    EXPECT_EQ(font_safe_text("A\tb 🎬 Ünïcödé Ωμέγα Привет שלום 你好 مرحبا 🫨", &dropped),
+              "A b 🎬 Ünïcödé Ωμέγα Привет שלום 你好 مرحبا ");
+    EXPECT_EQ(dropped, 1u);
+    // A face of its own takes room of its own: a Chinese line is measured, not counted as nothing.
+    EXPECT_GT(text_width("你好你好", 10), text_width("你好", 10));
+    EXPECT_EQ(text_width("🫨", 10), 0);
     EXPECT_EQ(fit_text("Short", 10, 100), "Short");
     const std::string cut = fit_text("A name far too long for the little room it is given here", 10, 80);
     EXPECT_TRUE(cut.ends_with("…"));
@@ -146,8 +154,8 @@ TEST(SheetLayout, TextIsFittedWrappedAndKeptToWhatTheFontHas) {
 }
 
 TEST(SheetLayout, ShowTextsThatTheFontLacksNeverLeaveATitleOrCueEmpty) {
-    SheetInput input{"🎬🎬", "Rundown", "", {cue(7)}};
-    input.cues[0].title = "🎬";
+    SheetInput input{"🫨🫨", "Rundown", "", {cue(7)}};
+    input.cues[0].title = "🫨";
     input.cues[0].picture_rows = {{"Video", std::string(300, 'x') + " " + std::string(300, 'y') + " tail", false}};
     input.cues[0].notes = std::string(20000, 'n');
     const auto pages = layout(input);
@@ -161,6 +169,32 @@ TEST(SheetLayout, ShowTextsThatTheFontLacksNeverLeaveATitleOrCueEmpty) {
         if (t->y != 760) EXPECT_LE(t->y, 740) << t->text;
     }
     EXPECT_EQ(detail_lines, 2u);
+}
+
+TEST(SheetLayout, CharactersNoFaceHasAreCountedOnceEach) {
+    SheetInput input{"Show 🫨", "Rundown", "", {cue(1), cue(2)}};
+    input.cues[0].title = "שלום 🫨";
+    input.cues[0].notes = "notes 🫨🫨";
+    input.cues[1].picture_rows = {{"Video 🫨", "clip 🫨", false}};
+    input.cues[1].sound_rows = {{"Sound", "music 🫨", false}};
+    EXPECT_EQ(characters_left_out(input), 7u);  // the title counts once, not once per page footer
+    input = SheetInput{"Hello שלום 你好 مرحبا … Привет", "Rundown", "", {cue(1)}};
+    EXPECT_EQ(characters_left_out(input), 0u);
+}
+
+// Right-to-left stretches stand turned round on the line, numbers in them still left to right.
+TEST(SheetLayout, RightToLeftTextStandsInDisplayOrder) {
+    struct Case {
+        std::u32string logical, shown;
+    } cases[] = {
+        {U"Hello", U"Hello"},
+        {U"Hello שלום world", U"Hello םולש world"},
+        {U"abc שלום 123", U"abc 123 םולש"},
+        {U"שלום 123 עולם", U"םלוע 123 םולש"},
+        {U"מרחב (ב)", U"(ב) בחרמ"},
+        {U"مرحبا يا Ali", U"Ali اي ابحرم"},
+    };
+    for (const auto& c : cases) EXPECT_TRUE(display_order(c.logical) == c.shown);
 }
 
 TEST(SheetLayout, ALiveGuestsCueShowsItsPlaceholderEvenWithAPicture) {

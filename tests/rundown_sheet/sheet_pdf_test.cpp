@@ -4,6 +4,7 @@
 #include "support/build_paths.h"
 #include "support/temp_dir.h"
 
+#include "base/unicode_text.h"
 #include "platform/files.h"
 #include "process/child_process.h"
 #include "rundown_sheet/render_pdf.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <iterator>
 #include <sstream>
@@ -41,6 +43,23 @@ std::size_t count(const std::string& text, const std::string& part) {
     return n;
 }
 
+// The fonts pdffonts lists, each checked to be embedded (its "emb" column, fifth from the end):
+// nothing the reader has to find.
+std::size_t fonts_embedded(const std::string& fonts) {
+    std::istringstream lines(fonts);
+    std::string line;
+    std::size_t listed = 0;
+    for (int header = 0; std::getline(lines, line); ++header) {
+        if (header < 2 || line.empty()) continue;
+        std::istringstream words(line);
+        std::vector<std::string> columns{std::istream_iterator<std::string>(words), {}};
+        EXPECT_GE(columns.size(), 5u) << line;
+        if (columns.size() >= 5) EXPECT_EQ(columns[columns.size() - 5], "yes") << line;
+        ++listed;
+    }
+    return listed;
+}
+
 TEST(SheetPdf, TheFourCueSheetReadsBackWithItsTitleFontTextsAndStills) {
     test_support::TempDir out;
     const fs::path pdf = out.path() / "s.pdf";
@@ -53,24 +72,48 @@ TEST(SheetPdf, TheFourCueSheetReadsBackWithItsTitleFontTextsAndStills) {
     EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
     const std::string fonts = tool("pdffonts", pdf);
     ASSERT_NE(fonts.find("Inter"), std::string::npos) << fonts;
-    // Every font listed is embedded (its "emb" column, fifth from the end): nothing the reader has to find.
-    std::istringstream lines(fonts);
-    std::string line;
-    std::size_t listed = 0;
-    for (int header = 0; std::getline(lines, line); ++header) {
-        if (header < 2 || line.empty()) continue;
-        std::istringstream words(line);
-        std::vector<std::string> columns{std::istream_iterator<std::string>(words), {}};
-        ASSERT_GE(columns.size(), 5u) << line;
-        EXPECT_EQ(columns[columns.size() - 5], "yes") << line;
-        ++listed;
-    }
-    EXPECT_GE(listed, 1u);
+    EXPECT_GE(fonts_embedded(fonts), 1u);
     const std::string text = tool("pdftotext", pdf);
     for (const char* part : {"Opening", "Interview", "Call-in", "Close", "Page 1 of 1", "Live guests", "Today's guest",
                              "Made with Korvane", "Planned 5:00 + 1 cue with no length"})
         EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
     EXPECT_EQ(count(tool("pdfimages", pdf), " jpeg "), 3u);
+}
+
+// Text in scripts Inter lacks prints in Debian's Noto faces, embedded, and reads back; a character
+// no face has is the only one left out, and the render says how many were.
+TEST(SheetPdf, OtherScriptsPrintInNotoFacesAndOnlyWhatNoFaceHasIsLeftOut) {
+    test_support::TempDir out;
+    const fs::path input = out.path() / "scripts.json";
+    const nlohmann::json doc = {
+        {"show_title", "Hello שלום 你好 مرحبا … Привет"},
+        {"rundown_name", "Rundown"},
+        {"cues",
+         {{{"title", "नमस्ते दुनिया"}, {"notes", "สวัสดีชาวโลก\n안녕하세요 세계"}},
+          {{"title", "Κύριε 🫨"},
+           {"picture_rows", {{{"label", "Video"}, {"detail", "こんにちは"}}}},
+           {"notes", "شكرا لكم"}}}}};
+    ASSERT_TRUE(files::write_private(input, doc.dump()));
+    const fs::path pdf = out.path() / "scripts.pdf";
+    EXPECT_EQ(korvane_dev({"sheet", "render", input.string(), pdf.string()}),
+              fmt::format("pages 1\nwrote {}\nleft out 1 character no font has\n", pdf.string()));
+    const std::string text = tool("pdftotext", pdf);
+    for (const char* part : {"Hello", "Привет", "你好", "नमस्ते", "สวัสดีชาวโลก", "안녕하세요", "こんにちは", "Κύριε",
+                             "Page 1 of 1"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    // Right-to-left words read back in one order or the other, never with letters lost.
+    for (std::u32string word : {U"שלום", U"مرحبا", U"شكرا"}) {
+        std::string logical, turned;
+        for (char32_t c : word) unicode_text::append_utf8(logical, c);
+        for (auto c = word.rbegin(); c != word.rend(); ++c) unicode_text::append_utf8(turned, *c);
+        EXPECT_TRUE(text.find(logical) != std::string::npos || text.find(turned) != std::string::npos)
+            << logical << "\n" << text;
+    }
+    const std::string fonts = tool("pdffonts", pdf);
+    for (const char* face : {"Inter", "NotoSansHebrew", "NotoSansArabic", "NotoSansCJK", "NotoSansDevanagari",
+                             "NotoSansThai"})
+        EXPECT_NE(fonts.find(face), std::string::npos) << face << "\n" << fonts;
+    EXPECT_GE(fonts_embedded(fonts), 7u);
 }
 
 TEST(SheetPdf, ALongRundownCountsItsPagesInEveryFooter) {

@@ -85,6 +85,8 @@ TEST(RundownSheetProgress, WrittenSheetTexts) {
     EXPECT_EQ(app::sheet_saved_text("S.pdf", 3, false), "Rundown sheet saved, without pictures (3 cues): S.pdf");
     EXPECT_EQ(app::sheet_saved_text("S.pdf", 1, true), "Rundown sheet saved: S.pdf. One cue has no picture.");
     EXPECT_EQ(app::sheet_saved_text("S.pdf", 2, true), "Rundown sheet saved: S.pdf. 2 cues have no picture.");
+    EXPECT_EQ(app::sheet_dropped_text(1), "One character is left off the sheet: no font on this computer has it.");
+    EXPECT_EQ(app::sheet_dropped_text(4), "4 characters are left off the sheet: no font on this computer has them.");
 }
 
 }  // namespace

@@ -64,6 +64,29 @@ TEST(Redact, ReplacesUserNamesOfHomeFolders) {
     EXPECT_EQ(redact("/home/dave password=x"), "/home/<user> password=<redacted>");
 }
 
+TEST(Redact, MasksThisAccountsHomeAndNameWhereverPathsCarryThem) {
+    const diagnostics::ThisUser user{{"/srv/people/carla", "/root"}, {"carla", "root"}};
+    struct Case {
+        const char* input;
+        const char* expected;
+    } cases[] = {
+        {"/srv/people/carla/Videos/a.mp4", "<home>/Videos/a.mp4"},
+        {"cwd=/srv/people/carla", "cwd=<home>"},
+        {"\"/root/.config/obs-studio\" and (/root)", "\"<home>/.config/obs-studio\" and (<home>)"},
+        // Only the home itself: a longer name beside it, or the same name under another folder, is not it.
+        {"/srv/people/carlaX/a /rooted/b /x/root/c", "/srv/people/carlaX/a /rooted/b /x/<user>/c"},
+        // The name as a part of a path: a ring file, a folder of its own.
+        {"/run/user/1000/korvane/korvane-carla-preview.ring", "/run/user/1000/korvane/korvane-<user>-preview.ring"},
+        {"/mnt/carla/shows and C:\\data\\carla\\x", "/mnt/<user>/shows and C:\\data\\<user>\\x"},
+        // Outside paths, and inside other words, the name stays.
+        {"carla connected; carlas and rooted", "carla connected; carlas and rooted"},
+        {"/home/<user>/x", "/home/<user>/x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(diagnostics::mask_user(c.input, user), c.expected) << c.input;
+    // Neither "/" nor an empty name masks anything.
+    EXPECT_EQ(diagnostics::mask_user("/etc/x", {{"/"}, {""}}), "/etc/x");
+}
+
 TEST(Redact, BearerMarkerGluedToAWordIsLeftAlone) {
     EXPECT_EQ(diagnostics::redact_after_marker("xBearer abc Bearer def", "Bearer "), "xBearer abc Bearer <redacted>");
 }

@@ -118,12 +118,14 @@ int sheet_body(const std::vector<std::string>& args) {
             for (const auto& element : pages[p]) print_element(p + 1, element);
         return 0;
     }
-    const auto pages = rundown_sheet::write_sheet(*input, args[2]);
-    if (!pages) {
-        std::fprintf(stderr, "sheet: %s\n", pages.error().c_str());
+    const auto written = rundown_sheet::write_sheet(*input, args[2]);
+    if (!written) {
+        std::fprintf(stderr, "sheet: %s\n", written.error().c_str());
         return 1;
     }
-    fmt::print("pages {}\nwrote {}\n", *pages, args[2]);
+    fmt::print("pages {}\nwrote {}\n", written->pages, args[2]);
+    if (const auto dropped = written->dropped_characters)
+        fmt::print("left out {} character{} no font has\n", dropped, dropped == 1 ? "" : "s");
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "app/cues/rundown.h"
 #include "app/show/shot_id.h"
 #include "base/channel.h"
+#include "base/result.h"
 #include "rundown_sheet/sheet_types.h"
 
 #include <atomic>
@@ -56,8 +57,12 @@ struct SheetData {
     std::vector<SheetRow> rows;
 };
 
-// The writer's answer: none when the file was written, else the text to show.
-using SheetWriteResult = std::optional<std::string>;
+// The writer's answer: the file was written, with how many characters no face could print (left
+// off the sheet), or the text to show.
+struct SheetWritten {
+    std::size_t dropped_characters = 0;
+};
+using SheetWriteResult = korvane::Result<SheetWritten>;
 
 // Turns sheet data into a file; it runs on a thread of its own and must write `path` whole or
 // not at all.

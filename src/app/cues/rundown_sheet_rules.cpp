@@ -111,4 +111,9 @@ std::string sheet_saved_text(const std::string& file_name, std::size_t missing, 
     return fmt::format("Rundown sheet saved: {}. {} cues have no picture.", file_name, missing);
 }
 
+std::string sheet_dropped_text(std::size_t dropped) {
+    if (dropped == 1) return "One character is left off the sheet: no font on this computer has it.";
+    return fmt::format("{} characters are left off the sheet: no font on this computer has them.", dropped);
+}
+
 }  // namespace app

@@ -44,5 +44,7 @@ float sheet_progress_fraction(bool writing, std::size_t done, std::size_t total)
 // What a written sheet reports: `missing` cues without a still, `any_pictures` whether any
 // picture pair was taken at all.
 std::string sheet_saved_text(const std::string& file_name, std::size_t missing, bool any_pictures);
+// The second line when characters were left off because no font on this computer has them.
+std::string sheet_dropped_text(std::size_t dropped);
 
 }  // namespace app

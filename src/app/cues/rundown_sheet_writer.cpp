@@ -16,8 +16,8 @@ class PdfSheetWriter final : public SheetWriter {
 public:
     SheetWriteResult write(const SheetData& data, const std::filesystem::path& path) override {
         auto written = rundown_sheet::write_sheet(sheet_input(data), path);
-        if (!written) return written.error();
-        return std::nullopt;
+        if (!written) return korvane::fail(written.error());
+        return SheetWritten{written->dropped_characters};
     }
 };
 

@@ -2,6 +2,7 @@
 // Health Report, the maker's pages and the diagnostics form.
 #include "app/app.h"
 
+#include "app/going_live/stream_health_state.h"
 #include "app/main_windows/menu_items.h"
 #include "app/not_available.h"
 #include "app/onboarding/open_link.h"
@@ -17,29 +18,33 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
-namespace {
-
-void open_page(const std::string& url) {
+void App::open_help_page(std::string_view what, const std::string& url) {
     // Only https pages: a web-site setting of another scheme opens nothing.
-    if (!app::open_https_link(url)) diagnostics::log(fmt::format("help: couldn't open {} in the browser", url));
+    if (!app::open_https_link(url)) {
+        diagnostics::log(fmt::format("help: couldn't open {} in the browser", url));
+        return set_status(fmt::format("Couldn't open {} in a browser: {} is no https page, or xdg-open couldn't start.",
+                                      what, url),
+                          true);
+    }
+    if (!health().internet_reachable)
+        return set_status(fmt::format("This computer seems to be offline, and {} is on the web ({}): the browser may "
+                                      "not be able to show it.",
+                                      what, url),
+                          true);
+    say(fmt::format("Opening {} in the browser: {}", what, url));
 }
-
-}  // namespace
 
 void App::help_menu() {
     // The crash reports and the sample show are looked for on disk once, as the menu opens, not
     // in every frame it stays open.
     static std::size_t crash_reports = 0;
     static bool sample_show_carried = false;
-    static bool welcome_tour_carried = false;
     if (ImGui::IsWindowAppearing()) {
         crash_reports = diagnostics::crash_report_count();
         sample_show_carried = private_obs::sample_show_path().has_value();
-        welcome_tour_carried = private_obs::welcome_resources_path().has_value();
     }
     app::HelpMenuFacts facts;
     facts.sample_show_carried = sample_show_carried;
-    facts.welcome_tour_carried = welcome_tour_carried;
     if (updates_->offer) facts.update_version = updates_->offer->version;
     facts.crash_reports = crash_reports;
     facts.web_site = app::shown_address(app::maker_web_site(settings_.maker_web_site));
@@ -71,12 +76,29 @@ void App::help_menu_action(app::MenuAction action) {
                                                    settings_.update_origin, services_.update_service_origin,
                                                    "update checks")));
             break;
-        case MenuAction::ObsCrashLog:
-            if (auto config = private_obs::obs_config_dir()) private_obs::reveal_in_finder(*config / "logs");
-            else diagnostics::log("help: OBS's configuration folder is not known: no log folder to open");
+        case MenuAction::ObsCrashLog: {
+            const auto config = private_obs::obs_config_dir();
+            if (!config) {
+                set_status("OBS's configuration folder isn't known on this computer, so there is no log folder to open.",
+                           true);
+                break;
+            }
+            const auto logs = *config / "logs";
+            std::error_code error;
+            if (!std::filesystem::is_directory(logs, error)) {
+                say(fmt::format("OBS hasn't written a log on this computer yet: {} isn't there.", logs.string()));
+                break;
+            }
+            // Said as well as shown: where no file manager opens, the path is still there to copy.
+            private_obs::reveal_in_finder(logs);
+            say(fmt::format("OBS's logs are in {}", logs.string()));
             break;
+        }
         case MenuAction::KorvaneCrashReport:
-            if (auto report = diagnostics::latest_crash_report()) private_obs::reveal_in_finder(*report);
+            if (auto report = diagnostics::latest_crash_report()) {
+                private_obs::reveal_in_finder(*report);
+                say(fmt::format("Korvane's newest crash report: {}", report->string()));
+            }
             break;
         case MenuAction::StreamHealthReport:
             windows_.stream_health_report_open = true;
@@ -86,9 +108,14 @@ void App::help_menu_action(app::MenuAction action) {
                 handle->refresh_video_settings();
             }
             break;
-        case MenuAction::QuickStartGuide: open_page(app::maker_web_site(settings_.maker_web_site) + "/docs/korvane-quick-start.pdf"); break;
-        case MenuAction::UserManual: open_page(app::maker_web_site(settings_.maker_web_site) + "/docs/korvane-user-manual.pdf"); break;
-        case MenuAction::WebSite: open_page(app::maker_web_site(settings_.maker_web_site) + "/"); break;
+        case MenuAction::QuickStartGuide: windows_.quick_start_open = true; break;
+        case MenuAction::UserManual:
+            open_help_page("the User Manual", app::user_manual_address(settings_.maker_web_site));
+            break;
+        case MenuAction::WebSite:
+            open_help_page(app::shown_address(app::maker_web_site(settings_.maker_web_site)),
+                           app::maker_web_site(settings_.maker_web_site) + "/");
+            break;
         case MenuAction::ReportProblem:
             windows_.settings_open = true;
             windows_.settings_tab = static_cast<std::uint8_t>(app::SettingsTab::Diagnostics);

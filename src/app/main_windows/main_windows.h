@@ -108,6 +108,7 @@ struct MainWindows {
     SettingsWindowState settings_window;
     bool stream_monitor_open = false;
     bool stream_health_report_open = false;
+    bool quick_start_open = false;  // Help › Quick Start Guide
     bool mock_monitors_pinned = false;
     std::optional<Area> open_menu_area;  // the open menu of the bar, as last drawn
     bool confirm_clear_residual = false;  // "Clear Residual Shots" asked while live

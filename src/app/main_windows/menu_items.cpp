@@ -15,6 +15,9 @@ std::string shown_address(std::string_view site) {
     return std::string(site);
 }
 
+std::string user_manual_address(const std::optional<std::string>& setting) {
+    return maker_web_site(setting) + "/docs/korvane-user-manual.pdf";
+}
 
 namespace {
 
@@ -80,8 +83,8 @@ std::vector<MenuItem> help_menu_items(const HelpMenuFacts& facts) {
                          "lower third, music, a camera's place and a guest's. Nothing of yours is changed.",
                          facts.sample_show_carried, "This copy of Korvane has no sample show."));
     items.push_back(item(MenuAction::WelcomeTour, "🎓 Take the tour",
-                         "Five minutes on a show of its own: build a show, go live. Your shows stay as they are.",
-                         facts.welcome_tour_carried, "This copy of Korvane has no welcome tour."));
+                         "Five minutes on a show of its own: build a show, go live. Your shows stay as they are. "
+                         "Korvane carries the tour; it runs once Korvane is connected to OBS."));
     items.push_back(separator());
     if (facts.update_version)
         items.push_back(item(MenuAction::UpdateAvailable, fmt::format("⬆ Update Available ({})…", *facts.update_version),
@@ -106,9 +109,12 @@ std::vector<MenuItem> help_menu_items(const HelpMenuFacts& facts) {
                          "What fell behind during this session, and which part of the machine it was — so the next "
                          "show can be set up for what this one actually managed."));
     items.push_back(separator());
-    items.push_back(item(MenuAction::QuickStartGuide, "🚀 Quick Start Guide"));
-    items.push_back(item(MenuAction::UserManual, "📖 User Manual"));
-    items.push_back(item(MenuAction::WebSite, "🌐 " + facts.web_site));
+    items.push_back(item(MenuAction::QuickStartGuide, "🚀 Quick Start Guide",
+                         "Korvane's first steps, in a window of its own: it comes with Korvane, no internet needed."));
+    items.push_back(item(MenuAction::UserManual, "📖 User Manual",
+                         fmt::format("Opens the User Manual on {} in your browser: it needs the internet.", facts.web_site)));
+    items.push_back(item(MenuAction::WebSite, "🌐 " + facts.web_site,
+                         fmt::format("Opens {} in your browser: it needs the internet.", facts.web_site)));
     items.push_back(separator());
     items.push_back(item(MenuAction::ReportProblem, "📤 Report a Problem…",
                          "Opens Settings › Diagnostics, which packages the logs and machine details we would otherwise "

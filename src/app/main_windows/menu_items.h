@@ -59,13 +59,14 @@ struct HelpMenuFacts {
     std::optional<std::string> update_version;  // an update was found
     std::size_t crash_reports = 0;
     std::string web_site;  // the maker's web address, shown in its item
-    bool welcome_tour_carried = false;
 };
 
 // The maker's web site as set (or the shipped one), without a trailing slash; and as the menu
 // shows it, "korvane.app" for "https://korvane.app".
 std::string maker_web_site(const std::optional<std::string>& setting);
 std::string shown_address(std::string_view site);
+// The online User Manual on that site.
+std::string user_manual_address(const std::optional<std::string>& setting);
 
 std::vector<MenuItem> file_menu_items(const FileMenuFacts& facts);
 std::vector<MenuItem> help_menu_items(const HelpMenuFacts& facts);

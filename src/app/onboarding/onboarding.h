@@ -10,6 +10,7 @@
 #include "base/channel.h"
 #include "obs/ui_event.h"
 #include "platform/machine_load.h"
+#include "private_obs/debian_package.h"
 #include "private_obs/install.h"
 #include "private_obs/installed.h"
 
@@ -59,6 +60,8 @@ struct Onboarding {
     std::optional<private_obs::ObsInstallMsg> obs_install_progress;
     bool connect_when_installed = false;
     bool locate_obs_clicked = false;
+    // The Debian package of the OBS found, read once per program found.
+    std::optional<std::pair<std::string, std::optional<private_obs::DebianPackage>>> obs_package;
 
     std::vector<SetupRow> rows;  // the card's rows as last drawn
     std::vector<CardBlock> blocks;

@@ -7,10 +7,10 @@
 #include "app/cues/cue_desk.h"
 #include "app/onboarding/tour_cues.h"
 #include "app/onboarding/tutorial_run.h"
+#include "app/onboarding/welcome_tour.h"
 #include "app/staging/staging_desk.h"
 #include "app/ui/labels.h"
 #include "diagnostics/log.h"
-#include "private_obs/discovery.h"
 
 #include <fmt/format.h>
 
@@ -63,7 +63,7 @@ void App::enter_tour_step(std::size_t index) {
     t.pending_voice_seen.reset();
     if (!step.voice.empty()) {
         // Only a plain file name inside the tour's own "voice" folder is played.
-        const auto folder = t.folder ? t.folder : private_obs::welcome_resources_path();
+        const auto folder = t.folder ? t.folder : app::welcome_tour_folder();
         const std::filesystem::path name(step.voice);
         std::error_code error;
         const bool plain = name.has_filename() && name == name.filename() && name != "." && name != "..";

@@ -4,9 +4,9 @@
 #include "app/app.h"
 #include "app/main_windows/main_windows.h"
 #include "app/onboarding/tour_copy.h"
+#include "app/onboarding/welcome_tour.h"
 #include "base/unicode_text.h"
 #include "diagnostics/log.h"
-#include "private_obs/discovery.h"
 #include "show_format/show_format.h"
 #include "show_format/show_list.h"
 #include "show_records/project_file.h"
@@ -124,7 +124,7 @@ void App::start_tour(const std::filesystem::path& folder, const std::filesystem:
 }
 
 void App::start_welcome_tour() {
-    const auto folder = private_obs::welcome_resources_path();
-    if (!folder) return set_status("This copy of Korvane has no welcome tour.", true);
-    start_tour(*folder, *folder / "Welcome to Korvane.json");
+    const auto show = app::set_out_welcome_tour();
+    if (!show) return set_status(fmt::format("Couldn't set up the tour: {}", show.error()), true);
+    start_tour(show->parent_path(), *show);
 }

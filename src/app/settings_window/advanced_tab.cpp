@@ -4,6 +4,7 @@
 
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/open_link.h"
+#include "app/onboarding/setup_rows.h"
 #include "app/settings_window/settings_texts.h"
 #include "app/ui/pick_lists.h"
 #include "app/ui/value_widgets.h"
@@ -82,8 +83,18 @@ void App::private_obs_row() {
     const bool running = card.obs_install_job != nullptr;
     const bool busy = services_.obs->is_connected() || obs_.connecting;
     const auto program = private_obs::app_path();
+    // Without a build of Korvane's own, the row names the OBS it runs.
+    std::optional<private_obs::SystemObs> system_obs;
+    if (const auto& found = readiness_.located_app) {
+        if (!card.obs_package || card.obs_package->first != *found)
+            card.obs_package = std::pair{*found, private_obs::debian_package_of(*found)};
+        system_obs = private_obs::SystemObs{
+            *found, obs_.obs_version ? std::optional(app::release_version(*obs_.obs_version)) : std::nullopt,
+            card.obs_package->second};
+    }
     const auto row = private_obs::install_row(card.obs_install_progress, running, readiness_.obs_install_error,
-                                              card.private_obs_state, busy, program.value_or(std::filesystem::path()));
+                                              card.private_obs_state, busy, program.value_or(std::filesystem::path()),
+                                              system_obs);
     if (row.button) {
         if (app::ui::button(*row.button, row.button_enabled, row.button_hover.c_str())) start_obs_install(false);
         ImGui::SameLine();
