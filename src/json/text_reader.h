@@ -29,7 +29,8 @@ struct Number {
 
 class TextReader {
 public:
-    explicit TextReader(std::string_view text) : text_(text) {}
+    // A UTF-8 byte-order mark before the value is no part of it: editors on other systems write one.
+    explicit TextReader(std::string_view text) : text_(without_byte_order_mark(text)) {}
 
     // ---- the cursor
     // Skips whitespace; the next byte, or -1 at the end.
@@ -104,6 +105,9 @@ public:
     bool end();
 
 private:
+    static std::string_view without_byte_order_mark(std::string_view text) {
+        return text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;
+    }
     void skip_spaces();
     bool parse_number(bool positive, Number& out);
     bool parse_long(bool positive, std::size_t start, Number& out);

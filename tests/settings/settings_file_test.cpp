@@ -76,11 +76,19 @@ TEST_F(SettingsFileTest, AnEmptyObjectReadsAsThePerKeyDefaults) {
     EXPECT_TRUE(aside_files().empty());
 }
 
+// Editors on other systems start a UTF-8 file with a byte-order mark: the file is read as it is.
+TEST_F(SettingsFileTest, AFileWithAByteOrderMarkIsRead) {
+    write_file(file, "\xEF\xBB\xBF{\"obs_port\": 4460}\n");
+    EXPECT_EQ(settings_file.load().obs_port, 4460u);
+    EXPECT_TRUE(aside_files().empty());
+    EXPECT_TRUE(file_notices().empty());
+}
+
 TEST_F(SettingsFileTest, AnUnusableFileIsKeptAsideNeverOverwritten) {
     struct Case {
         std::string content, reason;
     } cases[] = {
-        {"\xEF\xBB\xBF{}", "expected value at line 1 column 1"},
+        {"\xEF\xBB\xBF{", "EOF while parsing an object at line 1 column 1"},
         {"", "EOF while parsing a value at line 1 column 0"},
         {"null", "invalid type: null, expected struct AppSettings at line 1 column 4"},
         {"{} {}", "trailing characters at line 1 column 4"},

@@ -107,6 +107,20 @@ TEST(TravelPackImport, WhatIsNotAPackOrTooNewIsRefused) {
     EXPECT_FALSE(fs::exists(f.shows));
 }
 
+// Packs whose pack.json and show.json were written by an editor that starts UTF-8 with a
+// byte-order mark unpack as any other.
+TEST(TravelPackImport, AByteOrderMarkBeforeItsTextsIsNoFault) {
+    Folders f;
+    const std::string mark = "\xEF\xBB\xBF";
+    const auto pack = make_pack(f.root.path() / "p.zip", {{"pack.json", mark + manifest},
+                                                          {"show.json", mark + show_json("Sunday Service")},
+                                                          {"media/intro.mov", "movie"}});
+    auto unpacked = f.unpack(pack);
+    ASSERT_TRUE(unpacked) << unpacked.error();
+    EXPECT_EQ(unpacked->show_name, "Sunday Service");
+    EXPECT_EQ(test_support::read_file(f.media / "Sunday Service" / "intro.mov"), "movie");
+}
+
 TEST(TravelPackImport, AShowNamedLikeAnotherInLetterCaseIsNumbered) {
     Folders f;
     fs::create_directories(f.shows);
