@@ -102,7 +102,10 @@ void App::on_exit() {
     if (close_.confirmed || !has_unsaved_changes()) services_.show_files->delete_recovery_snapshot();
     else services_.show_files->write_last_recovery_snapshot();
 
-    // 7. An update chosen with "Restart and update" goes in place now that everything is saved,
+    // 7. The scroll pages of shots deleted in this run go: no show still open needs them.
+    sweep_scroll_pages();
+
+    // 8. An update chosen with "Restart and update" goes in place now that everything is saved,
     // and the new program starts once this one has wound down.
     if (const auto* scheduled = updates_ ? std::get_if<app::self_install::Scheduled>(&updates_->install) : nullptr) {
         if (auto program = self_update::apply_staged(scheduled->staged)) {

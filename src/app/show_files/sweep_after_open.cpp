@@ -42,4 +42,5 @@ void App::sweep_generated_files(const std::optional<fs::path>& opened) {
     sources.recovery = app::RecoverySnapshot::load();
     if (settings_.media_folder && !settings_.media_folder->empty()) sources.media_root = *settings_.media_folder;
     if (auto keep = app::collect_keep_set(sources)) library::sweep_generated_files(*keep);
+    sweep_scroll_pages();
 }
