@@ -289,16 +289,17 @@ korvane::Result<ImportSummary> import(const fs::path& pack, const fs::path& show
 
     auto manifest_text = read_entry_text(zip.get(), "pack.json");
     if (!manifest_text) return korvane::fail(manifest_text.error());
-    auto manifest = show::Manifest::check_for_import(*manifest_text);
+    std::size_t texts_cut = 0;
+    auto manifest = show::Manifest::check_for_import(*manifest_text, &texts_cut);
     if (!manifest) return korvane::fail(manifest.error());
     auto show_text = read_entry_text(zip.get(), "show.json");
     if (!show_text) return korvane::fail(show_text.error());
-    auto show = show_format::from_json(*show_text);
+    auto show = show_format::from_json(*show_text, &texts_cut);
     if (!show) return korvane::fail(fmt::format("The show in this pack couldn't be read ({}).", show.error()));
     show->room_password.reset();  // a password from elsewhere is never taken in
     std::optional<show::ProjectFile> document;
     if (show->content) {
-        auto read = show::ProjectFile::from_value(*show->content);
+        auto read = show::ProjectFile::from_value(*show->content, &texts_cut);
         if (!read) return korvane::fail(fmt::format("The show in this pack couldn't be read ({}).", read.error()));
         document = std::move(*read);
     }
@@ -345,6 +346,7 @@ korvane::Result<ImportSummary> import(const fs::path& pack, const fs::path& show
     summary.show_path = show_path;
     summary.show_name = name;
     summary.missing = manifest->missing;
+    summary.texts_cut = texts_cut;
     ImportMap renamed;
     const auto total = static_cast<std::uint64_t>(accepted.size());
     for (std::uint64_t i = 0; i < total; ++i) {

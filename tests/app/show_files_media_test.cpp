@@ -146,6 +146,36 @@ TEST(ShowMediaOnTheApp, OpeningKeepsTheGeneratedFilesEveryKnownShowUses) {
     EXPECT_FALSE(fs::exists(library::video_trims_dir() / "nobody.mp4"));
 }
 
+// A show file from another hand with a name of megabytes and words longer than a text file can
+// be: the show opens with them cut, at a character's start, and the status line says so.
+TEST(ShowMediaOnTheApp, OverLongNamesAndTextsAreCutWhereTheShowIsRead) {
+    test_support::TempDir root;
+    Rig rig(media_folders_in(root.path()));
+    const std::string long_name = std::string(255, 'n') + "\xC3\xA9" + std::string(3 << 20, 'x');
+    const std::string long_words = std::string(3 << 20, 'w');
+    show::ProjectFile document;
+    document.version = 1;
+    document.layers.emplace_back();
+    document.layers[0].name = long_name;
+    document.layers[0].shots = {stored_shot(long_name, show::SourceType::Title, long_words),
+                                stored_shot("Plain", show::SourceType::Title, "Welcome")};
+    document.cue_lists.push_back({long_name, {}});
+    write_show(shows_folder(root) / "Long.json", long_name, document);
+
+    rig.obs->connected = true;
+    rig.app->open_show_checked(shows_folder(root) / "Long.json");
+    const auto& layer = rig.app->show().layers.front();
+    ASSERT_EQ(layer.shots.size(), 2u);
+    EXPECT_EQ(layer.shots[0].name, std::string(255, 'n')) << "cut before the character that would cross 256 bytes";
+    EXPECT_EQ(layer.shots[0].source_ref.size(), std::size_t{1} << 20);
+    EXPECT_EQ(layer.shots[1].name, "Plain");
+    EXPECT_EQ(layer.shots[1].source_ref, "Welcome");
+    EXPECT_EQ(layer.name_text(), std::string(255, 'n'));
+    EXPECT_EQ(rig.app->show_name().value_or(""), std::string(255, 'n'));
+    EXPECT_TRUE(status_said(*rig.app, "Texts in this show that were too long were cut: names to 256 bytes, other texts to 1 MB.",
+                            false));
+}
+
 TEST(ShowMediaOnTheApp, GroupsThatHeldOneClipEachGetTheirOwnCopyAfterABackup) {
     test_support::TempDir root;
     Rig rig(media_folders_in(root.path()));

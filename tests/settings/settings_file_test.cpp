@@ -84,6 +84,24 @@ TEST_F(SettingsFileTest, AFileWithAByteOrderMarkIsRead) {
     EXPECT_TRUE(file_notices().empty());
 }
 
+// A settings file from another hand with a destination's name of megabytes and a server address
+// longer than any text Korvane keeps: read with both cut, and a notice says so.
+TEST_F(SettingsFileTest, OverLongTextsAreCutAndTheFileIsRead) {
+    const std::string name = std::string(3 << 20, 'n'), server = std::string(3 << 20, 's');
+    write_file(file, R"({"destinations": [{"id": "67e55044-10b1-426f-9247-bb680e5fe0c8", "name": ")" + name +
+                         R"(", "platform": "Custom", "server": ")" + server + R"("}], "obs_port": 4460})");
+    const auto settings = settings_file.load();
+    ASSERT_EQ(settings.destinations.size(), 1u);
+    EXPECT_EQ(settings.destinations[0].name, std::string(256, 'n'));
+    EXPECT_EQ(settings.destinations[0].server, std::string(1 << 20, 's'));
+    EXPECT_EQ(settings.obs_port, 4460u);
+    EXPECT_TRUE(aside_files().empty());
+    auto notices = file_notices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_FALSE(notices[0].is_error);
+    EXPECT_EQ(notices[0].text, "Texts in the settings that were too long were cut: names to 256 bytes, other texts to 1 MB.");
+}
+
 TEST_F(SettingsFileTest, AnUnusableFileIsKeptAsideNeverOverwritten) {
     struct Case {
         std::string content, reason;

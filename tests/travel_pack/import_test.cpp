@@ -168,6 +168,36 @@ TEST(TravelPackImport, AnEntryHoldingMoreThanItDeclaresIsRefused) {
     EXPECT_FALSE(fs::exists(f.media / "Sunday Service" / "bomb.mov.part"));
 }
 
+// A pack whose show has a name of megabytes, in pack.json, show.json and a shot: unpacked with the
+// names cut, the show saved so, and the summary says texts were cut.
+TEST(TravelPackImport, OverLongNamesAreCutAndThePackUnpacks) {
+    Folders f;
+    const std::string long_name = std::string(3 << 20, 'n');
+    show::ProjectFile document;
+    document.version = 1;
+    document.layers.emplace_back();
+    show::ShotSpec shot;
+    shot.name = long_name;
+    shot.source_type = show::SourceType::Title;
+    shot.source_ref = "Welcome";
+    document.layers[0].shots = {shot};
+    show_format::ShowFormat record;
+    record.name = long_name;
+    const auto pack = make_pack(f.root.path() / "p.zip",
+                                {{"pack.json", R"({"format":1,"show":")" + long_name + R"(","created_by":"Korvane"})"},
+                                 {"show.json", *show_format::to_json(record, document)}});
+    auto unpacked = f.unpack(pack);
+    ASSERT_TRUE(unpacked) << unpacked.error().substr(0, 200);
+    EXPECT_GT(unpacked->texts_cut, 0u);
+    EXPECT_EQ(unpacked->show_name, std::string(256, 'n'));
+    auto saved = show_format::load(unpacked->show_path);
+    ASSERT_TRUE(saved);
+    auto content = show::ProjectFile::from_value(*saved->content);
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->layers[0].shots[0].name, std::string(256, 'n'));
+    EXPECT_LT(test_support::read_file(unpacked->show_path).size(), 10'000u) << "the show was saved cut";
+}
+
 TEST(TravelPackImport, AShowNamedLikeAnotherInLetterCaseIsNumbered) {
     Folders f;
     fs::create_directories(f.shows);
