@@ -401,6 +401,8 @@ public:
     // (none for other shots, or when it can't be written); a command for a shot's page, sent by
     // the next frame in order; whether OBS said it has no browser source (unknown: false).
     std::optional<std::string> scroll_page_for(const app::Shot& shot);
+    // The pages of shots the show no longer holds (deleted, or of a show closed) go.
+    void sweep_scroll_pages();
     void queue_scroll_command(app::ScrollCommand command);
     bool obs_lacks_browser_source() const;
     app::ScrollWords& scroll_words();

@@ -54,6 +54,11 @@ void App::on_exit() {
     auto& guests = *services_.guest_room;
     auto& obs = *services_.obs;
 
+    // 0. Whether the show is left with unsaved work is told before the steps below change what
+    // its record is made of (step 1 empties the saved guests its cast comes from): a show saved
+    // as it is must not look unsaved, and be offered as an interrupted session, for that.
+    const bool unsaved_work = !close_.confirmed && has_unsaved_changes();
+
     // 1–2. The saved guests and seats go and the settings are written; the director pages'
     // browsers end.
     guests.clear_saved_guests();
@@ -98,11 +103,15 @@ void App::on_exit() {
         services_.private_obs->quit_unless_live();
     }
 
-    // 6. The recovery snapshot: gone when nothing is left unsaved, else written once more.
-    if (close_.confirmed || !has_unsaved_changes()) services_.show_files->delete_recovery_snapshot();
+    // 6. The recovery snapshot: gone when nothing is left unsaved, else written once more. The
+    // removal waits for a write under way on the writer's worker and drops the one waiting.
+    if (!unsaved_work) services_.show_files->delete_recovery_snapshot();
     else services_.show_files->write_last_recovery_snapshot();
 
-    // 7. An update chosen with "Restart and update" goes in place now that everything is saved,
+    // 7. The scroll pages of shots deleted in this run go: no show still open needs them.
+    sweep_scroll_pages();
+
+    // 8. An update chosen with "Restart and update" goes in place now that everything is saved,
     // and the new program starts once this one has wound down.
     if (const auto* scheduled = updates_ ? std::get_if<app::self_install::Scheduled>(&updates_->install) : nullptr) {
         if (auto program = self_update::apply_staged(scheduled->staged)) {

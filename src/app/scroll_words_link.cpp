@@ -1,6 +1,7 @@
 // Scrolling words in the running App: each ScrollText shot's page written for the OBS canvas when
 // the shot is made ready for OBS, the commands for the pages sent in the order they were queued,
-// and the 9:16 pages of words with a size of their own, rewritten only when their text changed.
+// and the 9:16 pages of words with a size of their own, rewritten only when their text changed;
+// the pages of shots the show no longer holds swept after a show opens and at exit.
 #include "app/app.h"
 
 #include "app/show/obs_port.h"
@@ -46,6 +47,14 @@ std::optional<std::string> App::scroll_page_for(const app::Shot& shot) {
         return std::nullopt;
     }
     return text_lines::lossy_utf8(page->string());
+}
+
+void App::sweep_scroll_pages() {
+    std::set<std::string> keep;
+    for (const auto& layer : show_->layers)
+        for (const auto& shot : layer.shots) keep.insert(shot.id.to_string());
+    if (show_->shot_draft) keep.insert(show_->shot_draft->shot.id.to_string());
+    scroll_page::sweep_pages(keep);
 }
 
 void App::queue_scroll_command(app::ScrollCommand command) { scroll_words().queue.push_back(std::move(command)); }

@@ -112,4 +112,11 @@ std::u32string code_points(std::string_view text) {
     return out;
 }
 
+std::string_view head(std::string_view text, std::size_t most) {
+    if (text.size() <= most) return text;
+    std::size_t end = most;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
 }  // namespace unicode_text

@@ -125,10 +125,9 @@ bool is_chord(std::string_view text) {
 ChordSheet parse(std::string_view text) {
     ChordSheet sheet;
     while (true) {
-        const auto end = text.find('\n');
-        auto line = text.substr(0, end);
-        if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
-        line = unicode_text::trim_end(line);
+        // Sheets end their lines with LF, CRLF or a lone CR, as the editor that wrote them does.
+        const auto end = text.find_first_of("\r\n");
+        auto line = unicode_text::trim_end(text.substr(0, end));
         const auto trimmed = trim(line);
         if (trimmed.empty()) sheet.lines.emplace_back(Blank{});
         else if (trimmed.starts_with('#')) {
@@ -143,7 +142,7 @@ ChordSheet parse(std::string_view text) {
             sheet.lines.emplace_back(lyric_line(line));
         }
         if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
+        text.remove_prefix(text.substr(end).starts_with("\r\n") ? end + 2 : end + 1);
     }
     auto blank = [](const SheetLine& line) { return std::holds_alternative<Blank>(line); };
     while (!sheet.lines.empty() && blank(sheet.lines.back())) sheet.lines.pop_back();

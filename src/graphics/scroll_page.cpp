@@ -368,6 +368,41 @@ std::optional<fs::path> save_page_in(const fs::path& folder, std::string_view na
     return file;
 }
 
+namespace {
+
+// The shot a page file belongs to: "scroll_{id}_{16 hex}.html" or "scroll_{id}t_{16 hex}.html";
+// none for a file that is no page.
+std::optional<std::string_view> page_shot(std::string_view file_name) {
+    constexpr std::string_view prefix = "scroll_", suffix = ".html";
+    constexpr std::size_t digits = 16;
+    if (!file_name.starts_with(prefix) || !file_name.ends_with(suffix)) return std::nullopt;
+    auto name = file_name.substr(prefix.size(), file_name.size() - prefix.size() - suffix.size());
+    if (name.size() < digits + 2 || name[name.size() - digits - 1] != '_') return std::nullopt;
+    const auto hash = name.substr(name.size() - digits);
+    if (hash.find_first_not_of("0123456789abcdef") != std::string_view::npos) return std::nullopt;
+    return name.substr(0, name.size() - digits - 1);
+}
+
+}  // namespace
+
+void sweep_pages_in(const fs::path& folder, const std::set<std::string>& keep) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), done; !ec && it != done; it.increment(ec)) {
+        const auto file_name = it->path().filename().string();
+        auto shot = page_shot(file_name);
+        if (!shot) continue;
+        const bool tall = shot->ends_with('t');
+        if (keep.contains(std::string(*shot)) || (tall && keep.contains(std::string(shot->substr(0, shot->size() - 1)))))
+            continue;
+        std::error_code kind_ec;
+        if (!it->is_symlink(kind_ec) && it->is_regular_file(kind_ec)) fs::remove(it->path(), kind_ec);
+    }
+}
+
+void sweep_pages(const std::set<std::string>& keep) {
+    if (const auto folder = pages_folder()) sweep_pages_in(*folder, keep);
+}
+
 std::optional<fs::path> save_page(std::string_view name, std::string_view hash_text, std::string_view text) {
     const auto folder = pages_folder();
     if (!folder) return std::nullopt;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -64,6 +65,11 @@ std::optional<std::filesystem::path> save_page_in(const std::filesystem::path& f
                                                   std::string_view hash_text, std::string_view text);
 std::optional<std::filesystem::path> save_page(std::string_view name, std::string_view hash_text,
                                                std::string_view text);
+// Removes the pages, main and tall, of every shot whose identifier text `keep` doesn't hold:
+// a deleted shot's, or those of a show no longer open (a shot's pages are written again
+// whenever it goes to OBS). Files that aren't pages, and links, stay.
+void sweep_pages_in(const std::filesystem::path& folder, const std::set<std::string>& keep);
+void sweep_pages(const std::set<std::string>& keep);
 // The main page of a shot (`id` its identifier's text) for that canvas.
 std::optional<std::filesystem::path> write_page_in(const std::filesystem::path& folder, std::string_view id,
                                                    std::string_view words, const show::TitleStyle& style,

@@ -33,6 +33,7 @@
 //
 // Using them:
 //   json::from_text<Crop>(text)      -> korvane::Result<Crop>   whole text, "trailing characters" after it
+//   json::from_text<Crop>(text, limit)  the same, over-long texts cut (json::TextLimit counts them)
 //   json::from_value<Crop>(value)    -> korvane::Result<Crop>
 //   json::to_compact(crop), json::to_pretty(crop) -> std::string; json::to_value(crop) -> nlohmann::json
 //   json::parse(text) -> korvane::Result<nlohmann::json>  (our messages; a repeated key keeps its last value)
@@ -75,6 +76,24 @@ korvane::Result<T> from_text(std::string_view text) {
     TextReader reader(text);
     T out{};
     if (!Codec<T>::read(reader, out) || !reader.end()) return korvane::fail(reader.error().text());
+    return out;
+}
+
+// A file another hand may have written: every string value longer than `longest` bytes is read
+// cut to that length (at the start of a character), and `cut` counts them.
+struct TextLimit {
+    std::size_t longest = SIZE_MAX;
+    std::size_t cut = 0;
+};
+
+template <class T>
+korvane::Result<T> from_text(std::string_view text, TextLimit& limit) {
+    TextReader reader(text);
+    reader.cut_texts_over(limit.longest);
+    T out{};
+    const bool read = Codec<T>::read(reader, out) && reader.end();
+    limit.cut += reader.texts_cut();
+    if (!read) return korvane::fail(reader.error().text());
     return out;
 }
 

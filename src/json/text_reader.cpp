@@ -1,5 +1,7 @@
 #include "json/text_reader.h"
 
+#include "base/unicode_text.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -211,8 +213,14 @@ bool TextReader::read_string(std::string& out) {
     eat();
     std::string_view text;
     if (!parse_str(text)) return false;
-    out.assign(text);
+    out.assign(cut_to_longest(text));
     return true;
+}
+
+std::string_view TextReader::cut_to_longest(std::string_view text) {
+    if (text.size() <= longest_text_) return text;
+    ++texts_cut_;
+    return unicode_text::head(text, longest_text_);
 }
 
 bool TextReader::read_unit() {
@@ -775,7 +783,7 @@ bool TextReader::parse_any(nlohmann::json& out) {
             eat();
             std::string_view text;
             ok = parse_str(text);
-            if (ok) out = std::string(text);
+            if (ok) out = std::string(cut_to_longest(text));
             break;
         }
         case '[': {

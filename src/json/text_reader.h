@@ -29,7 +29,8 @@ struct Number {
 
 class TextReader {
 public:
-    explicit TextReader(std::string_view text) : text_(text) {}
+    // A UTF-8 byte-order mark before the value is no part of it: editors on other systems write one.
+    explicit TextReader(std::string_view text) : text_(without_byte_order_mark(text)) {}
 
     // ---- the cursor
     // Skips whitespace; the next byte, or -1 at the end.
@@ -100,10 +101,20 @@ public:
     // ---- generic values
     bool parse_any(nlohmann::json& out);
 
+    // ---- long texts
+    // From now on every string value (never a key) longer than `longest` bytes is read cut to
+    // at most that, at the start of a character, and counted.
+    void cut_texts_over(std::size_t longest) { longest_text_ = longest; }
+    std::size_t texts_cut() const { return texts_cut_; }
+
     // Only whitespace may follow the top-level value.
     bool end();
 
 private:
+    std::string_view cut_to_longest(std::string_view text);
+    static std::string_view without_byte_order_mark(std::string_view text) {
+        return text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;
+    }
     void skip_spaces();
     bool parse_number(bool positive, Number& out);
     bool parse_long(bool positive, std::size_t start, Number& out);
@@ -125,6 +136,8 @@ private:
     Error error_;
     bool failed_ = false;
     bool check_ignored_ = false;
+    std::size_t longest_text_ = SIZE_MAX;
+    std::size_t texts_cut_ = 0;
     std::string scratch_;
     std::string frames_;  // open brackets while ignoring a value
 };

@@ -547,6 +547,8 @@ asio::awaitable<Reply<json>> Client::call(std::string type, json data) {
     auto id = connection_->next_id();
     tap_request(type, data);
     auto text = request_text(type, id, data);
+    // OBS would drop the whole connection for it: the request alone fails.
+    if (text.size() > longest_message) co_return failed(Error::too_large(std::move(type), text.size()));
     auto answer = co_await connection_->exchange(OpCode::Request, std::move(text), std::move(id));
     if (!answer) co_return failed(answer.error());
     co_return response_of(type, *answer);
@@ -574,6 +576,7 @@ asio::awaitable<Reply<std::vector<BatchResult>>> Client::call_batch(std::vector<
               {"executionType", static_cast<int>(options.execution)},
               {"requests", std::move(list)}};
     auto text = message_text(OpCode::RequestBatch, d);
+    if (text.size() > longest_message) co_return failed(Error::too_large("RequestBatch", text.size()));
     auto answer = co_await connection_->exchange(OpCode::RequestBatch, std::move(text), std::move(id));
     if (!answer) co_return failed(answer.error());
     auto results = answer->find("results");

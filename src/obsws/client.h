@@ -99,7 +99,8 @@ public:
 
     // One request. Answers responseData (an empty object when OBS sent none). Empty request data
     // (null or {}) is left out of the message: obs-websocket 5.1 refuses some requests with an
-    // empty requestData object.
+    // empty requestData object. A request longer than obs-websocket takes (`longest_message`)
+    // is never sent and fails alone (Error::Kind::TooLarge); so does such a batch.
     boost::asio::awaitable<Reply<nlohmann::json>> call(std::string type, nlohmann::json data = nullptr);
 
     // CallVendorRequest to `vendor`; answers the vendor's own responseData (an empty object

@@ -33,6 +33,9 @@ std::string Error::text() const {
             return fmt::format("OBS Studio {} is older than {}.{}", version, required_major, required_minor);
         case Kind::WebSocketTooOld:
             return fmt::format("obs-websocket {} is older than {}.{}", version, required_major, required_minor);
+        case Kind::TooLarge:
+            return fmt::format("request \"{}\" wasn't sent: at {:.1f} MB it is longer than obs-websocket takes ({} MB)",
+                               request_type, static_cast<double>(bytes) / 1e6, longest_message / 1'000'000);
     }
     return message;
 }
@@ -54,5 +57,11 @@ Error Error::refused(std::string request_type, int code, std::string comment) {
     return e;
 }
 Error Error::decode(std::string message) { return make(Kind::Decode, 0, std::move(message)); }
+Error Error::too_large(std::string request_type, std::size_t bytes) {
+    Error e = make(Kind::TooLarge, 0, {});
+    e.request_type = std::move(request_type);
+    e.bytes = bytes;
+    return e;
+}
 
 }  // namespace obsws

@@ -2,6 +2,7 @@
 // What went wrong talking to OBS. Callers that report to the operator use text(); code that
 // decides by the failure looks at kind and code (a refused request keeps OBS's status code, a
 // closed connection keeps the close code).
+#include <cstddef>
 #include <expected>
 #include <string>
 
@@ -17,13 +18,14 @@ struct Error {
         RpcMismatch,     // Identified with another protocol version than asked for
         ObsTooOld,       // OBS Studio older than the minimum
         WebSocketTooOld, // obs-websocket older than the minimum
+        TooLarge,        // a request longer than obs-websocket takes, never sent
     };
 
     Kind kind = Kind::Transport;
     int code = 0;
     // Transport/Closed/Timeout/Decode: what happened; Status: OBS's comment (may be empty).
     std::string message;
-    // Status: the request type that was refused.
+    // Status, TooLarge: the request type that was refused.
     std::string request_type;
     // RpcMismatch: the versions asked for and offered. Too old: the version found and the
     // required major and minor version.
@@ -32,6 +34,7 @@ struct Error {
     std::string version;
     int required_major = 0;
     int required_minor = 0;
+    std::size_t bytes = 0;  // TooLarge: the request's length
 
     bool is_status(int status_code) const { return kind == Kind::Status && code == status_code; }
     // The client's description of the failure, e.g.
@@ -43,6 +46,7 @@ struct Error {
     static Error timeout(std::string what);
     static Error refused(std::string request_type, int code, std::string comment);
     static Error decode(std::string message);
+    static Error too_large(std::string request_type, std::size_t bytes);
 };
 
 template <class T>

@@ -1,6 +1,7 @@
 #pragma once
 // obs-websocket 5 wire constants: op codes, close codes, request status codes and event
 // subscription bits, with the names OBS itself uses (they appear in error texts).
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -10,6 +11,10 @@ namespace obsws {
 inline constexpr int rpc_version = 1;
 // The WebSocket subprotocol obs-websocket expects for JSON messages.
 inline constexpr std::string_view subprotocol = "obswebsocket.json";
+
+// The longest message obs-websocket 5 takes (its WebSocket server's limit): a longer one makes
+// it close the connection with code 1009, "A message was too large".
+inline constexpr std::size_t longest_message = 32'000'000;
 
 enum class OpCode : int {
     Hello = 0,

@@ -4,6 +4,7 @@
 #include "platform/paths.h"
 #include "settings/field_ranges.h"
 #include "settings/settings_file.h"
+#include "show_records/text_limits.h"
 #include "diagnostics/log.h"
 
 #include <fmt/format.h>
@@ -202,16 +203,21 @@ std::optional<std::string> without_unreadable_deck_pages(std::string_view text) 
 
 }  // namespace
 
-korvane::Result<AppSettings> read_app_settings(std::string_view text) {
-    auto read = json::from_text<AppSettings>(text);
+korvane::Result<AppSettings> read_app_settings(std::string_view text, std::size_t* texts_cut) {
+    auto limit = show::file_text_limit();
+    auto read = json::from_text<AppSettings>(text, limit);
     if (!read) {
         // Said as the file has it, when the mended text fails too.
         const auto mended = without_unreadable_deck_pages(text);
         if (!mended) return read;
-        auto again = json::from_text<AppSettings>(*mended);
+        limit.cut = 0;
+        auto again = json::from_text<AppSettings>(*mended, limit);
         if (!again) return read;
         read = std::move(again);
     }
+    for (auto& destination : read->destinations) limit.cut += show::cut_text(destination.name, show::longest_name);
+    for (auto& layout : read->layout_templates) limit.cut += show::cut_text(layout.name, show::longest_name);
+    if (texts_cut) *texts_cut += limit.cut;
     return within_ranges(std::move(*read));
 }
 

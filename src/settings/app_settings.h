@@ -178,8 +178,10 @@ struct AppSettings {
 
 // Reads the record from JSON text: an object or an array, with whitespace around it. The first
 // fault of any kind ends the reading with its message. Each number read is held within what its
-// field can mean (field_ranges.h); `set_field` does the same.
-korvane::Result<AppSettings> read_app_settings(std::string_view text);
+// field can mean (field_ranges.h); `set_field` does the same. Texts longer than the settings take
+// are cut (show_records/text_limits.h: destinations' and layouts' names as names), counted in
+// `texts_cut` when given.
+korvane::Result<AppSettings> read_app_settings(std::string_view text, std::size_t* texts_cut = nullptr);
 // The text "settings.json" holds: indented, all 82 keys, the credentials as null.
 std::string write_app_settings(const AppSettings& settings);
 

@@ -4,6 +4,7 @@
 #include "diagnostics/log.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "show_records/text_limits.h"
 
 #include <fmt/format.h>
 
@@ -66,10 +67,16 @@ AppSettings SettingsFile::read_file() {
         set_aside("it isn't UTF-8 text");
         return AppSettings::record_default();
     }
-    auto read = read_app_settings(*bytes);
+    std::size_t texts_cut = 0;
+    auto read = read_app_settings(*bytes, &texts_cut);
     if (!read) {
         set_aside(read.error());
         return AppSettings::record_default();
+    }
+    if (texts_cut > 0) {
+        const auto note = show::texts_cut_note("the settings");
+        diagnostics::log("Settings: " + note);
+        notice(note, false);
     }
     return std::move(*read);
 }

@@ -1,6 +1,7 @@
 #include "show_format/show_file_reading.h"
 
 #include "platform/files.h"
+#include "show_records/text_limits.h"
 
 #include <cerrno>
 #include <cstring>
@@ -30,12 +31,15 @@ std::optional<ShowFileRead> read_with_document(std::string_view text) {
     json::TextReader reader(text);
     // Unknown keys are checked as the generic value checks them, so nothing it refuses passes.
     reader.check_ignored_values();
+    reader.cut_texts_over(show::longest_text);
     // The array form reads fields by position, which the extra field would shift.
     if (reader.peek_ws() != '{') return std::nullopt;
     RecordWithDocument read;
     if (!json::read(reader, read) || !reader.end()) return std::nullopt;
-    ShowFileRead out{std::move(static_cast<ShowFormat&>(read)), std::move(read.document)};
+    ShowFileRead out{std::move(static_cast<ShowFormat&>(read)), std::move(read.document), reader.texts_cut()};
     out.record.content.reset();
+    if (show::cut_text(out.record.name, show::longest_name)) ++out.texts_cut;
+    if (out.document) out.texts_cut += show::cut_long_names(*out.document);
     return out;
 }
 
@@ -45,11 +49,11 @@ korvane::Result<ShowFileRead> load_with_document(const std::filesystem::path& fi
     if (!bytes) return korvane::fail(std::strerror(errno ? errno : EIO));
     if (!files::is_utf8(*bytes)) return korvane::fail("stream did not contain valid UTF-8");
     if (auto direct = read_with_document(*bytes)) return std::move(*direct);
-    auto record = from_json(*bytes);
-    if (!record) return korvane::fail(record.error());
     ShowFileRead out;
+    auto record = from_json(*bytes, &out.texts_cut);
+    if (!record) return korvane::fail(record.error());
     if (record->content) {
-        auto document = show::ProjectFile::from_value(*record->content);
+        auto document = show::ProjectFile::from_value(*record->content, &out.texts_cut);
         if (!document) return korvane::fail(document.error());
         out.document = std::move(*document);
     }

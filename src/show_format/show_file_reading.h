@@ -13,6 +13,7 @@ namespace show_format {
 struct ShowFileRead {
     ShowFormat record;                          // without `content`
     std::optional<show::ProjectFile> document;  // the file's `content`, when it has one
+    std::size_t texts_cut = 0;                  // names and texts longer than a show takes, cut
 };
 
 // None when this road refuses the text (or the record stands in the array form): `from_json`

@@ -74,7 +74,13 @@ korvane::Result<void> save(const ShowFormat& format, const show::ProjectFile& co
     return files::replace(file, *text);
 }
 
-korvane::Result<ShowFormat> from_json(std::string_view text) { return json::from_text<ShowFormat>(text); }
+korvane::Result<ShowFormat> from_json(std::string_view text, std::size_t* texts_cut) {
+    auto limit = show::file_text_limit();
+    auto read = json::from_text<ShowFormat>(text, limit);
+    if (read && show::cut_text(read->name, show::longest_name)) ++limit.cut;
+    if (texts_cut) *texts_cut += limit.cut;
+    return read;
+}
 
 korvane::Result<ShowFormat> load(const std::filesystem::path& file) {
     auto bytes = files::read(file);

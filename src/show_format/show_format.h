@@ -115,7 +115,9 @@ struct ShowFormat {
     std::vector<std::uint32_t> guest_places() const;
 };
 
-korvane::Result<ShowFormat> from_json(std::string_view text);
+// Texts longer than a show takes are cut (show_records/text_limits.h), counted in `texts_cut` when
+// given; the names in `content` are cut when it is read as a document.
+korvane::Result<ShowFormat> from_json(std::string_view text, std::size_t* texts_cut = nullptr);
 // Reads the whole file (UTF-8) and parses it.
 korvane::Result<ShowFormat> load(const std::filesystem::path& file);
 // Writes the show file through the one atomic writer: the old file stays when it fails.

@@ -69,12 +69,15 @@ std::string lower_case(std::string_view text) {
     return out;
 }
 
-std::optional<fs::path> shows_folder(const std::optional<std::string>& bulk_media_folder) {
-    std::optional<fs::path> folder;
+std::optional<fs::path> shows_folder_place(const std::optional<std::string>& bulk_media_folder) {
     if (bulk_media_folder && !unicode_text::is_blank(*bulk_media_folder))
-        folder = fs::path(std::string(unicode_text::trim(*bulk_media_folder))) / "Shows";
-    else if (auto documents = paths::documents_dir())
-        folder = *documents / "Korvane Shows";
+        return fs::path(std::string(unicode_text::trim(*bulk_media_folder))) / "Shows";
+    if (auto documents = paths::documents_dir()) return *documents / "Korvane Shows";
+    return std::nullopt;
+}
+
+std::optional<fs::path> shows_folder(const std::optional<std::string>& bulk_media_folder) {
+    auto folder = shows_folder_place(bulk_media_folder);
     if (!folder) return std::nullopt;
     std::error_code ec;
     fs::create_directories(*folder, ec);

@@ -16,8 +16,10 @@ namespace show_format {
 
 namespace fs = std::filesystem;
 
-// The bulk media folder (trimmed) joined with "Shows", else Documents/"Korvane Shows"; made
-// when missing. None when there is no such folder and it cannot be made.
+// The bulk media folder (trimmed) joined with "Shows", else Documents/"Korvane Shows"; named
+// only (none without a Documents folder).
+std::optional<fs::path> shows_folder_place(const std::optional<std::string>& bulk_media_folder);
+// The same folder, made when missing. None when there is no such folder and it cannot be made.
 std::optional<fs::path> shows_folder(const std::optional<std::string>& bulk_media_folder);
 
 struct SavedShow {

@@ -11,6 +11,7 @@
 #include "show_records/geometry.h"
 #include "show_records/layer.h"
 #include "show_records/layout_shot.h"
+#include "show_records/text_limits.h"
 #include "show_records/tour.h"
 #include "show_records/uuid_codec.h"
 
@@ -48,10 +49,13 @@ struct ProjectFile {
     void to_pretty_json(json::Writer& indented) const { json::write(indented, *this); }
     // Reads one document where the text reader stands (object or array form).
     static bool visit_text(json::TextReader& reader, ProjectFile& out) { return json::read(reader, out); }
-    // A whole text as one document: only whitespace may follow it.
-    static korvane::Result<ProjectFile> from_text(std::string_view text) { return json::from_text<ProjectFile>(text); }
-    static korvane::Result<ProjectFile> from_value(const nlohmann::json& value) {
-        return json::from_value<ProjectFile>(value);
+    // A whole text as one document: only whitespace may follow it. Both readers cut names longer
+    // than `longest_name` (text_limits.h) and count them in `names_cut` when given.
+    static korvane::Result<ProjectFile> from_text(std::string_view text, std::size_t* names_cut = nullptr) {
+        return with_names_cut(json::from_text<ProjectFile>(text), names_cut);
+    }
+    static korvane::Result<ProjectFile> from_value(const nlohmann::json& value, std::size_t* names_cut = nullptr) {
+        return with_names_cut(json::from_value<ProjectFile>(value), names_cut);
     }
 
     // The folder of a show's media: the root joined with the show file's trimmed stem, or
@@ -63,6 +67,14 @@ struct ProjectFile {
     // A reference whose pieces would leave its folder ("..", NUL) is refused.
     static korvane::Result<std::filesystem::path> resolve_cache_ref(
         std::string_view reference, const std::optional<std::filesystem::path>& base);
+
+private:
+    static korvane::Result<ProjectFile> with_names_cut(korvane::Result<ProjectFile> read, std::size_t* names_cut) {
+        if (!read) return read;
+        const auto cut = cut_long_names(*read);
+        if (names_cut) *names_cut += cut;
+        return read;
+    }
 };
 
 }  // namespace show

@@ -22,8 +22,9 @@ struct Manifest {
     static constexpr std::uint32_t current_format = 1;
     // The manifest of a pack about to be unpacked, or the message the import ends with: "That
     // file isn't a Korvane travel pack." for anything unreadable, "This pack was made by a newer
-    // Korvane ({created_by}). Update Korvane to open it." for a newer format.
-    static korvane::Result<Manifest> check_for_import(std::string_view pack_json);
+    // Korvane ({created_by}). Update Korvane to open it." for a newer format. Texts longer than a
+    // pack takes are cut (text_limits.h), counted in `texts_cut` when given.
+    static korvane::Result<Manifest> check_for_import(std::string_view pack_json, std::size_t* texts_cut = nullptr);
 };
 
 }  // namespace show

@@ -1,5 +1,6 @@
 #include "travel_pack/import.h"
 
+#include "platform/disk_space.h"
 #include "platform/paths.h"
 #include "show_format/show_format.h"
 #include "show_format/show_list.h"
@@ -14,11 +15,14 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 
 namespace travel_pack {
 
@@ -208,23 +212,65 @@ korvane::Result<void> copy_entry(zip_t* zip, const AcceptedEntry& entry, const f
     if (taken(part)) fs::remove(part, ec);  // left by an unpack that was stopped
     const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return korvane::fail(fmt::format("Couldn't write {} ({}).", paths::display(target), std::strerror(errno)));
-    std::string error;
+    std::string error, fault;
     std::vector<char> block(1 << 16);
+    zip_uint64_t written = 0;
     for (;;) {
-        const zip_int64_t got = zip_fread(file.get(), block.data(), block.size());
-        if (got < 0) error = zip_file_strerror(file.get());
+        // Never more than one byte past what the entry says it holds: the room was judged by
+        // what the entries say, and that byte tells an entry holding more.
+        const zip_uint64_t left = entry.size - written;
+        const zip_uint64_t wanted = left >= block.size() ? block.size() : left + 1;
+        const zip_int64_t got = zip_fread(file.get(), block.data(), wanted);
+        if (got < 0) fault = zip_file_strerror(file.get());
         if (got <= 0) break;
+        written += static_cast<zip_uint64_t>(got);
+        if (written > entry.size) {
+            fault = fmt::format("{} holds more than it says", entry.name);
+            break;
+        }
         if (!write_whole(fd, block.data(), static_cast<std::size_t>(got))) {
             error = std::strerror(errno);
             break;
         }
     }
+    if (fault.empty() && error.empty() && written != entry.size) fault = fmt::format("{} is cut short", entry.name);
     if (::close(fd) != 0 && error.empty()) error = std::strerror(errno);
-    if (error.empty() && ::renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0)
+    if (fault.empty() && error.empty() &&
+        ::renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0)
         error = std::strerror(errno);
-    if (!error.empty()) {
+    if (!fault.empty() || !error.empty()) {
         fs::remove(part, ec);
+        if (!fault.empty()) return korvane::fail(damaged(fault));
         return korvane::fail(fmt::format("Couldn't write {} ({}).", paths::display(target), error));
+    }
+    return {};
+}
+
+std::string gigabytes(std::uint64_t bytes) { return fmt::format("{:.1f} GB", static_cast<double>(bytes) / 1e9); }
+
+// The pack's files need room on the disks they go to, and the disk keeps room for recordings
+// after them. `media_folder` is the Media Library folder the show's media go under.
+korvane::Result<void> check_room(const std::vector<AcceptedEntry>& accepted, const fs::path& media_folder,
+                                 const fs::path& cache_folder) {
+    // Sizes a hostile pack declares may add up beyond what 64 bits hold: the sum stops at the top.
+    auto add = [](std::uint64_t a, std::uint64_t b) { return b > UINT64_MAX - a ? UINT64_MAX : a + b; };
+    std::uint64_t media = 0, cache = 0;
+    for (const auto& entry : accepted) {
+        auto& sum = entry.folder == PackFolder::Media ? media : cache;
+        sum = add(sum, entry.size);
+    }
+    if (disk_space::same_disk(media_folder, cache_folder).value_or(false)) media = add(media, std::exchange(cache, 0));
+    const std::pair<const fs::path*, std::uint64_t> needs[] = {{&media_folder, media}, {&cache_folder, cache}};
+    for (const auto& [folder, bytes] : needs) {
+        if (bytes == 0) continue;
+        // A disk that can't be asked isn't judged: the writes then say what went wrong.
+        const auto free = disk_space::free_bytes_for(*folder);
+        if (!free || (bytes < *free && *free - bytes >= disk_space::recording_room)) continue;
+        return korvane::fail(fmt::format(
+            "This pack needs {} once unpacked, and the disk of {} has {} free: {} GB must stay free there for "
+            "recordings, so nothing was unpacked. Free up space, or choose a Media Library folder on another disk in "
+            "Settings.",
+            gigabytes(bytes), paths::display(*folder), gigabytes(*free), disk_space::recording_room_gb));
     }
     return {};
 }
@@ -243,16 +289,17 @@ korvane::Result<ImportSummary> import(const fs::path& pack, const fs::path& show
 
     auto manifest_text = read_entry_text(zip.get(), "pack.json");
     if (!manifest_text) return korvane::fail(manifest_text.error());
-    auto manifest = show::Manifest::check_for_import(*manifest_text);
+    std::size_t texts_cut = 0;
+    auto manifest = show::Manifest::check_for_import(*manifest_text, &texts_cut);
     if (!manifest) return korvane::fail(manifest.error());
     auto show_text = read_entry_text(zip.get(), "show.json");
     if (!show_text) return korvane::fail(show_text.error());
-    auto show = show_format::from_json(*show_text);
+    auto show = show_format::from_json(*show_text, &texts_cut);
     if (!show) return korvane::fail(fmt::format("The show in this pack couldn't be read ({}).", show.error()));
     show->room_password.reset();  // a password from elsewhere is never taken in
     std::optional<show::ProjectFile> document;
     if (show->content) {
-        auto read = show::ProjectFile::from_value(*show->content);
+        auto read = show::ProjectFile::from_value(*show->content, &texts_cut);
         if (!read) return korvane::fail(fmt::format("The show in this pack couldn't be read ({}).", read.error()));
         document = std::move(*read);
     }
@@ -277,6 +324,8 @@ korvane::Result<ImportSummary> import(const fs::path& pack, const fs::path& show
         accepted.push_back(std::move(*entry));
     }
 
+    if (auto room = check_room(accepted, media_folder, cache_folder); !room) return korvane::fail(room.error());
+
     std::error_code ec;
     fs::create_directories(shows_folder, ec);
     if (ec) return korvane::fail(fmt::format("Couldn't create {} ({}).", paths::display(shows_folder), ec.message()));
@@ -297,6 +346,7 @@ korvane::Result<ImportSummary> import(const fs::path& pack, const fs::path& show
     summary.show_path = show_path;
     summary.show_name = name;
     summary.missing = manifest->missing;
+    summary.texts_cut = texts_cut;
     ImportMap renamed;
     const auto total = static_cast<std::uint64_t>(accepted.size());
     for (std::uint64_t i = 0; i < total; ++i) {

@@ -31,6 +31,8 @@ struct ImportSummary {
     std::vector<std::string> missing;
     std::uint64_t copied = 0;
     std::uint64_t already_here = 0;
+    // Names and texts longer than a pack takes, cut (the show is saved with them cut).
+    std::size_t texts_cut = 0;
 };
 
 // The pack unpacked, or the one text that says why it was not (or not wholly).

@@ -4,6 +4,8 @@
 // page, and an OBS without a browser source is said above the shot's rows, which refuse.
 #include "app/show/scroll_words.h"
 #include "app/show/show_model.h"
+#include "graphics/scroll_page.h"
+#include "support/build_paths.h"
 #include "support/app_on_fake_obs.h"
 
 #include <gtest/gtest.h>
@@ -144,4 +146,35 @@ TEST(ScrollWordsOnFakeObs, WordsOfTheirOwnIn916GetATallPageThatFollowsTheirText)
     show.layers[0].shots.clear();
     rig.clock += std::chrono::milliseconds(600);
     EXPECT_TRUE(rig.ui.frames_until(app, [&] { return pages.empty(); }, std::chrono::seconds(10)));
+}
+
+// Pages are made from their shots, so a page whose shot the show no longer holds is of no use:
+// a deleted shot's pages go at exit, and a show's pages go once another show is opened.
+TEST(ScrollWordsOnFakeObs, PagesOfShotsTheShowNoLongerHoldsAreSwept) {
+    ScrollRig s;
+    auto& app = s.rig.a();
+    auto page_of = [&](const app::Shot& shot) {
+        const auto ready = app.show().shot_for_obs(shot);
+        EXPECT_TRUE(ready.scroll_page) << shot.name;
+        return std::filesystem::path(ready.scroll_page.value_or(""));
+    };
+    const auto lyrics = page_of(s.lyrics), credits = page_of(s.credits);
+    const auto tall = scroll_page::write_tall_page(s.credits.id.to_string(), s.credits.source_ref, s.credits.title_style,
+                                                   s.credits.scroll, 1920, 1080, 48, 84);
+    ASSERT_TRUE(tall);
+    const auto stranger = lyrics.parent_path() / "notes.txt";
+    test_support::write_file(stranger, "not a page");
+
+    app.show().remove_shot(0, 1);
+    app.on_exit();
+    EXPECT_FALSE(std::filesystem::exists(credits)) << "the deleted shot's page";
+    EXPECT_FALSE(std::filesystem::exists(*tall)) << "and its 9:16 page";
+    EXPECT_TRUE(std::filesystem::exists(lyrics)) << "the page of a shot still in the show";
+    EXPECT_TRUE(std::filesystem::exists(stranger)) << "a file that is no page";
+
+    app.open_show_checked(std::filesystem::path(test_support::test_data_dir()) / "show_format/fixtures/demo.json");
+    bool opened = false;
+    for (const auto& entry : app.status().history) opened = opened || entry.text.starts_with("Opened show \"Demo\"");
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(std::filesystem::exists(lyrics)) << "the page of the show closed";
 }

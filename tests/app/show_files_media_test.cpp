@@ -9,6 +9,8 @@
 #include "app/show_files/recovery_snapshot.h"
 #include "app/show_files/room_password.h"
 #include "base/time_stamp.h"
+#include "library/cache_folders.h"
+#include "platform/paths.h"
 #include "platform/files.h"
 #include "show_format/show_format.h"
 
@@ -106,6 +108,72 @@ TEST(ShowMediaOnTheApp, OpeningPullsLibraryFilesInAndCountsTheMissingOnes) {
     auto record = show_format::load(shows_folder(root) / "Gig.json");
     ASSERT_TRUE(record);
     EXPECT_EQ((*record->content)["layers"][0]["shots"][0]["source_ref"], "library/song.mp3");
+}
+
+// The sweep after opening keeps a generated file while any show the App knows of names it: a
+// show in the shows folder of an earlier bulk media folder, one in the shows folder used without
+// a bulk media folder, and the show open before it wherever it was saved. A file no show names goes.
+TEST(ShowMediaOnTheApp, OpeningKeepsTheGeneratedFilesEveryKnownShowUses) {
+    test_support::TempDir root;
+    auto settings = media_folders_in(root.path());
+    const auto earlier_bulk = root.path() / "old bulk";
+    settings.path_history["bulk_media_folder"] = {earlier_bulk.string()};
+    const auto elsewhere = root.path() / "stick" / "Away.json";
+    settings.last_show_path = elsewhere.string();
+    auto shows_using = [](const std::string& trim) {
+        show::ProjectFile document;
+        document.version = 1;
+        document.layers.emplace_back();
+        document.layers[0].shots = {stored_shot("Clip", show::SourceType::Video, "cache:video_trims/" + trim)};
+        return document;
+    };
+    write_show(earlier_bulk / "Shows" / "Earlier.json", "Earlier", shows_using("earlier.mp4"));
+    write_show(*paths::documents_dir() / "Korvane Shows" / "Home.json", "Home", shows_using("home.mp4"));
+    write_show(elsewhere, "Away", shows_using("away.mp4"));
+    write_show(shows_folder(root) / "Gig.json", "Gig", shows_using("gig.mp4"));
+    const auto day_and_more = fs::file_time_type::clock::now() - std::chrono::hours(48);
+    for (const char* trim : {"earlier.mp4", "home.mp4", "away.mp4", "gig.mp4", "nobody.mp4"}) {
+        put_file(library::video_trims_dir() / trim);
+        fs::last_write_time(library::video_trims_dir() / trim, day_and_more);
+    }
+
+    Rig rig(settings);
+    rig.obs->connected = true;
+    rig.app->open_show_checked(shows_folder(root) / "Gig.json");
+    ASSERT_TRUE(status_said(*rig.app, "Opened show \"Gig\" (1 shot)", false));
+    for (const char* kept : {"earlier.mp4", "home.mp4", "away.mp4", "gig.mp4"})
+        EXPECT_TRUE(fs::exists(library::video_trims_dir() / kept)) << kept;
+    EXPECT_FALSE(fs::exists(library::video_trims_dir() / "nobody.mp4"));
+}
+
+// A show file from another hand with a name of megabytes and words longer than a text file can
+// be: the show opens with them cut, at a character's start, and the status line says so.
+TEST(ShowMediaOnTheApp, OverLongNamesAndTextsAreCutWhereTheShowIsRead) {
+    test_support::TempDir root;
+    Rig rig(media_folders_in(root.path()));
+    const std::string long_name = std::string(255, 'n') + "\xC3\xA9" + std::string(3 << 20, 'x');
+    const std::string long_words = std::string(3 << 20, 'w');
+    show::ProjectFile document;
+    document.version = 1;
+    document.layers.emplace_back();
+    document.layers[0].name = long_name;
+    document.layers[0].shots = {stored_shot(long_name, show::SourceType::Title, long_words),
+                                stored_shot("Plain", show::SourceType::Title, "Welcome")};
+    document.cue_lists.push_back({long_name, {}});
+    write_show(shows_folder(root) / "Long.json", long_name, document);
+
+    rig.obs->connected = true;
+    rig.app->open_show_checked(shows_folder(root) / "Long.json");
+    const auto& layer = rig.app->show().layers.front();
+    ASSERT_EQ(layer.shots.size(), 2u);
+    EXPECT_EQ(layer.shots[0].name, std::string(255, 'n')) << "cut before the character that would cross 256 bytes";
+    EXPECT_EQ(layer.shots[0].source_ref.size(), std::size_t{1} << 20);
+    EXPECT_EQ(layer.shots[1].name, "Plain");
+    EXPECT_EQ(layer.shots[1].source_ref, "Welcome");
+    EXPECT_EQ(layer.name_text(), std::string(255, 'n'));
+    EXPECT_EQ(rig.app->show_name().value_or(""), std::string(255, 'n'));
+    EXPECT_TRUE(status_said(*rig.app, "Texts in this show that were too long were cut: names to 256 bytes, other texts to 1 MB.",
+                            false));
 }
 
 TEST(ShowMediaOnTheApp, GroupsThatHeldOneClipEachGetTheirOwnCopyAfterABackup) {

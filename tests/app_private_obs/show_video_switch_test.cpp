@@ -1,6 +1,6 @@
 // A show opened by the real App against Korvane's private OBS (Debian's OBS 29 under Xvfb): OBS
 // is switched to the show's video first, then the show opens; its recovery snapshot comes back
-// at the next run's first connection after the run was cut short.
+// at the next run's first connection after the run was cut short, and never after a clean exit.
 #include "support/build_paths.h"
 #include "private_obs/process.h"
 #include "support/obs_instance.h"
@@ -8,6 +8,7 @@
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -27,21 +28,33 @@ struct PrivateObsGone {
     }
 };
 
-ProgramRun run_app(std::vector<std::string> steps) {
-    std::vector<std::string> argv{built_program("korvane-dev"), "app", "--connect", "--seconds", "120", "--no-exit"};
+enum class Ending { CutShort, Clean };
+
+// A cut-short run ends without the exit step, as a crash would; a clean one as closing the window does.
+ProgramRun run_app(std::vector<std::string> steps, Ending ending = Ending::CutShort) {
+    std::vector<std::string> argv{built_program("korvane-dev"), "app", "--connect", "--seconds", "120"};
+    if (ending == Ending::CutShort) argv.push_back("--no-exit");
     for (auto& step : steps) argv.insert(argv.end(), {"--do", step});
     return run_program(argv, {{"LIBGL_ALWAYS_SOFTWARE", "1"}}, 180s);
 }
 
-}  // namespace
-
-TEST(ShowFilesWithPrivateObs, OpeningSwitchesObsToTheShowsVideoAndTheNextRunRecoversTheShow) {
+// A home of the test's own with the Demo show in it, an X display, and no private OBS left after.
+struct DemoHome {
     IsolatedHome home;
     Xvfb xvfb;
     ScopedEnv display{"DISPLAY", xvfb.display()};
     PrivateObsGone obs_gone;
-    const auto show = home.path() / "Demo.json";
-    write_file(show, read_file(std::filesystem::path(test_data_dir()) / "show_format/fixtures/demo.json"));
+    const std::string demo = read_file(std::filesystem::path(test_data_dir()) / "show_format/fixtures/demo.json");
+    const std::filesystem::path show = home.path() / "Demo.json";
+    const std::filesystem::path recovery = home.path() / ".local/share/korvane/recovery.json";
+    DemoHome() { write_file(show, demo); }
+};
+
+}  // namespace
+
+TEST(ShowFilesWithPrivateObs, OpeningSwitchesObsToTheShowsVideoAndTheNextRunRecoversTheShow) {
+    DemoHome h;
+    const auto& show = h.show;
 
     auto first = run_app({"open=" + show.string(), "wait=7"});
     ASSERT_EQ(first.exit_code, 0) << first.err;
@@ -52,9 +65,8 @@ TEST(ShowFilesWithPrivateObs, OpeningSwitchesObsToTheShowsVideoAndTheNextRunReco
     EXPECT_LT(switched, opened);
 
     // The run ended without its exit step, as a crash would: the snapshot is there, private.
-    const auto recovery = home.path() / ".local/share/korvane/recovery.json";
     struct stat st {};
-    ASSERT_EQ(::stat(recovery.c_str(), &st), 0) << first.out;
+    ASSERT_EQ(::stat(h.recovery.c_str(), &st), 0) << first.out;
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     auto second = run_app({"wait=1"});
@@ -62,4 +74,36 @@ TEST(ShowFilesWithPrivateObs, OpeningSwitchesObsToTheShowsVideoAndTheNextRunReco
     EXPECT_NE(second.out.find("Connected to OBS — Studio Mode enabled. Recovered “Demo” from the interrupted session."),
               std::string::npos)
         << second.out;
+}
+
+// A clean exit takes the snapshot away: the next start offers nothing as interrupted. Three ways
+// to it: a recovered show (unsaved until saved, so the close dialog asks and is answered), a
+// show with a cast (whose saved guests the exit step empties before it settles the snapshot),
+// and after either, a plain start.
+TEST(ShowFilesWithPrivateObs, AfterACleanExitNothingIsRecovered) {
+    DemoHome h;
+    const auto& recovery = h.recovery;
+    auto cut_short = run_app({"open=" + h.show.string(), "wait=7"});
+    ASSERT_EQ(cut_short.exit_code, 0) << cut_short.err;
+    ASSERT_TRUE(std::filesystem::exists(recovery)) << cut_short.out;
+    auto recovered = run_app({"wait=6"}, Ending::Clean);
+    ASSERT_EQ(recovered.exit_code, 0) << recovered.err;
+    EXPECT_NE(recovered.out.find("Recovered “Demo” from the interrupted session."), std::string::npos) << recovered.out;
+    EXPECT_NE(recovered.out.find("close dialog: press Close without saving"), std::string::npos) << recovered.out;
+    EXPECT_FALSE(std::filesystem::exists(recovery)) << recovered.out;
+
+    auto cast = nlohmann::json::parse(h.demo);
+    cast["name"] = "Cast";
+    cast["cast"] = {{{"label", "Ada"}, {"guest", 1}, {"stream_id", "ada1"}}};
+    const auto cast_show = h.home.path() / "Cast.json";
+    write_file(cast_show, cast.dump());
+    auto with_cast = run_app({"open=" + cast_show.string(), "wait=7"}, Ending::Clean);
+    ASSERT_EQ(with_cast.exit_code, 0) << with_cast.err;
+    EXPECT_NE(with_cast.out.find("Opened show \"Cast\""), std::string::npos) << with_cast.out;
+    EXPECT_EQ(with_cast.out.find("close dialog"), std::string::npos) << "nothing was unsaved: " << with_cast.out;
+    EXPECT_FALSE(std::filesystem::exists(recovery)) << with_cast.out;
+
+    auto next = run_app({"wait=1"}, Ending::Clean);
+    ASSERT_EQ(next.exit_code, 0) << next.err;
+    EXPECT_EQ(next.out.find("from the interrupted session"), std::string::npos) << next.out;
 }

@@ -44,7 +44,8 @@ TEST(DevToolTravelPack, TheDemoShowPacksAndUnpacksTwiceAndAChangedFileGetsANumbe
                           "entry media/music/bed.wav 8078\n"
                           "packed 6 files\n");
 
-    const fs::path media = h.home.path() / "Documents" / "Korvane Media";
+    // Without settings the media go where the App's first run puts its Media Library folder.
+    const fs::path media = h.home.path() / "Videos" / "Korvane Media";
     const fs::path shows = h.home.path() / "Documents" / "Korvane Shows";
     auto first = h.run({"unpack", pack.string()});
     ASSERT_EQ(first.exit_code, 0) << first.err;
@@ -53,7 +54,9 @@ TEST(DevToolTravelPack, TheDemoShowPacksAndUnpacksTwiceAndAChangedFileGetsANumbe
     ASSERT_EQ(second.exit_code, 0) << second.err;
     EXPECT_EQ(second.out, "show Demo (2) " + (shows / "Demo (2).json").string() + "\ncopied 5\nalready here 1\n")
         << "the cache's trim is already here; the show's media go into a folder of its own";
+    EXPECT_TRUE(fs::is_regular_file(media / "Demo" / "clips" / "walk-in.mp4"));
     EXPECT_TRUE(fs::is_regular_file(media / "Demo (2)" / "clips" / "walk-in.mp4"));
+    EXPECT_FALSE(fs::exists(h.home.path() / "Documents" / "Korvane Media"));
 
     // One byte of the unpacked trim changed, its size kept: the next unpack keeps it and adds its own.
     const fs::path trim = cache / "trims" / "walk-in cut.mp4";

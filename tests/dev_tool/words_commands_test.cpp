@@ -57,11 +57,18 @@ TEST_F(WordsCommands, ScrollPageWritesTheBandPageAndKeepsItsNameThroughASpeedCha
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "D"), {}), 1);
 }
 
+// The same sheet whichever line ends the editor that wrote it used.
 TEST_F(WordsCommands, ChordproPrintsTheSheetWithItsChordsColumns) {
-    write_file(dir / "s.txt", "{title: Grace}\n{key: G}\nHal[G]le[C]lujah\n\n[Chorus]\n  [D]Amazing grace\n");
-    const auto ran = run({"chordpro", (dir / "s.txt").string()});
-    ASSERT_EQ(ran.exit_code, 0) << ran.err;
-    EXPECT_EQ(ran.out, "title: Grace\nkey: G\ncapo: (none)\nHallelujah [G@3] [C@5]\n  Amazing grace [D@2]\n");
+    for (const std::string end : {"\n", "\r\n", "\r"}) {
+        const std::string lines[] = {"{title: Grace}", "{key: G}", "Hal[G]le[C]lujah", "", "[Chorus]", "  [D]Amazing grace"};
+        std::string sheet;
+        for (const auto& line : lines) sheet += line + end;
+        write_file(dir / "s.txt", sheet);
+        const auto ran = run({"chordpro", (dir / "s.txt").string()});
+        ASSERT_EQ(ran.exit_code, 0) << ran.err;
+        EXPECT_EQ(ran.out, "title: Grace\nkey: G\ncapo: (none)\nHallelujah [G@3] [C@5]\n  Amazing grace [D@2]\n")
+            << testing::PrintToString(end);
+    }
 }
 
 TEST_F(WordsCommands, BadInputIsAMessageAndExitCode) {

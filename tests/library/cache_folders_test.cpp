@@ -97,7 +97,7 @@ TEST(CacheFolders, KeepSetHoldsOpenSavedAndRecoveredShows) {
 
     app::KeepSetSources sources;
     sources.open_layers = &open;
-    sources.shows_folder = shows;
+    sources.shows_folders = {shows, dir / "Gone"};
     sources.more_show_files = {dir / "Elsewhere.json", dir / "Gone.json"};
     sources.recovery = recovery;
     auto keep = app::collect_keep_set(sources);
@@ -120,7 +120,7 @@ TEST(CacheFolders, AnUnreadableSavedShowSweepsNothing) {
     TempDir dir;
     ASSERT_TRUE(files::write_private(dir / "Broken.json", "{ not json"));
     app::KeepSetSources sources;
-    sources.shows_folder = dir.path();
+    sources.shows_folders = {dir.path()};
     EXPECT_FALSE(app::collect_keep_set(sources));
     // A show file with no content is passed over.
     fs::remove(dir / "Broken.json");

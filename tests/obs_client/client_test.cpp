@@ -1,6 +1,7 @@
 // The obs-websocket client against the real OBS: identification, pipelined requests matched to
 // their callers, batches, events and changing the subscriptions.
 #include "obsws/client.h"
+#include "obsws/protocol.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
 #include "support/run_async.h"
@@ -79,6 +80,27 @@ TEST_F(ObsClient, ARefusedRequestKeepsOBSsStatusAndNamesTheRequest) {
     EXPECT_TRUE(reply.error().is_status(obsws::status::resource_not_found));
     EXPECT_TRUE(reply.error().text().starts_with("request \"GetSceneItemList\" failed: 600 ResourceNotFound"))
         << reply.error().text();
+}
+
+// obs-websocket closes the whole connection (1009) on a message longer than it takes: such a
+// request fails alone before it is sent, alone in a batch too, and one just within goes through.
+TEST_F(ObsClient, ARequestLongerThanObsTakesFailsAloneAndTheConnectionStays) {
+    auto client = connected();
+    auto over = call(*client, "GetVersion", json{{"padding", std::string(obsws::longest_message, 'x')}});
+    ASSERT_FALSE(over);
+    EXPECT_EQ(over.error().kind, obsws::Error::Kind::TooLarge);
+    EXPECT_TRUE(over.error().text().starts_with("request \"GetVersion\" wasn't sent: at 32.0 MB it is longer than "
+                                                "obs-websocket takes (32 MB)"))
+        << over.error().text();
+    std::vector<obsws::BatchRequest> batch{{"GetVersion", json{{"padding", std::string(obsws::longest_message, 'x')}}}};
+    auto batched = run_async(pool, client->call_batch(std::move(batch)));
+    ASSERT_FALSE(batched);
+    EXPECT_EQ(batched.error().kind, obsws::Error::Kind::TooLarge);
+
+    auto within = call(*client, "GetVersion", json{{"padding", std::string(obsws::longest_message - 200, 'y')}});
+    EXPECT_TRUE(within) << within.error().text();
+    EXPECT_TRUE(client->is_open());
+    EXPECT_TRUE(call(*client, "GetVersion"));
 }
 
 TEST_F(ObsClient, AVendorRequestWithoutDataLeavesRequestDataOut) {

@@ -191,6 +191,26 @@ TEST_F(ShotsInObs, WebPageReportsThatThisObsHasNoBrowserSourceAndTheShowGoesOn) 
     EXPECT_EQ(reports.created.size(), 1u);
 }
 
+// A shot's request longer than obs-websocket takes is that shot's error, never a lost
+// connection: the next shot is made. A name of megabytes goes into OBS's names cut short.
+TEST_F(ShotsInObs, AShotTooLargeForObsFailsAloneAndALongNameIsCutInTheSourceName) {
+    auto huge = shot_of(show::SourceType::Title, "Huge", 0x68);
+    huge.source_ref = std::string(obsws::longest_message, 'w');
+    obs::create_shot(*obs_handle, huge);
+    auto named = shot_of(show::SourceType::Image, std::string(3 << 20, 'n'), 0x69);
+    named.image_mode = show::ImageMode::SolidColor;
+    obs::create_shot(*obs_handle, named);
+    auto reports = settle();
+    ASSERT_EQ(reports.errors.size(), 1u);
+    EXPECT_TRUE(reports.errors[0].starts_with("create shot 'Huge': request \"CreateInput\" wasn't sent")) << reports.errors[0];
+    ASSERT_EQ(reports.created.size(), 1u);
+    EXPECT_EQ(named.input_name, "shot-695a0000 \xE2\x80\x94 " + std::string(256, 'n'));
+    EXPECT_TRUE(listed_now(named.input_name));
+    EXPECT_FALSE(listed_now(huge.input_name));
+    EXPECT_TRUE(inspect->call("GetVersion").contains("obsVersion")) << "OBS is still there";
+    EXPECT_TRUE(obs_handle->is_connected());
+}
+
 TEST_F(ShotsInObs, RemovingWhatIsGoneIsDoneAndOrphansAreSweptButKeptInputsStay) {
     obs::remove_shot(*obs_handle, "shot-00000000 \xE2\x80\x94 gone", std::nullopt, std::nullopt);
     EXPECT_TRUE(settle().errors.empty());

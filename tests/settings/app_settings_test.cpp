@@ -309,11 +309,13 @@ TEST(AppSettingsRecord, WrongValuesFailTheWholeRecord) {
         {R"({"live_stage_looks": [{"name": "x"}]})", "missing field `stage` at line 1 column 35"},
         {"null", "invalid type: null, expected struct AppSettings at line 1 column 4"},
         {"", "EOF while parsing a value at line 1 column 0"},
-        {"\xEF\xBB\xBF{}", "expected value at line 1 column 1"},
         {"{} {}", "trailing characters at line 1 column 4"},
+        // A byte-order mark is no part of the text: the place is counted after it.
+        {"\xEF\xBB\xBF{} {}", "trailing characters at line 1 column 4"},
     };
     for (const auto& c : cases) EXPECT_EQ(settings_error_of(c.text), c.error) << c.text;
     EXPECT_EQ(read_settings(" \t\r\n{}\n\n").portrait_kbps, 6000u) << "whitespace around the record";
+    EXPECT_EQ(read_settings("\xEF\xBB\xBF{\"obs_port\": 4460}").obs_port, 4460u) << "a byte-order mark before it";
 }
 
 TEST(AppSettingsRecord, UnknownKeysAreSkippedAndNotWrittenBack) {

@@ -76,11 +76,37 @@ TEST_F(SettingsFileTest, AnEmptyObjectReadsAsThePerKeyDefaults) {
     EXPECT_TRUE(aside_files().empty());
 }
 
+// Editors on other systems start a UTF-8 file with a byte-order mark: the file is read as it is.
+TEST_F(SettingsFileTest, AFileWithAByteOrderMarkIsRead) {
+    write_file(file, "\xEF\xBB\xBF{\"obs_port\": 4460}\n");
+    EXPECT_EQ(settings_file.load().obs_port, 4460u);
+    EXPECT_TRUE(aside_files().empty());
+    EXPECT_TRUE(file_notices().empty());
+}
+
+// A settings file from another hand with a destination's name of megabytes and a server address
+// longer than any text Korvane keeps: read with both cut, and a notice says so.
+TEST_F(SettingsFileTest, OverLongTextsAreCutAndTheFileIsRead) {
+    const std::string name = std::string(3 << 20, 'n'), server = std::string(3 << 20, 's');
+    write_file(file, R"({"destinations": [{"id": "67e55044-10b1-426f-9247-bb680e5fe0c8", "name": ")" + name +
+                         R"(", "platform": "Custom", "server": ")" + server + R"("}], "obs_port": 4460})");
+    const auto settings = settings_file.load();
+    ASSERT_EQ(settings.destinations.size(), 1u);
+    EXPECT_EQ(settings.destinations[0].name, std::string(256, 'n'));
+    EXPECT_EQ(settings.destinations[0].server, std::string(1 << 20, 's'));
+    EXPECT_EQ(settings.obs_port, 4460u);
+    EXPECT_TRUE(aside_files().empty());
+    auto notices = file_notices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_FALSE(notices[0].is_error);
+    EXPECT_EQ(notices[0].text, "Texts in the settings that were too long were cut: names to 256 bytes, other texts to 1 MB.");
+}
+
 TEST_F(SettingsFileTest, AnUnusableFileIsKeptAsideNeverOverwritten) {
     struct Case {
         std::string content, reason;
     } cases[] = {
-        {"\xEF\xBB\xBF{}", "expected value at line 1 column 1"},
+        {"\xEF\xBB\xBF{", "EOF while parsing an object at line 1 column 1"},
         {"", "EOF while parsing a value at line 1 column 0"},
         {"null", "invalid type: null, expected struct AppSettings at line 1 column 4"},
         {"{} {}", "trailing characters at line 1 column 4"},

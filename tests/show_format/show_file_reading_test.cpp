@@ -87,4 +87,20 @@ TEST(ShowFileReading, TheDirectRoadGivesWhatTheGenericRoadGivesOrRefuses) {
     }
 }
 
+// A show file saved by an editor that starts UTF-8 with a byte-order mark opens on both roads.
+TEST(ShowFileReading, AByteOrderMarkBeforeTheShowIsNoFault) {
+    test_support::TempDir dir;
+    const auto file = dir / "Demo.json";
+    test_support::write_file(file, "\xEF\xBB\xBF" R"({"name": "Demo", "content": )" + whole_show() + "}\n");
+    auto record = show_format::load(file);
+    ASSERT_TRUE(record) << record.error();
+    EXPECT_EQ(record->name, "Demo");
+    auto read = show_format::load_with_document(file);
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read->record.name, "Demo");
+    ASSERT_TRUE(read->document);
+    EXPECT_FALSE(read->document->layers.empty());
+    EXPECT_EQ(direct_road(test_support::read_file(file)), generic_road(test_support::read_file(file)));
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 #include "support/travel_packs.h"
+#include "support/temp_dir.h"
 
 #include <sys/stat.h>
 #include <zip.h>
@@ -34,6 +35,22 @@ std::filesystem::path make_pack_with_links(const std::filesystem::path& file,
     }
     if (zip_close(zip) != 0) throw std::runtime_error("zip_close");
     return file;
+}
+
+void declare_unpacked_size(const std::filesystem::path& pack, const std::string& name, std::uint32_t size) {
+    std::string bytes = read_file(pack);
+    auto u16 = [&](std::size_t at) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8);
+    };
+    // Central directory headers: "PK\1\2", the unpacked size at 24, the name's length at 28, the name at 46.
+    for (std::size_t at = bytes.find("PK\x01\x02"); at != std::string::npos; at = bytes.find("PK\x01\x02", at + 4)) {
+        if (at + 46 > bytes.size() || bytes.compare(at + 46, u16(at + 28), name) != 0 || u16(at + 28) != name.size())
+            continue;
+        for (int i = 0; i < 4; ++i) bytes[at + 24 + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+        write_file(pack, bytes);
+        return;
+    }
+    throw std::runtime_error("no central directory entry " + name);
 }
 
 }  // namespace test_support

@@ -2,6 +2,7 @@
 // the cache folder, nothing already there is overwritten, and a pack with one unsafe name
 // writes nothing at all.
 #include "travel_pack/import.h"
+#include "platform/disk_space.h"
 #include "show_records/project_file.h"
 #include "show_format/show_format.h"
 #include "support/temp_dir.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace fs = std::filesystem;
@@ -105,6 +107,95 @@ TEST(TravelPackImport, WhatIsNotAPackOrTooNewIsRefused) {
                   .rfind("The show in this pack couldn't be read (", 0),
               0u);
     EXPECT_FALSE(fs::exists(f.shows));
+}
+
+// Packs whose pack.json and show.json were written by an editor that starts UTF-8 with a
+// byte-order mark unpack as any other.
+TEST(TravelPackImport, AByteOrderMarkBeforeItsTextsIsNoFault) {
+    Folders f;
+    const std::string mark = "\xEF\xBB\xBF";
+    const auto pack = make_pack(f.root.path() / "p.zip", {{"pack.json", mark + manifest},
+                                                          {"show.json", mark + show_json("Sunday Service")},
+                                                          {"media/intro.mov", "movie"}});
+    auto unpacked = f.unpack(pack);
+    ASSERT_TRUE(unpacked) << unpacked.error();
+    EXPECT_EQ(unpacked->show_name, "Sunday Service");
+    EXPECT_EQ(test_support::read_file(f.media / "Sunday Service" / "intro.mov"), "movie");
+}
+
+// The sizes the pack's entries declare must fit on the media folder's disk with room left for
+// recordings, or nothing is unpacked; a pack that fits the disk but not that room is refused too.
+TEST(TravelPackImport, APackThatWouldLeaveNoRoomForRecordingsIsRefusedBeforeAnythingIsWritten) {
+    Folders f;
+    const auto free = disk_space::free_bytes_for(f.media);
+    ASSERT_TRUE(free);
+    const std::uint64_t wanted = *free > 10'000'000'000 ? *free - 10'000'000'000 : *free / 2 + 1;
+    auto entries = sample_entries();
+    std::vector<std::pair<std::string, std::uint32_t>> declared;
+    for (std::uint64_t left = wanted; left > 0;) {
+        const auto size = static_cast<std::uint32_t>(std::min<std::uint64_t>(left, 4'000'000'000));
+        const std::string name = "media/part-" + std::to_string(declared.size()) + ".mov";
+        entries.emplace_back(name, "tiny");
+        declared.emplace_back(name, size);
+        left -= size;
+    }
+    const auto pack = make_pack(f.root.path() / "p.zip", entries);
+    for (const auto& [name, size] : declared) test_support::declare_unpacked_size(pack, name, size);
+
+    auto result = f.unpack(pack);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().rfind("This pack needs ", 0), 0u) << result.error();
+    EXPECT_NE(result.error().find("20 GB must stay free there for recordings, so nothing was unpacked."),
+              std::string::npos)
+        << result.error();
+    EXPECT_FALSE(fs::exists(f.shows));
+    EXPECT_FALSE(fs::exists(f.media));
+    EXPECT_FALSE(fs::exists(f.cache));
+}
+
+// An entry that unpacks to more than it declares (a 1 MB deflate of zeros saying it holds 10
+// bytes) stops at what it declared and is refused as damaged, its file never kept.
+TEST(TravelPackImport, AnEntryHoldingMoreThanItDeclaresIsRefused) {
+    Folders f;
+    auto entries = sample_entries();
+    entries.emplace_back("media/bomb.mov", std::string(1 << 20, '\0'));
+    const auto pack = make_pack(f.root.path() / "p.zip", entries);
+    test_support::declare_unpacked_size(pack, "media/bomb.mov", 10);
+    auto result = f.unpack(pack);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), "The pack is damaged (bomb.mov holds more than it says).");
+    EXPECT_FALSE(fs::exists(f.media / "Sunday Service" / "bomb.mov"));
+    EXPECT_FALSE(fs::exists(f.media / "Sunday Service" / "bomb.mov.part"));
+}
+
+// A pack whose show has a name of megabytes, in pack.json, show.json and a shot: unpacked with the
+// names cut, the show saved so, and the summary says texts were cut.
+TEST(TravelPackImport, OverLongNamesAreCutAndThePackUnpacks) {
+    Folders f;
+    const std::string long_name = std::string(3 << 20, 'n');
+    show::ProjectFile document;
+    document.version = 1;
+    document.layers.emplace_back();
+    show::ShotSpec shot;
+    shot.name = long_name;
+    shot.source_type = show::SourceType::Title;
+    shot.source_ref = "Welcome";
+    document.layers[0].shots = {shot};
+    show_format::ShowFormat record;
+    record.name = long_name;
+    const auto pack = make_pack(f.root.path() / "p.zip",
+                                {{"pack.json", R"({"format":1,"show":")" + long_name + R"(","created_by":"Korvane"})"},
+                                 {"show.json", *show_format::to_json(record, document)}});
+    auto unpacked = f.unpack(pack);
+    ASSERT_TRUE(unpacked) << unpacked.error().substr(0, 200);
+    EXPECT_GT(unpacked->texts_cut, 0u);
+    EXPECT_EQ(unpacked->show_name, std::string(256, 'n'));
+    auto saved = show_format::load(unpacked->show_path);
+    ASSERT_TRUE(saved);
+    auto content = show::ProjectFile::from_value(*saved->content);
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->layers[0].shots[0].name, std::string(256, 'n'));
+    EXPECT_LT(test_support::read_file(unpacked->show_path).size(), 10'000u) << "the show was saved cut";
 }
 
 TEST(TravelPackImport, AShowNamedLikeAnotherInLetterCaseIsNumbered) {

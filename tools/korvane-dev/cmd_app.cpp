@@ -14,6 +14,7 @@
 #include "app/cues/rundown_sheet_job.h"
 #include "app/cues/rundown_sheet_rules.h"
 #include "app/show/show_model.h"
+#include "app/texts.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/monitors/monitor_windows.h"
 #include "app/onboarding/audio_self_test.h"
@@ -400,8 +401,9 @@ private:
 DevCommand app_command(
     "app",
     "app [--connect] [--seconds N] [--no-exit] [--monitors] [--setup-rows] [--do ACTION]... [--restart-obs-after S]  run the App's frames "
-    "headless (your settings, Korvane's private OBS), print its status lines; --connect presses Connect to OBS, the "
-    "exit step runs at the end; each --do (open=PATH, save, save-as=NAME, new-show, wait=SECONDS, press=LABEL, "
+    "headless (your settings, Korvane's private OBS), print its status lines; --connect presses Connect to OBS; the "
+    "run ends as closing the window does (the close dialog, when the App asks, answered with its close button: "
+    "\"close dialog: press LABEL\"), then the exit step runs; each --do (open=PATH, save, save-as=NAME, new-show, wait=SECONDS, press=LABEL, "
     "rclick=LABEL, dclick=LABEL, set=LABEL=TEXT, light=AREA, probe=SHOT:FILE, set-level=SHOT, unpack=PACK, dump, png=FILE, "
     "sheet=RUNDOWN, selftest, pick-monitors) runs in "
     "order once OBS is connected, and the run "
@@ -520,6 +522,20 @@ DevCommand app_command(
             std::this_thread::sleep_for(std::chrono::milliseconds(33));
         }
         if (run_exit) {
+            // The run ends as the window's close button ends the App: when the App holds the
+            // close back for its dialog (unsaved work, the guest room running), the dialog's own
+            // close is pressed. A run so ended is a clean exit, never one to recover from.
+            if (!app.on_close_requested()) {
+                const char* close = app.has_unsaved_changes() ? app::texts::close_without_saving
+                                                              : app::texts::disconnect_and_close;
+                std::printf("close dialog: press %s\n", close);
+                drawn.press.insert(close);
+                frame();
+                if (!app.close_state().confirmed) {
+                    std::fprintf(stderr, "app: the close dialog didn't close the App\n");
+                    failed = true;
+                }
+            }
             std::puts("exit step");
             app.on_exit();
         }

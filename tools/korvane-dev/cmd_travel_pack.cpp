@@ -3,11 +3,13 @@
 // pack unpacked as File › Unpack a Travel Pack… does.
 #include "command.h"
 
+#include "app/onboarding/default_folders.h"
 #include "base/build_info.h"
 #include "base/unicode_text.h"
 #include "platform/paths.h"
 #include "settings/settings_file.h"
 #include "show_format/show_format.h"
+#include "show_format/show_list.h"
 #include "show_records/project_file.h"
 #include "travel_pack/export.h"
 #include "travel_pack/import.h"
@@ -104,18 +106,17 @@ int unpack(const TravelArgs& args) {
     // passed its checks, so a refused pack leaves nothing behind.
     std::optional<fs::path> shows;
     if (auto given = travel_option(args, "--shows")) shows = *given;
-    else if (settings.bulk_media_folder && !unicode_text::is_blank(*settings.bulk_media_folder))
-        shows = fs::path(std::string(unicode_text::trim(*settings.bulk_media_folder))) / "Shows";
-    else if (auto documents = paths::documents_dir()) shows = *documents / "Korvane Shows";
+    else shows = show_format::shows_folder_place(settings.bulk_media_folder);
     if (!shows) {
         std::fprintf(stderr, "Couldn't find the Shows folder - set the bulk media folder in Settings.\n");
         return 1;
     }
-    // The Media Library folder: as given, else the settings', else "Korvane Media" in Documents.
+    // The Media Library folder: as given, else the settings', else where the App's first run puts it.
     std::optional<fs::path> media;
     if (auto given = travel_option(args, "--media")) media = *given;
-    else if (settings.media_folder && !settings.media_folder->empty()) media = *settings.media_folder;
-    else if (auto documents = paths::documents_dir()) media = *documents / "Korvane Media";
+    else if (settings.media_folder && !unicode_text::is_blank(*settings.media_folder))
+        media = fs::path(std::string(unicode_text::trim(*settings.media_folder)));
+    else media = app::default_media_folder_place();
     if (!media) {
         std::fprintf(stderr, "Set a Media Library folder first (Settings).\n");
         return 1;

@@ -1,6 +1,7 @@
 #include "app/main_windows/travel_pack_job.h"
 
 #include "diagnostics/log.h"
+#include "show_records/text_limits.h"
 
 #include <fmt/format.h>
 
@@ -81,6 +82,7 @@ std::vector<std::string> unpacked_lines(const travel_pack::ImportSummary& summar
     for (const auto& [packed, stored] : summary.new_names)
         lines.push_back(
             fmt::format("A different {} was already in your Media Library; the packed one is {}.", packed, stored));
+    if (summary.texts_cut > 0) lines.push_back(show::texts_cut_note("this pack"));
     return lines;
 }
 

@@ -74,7 +74,8 @@ struct TravelPackDrain {
 };
 TravelPackDrain drain_travel_pack(TravelPackJob& job);
 
-// The status lines of an unpacked show: the summary, then one line per file stored under a new name.
+// The status lines of an unpacked show: the summary, one line per file stored under a new name,
+// and one saying how many over-long texts were cut, when any were.
 std::vector<std::string> unpacked_lines(const travel_pack::ImportSummary& summary);
 std::string missing_from_pack_text(std::size_t missing);
 // "Packed for travel: {} files, {} MB, in {}.", then the files that couldn't be found, when any.

@@ -1,23 +1,10 @@
-#include "app/onboarding/disk_space.h"
 #include "app/onboarding/onboarding.h"
 #include "obs/profile_parameters.h"
 
-#include <sys/statvfs.h>
-
 #include <cctype>
 #include <charconv>
-#include <limits>
 
 namespace app {
-
-std::optional<std::uint64_t> free_bytes(const std::filesystem::path& path) {
-    struct statvfs stats {};
-    if (::statvfs(path.c_str(), &stats) != 0) return std::nullopt;
-    const auto blocks = static_cast<std::uint64_t>(stats.f_bavail), size = static_cast<std::uint64_t>(stats.f_frsize);
-    if (size != 0 && blocks > std::numeric_limits<std::uint64_t>::max() / size) return std::numeric_limits<std::uint64_t>::max();
-    return blocks * size;
-}
-
 
 void keep_check_facts(Onboarding& state, const obs::UiEvent& event) {
     namespace ui_event = obs::ui_event;

@@ -18,8 +18,18 @@ korvane::Result<std::filesystem::path> make_default_folder(const std::optional<s
     return folder;
 }
 
+namespace {
+constexpr const char* media_folder_name = "Korvane Media";
+}
+
+std::optional<std::filesystem::path> default_media_folder_place() {
+    auto videos = paths::videos_dir();
+    if (!videos) return std::nullopt;
+    return *videos / media_folder_name;
+}
+
 korvane::Result<std::filesystem::path> default_media_folder() {
-    return make_default_folder(paths::videos_dir(), "Korvane Media");
+    return make_default_folder(paths::videos_dir(), media_folder_name);
 }
 
 korvane::Result<std::filesystem::path> default_bulk_folder() {

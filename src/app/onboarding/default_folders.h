@@ -9,6 +9,10 @@
 
 namespace app {
 
+// Where the first run puts the Media Library folder, named only (none without a Videos folder):
+// whatever stands in for the App's media folder when none is set uses this one.
+std::optional<std::filesystem::path> default_media_folder_place();
+
 // Each makes its folder with any missing parents (one that exists is fine) and answers its path;
 // "couldn't resolve the system Movies/Videos folder" or "couldn't create {}: {}" otherwise.
 korvane::Result<std::filesystem::path> default_media_folder();

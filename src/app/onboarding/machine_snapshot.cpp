@@ -1,7 +1,7 @@
 #include "app/onboarding/machine_snapshot.h"
 
-#include "app/onboarding/disk_space.h"
 #include "library/ffmpeg_tools.h"
+#include "platform/disk_space.h"
 #include "platform/files.h"
 #include "private_obs/discovery.h"
 
@@ -63,7 +63,7 @@ MachineSnapshot take_machine_snapshot(const std::optional<std::string>& record_f
                                       const std::optional<std::string>& ffmpeg_override) {
     MachineSnapshot snapshot;
     const auto mounts = mount_points_in(files::read("/proc/self/mounts").value_or(""));
-    snapshot.disks = snapshot_disks(record_folder, mounts, [](const std::filesystem::path& p) { return free_bytes(p); });
+    snapshot.disks = snapshot_disks(record_folder, mounts, [](const std::filesystem::path& p) { return disk_space::free_bytes(p); });
     snapshot.renderer = private_obs::obs_renderer();
     snapshot.tools_found = library::tools_available(ffmpeg_override);
     snapshot.record_folder = record_folder;

@@ -4,6 +4,7 @@
 
 #include "base/saturating.h"
 #include "base/unicode_text.h"
+#include "platform/disk_space.h"
 
 #include <fmt/format.h>
 
@@ -18,8 +19,8 @@ namespace cs = check_state;
 
 namespace {
 
-constexpr std::uint64_t low_disk_bytes = 20'000'000'000;
-constexpr std::uint64_t low_disk_gb = 20;
+constexpr std::uint64_t low_disk_bytes = disk_space::recording_room;
+constexpr std::uint64_t low_disk_gb = disk_space::recording_room_gb;
 constexpr std::string_view separator = " — ";
 
 std::size_t scalar_count(std::string_view text) {

@@ -4,6 +4,8 @@
 #include "show_format/show_file_reading.h"
 #include "show_records/project_file.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 namespace app {
@@ -45,8 +47,8 @@ bool keep_show_file(library::KeepSet& keep, const fs::path& file, const std::opt
 std::optional<library::KeepSet> collect_keep_set(const KeepSetSources& sources) {
     library::KeepSet keep;
     if (sources.open_layers) keep_layer_files(keep, *sources.open_layers);
-    auto unreadable = [] {
-        diagnostics::log("[cache] a saved show couldn't be read; generated files not swept");
+    auto unreadable = [](const char* what) {
+        diagnostics::log(fmt::format("[cache] {} couldn't be read; generated files not swept", what));
         return std::nullopt;
     };
     // Each show file is read once: the folder's files, the ones saved elsewhere and the open
@@ -59,17 +61,20 @@ std::optional<library::KeepSet> collect_keep_set(const KeepSetSources& sources) 
         read.push_back(std::move(normal));
         return keep_show_file(keep, file, sources.media_root);
     };
-    std::error_code ec;
-    if (sources.shows_folder) {
-        for (fs::directory_iterator it(*sources.shows_folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    for (const auto& folder : sources.shows_folders) {
+        std::error_code ec;
+        if (!fs::exists(folder, ec) && !ec) continue;
+        fs::directory_iterator it(folder, ec);
+        for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
             if (it->path().extension() != ".json") continue;
-            if (!keep_once(it->path())) return unreadable();
+            if (!keep_once(it->path())) return unreadable("a saved show");
         }
+        if (ec) return unreadable("a shows folder");
     }
     for (const auto& file : sources.more_show_files) {
         std::error_code gone;
         if (!fs::exists(file, gone)) continue;
-        if (!keep_once(file)) return unreadable();
+        if (!keep_once(file)) return unreadable("a saved show");
     }
     if (sources.recovery) {
         std::optional<fs::path> file;

@@ -17,7 +17,9 @@ void keep_layer_files(library::KeepSet& keep, const std::vector<Layer>& layers);
 
 struct KeepSetSources {
     std::vector<Layer> const* open_layers = nullptr;
-    std::optional<std::filesystem::path> shows_folder;  // every ".json" file in it
+    // Every ".json" file in each: the shows folder in use and those the App used before. One
+    // that isn't there holds no show; one that is there but can't be listed sweeps nothing.
+    std::vector<std::filesystem::path> shows_folders;
     std::vector<std::filesystem::path> more_show_files;  // shows saved elsewhere (the last opened)
     // The file the open layers were just read from: its references are theirs, so it isn't read again.
     std::optional<std::filesystem::path> open_layers_file;
@@ -25,8 +27,8 @@ struct KeepSetSources {
     std::optional<std::filesystem::path> media_root;  // the settings' media folder
 };
 
-// None when a saved show couldn't be read: then no file a show might still use is known, and
-// nothing may be swept.
+// None when a saved show or a shows folder couldn't be read: then no file a show might still use
+// is known, and nothing may be swept.
 std::optional<library::KeepSet> collect_keep_set(const KeepSetSources& sources);
 
 }  // namespace app

@@ -162,6 +162,7 @@ void App::open_show(const fs::path& path, show_format::ShowFileRead* read) {
     auto fail = [&](const std::string& why) { set_status(fmt::format("Opening the show failed: {}", why), true); };
     std::optional<show_format::ShowFileRead> direct;
     korvane::Result<show_format::ShowFormat> record = korvane::fail("not read");
+    std::size_t texts_cut = 0;
     if (read) {
         direct = std::move(*read);
         record = std::move(direct->record);
@@ -172,9 +173,11 @@ void App::open_show(const fs::path& path, show_format::ShowFileRead* read) {
         // Read straight into the document; a text that road refuses is read the generic way,
         // whose messages say why.
         direct = show_format::read_with_document(*text);
-        record = direct ? korvane::Result<show_format::ShowFormat>(std::move(direct->record)) : show_format::from_json(*text);
+        record = direct ? korvane::Result<show_format::ShowFormat>(std::move(direct->record))
+                        : show_format::from_json(*text, &texts_cut);
     }
     if (!record) return fail(record.error());
+    if (direct) texts_cut += direct->texts_cut;
     // An older file's room password moves to the keyring, and the file is written without it.
     if (record->room_password) {
         if (auto moved = app::move_room_password_out_of(path, settings_file_->credential_store()); !moved)
@@ -189,7 +192,7 @@ void App::open_show(const fs::path& path, show_format::ShowFileRead* read) {
     if (direct) {
         document = std::move(direct->document);
     } else if (record->content) {
-        auto read = show::ProjectFile::from_value(*record->content);
+        auto read = show::ProjectFile::from_value(*record->content, &texts_cut);
         if (!read) return fail(fmt::format("its content couldn't be read ({})", read.error()));
         document = std::move(*read);
     }
@@ -214,6 +217,11 @@ void App::open_show(const fs::path& path, show_format::ShowFileRead* read) {
     show_file_.record = *record;
     const auto shots = shots_in(show_->layers);
     say(fmt::format("Opened show \"{}\" ({} shot{})", record->name, shots, shots == 1 ? "" : "s"));
+    if (texts_cut > 0) {
+        const auto note = show::texts_cut_note("this show");
+        diagnostics::log(fmt::format("{}: {}", path.string(), note));
+        say(note);
+    }
     settings_.last_show_path = path.string();
     save_settings();
     keep_saved_show_text();

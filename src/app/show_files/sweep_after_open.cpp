@@ -1,20 +1,46 @@
-// After a show opens, the generated files that neither it, a saved show nor the recovery
-// snapshot refers to leave the cache folders.
+// After a show opens, the generated files that no show the App knows of refers to leave the
+// cache folders: not the open show, a show in any shows folder it has used (the one in use, the
+// one without a bulk media folder, those of the earlier bulk media folders), the shows listed,
+// the last show, nor the recovery snapshot.
 #include "app/app.h"
 #include "app/show/show_model.h"
 
+#include "app/main_windows/folder_setting.h"
 #include "app/show_files/generated_files.h"
 #include "show_format/show_list.h"
 
-void App::sweep_generated_files(const std::optional<std::filesystem::path>& opened) {
+#include <algorithm>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> known_shows_folders(const settings::AppSettings& settings) {
+    std::vector<fs::path> folders;
+    auto add = [&](const std::optional<fs::path>& folder) {
+        if (folder && std::find(folders.begin(), folders.end(), folder->lexically_normal()) == folders.end())
+            folders.push_back(folder->lexically_normal());
+    };
+    add(show_format::shows_folder(settings.bulk_media_folder));
+    add(show_format::shows_folder_place(std::nullopt));
+    for (const auto& earlier : app::PathHistory::list(settings.path_history, app::FolderKind::BulkMediaFolder))
+        add(show_format::shows_folder_place(earlier));
+    return folders;
+}
+
+}  // namespace
+
+void App::sweep_generated_files(const std::optional<fs::path>& opened) {
     app::KeepSetSources sources;
     sources.open_layers = &show_->layers;
-    sources.shows_folder = show_format::shows_folder(settings_.bulk_media_folder);
+    sources.shows_folders = known_shows_folders(settings_);
     if (opened) sources.more_show_files.push_back(*opened);
     // A show cleaned while it was applied still names what it dropped until it is written back.
     if (opened && !show_file_.cleaned) sources.open_layers_file = *opened;
     if (settings_.last_show_path) sources.more_show_files.emplace_back(*settings_.last_show_path);
+    for (const auto& listed : windows_.listed_shows) sources.more_show_files.push_back(listed.path);
     sources.recovery = app::RecoverySnapshot::load();
     if (settings_.media_folder && !settings_.media_folder->empty()) sources.media_root = *settings_.media_folder;
     if (auto keep = app::collect_keep_set(sources)) library::sweep_generated_files(*keep);
+    sweep_scroll_pages();
 }

@@ -2,6 +2,9 @@
 
 #include "obs/shots/stand_in.h"
 
+#include "base/unicode_text.h"
+#include "show_records/text_limits.h"
+
 #include <algorithm>
 #include <atomic>
 
@@ -11,8 +14,10 @@ namespace {
 std::atomic<bool> view_kind{false};
 
 
+// OBS names a source by the whole text and every request about it carries it: the shot's name
+// goes in at most as long as a show keeps a name.
 std::string with_name(std::string base, std::string_view name) {
-    auto clean = trimmed(name);
+    auto clean = trimmed(unicode_text::head(trimmed(name), show::longest_name));
     if (!clean.empty()) {
         base += " \xE2\x80\x94 ";  // " — "
         base += clean;

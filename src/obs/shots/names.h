@@ -17,7 +17,8 @@ std::string short_id(const ShotId& id);
 // True when another id in `existing` has the same short id: a new shot must draw again.
 bool short_id_collides(const ShotId& id, std::span<const ShotId> existing);
 
-// "shot-{}" or "shot-{} — {}" with the trimmed name.
+// "shot-{}" or "shot-{} — {}" with the trimmed name, of which at most a show's longest name
+// (show_records/text_limits.h) goes in.
 std::string shot_input_name(const ShotId& id, std::string_view name);
 // "shot-{}-bg" or "shot-{}-bg — {}": a slide show's underlay, a lower third's band, a paired mic.
 std::string shot_background_input_name(const ShotId& id, std::string_view name);
