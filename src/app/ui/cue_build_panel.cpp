@@ -46,6 +46,7 @@ Shot normalised(const Shot& shot) {
     copy.item_b.reset();
     copy.background_item_a.reset();
     copy.background_item_b.reset();
+    copy.obs_refusal.reset();
     copy.capture_window.reset();
     copy.crop_fraction.reset();
     copy.mask_image.reset();
