@@ -59,6 +59,14 @@ struct MonitorWork {
 
 bool has_nul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
+// Elsewhere an item whose integer value is 0 is taken for a "none" placeholder and left out; on
+// Linux 0 is a real choice: the first X screen of "xshm_input", a camera's first input.
+#if defined(__linux__)
+constexpr bool zero_is_a_placeholder = false;
+#else
+constexpr bool zero_is_a_placeholder = true;
+#endif
+
 std::string text_or_empty(const char* text) { return text ? obsdata::lossy_utf8(text) : std::string(); }
 
 ListResult read_list(obs_properties_t* properties, const std::string& property) {
@@ -78,7 +86,7 @@ ListResult read_list(obs_properties_t* properties, const std::string& property) 
             value = obsdata::lossy_utf8(text);
         } else {
             long long number = lists_host::obs_property_list_item_int.get()(prop, i);
-            if (number == 0) continue;
+            if (number == 0 && zero_is_a_placeholder) continue;
             value = std::to_string(number);
             result.values_are_ints = true;
         }

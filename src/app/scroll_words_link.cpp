@@ -12,6 +12,7 @@
 #include "base/text_lines.h"
 #include "diagnostics/log.h"
 #include "graphics/scroll_page.h"
+#include "obs/browser_pages.h"
 #include "obs/obs_handle.h"
 
 #include <fmt/format.h>
@@ -69,8 +70,7 @@ void App::send_scroll_commands() {
 bool App::obs_lacks_browser_source() const {
     const auto* handle = services_.obs->handle();
     if (!handle || !services_.obs->is_connected()) return false;
-    const auto kinds = handle->input_kinds();
-    return !kinds.empty() && !kinds.contains(obs::InputRole::BrowserSource);
+    return obs::lacks_browser_source(handle->input_kinds());
 }
 
 void App::portrait_pages_upkeep() {

@@ -138,8 +138,11 @@ std::vector<DeviceEntry> display_entries_of(const Json& items) {
 
 asio::awaitable<korvane::Result<CaptureListing>> list_with_probe(obsws::Client& client, const Probe& probe, bool ask_plugin,
                                                              std::vector<DeviceEntry> (*entries_of)(const Json&)) {
+    // An empty answer isn't final: the probe reads what OBS itself lists, so a plugin that left
+    // every item out (an older one took the first X screen's 0 for "none") hides nothing.
     if (ask_plugin)
-        if (auto from_plugin = co_await list_devices(client, probe.kind, probe.property, probe.settings))
+        if (auto from_plugin = co_await list_devices(client, probe.kind, probe.property, probe.settings);
+            from_plugin && !from_plugin->empty())
             co_return CaptureListing{std::move(*from_plugin), true};
     auto items = co_await probe_items(client, probe);
     if (!items) co_return korvane::fail(items.error());

@@ -1,5 +1,6 @@
 #include "obs/guest_sources.h"
 
+#include "obs/browser_pages.h"
 #include "obs/browser_url.h"
 #include "obs/companion_vendor.h"
 #include "obs/hidden_inputs.h"
@@ -258,6 +259,8 @@ void refresh_browser_source(ObsHandle& obs, std::string input) {
 void prepare_guest_pages(ObsHandle& obs) {
     auto client = obs.client();
     if (!client) return;
+    // Without a browser source there are no pages to make ready; the render check says so once.
+    if (lacks_browser_source(obs.input_kinds())) return;
     obs.runtime().spawn("guest pages", [client, events = obs.events()] { return make_guest_pages_ready(client, events); });
 }
 

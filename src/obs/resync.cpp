@@ -119,6 +119,10 @@ asio::awaitable<void> resync_show(ClientRef client, UiEventSender events, Resync
     const std::vector<std::uint8_t> both_sides{0, 1};
 
     for (auto& shot : in.shots) {
+        if (auto refusal = refusal_before_sending(shot, in.kinds)) {
+            events.send(ui_event::ShotRefused{shot.id, std::move(*refusal)});
+            continue;
+        }
         auto kind = input_kind_for_shot(shot, in.kinds);
         if (!kind) continue;
         const bool on_program = in.program_ids.contains(shot.id);
@@ -152,7 +156,10 @@ asio::awaitable<void> resync_show(ClientRef client, UiEventSender events, Resync
                                           : apply_shot_settings(std::nullopt, *client, names, shot, *kind, in.canvas,
                                                                 mic_kind);
         auto built = co_await std::move(build);
-        if (!built) continue;
+        if (!built) {
+            events.send(ui_event::ShotRefused{shot.id, built.error().text()});
+            continue;
+        }
         events.send(ui_event::ShotCreated{shot.id, built->item_a, built->item_b, built->second_item_a,
                                           built->second_item_b, built->warnings});
         ++counts.rebuilt;

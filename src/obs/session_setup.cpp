@@ -1,6 +1,7 @@
 #include "obs/session_setup.h"
 
 #include "private_obs/input_kinds.h"
+#include "obs/browser_pages.h"
 #include "obs/json_fields.h"
 #include "obs/companion_vendor.h"
 #include "obs/scene_names.h"
@@ -46,6 +47,41 @@ asio::awaitable<obsws::Reply<std::vector<std::string>>> get_scene_names(obsws::C
     co_return scene_names(*reply);
 }
 
+// The browser engine woken through the plugin, else a keep-alive page pre-staged for it.
+asio::awaitable<void> wake_browser_engine(obsws::Client& client, const UiEventSender& events,
+                                         const std::set<std::string>& input_names) {
+    auto not_warm = co_await warm_browser_engine(client);
+    if (!not_warm) co_return;
+    json settings = browser_source_settings();
+    obsws::Reply<json> placed = obsws::failed(obsws::Error::decode("not tried"));
+    auto set_settings = [&]() -> asio::awaitable<obsws::Reply<json>> {
+        json data = {{"inputName", keepalive_name}, {"inputSettings", settings}, {"overlay", false}};
+        co_return co_await client.call("SetInputSettings", std::move(data));
+    };
+    if (input_names.contains(std::string(keepalive_name))) {
+        placed = co_await set_settings();
+    } else {
+        json create = {{"sceneName", required_scene},  {"inputName", keepalive_name},
+                       {"inputKind", "browser_source"}, {"inputSettings", settings},
+                       {"sceneItemEnabled", false}};
+        placed = co_await client.call("CreateInput", std::move(create));
+        if (!placed && placed.error().is_status(obsws::status::resource_already_exists)) {
+            placed = co_await set_settings();
+        }
+    }
+    if (placed) {
+        events.send(ui_event::Status{fmt::format(
+            "Couldn't wake OBS's browser engine through the Companion Plugin ({}). Pre-staged a keep-alive "
+            "instead — update the plugin, or guests will need one OBS restart to appear.",
+            *not_warm)});
+    } else {
+        events.send(ui_event::Status{fmt::format(
+            "Couldn't wake OBS's browser engine ({}) and couldn't pre-stage a keep-alive either ({}) — guests "
+            "may render black until OBS is restarted with one already in the scene.",
+            *not_warm, placed.error().text())});
+    }
+}
+
 // The set-up proper; the rescan is paused around it by session_setup.
 asio::awaitable<obsws::Reply<SessionSetupOutcome>> set_up(obsws::Client& client, SessionSetupInputs& in) {
     const auto& events = in.events;
@@ -61,7 +97,8 @@ asio::awaitable<obsws::Reply<SessionSetupOutcome>> set_up(obsws::Client& client,
     for (const auto& kind : *kinds_list) {
         if (kind.is_string()) kinds.push_back(kind.get<std::string>());
     }
-    in.cells.input_kinds->set(discover_input_kinds(kinds));
+    const auto discovered = discover_input_kinds(kinds);
+    in.cells.input_kinds->set(discovered);
     set_view_kind_available(contains(kinds, "korvane_view"));
 
     // 3: what is there
@@ -152,37 +189,9 @@ asio::awaitable<obsws::Reply<SessionSetupOutcome>> set_up(obsws::Client& client,
     }
     in.cells.divider_items->set(dividers);
 
-    // 17-18: the browser engine, else a keep-alive
-    if (auto not_warm = co_await warm_browser_engine(client)) {
-        json settings = browser_source_settings();
-        obsws::Reply<json> placed = obsws::failed(obsws::Error::decode("not tried"));
-        auto set_settings = [&]() -> asio::awaitable<obsws::Reply<json>> {
-            json data = {{"inputName", keepalive_name}, {"inputSettings", settings}, {"overlay", false}};
-            co_return co_await client.call("SetInputSettings", std::move(data));
-        };
-        if (input_names.contains(std::string(keepalive_name))) {
-            placed = co_await set_settings();
-        } else {
-            json create = {{"sceneName", required_scene},  {"inputName", keepalive_name},
-                           {"inputKind", "browser_source"}, {"inputSettings", settings},
-                           {"sceneItemEnabled", false}};
-            placed = co_await client.call("CreateInput", std::move(create));
-            if (!placed && placed.error().is_status(obsws::status::resource_already_exists)) {
-                placed = co_await set_settings();
-            }
-        }
-        if (placed) {
-            events.send(ui_event::Status{fmt::format(
-                "Couldn't wake OBS's browser engine through the Companion Plugin ({}). Pre-staged a keep-alive "
-                "instead — update the plugin, or guests will need one OBS restart to appear.",
-                *not_warm)});
-        } else {
-            events.send(ui_event::Status{fmt::format(
-                "Couldn't wake OBS's browser engine ({}) and couldn't pre-stage a keep-alive either ({}) — guests "
-                "may render black until OBS is restarted with one already in the scene.",
-                *not_warm, placed.error().text())});
-        }
-    }
+    // 17-18: the browser engine, else a keep-alive; an OBS without a browser source has no engine
+    // to wake, which the render check says once.
+    if (!lacks_browser_source(discovered)) co_await wake_browser_engine(client, events, input_names);
 
     // 19-21: studio mode
     auto studio = co_await client.call("GetStudioModeEnabled");

@@ -108,6 +108,12 @@ struct ShotCreated {
     std::optional<ItemId> second_item_b;
     std::vector<std::string> problems;     // warnings of the build, "label: error"
 };
+// OBS didn't make the shot (its build failed, or this OBS can't make its kind): why, in words
+// for its tile and Properties. The shot has no items then, and isn't "creating" any more.
+struct ShotRefused {
+    ShotId shot{};
+    std::string reason;
+};
 struct ShotRenamed {
     ShotId shot{};
     std::string input;
@@ -473,11 +479,12 @@ using UiEventVariant = std::variant<
     ui_event::IsoResult, ui_event::ReplayBufferStarted, ui_event::MediaEnded, ui_event::VideoSettings,
     ui_event::StreamService, ui_event::VideoSwitchFailed, ui_event::FilterEditResult, ui_event::InputFilters,
     ui_event::FilterEditorNote, ui_event::RecordStatus, ui_event::OutputsPolled, ui_event::MarkResult,
-    ui_event::CompanionConfig>;
+    ui_event::CompanionConfig, ui_event::ShotRefused>;
 
 // The 79 of the event table, RecordStatus, without which closing could not tell that OBS records,
-// the output poller's rounds, the mark's result and what the plugin read of OBS's configuration.
-static_assert(std::variant_size_v<UiEventVariant> == 82, "UiEvent has 82 variants");
+// the output poller's rounds, the mark's result, what the plugin read of OBS's configuration and
+// the shots OBS didn't make.
+static_assert(std::variant_size_v<UiEventVariant> == 83, "UiEvent has 83 variants");
 
 // The variant with its copy, move and destruction compiled once, in ui_event.cpp: generated for
 // 82 alternatives they cost seconds of compile time and megabytes of code in every file that

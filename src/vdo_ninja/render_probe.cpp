@@ -1,5 +1,6 @@
 #include "vdo_ninja/render_probe.h"
 
+#include "obs/browser_pages.h"
 #include "obs/companion_vendor.h"
 #include "obs/hidden_inputs.h"
 #include "obs/json_fields.h"
@@ -16,6 +17,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -73,10 +76,12 @@ asio::awaitable<ui_event::BrowserProbeResult> probe_browser_rendering(obsws::Cli
                                                                       std::chrono::milliseconds attempt_wait) {
     auto kinds = co_await client.call("GetInputKindList");
     if (!kinds) co_return probe_could_not_run(fmt::format("Couldn't ask OBS what it supports: {}", kinds.error().text()));
-    bool has_browser = false;
+    std::vector<std::string> offered;
     if (auto list = kinds->find("inputKinds"); list != kinds->end() && list->is_array())
-        for (const auto& kind : *list) has_browser = has_browser || kind == "browser_source";
-    if (!has_browser) co_return ui_event::BrowserProbeResult{1, no_browser_source_verdict};
+        for (const auto& kind : *list)
+            if (kind.is_string()) offered.push_back(kind.get<std::string>());
+    if (offered.empty() || lacks_browser_source(discover_input_kinds(offered)))
+        co_return ui_event::BrowserProbeResult{1, no_browser_source_verdict};
 
     auto page = write_render_probe_page();
     if (!page) co_return probe_could_not_run(fmt::format("Couldn't write the test page: {}", page.error()));

@@ -33,10 +33,6 @@ class AppOnObsWith : public ::testing::Test {
 protected:
     static ObsInstance& instance() { return Companion ? ObsInstance::shared_with_companion() : ObsInstance::shared(); }
 
-    static constexpr const char* no_guest_pages =
-        "Couldn't make the green room and the Live guests tiles: this OBS has no browser source (remote guests need "
-        "OBS's browser plugin).";
-
     static inline ObsTestClient* inspect = nullptr;
 
     static void SetUpTestSuite() {
@@ -97,9 +93,6 @@ protected:
                    has_list(obs::InputRole::Microphone);
         }));
         obs->lists.clear();
-        // Debian's OBS has no browser source: the connection says once that the hidden guest
-        // pages can't be made, and the tests watch for errors of their own after that.
-        ASSERT_TRUE(frames_until([&] { return std::erase(obs->errors, no_guest_pages) == 1; }));
     }
 
     void TearDown() override {

@@ -217,6 +217,36 @@ TEST_F(CueBuildPanel, AShotDraftTakesItsPresetKindAndThenASolidColor) {
     EXPECT_EQ(drawn.find(kind_combo)->value, "Image/Color");
 }
 
+// A draft without its content keeps "✅ Create Shot" off, and its hover names what this kind of
+// shot still needs, where its Source tab takes it.
+TEST_F(CueBuildPanel, CreateShotWaitsWithAHintThatFitsTheShotsKind) {
+    using K = show::SourceType;
+    plain_rows(1);
+    struct Case {
+        K kind;
+        show::CaptureMode capture;
+        std::string hover;
+    };
+    const Case cases[] = {
+        {K::ScreenCapture, show::CaptureMode::Display, "Pick the display to capture first — Display:, or OBS's picker."},
+        {K::ScreenCapture, show::CaptureMode::Window, "Pick the window to capture first — Window:, or OBS's picker."},
+        {K::Camera, show::CaptureMode::Display, "Pick this shot's camera first — in the 🎥 Feeds tab."},
+        {K::BrowserSource, show::CaptureMode::Display, "Type the page's address first — Page URL:."},
+        {K::Video, show::CaptureMode::Display, "Pick this shot's content first — Browse…, or a click in the Library."},
+    };
+    for (const auto& c : cases) {
+        auto shot = app::Shot::make("", c.kind, "");
+        shot.capture_mode = c.capture;
+        model.shot_draft = app::ShotDraft{.shot = shot, .row = 0, .kind_chosen = true};
+        state = {};
+        const auto drawn = frame_at(600);
+        const auto* create = drawn.find("✅ Create Shot");
+        ASSERT_TRUE(create) << c.hover;
+        EXPECT_FALSE(create->enabled) << c.hover;
+        EXPECT_EQ(create->hover, c.hover);
+    }
+}
+
 TEST(KindPicker, ListsTheKindsInOrderAndKeepsTheAudioRowForSound) {
     using K = show::SourceType;
     EXPECT_EQ(app::ui::kind_picker_kinds(true).size(), 10u) << "no NDI Source with the private OBS";

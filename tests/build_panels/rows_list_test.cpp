@@ -244,6 +244,42 @@ TEST_F(RowsListPanel, ScrollingWordsOnAnObsWithoutABrowserSourceSaySoOnTheirTile
         << "the scrolling text's tile only";
 }
 
+// A shot OBS didn't make says why on its tile, in a row and as a part of a cue's picture, and
+// loses the mark once OBS makes it.
+TEST_F(RowsListPanel, AShotOBSDidntMakeSaysWhyOnItsTile) {
+    const std::string said = "OBS didn't make this shot: this OBS has no browser source.";
+    auto marks = [&] {
+        std::vector<std::string> hovers;
+        for (const auto& item : frames.drawn.items)
+            if (item.label == "⚠") hovers.push_back(item.hover);
+        return hovers;
+    };
+    plain_rows(1);
+    add(0, "Page", show::SourceType::BrowserSource);
+    add(0, "Logo", show::SourceType::Image);
+    auto& page = model.layers[0].shots[0];
+    page.item_a.reset();
+    page.item_b.reset();
+    frames.frame();
+    EXPECT_TRUE(marks().empty()) << "still being made";
+    page.obs_refusal = "this OBS has no browser source";
+    frames.frame();
+    EXPECT_EQ(marks(), (std::vector<std::string>{said}));
+    page.item_a = 4;
+    frames.frame();
+    EXPECT_TRUE(marks().empty()) << "made after all";
+
+    building_a_cue();
+    const auto& group = host_and_two_guests();
+    model.pinned_group = group.id;
+    ASSERT_TRUE(group.parts[1].shot);
+    auto* guest = model.shot_by_id(*group.parts[1].shot);
+    guest->item_a.reset();
+    guest->obs_refusal = "this OBS has no browser source";
+    frames.frame();
+    EXPECT_EQ(marks(), (std::vector<std::string>{said}));
+}
+
 TEST_F(RowsListPanel, ShotsSharingAnInputCarryAChipNamingThemAll) {
     plain_rows(2);
     for (auto [row, name] : {std::pair{0, "Pulpit"}, std::pair{0, "Pulpit close"}, std::pair{1, "Pulpit wide"}}) {

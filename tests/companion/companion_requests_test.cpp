@@ -129,6 +129,26 @@ TEST(CompanionDevices, ListsComeFromAPrivateProbeThatIsGoneAfterwards) {
     EXPECT_EQ(obs.log_text().find("PANIC"), std::string::npos);
 }
 
+// On Linux an item's 0 is a real choice: the X screen "xshm_input" lists first is screen 0, and
+// korvane-dev's display list (the App's own) takes it from the plugin, not from a probe.
+TEST(CompanionDevices, TheFirstXScreenIsListedWithItsZero) {
+    auto& obs = plugin_obs();
+    ObsTestClient client(obs.port(), obs.password());
+    json screens = call_plugin(client, "list_devices", {{"kind", "xshm_input"}, {"property", "screen"}});
+    ASSERT_EQ(screens["ok"], true) << screens.dump();
+    EXPECT_EQ(screens["values_are_ints"], true) << screens.dump();
+    ASSERT_FALSE(screens["devices"].empty()) << screens.dump();
+    EXPECT_EQ(screens["devices"][0]["value"], "0") << screens.dump();
+
+    auto listed = run_program({built_program("korvane-dev"), "obs", "lists", "displays", "--port",
+                               std::to_string(obs.port()), "--password", obs.password()});
+    ASSERT_EQ(listed.exit_code, 0) << listed.err;
+    EXPECT_EQ(listed.out.rfind("source=plugin\n", 0), 0u) << listed.out;
+    EXPECT_TRUE(std::regex_search(listed.out, std::regex("\n[^\t\n]+\t0\n"))) << listed.out;
+    for (const auto& input : client.call("GetInputList")["inputs"])
+        EXPECT_EQ(input["inputName"].get<std::string>().find("probe"), std::string::npos) << input.dump();
+}
+
 TEST(CompanionDevices, TheMonitoringDeviceIsReadAndSet) {
     auto& obs = plugin_obs();
     ObsTestClient client(obs.port(), obs.password());

@@ -158,7 +158,7 @@ TEST(CompanionVideoFeeds, TheBrowserCheckSaysThisObsHasNoBrowserSource) {
     auto& obs = ObsInstance::shared_with_companion();
     auto run = dev(obs, {"obs", "probe-browser"});
     EXPECT_EQ(run.out,
-              "This OBS has no browser source at all, so remote guests cannot work. Use \"Install OBS for Korvane\" on "
-              "the Connect card for an OBS that has one.\n")
+              "This OBS has no browser source at all, so it shows no web pages, no scrolling text and no remote "
+              "guests. Use \"Install OBS for Korvane\" on the Connect card for an OBS that has one.\n")
         << run.err;
 }

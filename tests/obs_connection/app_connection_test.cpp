@@ -1,7 +1,7 @@
 // The App's own connection set-up on a real OBS (Debian's OBS 29 under Xvfb, the companion plugin
 // loaded), reached through its real OBS control and connection task: the operator's own profile
-// and scene collection are kept in the settings, the hidden guest pages that this OBS can't make
-// are reported and the set-up goes on, and an OBS the connection had to start loses the shot
+// and scene collection are kept in the settings, an OBS without a browser source is said once and
+// the set-up goes on, and an OBS the connection had to start loses the shot
 // inputs an earlier run left in its scenes.
 #include "../app/fakes.h"
 #include "../app/status_history.h"
@@ -101,7 +101,7 @@ bool input_listed(ObsTestClient& obs, const std::string& name) {
 
 }  // namespace
 
-TEST(AppConnection, TheOperatorsOwnObsSetupIsKeptAndGuestPagesThisObsCantMakeAreReported) {
+TEST(AppConnection, TheOperatorsOwnObsSetupIsKeptAndAnObsWithoutABrowserSourceIsSaidOnce) {
     auto& instance = ObsInstance::shared_with_companion();
     {
         // The operator's own OBS: a profile and a scene collection of their own, active.
@@ -121,18 +121,32 @@ TEST(AppConnection, TheOperatorsOwnObsSetupIsKeptAndGuestPagesThisObsCantMakeAre
     EXPECT_EQ(saved.obs_user_profile, "Mine");
     EXPECT_EQ(saved.obs_user_scene_collection, "My scenes");
 
-    // This OBS has no browser source: the green room and the Live guests tiles can't be made,
-    // which is said once, and the set-up goes on to ask for the device lists.
-    const std::string no_pages =
-        "OBS error: Couldn't make the green room and the Live guests tiles: this OBS has no browser source (remote "
-        "guests need OBS's browser plugin).";
-    EXPECT_TRUE(k.frames_until([&] { return app_test::status_said(*k.app, no_pages, true); }, 30s)) << k.statuses();
+    // This OBS has no browser source: the connection says so once, calmly (the render check's
+    // verdict), tries neither the engine's warm-up nor the hidden guest pages, and goes on to ask
+    // for the device lists.
+    const std::string no_pages = "✗ Browser render test: This OBS has no browser source at all, so it shows no web "
+                                 "pages, no scrolling text and no remote guests.";
+    // (The line that sums up the input kinds names every one, the browser source among them.)
+    auto browser_lines = [&] {
+        std::vector<std::string> lines;
+        for (const auto& entry : k.app->status().history)
+            if ((entry.text.find("browser") != std::string::npos || entry.text.find("green room") != std::string::npos) &&
+                !entry.text.starts_with("Resolved OBS input kinds:"))
+                lines.push_back(entry.text);
+        return lines;
+    };
+    EXPECT_TRUE(k.frames_until([&] { return !browser_lines().empty(); }, 30s)) << k.statuses();
     EXPECT_TRUE(k.frames_until([&] { return k.app->show().camera_devices && k.app->show().audio_inputs; }, 60s));
     EXPECT_TRUE(app_test::status_said(*k.app, "Connected to OBS — Studio Mode enabled.", false)) << k.statuses();
-    std::size_t said = 0;
-    for (const auto& entry : k.app->status().history) said += entry.text == no_pages;
-    EXPECT_EQ(said, 1u);
-    for (const char* page : {"__korvane_green_room", "__korvane_live_guest_1", "__korvane_live_guest_4"})
+    const auto lines = browser_lines();
+    ASSERT_EQ(lines.size(), 1u) << k.statuses();
+    EXPECT_EQ(lines[0].rfind(no_pages, 0), 0u) << lines[0];
+    for (const auto& entry : k.app->status().history)
+        if (entry.text == lines[0]) {
+            EXPECT_FALSE(entry.is_error) << "a fact of this OBS, not a fault";
+        }
+    for (const char* page : {"__korvane_green_room", "__korvane_live_guest_1", "__korvane_live_guest_4",
+                             "__korvane_cef_keepalive"})
         EXPECT_FALSE(input_listed(obs, page)) << page;
 }
 

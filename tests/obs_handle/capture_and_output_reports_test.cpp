@@ -154,6 +154,31 @@ TEST_F(Reports, DisplaysTheProbeAnswersWithoutThePlugin) {
     EXPECT_EQ(listed->entries[0].value, Json(0)) << "a display's value stays the number OBS gave";
 }
 
+// A plugin that leaves every item out (one that took the first X screen's 0 for "none") doesn't
+// hide the screens: its empty list is not final, and the probe reads what OBS lists.
+TEST_F(Reports, AnEmptyPluginListFallsBackToTheProbe) {
+    kinds({"xshm_input", "pulse_input_capture"});
+    obs.on_vendor("korvane", "list_devices", [](const Json&) {
+        return FakeReply::ok({{"ok", true}, {"values_are_ints", false}, {"devices", Json::array()}});
+    });
+    probe_answers(Json::array({{{"itemName", "Screen 0: 1920x1080"}, {"itemValue", 0}, {"itemEnabled", true}}}));
+    connect();
+    auto displays = run(obs::list_displays(*client(), true));
+    ASSERT_TRUE(displays);
+    EXPECT_FALSE(displays->from_plugin);
+    ASSERT_EQ(displays->entries.size(), 1u);
+    EXPECT_EQ(displays->entries[0].value, Json(0));
+    EXPECT_EQ(obs.requests_of("CreateInput").size(), 1u);
+
+    probe_answers(Json::array({{{"itemName", "Desk mic"}, {"itemValue", "mic-1"}, {"itemEnabled", true}}}));
+    auto mics = run(obs::list_capture_devices(*client(), obs::InputRole::Microphone,
+                                              obs::discover_input_kinds({"pulse_input_capture"}), true));
+    ASSERT_TRUE(mics);
+    EXPECT_FALSE(mics->from_plugin);
+    ASSERT_EQ(mics->entries.size(), 1u);
+    EXPECT_EQ(mics->entries[0].value, Json("mic-1"));
+}
+
 TEST_F(Reports, ThePluginsDisplayListIsTakenAsItCameWithoutAProbe) {
     kinds({"screen_capture"});
     obs.on_vendor("korvane", "list_devices", [](const Json&) {

@@ -178,17 +178,47 @@ TEST_F(ShotsInObs, LowerThirdIsABandWithTextCentredOnItAndRoundedCorners) {
     EXPECT_FALSE(input_exists(shot.second_input_name));
 }
 
-TEST_F(ShotsInObs, WebPageReportsThatThisObsHasNoBrowserSourceAndTheShowGoesOn) {
+// Debian's OBS has no browser source: a web page and scrolling words are refused at once, each
+// with its reason and no status line of its own, nothing of theirs reaches OBS, and the show goes on.
+TEST_F(ShotsInObs, WebPagesAreRefusedOnAnObsWithoutABrowserSourceAndTheShowGoesOn) {
+    ASSERT_FALSE(obs_handle->input_kinds().contains(obs::InputRole::BrowserSource));
     auto page = shot_of(show::SourceType::BrowserSource, "Page", 0x66);
     page.source_ref = "https://example.com";
     obs::create_shot(*obs_handle, page);
+    auto words = shot_of(show::SourceType::ScrollText, "Words", 0x68);
+    words.source_ref = "Line one";
+    obs::rebuild_shots(*obs_handle, {{words, std::nullopt}});
     auto colour = shot_of(show::SourceType::Image, "After", 0x67);
     colour.image_mode = show::ImageMode::SolidColor;
     obs::create_shot(*obs_handle, colour);
     auto reports = settle();
+    EXPECT_TRUE(reports.errors.empty()) << reports.errors.front();
+    std::vector<std::pair<obs::ShotId, std::string>> refused;
+    for (const auto& event : reports.all)
+        if (auto* r = std::get_if<obs::ui_event::ShotRefused>(&event)) refused.emplace_back(r->shot, r->reason);
+    EXPECT_EQ(refused, (std::vector<std::pair<obs::ShotId, std::string>>{{page.id, "this OBS has no browser source"},
+                                                                          {words.id, "this OBS has no browser source"}}));
+    ASSERT_EQ(reports.created.size(), 1u);
+    EXPECT_EQ(reports.created[0].shot, colour.id);
+    EXPECT_FALSE(input_exists(page.input_name));
+    EXPECT_FALSE(input_exists(words.input_name));
+}
+
+// A build OBS fails is a refusal too: the shot says why instead of waiting to be made.
+TEST_F(ShotsInObs, AShotWhoseBuildFailsIsRefusedWithOBSsReason) {
+    auto clip = shot_of(show::SourceType::Video, "Clip", 0x69);
+    clip.source_ref = "/nowhere/clip.mp4";
+    clip.input_name.clear();  // OBS takes no input without a name
+    obs::create_shot(*obs_handle, clip);
+    auto reports = settle();
+    EXPECT_TRUE(reports.created.empty());
     ASSERT_EQ(reports.errors.size(), 1u);
-    EXPECT_EQ(reports.errors[0].rfind("create shot 'Page': this OBS has no browser source", 0), 0u) << reports.errors[0];
-    EXPECT_EQ(reports.created.size(), 1u);
+    std::optional<std::string> reason;
+    for (const auto& event : reports.all)
+        if (auto* r = std::get_if<obs::ui_event::ShotRefused>(&event); r && r->shot == clip.id) reason = r->reason;
+    ASSERT_TRUE(reason);
+    EXPECT_FALSE(reason->empty());
+    EXPECT_EQ(reports.errors[0], "create shot 'Clip': " + *reason);
 }
 
 // A shot's request longer than obs-websocket takes is that shot's error, never a lost

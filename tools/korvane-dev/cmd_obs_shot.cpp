@@ -156,7 +156,9 @@ ObsSubcommand shot_command(
             bool created = false;
             pump(*channel, std::chrono::seconds(90), [&](const obs::UiEvent& e) {
                 if (auto c = std::get_if<obs::ui_event::ShotCreated>(&e); c && c->shot == id) created = true;
-                return created || is_event(e, "create shot") || is_event(e, "This OBS");
+                const auto refused = std::get_if<obs::ui_event::ShotRefused>(&e);
+                return created || (refused && refused->shot == id) || is_event(e, "create shot") ||
+                       is_event(e, "This OBS");
             });
             // The build's warnings follow its ShotCreated.
             auto until = Clock::now() + std::chrono::seconds(1);

@@ -66,6 +66,7 @@ std::string describe_event(const obs::UiEvent& event) {
         if (e->second_item_b) line += fmt::format(", {} in Korvane B", *e->second_item_b);
         return with(line);
     }
+    if (auto e = std::get_if<ShotRefused>(&event)) return with(e->reason);
     if (auto e = std::get_if<ShotRenamed>(&event)) return with(e->input);
     if (auto e = std::get_if<ShotUpdated>(&event)) {
         static const char* looping[] = {"looping confirmed", "looping unconfirmed", "no media"};

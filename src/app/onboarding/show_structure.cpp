@@ -1,5 +1,6 @@
 #include "app/onboarding/show_structure.h"
 
+#include "app/show/refused_shot.h"
 #include "app/show/row_groups.h"
 
 #include <fmt/format.h>
@@ -15,9 +16,13 @@ std::optional<std::string> staged_name(const Staging& staging, const Layer& laye
     return std::nullopt;  // staged, then removed from its row
 }
 
+// A shot OBS didn't make is listed as such.
 std::vector<std::string> shot_names(const Layer& layer) {
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < layer.shots.size(); ++i) names.push_back(layer.shots[i].display_name(i));
+    for (std::size_t i = 0; i < layer.shots.size(); ++i) {
+        const auto& shot = layer.shots[i];
+        names.push_back(shot.display_name(i) + (shot.obs_refusal && !shot.item_a ? refused_shot_mark : ""));
+    }
     return names;
 }
 

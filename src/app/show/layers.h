@@ -49,6 +49,9 @@ struct Shot : show::ShotSettings {
     std::optional<ObsItemId> item_b;
     std::optional<ObsItemId> background_item_a;
     std::optional<ObsItemId> background_item_b;
+    // Why OBS didn't make it (its build failed, or this OBS can't make its kind): no items then,
+    // and no longer "creating". Cleared when OBS makes it.
+    std::optional<std::string> obs_refusal;
     std::optional<nlohmann::json> capture_window;  // OBS's "window" value on this machine
     std::array<float, 2> slide_scale{1.0f, 1.0f};
     std::array<show::Pair, 2> slide_centre{show::Pair{0.5f, 0.5f}, show::Pair{0.5f, 0.5f}};

@@ -18,6 +18,7 @@ void Shot::detach_from_obs() {
     item_b.reset();
     background_item_a.reset();
     background_item_b.reset();
+    obs_refusal.reset();
 }
 
 bool Shot::has_second_input() const {

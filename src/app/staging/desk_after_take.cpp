@@ -190,6 +190,7 @@ void StagingDesk::on_shot_created(const obs::ui_event::ShotCreated& created) {
     const auto at = model.find_shot(id);
     Shot* shot = at ? &model.layers[at->first].shots[at->second] : nullptr;
     if (shot) {
+        shot->obs_refusal.reset();
         shot->item_a = created.item_a;
         shot->item_b = created.item_b;
         shot->background_item_a = created.second_item_a;
@@ -223,10 +224,30 @@ void StagingDesk::on_shot_created(const obs::ui_event::ShotCreated& created) {
     }
 }
 
+void StagingDesk::on_shot_refused(const obs::ui_event::ShotRefused& refused) {
+    auto& model = *model_;
+    const ShotId id = shot_id_from_event(refused.shot);
+    // Items an earlier OBS gave it are not in this one.
+    if (Shot* shot = model.shot_by_id(id)) {
+        shot->item_a.reset();
+        shot->item_b.reset();
+        shot->background_item_a.reset();
+        shot->background_item_b.reset();
+        shot->obs_refusal = refused.reason;
+    }
+    model.stage_when_created.erase(id);
+    model.restage_when_created.erase(id);
+    model.refresh_when_created.erase(id);
+}
+
 bool StagingDesk::handle_event(obs::UiEvent& event, bool& push) {
     if (auto* created = std::get_if<obs::ui_event::ShotCreated>(&event)) {
         on_shot_created(*created);
         push = true;
+        return true;
+    }
+    if (auto* refused = std::get_if<obs::ui_event::ShotRefused>(&event)) {
+        on_shot_refused(*refused);
         return true;
     }
     if (auto* done = std::get_if<obs::ui_event::TakeDone>(&event)) {

@@ -155,6 +155,14 @@ korvane::Result<obs::UiEvent> scenario_event(const ShowModel& model, const nlohm
         created.item_b = payload.value("item_b", ObsItemId{0});
         return obs::UiEvent{created};
     }
+    if (name == "ShotRefused") {
+        auto at = shot_position(model, payload.value("shot", nlohmann::json()));
+        if (!at) return fail(at.error());
+        const auto reason = payload.value("reason", nlohmann::json());
+        if (!reason.is_string()) return fail("\"ShotRefused\" needs a \"reason\" text");
+        return obs::UiEvent{obs::ui_event::ShotRefused{model.layers[at->first].shots[at->second].id.bytes,
+                                                       reason.get<std::string>()}};
+    }
     return fail("unknown event \"" + name + "\"");
 }
 

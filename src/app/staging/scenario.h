@@ -140,7 +140,8 @@ struct ScenarioContext {
 // "separate_files": true at the top of the script the separate-file plan runs every frame),
 // {"portrait": true | false} (the portrait picture wanted, as with the 9:16 monitor open: each
 // side's plan is sent when it changes, the portrait scenes removed once it is off),
-// {"event": {"ShotCreated": {"shot": [row, index], "item_a": n, "item_b": n}}}, {"frame": true},
+// {"event": {"ShotCreated": {"shot": [row, index], "item_a": n, "item_b": n}}},
+// {"event": {"ShotRefused": {"shot": [row, index], "reason": text}}}, {"frame": true},
 // {"clear_row": row}, {"standby": true}, {"play_song": [row, index]},
 // {"fade_hold": {"shot": [row, index], "seconds": s}} (a song the next TAKE fades out),
 // {"program_level_db": dB}, {"preview_level_db": dB} (the bus faders),

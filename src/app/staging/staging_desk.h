@@ -266,6 +266,8 @@ private:
     SceneFacts facts(SceneSide side) const;
     void on_take_done(const std::optional<std::vector<std::size_t>>& rows);
     void on_shot_created(const obs::ui_event::ShotCreated& created);
+    // OBS didn't make the shot: it is marked so, and nothing waits for it to be made any more.
+    void on_shot_refused(const obs::ui_event::ShotRefused& refused);
     // What waited for the shot to exist in OBS: its source size, and staging it again.
     void after_shot_created(const ShotId& id);
     // An answered placement or update of a shot: Program is taken again once none is pending.

@@ -1,5 +1,6 @@
 #include "app/ui/cue_build_panel.h"
 
+#include "app/ui/draft_content_hint.h"
 #include "app/ui/group_row.h"
 #include "app/ui/painted.h"
 #include "app/ui/tour_anchor_sink.h"
@@ -46,6 +47,7 @@ Shot normalised(const Shot& shot) {
     copy.item_b.reset();
     copy.background_item_a.reset();
     copy.background_item_b.reset();
+    copy.obs_refusal.reset();
     copy.capture_window.reset();
     copy.crop_fraction.reset();
     copy.mask_image.reset();
@@ -89,9 +91,8 @@ void draft_face(CueBuildPanelState& state, BuildDesk& build, const CueBuildInput
     ImGui::EndChild();
     ImGui::Dummy(ImVec2(0, 6));
     const float width = ImGui::GetContentRegionAvail().x;
-    if (button("✅ Create Shot##draft_create", ready,
-               ready ? "Creates this shot in OBS." : "Pick this shot's content first — Browse…, or a click in the Library.",
-               ImVec2(width, 26)))
+    const std::string create_hover = ready ? std::string("Creates this shot in OBS.") : draft_content_hint(shot);
+    if (button("✅ Create Shot##draft_create", ready, create_hover.c_str(), ImVec2(width, 26)))
         reports.create = ready;
     reports.create_rect = {ImGui::GetItemRectMin(), ImGui::GetItemRectMax()};
     note_anchor("create_shot");

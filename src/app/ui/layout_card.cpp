@@ -9,6 +9,7 @@
 #include "app/build/saved_layouts.h"
 #include "app/ui/embedded_widgets.h"
 #include "app/show/group_building.h"
+#include "app/show/refused_shot.h"
 #include "app/ui/layout_diagram.h"
 #include "app/ui/part_header_row.h"
 #include "app/ui/shared_widgets.h"
@@ -350,6 +351,7 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
         record_item({"badge", "⚠", true, hover});
         if (ImGui::IsMouseHoveringRect(b, ImVec2(b.x + 22, b.y + 17))) ImGui::SetTooltip("%s", hover.c_str());
     }
+    if (shot.obs_refusal && !shot.item_a) tile_warning_mark(refused_shot_text(*shot.obs_refusal), at, end);
     if (editing && !pick_pending && may_have_name_band(shot))
         if (const auto band = name_pill(model, shot, entry.row, *index, at, width, selected, requests))
             pill_bands.push_back(*band);

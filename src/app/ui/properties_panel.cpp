@@ -2,6 +2,7 @@
 
 #include "app/feeds/part_camera_picker.h"
 #include "app/not_available.h"
+#include "app/show/refused_shot.h"
 #include "app/ui/painted.h"
 #include "app/ui/pick_lists.h"
 #include "app/ui/placement_rows.h"
@@ -141,13 +142,23 @@ void shot_properties_panel(PropertiesChoice& choice, Shot& shot, const Propertie
     properties_tab_row(shot, choice.tab, tab_width(ImGui::GetContentRegionAvail().x, ImGui::GetStyle().ItemSpacing.x),
                        facts.private_obs_mode);
     ImGui::Dummy(ImVec2(0, 4));
-    const bool creating = !shot.item_a.has_value();
+    // A shot without its items is still being made, unless OBS refused it: then it says why.
+    const auto not_in_obs = [&] {
+        if (shot.item_a) return;
+        if (shot.obs_refusal) {
+            ImGui::PushTextWrapPos(0);
+            text(refused_shot_text(*shot.obs_refusal), colors::status_amber);
+            ImGui::PopTextWrapPos();
+        } else {
+            text(still_creating, ImVec4(1, 1, 0, 1));
+        }
+    };
     if (choice.tab == PropertiesTab::Source) {
         tab_body(PropertiesTab::Source, shot, bodies);
-        if (creating) text(still_creating, ImVec4(1, 1, 0, 1));
+        not_in_obs();
         ImGui::Dummy(ImVec2(0, 15));
     } else {
-        if (creating) text(still_creating, ImVec4(1, 1, 0, 1));
+        not_in_obs();
         tab_body(choice.tab, shot, bodies);
     }
     ImGui::PopID();

@@ -2,6 +2,7 @@
 // badge and song switches), its layout groups between them, the drop gaps and the "+" tile.
 #include "app/ui/rows_list.h"
 
+#include "app/show/refused_shot.h"
 #include "app/show/row_queries.h"
 #include "app/show/scroll_words.h"
 #include "app/ui/widgets.h"
@@ -104,16 +105,16 @@ TileAnswer shot_tile(const RowCard& card, const Shot& shot, const std::string& l
         text(chip, std::nullopt, fonts::TextStyle::Small, chip_hover.c_str());
         ImGui::SetCursorScreenPos(after);
     }
-    // Scrolling words on an OBS without a browser source don't pretend to roll. Painted, not an
-    // item, so the tiles after it keep their places.
-    if (card.in->no_browser_source && shot.source_type == show::SourceType::ScrollText) {
-        const ImVec2 mark = ImGui::CalcTextSize("⚠");
-        const ImVec2 mark_at(end.x - mark.x - 5, at.y + 3);
-        draw->AddText(mark_at, tile_amber, "⚠");
-        record_item({"text", "⚠", true, no_browser_source_text, {}, false});
-        if (ImGui::IsMouseHoveringRect(mark_at, ImVec2(mark_at.x + mark.x, mark_at.y + mark.y)))
-            ImGui::SetTooltip("%s", no_browser_source_text);
-    }
+    // A shot OBS didn't make says why, and scrolling words on an OBS without a browser source
+    // don't pretend to roll.
+    std::string warning;
+    if (shot.obs_refusal && !shot.item_a)
+        warning = refused_shot_text(*shot.obs_refusal);
+    else if (card.in->no_browser_source && shot.source_type == show::SourceType::ScrollText)
+        warning = no_browser_source_text;
+    // Left of the sound badges, which sit over the tile's top-right corner.
+    const float badges = (can_sound ? 24.0f : 0.0f) + (stacked ? 24.0f : 0.0f);
+    if (!warning.empty()) tile_warning_mark(warning, at, ImVec2(end.x - badges, end.y));
     if (can_sound || stacked) {
         // The badges sit over the tile's top-right corner.
         const ImVec2 after = ImGui::GetCursorScreenPos();
@@ -243,6 +244,16 @@ void draw_group_tiles(const RowCard& card, const std::vector<const LayoutGroup*>
 }
 
 }  // namespace
+
+void tile_warning_mark(const std::string& hover, ImVec2 at, ImVec2 end) {
+    auto* draw = ImGui::GetWindowDrawList();
+    const ImVec2 mark = ImGui::CalcTextSize("⚠");
+    const ImVec2 mark_at(end.x - mark.x - 5, at.y + 3);
+    draw->AddText(mark_at, tile_amber, "⚠");
+    record_item({"text", "⚠", true, hover, {}, false});
+    if (ImGui::IsMouseHoveringRect(mark_at, ImVec2(mark_at.x + mark.x, mark_at.y + mark.y)))
+        ImGui::SetTooltip("%s", hover.c_str());
+}
 
 bool add_tile_button(const std::string& id, bool highlighted, float w, float h) {
     const ImVec2 at = ImGui::GetCursorScreenPos();

@@ -111,6 +111,9 @@ void note_rows_anchor(const BuildDesk& build, const std::string& name, bool clip
 // The latest still the App keeps of the shot's input, cut to fill min..max; nothing where no
 // still is kept (the caller's grey stays).
 void paint_shot_still(const BuildDesk& build, const Shot& shot, ImVec2 min, ImVec2 max, float rounding = 0);
+// A ⚠ at the top right of the tile at..end, saying `hover`. Painted, not an item, so the tiles
+// after it keep their places.
+void tile_warning_mark(const std::string& hover, ImVec2 at, ImVec2 end);
 // A dashed "+" tile; true when clicked.
 bool add_tile_button(const std::string& id, bool highlighted, float w, float h);
 

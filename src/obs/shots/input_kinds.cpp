@@ -1,5 +1,6 @@
 #include "obs/shots/input_kinds.h"
 
+#include "obs/browser_pages.h"
 #include "obs/shots/stand_in.h"
 #include "private_obs/discovery.h"
 
@@ -53,6 +54,11 @@ std::optional<std::string> input_kind_for_shot(const ObsShot& shot, const InputK
     return input_kind_for_source(shot.source_type, kinds, shot.audio_capture_mode, shot.capture_mode, shot.image_mode);
 }
 
+std::optional<std::string> refusal_before_sending(const ObsShot& shot, const InputKinds& kinds) {
+    if (needs_browser_source(shot.source_type) && lacks_browser_source(kinds)) return no_browser_source_refusal;
+    return std::nullopt;
+}
+
 std::optional<std::string> device_setting_of_kind(std::string_view kind, const std::optional<std::string>& expected_kind,
                                                   const nlohmann::json& settings) {
     if (!expected_kind || *expected_kind != kind || !settings.is_object()) return std::nullopt;
@@ -81,6 +87,10 @@ std::string no_kind_text(show::SourceType type) {
 std::string no_kind_text(show::SourceType type, std::string_view shot_name) {
     return "This OBS doesn't offer a " + std::string(source_type_name(type)) +
            " input kind \xE2\x80\x94 can't create shot '" + std::string(shot_name) + "'.";
+}
+
+std::string missing_kind_refusal(show::SourceType type) {
+    return "this OBS doesn't offer a " + std::string(source_type_name(type)) + " input kind";
 }
 
 }  // namespace obs

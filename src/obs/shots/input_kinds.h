@@ -24,6 +24,10 @@ std::optional<std::string> input_kind_for_source(show::SourceType type, const In
 // stand-in picture is configured; every other shot goes by input_kind_for_source.
 std::optional<std::string> input_kind_for_shot(const ObsShot& shot, const InputKinds& kinds);
 
+// Why the shot isn't sent to this OBS at all: it can't make the shot's kind here (a web page or
+// scrolling words on an OBS without a browser source). None: send it.
+std::optional<std::string> refusal_before_sending(const ObsShot& shot, const InputKinds& kinds);
+
 // The device an existing input captures: only when `expected_kind` equals its kind byte for byte,
 // the non-empty text under the kind's device key.
 std::optional<std::string> device_setting_of_kind(std::string_view kind, const std::optional<std::string>& expected_kind,
@@ -37,5 +41,7 @@ std::string_view source_type_name(show::SourceType type);
 // "… — can't create shot '{}'.". A web page names the missing browser source plainly.
 std::string no_kind_text(show::SourceType type);
 std::string no_kind_text(show::SourceType type, std::string_view shot_name);
+// The refused shot's own words for it: "this OBS doesn't offer a {} input kind".
+std::string missing_kind_refusal(show::SourceType type);
 
 }  // namespace obs

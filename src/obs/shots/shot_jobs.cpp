@@ -1,4 +1,5 @@
 #include "base/async_mutex.h"
+#include "obs/browser_pages.h"
 #include "obs/capture_target_poll.h"
 #include "obs/scene_job.h"
 #include "obs/shots/shot_jobs.h"
@@ -32,14 +33,19 @@ std::optional<std::string> audio_input_kind(const InputKinds& kinds) {
     return it->second;
 }
 
-// What the operator reads when a build fails: OBS without the kind gets its own plain words.
-std::string build_failure(const ObsShot& shot, const std::string& kind, const obsws::Error& error) {
-    std::string text = "create shot '" + shot.name + "': ";
-    if (is_unknown_kind(error) && kind == "browser_source")
-        return text + "this OBS has no browser source (web pages and scrolling words need OBS's browser plugin): " +
-               error.text();
-    if (is_unknown_kind(error)) return text + "this OBS has no \"" + kind + "\" input kind: " + error.text();
-    return text + error.text();
+// Why OBS didn't make the shot, as its tile says it: OBS without the kind gets its own plain words.
+std::string refusal_reason(const std::string& kind, const obsws::Error& error) {
+    if (is_unknown_kind(error) && kind == "browser_source") return no_browser_source_refusal;
+    if (is_unknown_kind(error)) return "this OBS has no \"" + kind + "\" input kind: " + error.text();
+    return error.text();
+}
+
+// A shot this OBS can't make is refused at once, with no status line of its own: the render check
+// says once per connection that this OBS shows no web pages.
+bool refused_before_sending(const ObsShot& shot, const InputKinds& kinds, const UiEventSender& events) {
+    auto refusal = refusal_before_sending(shot, kinds);
+    if (refusal) events.send(ui_event::ShotRefused{shot.id, *refusal});
+    return refusal.has_value();
 }
 
 // A lazily filled set shared by the jobs of one rebuild batch: exactly one of them asks OBS.
@@ -60,7 +66,9 @@ asio::awaitable<void> run_shot_build(obsws::Client& client, UiEventSender events
     else
         built = co_await apply_shot_settings(existing_item_a, client, existing, shot, kind, canvas, mic_kind);
     if (!built) {
-        events.send(ui_event::Error{build_failure(shot, kind, built.error())});
+        auto reason = refusal_reason(kind, built.error());
+        if (reason != no_browser_source_refusal) events.send(ui_event::Error{"create shot '" + shot.name + "': " + reason});
+        events.send(ui_event::ShotRefused{shot.id, std::move(reason)});
         co_return;
     }
     events.send(ui_event::ShotCreated{shot.id, built->item_a, built->item_b, built->second_item_a,
@@ -78,9 +86,11 @@ void create_shot(ObsHandle& obs, ObsShot shot, std::optional<ItemId> existing_it
     }
     auto canvas = obs.canvas_size();
     auto kinds = obs.input_kinds();
+    if (refused_before_sending(shot, kinds, events)) return;
     auto kind = input_kind_for_shot(shot, kinds);
     if (!kind) {
         events.send(ui_event::Error{no_kind_text(shot.source_type)});
+        events.send(ui_event::ShotRefused{shot.id, missing_kind_refusal(shot.source_type)});
         return;
     }
     auto mic_kind = audio_input_kind(obs.input_kinds());
@@ -107,6 +117,7 @@ void rebuild_shots(ObsHandle& obs, std::vector<std::pair<ObsShot, std::optional<
     auto mic_kind = audio_input_kind(kinds);
     auto batch = std::make_shared<BatchInputs>();
     for (auto& [shot, existing_item_a] : shots) {
+        if (refused_before_sending(shot, kinds, events)) continue;
         obs.queue_scene_job({[client, events, shot = std::move(shot), existing_item_a, kinds, mic_kind, canvas,
                               batch]() -> asio::awaitable<void> {
                                  InputNames existing;
@@ -119,6 +130,7 @@ void rebuild_shots(ObsHandle& obs, std::vector<std::pair<ObsShot, std::optional<
                                  auto kind = input_kind_for_shot(shot, kinds);
                                  if (!kind) {
                                      events.send(ui_event::Error{no_kind_text(shot.source_type, shot.name)});
+                                     events.send(ui_event::ShotRefused{shot.id, missing_kind_refusal(shot.source_type)});
                                      co_return;
                                  }
                                  co_await run_shot_build(*client, events, shot, existing_item_a, *kind, canvas,
