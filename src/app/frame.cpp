@@ -9,6 +9,7 @@
 
 #include "app/build/build_area.h"
 #include "app/cues/cue_desk.h"
+#include "app/monitors/monitor_feeds.h"
 #include "app/monitors/monitor_layout.h"
 #include "app/show_files/parked_room_prompt.h"
 #include "app/texts.h"
@@ -256,7 +257,9 @@ void App::apply_obs_news(app::ObsNews& news) {
                     watch_.restart = {};
                     say("Korvane's OBS restarted.");
                 }
-                // What the last OBS reported doesn't carry over to this one.
+                // What the last OBS reported doesn't carry over to this one; its feeds are asked
+                // for anew, into rings of this connection's own.
+                monitors().new_obs();
                 levels_ = {};
                 stream_watch_.prev_output_skipped.reset();
                 stream_watch_.prev_output_total.reset();
