@@ -1216,6 +1216,13 @@ private:
     void output_status_polls();
     void on_stream_state(bool active);
     void refuse_stream_start();
+    // OBS lost while on air (outputs_cut_link.cpp): noted at the loss, told at once when OBS
+    // has ended, checked against the next connection's outputs, cleared as each starts again.
+    // Whether the operator was told at the loss.
+    bool note_outputs_at_connection_loss();
+    void outputs_cut_after_connect();
+    void check_outputs_cut(bool stream_active, bool record_active);
+    void outputs_started_again(bool stream, bool recording);
     // OBS's statistics and outputs (stream_watch_link.cpp); the level reports' watch.
     void stats_upkeep();
     void take_obs_stats(const nlohmann::json& stats);

@@ -307,6 +307,8 @@ void App::apply_obs_news(app::ObsNews& news) {
                                    app::leftover_shots_text(run_.residual_shots.size()) + recover_at_first_connection();
                 once_per_run_steps();
                 say(std::move(said));
+                // What went out before OBS was lost, and is off now, is said again last.
+                outputs_cut_after_connect();
                 resync_show_after_connect();
                 // An audio self-test that the last connection cut short leaves nothing behind.
                 self_test_after_connect();
@@ -337,11 +339,12 @@ void App::apply_obs_news(app::ObsNews& news) {
                 // Its poller ended with the connection: what it said last no longer holds.
                 live_.replay_buffer_running = false;
                 facts_.polled_outputs.clear();
+                const bool told_cut = note_outputs_at_connection_loss();
                 if (watch_.restart.running()) {
                     // The exit watch ends an OBS that hangs in its shutdown only once it has let go.
                     watch_.restart.quit->connection_lost = true;
                     say("Korvane's OBS quit to restart; starting it again…");
-                } else {
+                } else if (!told_cut) {
                     set_status("OBS connection lost.", true);
                 }
                 camera_moves_->forget_obs_state();

@@ -33,6 +33,7 @@ struct CountedPrivateObs : app::PrivateObs {
         real->quit_unless_live();
     }
     void quit_for_restart(std::shared_ptr<private_obs::RestartQuit> quit) override { real->quit_for_restart(std::move(quit)); }
+    std::optional<pid_t> running_pid() override { return real->running_pid(); }
     void open_obs_app() override { real->open_obs_app(); }
     void show_obs_not_connected() override { real->show_obs_not_connected(); }
 };
@@ -97,5 +98,19 @@ inline ObsTestClient behind_korvanes_back() {
 }
 
 inline bool obs_records(ObsTestClient& obs) { return obs.call("GetRecordStatus")["outputActive"].get<bool>(); }
+
+// Said on the App's status line since `since` (the history keeps its last 30 lines).
+inline bool said(const App& app, std::string_view text, app::Clock::time_point since = {}) {
+    for (const auto& entry : app.status().history)
+        if (entry.at >= since && entry.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+// The status line's history, for a failure's message.
+inline std::string said_lines(const App& app) {
+    std::string out;
+    for (const auto& entry : app.status().history) out += "\n  " + entry.text;
+    return out;
+}
 
 }  // namespace private_obs_rig

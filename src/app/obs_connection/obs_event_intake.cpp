@@ -54,7 +54,10 @@ void App::apply_obs_event(obs::UiEvent& event) {
     if (auto said = app::report_text(event, reports_)) set_status(std::move(said->text), said->is_error);
     if (auto e = std::get_if<ui_event::Log>(&event)) diagnostics::log(e->text);
     // OBS crashed: its own log folder is what tells why.
-    if (std::holds_alternative<ui_event::ObsCrashNotice>(event)) onboarding().obs_log_dir = private_obs::logs_dir();
+    if (std::holds_alternative<ui_event::ObsCrashNotice>(event)) {
+        onboarding().obs_log_dir = private_obs::logs_dir();
+        if (live_.outputs_cut) live_.outputs_cut->obs_crashed = true;
+    }
     // A recording or replay saved into the show's own media folder shows in the Library.
     if (app::saved_file_rescans(event, show_media_folder())) rescan_saved_output();
     // The feeds started: the monitors stop holding their rings back.

@@ -17,6 +17,7 @@ std::string clock_text(std::uint64_t secs) {
 
 std::vector<BannerPiece> on_air_banner(const BannerFacts& f) {
     std::vector<BannerPiece> pieces;
+    if (f.outputs_cut) pieces.push_back({f.outputs_cut->first, 235, 70, 70, f.outputs_cut->second});
     if (f.streaming)
         pieces.push_back({(f.stream_reconnecting ? "🟡 RECONNECTING " : "🔴 LIVE ") + clock_text(f.stream_secs), 220, 80,
                           80, ""});
