@@ -1023,6 +1023,14 @@ private:
     void read_monitor_devices();
     void restart_for_recording_settings();
     void reconnect_watch();
+    // Whether OBS still answers (obs_answer_watch.cpp): the output poller's rounds are OBS's
+    // answers; none for more than a few seconds while connected, and the operator is told, TAKE
+    // waits, and once OBS answers again Program and Preview are read back from it if a scene
+    // change ran out of time meanwhile.
+    void obs_answer_watch();
+    void obs_answered();
+    void read_back_stagings();
+    void take_stagings_read_back(const obs::ui_event::StagingsReadBack& read);
     // The Korvane mark on the show's scenes (mark_link.cpp): asked of OBS with the setting's
     // picture, asked again when `ObsView::mark_retry` falls due, and OBS's answer.
     void sync_mark(bool retake);

@@ -260,6 +260,8 @@ void App::apply_obs_news(app::ObsNews& news) {
                 // What the last OBS reported doesn't carry over to this one; its feeds are asked
                 // for anew, into rings of this connection's own.
                 monitors().new_obs();
+                obs_.last_answer_at.reset();
+                obs_.not_answering_since.reset();
                 levels_ = {};
                 stream_watch_.prev_output_skipped.reset();
                 stream_watch_.prev_output_total.reset();

@@ -98,4 +98,14 @@ TEST(OnAirBanner, WhatOBSsEndStoppedIsSaidUntilItIsStartedAgain) {
     EXPECT_EQ(app::outputs_cut_banner(unsure)->text, "⚠ STREAM STOPPED — OBS quit");
 }
 
+TEST(OnAirBanner, AnObsThatDoesntAnswerAndWhatItStoppedComeFirst) {
+    app::BannerFacts facts;
+    facts.streaming = true;
+    facts.stream_secs = 5;
+    facts.obs_silent_secs = 7;
+    facts.outputs_cut = std::pair{std::string("⚠ RECORDING STOPPED — OBS crashed"), std::string("hover")};
+    EXPECT_EQ(texts(facts), (std::vector<std::string>{"⚠ OBS NOT ANSWERING (7 s)", "⚠ RECORDING STOPPED — OBS crashed",
+                                                      "🔴 LIVE 00:00:05"}));
+}
+
 }  // namespace

@@ -28,6 +28,8 @@ struct BannerFacts {
     std::optional<std::string> record_folder;                // OBS's recording folder as shown
     // What OBS's end while on air stopped, as the banner says it (text, hover), until started again.
     std::optional<std::pair<std::string, std::string>> outputs_cut;
+    // Connected, yet OBS has answered nothing for this many seconds.
+    std::optional<long> obs_silent_secs;
 };
 
 struct BannerPiece {
