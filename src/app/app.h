@@ -1013,6 +1013,9 @@ private:
     void show_video_followed(const app::VideoSettings& target);  // a switch without a show
     void load_recovery_snapshot();
     std::string recover_at_first_connection();  // the text the connection's status line gains
+    // The OBS inputs of the show the first connection puts back, which the connection's clean-up
+    // of an earlier run's shots leaves alone (recovery.cpp).
+    std::vector<std::string> shot_inputs_to_restore() const;
     void video_switch_deadline();
     void load_camera_mics();
     void store_camera_mic(const std::string& camera, const std::optional<std::string>& microphone);

@@ -94,7 +94,11 @@ void App::update() {
     // 19. Window title.
     update_window_title();
     // 20. The event pump. An attempt under way judges the show's shots as they are now.
-    if (obs_.connecting) obs_.show_inputs_now->set(show_input_names(*show_));
+    if (obs_.connecting) {
+        auto names = show_input_names(*show_);
+        for (auto& name : shot_inputs_to_restore()) names.push_back(std::move(name));
+        obs_.show_inputs_now->set(std::move(names));
+    }
     pump_events();
     // 21. Background results: the media library's listings and measurements, its loudness jobs
     // and the media viewer; the guest room upkeep; a deferred rescan; file drops; the pictures
@@ -421,6 +425,7 @@ void App::connect_obs(bool operator_asked) {
     onboarding().check_facts = {};
     // Korvane's own OBS runs on this computer.
     auto names = show_input_names(*show_);
+    for (auto& name : shot_inputs_to_restore()) names.push_back(std::move(name));
     obs_.show_inputs_now->set(names);
     app::ConnectForm form{std::string(app::obs_connect_host), std::to_string(*port), obs_.obs_password_text,
                           settings_.obs_path, std::move(names), operator_asked, obs_.show_inputs_now};

@@ -108,4 +108,23 @@ TEST_F(VisibilityAdoption, AShotWhoseItemsArentKnownIsFoundByItsInputsName) {
     EXPECT_EQ(notes, std::vector<std::string>{"Logo is up on Program"});
 }
 
+TEST_F(VisibilityAdoption, TheCueAStagingShowsWholeIsFound) {
+    add(1, "Talk");
+    model.layers[1].audio = false;
+    app::Rundown rundown;
+    app::Cue logo_only{.name = "Logo"}, logo_and_talk{.name = "Logo and talk"}, clock_only{.name = "Clock"};
+    logo_only.picks = {{app::CuePick::Kind::Shot, id(0, 0)}};
+    logo_and_talk.picks = {{app::CuePick::Kind::Shot, id(0, 0)}, {app::CuePick::Kind::Shot, id(1, 1)}};
+    clock_only.picks = {{app::CuePick::Kind::Shot, id(0, 1)}};
+    rundown.cues = {logo_only, logo_and_talk, clock_only};
+    model.rundowns = {rundown};
+    app::Staging staging;
+    staging.rows = {id(0, 0), id(1, 1)};
+    EXPECT_EQ(app::cue_shown_by(model, staging), logo_and_talk.id) << "the cue with the most shots shown";
+    staging.rows = {id(0, 0), std::nullopt};
+    EXPECT_EQ(app::cue_shown_by(model, staging), logo_only.id);
+    staging.rows = {std::nullopt, id(1, 1)};
+    EXPECT_FALSE(app::cue_shown_by(model, staging));
+}
+
 }  // namespace

@@ -79,10 +79,10 @@ void App::take_stagings_read_back(const obs::ui_event::StagingsReadBack& read) {
     if (!handle) return;
     auto& take = staging_->take_state;
     // Read while Korvane's own scene changes ran, or before it queued more: OBS is about to show
-    // something else.
+    // something else. A restarted Korvane's read comes before any change of its own.
     const bool stale = !read.jobs_idle || read.jobs_queued != handle->scene_job_count()->queued.load() ||
                        (take.take_settle_until && now() < *take.take_settle_until);
-    if (stale) {
+    if (!read.at_connect && stale) {
         if (++obs_.read_back_attempts <= read_back_tries) obs_.read_back_owed = true;
         diagnostics::log("Program and Preview read back older than Korvane's own scene changes, read again");
         return;
@@ -94,6 +94,14 @@ void App::take_stagings_read_back(const obs::ui_event::StagingsReadBack& read) {
     else if (read.program_scene == obs::show_scene(false)) program_is_b = false;
     if (program_is_b != handle->program_is_b()) handle->program_is_b_cell()->set(program_is_b);
     auto notes = app::adopt_scenes(*show_, program_is_b, read.items);
+    if (read.at_connect) {
+        // The restarted Korvane's cues: the one Program shows is on air, Preview's is in Preview.
+        take.program_cue = app::cue_shown_by(*show_, show_->program);
+        take.preview_cue = app::cue_shown_by(*show_, show_->preview);
+        if (!notes.empty())
+            say(fmt::format("Took what OBS shows as Korvane's own: {}.", fmt::join(notes, "; ")));
+        return;
+    }
     if (notes.empty()) {
         diagnostics::log("Program and Preview read back after OBS's late answer: as Korvane had them");
         return;

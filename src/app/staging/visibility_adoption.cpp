@@ -1,5 +1,6 @@
 #include "app/staging/visibility_adoption.h"
 
+#include "app/cues/cue_shot_ids.h"
 #include "app/show/row_queries.h"
 
 #include <fmt/format.h>
@@ -92,6 +93,26 @@ std::vector<std::string> adopt_scenes(ShowModel& model, SceneSide program_side,
     take(model.program, program, "Program");
     take(model.preview, preview, "Preview");
     return notes;
+}
+
+std::optional<ShotId> cue_shown_by(const ShowModel& model, const Staging& staging) {
+    if (model.active_rundown >= model.rundowns.size()) return std::nullopt;
+    std::optional<ShotId> best;
+    std::size_t best_count = 0;
+    for (const auto& cue : model.rundowns[model.active_rundown].cues) {
+        const auto entries = cue_shot_ids(model, cue);
+        if (entries.empty()) continue;
+        const bool shown = std::all_of(entries.begin(), entries.end(), [&](const CueShotEntry& entry) {
+            if (entry.waiting || entry.row >= staging.rows.size() || entry.row >= model.layers.size()) return false;
+            const auto& shots = model.layers[entry.row].shots;
+            return entry.place < shots.size() && staging.rows[entry.row] == shots[entry.place].id;
+        });
+        if (shown && entries.size() > best_count) {
+            best = cue.id;
+            best_count = entries.size();
+        }
+    }
+    return best;
 }
 
 }  // namespace app

@@ -23,4 +23,8 @@ std::optional<std::string> adopt_visibility(ShowModel& model, SceneSide program_
 std::vector<std::string> adopt_scenes(ShowModel& model, SceneSide program_side,
                                       const std::vector<obs::ui_event::ItemVisibility>& items);
 
+// The cue of the rundown in view that a staging shows whole: every shot it picks is in its row
+// (the cue with the most shots when several are); none when no cue is.
+std::optional<ShotId> cue_shown_by(const ShowModel& model, const Staging& staging);
+
 }  // namespace app
