@@ -125,6 +125,7 @@ struct Shared {
     std::mutex ring_lock;
     std::optional<shm_ring::RingWriter> ring;
     std::string ring_path;  // fixed for the feed's life
+    std::string token;      // of the ring's name, as kept there
     std::mutex slot_lock;
     Slot slot;
     std::condition_variable ready;
@@ -451,7 +452,7 @@ std::expected<void, std::string> attach_view(Feed& feed) {
 }
 
 std::expected<Feed, std::string> start_feed(Which which, bool raw, bool ndi, std::uint32_t width,
-                                            std::uint32_t height, Canvas canvas) {
+                                            std::uint32_t height, Canvas canvas, const std::string& token) {
     const WhichInfo& info = info_of(which);
     auto ovi = main_ovi();
     if (!ovi) return std::unexpected(ovi.error());
@@ -463,13 +464,14 @@ std::expected<Feed, std::string> start_feed(Which which, bool raw, bool ndi, std
         if (!made) return std::unexpected(made.error());
         sender.emplace(std::move(*made));
     } else {
-        auto made = shm_ring::RingWriter::create(info.feed, width, height, fps_num, fps_den);
+        auto made = shm_ring::RingWriter::create(info.feed, width, height, fps_num, fps_den, token);
         if (!made) return std::unexpected(made.error());
         ring.emplace(std::move(*made));
     }
     auto shared = std::make_shared<Shared>();
     shared->name = info.display;
     if (ring) shared->ring_path = ring->path();
+    shared->token = shm_ring::ring_token_part(token);
     shared->ring = std::move(ring);
     shared->width = width;
     shared->height = height;
@@ -502,17 +504,20 @@ std::expected<Feed, std::string> start_feed(Which which, bool raw, bool ndi, std
 }
 
 std::expected<void, std::string> reconcile(std::optional<Feed>& entry, Which which, bool want, bool raw, bool ndi,
-                                           std::uint32_t width, std::uint32_t height, Canvas canvas) {
+                                           std::uint32_t width, std::uint32_t height, Canvas canvas,
+                                           const std::string& token) {
     if (entry) {
         const Shared& shared = *entry->shared;
+        // Another token is another reader's set of files: the feed moves to them.
+        const bool same_ring = ndi || shared.token == shm_ring::ring_token_part(token);
         if (want && entry->raw == raw && shared.ndi == ndi && shared.width == width && shared.height == height &&
-            entry->canvas == canvas)
+            entry->canvas == canvas && same_ring)
             return {};
         teardown(*entry);
         entry.reset();
     }
     if (!want) return {};
-    auto started = start_feed(which, raw, ndi, width, height, canvas);
+    auto started = start_feed(which, raw, ndi, width, height, canvas, token);
     if (!started) return std::unexpected(started.error());
     entry.emplace(std::move(*started));
     return {};
@@ -543,6 +548,11 @@ std::expected<void, std::string> apply(const FeedConfig& config) {
     if (SHUTTING_DOWN.load()) return std::unexpected(std::string("OBS is exiting"));
     std::vector<std::string> failures;
     bool any_running = false;
+    // Rings an OBS that was killed left behind go before new ones are made beside them.
+    if (!config.ndi)
+        if (auto folder = shm_ring::ensure_private_folder())
+            if (auto removed = shm_ring::remove_abandoned_rings(*folder))
+                core::log_line(feed_text("removed {} frame ring file(s) of OBS runs that have ended", removed));
     {
         std::lock_guard hold(FEEDS_LOCK);
         const Canvas portrait{true, config.portrait_base_width, config.portrait_base_height};
@@ -560,7 +570,7 @@ std::expected<void, std::string> apply(const FeedConfig& config) {
         };
         for (const auto& w : wants) {
             auto& entry = FEEDS[static_cast<std::size_t>(w.which)];
-            auto done = reconcile(entry, w.which, w.want, w.raw, w.ndi, w.width, w.height, w.canvas);
+            auto done = reconcile(entry, w.which, w.want, w.raw, w.ndi, w.width, w.height, w.canvas, config.ring_token);
             if (!done) failures.push_back(feed_text("{}: {}", info_of(w.which).label, done.error()));
         }
         for (auto which : {Which::PortraitA, Which::PortraitB})
@@ -629,6 +639,7 @@ FeedConfig config_from_request(obs_data_t* request) {
     config.portrait_height = feed_side(obsdata::get_optional_int(request, "portrait_height"), 960);
     config.portrait_base_width = feed_side(obsdata::get_optional_int(request, "portrait_base_width"), 1080);
     config.portrait_base_height = feed_side(obsdata::get_optional_int(request, "portrait_base_height"), 1920);
+    config.ring_token = obsdata::get_string(request, "ring_token").value_or("");
     return config;
 }
 

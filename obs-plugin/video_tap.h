@@ -37,6 +37,8 @@ struct FeedConfig {
     bool portrait = false;
     std::uint32_t portrait_width = 540, portrait_height = 960;
     std::uint32_t portrait_base_width = 1080, portrait_base_height = 1920;
+    // Names this OBS's ring files apart from another OBS's of the same user (none: plain names).
+    std::string ring_token;
 };
 
 // A requested side: 16 to 3840, rounded down to even; `fallback` when missing.

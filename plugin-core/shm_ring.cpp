@@ -7,7 +7,9 @@
 #include <cstring>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -107,6 +109,21 @@ std::string ring_file_name(std::string_view user, std::string_view feed) {
     return "korvane-" + std::string(user) + "-" + std::string(feed) + ".ring";
 }
 
+std::string ring_token_part(std::string_view token) {
+    std::string kept;
+    for (char c : token) {
+        bool ascii_alnum = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (ascii_alnum && kept.size() < 32) kept.push_back(c);
+    }
+    return kept;
+}
+
+std::string ring_file_name(std::string_view user, std::string_view token, std::string_view feed) {
+    const std::string kept = ring_token_part(token);
+    if (kept.empty()) return ring_file_name(user, feed);
+    return "korvane-" + std::string(user) + "-" + kept + "-" + std::string(feed) + ".ring";
+}
+
 std::string private_folder_path(const char* xdg_runtime_dir, const char* tmpdir, unsigned uid) {
     if (xdg_runtime_dir && xdg_runtime_dir[0] == '/') return std::string(xdg_runtime_dir) + "/korvane";
     std::string temp = tmpdir && tmpdir[0] != '\0' ? tmpdir : "/tmp";
@@ -125,10 +142,33 @@ std::expected<std::string, std::string> ensure_private_folder() {
     return folder;
 }
 
-std::expected<std::string, std::string> ring_path(std::string_view feed) {
+std::expected<std::string, std::string> ring_path(std::string_view feed, std::string_view token) {
     auto folder = ensure_private_folder();
     if (!folder) return std::unexpected(folder.error());
-    return *folder + "/" + ring_file_name(user_part(std::getenv("USER"), std::getenv("USERNAME")), feed);
+    return *folder + "/" + ring_file_name(user_part(std::getenv("USER"), std::getenv("USERNAME")), token, feed);
+}
+
+std::size_t remove_abandoned_rings(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    std::size_t removed = 0;
+    while (dirent* entry = ::readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (!name.starts_with("korvane-") || !name.ends_with(".ring")) continue;
+        const std::string path = folder + "/" + std::string(name);
+        int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        std::uint8_t header[OFF_WRITER_PID + 4] = {};
+        const bool read_whole = ring_is_own_file(fd) && ::pread(fd, header, sizeof header, 0) == sizeof header;
+        ::close(fd);
+        if (!read_whole || std::memcmp(header + OFF_MAGIC, MAGIC, 4) != 0) continue;
+        const auto pid = static_cast<pid_t>(ring_load_u32(header + OFF_WRITER_PID));
+        // Only a writer that is certainly gone: a process that runs, or that isn't ours to ask, keeps its files.
+        if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        if (::unlink(path.c_str()) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 std::uint64_t timestamp_now() {
@@ -150,8 +190,8 @@ std::uint32_t next_slot(std::uint64_t frames_written, std::uint64_t frames_taken
 
 std::expected<RingWriter, std::string> RingWriter::create(std::string_view feed, std::uint32_t width,
                                                           std::uint32_t height, std::uint32_t fps_num,
-                                                          std::uint32_t fps_den) {
-    auto path = ring_path(feed);
+                                                          std::uint32_t fps_den, std::string_view token) {
+    auto path = ring_path(feed, token);
     if (!path) return std::unexpected(path.error());
     return create_at(std::move(*path), width, height, fps_num, fps_den);
 }
@@ -338,8 +378,8 @@ Take take_newest(const std::uint8_t* map, std::size_t map_len, std::uint64_t& la
 
 RingReader::RingReader(std::string path) : path_(std::move(path)) {}
 
-RingReader RingReader::for_feed(std::string_view feed) {
-    auto path = ring_path(feed);
+RingReader RingReader::for_feed(std::string_view feed, std::string_view token) {
+    auto path = ring_path(feed, token);
     return RingReader(path ? std::move(*path) : std::string());
 }
 

@@ -57,6 +57,11 @@ std::uint64_t file_size(std::uint32_t width, std::uint32_t height);
 std::string user_part(const char* user, const char* username);
 // "korvane-{user part}-{feed}.ring".
 std::string ring_file_name(std::string_view user, std::string_view feed);
+// The rings of one OBS: "korvane-{user part}-{token}-{feed}.ring" (the plain name for an empty
+// token), so two OBS of one user never write into or remove each other's files.
+std::string ring_file_name(std::string_view user, std::string_view token, std::string_view feed);
+// A token as ring names carry it: only ASCII letters and digits, at most 32 of them.
+std::string ring_token_part(std::string_view token);
 
 // Where ring files live, one rule for writer and reader (OBS inherits Korvane's environment):
 // "$XDG_RUNTIME_DIR/korvane" when XDG_RUNTIME_DIR is an absolute path, else "korvane-<uid>" in
@@ -65,8 +70,11 @@ std::string private_folder_path(const char* xdg_runtime_dir, const char* tmpdir,
 // This process's private folder, made 0700 when missing; an error when it is not a real folder
 // owned by this user with no group or other access.
 std::expected<std::string, std::string> ensure_private_folder();
-// The ring file of `feed` in the private folder.
-std::expected<std::string, std::string> ring_path(std::string_view feed);
+// The ring file of `feed` in the private folder, of the OBS that `token` names.
+std::expected<std::string, std::string> ring_path(std::string_view feed, std::string_view token = {});
+// Removes the ring files in `folder` whose writer process has ended (a killed OBS can't remove
+// its own); files of running writers, and anything else, stay. How many went.
+std::size_t remove_abandoned_rings(const std::string& folder);
 
 // 100 ns units since the Unix epoch by the wall clock; 0 before 1970.
 std::uint64_t timestamp_now();
@@ -84,7 +92,7 @@ class RingWriter {
 public:
     static std::expected<RingWriter, std::string> create(std::string_view feed, std::uint32_t width,
                                                          std::uint32_t height, std::uint32_t fps_num,
-                                                         std::uint32_t fps_den);
+                                                         std::uint32_t fps_den, std::string_view token = {});
     // As `create`, at an explicit path.
     static std::expected<RingWriter, std::string> create_at(std::string path, std::uint32_t width,
                                                             std::uint32_t height, std::uint32_t fps_num,
@@ -163,9 +171,9 @@ public:
 
     // A reader of `path` that has mapped nothing yet.
     explicit RingReader(std::string path = {});
-    // The reader of a feed's ring in the private folder; with the folder refused its path is
-    // empty and it never maps anything.
-    static RingReader for_feed(std::string_view feed);
+    // The reader of a feed's ring in the private folder, of the OBS that `token` names; with
+    // the folder refused its path is empty and it never maps anything.
+    static RingReader for_feed(std::string_view feed, std::string_view token = {});
     // A reader mapped at once; an error when the file can't be mapped.
     static std::expected<RingReader, std::string> open(const std::string& path);
     RingReader(RingReader&& other) noexcept;

@@ -1016,6 +1016,9 @@ private:
     void show_video_followed(const app::VideoSettings& target);  // a switch without a show
     void load_recovery_snapshot();
     std::string recover_at_first_connection();  // the text the connection's status line gains
+    // The OBS inputs of the show the first connection puts back, which the connection's clean-up
+    // of an earlier run's shots leaves alone (recovery.cpp).
+    std::vector<std::string> shot_inputs_to_restore() const;
     void video_switch_deadline();
     void load_camera_mics();
     void store_camera_mic(const std::string& camera, const std::optional<std::string>& microphone);
@@ -1026,6 +1029,14 @@ private:
     void read_monitor_devices();
     void restart_for_recording_settings();
     void reconnect_watch();
+    // Whether OBS still answers (obs_answer_watch.cpp): the output poller's rounds are OBS's
+    // answers; none for more than a few seconds while connected, and the operator is told, TAKE
+    // waits, and once OBS answers again Program and Preview are read back from it if a scene
+    // change ran out of time meanwhile.
+    void obs_answer_watch();
+    void obs_answered();
+    void read_back_stagings();
+    void take_stagings_read_back(const obs::ui_event::StagingsReadBack& read);
     // The Korvane mark on the show's scenes (mark_link.cpp): asked of OBS with the setting's
     // picture, asked again when `ObsView::mark_retry` falls due, and OBS's answer.
     void sync_mark(bool retake);
@@ -1221,6 +1232,13 @@ private:
     void output_status_polls();
     void on_stream_state(bool active);
     void refuse_stream_start();
+    // OBS lost while on air (outputs_cut_link.cpp): noted at the loss, told at once when OBS
+    // has ended, checked against the next connection's outputs, cleared as each starts again.
+    // Whether the operator was told at the loss.
+    bool note_outputs_at_connection_loss();
+    void outputs_cut_after_connect();
+    void check_outputs_cut(bool stream_active, bool record_active);
+    void outputs_started_again(bool stream, bool recording);
     // OBS's statistics and outputs (stream_watch_link.cpp); the level reports' watch.
     void stats_upkeep();
     void take_obs_stats(const nlohmann::json& stats);

@@ -65,6 +65,15 @@ struct ObsView {
     bool on_air_rules() const { return streaming || recording || rehearse_on_air_rules; }
     bool portrait_live = false;
     std::uint64_t show_obs_presses = 0;
+
+    // OBS's answers while connected: when its output poller last came back, since when OBS has
+    // not answered (set once that has lasted long enough to tell), and a read-back of Program and
+    // Preview owed since a scene change ran out of time (with the attempts it has had).
+    std::optional<Clock::time_point> last_answer_at;
+    std::optional<Clock::time_point> not_answering_since;
+    bool read_back_owed = false;
+    int read_back_attempts = 0;
+    bool answering() const { return !not_answering_since; }
 };
 
 // What the OBS readiness check remembers between frames.

@@ -9,6 +9,7 @@
 
 #include "app/build/build_area.h"
 #include "app/cues/cue_desk.h"
+#include "app/monitors/monitor_feeds.h"
 #include "app/monitors/monitor_layout.h"
 #include "app/show_files/parked_room_prompt.h"
 #include "app/texts.h"
@@ -115,7 +116,11 @@ void App::update() {
     // 19. Window title.
     update_window_title();
     // 20. The event pump. An attempt under way judges the show's shots as they are now.
-    if (obs_.connecting) obs_.show_inputs_now->set(show_input_names(*show_));
+    if (obs_.connecting) {
+        auto names = show_input_names(*show_);
+        for (auto& name : shot_inputs_to_restore()) names.push_back(std::move(name));
+        obs_.show_inputs_now->set(std::move(names));
+    }
     pump_events();
     // 21. Background results: the media library's listings and measurements, its loudness jobs
     // and the media viewer; the guest room upkeep; a deferred rescan; file drops; the pictures
@@ -278,7 +283,11 @@ void App::apply_obs_news(app::ObsNews& news) {
                     watch_.restart = {};
                     say("Korvane's OBS restarted.");
                 }
-                // What the last OBS reported doesn't carry over to this one.
+                // What the last OBS reported doesn't carry over to this one; its feeds are asked
+                // for anew, into rings of this connection's own.
+                monitors().new_obs();
+                obs_.last_answer_at.reset();
+                obs_.not_answering_since.reset();
                 levels_ = {};
                 stream_watch_.prev_output_skipped.reset();
                 stream_watch_.prev_output_total.reset();
@@ -326,6 +335,8 @@ void App::apply_obs_news(app::ObsNews& news) {
                                    app::leftover_shots_text(run_.residual_shots.size()) + recover_at_first_connection();
                 once_per_run_steps();
                 say(std::move(said));
+                // What went out before OBS was lost, and is off now, is said again last.
+                outputs_cut_after_connect();
                 resync_show_after_connect();
                 // An audio self-test that the last connection cut short leaves nothing behind.
                 self_test_after_connect();
@@ -356,11 +367,12 @@ void App::apply_obs_news(app::ObsNews& news) {
                 // Its poller ended with the connection: what it said last no longer holds.
                 live_.replay_buffer_running = false;
                 facts_.polled_outputs.clear();
+                const bool told_cut = note_outputs_at_connection_loss();
                 if (watch_.restart.running()) {
                     // The exit watch ends an OBS that hangs in its shutdown only once it has let go.
                     watch_.restart.quit->connection_lost = true;
                     say("Korvane's OBS quit to restart; starting it again…");
-                } else {
+                } else if (!told_cut) {
                     set_status("OBS connection lost.", true);
                 }
                 camera_moves_->forget_obs_state();
@@ -435,6 +447,7 @@ void App::connect_obs(bool operator_asked) {
     onboarding().check_facts = {};
     // Korvane's own OBS runs on this computer.
     auto names = show_input_names(*show_);
+    for (auto& name : shot_inputs_to_restore()) names.push_back(std::move(name));
     obs_.show_inputs_now->set(names);
     app::ConnectForm form{std::string(app::obs_connect_host), std::to_string(*port), obs_.obs_password_text,
                           settings_.obs_path, std::move(names), operator_asked, obs_.show_inputs_now};

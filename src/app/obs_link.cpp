@@ -81,7 +81,11 @@ private:
         if (std::holds_alternative<ui_event::Connected>(event)) news.push_back(obs_news::Connected{});
         else if (auto e = std::get_if<ui_event::Disconnected>(&event)) news.push_back(obs_news::ConnectFailed{e->reason});
         else if (auto e = std::get_if<ui_event::ConnectionPhase>(&event)) news.push_back(obs_news::Stage{e->phase});
-        else if (std::holds_alternative<ui_event::ConnectionLost>(event)) news.push_back(obs_news::ConnectionLost{});
+        else if (std::holds_alternative<ui_event::ConnectionLost>(event)) {
+            // The next connection reads both afresh; what the last one said no longer holds.
+            streaming_ = recording_ = false;
+            news.push_back(obs_news::ConnectionLost{});
+        }
         else {
             if (auto e = std::get_if<ui_event::StreamStatus>(&event)) {
                 streaming_ = e->active || e->reconnecting;

@@ -96,6 +96,11 @@ bool App::draw_on_air_banner() {
     if (const auto& taken = staging_->take_state.last_take_at) facts.since_take_secs = seconds_since(*taken);
     if (live_.replay_buffer_started) facts.since_replay_started_secs = seconds_since(*live_.replay_buffer_started);
     facts.replay_buffer_secs = live_.replay_buffer_secs;
+    if (services_.obs->is_connected() && obs_.not_answering_since)
+        facts.obs_silent_secs =
+            static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(now() - *obs_.not_answering_since).count());
+    if (live_.outputs_cut)
+        if (auto cut = app::outputs_cut_banner(*live_.outputs_cut)) facts.outputs_cut = std::pair{cut->text, cut->hover};
     if (const auto& folder = onboarding().record_directory; folder && !folder->empty())
         facts.record_folder = app::display_path(*folder, settings_.mask_private_info && !windows_.paths_revealed,
                                                 app::home_dir_text());

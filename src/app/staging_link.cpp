@@ -66,6 +66,11 @@ public:
     void set_status(const std::string& text, bool error) override { app_.set_status(text, error); }
     void guest_name_banners() override { app_.guest_name_banners(); }
     void reconcile_leftover_shots() override { app_.reconcile_leftover_shots(); }
+    // A TAKE sent to an OBS that doesn't answer would air whenever OBS wakes, or in part.
+    std::optional<std::string> take_held_back() const override {
+        if (app_.obs_view().answering()) return std::nullopt;
+        return std::string("⚠ OBS isn't answering: the TAKE wasn't sent. TAKE again once OBS answers.");
+    }
     void log(const std::string& text) override { diagnostics::log(text); }
     // Before the monitors exist their speaker takes the switch when it is made.
     void set_monitor_speaker_muted(bool muted) override {

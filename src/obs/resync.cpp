@@ -9,6 +9,7 @@
 #include "obs/shots/look.h"
 #include "obs/shots/names.h"
 #include "obs/shots/settings_push.h"
+#include "obs/stagings_read_back.h"
 #include "obsws/client.h"
 
 #include <fmt/format.h>
@@ -180,15 +181,22 @@ asio::awaitable<void> resync_show(ClientRef client, UiEventSender events, Resync
 
     auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
     if (auto summary = resync_summary(counts, took)) events.send(ui_event::Status{*summary});
+    if (in.read_back) {
+        if (auto read = co_await read_stagings(*client, *in.scene_jobs)) {
+            read->at_connect = true;
+            events.send(std::move(*read));
+        }
+    }
     events.send(ui_event::LevelsRestored{});
 }
 
 void resync_after_connect(ObsHandle& obs, std::vector<ObsShot> shots, std::set<ShotId> program_ids,
-                          std::set<ShotId> preview_ids, bool launched_by_us) {
+                          std::set<ShotId> preview_ids, bool launched_by_us, bool read_back) {
     auto client = obs.client();
     if (!client) return;
     ResyncInputs in{std::move(shots),     std::move(program_ids), std::move(preview_ids), launched_by_us,
-                    obs.program_is_b(),   obs.canvas_size(),      obs.input_kinds()};
+                    obs.program_is_b(),   obs.canvas_size(),      obs.input_kinds(),  read_back,
+                    obs.scene_job_count()};
     obs.runtime().spawn("resync show", [client, events = obs.events(), in = std::move(in)] { return resync_show(client, events, in); });
 }
 

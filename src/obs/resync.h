@@ -41,6 +41,10 @@ struct ResyncInputs {
     bool program_is_b = false;
     CanvasSize canvas;
     InputKinds kinds;
+    // A restarted Korvane: what OBS shows is read back last, before LevelsRestored, so the
+    // stagings take it before they are pushed again.
+    bool read_back = false;
+    std::shared_ptr<SceneJobCount> scene_jobs = make_scene_job_count();
 };
 
 struct ResyncCounts {
@@ -54,13 +58,14 @@ struct ResyncCounts {
 // or none when nothing was done.
 std::optional<std::string> resync_summary(const ResyncCounts& counts, std::chrono::milliseconds took);
 
-// The task body: ShotCreated per rebuilt shot, Error per failed push, the summary, then
-// LevelsRestored. Ends silently when OBS's input list can't be read.
+// The task body: ShotCreated per rebuilt shot, Error per failed push, the summary, with
+// `read_back` the scenes read back (StagingsReadBack), then LevelsRestored. Ends silently when
+// OBS's input list can't be read.
 boost::asio::awaitable<void> resync_show(ClientRef client, UiEventSender events, ResyncInputs in);
 
 // Starts the resync with the handle's program side, canvas and input kinds; nothing without a
 // connection.
 void resync_after_connect(ObsHandle& obs, std::vector<ObsShot> shots, std::set<ShotId> program_ids,
-                          std::set<ShotId> preview_ids, bool launched_by_us);
+                          std::set<ShotId> preview_ids, bool launched_by_us, bool read_back = false);
 
 }  // namespace obs

@@ -21,7 +21,7 @@ const char* ui_event_name(const UiEvent& event) {
         "MediaStatus", "InputSettingsDrift", "InputMuted", "ReplaySaved", "RecordingStopped", "RecordingSaved",
         "IsoResult", "ReplayBufferStarted", "MediaEnded", "VideoSettings", "StreamService", "VideoSwitchFailed",
         "FilterEditResult", "InputFilters", "FilterEditorNote", "RecordStatus", "OutputsPolled", "MarkResult",
-        "CompanionConfig", "ShotRefused",
+        "CompanionConfig", "ShotRefused", "StagingsReadBack",
     };
     return names[event.index()];
 }

@@ -266,6 +266,17 @@ struct SceneVisibility {
     std::uint64_t jobs_queued = 0;
     bool jobs_idle = true;
 };
+// Both show scenes read back whole, for Korvane to take what OBS shows as its Program and
+// Preview: the scene OBS has on Program, every item of "Korvane A" and "Korvane B" with its
+// source, and the same stamp as SceneVisibility. `at_connect`: read by the resync of a restarted
+// Korvane, whose shots are found by their inputs' names (their items aren't known yet).
+struct StagingsReadBack {
+    std::optional<std::string> program_scene;
+    std::vector<ItemVisibility> items;
+    std::uint64_t jobs_queued = 0;
+    bool jobs_idle = true;
+    bool at_connect = false;
+};
 struct StreamStatus {
     bool active = false;
     bool reconnecting = false;
@@ -479,15 +490,15 @@ using UiEventVariant = std::variant<
     ui_event::IsoResult, ui_event::ReplayBufferStarted, ui_event::MediaEnded, ui_event::VideoSettings,
     ui_event::StreamService, ui_event::VideoSwitchFailed, ui_event::FilterEditResult, ui_event::InputFilters,
     ui_event::FilterEditorNote, ui_event::RecordStatus, ui_event::OutputsPolled, ui_event::MarkResult,
-    ui_event::CompanionConfig, ui_event::ShotRefused>;
+    ui_event::CompanionConfig, ui_event::ShotRefused, ui_event::StagingsReadBack>;
 
 // The 79 of the event table, RecordStatus, without which closing could not tell that OBS records,
-// the output poller's rounds, the mark's result, what the plugin read of OBS's configuration and
-// the shots OBS didn't make.
-static_assert(std::variant_size_v<UiEventVariant> == 83, "UiEvent has 83 variants");
+// the output poller's rounds, the mark's result, what the plugin read of OBS's configuration, the
+// shots OBS didn't make and the scenes read back whole.
+static_assert(std::variant_size_v<UiEventVariant> == 84, "UiEvent has 84 variants");
 
 // The variant with its copy, move and destruction compiled once, in ui_event.cpp: generated for
-// 82 alternatives they cost seconds of compile time and megabytes of code in every file that
+// 84 alternatives they cost seconds of compile time and megabytes of code in every file that
 // would otherwise instantiate them. std::visit, std::get_if and holds_alternative take it as is.
 struct UiEvent : UiEventVariant {
     using UiEventVariant::UiEventVariant;

@@ -11,17 +11,19 @@ namespace obs {
 using json = nlohmann::json;
 
 json video_feed_request(const VideoFeedAsk& ask) {
-    return {{"preview", true},
-            {"program", true},
-            {"width", ask.width},
-            {"height", ask.height},
-            {"program_path", "view"},
-            {"transport", "shm"},
-            {"portrait", ask.portrait},
-            {"portrait_width", ask.portrait_width},
-            {"portrait_height", ask.portrait_height},
-            {"portrait_base_width", ask.portrait_base_width},
-            {"portrait_base_height", ask.portrait_base_height}};
+    json request = {{"preview", true},
+                    {"program", true},
+                    {"width", ask.width},
+                    {"height", ask.height},
+                    {"program_path", "view"},
+                    {"transport", "shm"},
+                    {"portrait", ask.portrait},
+                    {"portrait_width", ask.portrait_width},
+                    {"portrait_height", ask.portrait_height},
+                    {"portrait_base_width", ask.portrait_base_width},
+                    {"portrait_base_height", ask.portrait_base_height}};
+    if (!ask.ring_token.empty()) request["ring_token"] = ask.ring_token;
+    return request;
 }
 
 std::optional<std::string> video_feed_error(const obsws::Reply<json>& reply) {

@@ -20,6 +20,8 @@ struct VideoFeedAsk {
     std::uint32_t portrait_height = 960;
     std::uint32_t portrait_base_width = 1080;
     std::uint32_t portrait_base_height = 1920;
+    // The token in the ring files' names: the rings of this OBS, no other's.
+    std::string ring_token;
 };
 
 // The "start_video_feed" request data.

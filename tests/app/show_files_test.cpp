@@ -131,6 +131,39 @@ TEST(RecoveryFile, ReadsTheObjectTheArrayAndTheOlderBareDocument) {
     EXPECT_TRUE(text.starts_with("{\n  \"show_path\": null,\n  \"content\": {")) << text;
 }
 
+// The inputs' names an earlier run gave its shots come back with the shots in the same place
+// under the same name, so OBS's inputs are still theirs; a file without them reads as before.
+TEST(RecoveryFile, TheShotsKeepTheInputsOfTheRunThatWroteIt) {
+    std::vector<app::Layer> layers(2);
+    layers[0].shots = {app::Shot::make("Camera", show::SourceType::Camera, ""),
+                       app::Shot::make("Logo", show::SourceType::Image, "")};
+    layers[1].shots = {app::Shot::make("Band", show::SourceType::LowerThird, "")};
+    app::RecoverySnapshot snapshot;
+    snapshot.obs_inputs = app::shot_input_names(layers);
+    ASSERT_EQ(snapshot.obs_inputs.size(), 3u);
+    EXPECT_TRUE(snapshot.obs_inputs[0].second_input.empty()) << "a camera without a microphone has one input";
+    EXPECT_EQ(snapshot.obs_inputs[2].second_input, layers[1].shots[0].background_input_name);
+    auto read = app::RecoverySnapshot::from_text(snapshot.to_pretty_json());
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read->obs_inputs, snapshot.obs_inputs);
+
+    // The same show opened afresh: new ids, new names, until the earlier ones are taken.
+    std::vector<app::Layer> reopened(2);
+    reopened[0].shots = {app::Shot::make("Camera", show::SourceType::Camera, ""),
+                         app::Shot::make("Logo renamed", show::SourceType::Image, "")};
+    reopened[1].shots = {app::Shot::make("Band", show::SourceType::LowerThird, "")};
+    const auto renamed_input = reopened[0].shots[1].input_name;
+    EXPECT_EQ(app::take_earlier_input_names(reopened, read->obs_inputs), 2u);
+    EXPECT_EQ(reopened[0].shots[0].input_name, layers[0].shots[0].input_name);
+    EXPECT_EQ(reopened[0].shots[1].input_name, renamed_input) << "another name is another shot";
+    EXPECT_EQ(reopened[1].shots[0].input_name, layers[1].shots[0].input_name);
+    EXPECT_EQ(reopened[1].shots[0].background_input_name, layers[1].shots[0].background_input_name);
+
+    auto older = app::RecoverySnapshot::from_text(R"({"show_path": null, "content": {"version": 1, "layers": []}})");
+    ASSERT_TRUE(older) << older.error();
+    EXPECT_TRUE(older->obs_inputs.empty());
+}
+
 TEST(RecoveryFile, AgeInWordsAndWhenItIsHeldBack) {
     const std::pair<long, const char*> ages[] = {{0, "less than an hour ago"}, {3599, "less than an hour ago"},
                                                  {3600, "an hour ago"},        {7200, "2 hours ago"},

@@ -2,6 +2,8 @@
 // The App with its real OBS control on Korvane's own private OBS (Debian's OBS 29 under Xvfb, in
 // a home of the test's own), and a client that talks to that OBS behind Korvane's back.
 #include "../app/fakes.h"
+#include "app/show/show_model.h"
+#include "app/staging/staging_desk.h"
 #include "private_obs/process.h"
 #include "private_obs/watchdog.h"
 #include "private_obs/websocket_config.h"
@@ -11,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <thread>
 
@@ -33,6 +37,7 @@ struct CountedPrivateObs : app::PrivateObs {
         real->quit_unless_live();
     }
     void quit_for_restart(std::shared_ptr<private_obs::RestartQuit> quit) override { real->quit_for_restart(std::move(quit)); }
+    std::optional<pid_t> running_pid() override { return real->running_pid(); }
     void open_obs_app() override { real->open_obs_app(); }
     void show_obs_not_connected() override { real->show_obs_not_connected(); }
 };
@@ -97,5 +102,102 @@ inline ObsTestClient behind_korvanes_back() {
 }
 
 inline bool obs_records(ObsTestClient& obs) { return obs.call("GetRecordStatus")["outputActive"].get<bool>(); }
+
+// Said on the App's status line since `since` (the history keeps its last 30 lines).
+inline bool said(const App& app, std::string_view text, app::Clock::time_point since = {}) {
+    for (const auto& entry : app.status().history)
+        if (entry.at >= since && entry.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+// The status line's history, for a failure's message.
+inline std::string said_lines(const App& app) {
+    std::string out;
+    for (const auto& entry : app.status().history) out += "\n  " + entry.text;
+    return out;
+}
+
+// A full-canvas colour shot committed on a row of the App's show; its id.
+inline app::ShotId add_colour_shot(App& app, const std::string& name, std::array<std::uint8_t, 3> rgb, std::size_t row) {
+    auto& show = app.show();
+    app::ShotDraft draft;
+    draft.shot = app::Shot::make(name, show::SourceType::Image, "");
+    draft.shot.image_mode = show::ImageMode::SolidColor;
+    draft.shot.solid_color = {rgb[0], rgb[1], rgb[2]};
+    draft.shot.placement = show::Placement::Custom{0.0f, 0.0f, 1.0f, 1.0f};
+    draft.row = row;
+    show.shot_draft = draft;
+    show.commit_draft_shot();
+    return *show.shot_id_at(row, show.layers[row].shots.size() - 1);
+}
+
+// What OBS shows in each row of the App's show, found by the shots' inputs: its Program scene,
+// and the other show scene (Preview).
+struct ObsRows {
+    std::vector<std::optional<app::ShotId>> program, preview;
+};
+inline ObsRows obs_rows(ObsTestClient& obs, const app::ShowModel& show) {
+    const std::string program = obs.call("GetCurrentProgramScene")["currentProgramSceneName"];
+    auto rows_of = [&](const std::string& scene) {
+        std::vector<std::optional<app::ShotId>> rows(show.layers.size());
+        const auto listed = obs.call("GetSceneItemList", {{"sceneName", scene}});
+        for (const auto& item : listed["sceneItems"]) {
+            if (!item.value("sceneItemEnabled", false)) continue;
+            const std::string source = item.value("sourceName", "");
+            for (std::size_t row = 0; row < show.layers.size(); ++row)
+                for (const auto& shot : show.layers[row].shots)
+                    if (shot.input_name == source) rows[row] = shot.id;
+        }
+        return rows;
+    };
+    return {rows_of(program), rows_of(program == "Korvane A" ? "Korvane B" : "Korvane A")};
+}
+
+struct RedAndGreen {
+    app::ShotId red, green;
+};
+// Two colour shots made on row 0, "Red" put on Program and "Green" in Preview, once OBS shows
+// them there; none (with the failure said) when that never happened.
+inline std::optional<RedAndGreen> red_on_air_green_in_preview(Korvane& korvane) {
+    auto& app = *korvane.app;
+    auto& show = app.show();
+    const RedAndGreen shots{add_colour_shot(app, "Red", {255, 0, 0}, 0), add_colour_shot(app, "Green", {0, 255, 0}, 0)};
+    const auto made = [&] {
+        const auto& row = show.layers.at(0).shots;
+        return std::all_of(row.begin(), row.end(), [](const app::Shot& shot) { return shot.item_a && shot.item_b; });
+    };
+    if (!korvane.frames_until(made, std::chrono::seconds(60))) {
+        ADD_FAILURE() << "the shots never reached OBS" << said_lines(app);
+        return std::nullopt;
+    }
+    const auto stage = [&](const app::ShotId& id) { app.staging().stage_shot(0, show.find_shot(id)->second); };
+    stage(shots.red);
+    korvane.frames_until([] { return false; }, std::chrono::seconds(1));
+    app.staging().take_pressed();
+    korvane.frames_until([] { return false; }, std::chrono::seconds(4));
+    stage(shots.green);
+    auto obs = behind_korvanes_back();
+    ObsRows rows;
+    if (korvane.frames_until(
+            [&] {
+                rows = obs_rows(obs, show);
+                return rows.program[0] == shots.red && rows.preview[0] == shots.green;
+            },
+            std::chrono::seconds(30)))
+        return shots;
+    auto name = [&](const std::optional<app::ShotId>& id) {
+        return !id ? "nothing" : *id == shots.red ? "Red" : *id == shots.green ? "Green" : "another shot";
+    };
+    ADD_FAILURE() << "OBS shows " << name(rows.program[0]) << " on Program and " << name(rows.preview[0])
+                  << " in Preview" << said_lines(app);
+    return std::nullopt;
+}
+
+// A staging's rows, as many as the show has.
+inline std::vector<std::optional<app::ShotId>> rows_of(const app::Staging& staging, const app::ShowModel& show) {
+    auto rows = staging.rows;
+    rows.resize(show.layers.size());
+    return rows;
+}
 
 }  // namespace private_obs_rig

@@ -1,6 +1,7 @@
 // Program's picture on a fresh private OBS (Debian's OBS 29 under Xvfb, with the companion
 // plugin): a show that has a shot on Program when Korvane starts its OBS shows that shot on the
 // program ring once connected, before any TAKE.
+#include "app/monitors/monitor_feeds.h"
 #include "app/staging/staging_desk.h"
 #include "app_on_private_obs.h"
 #include "private_obs/folders.h"
@@ -61,21 +62,13 @@ TEST(ProgramPictureOnPrivateObs, TheShowsProgramShotIsOnTheProgramRingBeforeAnyT
     PrivateObsHome home;
     Korvane korvane;
     auto& show = korvane.app->show();
-    app::ShotDraft draft;
-    draft.shot = app::Shot::make("Program red", show::SourceType::Image, "");
-    draft.shot.image_mode = show::ImageMode::SolidColor;
-    draft.shot.solid_color = {255, 0, 0};
-    draft.shot.placement = show::Placement::Custom{0.0f, 0.0f, 1.0f, 1.0f};
-    draft.row = 0;
-    show.shot_draft = draft;
-    show.commit_draft_shot();
-    const auto id = show.shot_id_at(0, show.layers[0].shots.size() - 1);
-    ASSERT_TRUE(id);
+    const auto id = add_colour_shot(*korvane.app, "Program red", {255, 0, 0}, 0);
     show.program.rows.resize(std::max<std::size_t>(show.program.rows.size(), 1));
-    show.program.rows[0] = *id;
+    show.program.rows[0] = id;
 
     ASSERT_TRUE(korvane.connect()) << "never connected";
-    auto ring = shm_ring::RingReader::for_feed("program");
+    // The program ring of this connection's feeds, as the App's monitor reads it.
+    auto ring = shm_ring::RingReader::for_feed("program", korvane.app->monitors().ring_token());
     std::array<std::uint8_t, 3> seen{};
     int frames = 0;
     bool red = korvane.frames_until(

@@ -144,6 +144,36 @@ TEST(CompanionVideoFeeds, ProgramShowsTheSceneOBSStartedWithWithoutASceneChange)
     client.call("RemoveInput", {{"inputName", "Feed Blue Fill"}});
 }
 
+TEST(CompanionVideoFeeds, EachTokenGetsRingsOfItsOwnAndTheFeedsMoveToANewOne) {
+    auto& obs = ObsInstance::shared_with_companion();
+    ASSERT_TRUE(wait_for_companion(obs)) << obs.log_text();
+    ObsTestClient client(obs.port(), obs.password());
+    auto start = [&](const std::string& token) {
+        return client.call("CallVendorRequest", {{"vendorName", "korvane"},
+                                                 {"requestType", "start_video_feed"},
+                                                 {"requestData", {{"width", 320}, {"height", 180}, {"ring_token", token}}}});
+    };
+    auto first = start("111x1")["responseData"];
+    ASSERT_TRUE(first.value("ok", false)) << first.dump();
+    EXPECT_EQ(first["program_ring"], *shm_ring::ring_path("program", "111x1"));
+    EXPECT_TRUE(fs::exists(*shm_ring::ring_path("program", "111x1")));
+    EXPECT_FALSE(fs::exists(*shm_ring::ring_path("program"))) << "the plain name is another OBS's";
+
+    // The same size under another token: the feeds move, the first token's files go.
+    auto second = start("111x2")["responseData"];
+    ASSERT_TRUE(second.value("ok", false)) << second.dump();
+    for (const char* feed : {"preview", "program"}) {
+        EXPECT_TRUE(fs::exists(*shm_ring::ring_path(feed, "111x2"))) << feed;
+        EXPECT_FALSE(fs::exists(*shm_ring::ring_path(feed, "111x1"))) << feed;
+    }
+    EXPECT_TRUE(eventually([&] {
+        auto run = dev(obs, {"ring", "read", "program", "--token", "111x2"});
+        return run.exit_code == 0 && run.out.starts_with("feed=program 320x180");
+    }));
+    dev(obs, {"obs", "feed", "stop"});
+    EXPECT_FALSE(fs::exists(*shm_ring::ring_path("program", "111x2")));
+}
+
 TEST(CompanionVideoFeeds, TheDevToolRefusesBadFeedArguments) {
     auto& obs = ObsInstance::shared_with_companion();
     EXPECT_EQ(dev(obs, {"obs", "feed", "start", "--width", "wide"}).exit_code, 1);

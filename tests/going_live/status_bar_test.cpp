@@ -116,3 +116,15 @@ TEST(StatusBar, InternetMemoryMidiAndStackedAudio) {
     EXPECT_EQ(find(m, "🔊")->text, "🔊⚠ Program: 3 audio sources");
     EXPECT_EQ(app::status_indicators(m).back().text, "🔊⚠ Program: 3 audio sources");  // last in the row
 }
+
+TEST(StatusBar, AnObsThatDoesntAnswerIsNotShownAsConnected) {
+    auto m = connected();
+    m.obs_silent_secs = 7;
+    auto silent = find(m, "● OBS");
+    ASSERT_TRUE(silent);
+    EXPECT_EQ(silent->text, "● OBS not answering (7 s)");
+    EXPECT_EQ(silent->colour, BarColour::Alarm);
+    EXPECT_FALSE(find(m, "● OBS Connected"));
+    m.obs_silent_secs.reset();
+    EXPECT_TRUE(find(m, "● OBS Connected"));
+}

@@ -188,10 +188,10 @@ struct MonitorDeskTest : ::testing::Test {
     void SetUp() override {
         auto host = std::make_unique<MemoryTextureHost>();
         textures = host.get();
-        desk = std::make_unique<MonitorDesk>(
-            std::move(host), std::array<shm_ring::RingReader, 4>{
-                                 shm_ring::RingReader(path("preview")), shm_ring::RingReader(path("program")),
-                                 shm_ring::RingReader(path("portrait_a")), shm_ring::RingReader(path("portrait_b"))});
+        // One set of ring files whatever the token: the test is the writer.
+        desk = std::make_unique<MonitorDesk>(std::move(host), [this](const std::string&) {
+            return std::array<std::string, 4>{path("preview"), path("program"), path("portrait_a"), path("portrait_b")};
+        });
     }
     void TearDown() override { ndi::install_runtime_for_tests(nullptr); }
     std::string path(const char* feed) { return (temp.path() / feed).string(); }
@@ -286,13 +286,90 @@ TEST_F(MonitorDeskTest, ARingGivesThePictureUntilItStalls) {
     EXPECT_TRUE(textures->textures().empty());
 }
 
-TEST_F(MonitorDeskTest, WithoutRingOrNdiRuntimeTheMonitorWaitsForNdi) {
+TEST_F(MonitorDeskTest, WithoutAnNdiRuntimeNoMonitorWaitsForNdi) {
     ndi::install_runtime_for_tests(nullptr);
     FeedUpkeepInput input;
     desk->feed_upkeep(input, t0);
     auto feed = desk->monitor_feed(MonitorBus::Preview, false, false, t0);
     EXPECT_FALSE(feed.texture);
-    EXPECT_EQ(feed.status, "Waiting for OBS's NDI output…");
+    EXPECT_EQ(feed.status, "Waiting for OBS…");
+    EXPECT_FALSE(desk->finder().running()) << "no search for NDI sources without NDI";
+    // Connected: the feeds are asked for; once their hold is over without an answer they are
+    // still starting, and with the answer but no ring they have stopped.
+    input.obs_connected = true;
+    ASSERT_TRUE(desk->feed_upkeep(input, t0));
+    EXPECT_EQ(desk->monitor_feed(MonitorBus::Preview, false, false, t0 + 6s).status, "Starting…");
+    desk->feed_answer(true);
+    EXPECT_EQ(desk->monitor_feed(MonitorBus::Preview, false, false, t0 + 7s).status,
+              "Feed stopped — is OBS still running?");
+    EXPECT_EQ(desk->monitor_feed(MonitorBus::Program, false, true, t0 + 7s).status,
+              "The feed couldn't start: see the log");
+}
+
+TEST_F(MonitorDeskTest, EachObsConnectionHasRingsOfItsOwn) {
+    ndi::install_runtime_for_tests(nullptr);
+    auto host = std::make_unique<MemoryTextureHost>();
+    // Ring files named by token, as the plugin names them for each OBS.
+    MonitorDesk tokened(std::move(host), [this](const std::string& token) {
+        std::array<std::string, 4> paths;
+        if (token.empty()) return paths;
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            paths[i] = (temp.path() / (token + "-" + std::string(shm_ring::FEED_NAMES[i]))).string();
+        return paths;
+    });
+    EXPECT_TRUE(tokened.reader(1).path().empty()) << "before any OBS no ring is looked at";
+    FeedUpkeepInput input;
+    input.obs_connected = true;
+    tokened.new_obs();
+    const std::string first = tokened.ring_token();
+    auto ask = tokened.feed_upkeep(input, t0);
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask->ring_token, first);
+    EXPECT_EQ(tokened.reader(1).path(), (temp.path() / (first + "-program")).string());
+    tokened.feed_answer(true);
+    auto writer = shm_ring::RingWriter::create_at(tokened.reader(1).path(), 64, 36, 30, 1);
+    ASSERT_TRUE(writer) << writer.error();
+    publish(*writer);
+    EXPECT_TRUE(tokened.monitor_feed(MonitorBus::Program, false, false, t0 + 1s).texture);
+
+    // The same OBS connected again, or another one: new rings, asked for at the same size.
+    tokened.new_obs();
+    EXPECT_NE(tokened.ring_token(), first);
+    EXPECT_FALSE(tokened.monitor_feed(MonitorBus::Program, false, false, t0 + 2s).texture)
+        << "the last connection's picture is gone";
+    auto again = tokened.feed_upkeep(input, t0 + 2s);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->ring_token, tokened.ring_token());
+    tokened.feed_answer(true);
+    publish(*writer);  // the old OBS's ring is not this connection's
+    EXPECT_FALSE(tokened.monitor_feed(MonitorBus::Program, false, false, t0 + 3s).texture);
+}
+
+TEST_F(MonitorDeskTest, AFeedThatStopsWhileObsStaysConnectedIsAskedForAgain) {
+    ndi::install_runtime_for_tests(nullptr);
+    FeedUpkeepInput input;
+    input.obs_connected = true;
+    ASSERT_TRUE(desk->feed_upkeep(input, t0));
+    EXPECT_FALSE(desk->feed_upkeep(input, t0 + 20s)) << "no answer yet: nothing more is asked";
+    desk->feed_answer(true);
+    auto preview = ring("preview", 64, 36);
+    auto program = ring("program", 64, 36);
+    publish(preview);
+    publish(program);
+    EXPECT_TRUE(desk->monitor_feed(MonitorBus::Preview, false, false, t0 + 21s).texture);
+    EXPECT_TRUE(desk->monitor_feed(MonitorBus::Program, false, false, t0 + 21s).texture);
+    // No frames from here: stopped at 22.5 s, asked for again 5 s later, not before.
+    for (auto at = t0 + 22s; at < t0 + 27s; at += 500ms) {
+        desk->monitor_feed(MonitorBus::Preview, false, false, at);
+        desk->monitor_feed(MonitorBus::Program, false, false, at);
+        EXPECT_FALSE(desk->feed_upkeep(input, at)) << (at - t0).count();
+    }
+    desk->monitor_feed(MonitorBus::Program, false, false, t0 + 28s);
+    auto again = desk->feed_upkeep(input, t0 + 28s);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->width, 640u);
+    EXPECT_EQ(desk->monitor_feed(MonitorBus::Program, false, false, t0 + 29s).status, "Starting…");
+    EXPECT_FALSE(desk->feed_upkeep(input, t0 + 40s)) << "once, until the plugin answers";
 }
 
 TEST_F(MonitorDeskTest, WithoutARingObsNdiOutputStandsInUntilItsSignalIsLost) {

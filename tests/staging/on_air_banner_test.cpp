@@ -1,5 +1,6 @@
 // The on-air banner: clocks of the stream and the recording, and when a replay save is free of
 // the shot before.
+#include "app/going_live/outputs_cut.h"
 #include "app/ui/on_air_banner.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,42 @@ TEST(StatusMessage, ErrorsAndLeftoverShotsAreRedAndAnEmptyLineHintsAtTheMode) {
     EXPECT_EQ(app::mode_hint(true, true), "● On air. What you change here goes to Preview: back in Show, TAKE puts it up.");
     EXPECT_EQ(app::mode_hint(true, false),
               "Build each cue on Preview: pick a layout, fill its boxes, + ADD more. Save to show, then play it in Show.");
+}
+
+// OBS ended while on air: what is said at once, once OBS is back, and in the banner.
+TEST(OnAirBanner, WhatOBSsEndStoppedIsSaidUntilItIsStartedAgain) {
+    app::OutputsCut cut{.stream = true, .recording = true, .obs_gone = true};
+    EXPECT_EQ(app::outputs_cut_at_loss_text(cut),
+              "⚠ OBS stopped while on air: the stream and the recording stopped with it. Korvane is starting OBS "
+              "again…");
+    ASSERT_TRUE(app::outputs_cut_banner(cut));
+    EXPECT_EQ(app::outputs_cut_banner(cut)->text, "⚠ STREAM AND RECORDING STOPPED — OBS quit");
+    cut.obs_crashed = true;
+    EXPECT_EQ(app::outputs_cut_banner(cut)->text, "⚠ STREAM AND RECORDING STOPPED — OBS crashed");
+    EXPECT_EQ(app::outputs_cut_after_reconnect_text(cut),
+              "⚠ The stream and the recording stopped when OBS crashed. OBS is back: click Start Stream and Start "
+              "Record to go on (the recording goes into a new file; the one cut short is kept).");
+    cut.recording = false;
+    EXPECT_EQ(app::outputs_cut_banner(cut)->text, "⚠ STREAM STOPPED — OBS crashed");
+    EXPECT_EQ(app::outputs_cut_after_reconnect_text(cut),
+              "⚠ The stream stopped when OBS crashed. OBS is back: click Start Stream to go on.");
+    cut.stream = false;
+    EXPECT_FALSE(app::outputs_cut_banner(cut)) << "started again: nothing to say";
+    // A connection lost while OBS still ran: nothing is said until the next connection reads its outputs.
+    app::OutputsCut unsure{.stream = true};
+    EXPECT_FALSE(app::outputs_cut_banner(unsure));
+    unsure.checked = true;
+    EXPECT_EQ(app::outputs_cut_banner(unsure)->text, "⚠ STREAM STOPPED — OBS quit");
+}
+
+TEST(OnAirBanner, AnObsThatDoesntAnswerAndWhatItStoppedComeFirst) {
+    app::BannerFacts facts;
+    facts.streaming = true;
+    facts.stream_secs = 5;
+    facts.obs_silent_secs = 7;
+    facts.outputs_cut = std::pair{std::string("⚠ RECORDING STOPPED — OBS crashed"), std::string("hover")};
+    EXPECT_EQ(texts(facts), (std::vector<std::string>{"⚠ OBS NOT ANSWERING (7 s)", "⚠ RECORDING STOPPED — OBS crashed",
+                                                      "🔴 LIVE 00:00:05"}));
 }
 
 }  // namespace

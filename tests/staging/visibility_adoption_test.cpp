@@ -1,4 +1,5 @@
 // Items switched on or off in OBS itself: the staging follows them, except while a TAKE settles.
+#include "app/staging/visibility_adoption.h"
 #include "fixture.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,55 @@ TEST_F(VisibilityAdoption, AReadOlderThanKorvanesOwnSceneJobsIsNotAdopted) {
             EXPECT_EQ(hooks.logs.back(),
                       "Visibility read older than Korvane's own scene changes, not adopted: 1 item(s)");
     }
+}
+
+// Both scenes read back whole (after a scene change ran out of time, or by a restarted Korvane):
+// every row of Program and Preview becomes what OBS shows, also rows OBS shows nothing in.
+TEST_F(VisibilityAdoption, BothScenesReadBackWholeReplaceTheStagings) {
+    const auto logo = id(0, 0), clock_shot = id(0, 1);
+    model.program.rows = {logo, std::nullopt};
+    model.preview.rows = {clock_shot, std::nullopt};
+    // "Korvane B" on Program: OBS shows the Clock there, and nothing in Preview ("Korvane A").
+    const std::vector<obs::ui_event::ItemVisibility> read = {
+        {false, 11, "", false}, {false, 12, "", false}, {false, 13, "", true},
+        {true, 21, "", false},  {true, 22, "", true},   {false, 99, "guest page", true}};
+    auto notes = app::adopt_scenes(model, true, read);
+    EXPECT_EQ(model.program.rows[0], clock_shot);
+    EXPECT_FALSE(model.preview.rows[0]);
+    EXPECT_FALSE(model.preview.rows[1]) << "an audio row's file player is not its sound";
+    EXPECT_EQ(notes, (std::vector<std::string>{"Clock is up on Program", "Clock was cleared from Preview"}));
+    EXPECT_TRUE(app::adopt_scenes(model, true, read).empty()) << "read again: nothing changes";
+}
+
+TEST_F(VisibilityAdoption, AShotWhoseItemsArentKnownIsFoundByItsInputsName) {
+    auto& shot = model.layers[0].shots[0];
+    shot.item_a.reset();
+    shot.item_b.reset();
+    const auto logo = shot.id;
+    auto notes = app::adopt_scenes(model, false, {{false, 41, shot.input_name, true}, {true, 42, shot.input_name, false}});
+    EXPECT_EQ(model.program.rows[0], logo);
+    EXPECT_EQ(model.layers[0].shots[0].item_a, 41);
+    EXPECT_EQ(model.layers[0].shots[0].item_b, 42);
+    EXPECT_EQ(notes, std::vector<std::string>{"Logo is up on Program"});
+}
+
+TEST_F(VisibilityAdoption, TheCueAStagingShowsWholeIsFound) {
+    add(1, "Talk");
+    model.layers[1].audio = false;
+    app::Rundown rundown;
+    app::Cue logo_only{.name = "Logo"}, logo_and_talk{.name = "Logo and talk"}, clock_only{.name = "Clock"};
+    logo_only.picks = {{app::CuePick::Kind::Shot, id(0, 0)}};
+    logo_and_talk.picks = {{app::CuePick::Kind::Shot, id(0, 0)}, {app::CuePick::Kind::Shot, id(1, 1)}};
+    clock_only.picks = {{app::CuePick::Kind::Shot, id(0, 1)}};
+    rundown.cues = {logo_only, logo_and_talk, clock_only};
+    model.rundowns = {rundown};
+    app::Staging staging;
+    staging.rows = {id(0, 0), id(1, 1)};
+    EXPECT_EQ(app::cue_shown_by(model, staging), logo_and_talk.id) << "the cue with the most shots shown";
+    staging.rows = {id(0, 0), std::nullopt};
+    EXPECT_EQ(app::cue_shown_by(model, staging), logo_only.id);
+    staging.rows = {std::nullopt, id(1, 1)};
+    EXPECT_FALSE(app::cue_shown_by(model, staging));
 }
 
 }  // namespace

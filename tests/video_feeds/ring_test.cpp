@@ -94,6 +94,57 @@ TEST(FrameRingNames, UserPartKeepsAsciiLettersAndDigitsOnly) {
     EXPECT_EQ(ring_file_name("jodoe1", "portrait_a"), "korvane-jodoe1-portrait_a.ring");
 }
 
+TEST(FrameRingNames, EachObsTokenNamesFilesOfItsOwn) {
+    EXPECT_EQ(ring_file_name("jodoe1", "", "program"), "korvane-jodoe1-program.ring");
+    EXPECT_EQ(ring_file_name("jodoe1", "4242x3", "program"), "korvane-jodoe1-4242x3-program.ring");
+    // Only letters and digits of a token reach the name, 32 at most: no path can come of it.
+    EXPECT_EQ(ring_file_name("jo", "../a b/", "preview"), "korvane-jo-ab-preview.ring");
+    EXPECT_EQ(ring_token_part(std::string(40, '7')), std::string(32, '7'));
+    EXPECT_EQ(ring_file_name("jo", "/-.", "preview"), "korvane-jo-preview.ring");
+}
+
+namespace {
+
+// The pid of a process that has ended and been reaped.
+pid_t ended_pid() {
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+void set_writer_pid(const fs::path& path, pid_t pid) {
+    int fd = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    auto value = static_cast<std::uint32_t>(pid);
+    ASSERT_EQ(::pwrite(fd, &value, 4, OFF_WRITER_PID), 4);
+    ::close(fd);
+}
+
+}  // namespace
+
+TEST(FrameRingNames, RingsOfEndedWritersAreRemovedAndOthersStay) {
+    test_support::TempDir temp;
+    auto make = [&](const char* name) {
+        auto writer = RingWriter::create_at((temp.path() / name).string(), 16, 16, 30, 1);
+        EXPECT_TRUE(writer) << writer.error();
+        return std::move(*writer);
+    };
+    auto killed = make("korvane-jo-1x1-program.ring");
+    auto running = make("korvane-jo-2x1-program.ring");
+    auto mine = make("korvane-jo-3x1-program.ring");
+    set_writer_pid(temp.path() / "korvane-jo-1x1-program.ring", ended_pid());
+    set_writer_pid(temp.path() / "korvane-jo-2x1-program.ring", ::getppid());
+    std::ofstream(temp.path() / "korvane-jo-notes.ring") << "not a ring";
+    std::ofstream(temp.path() / "other.ring") << "not ours";
+
+    EXPECT_EQ(remove_abandoned_rings(temp.path().string()), 1u);
+    EXPECT_FALSE(fs::exists(temp.path() / "korvane-jo-1x1-program.ring"));
+    for (const char* kept : {"korvane-jo-2x1-program.ring", "korvane-jo-3x1-program.ring", "korvane-jo-notes.ring",
+                             "other.ring"})
+        EXPECT_TRUE(fs::exists(temp.path() / kept)) << kept;
+}
+
 TEST(FrameRingNames, PrivateFolderFollowsTheRuntimeFolderElseTheTemporaryFolder) {
     EXPECT_EQ(private_folder_path("/run/user/1000", "/var/tmp", 1000), "/run/user/1000/korvane");
     EXPECT_EQ(private_folder_path("relative", "/var/tmp/", 1000), "/var/tmp/korvane-1000");

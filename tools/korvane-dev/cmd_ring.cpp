@@ -17,14 +17,17 @@
 namespace {
 
 constexpr const char* ring_usage =
-    "usage: korvane-dev ring read FEED [--png FILE] | ring watch FEED [--frames N] [--jpeg FILE]   (FEED: preview, "
-    "program, portrait_a, portrait_b)\n";
+    "usage: korvane-dev ring read FEED [--png FILE] [--token T] | ring watch FEED [--frames N] [--jpeg FILE] "
+    "[--token T]   (FEED: preview, program, portrait_a, portrait_b; T: the token of one OBS's rings, as Korvane asks "
+    "for them)\n";
 
 int read_ring(const std::vector<std::string>& args) {
-    std::string feed, png;
+    std::string feed, png, token;
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--png" && i + 1 < args.size()) {
             png = args[++i];
+        } else if (args[i] == "--token" && i + 1 < args.size()) {
+            token = args[++i];
         } else if (feed.empty()) {
             feed = args[i];
         } else {
@@ -40,7 +43,7 @@ int read_ring(const std::vector<std::string>& args) {
         std::fprintf(stderr, "ring: no feed is called '%s' (preview, program, portrait_a, portrait_b)\n", feed.c_str());
         return 1;
     }
-    auto path = shm_ring::ring_path(feed);
+    auto path = shm_ring::ring_path(feed, token);
     if (!path) {
         std::fprintf(stderr, "ring: %s\n", path.error().c_str());
         return 1;
@@ -78,11 +81,13 @@ int read_ring(const std::vector<std::string>& args) {
 // Frames as the monitors take them: the reader follows the file on every look, and only a
 // frame newer than the last one counts.
 int watch_ring(const std::vector<std::string>& args) {
-    std::string feed, jpeg;
+    std::string feed, jpeg, token;
     unsigned frames = 10;
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--jpeg" && i + 1 < args.size()) {
             jpeg = args[++i];
+        } else if (args[i] == "--token" && i + 1 < args.size()) {
+            token = args[++i];
         } else if (args[i] == "--frames" && i + 1 < args.size()) {
             const std::string& text = args[++i];
             auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), frames);
@@ -105,7 +110,7 @@ int watch_ring(const std::vector<std::string>& args) {
         std::fprintf(stderr, "ring: no feed is called '%s' (preview, program, portrait_a, portrait_b)\n", feed.c_str());
         return 1;
     }
-    auto reader = shm_ring::RingReader::for_feed(feed);
+    auto reader = shm_ring::RingReader::for_feed(feed, token);
     if (reader.path().empty()) {
         std::fprintf(stderr, "ring: the private folder can't be used\n");
         return 1;

@@ -2,6 +2,7 @@
 // What the App keeps while it takes the show out to its audience: the destinations selected for
 // the show and their keys, what Start Stream left behind for the streams to come up (the
 // portrait stream waiting for its delay, the site outputs), and the destination test.
+#include "app/going_live/outputs_cut.h"
 #include "app/status_line.h"
 #include "base/uuid.h"
 #include "show_records/destination.h"
@@ -218,6 +219,8 @@ struct GoingLive {
     std::optional<Clock::time_point> stream_requested_at;
     bool stream_service_swapped = false;
     bool stream_active = false;          // OBS's stream as last reported
+    // What went out when OBS was lost while on air, until it is started again.
+    std::optional<OutputsCut> outputs_cut;
     std::uint64_t keys_taken_back = 0;   // OBS's service read back with an empty key, counted
     bool replay_buffer_running = false;
     std::optional<std::uint64_t> replay_buffer_secs;  // its length as OBS has it

@@ -88,7 +88,11 @@ std::vector<StatusIndicator> status_indicators(const StatusBarModel& m) {
     else if (!suffix.empty())
         load = StatusIndicator{"⚠ OBS" + suffix, BarColour::Warning, tip};
 
-    if (m.obs_connected) out.push_back({"● OBS Connected", BarColour::Good, tip});
+    if (m.obs_connected && m.obs_silent_secs)
+        out.push_back({fmt::format("● OBS not answering ({} s)", *m.obs_silent_secs), BarColour::Alarm,
+                       "OBS is connected but has answered nothing for a while: it may be hung, or held by a window "
+                       "of its own. What goes out may be frozen. TAKE waits until OBS answers again."});
+    else if (m.obs_connected) out.push_back({"● OBS Connected", BarColour::Good, tip});
     else out.push_back({"● OBS Disconnected", BarColour::Bad, ""});
     if (m.easing == GuestEasing::HalfBitrate) out.push_back({"⚠ Guests eased: half bitrate", BarColour::Warning, easing_tip});
     if (m.easing == GuestEasing::StillsWhileSilent)

@@ -17,6 +17,8 @@ enum class GuestEasing { None, HalfBitrate, StillsWhileSilent };
 // What the bar reads.
 struct StatusBarModel {
     bool obs_connected = false;
+    // Connected, yet OBS has answered nothing for this many seconds (none: it answers).
+    std::optional<long> obs_silent_secs;
     // OBS's last statistics.
     double cpu_usage = 0, active_fps = 0, obs_memory_mb = 0;
     std::uint32_t render_skipped = 0, render_total = 0, output_skipped = 0, output_total = 0;

@@ -9,6 +9,9 @@
 app::StatusBarModel App::status_bar_model() {
     app::StatusBarModel m;
     m.obs_connected = services_.obs->is_connected();
+    if (m.obs_connected && obs_.not_answering_since)
+        m.obs_silent_secs = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::seconds>(now() - *obs_.not_answering_since).count());
     if (const auto& last = stream_watch_.last_stats) {
         m.cpu_usage = last->cpu_usage;
         m.active_fps = last->active_fps;

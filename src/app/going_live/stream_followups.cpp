@@ -48,6 +48,7 @@ void App::refuse_stream_start() {
 void App::on_stream_state(bool active) {
     const bool was_active = std::exchange(live_.stream_active, active);
     if (active && !was_active) {
+        outputs_started_again(true, false);
         live_.stream_requested_at.reset();
         stream_watch_.stream_samples = 0;
         stream_health_at_start();
@@ -89,6 +90,7 @@ bool App::take_going_live_event(obs::UiEvent& event) {
         live_.stream_reconnecting = e->stream_reconnecting;
         live_.record_paused = e->record_paused;
         facts_.polled_outputs = e->outputs;
+        check_outputs_cut(e->stream_active || e->stream_reconnecting, e->record_active);
         // A recording started in OBS itself counts too: its separate files follow it.
         take_recording_state(e->record_active);
         return false;

@@ -59,6 +59,7 @@ void App::take_stream_counters(double congestion, std::uint64_t skipped, std::ui
 void App::take_recording_state(bool recording) {
     auto& watch = stream_watch_;
     if (recording && !watch.recording_since) {
+        outputs_started_again(false, true);
         watch.recording_since = now();
         // The files armed before the recording started run with it from its first frame.
         watch.iso_recordings = armed_iso_names();

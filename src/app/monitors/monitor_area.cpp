@@ -107,7 +107,7 @@ app::MonitorDesk& App::monitors() {
     if (!monitors_)
     {
         monitors_ = std::make_shared<app::MonitorDesk>(app::texture_host_for_this_thread(),
-                                                       app::MonitorDesk::private_folder_readers());
+                                                       app::MonitorDesk::private_folder_places());
         monitors_->monitor_audio().set_muted(!show_->monitoring_off);
     }
     return *monitors_;

@@ -1,5 +1,6 @@
 #include "app/monitors/monitor_feeds.h"
 
+#include "ndi/ndi_runtime.h"
 #include "ndi/program_source.h"
 #include "video_feeds/ring_frame.h"
 
@@ -9,6 +10,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+#include <unistd.h>
 
 namespace app {
 
@@ -22,6 +25,8 @@ constexpr const char* ring_texture_names[] = {"monitor_ring_preview", "monitor_r
 constexpr const char* ndi_texture_names[] = {"monitor_float_preview", "monitor_float_program"};
 constexpr auto ring_stale_after = 1500ms;
 constexpr auto feed_hold = 5s;
+// How long a drawn monitor may go without its ring's pictures before its feed is asked for again.
+constexpr auto feed_ask_again_after = 5s;
 
 std::uint32_t feed_side(double value) {
     double rounded = std::round(value);  // half away from zero
@@ -40,12 +45,33 @@ FeedSize landscape_feed_size(float canvas_width, float canvas_height) {
     return {feed_side(640 * aspect), 640};
 }
 
-MonitorDesk::MonitorDesk(std::unique_ptr<TextureHost> textures, std::array<shm_ring::RingReader, 4> readers)
-    : textures_(std::move(textures)), readers_(std::move(readers)) {
+MonitorDesk::MonitorDesk(std::unique_ptr<TextureHost> textures, RingPlaces places, std::function<bool()> ndi_present)
+    : textures_(std::move(textures)), places_(std::move(places)), ndi_present_(std::move(ndi_present)) {
+    if (!ndi_present_) ndi_present_ = [] { return ndi::runtime().has_value(); };
+    make_readers();
     latency_lines_ = std::getenv("KORVANE_MOCK_MONITORS") || std::getenv("KORVANE_AUDIO_EXPANDED");
     // The fallback pictures' sound would double the monitor audio: they stay silent.
     preview_ndi_.set_muted(true);
     program_ndi_.set_muted(true);
+}
+
+void MonitorDesk::make_readers() {
+    auto paths = places_ ? places_(ring_token_) : std::array<std::string, 4>{};
+    for (std::size_t i = 0; i < readers_.size(); ++i) readers_[i] = shm_ring::RingReader(std::move(paths[i]));
+}
+
+void MonitorDesk::new_obs() {
+    // This process and its count of connections: no other OBS of this user has these names.
+    ring_token_ = fmt::format("{}x{}", ::getpid(), ++obs_connections_);
+    for (auto& slot : slots_) {
+        drop(slot);
+        slot.waiting_since.reset();
+        slot.stopped_since.reset();
+    }
+    make_readers();
+    last_request_.reset();
+    awaiting_answer_ = false;
+    feeds_started_ = false;
 }
 
 void MonitorDesk::monitor_audio_upkeep(const std::optional<std::string>& device, Clock::time_point now) {
@@ -59,15 +85,37 @@ MonitorDesk::~MonitorDesk() {
     for (auto& slot : slots_) drop(slot);
 }
 
-std::array<shm_ring::RingReader, 4> MonitorDesk::private_folder_readers() {
-    return {shm_ring::RingReader::for_feed("preview"), shm_ring::RingReader::for_feed("program"),
-            shm_ring::RingReader::for_feed("portrait_a"), shm_ring::RingReader::for_feed("portrait_b")};
+RingPlaces MonitorDesk::private_folder_places() {
+    return [](const std::string& token) {
+        std::array<std::string, 4> paths;
+        if (token.empty()) return paths;
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            if (auto path = shm_ring::ring_path(shm_ring::FEED_NAMES[i], token)) paths[i] = std::move(*path);
+        return paths;
+    };
+}
+
+bool MonitorDesk::feeds_stopped(Clock::time_point now) const {
+    for (int index : {PREVIEW_READER, PROGRAM_READER}) {
+        const Slot& slot = slots_[index];
+        // Only a monitor on the screen counts: one not drawn takes no frames from its ring.
+        if (slot.stopped_since && now - *slot.stopped_since >= feed_ask_again_after && slot.drawn_at &&
+            now - *slot.drawn_at < 1s)
+            return true;
+    }
+    return false;
 }
 
 std::optional<obs::VideoFeedAsk> MonitorDesk::feed_upkeep(const FeedUpkeepInput& input, Clock::time_point now) {
     std::optional<obs::VideoFeedAsk> ask;
     FeedSize size = landscape_feed_size(input.canvas_width, input.canvas_height);
     bool portrait = input.canvas_width > input.canvas_height && input.tall_monitor_open;
+    obs_connected_ = input.obs_connected;
+    // Feeds that started and then stopped while OBS stays connected (a feed OBS ended, rings
+    // another OBS removed) are asked for again, once their last request is answered.
+    if (last_request_ && input.obs_connected && !input.video_switch_pending && !awaiting_answer_ && feeds_started_ &&
+        asked_at_ && now - *asked_at_ >= feed_ask_again_after && feeds_stopped(now))
+        last_request_.reset();
     bool same = last_request_ && last_request_->size == size && last_request_->portrait == portrait;
     if (!same && input.obs_connected && !input.video_switch_pending) {
         auto hold = [&](shm_ring::RingReader& reader) {
@@ -81,13 +129,17 @@ std::optional<obs::VideoFeedAsk> MonitorDesk::feed_upkeep(const FeedUpkeepInput&
         hold(readers_[2]);
         hold(readers_[3]);
         ask = obs::VideoFeedAsk{.width = size.width, .height = size.height, .portrait = portrait,
-                                .portrait_width = portrait_feed_size.width, .portrait_height = portrait_feed_size.height};
+                                .portrait_width = portrait_feed_size.width, .portrait_height = portrait_feed_size.height,
+                                .ring_token = ring_token_};
         last_request_ = LastRequest{size, portrait};
+        awaiting_answer_ = true;
+        asked_at_ = now;
+        for (auto& slot : slots_) slot.stopped_since.reset();
         last_ask_ = ask;
         ++requests_sent_;
     }
-    // OBS's NDI outputs stand in while the preview ring isn't there.
-    if (!readers_[PREVIEW_READER].mapped()) {
+    // OBS's NDI outputs stand in while the preview ring isn't there, on a machine that has NDI.
+    if (!readers_[PREVIEW_READER].mapped() && ndi_present_()) {
         auto sources = finder_.sources();
         if (!preview_ndi_.has_source())
             if (auto source = ndi::find_preview_source(sources)) preview_ndi_.connect(*source);
@@ -104,6 +156,8 @@ std::optional<obs::VideoFeedAsk> MonitorDesk::feed_upkeep(const FeedUpkeepInput&
 }
 
 void MonitorDesk::feed_answer(bool started) {
+    awaiting_answer_ = false;
+    feeds_started_ = started;
     if (!started) return;
     for (auto& reader : readers_) reader.hold_until.reset();
 }
@@ -169,19 +223,27 @@ MonitorFeed MonitorDesk::monitor_feed(MonitorBus which, bool video_switch_pendin
     const int index = which == MonitorBus::Program ? PROGRAM_READER : PREVIEW_READER;
     Slot& slot = slots_[index];
     auto& reader = readers_[index];
+    slot.drawn_at = now;
+    auto stopped = [&] {
+        if (!slot.stopped_since) slot.stopped_since = now;
+        return MonitorFeed{std::nullopt, start_failed ? monitor_texts::start_failed : monitor_texts::stopped};
+    };
     if (video_switch_pending) {
         drop(slot);
+        slot.stopped_since.reset();
         return {std::nullopt, monitor_texts::switching};
     }
     if (reader.hold_until && now < *reader.hold_until) {
         drop(slot);
         slot.waiting_since.reset();
+        slot.stopped_since.reset();
         return {std::nullopt, monitor_texts::starting};
     }
     take_ring_frame(index, slot, ring_texture_names[index], now);
     if (reader.mapped()) {
         if (fresh(reader, now)) {
             slot.waiting_since.reset();
+            slot.stopped_since.reset();
             return {slot.texture, ""};
         }
         // A ring just made has no frame yet: that is a start, not a stop.
@@ -190,9 +252,19 @@ MonitorFeed MonitorDesk::monitor_feed(MonitorBus which, bool video_switch_pendin
             if (now - *slot.waiting_since < ring_stale_after) return {std::nullopt, monitor_texts::starting};
         }
         drop(slot);
-        return {std::nullopt, start_failed ? monitor_texts::start_failed : monitor_texts::stopped};
+        return stopped();
     }
     slot.waiting_since.reset();
+    // Without NDI the ring is the only picture there is: the monitor says how its feed is doing.
+    if (!ndi_present_()) {
+        drop(slot);
+        if (!obs_connected_) {
+            slot.stopped_since.reset();
+            return {std::nullopt, monitor_texts::waiting_for_obs};
+        }
+        if (awaiting_answer_ || !last_request_) return {std::nullopt, monitor_texts::starting};
+        return stopped();
+    }
     // No ring: OBS's NDI output, when one was found.
     auto& receiver = video_receiver(which);
     std::string status;

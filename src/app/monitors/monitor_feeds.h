@@ -14,6 +14,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,7 @@ inline constexpr const char* starting = "Starting…";
 inline constexpr const char* start_failed = "The feed couldn't start: see the log";
 inline constexpr const char* stopped = "Feed stopped — is OBS still running?";
 inline constexpr const char* waiting_for_ndi = "Waiting for OBS's NDI output…";
+inline constexpr const char* waiting_for_obs = "Waiting for OBS…";
 inline constexpr const char* ndi_main_off = "OBS's NDI main output is off: turn it on in OBS's Tools › NDI Output Settings";
 inline constexpr const char* ndi_preview_off =
     "OBS's NDI preview output is off: turn it on in OBS's Tools › NDI Output Settings";
@@ -59,13 +61,18 @@ struct FeedUpkeepInput {
     bool local_network_asked = false;
 };
 
+// Where the rings of one OBS lie, given the token of its ring names: the paths in the order
+// preview, program, portrait_a, portrait_b (an empty path is never mapped).
+using RingPlaces = std::function<std::array<std::string, 4>(const std::string& token)>;
+
 class MonitorDesk {
 public:
     using Clock = shm_ring::RingReader::Clock;
-    // Readers in the order preview, program, portrait_a, portrait_b.
-    MonitorDesk(std::unique_ptr<TextureHost> textures, std::array<shm_ring::RingReader, 4> readers);
-    // The readers of the private folder's rings.
-    static std::array<shm_ring::RingReader, 4> private_folder_readers();
+    // `ndi_present` tells whether this machine has an NDI runtime, the only road to OBS's own
+    // NDI outputs (none: the runtime is looked for).
+    MonitorDesk(std::unique_ptr<TextureHost> textures, RingPlaces places, std::function<bool()> ndi_present = {});
+    // The private folder's rings of the OBS a token names; nothing without a token.
+    static RingPlaces private_folder_places();
     ~MonitorDesk();
 
     // Once per frame before the monitors are drawn; the request to send now, when one is due.
@@ -75,6 +82,10 @@ public:
     // Forgets the last request, so the next upkeep that may ask (connected, OBS's video not
     // switching) asks for the feeds again even at the same size: a video change stops them.
     void restart_feeds() { last_request_.reset(); }
+    // A connection to an OBS (a new one, a relaunched one, or the same one again): its feeds
+    // get ring files under a token of their own and are asked for at the next upkeep.
+    void new_obs();
+    const std::string& ring_token() const { return ring_token_; }
     MonitorFeed monitor_feed(MonitorBus which, bool video_switch_pending, bool start_failed, Clock::time_point now);
     // Index 0 "portrait_a", 1 "portrait_b".
     std::optional<void*> portrait_monitor(int index, Clock::time_point now);
@@ -120,7 +131,13 @@ private:
         std::uint32_t width = 0, height = 0;
         // When the ring was first seen mapped without a frame taken from it yet.
         std::optional<Clock::time_point> waiting_since;
+        // Since when the monitor, drawn, has had no picture from its ring, and when it was
+        // last drawn: a feed that stopped while OBS is connected is asked for again.
+        std::optional<Clock::time_point> stopped_since;
+        std::optional<Clock::time_point> drawn_at;
     };
+    void make_readers();
+    bool feeds_stopped(Clock::time_point now) const;
     void show_picture(Slot& slot, const char* name, std::uint32_t width, std::uint32_t height, const std::uint8_t* rgba);
     void drop(Slot& slot);
     bool take_ring_frame(int reader_index, Slot& slot, const char* name, Clock::time_point now);
@@ -128,6 +145,10 @@ private:
     void latency_window(int bus, const shm_ring::Frame& frame, Clock::time_point now);
 
     std::unique_ptr<TextureHost> textures_;
+    RingPlaces places_;
+    std::function<bool()> ndi_present_;
+    std::string ring_token_;
+    std::uint64_t obs_connections_ = 0;
     std::array<shm_ring::RingReader, 4> readers_;
     video_feeds::RgbaImage rgba_;  // each ring frame's picture, its buffer reused frame to frame
     std::array<Slot, 4> slots_;  // by reader index
@@ -136,6 +157,11 @@ private:
         bool portrait = false;
     };
     std::optional<LastRequest> last_request_;
+    // The last request's answer is still to come; it was a success; when it went out.
+    bool awaiting_answer_ = false;
+    bool feeds_started_ = false;
+    std::optional<Clock::time_point> asked_at_;
+    bool obs_connected_ = false;
     std::uint64_t requests_sent_ = 0;
     std::optional<obs::VideoFeedAsk> last_ask_;
     ndi::NdiFinder finder_;

@@ -18,6 +18,7 @@
 #include "app/staging/staging_desk.h"
 
 #include "diagnostics/log.h"
+#include "obs/scene_queue_values.h"
 #include "obs/stills.h"
 #include "private_obs/folders.h"
 #include "vdo_ninja/links.h"
@@ -47,6 +48,15 @@ std::vector<app::NamedDevice> named_devices(const std::vector<obs::DeviceEntry>&
 
 void App::apply_obs_event(obs::UiEvent& event) {
     namespace ui_event = obs::ui_event;
+    // The output poller's rounds are OBS's answers; a read back of both scenes is taken whole.
+    if (std::holds_alternative<ui_event::OutputsPolled>(event)) obs_answered();
+    if (auto e = std::get_if<ui_event::StagingsReadBack>(&event)) return take_stagings_read_back(*e);
+    // A scene change ran out of time: OBS may have carried it out in part, so what it shows is
+    // read back (once it answers).
+    if (auto e = std::get_if<ui_event::Error>(&event); e && e->text == obs::job_timeout_text) {
+        obs_.read_back_owed = true;
+        if (obs_.answering()) read_back_stagings();
+    }
     if (take_going_live_event(event)) return;
     if (take_level_event(event)) return;
     if (auto e = std::get_if<ui_event::SceneFrame>(&event)) return take_scene_frame(*e);
@@ -54,7 +64,10 @@ void App::apply_obs_event(obs::UiEvent& event) {
     if (auto said = app::report_text(event, reports_)) set_status(std::move(said->text), said->is_error);
     if (auto e = std::get_if<ui_event::Log>(&event)) diagnostics::log(e->text);
     // OBS crashed: its own log folder is what tells why.
-    if (std::holds_alternative<ui_event::ObsCrashNotice>(event)) onboarding().obs_log_dir = private_obs::logs_dir();
+    if (std::holds_alternative<ui_event::ObsCrashNotice>(event)) {
+        onboarding().obs_log_dir = private_obs::logs_dir();
+        if (live_.outputs_cut) live_.outputs_cut->obs_crashed = true;
+    }
     // A recording or replay saved into the show's own media folder shows in the Library.
     if (app::saved_file_rescans(event, show_media_folder())) rescan_saved_output();
     // The feeds started: the monitors stop holding their rings back.

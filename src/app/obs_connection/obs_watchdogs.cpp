@@ -15,6 +15,7 @@ void App::obs_watchdogs() {
     read_monitor_devices();
     restart_for_recording_settings();
     reconnect_watch();
+    obs_answer_watch();
     mark_retry_watch();
     video_switch_deadline();
     remove_queued_inputs();

@@ -31,8 +31,11 @@ void App::resync_show_after_connect() {
     if (shots.empty()) return;
     // The connection that just ended its set-up says whether it started OBS itself.
     const bool launched_by_us = handle->launching_obs()->load();
+    // A restarted Korvane finds its show still on air in the OBS that kept running: it takes
+    // what OBS shows. (An OBS it started has nothing of the show on air.)
+    const bool read_back = std::exchange(show_file_.take_on_air_at_resync, false) && !launched_by_us;
     obs::resync_after_connect(*handle, std::move(shots), staged_ids(model.program), staged_ids(model.preview),
-                              launched_by_us);
+                              launched_by_us, read_back);
 }
 
 bool App::take_resync_event(obs::UiEvent& event) {

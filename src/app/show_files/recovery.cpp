@@ -76,6 +76,7 @@ void App::keep_recovery_snapshot(bool at_once) {
     app::RecoverySnapshot snapshot;
     snapshot.show_path = show_path;
     snapshot.content = project_file();
+    snapshot.obs_inputs = app::shot_input_names(show_->layers);
     if (!at_once) f.recovery_writer.hand_over(std::move(snapshot), *file);
     else if (!f.recovery_writer.write_now(snapshot, *file)) return;
     f.recovery_check.keep(now, 0, true);
@@ -125,10 +126,13 @@ std::string App::recover_at_first_connection() {
     if (f.recovery_held_back || !f.pending_recovery) return reopen_last_show_at_first_connection();
     auto snapshot = std::move(*f.pending_recovery);
     f.pending_recovery.reset();
+    const auto earlier_inputs = snapshot.obs_inputs;
     // The connection's own resync puts the shots into OBS.
     f.shots_follow_resync = true;
     auto put_back = put_back_recovery(std::move(snapshot));
     f.shots_follow_resync = false;
+    // What OBS still holds of the interrupted run is the shots' own.
+    if (put_back) app::take_earlier_input_names(show_->layers, earlier_inputs);
     if (!put_back) {
         diagnostics::log(fmt::format("the interrupted session couldn't be recovered: {}", put_back.error()));
         return fmt::format(" Couldn't recover the interrupted session ({}) — use Open Show to pick one.{}",
@@ -136,7 +140,19 @@ std::string App::recover_at_first_connection() {
     }
     delete_recovery_snapshot();
     diagnostics::log("recovered the interrupted session's show");
+    f.take_on_air_at_resync = true;
     return " " + recovered_text(*put_back);
+}
+
+std::vector<std::string> App::shot_inputs_to_restore() const {
+    const auto& f = show_file_;
+    std::vector<std::string> names;
+    if (f.recovery_tried || holds_shots(show_->layers) || !f.pending_recovery) return names;
+    for (const auto& shot : f.pending_recovery->obs_inputs) {
+        names.push_back(shot.input);
+        if (!shot.second_input.empty()) names.push_back(shot.second_input);
+    }
+    return names;
 }
 
 void App::recover_interrupted_session() {
@@ -170,6 +186,9 @@ std::string App::reopen_last_show_at_first_connection() {
     show_file_.shots_follow_resync = true;
     apply_show_content(std::move(*document), path);
     show_file_.shots_follow_resync = false;
+    // The snapshot held back is still this show's: its shots keep the inputs OBS holds of them.
+    if (const auto& held = show_file_.pending_recovery; held && held->show_path == settings_.last_show_path)
+        app::take_earlier_input_names(show_->layers, held->obs_inputs);
     show_name_ = record->name;
     record->content.reset();
     record->room_password.reset();
@@ -179,5 +198,6 @@ std::string App::reopen_last_show_at_first_connection() {
     show_file_.record_snapshot = show_format_json();
     show_file_.arrangement_changed = false;
     show_file_.unsaved_checked_at.reset();
+    show_file_.take_on_air_at_resync = true;
     return fmt::format(" Reopened “{}”.", record->name);
 }

@@ -74,6 +74,31 @@ korvane::Result<void> RecoverySnapshot::write_to(const fs::path& file, std::stri
     return files::replace(file, text);
 }
 
+std::vector<ShotInputNames> shot_input_names(const std::vector<Layer>& layers) {
+    std::vector<ShotInputNames> names;
+    for (std::size_t row = 0; row < layers.size(); ++row)
+        for (std::size_t index = 0; index < layers[row].shots.size(); ++index) {
+            const auto& shot = layers[row].shots[index];
+            if (shot.input_name.empty()) continue;
+            names.push_back({static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(index), shot.name,
+                             shot.input_name, shot.has_second_input() ? shot.background_input_name : std::string()});
+        }
+    return names;
+}
+
+std::size_t take_earlier_input_names(std::vector<Layer>& layers, const std::vector<ShotInputNames>& names) {
+    std::size_t taken = 0;
+    for (const auto& earlier : names) {
+        if (earlier.row >= layers.size() || earlier.index >= layers[earlier.row].shots.size()) continue;
+        auto& shot = layers[earlier.row].shots[earlier.index];
+        if (shot.name != earlier.shot || earlier.input.empty()) continue;
+        shot.input_name = earlier.input;
+        if (!earlier.second_input.empty()) shot.background_input_name = earlier.second_input;
+        ++taken;
+    }
+    return taken;
+}
+
 std::string recovery_age_text(std::chrono::seconds age) {
     const auto s = age.count();
     if (s < 3600) return "less than an hour ago";

@@ -65,6 +65,9 @@ struct ShowFileState {
     bool recovery_held_back = false;
     bool recovery_tried = false;  // the first connection's restore ran
     bool shots_follow_resync = false;  // applying leaves making the shots in OBS to the resync
+    // The first connection restored the show of an interrupted run: what OBS still shows of it
+    // is taken as Program and Preview.
+    bool take_on_air_at_resync = false;
     RecoveryWriter recovery_writer;
     ContentCheck recovery_check;  // what the snapshot last handed to the writer was made from
     std::optional<Clock::time_point> last_recovery_check;

@@ -117,6 +117,10 @@ void StagingDesk::take_now() {
         status(not_connected);
         return;
     }
+    if (auto held = hooks_->take_held_back()) {
+        status(*held);
+        return;
+    }
     if (transition_running()) {
         status(still_in_transition);
         return;
@@ -184,6 +188,10 @@ void StagingDesk::take_rows(const std::vector<std::size_t>& rows) {
     auto& take = take_state;
     if (!obs_->is_connected()) {
         status(not_connected);
+        return;
+    }
+    if (auto held = hooks_->take_held_back()) {
+        status(*held);
         return;
     }
     const auto camera_moves = take_ptz_placeholders();

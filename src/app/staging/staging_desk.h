@@ -99,6 +99,8 @@ public:
     virtual void guest_name_banners() { note_not_available("Live guests' name bands"); }
     // The shots an earlier run left live on Program, looked at again once Preview is cleared.
     virtual void reconcile_leftover_shots() {}
+    // Why a TAKE can't go to OBS now although it is connected (OBS doesn't answer); none: it can.
+    virtual std::optional<std::string> take_held_back() const { return std::nullopt; }
 
 private:
     // No cover: a TAKE cuts as it always did.

@@ -1,9 +1,12 @@
 #include "app/staging/visibility_adoption.h"
 
+#include "app/cues/cue_shot_ids.h"
 #include "app/show/row_queries.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+
+#include <algorithm>
 
 namespace app {
 
@@ -27,6 +30,89 @@ std::optional<std::string> adopt_visibility(ShowModel& model, SceneSide program_
     }
     if (notes.empty()) return std::nullopt;
     return fmt::format("Changed in OBS: {}.", fmt::join(notes, "; "));
+}
+
+namespace {
+
+// The row and shot that own an item of one side: by the item when the shot knows it, else by
+// the name of the item's source, the shot then keeping that item.
+Shot* owner_of(ShowModel& model, const obs::ui_event::ItemVisibility& item, std::size_t& row) {
+    const SceneSide side = item.scene_is_b;
+    for (std::size_t r = 0; r < model.layers.size(); ++r)
+        for (auto& shot : model.layers[r].shots) {
+            // On audio rows a file-fed Audio shot's item is the file player that shares the row.
+            if (model.layers[r].audio && shot.source_type == show::SourceType::Audio && !rows::live_input(shot)) continue;
+            if ((side ? shot.item_b : shot.item_a) == item.item) {
+                row = r;
+                return &shot;
+            }
+        }
+    if (item.source.empty()) return nullptr;
+    for (std::size_t r = 0; r < model.layers.size(); ++r)
+        for (auto& shot : model.layers[r].shots) {
+            auto& main = side ? shot.item_b : shot.item_a;
+            if (!main && shot.input_name == item.source) {
+                main = item.item;
+                row = r;
+                return &shot;
+            }
+            auto& second = side ? shot.background_item_b : shot.background_item_a;
+            if (!second && shot.has_second_input() && shot.background_input_name == item.source) second = item.item;
+        }
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<std::string> adopt_scenes(ShowModel& model, SceneSide program_side,
+                                      const std::vector<obs::ui_event::ItemVisibility>& items) {
+    const std::size_t rows = model.layers.size();
+    std::vector<StagingSlot> program(rows), preview(rows);
+    for (const auto& item : items) {
+        std::size_t row = 0;
+        Shot* shot = owner_of(model, item, row);
+        if (!shot || !item.enabled) continue;
+        auto& slot = (item.scene_is_b == program_side ? program : preview)[row];
+        // Two shown in one row: the one Korvane had there stays.
+        const auto& before = item.scene_is_b == program_side ? model.program : model.preview;
+        if (!slot || (row < before.rows.size() && before.rows[row] == shot->id)) slot = shot->id;
+    }
+    std::vector<std::string> notes;
+    auto take = [&](Staging& staging, std::vector<StagingSlot>& read, const char* label) {
+        staging.rows.resize(std::max(staging.rows.size(), rows));
+        for (std::size_t row = 0; row < rows; ++row) {
+            if (staging.rows[row] == read[row]) continue;
+            if (read[row]) {
+                if (const Shot* shot = model.shot_by_id(*read[row])) notes.push_back(fmt::format("{} is up on {}", shot->name, label));
+            } else if (const Shot* shot = model.shot_by_id(*staging.rows[row])) {
+                notes.push_back(fmt::format("{} was cleared from {}", shot->name, label));
+            }
+            staging.rows[row] = read[row];
+        }
+    };
+    take(model.program, program, "Program");
+    take(model.preview, preview, "Preview");
+    return notes;
+}
+
+std::optional<ShotId> cue_shown_by(const ShowModel& model, const Staging& staging) {
+    if (model.active_rundown >= model.rundowns.size()) return std::nullopt;
+    std::optional<ShotId> best;
+    std::size_t best_count = 0;
+    for (const auto& cue : model.rundowns[model.active_rundown].cues) {
+        const auto entries = cue_shot_ids(model, cue);
+        if (entries.empty()) continue;
+        const bool shown = std::all_of(entries.begin(), entries.end(), [&](const CueShotEntry& entry) {
+            if (entry.waiting || entry.row >= staging.rows.size() || entry.row >= model.layers.size()) return false;
+            const auto& shots = model.layers[entry.row].shots;
+            return entry.place < shots.size() && staging.rows[entry.row] == shots[entry.place].id;
+        });
+        if (shown && entries.size() > best_count) {
+            best = cue.id;
+            best_count = entries.size();
+        }
+    }
+    return best;
 }
 
 }  // namespace app

@@ -17,6 +17,11 @@ std::string clock_text(std::uint64_t secs) {
 
 std::vector<BannerPiece> on_air_banner(const BannerFacts& f) {
     std::vector<BannerPiece> pieces;
+    if (f.obs_silent_secs)
+        pieces.push_back({fmt::format("⚠ OBS NOT ANSWERING ({} s)", *f.obs_silent_secs), 235, 70, 70,
+                          "OBS has answered nothing for a while: what goes out may be frozen, and the clocks beside "
+                          "this say only what OBS last told. TAKE waits until OBS answers again."});
+    if (f.outputs_cut) pieces.push_back({f.outputs_cut->first, 235, 70, 70, f.outputs_cut->second});
     if (f.streaming)
         pieces.push_back({(f.stream_reconnecting ? "🟡 RECONNECTING " : "🔴 LIVE ") + clock_text(f.stream_secs), 220, 80,
                           80, ""});

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -25,6 +26,10 @@ struct BannerFacts {
     std::optional<std::uint64_t> since_replay_started_secs;  // none: started before this run knew
     std::optional<std::uint64_t> replay_buffer_secs;         // OBS's configured length
     std::optional<std::string> record_folder;                // OBS's recording folder as shown
+    // What OBS's end while on air stopped, as the banner says it (text, hover), until started again.
+    std::optional<std::pair<std::string, std::string>> outputs_cut;
+    // Connected, yet OBS has answered nothing for this many seconds.
+    std::optional<long> obs_silent_secs;
 };
 
 struct BannerPiece {
