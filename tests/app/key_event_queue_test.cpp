@@ -39,8 +39,8 @@ struct Event {
     char character;
 };
 
-Event press(int key) { return {key, true, 0}; }
-Event release(int key) { return {key, false, 0}; }
+Event key_down(int key) { return {key, true, 0}; }
+Event key_up(int key) { return {key, false, 0}; }
 Event typed(char c) { return {0, false, c}; }
 
 }  // namespace
@@ -52,17 +52,17 @@ TEST(KeyEventQueue, EveryTapAndCharacterReachesAFrameInOrder) {
         std::vector<std::string> frames;
     };
     const std::vector<Case> cases{
-        {"a tap within one frame is held for a frame", {press(GLFW_KEY_BACKSPACE), release(GLFW_KEY_BACKSPACE)}, {"[BS]", ""}},
+        {"a tap within one frame is held for a frame", {key_down(GLFW_KEY_BACKSPACE), key_up(GLFW_KEY_BACKSPACE)}, {"[BS]", ""}},
         {"Ctrl+A tapped: the A is seen with Ctrl held",
-         {press(GLFW_KEY_LEFT_CONTROL), press(GLFW_KEY_A), release(GLFW_KEY_A), release(GLFW_KEY_LEFT_CONTROL)},
+         {key_down(GLFW_KEY_LEFT_CONTROL), key_down(GLFW_KEY_A), key_up(GLFW_KEY_A), key_up(GLFW_KEY_LEFT_CONTROL)},
          {"[CTRL][A]", ""}},
         {"a letter typed after BackSpace comes a frame later",
-         {press(GLFW_KEY_BACKSPACE), release(GLFW_KEY_BACKSPACE), press(GLFW_KEY_B), typed('b'), release(GLFW_KEY_B)},
+         {key_down(GLFW_KEY_BACKSPACE), key_up(GLFW_KEY_BACKSPACE), key_down(GLFW_KEY_B), typed('b'), key_up(GLFW_KEY_B)},
          {"[BS]", "[B]", "b"}},
         {"characters typed before a key share its frame",
-         {typed('x'), typed('y'), press(GLFW_KEY_END), release(GLFW_KEY_END)}, {"[END]xy", ""}},
+         {typed('x'), typed('y'), key_down(GLFW_KEY_END), key_up(GLFW_KEY_END)}, {"[END]xy", ""}},
         {"the same key twice in one frame is two presses",
-         {press(GLFW_KEY_BACKSPACE), release(GLFW_KEY_BACKSPACE), press(GLFW_KEY_BACKSPACE), release(GLFW_KEY_BACKSPACE)},
+         {key_down(GLFW_KEY_BACKSPACE), key_up(GLFW_KEY_BACKSPACE), key_down(GLFW_KEY_BACKSPACE), key_up(GLFW_KEY_BACKSPACE)},
          {"[BS]", "", "[BS]", ""}},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,121 @@
+// The first road: a new operator connects, makes a show, names it, builds it and closes the window
+// three ways, in Korvane's real window with its own OBS and the real pointer and keyboard.
+#include "road_fixture.h"
+
+#include "support/eventually.h"
+
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
+using namespace road;
+using test_support::eventually;
+
+namespace {
+
+// File › an item of the File menu.
+bool file_menu(Road& road, const std::string& entry) {
+    auto& w = road.window();
+    return w.click(item("File", "top")) && w.click(item(entry, "Popup"));
+}
+
+// The show's shots on disk, by name, row by row.
+std::vector<std::string> shot_names(const nlohmann::json& show) {
+    std::vector<std::string> names;
+    if (!show.is_object() || !show.contains("content")) return names;
+    for (const auto& layer : show["content"].value("layers", nlohmann::json::array()))
+        for (const auto& shot : layer.value("shots", nlohmann::json::array()))
+            if (shot.contains("name") && shot["name"].is_string()) names.push_back(shot["name"].get<std::string>());
+    return names;
+}
+
+bool has(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Connects at the first start's card and puts away what the first connection opens by itself.
+void connect(Road& road) {
+    auto& w = road.window();
+    ROAD_STEP(road, "connect", w.click(item("Connect to OBS")), w.last_error());
+    ROAD_STEP(road, "connected", w.wait_for_text("OBS Connected", 120s), "the status bar never said OBS Connected");
+    if (w.wait_for(item("close window", "Preflight Checklist"), 10s)) w.click(item("close window", "Preflight Checklist"));
+}
+
+// Ctrl+Q, and the close dialog it brings up.
+bool close_dialog_up(Road& road) {
+    road.window().key("ctrl+q");
+    return road.window().wait_for(item("Save and close", "Save this show before closing"), 20s).has_value();
+}
+
+}  // namespace
+
+TEST(OperatorsRoad, BuildsNamesAndClosesAShow) {
+    Road road;
+    road.start();
+    auto& w = road.window();
+    connect(road);
+
+    ROAD_STEP(road, "an empty show", w.click(item("An empty show", "Start")), w.last_error());
+
+    // File › Save Show As…: the name typed into the dialog, Enter saves it.
+    ROAD_STEP(road, "save as", file_menu(road, "💾 Save Show As…"), w.last_error());
+    ROAD_STEP(road, "save-as dialog", w.wait_for(item("Name", "Save Show As"), 20s), "no Name field in the dialog");
+    w.type("Road Shoe");
+    w.key("BackSpace");
+    w.type("w");
+    ROAD_STEP(road, "name typed", eventually([&] {
+                  auto field = w.find(of_kind("Name", "field", "Save Show As"));
+                  return field && field->value == "Road Show";
+              }, 10s),
+              "the Name field does not hold the typed name: " +
+                  (w.find(of_kind("Name", "field", "Save Show As")) ? w.find(of_kind("Name", "field", "Save Show As"))->value : "none"));
+    w.key("Return");
+    ROAD_STEP(road, "saved", eventually([&] {
+                  auto file = road.open_show_file();
+                  return file && file->stem() == "Road Show" && fs::exists(*file);
+              }, 30s),
+              "the settings name no saved \"Road Show\"");
+    ROAD_STEP(road, "save-as dialog gone", w.wait_gone(item("Name", "Save Show As"), 10s), "the Save As dialog stayed");
+
+    // Build: a full-screen layout gives the cue its Main part.
+    ROAD_STEP(road, "build mode", w.click(of_kind("Build", "button", "top_panel")), w.last_error());
+    ROAD_STEP(road, "full screen layout", w.click(of_kind("Full screen", "tile")), w.last_error());
+    ROAD_STEP(road, "main part", w.wait_for(of_kind("Choose… ▾", "chip", "Build"), 30s),
+              "no Main part in the cue after choosing Full screen");
+    // The layout offers its Main part's kinds at once; the operator puts the menu away for now.
+    w.key("Escape");
+
+    // The close dialog: Cancel and Escape keep the window, Save and close saves and quits.
+    ROAD_STEP(road, "close dialog", close_dialog_up(road), "Ctrl+Q with unsaved changes brought no close dialog");
+    ROAD_STEP(road, "close: cancel", w.click(item("Cancel", "Save this show before closing")), w.last_error());
+    ROAD_STEP(road, "close: cancelled", w.wait_gone(item("Save and close", "Save this show"), 10s) && road.running(),
+              "Cancel did not put the dialog away");
+    ROAD_STEP(road, "close dialog again", close_dialog_up(road), "the second Ctrl+Q brought no close dialog");
+    w.key("Escape");
+    ROAD_STEP(road, "close: escape", w.wait_gone(item("Save and close", "Save this show"), 10s) && road.running(),
+              "Escape did not put the dialog away");
+    ROAD_STEP(road, "close dialog a third time", close_dialog_up(road), "the third Ctrl+Q brought no close dialog");
+    ROAD_STEP(road, "close: save and close", w.click(item("Save and close", "Save this show before closing")),
+              w.last_error());
+    ROAD_STEP(road, "quit", road.ended_within(60s), "Korvane did not end after Save and close");
+    ROAD_STEP(road, "saved on quit", has(shot_names(road.show_on_disk()), "Main"),
+              "the saved show has no Main shot");
+
+    // Reopened: the show comes back from the Pre-show window with its Main part.
+    road.stop();
+    road.start();
+    connect(road);
+    ROAD_STEP(road, "open a show", w.click(item("Open a show", "Start")), w.last_error());
+    ROAD_STEP(road, "pick the show", w.click(of_kind("Road Show", "show", "Pre-show")), w.last_error());
+    ROAD_STEP(road, "open it", w.click(item("Open Road Show", "Pre-show")), w.last_error());
+    ROAD_STEP(road, "build mode after reopening", w.click(of_kind("Build", "button", "top_panel")), w.last_error());
+    ROAD_STEP(road, "reopened", w.wait_for(of_kind("Choose… ▾", "chip", "Build"), 60s), "the reopened show has no Main part");
+
+    // Close without saving leaves the file as it was.
+    const auto before = test_support::read_file(*road.open_show_file());
+    ROAD_STEP(road, "a new cue", w.click(hovering("+", "A new cue")), w.last_error());
+    ROAD_STEP(road, "close dialog after a new cue", close_dialog_up(road), "a new cue left no unsaved change");
+    ROAD_STEP(road, "close: without saving", w.click(item("Close without saving", "Save this show")), w.last_error());
+    ROAD_STEP(road, "quit without saving", road.ended_within(60s), "Korvane did not end");
+    EXPECT_EQ(test_support::read_file(*road.open_show_file()), before) << "Close without saving changed the show file";
+}

@@ -1,0 +1,154 @@
+#pragma once
+// The operator's road: Korvane itself in a real window under Xvfb, with its own private OBS, driven
+// by the real pointer and keyboard at the places it drew its widgets. Every step names itself; a
+// step that fails says which and leaves a screenshot beside the test program.
+#include "private_obs/process.h"
+#include "private_obs/websocket_config.h"
+#include "support/eventually.h"
+#include "support/obs_test_client.h"
+#include "process/child_process.h"
+#include "support/build_paths.h"
+#include "support/obs_instance.h"
+#include "support/real_window.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace road {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+using test_support::WidgetQuery;
+
+inline WidgetQuery item(std::string label, std::string window = {}) {
+    WidgetQuery q;
+    q.label = std::move(label);
+    q.window = std::move(window);
+    return q;
+}
+inline WidgetQuery of_kind(std::string label, std::string kind, std::string window = {}) {
+    WidgetQuery q = item(std::move(label), std::move(window));
+    q.kind = std::move(kind);
+    return q;
+}
+inline WidgetQuery hovering(std::string label, std::string hover) {
+    WidgetQuery q = item(std::move(label));
+    q.hover = std::move(hover);
+    return q;
+}
+
+class Road {
+public:
+    Road() : window_(xvfb_.display(), home_.path() / "drawn-items.tsv") {}
+    ~Road() { stop(); }
+
+    const fs::path& home() const { return home_.path(); }
+    test_support::RealWindow& window() { return window_; }
+    fs::path shows_folder() const { return home() / "Documents/Korvane Shows"; }
+    std::string log() const { return test_support::read_file(home() / "logs/app.log"); }
+    nlohmann::json settings() const {
+        return nlohmann::json::parse(test_support::read_file(home() / ".local/share/korvane/settings.json"), nullptr,
+                                     false);
+    }
+    // The show file the App has open, as its settings name it.
+    std::optional<fs::path> open_show_file() const {
+        const auto s = settings();
+        if (!s.is_object() || !s.contains("last_show_path") || !s["last_show_path"].is_string()) return std::nullopt;
+        return fs::path(s["last_show_path"].get<std::string>());
+    }
+    nlohmann::json show_on_disk() const {
+        const auto file = open_show_file();
+        if (!file || !fs::exists(*file)) return nullptr;
+        return nlohmann::json::parse(test_support::read_file(*file), nullptr, false);
+    }
+    // Korvane's own OBS, looked at beside the App with a client of the test's own.
+    test_support::ObsTestClient& obs() {
+        if (!obs_) {
+            auto access = private_obs::strict_connection_settings();
+            if (!access) throw std::runtime_error("Korvane's OBS has no WebSocket settings: " + access.error());
+            obs_ = std::make_unique<test_support::ObsTestClient>(access->port, access->password);
+        }
+        return *obs_;
+    }
+
+    // Starts Korvane (again, after a quit) and waits for its first drawn frame.
+    void start() {
+        std::map<std::string, std::optional<std::string>> env{
+            {"DISPLAY", xvfb_.display()},
+            {"KORVANE_DRAWN_ITEMS", (home() / "drawn-items.tsv").string()},
+            {"KORVANE_LOG_DIR", (home() / "logs").string()},
+            {"KORVANE_WINDOW_SIZE", "1280x800"},
+            // Nothing leaves the machine: no update check, no reachability probe, no upload test.
+            {"KORVANE_UPDATE_MANIFEST", ""},
+            {"KORVANE_REACH_TARGETS", ""},
+            {"KORVANE_SPEED_TEST_URL", ""},
+            {"LIBGL_ALWAYS_SOFTWARE", "1"}};
+        fs::remove(home() / "drawn-items.tsv");
+        auto pid = process::spawn({.argv = {test_support::built_program("Korvane")},
+                                   .env = env,
+                                   .parent_death_signal = SIGKILL,
+                                   .quiet = true});
+        ASSERT_TRUE(pid) << pid.error();
+        korvane_ = *pid;
+        ASSERT_TRUE(test_support::eventually([&] { return fs::exists(home() / "drawn-items.tsv"); }, 60s))
+            << "Korvane drew no frame within a minute";
+    }
+
+    bool running() const { return korvane_ && process::is_running(*korvane_); }
+    // Waits for Korvane to end by itself (after the operator quit it).
+    bool ended_within(std::chrono::seconds limit) {
+        if (!korvane_) return true;
+        if (!process::wait_for(*korvane_, limit)) return false;
+        korvane_.reset();
+        return true;
+    }
+
+    // A failed step: its name, what went wrong and where its screenshot is.
+    std::string failed(const std::string& step, const std::string& why) {
+        const fs::path shot = test_support::built_program("road-" + sanitized(step) + ".png");
+        window_.screenshot(shot);
+        return "step \"" + step + "\": " + why + "\n  screenshot: " + shot.string();
+    }
+
+    void stop() {
+        obs_.reset();
+        if (korvane_) {
+            process::stop(*korvane_, SIGKILL, 5s);
+            korvane_.reset();
+        }
+        if (private_obs::running_pid()) {
+            private_obs::quit();
+            for (int i = 0; i < 100 && private_obs::running_pid(); ++i) std::this_thread::sleep_for(100ms);
+            if (auto left = private_obs::running_pid()) ::kill(*left, SIGKILL);
+        }
+    }
+
+private:
+    static std::string sanitized(std::string text) {
+        for (char& c : text)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '-';
+        return text;
+    }
+    test_support::Xvfb xvfb_;
+    test_support::IsolatedHome home_;
+    test_support::RealWindow window_;
+    std::optional<pid_t> korvane_;
+    std::unique_ptr<test_support::ObsTestClient> obs_;
+};
+
+}  // namespace road
+
+// A step of the road: stops the test with the step's name and a screenshot when it fails.
+#define ROAD_STEP(road, name, condition, why)                                  \
+    do {                                                                       \
+        if (!(condition)) FAIL() << (road).failed((name), (why));              \
+    } while (0)

@@ -1,0 +1,211 @@
+#include "support/real_window.h"
+
+#include "process/child_process.h"
+#include "support/temp_dir.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace test_support {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::vector<std::string> split_tabs(const std::string& line) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const auto tab = line.find('\t', start);
+        parts.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        if (tab == std::string::npos) break;
+        start = tab + 1;
+    }
+    return parts;
+}
+
+bool answers(const DrawnWidget& w, const WidgetQuery& q) {
+    const bool label = q.prefix ? w.label.starts_with(q.label) : w.label == q.label;
+    return label && (q.kind.empty() || w.kind == q.kind) &&
+           (q.window.empty() || w.window.find(q.window) != std::string::npos) &&
+           (q.hover.empty() || w.hover.find(q.hover) != std::string::npos);
+}
+
+std::string query_text(const WidgetQuery& q) {
+    std::string text = "\"" + q.label + "\"";
+    if (!q.kind.empty()) text += " (" + q.kind + ")";
+    if (!q.window.empty()) text += " in \"" + q.window + "\"";
+    return text;
+}
+
+}  // namespace
+
+std::vector<DrawnWidget> read_drawn_widgets(const std::filesystem::path& file) {
+    std::vector<DrawnWidget> out;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto p = split_tabs(line);
+        if (p.size() < 10) continue;
+        DrawnWidget w;
+        w.kind = p[0];
+        w.label = p[1];
+        w.window = p[2];
+        w.depth = std::atoi(p[3].c_str());
+        w.min_x = std::strtof(p[4].c_str(), nullptr);
+        w.min_y = std::strtof(p[5].c_str(), nullptr);
+        w.max_x = std::strtof(p[6].c_str(), nullptr);
+        w.max_y = std::strtof(p[7].c_str(), nullptr);
+        w.enabled = p[8].size() > 0 && p[8][0] == 'e';
+        w.visible = p[8].size() > 1 && p[8][1] == 'v';
+        w.selected = p[8].size() > 2 && p[8][2] == 's';
+        w.value = p[9];
+        if (p.size() > 10) w.hover = p[10];
+        out.push_back(std::move(w));
+    }
+    return out;
+}
+
+std::string describe_widgets(const std::vector<DrawnWidget>& widgets, std::size_t at_most) {
+    std::string text;
+    std::size_t n = 0;
+    for (const auto& w : widgets) {
+        if (!w.visible || w.kind == "text") continue;
+        if (++n > at_most) {
+            text += "  …\n";
+            break;
+        }
+        text += fmt::format("  {} \"{}\" in \"{}\"{}\n", w.kind, w.label, w.window, w.enabled ? "" : " (disabled)");
+    }
+    return text;
+}
+
+std::optional<DrawnWidget> RealWindow::find(const WidgetQuery& query) const {
+    std::optional<DrawnWidget> best;
+    for (auto& w : widgets()) {
+        if (!w.visible || !w.has_box() || !answers(w, query)) continue;
+        // Texts and window notes are read, not pressed, unless asked for by kind.
+        if (query.kind.empty() && (w.kind == "text" || w.kind == "window")) continue;
+        // The frontmost window's; within one window ImGui's own item before the recorder's note.
+        if (!best || w.depth < best->depth) best = std::move(w);
+    }
+    return best;
+}
+
+std::optional<DrawnWidget> RealWindow::wait_for(const WidgetQuery& query, std::chrono::milliseconds limit,
+                                                bool enabled) const {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (true) {
+        if (auto w = find(query); w && (!enabled || w->enabled)) return w;
+        if (std::chrono::steady_clock::now() >= until) return std::nullopt;
+        std::this_thread::sleep_for(100ms);
+    }
+}
+
+bool RealWindow::wait_gone(const WidgetQuery& query, std::chrono::milliseconds limit) const {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (find(query)) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(100ms);
+    }
+    return true;
+}
+
+std::optional<DrawnWidget> RealWindow::find_text(const std::string& part) const {
+    for (auto& w : widgets())
+        if (w.label.find(part) != std::string::npos || w.value.find(part) != std::string::npos) return w;
+    return std::nullopt;
+}
+
+bool RealWindow::wait_for_text(const std::string& part, std::chrono::milliseconds limit) const {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!find_text(part)) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(100ms);
+    }
+    return true;
+}
+
+std::string RealWindow::xdotool(const std::vector<std::string>& args) const {
+    std::vector<std::string> argv{"xdotool"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ScopedEnv env("DISPLAY", display_);
+    return process::capture_output(argv).value_or("");
+}
+
+void RealWindow::move_to(float x, float y) {
+    xdotool({"mousemove", "--sync", std::to_string(static_cast<int>(x)), std::to_string(static_cast<int>(y))});
+}
+
+void RealWindow::click_at(float x, float y, int button) {
+    move_to(x, y);
+    // The window sees the pointer arrive before the press, as it would from a hand.
+    std::this_thread::sleep_for(80ms);
+    xdotool({"mousedown", std::to_string(button)});
+    std::this_thread::sleep_for(60ms);
+    xdotool({"mouseup", std::to_string(button)});
+}
+
+std::optional<DrawnWidget> RealWindow::scroll_into_view(const WidgetQuery& query) {
+    // Drawn but scrolled out of its window: the wheel over that window, as an operator would.
+    for (int turn = 0; turn < 40; ++turn) {
+        if (auto shown = find(query)) return shown;
+        std::optional<DrawnWidget> hidden, anchor;
+        for (auto& w : widgets()) {
+            if (!hidden && w.has_box() && !w.visible && answers(w, query)) hidden = w;
+        }
+        if (!hidden) return std::nullopt;
+        for (auto& w : widgets())
+            if (w.visible && w.has_box() && w.window == hidden->window) {
+                anchor = w;
+                break;
+            }
+        if (!anchor) return std::nullopt;
+        move_to((anchor->min_x + anchor->max_x) / 2, (anchor->min_y + anchor->max_y) / 2);
+        xdotool({"click", hidden->min_y > anchor->max_y ? "5" : "4"});
+        std::this_thread::sleep_for(150ms);
+    }
+    return find(query);
+}
+
+bool RealWindow::click(const WidgetQuery& query, int button, std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (true) {
+        auto w = find(query);
+        if (!w) w = scroll_into_view(query);
+        if (w && w->enabled) {
+            // Where it stays put: a list still scrolling or a window still sizing itself moves it.
+            std::this_thread::sleep_for(200ms);
+            const auto again = find(query);
+            const bool still = again && again->min_x == w->min_x && again->min_y == w->min_y &&
+                               again->max_x == w->max_x && again->max_y == w->max_y;
+            if (still) {
+                click_at((w->min_x + w->max_x) / 2, (w->min_y + w->max_y) / 2, button);
+                return true;
+            }
+            continue;
+        }
+        if (std::chrono::steady_clock::now() >= until) {
+            last_error_ = (w ? "only a disabled " : "no ") + query_text(query) + " to click; drawn:\n" +
+                          describe_widgets(widgets());
+            return false;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+}
+
+void RealWindow::type(const std::string& text) { xdotool({"type", "--delay", "40", text}); }
+
+void RealWindow::key(const std::string& keys) { xdotool({"key", "--delay", "60", keys}); }
+
+bool RealWindow::screenshot(const std::filesystem::path& png) const {
+    ScopedEnv env("DISPLAY", display_);
+    (void)process::capture_output({"import", "-window", "root", png.string()});
+    return std::filesystem::exists(png);
+}
+
+}  // namespace test_support

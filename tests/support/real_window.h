@@ -1,0 +1,79 @@
+#pragma once
+// Driving Korvane's real window under Xvfb as an operator does: the real pointer moved and clicked
+// and keys typed through the X server (xdotool's XTest), at the places the window drew its widgets
+// in the frame before (KORVANE_DRAWN_ITEMS, written by the window after each frame).
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+// One widget as the window last drew it.
+struct DrawnWidget {
+    std::string kind;  // "item" for ImGui's own labelled widgets, else the recorder's kind
+    std::string label;
+    std::string window;
+    int depth = 999;  // of its window, 0 frontmost
+    float min_x = 0, min_y = 0, max_x = 0, max_y = 0;
+    bool enabled = true, visible = true, selected = false;
+    std::string value;
+    std::string hover;
+    bool has_box() const { return max_x > min_x && max_y > min_y; }
+};
+
+// What to look for: a label, and where given, its kind and window (a part of the window's name).
+struct WidgetQuery {
+    std::string label;
+    std::string kind;
+    std::string window;
+    bool prefix = false;  // the label starts with `label`
+    std::string hover;    // a part of its hover text
+};
+
+std::vector<DrawnWidget> read_drawn_widgets(const std::filesystem::path& file);
+
+class RealWindow {
+public:
+    RealWindow(std::string display, std::filesystem::path drawn_items) :
+        display_(std::move(display)), drawn_(std::move(drawn_items)) {}
+
+    std::vector<DrawnWidget> widgets() const { return read_drawn_widgets(drawn_); }
+    // The frontmost visible widget that answers the query, with a box.
+    std::optional<DrawnWidget> find(const WidgetQuery& query) const;
+    // Waits until it is drawn (and enabled, when asked).
+    std::optional<DrawnWidget> wait_for(const WidgetQuery& query, std::chrono::milliseconds limit,
+                                        bool enabled = true) const;
+    bool wait_gone(const WidgetQuery& query, std::chrono::milliseconds limit) const;
+    // Any drawn text (any kind) that contains `part`.
+    std::optional<DrawnWidget> find_text(const std::string& part) const;
+    bool wait_for_text(const std::string& part, std::chrono::milliseconds limit) const;
+
+    // The real pointer: to the widget's centre, then a click of `button` (1 left, 3 right).
+    // False, with why in last_error(), when no such widget is drawn within the time.
+    bool click(const WidgetQuery& query, int button = 1, std::chrono::milliseconds limit = std::chrono::seconds(20));
+    void click_at(float x, float y, int button = 1);
+    void move_to(float x, float y);
+    // The real keyboard: text typed as a person would, and keys by their X names ("Return",
+    // "ctrl+a", "Escape", "BackSpace").
+    void type(const std::string& text);
+    void key(const std::string& keys);
+    // The whole screen into a PNG.
+    bool screenshot(const std::filesystem::path& png) const;
+
+    const std::string& last_error() const { return last_error_; }
+    const std::string& display() const { return display_; }
+
+private:
+    std::optional<DrawnWidget> scroll_into_view(const WidgetQuery& query);
+    std::string xdotool(const std::vector<std::string>& args) const;
+    std::string display_;
+    std::filesystem::path drawn_;
+    std::string last_error_;
+};
+
+// A short list of what was drawn, for a failure's message.
+std::string describe_widgets(const std::vector<DrawnWidget>& widgets, std::size_t at_most = 80);
+
+}  // namespace test_support
