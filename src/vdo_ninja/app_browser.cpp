@@ -60,8 +60,8 @@ std::optional<uid_t> process_owner(const fs::path& proc_dir) {
 }
 
 std::vector<std::string> process_arguments(const fs::path& proc_dir) {
-    std::ifstream in(proc_dir / "cmdline", std::ios::binary);
-    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A process that ends while it is read fails the read (ESRCH); a stream would throw there.
+    const std::string all = files::read(proc_dir / "cmdline").value_or("");
     std::vector<std::string> args;
     std::size_t at = 0;
     while (at < all.size()) {
